@@ -1,0 +1,26 @@
+# Thin wrapper over the CMake presets; every target installs what is missing first.
+JOBS ?= $(shell nproc)
+GAME ?= demo
+
+.PHONY: deps run test bench clean
+
+deps:
+	bash tools/install-deps.sh
+
+run: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target sunfable
+	./build/release/sunfable $(GAME)
+
+test: deps
+	cmake --preset debug
+	cmake --build --preset debug -j $(JOBS)
+	ctest --preset debug -j $(JOBS)
+
+bench: deps
+	cmake --preset release -DSUNFABLE_BENCH=ON
+	cmake --build --preset release -j $(JOBS)
+	bash tools/run-benchmarks.sh build/release
+
+clean:
+	rm -rf build

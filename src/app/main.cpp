@@ -1,0 +1,6 @@
+#include "platform/backend.h"
+
+int main() {
+  sf::platform::SelectBackend();
+  return 0;
+}

@@ -1,0 +1,48 @@
+#include "platform/backend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace sf::platform {
+namespace {
+
+Backend activeBackend = Backend::kHeadless;
+bool selected = false;
+
+bool DisplayAvailable() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  bool ok = SDL_GetNumVideoDisplays() > 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return ok;
+}
+
+}  // namespace
+
+Backend SelectBackend() {
+  if (selected) return activeBackend;
+  selected = true;
+  const char* forced = std::getenv("SUNFABLE_BACKEND");
+  if (forced && std::strcmp(forced, "headless") == 0) {
+    activeBackend = Backend::kHeadless;
+  } else if (forced && std::strcmp(forced, "sdl") == 0) {
+    activeBackend = Backend::kSdl;
+  } else if (DisplayAvailable()) {
+    activeBackend = Backend::kSdl;
+  } else {
+    std::fprintf(stderr, "sunfable: no display could be opened; running headless\n");
+    activeBackend = Backend::kHeadless;
+  }
+  return activeBackend;
+}
+
+Backend ActiveBackend() { return activeBackend; }
+
+void ForceBackend(Backend backend) {
+  activeBackend = backend;
+  selected = true;
+}
+
+}  // namespace sf::platform
