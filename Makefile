@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 GAME ?= demo
 
-.PHONY: deps run test bench clean
+.PHONY: deps run test bench fuzz clean
 
 deps:
 	bash tools/install-deps.sh
@@ -21,6 +21,9 @@ bench: deps
 	cmake --preset release -DSUNFABLE_BENCH=ON
 	cmake --build --preset release -j $(JOBS)
 	bash tools/run-benchmarks.sh build/release
+
+fuzz: deps
+	bash tools/run-fuzzers.sh
 
 clean:
 	rm -rf build
