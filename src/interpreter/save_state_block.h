@@ -1,0 +1,294 @@
+// The save state block: everything a saved game restores, in one record whose bytes are the body
+// of every save file. A save point copies the live block into the save-point image; the last
+// restore point of "return to the previous choice" keeps a copy of that image.
+//
+// Each region belongs to the subsystem named in its comment. A region whose owner has not declared
+// its record yet is a byte array of the record's exact size, shaped [count][record size] where the
+// region is an array of records; the owner replaces it by its typed record of the same size, and
+// the offset asserts below keep the layout a file format.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace sf {
+
+// Kind of the last save point, stored at block offset 1028 as a plain int (a loaded file may hold
+// any value).
+enum class SavePointKind : int32_t {
+  kSavePointCommand = 0,
+  kDataSaveCommand = 1,
+  kChoice = 2,
+  kMessage = 3,
+  kPrintCommand = 4,
+  kPageCommand = 5,  // R and PP
+  kSceneChange = 6,
+  kMultiMessageCommand = 7,
+};
+
+// The description of a save point shown in the slot lists and copied into the save header.
+struct SavePointInfo {
+  int32_t titleTaken;  // 1 once a title or message text was taken for this save point
+  char title[257];     // Shift-JIS, NUL-terminated
+  uint8_t padding261[11];
+  int32_t textClosed;  // 1 when no more text may be appended
+  int32_t textLength;  // bytes of text including the NUL; 1 = empty
+  char text[513];      // Shift-JIS, NUL-terminated
+  uint8_t padding793[11];
+  int32_t textSource;  // 0 none, 1 text choice, 2 button-object choice, 3 message
+};
+
+// The game clocks and the frame driver's bookkeeping, saved so that a load resumes the clocks.
+struct ClockState {
+  uint32_t animClock;
+  uint32_t waitClock;
+  uint32_t faderClock;
+  uint32_t animClockPrevious;  // value before the last frame's step
+  uint32_t waitClockPrevious;
+  int32_t clockOverride;  // pending step: > 0 step of the next frame, < 0 frames to freeze
+  int32_t clockAdvanceValid;
+  int32_t animClockStepCap;
+  int32_t animClockDivisor;
+  int32_t animClockMultiplier;
+  int32_t waitClockDivisor;
+  int32_t waitClockMultiplier;
+};
+
+struct SaveStateBlock {
+  int32_t neverWritten[2];  // always 0
+  ClockState clockState;
+  SavePointInfo savePointInfo;
+  char gameSubtitle[128];  // shown after the caption in the window title
+
+  // System-settings area (offsets 864 to 5847): set aside as a whole during special calls.
+  int32_t specialCallTrigger;         // special-call trigger switch
+  int32_t mouseActionAreaEnabled[8];  // mouse-action areas
+  int32_t savePointKind;              // SavePointKind
+  int32_t savePointsEnabled;          // SavePointsEnabled
+  int32_t autoChoicePointSwitch;      // AutoChoicePointSwitch: implicit SELPOINT at choices
+  int32_t frameRenderSwitch;          // graphics core
+  int32_t displayUpdateMode;          // DisplayUpdateMode
+  uint8_t screenZoomState[84];        // graphics core
+  int32_t voiceSettings[12];          // sound
+  uint8_t voiceReplayState[20];       // last voice number and its text position
+  uint8_t messageSwitches[8];         // message, read-skip and auto-mode switches
+  int32_t currentTextReadState;       // CurrentTextReadState
+  uint8_t messageSwitchesRest[48];
+  int32_t sysComState[32];         // states of the system-command menu items
+  uint8_t interfaceSwitches[116];  // message-window, skip and wait settings of system commands
+  int32_t mouseCursorShown;        // wanted visibility of the mouse cursor
+  int32_t mouseCursorNumber;       // the scenario's cursor number
+  int32_t cursorClip[4];           // x1, y1, x2, y2 inclusive; all -1 = none
+  uint8_t interfaceSwitchesRest[140];
+  int32_t toneCurveAssign[5][2];  // {set, curve}: background, foreground, expand, face, all objects
+  int32_t objToneCurveSet[512];   // per object
+  int32_t objToneCurve[512];
+  int32_t debugMsgSuppression[2];  // debug message log
+  int32_t titleDisplay[2];         // window title
+  int32_t interpreterSwitches[7];  // interrupt call and its companions
+
+  // Local variables: banks A to F, the local names and the store register, addressed as one area.
+  int32_t localIntBanks[6][2000];
+  char localNames[702][33];
+  uint8_t padding77014[2];
+  int32_t storeRegister;  // StoreRegister
+
+  int32_t bankL[40];
+  char bankK[16][64];
+  uint8_t packedSStrings[10000];  // S strings packed at each save point
+  uint8_t unused88204[2128];
+
+  // Interpreter state and the PROC stack.
+  int32_t procState;  // ProcState
+  int32_t procParams[16];
+  int32_t procSubStep;
+  int32_t procGraphicsValue;
+  int32_t procStackCount;
+  int32_t procStackStates[32];
+  int32_t procStackParams[32][16];
+
+  // InterpContext: its last two fields (current message window and line) follow it here.
+  uint8_t interpContext[80700];
+  int32_t currentMsgWindow;
+  int32_t currentLine;
+
+  // Graphic objects.
+  uint8_t objectRecords[512][2][1616];  // ObjectRecord [object][front, back]
+  int32_t objKeepMode[512];             // ObjKeepMode
+  uint8_t frontObjectTexts[5640];       // packed texts, 5000 bytes used
+  uint8_t backObjectTexts[5640];
+  uint8_t btnObjGroup[484];  // BtnObjGroup: current group, then 10 groups
+
+  // Backgrounds and serial PDT animations.
+  uint8_t haikeiSlotSettings[2][136];     // HaikeiSlotSettings
+  uint8_t haikeiBufs[32][40];             // HaikeiBuf: hik preload name and tone curve
+  uint8_t serialPdtFrameSlots[1024][44];  // SerialPdtFrameSlot
+  uint8_t serialPdtChannels[8][22784];    // SerialPdtChannel
+
+  char cursorAreaMapName[36];  // empty = no cursor-area map
+  int32_t cursorAreaEnabled;
+
+  uint8_t msgWinStates[64][720];     // MsgWinState
+  int32_t specialCallMenuValues[8];  // system-button state, then two message-window values
+
+  // Graphics command stack, replayed into the banks after a load.
+  uint8_t grpStackEntries[128][724];  // GrpStackEntry
+  int32_t grpStackCount;
+  int32_t grpKeepMark;  // GrpKeepMark
+
+  uint8_t timerTable[4096];            // TimerTable: stamps and values of sets A and B
+  uint8_t counterTable[20480];         // CounterTable
+  uint8_t layerQuakeChannels[4][584];  // two sides of a carry int and 4 QuakeRecords each
+  uint8_t screenQuakeRecord[72];       // QuakeRecord
+  int32_t focusedEditBox;              // -1 none
+  uint8_t editBoxSettings[16][308];    // EditBoxSettings
+  uint8_t g00BufSlots[256][40];        // G00BufSlot
+  char pcmBufferNames[256][36];        // names of the PcmBufferSlots
+
+  // Sound requests, PCM events and the movie: the BGM request is followed by its extras.
+  uint8_t bgmSoundRequest[1928];  // SoundRequest
+  uint8_t bgmExtras[72];          // BGM source and CD pause record
+  uint8_t pcmSoundRequests[16][1928];
+  uint8_t seSoundRequest[1928];  // shared by all system sound effects
+  uint8_t voiceSoundRequest[1928];
+  uint8_t pcmEventSlots[16][17052];  // PcmEventSlot
+  uint8_t movieState[56];            // MovieState
+
+  uint8_t reserved2570568[56];  // kept zero
+  // A global-variable write that a load applies once the game runs again.
+  int32_t pendingGlobalWrite;
+  int32_t pendingGlobalWriteIndex;
+  int32_t pendingGlobalWriteValue;
+  uint8_t unused2570636[4];
+};
+
+// Every member's offset and size; together they tile the record without gaps.
+#define SF_REGION(record, member, offset, size)                                           \
+  static_assert(offsetof(record, member) == (offset) && sizeof(record::member) == (size), \
+                #record "::" #member " is not at its saved offset")
+
+SF_REGION(SavePointInfo, titleTaken, 0, 4);
+SF_REGION(SavePointInfo, title, 4, 257);
+SF_REGION(SavePointInfo, padding261, 261, 11);
+SF_REGION(SavePointInfo, textClosed, 272, 4);
+SF_REGION(SavePointInfo, textLength, 276, 4);
+SF_REGION(SavePointInfo, text, 280, 513);
+SF_REGION(SavePointInfo, padding793, 793, 11);
+SF_REGION(SavePointInfo, textSource, 804, 4);
+static_assert(sizeof(SavePointInfo) == 808);
+
+SF_REGION(ClockState, animClock, 0, 4);
+SF_REGION(ClockState, waitClock, 4, 4);
+SF_REGION(ClockState, faderClock, 8, 4);
+SF_REGION(ClockState, animClockPrevious, 12, 4);
+SF_REGION(ClockState, waitClockPrevious, 16, 4);
+SF_REGION(ClockState, clockOverride, 20, 4);
+SF_REGION(ClockState, clockAdvanceValid, 24, 4);
+SF_REGION(ClockState, animClockStepCap, 28, 4);
+SF_REGION(ClockState, animClockDivisor, 32, 4);
+SF_REGION(ClockState, animClockMultiplier, 36, 4);
+SF_REGION(ClockState, waitClockDivisor, 40, 4);
+SF_REGION(ClockState, waitClockMultiplier, 44, 4);
+static_assert(sizeof(ClockState) == 48);
+
+SF_REGION(SaveStateBlock, neverWritten, 0, 8);
+SF_REGION(SaveStateBlock, clockState, 8, 48);
+SF_REGION(SaveStateBlock, savePointInfo, 56, 808);
+SF_REGION(SaveStateBlock, gameSubtitle, 864, 128);
+SF_REGION(SaveStateBlock, specialCallTrigger, 992, 4);
+SF_REGION(SaveStateBlock, mouseActionAreaEnabled, 996, 32);
+SF_REGION(SaveStateBlock, savePointKind, 1028, 4);
+SF_REGION(SaveStateBlock, savePointsEnabled, 1032, 4);
+SF_REGION(SaveStateBlock, autoChoicePointSwitch, 1036, 4);
+SF_REGION(SaveStateBlock, frameRenderSwitch, 1040, 4);
+SF_REGION(SaveStateBlock, displayUpdateMode, 1044, 4);
+SF_REGION(SaveStateBlock, screenZoomState, 1048, 84);
+SF_REGION(SaveStateBlock, voiceSettings, 1132, 48);
+SF_REGION(SaveStateBlock, voiceReplayState, 1180, 20);
+SF_REGION(SaveStateBlock, messageSwitches, 1200, 8);
+SF_REGION(SaveStateBlock, currentTextReadState, 1208, 4);
+SF_REGION(SaveStateBlock, messageSwitchesRest, 1212, 48);
+SF_REGION(SaveStateBlock, sysComState, 1260, 128);
+SF_REGION(SaveStateBlock, interfaceSwitches, 1388, 116);
+SF_REGION(SaveStateBlock, mouseCursorShown, 1504, 4);
+SF_REGION(SaveStateBlock, mouseCursorNumber, 1508, 4);
+SF_REGION(SaveStateBlock, cursorClip, 1512, 16);
+SF_REGION(SaveStateBlock, interfaceSwitchesRest, 1528, 140);
+SF_REGION(SaveStateBlock, toneCurveAssign, 1668, 40);
+SF_REGION(SaveStateBlock, objToneCurveSet, 1708, 2048);
+SF_REGION(SaveStateBlock, objToneCurve, 3756, 2048);
+SF_REGION(SaveStateBlock, debugMsgSuppression, 5804, 8);
+SF_REGION(SaveStateBlock, titleDisplay, 5812, 8);
+SF_REGION(SaveStateBlock, interpreterSwitches, 5820, 28);
+SF_REGION(SaveStateBlock, localIntBanks, 5848, 48000);
+SF_REGION(SaveStateBlock, localNames, 53848, 23166);
+SF_REGION(SaveStateBlock, padding77014, 77014, 2);
+SF_REGION(SaveStateBlock, storeRegister, 77016, 4);
+SF_REGION(SaveStateBlock, bankL, 77020, 160);
+SF_REGION(SaveStateBlock, bankK, 77180, 1024);
+SF_REGION(SaveStateBlock, packedSStrings, 78204, 10000);
+SF_REGION(SaveStateBlock, unused88204, 88204, 2128);
+SF_REGION(SaveStateBlock, procState, 90332, 4);
+SF_REGION(SaveStateBlock, procParams, 90336, 64);
+SF_REGION(SaveStateBlock, procSubStep, 90400, 4);
+SF_REGION(SaveStateBlock, procGraphicsValue, 90404, 4);
+SF_REGION(SaveStateBlock, procStackCount, 90408, 4);
+SF_REGION(SaveStateBlock, procStackStates, 90412, 128);
+SF_REGION(SaveStateBlock, procStackParams, 90540, 2048);
+SF_REGION(SaveStateBlock, interpContext, 92588, 80700);
+SF_REGION(SaveStateBlock, currentMsgWindow, 173288, 4);
+SF_REGION(SaveStateBlock, currentLine, 173292, 4);
+SF_REGION(SaveStateBlock, objectRecords, 173296, 1654784);
+SF_REGION(SaveStateBlock, objKeepMode, 1828080, 2048);
+SF_REGION(SaveStateBlock, frontObjectTexts, 1830128, 5640);
+SF_REGION(SaveStateBlock, backObjectTexts, 1835768, 5640);
+SF_REGION(SaveStateBlock, btnObjGroup, 1841408, 484);
+SF_REGION(SaveStateBlock, haikeiSlotSettings, 1841892, 272);
+SF_REGION(SaveStateBlock, haikeiBufs, 1842164, 1280);
+SF_REGION(SaveStateBlock, serialPdtFrameSlots, 1843444, 45056);
+SF_REGION(SaveStateBlock, serialPdtChannels, 1888500, 182272);
+SF_REGION(SaveStateBlock, cursorAreaMapName, 2070772, 36);
+SF_REGION(SaveStateBlock, cursorAreaEnabled, 2070808, 4);
+SF_REGION(SaveStateBlock, msgWinStates, 2070812, 46080);
+SF_REGION(SaveStateBlock, specialCallMenuValues, 2116892, 32);
+SF_REGION(SaveStateBlock, grpStackEntries, 2116924, 92672);
+SF_REGION(SaveStateBlock, grpStackCount, 2209596, 4);
+SF_REGION(SaveStateBlock, grpKeepMark, 2209600, 4);
+SF_REGION(SaveStateBlock, timerTable, 2209604, 4096);
+SF_REGION(SaveStateBlock, counterTable, 2213700, 20480);
+SF_REGION(SaveStateBlock, layerQuakeChannels, 2234180, 2336);
+SF_REGION(SaveStateBlock, screenQuakeRecord, 2236516, 72);
+SF_REGION(SaveStateBlock, focusedEditBox, 2236588, 4);
+SF_REGION(SaveStateBlock, editBoxSettings, 2236592, 4928);
+SF_REGION(SaveStateBlock, g00BufSlots, 2241520, 10240);
+SF_REGION(SaveStateBlock, pcmBufferNames, 2251760, 9216);
+SF_REGION(SaveStateBlock, bgmSoundRequest, 2260976, 1928);
+SF_REGION(SaveStateBlock, bgmExtras, 2262904, 72);
+SF_REGION(SaveStateBlock, pcmSoundRequests, 2262976, 30848);
+SF_REGION(SaveStateBlock, seSoundRequest, 2293824, 1928);
+SF_REGION(SaveStateBlock, voiceSoundRequest, 2295752, 1928);
+SF_REGION(SaveStateBlock, pcmEventSlots, 2297680, 272832);
+SF_REGION(SaveStateBlock, movieState, 2570512, 56);
+SF_REGION(SaveStateBlock, reserved2570568, 2570568, 56);
+SF_REGION(SaveStateBlock, pendingGlobalWrite, 2570624, 4);
+SF_REGION(SaveStateBlock, pendingGlobalWriteIndex, 2570628, 4);
+SF_REGION(SaveStateBlock, pendingGlobalWriteValue, 2570632, 4);
+SF_REGION(SaveStateBlock, unused2570636, 2570636, 4);
+static_assert(sizeof(SaveStateBlock) == 2570640);
+static_assert(std::is_standard_layout_v<SaveStateBlock> &&
+              std::is_trivially_copyable_v<SaveStateBlock>);
+
+#undef SF_REGION
+
+// The live state of the running game; zero at process start.
+extern SaveStateBlock LiveStateBlock;
+// The live block as it was at the last save point; saving a game writes this image.
+extern SaveStateBlock SavePointImage;
+// The save-point image kept by the last SELPOINT, the restore point of the previous choice.
+extern SaveStateBlock ChoicePointImage;
+
+// Zero-fills a block in place (a value-initialised temporary of this size would sit on the stack).
+void ClearSaveStateBlock(SaveStateBlock& block);
+
+}  // namespace sf
