@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "base/format.h"
+#include "base/sjis_string.h"
 #include "platform/ui.h"
 
 namespace sf {
@@ -182,10 +183,10 @@ int FindEntry(MemHandle handle) {
 }
 
 char* CopyTag(const char* tag) {
-  const size_t size = std::strlen(tag) + 1;
-  void* copy = RawAlloc(static_cast<int>(size));
-  if (copy != nullptr) std::memcpy(copy, tag, size);
-  return static_cast<char*>(copy);
+  const int size = GetStrSize(tag);
+  char* copy = static_cast<char*>(RawAlloc(size));
+  if (copy != nullptr) StrCopy(copy, tag, size);
+  return copy;
 }
 
 void ClearEntry(MemCheckEntry& entry) {
@@ -353,7 +354,7 @@ void MemGetTag(MemHandle handle, char* out, int capacity) {
   std::lock_guard guard(MemLock);
   const int index = FindEntry(handle);
   if (index >= 0 && table.entries[index].tag != nullptr) {
-    FormatString(out, static_cast<size_t>(capacity), "%s", table.entries[index].tag);
+    StrCopy(out, table.entries[index].tag, capacity);
   }
 }
 
