@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/format.h"
+
 namespace sf {
 
 char ProgramName[kProgramNameSize];
@@ -126,6 +128,29 @@ int StrFindLastChar(char character, const char* text) {
     if (text[i] == character && StrCharBytes(text + i) == 1) found = i;
   }
   return found;
+}
+
+int UnescapeToTextBuffer(const char* source) {
+  if (source == nullptr) return 0;
+  constexpr int kCapacity = static_cast<int>(kSharedTextBufferSize);
+  int written = 0;
+  for (const char* p = source; *p != '\0';) {
+    char escaped = '\0';
+    if (p[0] == '\\' && (p[1] == 'n' || p[1] == 'N')) escaped = '\n';
+    if (p[0] == '\\' && p[1] == '\\') escaped = '\\';
+    const int bytes = escaped != '\0' ? 1 : StrCharBytes(p);
+    if (written + bytes > kCapacity - 1) break;
+    if (escaped != '\0') {
+      SharedTextBuffer[written] = escaped;
+      p += 2;
+    } else {
+      std::memcpy(SharedTextBuffer + written, p, bytes);
+      p += bytes;
+    }
+    written += bytes;
+  }
+  SharedTextBuffer[written] = '\0';
+  return written + 1;
 }
 
 int ProgramNameFindDot() { return FindFirstChar('.', ProgramName); }

@@ -46,6 +46,12 @@ void StrChangeCase(char* text, bool toUpper);
 // A trail byte never matches, so a 0x5C trail is not taken for a backslash.
 int StrFindLastChar(char character, const char* text);
 
+// Rewrites source into the SharedTextBuffer: a backslash before "n" or "N" becomes a line feed,
+// two backslashes become one, anything else (pairs whole) is copied. Output that does not fit is
+// cut on a character boundary and terminated. Returns the size written including the NUL; 0 and
+// the buffer untouched for a null source.
+int UnescapeToTextBuffer(const char* source);
+
 // The module file name without folder and extension, filled at process start-up.
 constexpr int kProgramNameSize = 520;
 extern char ProgramName[kProgramNameSize];

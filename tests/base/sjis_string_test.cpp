@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/format.h"
+
 namespace sf {
 namespace {
 
@@ -160,6 +162,37 @@ TEST(SjisString, ProgramNameFindDotSkipsTrailBytes) {
   EXPECT_EQ(ProgramNameFindDot(), 4);
   StrCopy(ProgramName, "game", kProgramNameSize);
   EXPECT_EQ(ProgramNameFindDot(), -1);
+}
+
+TEST(SjisString, UnescapeToTextBuffer) {
+  const struct {
+    const char* source;
+    const char* expected;
+  } cases[] = {
+      {"a\\nb\\Nc", "a\nb\nc"},
+      {"\\\\n", "\\n"},
+      {"\\t", "\\t"},
+      // A pair whose trail byte is a backslash is no escape.
+      {"\x95\x5Cn", "\x95\x5Cn"},
+      {"ab\\", "ab\\"},
+      {"x\x82", "x\x82"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(UnescapeToTextBuffer(c.source), GetStrSize(c.expected));
+    EXPECT_STREQ(SharedTextBuffer, c.expected);
+  }
+  SharedTextBuffer[0] = 'K';
+  EXPECT_EQ(UnescapeToTextBuffer(nullptr), 0);
+  EXPECT_EQ(SharedTextBuffer[0], 'K');
+
+  // Too long for the buffer: cut before the pair that would not leave room for the NUL.
+  const int capacity = static_cast<int>(kSharedTextBufferSize);
+  EXPECT_EQ(UnescapeToTextBuffer(std::string(capacity + 10, 'a').c_str()), capacity);
+  EXPECT_EQ(GetStrSize(SharedTextBuffer), capacity);
+  const std::string pairAtEnd = std::string(capacity - 2, 'a') + "\x82\xA0";
+  EXPECT_EQ(UnescapeToTextBuffer(pairAtEnd.c_str()), capacity - 1);
+  EXPECT_EQ(SharedTextBuffer[capacity - 2], '\0');
 }
 
 }  // namespace

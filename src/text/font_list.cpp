@@ -1,0 +1,7 @@
+#include "text/font_list.h"
+
+namespace sf {
+
+StrList VerticalFontList;
+
+}  // namespace sf
