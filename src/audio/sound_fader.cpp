@@ -1,7 +1,9 @@
 #include "audio/sound_fader.h"
 
+#include "interpreter/save_state_block.h"
+
 namespace sf {
 
-std::int32_t FaderClock = 0;
+std::int32_t& FaderClock = LiveStateBlock.clockState.faderClock;
 
 }  // namespace sf

@@ -6,7 +6,7 @@
 namespace sf {
 
 // Milliseconds since the sound fader thread started; that thread advances it after each pass of
-// its fades. Animated values with clock selector 2 run on it.
-extern std::int32_t FaderClock;
+// its fades. Animated values with clock selector 2 run on it. It lives in the save state block.
+extern std::int32_t& FaderClock;
 
 }  // namespace sf

@@ -67,9 +67,10 @@ enum TimerChange : std::int32_t {
 
 // Advanced by the interpreter's waits; set aside during a special call.
 extern WaitTimers ActiveWaitTimers;
-// Written by the timer and counter commands and by the frame step.
-extern TimerTable LiveTimerTable;
-extern CounterTable LiveCounterTable;
+// Written by the timer and counter commands and by the frame step; both live in the save state
+// block.
+extern TimerTable& LiveTimerTable;
+extern CounterTable& LiveCounterTable;
 extern std::int32_t TimerChangeFlags[2][kTimerCount];
 extern std::int32_t CounterChangeFlags[2][kCounterCount];
 

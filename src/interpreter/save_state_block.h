@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "base/timers.h"
+
 namespace sf {
 
 // Kind of the last save point, stored at block offset 1028 as a plain int (a loaded file may hold
@@ -40,12 +42,13 @@ struct SavePointInfo {
 };
 
 // The game clocks and the frame driver's bookkeeping, saved so that a load resumes the clocks.
+// The clocks are ints that wrap around; their users take differences with WrapSub.
 struct ClockState {
-  uint32_t animClock;
-  uint32_t waitClock;
-  uint32_t faderClock;
-  uint32_t animClockPrevious;  // value before the last frame's step
-  uint32_t waitClockPrevious;
+  int32_t animClock;          // AnimClock
+  int32_t waitClock;          // WaitClock
+  int32_t faderClock;         // FaderClock
+  int32_t animClockPrevious;  // value before the last frame's step
+  int32_t waitClockPrevious;
   int32_t clockOverride;  // pending step: > 0 step of the next frame, < 0 frames to freeze
   int32_t clockAdvanceValid;
   int32_t animClockStepCap;
@@ -137,8 +140,8 @@ struct SaveStateBlock {
   int32_t grpStackCount;
   int32_t grpKeepMark;  // GrpKeepMark
 
-  uint8_t timerTable[4096];            // TimerTable: stamps and values of sets A and B
-  uint8_t counterTable[20480];         // CounterTable
+  TimerTable timerTable;
+  CounterTable counterTable;
   uint8_t layerQuakeChannels[4][584];  // two sides of a carry int and 4 QuakeRecords each
   uint8_t screenQuakeRecord[72];       // QuakeRecord
   int32_t focusedEditBox;              // -1 none
