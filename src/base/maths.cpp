@@ -1,11 +1,11 @@
 #include "base/maths.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
+#include <iterator>
 #include <limits>
 
+#include "platform/clock.h"
 #include "shell/frame_driver.h"
 
 namespace sf {
@@ -37,30 +37,15 @@ std::int32_t SinWide(std::int64_t a) {
   return a > 180 ? -value : value;
 }
 
-struct TimeOfDay {
-  int year, month, day, weekday, hour, minute, second, milliseconds;
-};
-
-// The one place that asks the system for the local time.
-TimeOfDay ReadLocalTime() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) %
-                  std::chrono::seconds(1);
-  std::tm fields = *std::localtime(&seconds);
-  return {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_wday,
-          fields.tm_hour,        fields.tm_min,     fields.tm_sec,  static_cast<int>(ms.count())};
-}
-
 // Takes the time of day into the generator and returns the sum that both time mixes add.
 std::uint32_t ReadTimeMix(RandomState& state) {
-  const TimeOfDay now = ReadLocalTime();
+  const platform::LocalTime now = platform::GetLocalTime();
   state.hour = now.hour;
   state.minute = now.minute;
   state.second = now.second;
   state.milliseconds = now.milliseconds;
-  const auto ms = static_cast<std::uint32_t>(now.milliseconds);
-  return ms + ms % 33 + static_cast<std::uint32_t>(now.hour + now.minute + now.second);
+  const std::uint32_t ms = now.milliseconds;
+  return ms + ms % 33 + now.hour + now.minute + now.second;
 }
 
 // The draw when the wait clock moved since the last one: the counters restart from it.
@@ -127,11 +112,11 @@ std::int32_t StepTowardBySine(std::int32_t angle, std::int32_t from, std::int32_
 
 void GetLocalTimeFields(int* year, int* month, int* day, int* weekday, int* hour, int* minute,
                         int* second, int* milliseconds) {
-  const TimeOfDay now = ReadLocalTime();
+  const platform::LocalTime now = platform::GetLocalTime();
   if (year) *year = now.year;
   if (month) *month = now.month;
   if (day) *day = now.day;
-  if (weekday) *weekday = now.weekday;
+  if (weekday) *weekday = now.dayOfWeek;
   if (hour) *hour = now.hour;
   if (minute) *minute = now.minute;
   if (second) *second = now.second;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <thread>
 
+#include "platform/clock.h"
 #include "shell/frame_driver.h"
 
 namespace sf {
@@ -101,8 +104,12 @@ class GetRandomTest : public testing::Test {
   void SetUp() override {
     EngineRandom = {};
     SeedCrtRandom(1);
+    platform::SetClockSource(platform::ClockSource::kVirtual);
   }
-  void TearDown() override { WaitClock = 0; }
+  void TearDown() override {
+    WaitClock = 0;
+    platform::SetClockSource(platform::ClockSource::kFollowBackend);
+  }
 };
 
 TEST_F(GetRandomTest, DrawsFromTheWaitClockThenFromTheRunningCounters) {
@@ -131,25 +138,29 @@ TEST_F(GetRandomTest, CountersPastTheirLimitsRestartFromTheWaitClock) {
 }
 
 TEST_F(GetRandomTest, TimeMixesFoldTheLocalTimeIntoTheMixingWord) {
-  EngineRandom.mix = 0x000000AB;
-  const std::uint32_t seeded = GetRandom(0);
-  const auto ms = static_cast<std::uint32_t>(EngineRandom.milliseconds);
-  const std::uint32_t time =
-      ms + ms % 33 +
-      static_cast<std::uint32_t>(EngineRandom.hour + EngineRandom.minute + EngineRandom.second);
-  EXPECT_EQ(seeded, time * 0x01010101u + 0xAB000000u);
-  EXPECT_EQ(EngineRandom.mix, seeded);
-  // The runtime generator was seeded with the milliseconds.
-  EXPECT_EQ(CrtRandom(), static_cast<std::int32_t>(((ms * 214013u + 2531011u) >> 16) & 0x7FFF));
+  // 13:45:30.123 adds 123 + 123 % 33 + 13 + 45 + 30 = 235.
+  platform::SetVirtualLocalTime({2024, 5, 5, 3, 13, 45, 30, 123});
+  EngineRandom.mix = 0xAB;
+  EXPECT_EQ(GetRandom(0), 0x96EBEBEBu);  // 235 x 0x01010101 + (0xAB << 24)
+  EXPECT_EQ(EngineRandom.milliseconds, 123);
+  EXPECT_EQ(EngineRandom.hour, 13);
+  EXPECT_EQ(CrtRandom(), 440);  // the runtime generator's first draw after seeding with 123
 
   EngineRandom.mix = 5;
-  const std::uint32_t stirred = GetRandom(1);
-  const auto ms1 = static_cast<std::uint32_t>(EngineRandom.milliseconds);
-  EXPECT_EQ(stirred, (ms1 + ms1 % 33 +
-                      static_cast<std::uint32_t>(EngineRandom.hour + EngineRandom.minute +
-                                                 EngineRandom.second) +
-                      5u) << 8);
-  EXPECT_EQ(GetRandom(7), stirred);
+  EXPECT_EQ(GetRandom(1), (235u + 5u) << 8);
+  EXPECT_EQ(GetRandom(7), (235u + 5u) << 8);
+}
+
+TEST_F(GetRandomTest, LocalTimeFillsTheFieldsAskedFor) {
+  platform::SetVirtualLocalTime({2024, 5, 5, 3, 13, 45, 30, 123});
+  int year = 0, month = 0, day = 0, weekday = 0, minute = 0, ms = 0;
+  GetLocalTimeFields(&year, &month, &day, &weekday, nullptr, &minute, nullptr, &ms);
+  EXPECT_EQ(year, 2024);
+  EXPECT_EQ(month, 5);
+  EXPECT_EQ(day, 3);
+  EXPECT_EQ(weekday, 5);
+  EXPECT_EQ(minute, 45);
+  EXPECT_EQ(ms, 123);
 }
 
 }  // namespace
