@@ -1,8 +1,10 @@
 #include "base/memory.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include "base/format.h"
@@ -124,10 +126,23 @@ struct MemCheckEntry {
 };
 
 // Entries in order of first free room; the table only grows, so the leak report lists blocks
-// in that order.
+// in that order. Two side structures keep lookups from scanning it: a map from handle to entry
+// and a min-heap of the free entries, so that registration still takes the first free one.
 struct MemCheckTable {
   MemCheckEntry* entries = nullptr;
-  int capacity = 0;
+  int capacity = 0;  // in entries, grown 32 at a time; the error texts show it
+  int storage = 0;   // entries allocated, grown geometrically so that growth is not quadratic
+
+  // Open addressing with linear probing; a power-of-two slot count at most half full.
+  struct IndexSlot {
+    MemHandle handle;  // 0 marks an empty slot
+    int entry;
+  };
+  IndexSlot* index = nullptr;
+  size_t indexMask = 0;
+
+  int* freeEntries = nullptr;  // min-heap of free entry numbers
+  int freeCount = 0;
 };
 
 // Serialises the table, the figures and the error latch: the sound threads allocate too.
@@ -175,11 +190,74 @@ void LatchError(const char* caption, const char* format, const Args&... args) {
   errorLatch = 1;
 }
 
+size_t IndexSlotOf(MemHandle handle) {
+  // Block addresses are aligned: mix the bits so that neighbours spread over the slots.
+  return static_cast<size_t>((handle >> 4) * 0x9E3779B97F4A7C15ull >> 17) & table.indexMask;
+}
+
 int FindEntry(MemHandle handle) {
-  for (int i = 0; i < table.capacity; ++i) {
-    if (table.entries[i].handle == handle) return i;
+  if (handle == 0 || table.index == nullptr) return -1;
+  for (size_t i = IndexSlotOf(handle);; i = (i + 1) & table.indexMask) {
+    const MemCheckTable::IndexSlot& slot = table.index[i];
+    if (slot.handle == handle) return slot.entry;
+    if (slot.handle == 0) return -1;
   }
-  return -1;
+}
+
+// A handle entered twice (a block freed behind the manager's back and handed out again) maps
+// to its latest entry.
+void IndexInsert(MemHandle handle, int entry) {
+  size_t i = IndexSlotOf(handle);
+  while (table.index[i].handle != 0 && table.index[i].handle != handle) {
+    i = (i + 1) & table.indexMask;
+  }
+  table.index[i] = {handle, entry};
+}
+
+void IndexErase(MemHandle handle) {
+  size_t hole = IndexSlotOf(handle);
+  while (table.index[hole].handle != handle) {
+    if (table.index[hole].handle == 0) return;
+    hole = (hole + 1) & table.indexMask;
+  }
+  // Shift later members of the probe run back so that no lookup stops early at the hole.
+  for (size_t i = (hole + 1) & table.indexMask; table.index[i].handle != 0;
+       i = (i + 1) & table.indexMask) {
+    const size_t home = IndexSlotOf(table.index[i].handle);
+    if (((i - home) & table.indexMask) >= ((i - hole) & table.indexMask)) {
+      table.index[hole] = table.index[i];
+      hole = i;
+    }
+  }
+  table.index[hole] = {};
+}
+
+// Makes room in the index for capacity entries; false when memory ran out (nothing changed).
+bool ReserveIndex(int capacity) {
+  size_t slots = table.indexMask + 1;
+  if (table.index != nullptr && slots >= 2 * static_cast<size_t>(capacity)) return true;
+  slots = 64;
+  while (slots < 2 * static_cast<size_t>(capacity)) slots *= 2;
+  auto* grown = static_cast<MemCheckTable::IndexSlot*>(
+      RawAlloc(static_cast<int>(slots * sizeof(MemCheckTable::IndexSlot))));
+  if (grown == nullptr) return false;
+  std::free(table.index);
+  table.index = grown;
+  table.indexMask = slots - 1;
+  for (int i = 0; i < table.capacity; ++i) {
+    if (table.entries[i].handle != 0) IndexInsert(table.entries[i].handle, i);
+  }
+  return true;
+}
+
+void PushFreeEntry(int entry) {
+  table.freeEntries[table.freeCount++] = entry;
+  std::push_heap(table.freeEntries, table.freeEntries + table.freeCount, std::greater<>());
+}
+
+int PopFirstFreeEntry() {
+  std::pop_heap(table.freeEntries, table.freeEntries + table.freeCount, std::greater<>());
+  return table.freeEntries[--table.freeCount];
 }
 
 char* CopyTag(const char* tag) {
@@ -189,44 +267,59 @@ char* CopyTag(const char* tag) {
   return copy;
 }
 
-void ClearEntry(MemCheckEntry& entry) {
+void UpdatePeaks() {
+  if (stats.liveCount > stats.peakCount) stats.peakCount = stats.liveCount;
+  if (stats.currentTotal > stats.peakTotal) stats.peakTotal = stats.currentTotal;
+}
+
+// Frees the entry's tag copy and returns the entry to the free ones.
+void RemoveEntry(int index) {
+  MemCheckEntry& entry = table.entries[index];
+  IndexErase(entry.handle);
+  stats.currentTotal -= entry.size;
+  --stats.liveCount;
   std::free(entry.tag);
   entry = {};
+  PushFreeEntry(index);
+}
+
+// Makes room for count entries in the table and its side structures; false when memory ran out
+// (what was already enlarged stays so, the rest is unchanged).
+bool ReserveEntries(int count) {
+  if (count <= table.storage) return true;
+  const int storage = std::max(count, 2 * table.storage);
+  void* entries = RawRealloc(table.entries, storage * static_cast<int>(sizeof(MemCheckEntry)));
+  if (entries == nullptr) return false;
+  table.entries = static_cast<MemCheckEntry*>(entries);
+  void* heap = RawRealloc(table.freeEntries, storage * static_cast<int>(sizeof(int)));
+  if (heap == nullptr) return false;
+  table.freeEntries = static_cast<int*>(heap);
+  if (!ReserveIndex(storage)) return false;
+  table.storage = storage;
+  return true;
 }
 
 // Adds 32 entries. On failure the table keeps its size and the error is latched.
 bool GrowCheckTable() {
   const int capacity = table.capacity + kTableGrowth;
-  void* grown = RawRealloc(table.entries, capacity * static_cast<int>(sizeof(MemCheckEntry)));
-  if (grown == nullptr) {
+  if (!ReserveEntries(capacity)) {
     LatchError(kGrowFailedCaption, kGrowFailedText);
     return false;
   }
-  table.entries = static_cast<MemCheckEntry*>(grown);
-  for (int i = table.capacity; i < capacity; ++i) table.entries[i] = {};
+  for (int i = table.capacity; i < capacity; ++i) {
+    table.entries[i] = {};
+    PushFreeEntry(i);
+  }
   table.capacity = capacity;
   return true;
-}
-
-void RecountTotals() {
-  int64_t total = kMemBaseTotal;
-  int count = 0;
-  for (int i = 0; i < table.capacity; ++i) {
-    if (table.entries[i].handle != 0) {
-      total += table.entries[i].size;
-      ++count;
-    }
-  }
-  stats.currentTotal = total;
-  stats.liveCount = count;
-  if (count > stats.peakCount) stats.peakCount = count;
-  if (total > stats.peakTotal) stats.peakTotal = total;
 }
 
 // Releases every tag copy and the table itself; the blocks are the callers'.
 void ReleaseTable() {
   for (int i = 0; i < table.capacity; ++i) std::free(table.entries[i].tag);
   std::free(table.entries);
+  std::free(table.index);
+  std::free(table.freeEntries);
   table = {};
 }
 
@@ -286,18 +379,15 @@ void MemAlloc(MemBlock& block, int size, const char* tag) {
 }
 
 void MemRegister(MemHandle handle, int size, const char* tag) {
-  if (MemTracking == 0) return;
+  if (MemTracking == 0 || handle == 0) return;
   std::lock_guard guard(MemLock);
-  int index = FindEntry(0);
-  if (index < 0) {
-    index = table.capacity;
-    if (!GrowCheckTable()) return;
-  }
-  MemCheckEntry& entry = table.entries[index];
-  entry.handle = handle;
-  entry.size = size;
-  entry.tag = CopyTag(TagOrNoName(tag));
-  RecountTotals();
+  if (table.freeCount == 0 && !GrowCheckTable()) return;
+  const int index = PopFirstFreeEntry();
+  table.entries[index] = {handle, size, CopyTag(TagOrNoName(tag))};
+  IndexInsert(handle, index);
+  stats.currentTotal += size;
+  ++stats.liveCount;
+  UpdatePeaks();
   if (stats.warningState == 0 && stats.warningSize != 0 && stats.peakTotal >= stats.warningSize) {
     stats.warningState = 1;
   }
@@ -314,17 +404,17 @@ void MemFree(MemBlock& block) {
     return;
   }
   std::lock_guard guard(MemLock);
+  // Another thread may have freed the block meanwhile.
   if (block.handle != 0) {
     const int index = FindEntry(block.handle);
     if (index < 0) {
       LatchError(kErrorCaption, kUnknownFreeText);
       return;
     }
-    ClearEntry(table.entries[index]);
+    RemoveEntry(index);
     std::free(DataOf(block.handle));
   }
   block = {};
-  RecountTotals();
 }
 
 void MemRealloc(MemBlock& block, int newSize) {
@@ -340,11 +430,16 @@ void MemRealloc(MemBlock& block, int newSize) {
     index = FindEntry(block.handle);
     if (index < 0) LatchError(kErrorCaption, kReallocUnknownText);
   }
+  const MemHandle oldHandle = block.handle;
   if (ResizeBlock(block, newSize) && index >= 0) {
-    table.entries[index].handle = block.handle;
-    table.entries[index].size = newSize;
+    MemCheckEntry& entry = table.entries[index];
+    IndexErase(oldHandle);
+    IndexInsert(block.handle, index);
+    entry.handle = block.handle;
+    stats.currentTotal += newSize - entry.size;
+    entry.size = newSize;
+    UpdatePeaks();
   }
-  RecountTotals();
 }
 
 void MemGetTag(MemHandle handle, char* out, int capacity) {
@@ -434,7 +529,7 @@ void MemReportLeaks() {
       }
       platform::ShowMessageBox(platform::MessageBoxOwner::kMainWindow, text, kLeakCaption,
                                platform::MessageBoxKind::kOk);
-      ClearEntry(entry);
+      RemoveEntry(i);
     }
   }
   ReleaseTable();

@@ -132,6 +132,33 @@ TEST_F(MemoryTest, TheTableGrowsBy32AndReusesTheFirstFreeEntry) {
   EXPECT_EQ(MemReadStats().peakCount, 33);
 }
 
+TEST_F(MemoryTest, ManyLiveBlocksStayFindableThroughFreesAndResizes) {
+  constexpr int kCount = 3000;
+  std::vector<MemBlock> blocks(kCount);
+  std::vector<std::string> tags(kCount);
+  for (int i = 0; i < kCount; ++i) {
+    tags[i] = "B" + std::to_string(i);
+    MemAlloc(blocks[i], 8, tags[i].c_str());
+  }
+  // Free in a scattered order, resize others so that they move, then allocate into the holes.
+  for (int i = 0; i < kCount; i += 3) MemFree(blocks[(i * 7) % kCount]);
+  for (int i = 1; i < kCount; i += 5) {
+    if (blocks[i].handle != 0) MemRealloc(blocks[i], 4096);
+  }
+  for (int i = 0; i < kCount; ++i) {
+    if (blocks[i].handle == 0) MemAlloc(blocks[i], 8, tags[i].c_str());
+  }
+  char tag[16];
+  for (int i = 0; i < kCount; ++i) {
+    MemGetTag(blocks[i].handle, tag, sizeof tag);
+    ASSERT_EQ(tag, tags[i]);
+  }
+  for (MemBlock& block : blocks) MemFree(block);
+  EXPECT_EQ(TakeError().caption, "");
+  EXPECT_EQ(MemReadStats().liveCount, 0);
+  EXPECT_EQ(MemReadStats().currentTotal, kMemBaseTotal);
+}
+
 TEST_F(MemoryTest, DoubleAllocationReportsBothTagsAndKeepsTheOldBlock) {
   MemBlock block;
   MemAlloc(block, 10, "OLD_TAG");
