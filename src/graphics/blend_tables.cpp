@@ -1,0 +1,150 @@
+#include "graphics/blend_tables.h"
+
+#include <cstddef>
+#include <memory>
+
+namespace sf {
+
+TableBlock BlendTableBlocks[kBlendTableSlotCount];
+const int32_t* const* RgbFilterCentre = nullptr;
+
+int32_t ScreenTable[256][256];
+int32_t DestWeightTable[256][256];
+int32_t SourceWeightTable[256][256];
+const int32_t* ScreenTableAdr[256];
+const int32_t* DestWeightTableAdr[256];
+const int32_t* SourceWeightTableAdr[256];
+
+namespace {
+
+constexpr int kClrRowLength = 511;  // d = -255..255
+constexpr int kSatRows = 201;       // s = 0..200
+constexpr int kSatRowLength = 510;  // d = -255..254; the block is sized for 511 per row
+
+// The zero-filled storage behind each block.
+std::unique_ptr<std::byte[]> blockStorage[kBlendTableSlotCount];
+
+void AllocTableBlock(BlendTableSlot slot, size_t bytes) {
+  blockStorage[slot] = std::make_unique<std::byte[]>(bytes);
+  BlendTableBlocks[slot].handle = static_cast<uintptr_t>(slot) + 1;
+  BlendTableBlocks[slot].data = blockStorage[slot].get();
+}
+
+void FreeTableBlock(BlendTableSlot slot) {
+  blockStorage[slot].reset();
+  BlendTableBlocks[slot] = TableBlock{};
+}
+
+bool IsBuilt(BlendTableSlot slot) { return BlendTableBlocks[slot].handle != 0; }
+
+// Entries trunc(step * i / divisor) for i = 0..count-1, by a running product.
+void FillScaled(int32_t* out, int count, int step, int divisor) {
+  int product = 0;
+  for (int i = 0; i < count; ++i, product += step) out[i] = product / divisor;
+}
+
+void BuildTable256() {
+  AllocTableBlock(kTable256, 256 * 256 * sizeof(int32_t));
+  AllocTableBlock(kTable256Adr, 256 * sizeof(int32_t*));
+  auto* table = BlendTableData<int32_t>(kTable256);
+  auto* rows = BlendTableData<int32_t*>(kTable256Adr);
+  for (int a = 0, running = 0; a < 256; ++a, running += 255) {
+    int32_t* row = table + a * 256;
+    row[0] = 0;
+    for (int i = 1; i < 256; ++i) row[i] = running / i;
+    rows[a] = row;
+  }
+}
+
+void BuildClrTable() {
+  AllocTableBlock(kClrTable, 256 * kClrRowLength * sizeof(int32_t));
+  AllocTableBlock(kClrTableAdr, 256 * sizeof(int32_t*));
+  auto* table = BlendTableData<int32_t>(kClrTable);
+  auto* rows = BlendTableData<int32_t*>(kClrTableAdr);
+  for (int r = 0; r < 256; ++r) {
+    int32_t* row = table + r * kClrRowLength;
+    int product = r * -255;
+    for (int i = 0; i < kClrRowLength; ++i, product += r) row[i] = product / 255;
+    rows[r] = row + 255;
+  }
+}
+
+void BuildMonoTables() {
+  const BlendTableSlot slots[3] = {kMonoTableR, kMonoTableG, kMonoTableB};
+  const int weights[3] = {7680, 15104, 2816};  // 30 %, 59 %, 11 % of 256
+  for (int i = 0; i < 3; ++i) {
+    AllocTableBlock(slots[i], 256 * sizeof(int32_t));
+    FillScaled(BlendTableData<int32_t>(slots[i]), 256, weights[i], 100);
+  }
+}
+
+// k = -255..255 picks row 255 - |k|; k = 256..510 picks row 0, as 255 does.
+void BuildRgbFilterTable() {
+  AllocTableBlock(kRgbFilterTableAdr, 766 * sizeof(int32_t*));
+  auto* rows = BlendTableData<const int32_t*>(kRgbFilterTableAdr);
+  const int32_t* const* clrRows = ClrTableAdr();
+  for (int position = 0; position < 255; ++position) rows[position] = clrRows[position];
+  for (int k = 0; k <= 510; ++k) rows[255 + k] = clrRows[k <= 255 ? 255 - k : 0];
+  RgbFilterCentre = rows + 255;
+}
+
+void BuildSatTables() {
+  const BlendTableSlot slots[3] = {kSatTableR, kSatTableG, kSatTableB};
+  const BlendTableSlot monoSlots[3] = {kMonoTableR, kMonoTableG, kMonoTableB};
+  for (int i = 0; i < 3; ++i) {
+    AllocTableBlock(slots[i], 256 * sizeof(int32_t));
+    const int32_t* mono = BlendTableData<const int32_t>(monoSlots[i]);
+    int32_t* sat = BlendTableData<int32_t>(slots[i]);
+    for (int v = 0; v < 256; ++v) sat[v] = mono[v];
+  }
+  AllocTableBlock(kSatTableS, kSatRows * kClrRowLength * sizeof(int32_t));
+  AllocTableBlock(kSatTableSAdr, kSatRows * sizeof(int32_t*));
+  // Rows of 510 entries lie end to end; the tail of the block stays zero.
+  auto* table = BlendTableData<int32_t>(kSatTableS);
+  auto* rows = BlendTableData<int32_t*>(kSatTableSAdr);
+  for (int s = 0; s < kSatRows; ++s) {
+    int32_t* row = table + s * kSatRowLength;
+    int product = s * -255;
+    for (int i = 0; i < kSatRowLength; ++i, product += s) row[i] = product / 100;
+    rows[s] = row + 255;
+  }
+}
+
+}  // namespace
+
+void ClearBlendTablePointers() {
+  for (TableBlock& block : BlendTableBlocks) block = TableBlock{};
+  RgbFilterCentre = nullptr;
+}
+
+void BuildBlendTables() {
+  if (!IsBuilt(kTable256)) BuildTable256();
+  if (!IsBuilt(kClrTable)) BuildClrTable();
+  if (!IsBuilt(kMonoTableR)) BuildMonoTables();
+  if (!IsBuilt(kRgbFilterTableAdr)) BuildRgbFilterTable();
+  if (!IsBuilt(kSatTableR)) BuildSatTables();
+  FillProductTables();
+}
+
+void FillProductTables() {
+  for (int a = 0; a < 256; ++a) {
+    int product = 0, destWeight = 0, sourceWeight = 0;
+    for (int b = 0; b < 256; ++b, product += a, destWeight += 255 - a, sourceWeight += 255 * a) {
+      ScreenTable[a][b] = a + b - product / 255;
+      DestWeightTable[a][b] = destWeight;
+      SourceWeightTable[a][b] = sourceWeight;
+    }
+    ScreenTableAdr[a] = ScreenTable[a];
+    DestWeightTableAdr[a] = DestWeightTable[a];
+    SourceWeightTableAdr[a] = SourceWeightTable[a];
+  }
+}
+
+void FreeBlendTables() {
+  for (int slot = 0; slot < kBlendTableSlotCount; ++slot) {
+    FreeTableBlock(static_cast<BlendTableSlot>(slot));
+  }
+  RgbFilterCentre = nullptr;
+}
+
+}  // namespace sf

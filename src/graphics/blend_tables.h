@@ -1,0 +1,86 @@
+// Integer lookup tables that every weighting, tint, grey and tone of the drawing code goes
+// through, so that the pixel loops never multiply or divide. Built once at start-up, read-only
+// until they are released at shutdown.
+#pragma once
+
+#include <cstdint>
+
+namespace sf {
+
+// One allocated table: the memory handle (0 = empty) and the data pointer that hold it.
+struct TableBlock {
+  uintptr_t handle = 0;
+  void* data = nullptr;
+};
+
+// The allocated blocks, in the order in which they are built and released.
+enum BlendTableSlot : int {
+  kTable256,
+  kTable256Adr,
+  kClrTable,
+  kClrTableAdr,
+  kMonoTableR,
+  kMonoTableG,
+  kMonoTableB,
+  kRgbFilterTableAdr,
+  kSatTableR,
+  kSatTableG,
+  kSatTableB,
+  kSatTableS,
+  kSatTableSAdr,
+  kBlendTableSlotCount
+};
+
+// Written by BuildBlendTables and FreeBlendTables only.
+extern TableBlock BlendTableBlocks[kBlendTableSlotCount];
+
+// Position 255 of "RGBFILTER_TABLE_ADR": indexed by -255..510 (source channel + tone).
+extern const int32_t* const* RgbFilterCentre;
+
+// Static 256 x 256 product tables of the over-compositing blend, with their row pointers.
+extern int32_t ScreenTable[256][256];        // a + b - trunc(a * b / 255)
+extern int32_t DestWeightTable[256][256];    // (255 - a) * b
+extern int32_t SourceWeightTable[256][256];  // 255 * a * b
+extern const int32_t* ScreenTableAdr[256];
+extern const int32_t* DestWeightTableAdr[256];
+extern const int32_t* SourceWeightTableAdr[256];
+
+void ClearBlendTablePointers();
+// Builds each missing group of allocated tables, then always refills the static ones.
+void BuildBlendTables();
+void FillProductTables();
+void FreeBlendTables();
+
+template <typename T>
+inline T* BlendTableData(BlendTableSlot slot) {
+  return static_cast<T*>(BlendTableBlocks[slot].data);
+}
+
+// "256_TABLE" rows: [a][i] = trunc(a * 255 / i), [a][0] = 0.
+inline const int32_t* const* Table256Adr() { return BlendTableData<const int32_t*>(kTable256Adr); }
+// "CLR_TABLE" rows, each pointing at its entry d = 0: row r, entry d = trunc(r * d / 255).
+inline const int32_t* const* ClrTableAdr() { return BlendTableData<const int32_t*>(kClrTableAdr); }
+inline const int32_t* ClrRow(int r) { return ClrTableAdr()[r]; }
+inline const int32_t* MonoTableR() { return BlendTableData<const int32_t>(kMonoTableR); }
+inline const int32_t* MonoTableG() { return BlendTableData<const int32_t>(kMonoTableG); }
+inline const int32_t* MonoTableB() { return BlendTableData<const int32_t>(kMonoTableB); }
+inline const int32_t* SatTableR() { return BlendTableData<const int32_t>(kSatTableR); }
+inline const int32_t* SatTableG() { return BlendTableData<const int32_t>(kSatTableG); }
+inline const int32_t* SatTableB() { return BlendTableData<const int32_t>(kSatTableB); }
+// "SAT_TABLE_S" rows s = 0..200, each pointing at d = 0: entry d = trunc(s * d / 100).
+inline const int32_t* const* SatTableSAdr() {
+  return BlendTableData<const int32_t*>(kSatTableSAdr);
+}
+
+// Moves channel c toward target k by n/255 through a row taken as ClrRow(255 - n).
+inline int MixToward(int c, int k, const int32_t* mixRow) { return k + mixRow[c - k]; }
+inline int MixToward(int c, int k, int n) { return MixToward(c, k, ClrRow(255 - n)); }
+
+// Luminance 0..254 of a B, G, R, A pixel given as its bytes.
+inline int GreyLevel(const uint8_t* pixel) {
+  return static_cast<int>(static_cast<uint32_t>(MonoTableB()[pixel[0]] + MonoTableG()[pixel[1]] +
+                                                MonoTableR()[pixel[2]]) >>
+                          8);
+}
+
+}  // namespace sf

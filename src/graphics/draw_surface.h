@@ -1,0 +1,29 @@
+// The drawing target and clip of the drawers that work on the frame being composed, and the rule
+// that fits a caller's clip rectangle to a destination image.
+#pragma once
+
+#include <cstdint>
+
+namespace sf {
+
+// 32-bit B, G, R, A pixels, rows top-down with no gap. Set by the compositor.
+struct DrawSurfaceRecord {
+  uint32_t* pixels;
+  int32_t width;
+  int32_t height;
+};
+
+// Inclusive clip in the surface's coordinates. Set by the compositor per redraw rectangle.
+struct DrawClipRect {
+  int32_t x1, y1, x2, y2;
+};
+
+extern DrawSurfaceRecord DrawSurface;
+extern DrawClipRect DrawClip;
+
+// Four -1 values become the whole destination; otherwise the corners are ordered and cut to
+// the destination. A rectangle wholly off the destination comes out with x1 > x2 or y1 > y2.
+void NormalizeClipRect(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int32_t width,
+                       int32_t height);
+
+}  // namespace sf

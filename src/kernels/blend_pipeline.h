@@ -1,0 +1,145 @@
+// The per-pixel pipeline of the normal, additive and subtractive blends, one loop per mode, mask
+// and effect combination, all instantiated from the templates below.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "graphics/blend_tables.h"
+#include "graphics/blit_state.h"
+
+namespace sf {
+
+// Bits of a loop index inside a family of modes 0 to 2.
+enum BlendIndexBit : int {
+  kIndexSrcAlpha = 1,
+  kIndexConstAlpha = 2,  // constant alpha below 255
+  kIndexTint = 4,
+  kIndexTone = 8,
+  kIndexGrey = 16,
+  kIndexReverse = 32,
+};
+
+// The tile-mask weight of a pattern byte: inverted, shifted, offset, clamped to 0..255.
+inline int MaskWeight(const BlitStateRecord& st, int m) {
+  if (st.maskInvert) m = 255 - m;
+  return std::clamp((m << st.maskShift) + st.maskOffset, 0, 255);
+}
+
+template <int kMode>
+inline uint8_t BlendChannel(int d, int c, const int32_t* weightRow) {
+  if constexpr (kMode == 0) {
+    return static_cast<uint8_t>(d + weightRow[c - d]);
+  } else if constexpr (kMode == 1) {
+    return static_cast<uint8_t>(std::min(255, d + weightRow[c]));
+  } else {
+    return static_cast<uint8_t>(std::max(0, d - weightRow[c]));
+  }
+}
+
+// One pixel: weight, the source stages (grey, reverse, tint, tone), then the blend. maskWeight
+// is only read by the mask loops.
+template <int kMode, bool kMask, int kIndex>
+inline void BlendPixel(const BlitStateRecord& st, const int32_t* const* clr, const uint8_t* s,
+                       uint8_t* d, int maskWeight) {
+  constexpr bool kSrcAlpha = kIndex & kIndexSrcAlpha;
+  constexpr bool kConstAlpha = kIndex & kIndexConstAlpha;
+  // The only loops that store the source pixel whole, its alpha byte included, at full weight.
+  constexpr bool kCopiesOpaque = kMode == 0 && (kMask ? kIndex == 0 : kIndex == kIndexSrcAlpha);
+
+  int a = st.alphaByte;
+  if constexpr (kSrcAlpha) {
+    a = s[3];
+    if (a == 0) return;
+    if constexpr (kConstAlpha) {
+      a = clr[a][st.alphaByte];
+      if (a == 0) return;
+    }
+  }
+  if constexpr (kMask) {
+    if (maskWeight == 0) return;
+    a = clr[maskWeight][a];
+    if (a == 0) return;
+  }
+  if constexpr (kCopiesOpaque) {
+    if (a == 255) {
+      std::memcpy(d, s, 4);
+      return;
+    }
+  }
+
+  int b = s[0], g = s[1], r = s[2];
+  if constexpr (kIndex & kIndexGrey) {
+    const int y = GreyLevel(s);
+    b = MixToward(b, y, st.greyRow);
+    g = MixToward(g, y, st.greyRow);
+    r = MixToward(r, y, st.greyRow);
+  }
+  if constexpr (kIndex & kIndexReverse) {
+    b = MixToward(b, 255 - b, st.reverseRow);
+    g = MixToward(g, 255 - g, st.reverseRow);
+    r = MixToward(r, 255 - r, st.reverseRow);
+  }
+  if constexpr (kIndex & kIndexTint) {
+    b = MixToward(b, st.colourB, st.colourRow);
+    g = MixToward(g, st.colourG, st.colourRow);
+    r = MixToward(r, st.colourR, st.colourRow);
+  }
+  if constexpr (kIndex & kIndexTone) {
+    b = MixToward(b, st.toneTargetB, st.toneRowB);
+    g = MixToward(g, st.toneTargetG, st.toneRowG);
+    r = MixToward(r, st.toneTargetR, st.toneRowR);
+  }
+  const int32_t* weightRow = (kSrcAlpha || kMask) ? clr[a] : st.alphaRow;
+  d[0] = BlendChannel<kMode>(d[0], b, weightRow);
+  d[1] = BlendChannel<kMode>(d[1], g, weightRow);
+  d[2] = BlendChannel<kMode>(d[2], r, weightRow);
+}
+
+// Pixels [first, last) of one row, with the mask column of pixel `first`.
+template <int kMode, bool kMask, int kIndex>
+inline void BlendRowSpan(const BlitStateRecord& st, const int32_t* const* clr, const uint8_t* src,
+                         uint8_t* dst, int first, int last, int maskCol) {
+  for (int i = first; i < last; ++i) {
+    int weight = 0;
+    if constexpr (kMask) {
+      weight = MaskWeight(st, st.maskRowPtr[maskCol]);
+      if (++maskCol == st.maskWidth) maskCol = 0;
+    }
+    BlendPixel<kMode, kMask, kIndex>(st, clr, src + i * 4, dst + i * 4, weight);
+  }
+}
+
+// Walks the rows of the area, advancing the pattern row when there is a mask.
+template <typename RowFn>
+inline void ForEachBlitRow(BlitStateRecord& st, RowFn&& row) {
+  const uint8_t* src = reinterpret_cast<const uint8_t*>(st.srcPtr);
+  uint8_t* dst = reinterpret_cast<uint8_t*>(st.dstPtr);
+  const int64_t srcStride = static_cast<int64_t>(st.cols) * 4 + st.srcSkip;
+  const int64_t dstStride = static_cast<int64_t>(st.cols) * 4 + st.dstSkip;
+  for (int y = 0; y < st.rows; ++y, src += srcStride, dst += dstStride) row(src, dst);
+}
+
+inline void AdvanceMaskRow(BlitStateRecord& st) {
+  st.maskRowPtr += st.maskWidth;
+  if (st.maskRowPtr == st.maskEnd) st.maskRowPtr = st.maskPixels;
+}
+
+template <int kMode, bool kMask, int kIndex>
+void BlendLoop() {
+  BlitStateRecord& st = BlitState;
+  const int32_t* const* clr = ClrTableAdr();
+  if constexpr (kMode == 0 && !kMask && kIndex == 0) {
+    // The opaque copy without effects moves whole rows.
+    const size_t rowBytes = static_cast<size_t>(st.cols) * 4;
+    ForEachBlitRow(st, [&](const uint8_t* src, uint8_t* dst) { std::memcpy(dst, src, rowBytes); });
+  } else {
+    ForEachBlitRow(st, [&](const uint8_t* src, uint8_t* dst) {
+      BlendRowSpan<kMode, kMask, kIndex>(st, clr, src, dst, 0, st.cols, st.maskStartCol);
+      if constexpr (kMask) AdvanceMaskRow(st);
+    });
+  }
+}
+
+}  // namespace sf
