@@ -1,11 +1,8 @@
 #include "graphics/blend_tables.h"
 
-#include <cstddef>
-#include <memory>
-
 namespace sf {
 
-TableBlock BlendTableBlocks[kBlendTableSlotCount];
+MemBlock BlendTableBlocks[kBlendTableSlotCount];
 const int32_t* const* RgbFilterCentre = nullptr;
 
 int32_t ScreenTable[256][256];
@@ -21,19 +18,19 @@ constexpr int kClrRowLength = 511;  // d = -255..255
 constexpr int kSatRows = 201;       // s = 0..200
 constexpr int kSatRowLength = 510;  // d = -255..254; the block is sized for 511 per row
 
-// The zero-filled storage behind each block.
-std::unique_ptr<std::byte[]> blockStorage[kBlendTableSlotCount];
+constexpr const char* kBlendTableTags[kBlendTableSlotCount] = {
+    "256_TABLE",    "256_TABLE_ADR", "CLR_TABLE",           "CLR_TABLE_ADR", "MONO_TABLE_R",
+    "MONO_TABLE_G", "MONO_TABLE_B",  "RGBFILTER_TABLE_ADR", "SAT_TABLE_R",   "SAT_TABLE_G",
+    "SAT_TABLE_B",  "SAT_TABLE_S",   "SAT_TABLE_S_ADR"};
 
-void AllocTableBlock(BlendTableSlot slot, size_t bytes) {
-  blockStorage[slot] = std::make_unique<std::byte[]>(bytes);
-  BlendTableBlocks[slot].handle = static_cast<uintptr_t>(slot) + 1;
-  BlendTableBlocks[slot].data = blockStorage[slot].get();
+// The memory manager zero-fills the block, which the saturation table's unused tail relies on.
+// A failed allocation is latched by the manager; the table is then left unfilled.
+bool AllocTableBlock(BlendTableSlot slot, size_t bytes) {
+  MemAlloc(BlendTableBlocks[slot], static_cast<int>(bytes), kBlendTableTags[slot]);
+  return BlendTableBlocks[slot].data != nullptr;
 }
 
-void FreeTableBlock(BlendTableSlot slot) {
-  blockStorage[slot].reset();
-  BlendTableBlocks[slot] = TableBlock{};
-}
+constexpr int kMonoWeights[3] = {7680, 15104, 2816};  // 30 %, 59 %, 11 % of 256, for R, G, B
 
 bool IsBuilt(BlendTableSlot slot) { return BlendTableBlocks[slot].handle != 0; }
 
@@ -44,8 +41,10 @@ void FillScaled(int32_t* out, int count, int step, int divisor) {
 }
 
 void BuildTable256() {
-  AllocTableBlock(kTable256, 256 * 256 * sizeof(int32_t));
-  AllocTableBlock(kTable256Adr, 256 * sizeof(int32_t*));
+  if (!AllocTableBlock(kTable256, 256 * 256 * sizeof(int32_t)) ||
+      !AllocTableBlock(kTable256Adr, 256 * sizeof(int32_t*))) {
+    return;
+  }
   auto* table = BlendTableData<int32_t>(kTable256);
   auto* rows = BlendTableData<int32_t*>(kTable256Adr);
   for (int a = 0, running = 0; a < 256; ++a, running += 255) {
@@ -57,8 +56,10 @@ void BuildTable256() {
 }
 
 void BuildClrTable() {
-  AllocTableBlock(kClrTable, 256 * kClrRowLength * sizeof(int32_t));
-  AllocTableBlock(kClrTableAdr, 256 * sizeof(int32_t*));
+  if (!AllocTableBlock(kClrTable, 256 * kClrRowLength * sizeof(int32_t)) ||
+      !AllocTableBlock(kClrTableAdr, 256 * sizeof(int32_t*))) {
+    return;
+  }
   auto* table = BlendTableData<int32_t>(kClrTable);
   auto* rows = BlendTableData<int32_t*>(kClrTableAdr);
   for (int r = 0; r < 256; ++r) {
@@ -71,18 +72,17 @@ void BuildClrTable() {
 
 void BuildMonoTables() {
   const BlendTableSlot slots[3] = {kMonoTableR, kMonoTableG, kMonoTableB};
-  const int weights[3] = {7680, 15104, 2816};  // 30 %, 59 %, 11 % of 256
   for (int i = 0; i < 3; ++i) {
-    AllocTableBlock(slots[i], 256 * sizeof(int32_t));
-    FillScaled(BlendTableData<int32_t>(slots[i]), 256, weights[i], 100);
+    if (!AllocTableBlock(slots[i], 256 * sizeof(int32_t))) return;
+    FillScaled(BlendTableData<int32_t>(slots[i]), 256, kMonoWeights[i], 100);
   }
 }
 
 // k = -255..255 picks row 255 - |k|; k = 256..510 picks row 0, as 255 does.
 void BuildRgbFilterTable() {
-  AllocTableBlock(kRgbFilterTableAdr, 766 * sizeof(int32_t*));
-  auto* rows = BlendTableData<const int32_t*>(kRgbFilterTableAdr);
   const int32_t* const* clrRows = ClrTableAdr();
+  if (!clrRows || !AllocTableBlock(kRgbFilterTableAdr, 766 * sizeof(int32_t*))) return;
+  auto* rows = BlendTableData<const int32_t*>(kRgbFilterTableAdr);
   for (int position = 0; position < 255; ++position) rows[position] = clrRows[position];
   for (int k = 0; k <= 510; ++k) rows[255 + k] = clrRows[k <= 255 ? 255 - k : 0];
   RgbFilterCentre = rows + 255;
@@ -90,15 +90,14 @@ void BuildRgbFilterTable() {
 
 void BuildSatTables() {
   const BlendTableSlot slots[3] = {kSatTableR, kSatTableG, kSatTableB};
-  const BlendTableSlot monoSlots[3] = {kMonoTableR, kMonoTableG, kMonoTableB};
   for (int i = 0; i < 3; ++i) {
-    AllocTableBlock(slots[i], 256 * sizeof(int32_t));
-    const int32_t* mono = BlendTableData<const int32_t>(monoSlots[i]);
-    int32_t* sat = BlendTableData<int32_t>(slots[i]);
-    for (int v = 0; v < 256; ++v) sat[v] = mono[v];
+    if (!AllocTableBlock(slots[i], 256 * sizeof(int32_t))) return;
+    FillScaled(BlendTableData<int32_t>(slots[i]), 256, kMonoWeights[i], 100);
   }
-  AllocTableBlock(kSatTableS, kSatRows * kClrRowLength * sizeof(int32_t));
-  AllocTableBlock(kSatTableSAdr, kSatRows * sizeof(int32_t*));
+  if (!AllocTableBlock(kSatTableS, kSatRows * kClrRowLength * sizeof(int32_t)) ||
+      !AllocTableBlock(kSatTableSAdr, kSatRows * sizeof(int32_t*))) {
+    return;
+  }
   // Rows of 510 entries lie end to end; the tail of the block stays zero.
   auto* table = BlendTableData<int32_t>(kSatTableS);
   auto* rows = BlendTableData<int32_t*>(kSatTableSAdr);
@@ -113,7 +112,7 @@ void BuildSatTables() {
 }  // namespace
 
 void ClearBlendTablePointers() {
-  for (TableBlock& block : BlendTableBlocks) block = TableBlock{};
+  for (MemBlock& block : BlendTableBlocks) block = MemBlock{};
   RgbFilterCentre = nullptr;
 }
 
@@ -141,9 +140,7 @@ void FillProductTables() {
 }
 
 void FreeBlendTables() {
-  for (int slot = 0; slot < kBlendTableSlotCount; ++slot) {
-    FreeTableBlock(static_cast<BlendTableSlot>(slot));
-  }
+  for (MemBlock& block : BlendTableBlocks) MemFree(block);
   RgbFilterCentre = nullptr;
 }
 

@@ -5,13 +5,9 @@
 
 #include <cstdint>
 
-namespace sf {
+#include "base/memory.h"
 
-// One allocated table: the memory handle (0 = empty) and the data pointer that hold it.
-struct TableBlock {
-  uintptr_t handle = 0;
-  void* data = nullptr;
-};
+namespace sf {
 
 // The allocated blocks, in the order in which they are built and released.
 enum BlendTableSlot : int {
@@ -32,7 +28,7 @@ enum BlendTableSlot : int {
 };
 
 // Written by BuildBlendTables and FreeBlendTables only.
-extern TableBlock BlendTableBlocks[kBlendTableSlotCount];
+extern MemBlock BlendTableBlocks[kBlendTableSlotCount];
 
 // Position 255 of "RGBFILTER_TABLE_ADR": indexed by -255..510 (source channel + tone).
 extern const int32_t* const* RgbFilterCentre;

@@ -91,24 +91,46 @@ TEST_F(BlendTablesTest, ProductTables) {
 }
 
 TEST_F(BlendTablesTest, SecondBuildKeepsBlocksAndFreeReleasesThem) {
-  TableBlock before[kBlendTableSlotCount];
+  MemBlock before[kBlendTableSlotCount];
   std::copy(std::begin(BlendTableBlocks), std::end(BlendTableBlocks), before);
   ScreenTable[3][4] = 0;
   BuildBlendTables();
   for (int i = 0; i < kBlendTableSlotCount; ++i) {
-    EXPECT_NE(BlendTableBlocks[i].handle, 0u);
+    EXPECT_EQ(BlendTableBlocks[i].handle, before[i].handle);
     EXPECT_EQ(BlendTableBlocks[i].data, before[i].data);
   }
+  char tag[32];
+  MemGetTag(BlendTableBlocks[kClrTable].handle, tag, sizeof tag);
+  EXPECT_STREQ(tag, "CLR_TABLE");
+  MemGetTag(BlendTableBlocks[kSatTableSAdr].handle, tag, sizeof tag);
+  EXPECT_STREQ(tag, "SAT_TABLE_S_ADR");
   EXPECT_EQ(ScreenTable[3][4], 3 + 4);
 
   FreeBlendTables();
-  for (const TableBlock& block : BlendTableBlocks) {
+  for (const MemBlock& block : BlendTableBlocks) {
     EXPECT_EQ(block.handle, 0u);
     EXPECT_EQ(block.data, nullptr);
   }
   EXPECT_EQ(ScreenTable[128][128], 192);  // the static tables stay
   BuildBlendTables();
   EXPECT_EQ(ClrRow(100)[-100], -39);
+}
+
+// A failed allocation leaves its group empty without harm; the next build fills only that group.
+TEST_F(BlendTablesTest, FailedAllocationLeavesItsGroupForTheNextBuild) {
+  FreeBlendTables();
+  MemInjectFailures(3);  // the three attempts for the first block
+  BuildBlendTables();
+  EXPECT_EQ(BlendTableBlocks[kTable256].handle, 0u);
+  EXPECT_EQ(BlendTableBlocks[kTable256Adr].handle, 0u);
+  EXPECT_EQ(ClrRow(100)[-100], -39);
+  const void* clrBefore = BlendTableBlocks[kClrTable].data;
+  char text[kMemErrorTextSize], caption[kMemErrorCaptionSize];
+  EXPECT_EQ(MemTakeError(text, caption), 1);
+
+  BuildBlendTables();
+  EXPECT_EQ(Table256Adr()[200][100], 510);
+  EXPECT_EQ(BlendTableBlocks[kClrTable].data, clrBefore);
 }
 
 }  // namespace
