@@ -1,0 +1,37 @@
+// A temporary game folder for a test: "Gameexe.ini" from key lines plus any files and folders,
+// all removed when the object goes.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sf::test {
+
+class GameFolder {
+ public:
+  // The lines are UTF-8 in the test's source; Gameexe.ini gets them as Shift-JIS with CR LF
+  // line ends, as games ship it. No lines: no Gameexe.ini.
+  explicit GameFolder(std::initializer_list<std::string_view> gameexeLines = {});
+  ~GameFolder();
+  GameFolder(const GameFolder&) = delete;
+  GameFolder& operator=(const GameFolder&) = delete;
+
+  // The folder's path: ASCII, so it is both a path on disk and a game path.
+  const std::string& Path() const { return path_; }
+  // Path() joined with a relative path whose "\" separators become "/".
+  std::string PathOf(std::string_view relative) const;
+
+  void WriteGameexe(std::initializer_list<std::string_view> lines);
+  // Writes the bytes as they are, making the folders on the way; relative is a path on disk.
+  void AddFile(std::string_view relative, std::string_view bytes);
+  void AddFile(std::string_view relative, const std::vector<uint8_t>& bytes);
+  void AddFolder(std::string_view relative);
+
+ private:
+  std::string path_;
+};
+
+}  // namespace sf::test
