@@ -13,7 +13,7 @@
 
 namespace sf {
 
-int MemTracking = 1;
+std::atomic<int> MemTracking{1};
 
 namespace {
 

@@ -4,7 +4,7 @@
 // lists the blocks still held at exit.
 #pragma once
 
-#include <cstddef>
+#include <atomic>
 #include <cstdint>
 
 namespace sf {
@@ -69,8 +69,9 @@ struct MemStats {
 MemStats MemReadStats();
 
 // Tracking switch: on from process start-up, then set to debug mode by the start-up system
-// initialisation, and not changed again. Entries made while it was on stay in the table.
-extern int MemTracking;
+// initialisation, and not changed again. Entries made while it was on stay in the table. Atomic
+// because the sound threads already run when it is set.
+extern std::atomic<int> MemTracking;
 
 // Process start-up: empty table, cleared figures and latch, 64 MB warning size, tracking on.
 void MemStartUp();
