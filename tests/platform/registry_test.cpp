@@ -1,0 +1,168 @@
+#include "platform/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/files.h"
+#include "support/game_folder.h"
+
+namespace sf::platform {
+namespace {
+
+const char kKey[] = "Software\\Maker\\Game";
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetRegistryFolder(folder_.PathOf("config/sunfable")); }
+  void TearDown() override { SetRegistryFolder(""); }
+
+  test::GameFolder folder_;
+};
+
+TEST_F(RegistryTest, ValuesRoundTripExactly) {
+  const std::string kText = "\x95\x5c\x8e\xa6 a=b%c[d]\n;e\r\t";  // 表示 and every special byte
+  ASSERT_TRUE(RegistryWriteString(kKey, "Folder", kText));
+  ASSERT_TRUE(RegistryWriteString(kKey, "", "default"));
+  ASSERT_TRUE(RegistryWriteString(kKey, "[=;%\x95\x5c", "odd name"));
+  ASSERT_TRUE(RegistryWriteInt(kKey, "Zero", 0));
+  ASSERT_TRUE(RegistryWriteInt(kKey, "Max", 0xFFFFFFFFu));
+  std::string text;
+  uint32_t number = 1;
+  EXPECT_TRUE(RegistryReadString("SOFTWARE\\maker\\GAME", "folder", &text));
+  EXPECT_EQ(text, kText);
+  EXPECT_TRUE(RegistryReadString(kKey, "", &text));
+  EXPECT_EQ(text, "default");
+  EXPECT_TRUE(RegistryReadString(kKey, "[=;%\x95\x5c", &text));
+  EXPECT_EQ(text, "odd name");
+  EXPECT_TRUE(RegistryReadInt(kKey, "ZERO", &number));
+  EXPECT_EQ(number, 0u);
+  EXPECT_TRUE(RegistryReadInt(kKey, "max", &number));
+  EXPECT_EQ(number, 0xFFFFFFFFu);
+
+  // A value keeps one type: writing the other type replaces it.
+  EXPECT_FALSE(RegistryReadInt(kKey, "Folder", &number));
+  ASSERT_TRUE(RegistryWriteInt(kKey, "FOLDER", 7));
+  EXPECT_FALSE(RegistryReadString(kKey, "Folder", &text));
+  EXPECT_TRUE(RegistryReadInt(kKey, "Folder", &number));
+  EXPECT_EQ(number, 7u);
+}
+
+TEST_F(RegistryTest, KeysAndValuesThatAreMissing) {
+  std::string text = "kept";
+  uint32_t number = 5;
+  EXPECT_FALSE(RegistryKeyExists(kKey));
+  EXPECT_FALSE(RegistryValueExists(kKey, "Name"));
+  EXPECT_FALSE(RegistryReadString(kKey, "Name", &text));
+  EXPECT_FALSE(RegistryReadInt(kKey, "Name", &number));
+  EXPECT_EQ(text, "kept");
+  EXPECT_EQ(number, 5u);
+
+  ASSERT_TRUE(RegistryWriteString(kKey, "Name", "x"));
+  for (const char* path :
+       {"Software\\Maker\\Game", "software\\maker", "SOFTWARE", "\\Software\\\\Maker\\"}) {
+    EXPECT_TRUE(RegistryKeyExists(path)) << path;
+  }
+  for (const char* path : {"Software\\Mak", "Software\\Maker\\Game\\Sub", "Other", ""}) {
+    EXPECT_FALSE(RegistryKeyExists(path)) << path;
+  }
+  EXPECT_TRUE(RegistryValueExists(kKey, "NAME"));
+  EXPECT_FALSE(RegistryValueExists(kKey, "Other"));
+  EXPECT_FALSE(RegistryValueExists("Software\\Maker", "Name"));
+
+  EXPECT_TRUE(RegistryCreateKey("Software\\Maker\\Empty"));
+  EXPECT_TRUE(RegistryKeyExists("software\\maker\\empty"));
+  EXPECT_FALSE(RegistryValueExists("Software\\Maker\\Empty", ""));
+
+  EXPECT_FALSE(RegistryWriteString("", "Name", "x"));
+  EXPECT_FALSE(RegistryWriteInt("\\\\", "Name", 1));
+  EXPECT_FALSE(RegistryCreateKey(""));
+}
+
+TEST_F(RegistryTest, ShiftJisKeyNamesAreNotSplitAtTheirSecondByte) {
+  const std::string kHyou = "Software\\\x95\x5c";  // 表 ends in the byte of a backslash
+  ASSERT_TRUE(RegistryWriteInt(kHyou, "Value", 1));
+  EXPECT_TRUE(RegistryKeyExists(kHyou));
+  EXPECT_FALSE(RegistryKeyExists("Software\\\x95"));
+  EXPECT_TRUE(RegistryValueExists(kHyou, "value"));
+}
+
+TEST_F(RegistryTest, DamagedLinesOfTheStoreAreSkipped) {
+  const std::string kStore =
+      "; sunfable registry\n"
+      "Orphan=sz:no key above\n"
+      "[Software\\Maker\\Game]\n"
+      "Good=sz:%82%A0ok\n"
+      "NoEquals\n"
+      "BadType=qword:1\n"
+      "BadNumber=dword:12x\n"
+      "TooBig=dword:4294967296\n"
+      "Number=dword:42\n"
+      "[]\n"
+      "Lost=sz:under an empty key\n";
+  ASSERT_TRUE(CreateFolders(RegistryFolder()));
+  ASSERT_TRUE(WriteWholeFile(RegistryFolder() + "/registry.txt", kStore.data(), kStore.size()));
+  std::string text;
+  uint32_t number = 0;
+  EXPECT_TRUE(RegistryReadString(kKey, "Good", &text));
+  EXPECT_EQ(text, "\x82\xa0ok");
+  EXPECT_TRUE(RegistryReadInt(kKey, "Number", &number));
+  EXPECT_EQ(number, 42u);
+  for (const char* name : {"Orphan", "NoEquals", "BadType", "BadNumber", "TooBig", "Lost"}) {
+    EXPECT_FALSE(RegistryValueExists(kKey, name)) << name;
+  }
+  ASSERT_TRUE(RegistryWriteInt(kKey, "Added", 1));
+  EXPECT_TRUE(RegistryReadString(kKey, "Good", &text));
+  EXPECT_EQ(text, "\x82\xa0ok");
+}
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (had_) {
+      setenv(name_, old_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  std::string old_;
+};
+
+TEST(RegistryFolder, FollowsTheBackEndAndTheConfigurationHome) {
+  std::string temporary = RegistryFolder();
+  EXPECT_EQ(GetPathKind(temporary), PathKind::kFolder);
+  EXPECT_EQ(temporary.find("sunfable-registry-"), temporary.rfind('/') + 1);
+
+  ForceBackend(Backend::kSdl);
+  {
+    ScopedEnv config("XDG_CONFIG_HOME", "/config/home");
+    EXPECT_EQ(RegistryFolder(), "/config/home/sunfable");
+  }
+  {
+    ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    ScopedEnv home("HOME", "/home/player");
+    EXPECT_EQ(RegistryFolder(), "/home/player/.config/sunfable");
+  }
+  ForceBackend(Backend::kHeadless);
+  EXPECT_EQ(RegistryFolder(), temporary);
+}
+
+}  // namespace
+}  // namespace sf::platform
