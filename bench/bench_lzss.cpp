@@ -1,0 +1,133 @@
+// LZSS decoding against memcpy of the same output, and encoding of a save-sized block.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "base/lzss.h"
+#include "base/memory.h"
+
+namespace {
+
+// A picture with the regions a game image has: gradients, flat fills, a noisy photo-like area
+// and text-like strokes.
+std::vector<uint32_t> RealisticPicture(int width, int height) {
+  std::mt19937 rng(1);
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint32_t p;
+      if (y < height / 3) {
+        p = static_cast<uint32_t>(x * 255 / width) << 16 | static_cast<uint32_t>(y % 256) << 8;
+      } else if (x < width / 2) {
+        p = (x / 40 + y / 40) % 2 ? 0x203040 : 0xE0D0C0;
+        if ((x * 7 + y * 3) % 97 < 3) p = 0x000000;
+      } else {
+        p = (0x808080 + (rng() & 0x0F0F0F)) & 0xFFFFFF;
+      }
+      pixels[static_cast<size_t>(y) * width + x] = 0xFF000000u | p;
+    }
+  }
+  return pixels;
+}
+
+// Scenario-like bytes: text with repeats, command bytes and small numbers.
+std::vector<uint8_t> ScriptLikeBytes(size_t size) {
+  std::mt19937 rng(2);
+  static const char* words[] = {"\x82\xa0\x82\xa2", "#MESSAGE", "\x81\x75", "return", "obj", "  "};
+  std::vector<uint8_t> data;
+  while (data.size() < size) {
+    if (rng() % 3 == 0) {
+      for (int n = 0; n < 6; ++n) data.push_back(static_cast<uint8_t>(rng() % 64));
+    } else {
+      const char* w = words[rng() % 6];
+      data.insert(data.end(), w, w + std::strlen(w));
+    }
+  }
+  data.resize(size);
+  return data;
+}
+
+// Mostly zeros, with text slots and integer tables, as a save state is.
+std::vector<uint8_t> SaveStateLike(size_t size) {
+  std::mt19937 rng(3);
+  std::vector<uint8_t> data(size, 0);
+  for (size_t at = 0; at + 4096 < size; at += 4096 * 3) {
+    for (size_t i = 0; i < 300; ++i)
+      data[at + i] = static_cast<uint8_t>("\x82\xb1\x82\xf1text"[i % 8]);
+    for (size_t i = 0; i < 400; i += 4) data[at + 1024 + i] = static_cast<uint8_t>(rng() % 10);
+  }
+  return data;
+}
+
+std::vector<uint8_t> Encoded(const void* data, size_t bytes, bool pixels) {
+  sf::MemBlock block;
+  const int size =
+      pixels ? sf::EncodeLzssPixels({static_cast<const uint32_t*>(data), bytes / 4}, block)
+             : sf::EncodeLzssBytes({static_cast<const uint8_t*>(data), bytes}, block);
+  std::vector<uint8_t> out(block.As<uint8_t>(), block.As<uint8_t>() + size);
+  sf::MemFreeUntracked(block);
+  return out;
+}
+
+// Seconds per memcpy of `bytes`, the reference each decoder is reported against.
+double MemcpySeconds(size_t bytes) {
+  std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
+  const int rounds = 50;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < rounds; ++i) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+}
+
+template <typename Decode>
+void RunDecode(benchmark::State& state, const std::vector<uint8_t>& block, size_t outBytes,
+               Decode decode) {
+  std::vector<uint8_t> output(outBytes);
+  sf::MemBlock out{1, output.data()};
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    int error = 0;
+    benchmark::DoNotOptimize(decode(block, out, error, outBytes));
+    if (error) state.SkipWithError("decode failed");
+    benchmark::ClobberMemory();
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * outBytes));
+  state.counters["memcpy_ratio"] = seconds / MemcpySeconds(outBytes);
+  state.counters["packed_ratio"] = static_cast<double>(block.size()) / outBytes;
+}
+
+void BM_DecodeLzssPixels1280x720(benchmark::State& state) {
+  const std::vector<uint32_t> picture = RealisticPicture(1280, 720);
+  const std::vector<uint8_t> block = Encoded(picture.data(), picture.size() * 4, true);
+  RunDecode(state, block, picture.size() * 4, sf::DecodeLzssPixelsChecked);
+}
+BENCHMARK(BM_DecodeLzssPixels1280x720)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeLzssBytes1MB(benchmark::State& state) {
+  const std::vector<uint8_t> data = ScriptLikeBytes(1 << 20);
+  const std::vector<uint8_t> block = Encoded(data.data(), data.size(), false);
+  RunDecode(state, block, data.size(), sf::DecodeLzssBytesChecked);
+}
+BENCHMARK(BM_DecodeLzssBytes1MB)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeLzssBytesSaveState(benchmark::State& state) {
+  const std::vector<uint8_t> data = SaveStateLike(2600 * 1024);
+  for (auto _ : state) {
+    sf::MemBlock block;
+    benchmark::DoNotOptimize(sf::EncodeLzssBytes(data, block));
+    sf::MemFreeUntracked(block);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(BM_EncodeLzssBytesSaveState)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,477 @@
+#include "base/lzss.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace sf {
+namespace {
+
+constexpr char kDecodedTag[] = "LZSS_DECODE";
+constexpr char kEncodedTag[] = "LZSS_ENCODE";
+
+uint32_t ReadU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+void WriteU32(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+  p[2] = static_cast<uint8_t>(v >> 16);
+  p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+// The two LZSS item layouts whose flags are read from bit 0 up.
+struct ByteForm {
+  static constexpr size_t kUnit = 1;       // output bytes per unit
+  static constexpr size_t kLiteral = 1;    // input bytes of a literal
+  static constexpr uint32_t kMinCopy = 2;  // units of a reference with length bits 0
+  static constexpr uint32_t kMaxCopy = 17;
+  static constexpr uint32_t kMinMatch = 2;  // shortest match the encoder writes as a reference
+};
+struct PixelForm {
+  static constexpr size_t kUnit = 4;
+  static constexpr size_t kLiteral = 3;
+  static constexpr uint32_t kMinCopy = 1;
+  static constexpr uint32_t kMaxCopy = 16;
+  static constexpr uint32_t kMinMatch = 1;
+};
+
+// The most output `inputBytes` of groups can produce: every item a longest reference.
+template <typename Form>
+uint64_t MaxOutputFor(size_t inputBytes) {
+  return (static_cast<uint64_t>(inputBytes) / 2 + 1) * Form::kMaxCopy * Form::kUnit;
+}
+
+// Decodes LSB-first groups from [in, inEnd) into out[0, size). Stops at the first fault and
+// returns false: input exhausted before the output is full, a reference before the output's
+// start, or an item that would run past its end. Nothing outside the two ranges is touched.
+template <typename Form>
+bool DecodeGroups(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, size_t size) {
+  constexpr size_t kLongest = Form::kMaxCopy * Form::kUnit;
+  constexpr size_t kGroupInput = 1 + 8 * std::max<size_t>(Form::kLiteral, 2);
+  size_t pos = 0;
+  // Groups that can neither run out of input nor reach the output's end skip those tests, and
+  // copy a reference as one fixed-size move when it does not overlap; the bytes moved beyond
+  // its length are overwritten by the items that follow.
+  while (static_cast<size_t>(inEnd - in) >= kGroupInput && size - pos >= 9 * kLongest) {
+    unsigned flags = *in++;
+    for (int bit = 0; bit < 8; ++bit, flags >>= 1) {
+      if (flags & 1) {
+        std::memcpy(out + pos, in, Form::kUnit);
+        if constexpr (Form::kUnit == 4) out[pos + 3] = 0xFF;
+        in += Form::kLiteral;
+        pos += Form::kUnit;
+        continue;
+      }
+      const uint32_t word = static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8;
+      in += 2;
+      const size_t back = (word >> 4) * Form::kUnit;
+      const size_t length = ((word & 15) + Form::kMinCopy) * Form::kUnit;
+      if (back > pos) return false;
+      uint8_t* to = out + pos;
+      if (back >= kLongest) {
+        std::memcpy(to, to - back, kLongest);
+      } else {
+        for (size_t i = 0; i < length; i += Form::kUnit) {
+          std::memmove(to + i, to + i - back, Form::kUnit);
+        }
+      }
+      pos += length;
+    }
+  }
+  while (pos < size) {
+    if (in >= inEnd) return false;
+    unsigned flags = *in++;
+    for (int bit = 0; bit < 8 && pos < size; ++bit, flags >>= 1) {
+      if (flags & 1) {
+        if (static_cast<size_t>(inEnd - in) < Form::kLiteral) return false;
+        if (size - pos < Form::kUnit) return false;
+        if constexpr (Form::kUnit == 1) {
+          out[pos] = *in;
+        } else {
+          out[pos] = in[0];
+          out[pos + 1] = in[1];
+          out[pos + 2] = in[2];
+          out[pos + 3] = 0xFF;
+        }
+        in += Form::kLiteral;
+        pos += Form::kUnit;
+        continue;
+      }
+      if (inEnd - in < 2) return false;
+      const uint32_t word = static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8;
+      in += 2;
+      const size_t back = (word >> 4) * Form::kUnit;
+      const size_t wanted = ((word & 15) + Form::kMinCopy) * Form::kUnit;
+      if (back > pos) return false;
+      // A copy running past the end fills the output before the fault is reported.
+      const size_t length = std::min(wanted, size - pos);
+      const uint8_t* from = out + pos - back;
+      uint8_t* to = out + pos;
+      if (back >= length) {
+        std::memcpy(to, from, length);
+      } else {
+        // Overlapping: the copy repeats what it has just written, one byte at a time.
+        for (size_t i = 0; i < length; ++i) to[i] = from[i];
+      }
+      pos += length;
+      if (length < wanted) return false;
+    }
+  }
+  return true;
+}
+
+// Decodes MSB-first "PACK" groups until the input is used up; output past `size` and
+// references before the start end the decoding.
+void DecodePackGroups(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, size_t size) {
+  size_t pos = 0;
+  unsigned flags = 0;
+  int bitsLeft = 0;
+  while (in < inEnd) {
+    if (bitsLeft == 0) {
+      flags = *in++;
+      bitsLeft = 8;
+      continue;
+    }
+    --bitsLeft;
+    if (flags & (1u << bitsLeft)) {
+      if (pos >= size) return;
+      out[pos++] = *in++;
+      continue;
+    }
+    if (inEnd - in < 2) return;
+    const uint32_t word = static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8;
+    in += 2;
+    const size_t back = (word >> 4) + 1;
+    const size_t length = (word & 15) + 2;
+    if (back > pos || length > size - pos) return;
+    for (size_t i = 0; i < length; ++i, ++pos) out[pos] = out[pos - back];
+  }
+}
+
+// Shared body of the byte and pixel decoders; `error` may be null (the plain forms).
+template <typename Form>
+int DecodeLzss(std::span<const uint8_t> block, MemBlock& out, size_t outCapacity, int* error) {
+  if (error) *error = 0;
+  const auto fail = [error]() {
+    if (error) *error = 1;
+  };
+  if (block.size() < sizeof(LzssBlock)) {
+    fail();
+    return 0;
+  }
+  const uint32_t unpacked = ReadU32(block.data() + offsetof(LzssBlock, unpackedSize));
+  if (unpacked == 0) return 0;
+  const uint8_t* in = block.data() + sizeof(LzssBlock);
+  const uint8_t* inEnd = block.data() + block.size();
+  size_t size = unpacked;
+  if (out.handle == 0) {
+    if (unpacked > kLzssMaxUnpackedSize || unpacked > MaxOutputFor<Form>(inEnd - in)) {
+      fail();
+      return 0;
+    }
+    MemAllocUntracked(out, static_cast<int32_t>(unpacked + kLzssOutputSlack), kDecodedTag);
+    if (out.handle == 0) {
+      fail();
+      return 0;
+    }
+  } else if (outCapacity < size) {
+    fail();
+    size = outCapacity;
+  }
+  if (!DecodeGroups<Form>(in, inEnd, static_cast<uint8_t*>(out.data), size)) fail();
+  return static_cast<int>(size);
+}
+
+// Binary search tree over the last 4096 positions of the input, keyed by the units that
+// follow each position; finds the longest match of a new position while inserting it.
+template <typename Unit>
+class MatchTree {
+ public:
+  static constexpr uint32_t kWindow = 4096;
+  static constexpr uint32_t kTop = kWindow;  // its larger child is the root
+  static constexpr uint32_t kNil = kWindow + 1;
+
+  explicit MatchTree(const Unit* data) : data_(data) {
+    parent_.fill(kNil);
+    smaller_.fill(kNil);
+    larger_.fill(kNil);
+    larger_[kTop] = 0;
+    parent_[0] = kTop;
+  }
+
+  uint32_t bestLength() const { return bestLength_; }
+  uint32_t bestDistance() const { return bestDistance_; }
+
+  // Takes out the node of the position 4096 back from pos and puts pos in, comparing at most
+  // maxLength units; afterwards the best match belongs to pos.
+  void Advance(size_t pos, uint32_t maxLength) {
+    const uint32_t node = pos % kWindow;
+    Remove(node);
+    Insert(pos, node, maxLength);
+  }
+
+ private:
+  // Units equal at the start of a and b, at most max.
+  static uint32_t MatchLength(const uint32_t* a, const uint32_t* b, uint32_t max) {
+    uint32_t n = 0;
+    while (n < max && a[n] == b[n]) ++n;
+    return n;
+  }
+  static uint32_t MatchLength(const uint8_t* a, const uint8_t* b, uint32_t max) {
+    static_assert(std::endian::native == std::endian::little);
+    uint32_t n = 0;
+    for (; n + 8 <= max; n += 8) {
+      uint64_t x, y;
+      std::memcpy(&x, a + n, 8);
+      std::memcpy(&y, b + n, 8);
+      if (x != y) return n + static_cast<uint32_t>(std::countr_zero(x ^ y)) / 8;
+    }
+    while (n < max && a[n] == b[n]) ++n;
+    return n;
+  }
+
+  static bool GoesLarger(uint8_t added, uint8_t held) { return added >= held; }
+  static bool GoesLarger(uint32_t added, uint32_t held) {
+    return static_cast<int32_t>(added - held) >= 0;
+  }
+
+  void Insert(size_t pos, uint32_t node, uint32_t maxLength) {
+    bestLength_ = 0;
+    smaller_[node] = kNil;
+    larger_[node] = kNil;
+    uint32_t at = larger_[kTop];
+    if (at == kNil) {
+      larger_[kTop] = node;
+      parent_[node] = kTop;
+      return;
+    }
+    const Unit* key = data_ + pos;
+    for (;;) {
+      const uint32_t distance = (node - at) % kWindow;
+      const Unit* held = key - distance;
+      const uint32_t equal = MatchLength(key, held, maxLength);
+      if (equal > bestLength_) {
+        bestLength_ = equal;
+        bestDistance_ = distance;
+      }
+      if (equal == maxLength) {
+        Replace(at, node);
+        return;
+      }
+      std::array<uint16_t, kWindow + 2>& side =
+          GoesLarger(key[equal], held[equal]) ? larger_ : smaller_;
+      if (side[at] == kNil) {
+        side[at] = node;
+        parent_[node] = at;
+        return;
+      }
+      at = side[at];
+    }
+  }
+
+  // Puts `node` in the tree place of `old`, which leaves the tree.
+  void Replace(uint32_t old, uint32_t node) {
+    parent_[node] = parent_[old];
+    smaller_[node] = smaller_[old];
+    larger_[node] = larger_[old];
+    parent_[smaller_[old]] = node;
+    parent_[larger_[old]] = node;
+    Relink(old, node);
+    parent_[old] = kNil;
+  }
+
+  void Remove(uint32_t node) {
+    if (parent_[node] == kNil) return;
+    uint32_t heir;
+    if (larger_[node] == kNil) {
+      heir = smaller_[node];
+    } else if (smaller_[node] == kNil) {
+      heir = larger_[node];
+    } else {
+      // The largest node below the smaller child takes the removed node's place.
+      heir = smaller_[node];
+      if (larger_[heir] != kNil) {
+        do heir = larger_[heir];
+        while (larger_[heir] != kNil);
+        larger_[parent_[heir]] = smaller_[heir];
+        parent_[smaller_[heir]] = parent_[heir];
+        smaller_[heir] = smaller_[node];
+        parent_[smaller_[node]] = heir;
+      }
+      larger_[heir] = larger_[node];
+      parent_[larger_[node]] = heir;
+    }
+    parent_[heir] = parent_[node];
+    Relink(node, heir);
+    parent_[node] = kNil;
+  }
+
+  // Makes the parent of `old` point at `node` instead.
+  void Relink(uint32_t old, uint32_t node) {
+    const uint32_t up = parent_[old];
+    if (larger_[up] == old) {
+      larger_[up] = node;
+    } else {
+      smaller_[up] = node;
+    }
+  }
+
+  const Unit* data_;
+  uint32_t bestLength_ = 0;
+  uint32_t bestDistance_ = 0;
+  // Node numbers fit 16 bits, which keeps the tree small enough to live on the caller's stack.
+  // kNil is a real slot so that links to "no node" may be written without a test.
+  std::array<uint16_t, kWindow + 2> parent_;
+  std::array<uint16_t, kWindow + 2> smaller_;
+  std::array<uint16_t, kWindow + 2> larger_;
+};
+
+// Collects groups of a flag byte and up to 8 items and appends them to an output that grows
+// in kLzssOutputStep steps.
+class GroupWriter {
+ public:
+  // Reserves the first output step, or less when the whole block is known to fit in less.
+  bool Start(size_t mostBytes) {
+    if (!Reserve(std::min(mostBytes, kLzssOutputStep))) return false;
+    bytes_.resize(sizeof(LzssBlock));
+    return true;
+  }
+
+  void Literal(const uint8_t* unit, size_t size) {
+    group_[0] |= static_cast<uint8_t>(1u << items_);
+    std::memcpy(group_.data() + groupSize_, unit, size);
+    groupSize_ += size;
+    ++items_;
+  }
+
+  void Reference(uint32_t word) {
+    group_[groupSize_++] = static_cast<uint8_t>(word);
+    group_[groupSize_++] = static_cast<uint8_t>(word >> 8);
+    ++items_;
+  }
+
+  bool GroupFull() const { return items_ == 8; }
+
+  bool Flush() {
+    if (items_ == 0) return true;
+    if (!Reserve(groupSize_)) return false;
+    bytes_.insert(bytes_.end(), group_.begin(), group_.begin() + groupSize_);
+    group_.fill(0);
+    groupSize_ = 1;
+    items_ = 0;
+    return true;
+  }
+
+  // Writes the header and moves the block into the empty `out`; the packed size, or 0.
+  int Finish(uint32_t unpackedSize, MemBlock& out) {
+    if (!Flush()) return 0;
+    WriteU32(bytes_.data() + offsetof(LzssBlock, packedSize), static_cast<uint32_t>(bytes_.size()));
+    WriteU32(bytes_.data() + offsetof(LzssBlock, unpackedSize), unpackedSize);
+    MemAllocUntracked(out, static_cast<int32_t>(bytes_.size()), kEncodedTag);
+    if (out.handle == 0) return 0;
+    std::memcpy(out.data, bytes_.data(), bytes_.size());
+    return static_cast<int>(bytes_.size());
+  }
+
+ private:
+  bool Reserve(size_t more) {
+    if (bytes_.capacity() - bytes_.size() >= more) return true;
+    try {
+      bytes_.reserve(bytes_.empty() ? more : bytes_.capacity() + kLzssOutputStep);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+
+  std::vector<uint8_t> bytes_;
+  std::array<uint8_t, 1 + 8 * 3> group_{};
+  size_t groupSize_ = 1;
+  int items_ = 0;
+};
+
+// The largest input the encoders take: its packed form must still fit a 32-bit size.
+constexpr size_t kMaxEncodeBytes = size_t{1} << 30;
+
+// The encoder shared by both forms: units are bytes or 32-bit pixels.
+template <typename Form, typename Unit>
+int EncodeLzss(std::span<const Unit> units, MemBlock& out) {
+  const size_t count = units.size();
+  if (count * sizeof(Unit) > kMaxEncodeBytes) return 0;
+  MatchTree<Unit> tree(units.data());
+  GroupWriter writer;
+  // At worst every unit is a literal, with a flag byte per 8 of them.
+  if (!writer.Start(sizeof(LzssBlock) + count * Form::kLiteral + count / 8 + 1)) return 0;
+  size_t pos = 0;
+  uint32_t advance = 0;
+  for (;;) {
+    for (; advance > 0; --advance) {
+      if (++pos >= count) break;
+      tree.Advance(pos, static_cast<uint32_t>(std::min<size_t>(count - pos, Form::kMaxCopy)));
+    }
+    if (pos >= count) break;
+    const uint32_t length = tree.bestLength();
+    if (length >= Form::kMinMatch) {
+      writer.Reference(tree.bestDistance() * 16 + (length - Form::kMinCopy));
+      advance = length;
+    } else {
+      writer.Literal(reinterpret_cast<const uint8_t*>(&units[pos]), Form::kLiteral);
+      advance = 1;
+    }
+    if (writer.GroupFull() && !writer.Flush()) return 0;
+  }
+  return writer.Finish(static_cast<uint32_t>(count * sizeof(Unit)), out);
+}
+
+}  // namespace
+
+int DecodeLzssBytes(std::span<const uint8_t> block, MemBlock& out, size_t outCapacity) {
+  return DecodeLzss<ByteForm>(block, out, outCapacity, nullptr);
+}
+
+int DecodeLzssBytesChecked(std::span<const uint8_t> block, MemBlock& out, int& error,
+                           size_t outCapacity) {
+  return DecodeLzss<ByteForm>(block, out, outCapacity, &error);
+}
+
+int DecodeLzssPixels(std::span<const uint8_t> block, MemBlock& out, size_t outCapacity) {
+  return DecodeLzss<PixelForm>(block, out, outCapacity, nullptr);
+}
+
+int DecodeLzssPixelsChecked(std::span<const uint8_t> block, MemBlock& out, int& error,
+                            size_t outCapacity) {
+  return DecodeLzss<PixelForm>(block, out, outCapacity, &error);
+}
+
+int DecodePackBlock(std::span<const uint8_t> block, MemBlock& out) {
+  if (block.size() < sizeof(PackBlock) || std::memcmp(block.data(), "PACK", 5) != 0) return 0;
+  const uint32_t unpacked = ReadU32(block.data() + offsetof(PackBlock, unpackedSize));
+  const uint32_t total = ReadU32(block.data() + offsetof(PackBlock, totalLength));
+  const size_t inputEnd = std::min<size_t>(total, block.size());
+  const size_t groupBytes = inputEnd > sizeof(PackBlock) ? inputEnd - sizeof(PackBlock) : 0;
+  if (unpacked == 0 || unpacked > kLzssMaxUnpackedSize ||
+      unpacked > MaxOutputFor<ByteForm>(groupBytes)) {
+    return 0;
+  }
+  MemAllocUntracked(out, static_cast<int32_t>(unpacked), kDecodedTag);
+  if (out.handle == 0) return 0;
+  DecodePackGroups(block.data() + sizeof(PackBlock), block.data() + inputEnd,
+                   static_cast<uint8_t*>(out.data), unpacked);
+  return static_cast<int>(unpacked);
+}
+
+int EncodeLzssBytes(std::span<const uint8_t> data, MemBlock& out) {
+  return EncodeLzss<ByteForm>(data, out);
+}
+
+int EncodeLzssPixels(std::span<const uint32_t> pixels, MemBlock& out) {
+  return EncodeLzss<PixelForm>(pixels, out);
+}
+
+}  // namespace sf
