@@ -82,9 +82,12 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
+// A short hidden name in the same folder, so a rename onto the target stays in one file system
+// and a long target name cannot make it too long.
 std::string TempNameBeside(const std::string& nativePath) {
   static std::atomic<unsigned> counter{0};
-  return nativePath + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  return FolderOf(nativePath) + "/.sunfable-" + std::to_string(getpid()) + "-" +
+         std::to_string(counter++) + ".tmp";
 }
 
 bool WriteAll(int fd, const void* data, size_t size) {

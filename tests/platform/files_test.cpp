@@ -153,8 +153,10 @@ TEST_F(FilesTest, AtomicWriteReplacesTheFileItFindsAndLeavesNothingElse) {
   ASSERT_TRUE(Write(Game("SaveData\\SAVE001.SAV"), "old"));
   EXPECT_TRUE(WriteFileAtomic(Game("savedata\\save001.sav"), "new", 3));
   EXPECT_TRUE(WriteFileAtomic(Game("savedata\\save002.sav"), "two", 3));
+  const std::string kLongName(250, 'x');  // near the longest name a folder takes
+  EXPECT_TRUE(WriteFileAtomic(Game("savedata\\" + kLongName), "long", 4));
   EXPECT_EQ(Names(ListFolder(Game("SaveData"), "*")),
-            (std::vector<std::string>{"SAVE001.SAV", "save002.sav"}));
+            (std::vector<std::string>{"SAVE001.SAV", "save002.sav", kLongName}));
   EXPECT_EQ(Contents(game_.PathOf("SaveData/SAVE001.SAV")), "new");
   EXPECT_EQ(Contents(game_.PathOf("SaveData/save002.sav")), "two");
 }
