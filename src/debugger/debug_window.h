@@ -1,0 +1,18 @@
+// The debug window framework: the table of open debug windows.
+#pragma once
+
+#include <cstdint>
+
+namespace sf {
+
+// Opaque identity of an open debug window; 0 marks a closed slot.
+using DebugWindowHandle = std::uintptr_t;
+
+constexpr int kDebugWindowSlots = 64;
+constexpr int kDebugWindowSlotMessages = 11;  // the debug message window
+
+// The open debug windows by slot. Other subsystems read an entry to see whether its window is
+// open before they push an update into it.
+extern DebugWindowHandle DebugWindowTable[kDebugWindowSlots];
+
+}  // namespace sf

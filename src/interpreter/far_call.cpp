@@ -1,0 +1,7 @@
+#include "interpreter/far_call.h"
+
+namespace sf {
+
+int SpecialCallActive = 0;
+
+}  // namespace sf

@@ -1,0 +1,7 @@
+#include "shell/system_init.h"
+
+namespace sf {
+
+int DebugModeFlag = 0;
+
+}  // namespace sf
