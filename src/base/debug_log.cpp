@@ -10,7 +10,7 @@
 #include "interpreter/far_call.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
-#include "shell/system_init.h"
+#include "shell/startup_init.h"
 
 namespace sf {
 

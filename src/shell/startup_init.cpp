@@ -1,4 +1,4 @@
-#include "shell/system_init.h"
+#include "shell/startup_init.h"
 
 namespace sf {
 
