@@ -5,6 +5,7 @@
 
 #include "kernels/blend_other_modes.h"
 #include "kernels/blend_pipeline.h"
+#include "kernels/blend_vector.h"
 
 namespace sf {
 
@@ -86,6 +87,8 @@ void RunBlendKernel(int32_t useSrcAlpha, int32_t alpha, int32_t colourAmount, in
     case BlendLoopFamily::kNone:
       return;
     case BlendLoopFamily::kMode0:
+      if (RunNormalVectorLoop(choice.index)) return;
+      [[fallthrough]];
     case BlendLoopFamily::kMode1:
     case BlendLoopFamily::kMode2:
       kBlendFamilies[static_cast<int>(choice.family) - static_cast<int>(BlendLoopFamily::kMode0)][0]

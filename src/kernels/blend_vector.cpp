@@ -1,0 +1,69 @@
+#include "kernels/blend_vector.h"
+
+#include "kernels/blend_pipeline.h"
+
+namespace sf {
+
+namespace {
+
+BlendVectorLevel DetectLevel() {
+#if defined(__x86_64__) || defined(__i386__)
+  // Nothing built for AVX2 may run before the processor is asked.
+  if (__builtin_cpu_supports("avx2") && Avx2NormalRows().srcAlpha) return BlendVectorLevel::kAvx2;
+#endif
+  if (Sse2NormalRows().srcAlpha) return BlendVectorLevel::kSse2;
+  return BlendVectorLevel::kScalar;
+}
+
+BlendVectorLevel& LevelInUse() {
+  static BlendVectorLevel level = BestBlendVectorLevel();
+  return level;
+}
+
+template <int kIndex>
+void RunVectorRows(NormalVectorRowFn rowFn) {
+  BlitStateRecord& st = BlitState;
+  const int32_t* const* clr = ClrTableAdr();
+  ForEachBlitRow(st, [&](const uint8_t* src, uint8_t* dst) {
+    const int done = rowFn(src, dst, st.cols, st.alphaByte);
+    BlendRowSpan<0, false, kIndex>(st, clr, src, dst, done, st.cols, 0);
+  });
+}
+
+}  // namespace
+
+BlendVectorLevel BestBlendVectorLevel() {
+  static const BlendVectorLevel best = DetectLevel();
+  return best;
+}
+
+BlendVectorLevel CurrentBlendVectorLevel() { return LevelInUse(); }
+
+void SetBlendVectorLevel(BlendVectorLevel level) {
+  LevelInUse() = level <= BestBlendVectorLevel() ? level : BestBlendVectorLevel();
+}
+
+bool RunNormalVectorLoop(int index) {
+  NormalVectorRows rows{};
+  switch (LevelInUse()) {
+    case BlendVectorLevel::kScalar:
+      return false;
+    case BlendVectorLevel::kSse2:
+      rows = Sse2NormalRows();
+      break;
+    case BlendVectorLevel::kAvx2:
+      rows = Avx2NormalRows();
+      break;
+  }
+  if (index == kIndexSrcAlpha) {
+    RunVectorRows<kIndexSrcAlpha>(rows.srcAlpha);
+    return true;
+  }
+  if (index == kIndexConstAlpha) {
+    RunVectorRows<kIndexConstAlpha>(rows.constAlpha);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace sf

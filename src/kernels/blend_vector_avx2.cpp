@@ -1,0 +1,65 @@
+// The AVX2 operation set of the vector normal-mode rows. Only this file is built for AVX2, and
+// it runs only where the processor reports AVX2.
+#include "kernels/blend_vector.h"
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+
+#include "kernels/blend_vector_rows.h"
+
+namespace sf {
+namespace {
+
+struct Avx2Ops {
+  using Reg = __m256i;
+  static constexpr int kPixels = 8;
+  static constexpr int kAllLanes = -1;
+  static Reg Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const Reg*>(p)); }
+  static void Store(uint8_t* p, Reg v) { _mm256_storeu_si256(reinterpret_cast<Reg*>(p), v); }
+  static Reg Zero() { return _mm256_setzero_si256(); }
+  static Reg Set16(int16_t v) { return _mm256_set1_epi16(v); }
+  static Reg Set32(int32_t v) { return _mm256_set1_epi32(v); }
+  static Reg And(Reg a, Reg b) { return _mm256_and_si256(a, b); }
+  static Reg Or(Reg a, Reg b) { return _mm256_or_si256(a, b); }
+  static Reg Xor(Reg a, Reg b) { return _mm256_xor_si256(a, b); }
+  static Reg Add8(Reg a, Reg b) { return _mm256_add_epi8(a, b); }
+  static Reg Sub8(Reg a, Reg b) { return _mm256_sub_epi8(a, b); }
+  static Reg SubSatU8(Reg a, Reg b) { return _mm256_subs_epu8(a, b); }
+  static Reg MaxU8(Reg a, Reg b) { return _mm256_max_epu8(a, b); }
+  static Reg CmpEq8(Reg a, Reg b) { return _mm256_cmpeq_epi8(a, b); }
+  static Reg CmpEq32(Reg a, Reg b) { return _mm256_cmpeq_epi32(a, b); }
+  static int MoveMask8(Reg a) { return _mm256_movemask_epi8(a); }
+  static Reg UnpackLo8(Reg a, Reg b) { return _mm256_unpacklo_epi8(a, b); }
+  static Reg UnpackHi8(Reg a, Reg b) { return _mm256_unpackhi_epi8(a, b); }
+  static Reg PackUs16(Reg a, Reg b) { return _mm256_packus_epi16(a, b); }
+  static Reg MulLo16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
+  static Reg MulHiU16(Reg a, Reg b) { return _mm256_mulhi_epu16(a, b); }
+  template <int kBits>
+  static Reg SrlI16(Reg a) {
+    return _mm256_srli_epi16(a, kBits);
+  }
+  template <int kBits>
+  static Reg SrlI32(Reg a) {
+    return _mm256_srli_epi32(a, kBits);
+  }
+  template <int kBits>
+  static Reg SllI32(Reg a) {
+    return _mm256_slli_epi32(a, kBits);
+  }
+};
+
+}  // namespace
+
+NormalVectorRows Avx2NormalRows() {
+  return {&NormalRowSrcAlpha<Avx2Ops>, &NormalRowConstAlpha<Avx2Ops>};
+}
+
+}  // namespace sf
+
+#else
+
+namespace sf {
+NormalVectorRows Avx2NormalRows() { return {nullptr, nullptr}; }
+}  // namespace sf
+
+#endif

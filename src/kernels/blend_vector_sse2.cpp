@@ -1,0 +1,64 @@
+// The SSE2 operation set of the vector normal-mode rows; SSE2 is the x86-64 baseline.
+#include "kernels/blend_vector.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+#include "kernels/blend_vector_rows.h"
+
+namespace sf {
+namespace {
+
+struct Sse2Ops {
+  using Reg = __m128i;
+  static constexpr int kPixels = 4;
+  static constexpr int kAllLanes = 0xFFFF;
+  static Reg Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const Reg*>(p)); }
+  static void Store(uint8_t* p, Reg v) { _mm_storeu_si128(reinterpret_cast<Reg*>(p), v); }
+  static Reg Zero() { return _mm_setzero_si128(); }
+  static Reg Set16(int16_t v) { return _mm_set1_epi16(v); }
+  static Reg Set32(int32_t v) { return _mm_set1_epi32(v); }
+  static Reg And(Reg a, Reg b) { return _mm_and_si128(a, b); }
+  static Reg Or(Reg a, Reg b) { return _mm_or_si128(a, b); }
+  static Reg Xor(Reg a, Reg b) { return _mm_xor_si128(a, b); }
+  static Reg Add8(Reg a, Reg b) { return _mm_add_epi8(a, b); }
+  static Reg Sub8(Reg a, Reg b) { return _mm_sub_epi8(a, b); }
+  static Reg SubSatU8(Reg a, Reg b) { return _mm_subs_epu8(a, b); }
+  static Reg MaxU8(Reg a, Reg b) { return _mm_max_epu8(a, b); }
+  static Reg CmpEq8(Reg a, Reg b) { return _mm_cmpeq_epi8(a, b); }
+  static Reg CmpEq32(Reg a, Reg b) { return _mm_cmpeq_epi32(a, b); }
+  static int MoveMask8(Reg a) { return _mm_movemask_epi8(a); }
+  static Reg UnpackLo8(Reg a, Reg b) { return _mm_unpacklo_epi8(a, b); }
+  static Reg UnpackHi8(Reg a, Reg b) { return _mm_unpackhi_epi8(a, b); }
+  static Reg PackUs16(Reg a, Reg b) { return _mm_packus_epi16(a, b); }
+  static Reg MulLo16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
+  static Reg MulHiU16(Reg a, Reg b) { return _mm_mulhi_epu16(a, b); }
+  template <int kBits>
+  static Reg SrlI16(Reg a) {
+    return _mm_srli_epi16(a, kBits);
+  }
+  template <int kBits>
+  static Reg SrlI32(Reg a) {
+    return _mm_srli_epi32(a, kBits);
+  }
+  template <int kBits>
+  static Reg SllI32(Reg a) {
+    return _mm_slli_epi32(a, kBits);
+  }
+};
+
+}  // namespace
+
+NormalVectorRows Sse2NormalRows() {
+  return {&NormalRowSrcAlpha<Sse2Ops>, &NormalRowConstAlpha<Sse2Ops>};
+}
+
+}  // namespace sf
+
+#else
+
+namespace sf {
+NormalVectorRows Sse2NormalRows() { return {nullptr, nullptr}; }
+}  // namespace sf
+
+#endif

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "graphics/full_blit.h"
+#include "kernels/blend_vector.h"
+#include "support/blit_reference.h"
+
+namespace sf {
+namespace {
+
+std::vector<BlendVectorLevel> LevelsHere() {
+  std::vector<BlendVectorLevel> levels = {BlendVectorLevel::kScalar};
+  if (BestBlendVectorLevel() >= BlendVectorLevel::kSse2) levels.push_back(BlendVectorLevel::kSse2);
+  if (BestBlendVectorLevel() >= BlendVectorLevel::kAvx2) levels.push_back(BlendVectorLevel::kAvx2);
+  return levels;
+}
+
+// Runs every test at each vector level the processor has.
+class BlendModesTest : public ::testing::TestWithParam<BlendVectorLevel> {
+ protected:
+  void SetUp() override {
+    test::EnsureBlendTables();
+    SetBlendVectorLevel(GetParam());
+  }
+  void TearDown() override { SetBlendVectorLevel(BestBlendVectorLevel()); }
+};
+
+uint32_t Bgra(int b, int g, int r, int a) {
+  return static_cast<uint32_t>(b | g << 8 | r << 16 | a << 24);
+}
+
+// One source pixel drawn onto one destination pixel.
+struct PixelCase {
+  const char* what;
+  uint32_t src, dst;
+  int mode, alpha, useSrcAlpha;
+  int toneR;
+  int grey, reverse;
+  int maskByte;  // -1 = no mask
+  uint32_t expected;
+};
+
+TEST_P(BlendModesTest, SinglePixels) {
+  const PixelCase cases[] = {
+      {"normal a=128 toward 100", Bgra(100, 0, 255, 9), Bgra(0, 100, 0, 7), 0, 128, 0, 0, 0, 0, -1,
+       Bgra(50, 50, 128, 7)},
+      {"plain copy takes the source alpha", Bgra(1, 2, 3, 0), Bgra(9, 9, 9, 200), 0, 255, 0, 0, 0,
+       0, -1, Bgra(1, 2, 3, 0)},
+      {"source alpha 255 is copied whole", Bgra(1, 2, 3, 255), Bgra(9, 9, 9, 7), 0, 255, 1, 0, 0, 0,
+       -1, Bgra(1, 2, 3, 255)},
+      {"source alpha 254 keeps the alpha", Bgra(0, 0, 255, 254), Bgra(0, 0, 0, 7), 0, 255, 1, 0, 0,
+       0, -1, Bgra(0, 0, 254, 7)},
+      {"constant 254 copies nothing whole", Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 7), 0, 254, 1,
+       0, 0, 0, -1, Bgra(254, 254, 254, 7)},
+      {"source alpha 0, normal", Bgra(1, 2, 3, 0), Bgra(9, 9, 9, 7), 0, 255, 1, 0, 0, 0, -1,
+       Bgra(9, 9, 9, 7)},
+      {"source alpha 0, additive", Bgra(1, 2, 3, 0), Bgra(9, 9, 9, 7), 1, 255, 1, 0, 0, 0, -1,
+       Bgra(9, 9, 9, 7)},
+      {"source alpha 0, subtractive", Bgra(1, 2, 3, 0), Bgra(9, 9, 9, 7), 2, 255, 1, 0, 0, 0, -1,
+       Bgra(9, 9, 9, 7)},
+      {"additive clamps", Bgra(100, 0, 255, 0), Bgra(200, 50, 1, 7), 1, 255, 0, 0, 0, 0, -1,
+       Bgra(255, 50, 255, 7)},
+      {"subtractive white turns black", Bgra(255, 255, 255, 0), Bgra(200, 50, 1, 7), 2, 255, 0, 0,
+       0, 0, -1, Bgra(0, 0, 0, 7)},
+      {"subtractive black keeps", Bgra(0, 0, 0, 0), Bgra(200, 50, 1, 7), 2, 255, 0, 0, 0, 0, -1,
+       Bgra(200, 50, 1, 7)},
+      {"subtractive tone +255 keeps red", Bgra(0, 0, 200, 0), Bgra(0, 0, 100, 7), 2, 255, 0, 255, 0,
+       0, -1, Bgra(0, 0, 100, 7)},
+      {"subtractive tone -255 takes a", Bgra(0, 0, 0, 0), Bgra(0, 0, 100, 7), 2, 200, 0, -255, 0, 0,
+       -1, Bgra(0, 0, 0, 7)},
+      {"mask 255 copies whole", Bgra(1, 2, 3, 4), Bgra(9, 9, 9, 7), 0, 255, 0, 0, 0, 0, 255,
+       Bgra(1, 2, 3, 4)},
+      {"mask 254 keeps the alpha", Bgra(0, 0, 255, 4), Bgra(0, 0, 0, 7), 0, 255, 0, 0, 0, 0, 254,
+       Bgra(0, 0, 254, 7)},
+      {"mask and source alpha never copy whole", Bgra(1, 2, 3, 255), Bgra(9, 9, 9, 7), 0, 255, 1, 0,
+       0, 0, 255, Bgra(1, 2, 3, 7)},
+      {"grey 255 of white", Bgra(255, 255, 255, 0), Bgra(0, 0, 0, 7), 0, 255, 0, 0, 255, 0, -1,
+       Bgra(254, 254, 254, 7)},
+      {"grey then reverse", Bgra(255, 255, 255, 0), Bgra(0, 0, 0, 7), 0, 255, 0, 0, 255, 255, -1,
+       Bgra(1, 1, 1, 7)},
+  };
+  for (const PixelCase& c : cases) {
+    uint32_t src = c.src, dst = c.dst;
+    const uint8_t pattern[1] = {static_cast<uint8_t>(c.maskByte)};
+    FullBlitRecord r{};
+    r.dstPixels = &dst;
+    r.dstWidth = r.dstHeight = r.srcWidth = r.srcHeight = 1;
+    r.srcPixels = &src;
+    r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
+    r.useSrcAlpha = c.useSrcAlpha;
+    r.alpha = c.alpha;
+    r.toneR = c.toneR;
+    r.grey = c.grey;
+    r.reverse = c.reverse;
+    r.blendMode = c.mode;
+    if (c.maskByte >= 0) r.mask = TileMask{pattern, 0, 0, 1, 1, 0, 0, 0};
+    FullBlit(0, r);
+    EXPECT_EQ(dst, c.expected) << c.what << std::hex << ": got " << dst;
+  }
+}
+
+// Odd widths put every pixel count into the vector tails; the positions cut rows at the clip.
+TEST_P(BlendModesTest, EveryLoopAgreesWithReferenceOnOddWidths) {
+  std::mt19937 rng(static_cast<unsigned>(GetParam()) * 31 + 5);
+  for (int width : {1, 3, 7, 17}) {
+    for (int mode = 0; mode < 3; ++mode) {
+      for (int masked = 0; masked < 2; ++masked) {
+        for (int index = 0; index < 64; ++index) {
+          test::BlitCase c = test::RandomBlitCase(rng);
+          c.record.srcWidth = width;
+          c.src = test::RandomSpritePixels(rng, width * c.record.srcHeight);
+          test::ForceCombination(rng, c, mode, masked, index);
+          ASSERT_TRUE(test::MatchesReference(c))
+              << "width " << width << " mode " << mode << " mask " << masked << " index " << index;
+        }
+      }
+    }
+  }
+}
+
+// The vector loops on wide rows, at every alignment and with the image cut at each edge.
+TEST_P(BlendModesTest, VectorLoopsAgreeWithReferenceOnWideRows) {
+  std::mt19937 rng(77);
+  for (int rep = 0; rep < 300; ++rep) {
+    test::BlitCase c = test::RandomBlitCase(rng);
+    FullBlitRecord& r = c.record;
+    r.dstWidth = 40 + rep % 37;
+    r.dstHeight = 6;
+    r.srcWidth = 20 + rep % 61;
+    r.srcHeight = 5;
+    c.dst = test::RandomPixels(rng, r.dstWidth * r.dstHeight);
+    c.src = test::RandomSpritePixels(rng, r.srcWidth * r.srcHeight);
+    r.originX = r.originY = 0;
+    c.destX = rep % 23 - 11;
+    r.destY = rep % 5 - 2;
+    test::ForceCombination(rng, c, 0, false, 1 + rep % 2);
+    ASSERT_TRUE(test::MatchesReference(c)) << rep;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BlendModesTest, ::testing::ValuesIn(LevelsHere()),
+                         [](const auto& info) {
+                           return std::string(info.param == BlendVectorLevel::kScalar ? "Scalar"
+                                              : info.param == BlendVectorLevel::kSse2 ? "Sse2"
+                                                                                      : "Avx2");
+                         });
+
+// The row bodies only touch whole vectors inside the row: the guard pixels after it stay, and
+// the rows are read from exactly sized buffers (the address checker sees any read past them).
+TEST(BlendVectorRowsTest, StayInsideTheRow) {
+  std::mt19937 rng(3);
+  std::vector<NormalVectorRows> sets;
+  if (BestBlendVectorLevel() >= BlendVectorLevel::kSse2) sets.push_back(Sse2NormalRows());
+  if (BestBlendVectorLevel() >= BlendVectorLevel::kAvx2) sets.push_back(Avx2NormalRows());
+  for (const NormalVectorRows& rows : sets) {
+    for (int cols = 0; cols < 40; ++cols) {
+      for (NormalVectorRowFn fn : {rows.srcAlpha, rows.constAlpha}) {
+        const std::vector<uint32_t> src = test::RandomSpritePixels(rng, cols);
+        std::vector<uint32_t> dst(cols + 8, 0xDEADBEEF);
+        const int done = fn(reinterpret_cast<const uint8_t*>(src.data()),
+                            reinterpret_cast<uint8_t*>(dst.data()), cols, 100);
+        EXPECT_LE(done, cols);
+        EXPECT_GT(done, cols - 8);
+        for (int i = cols; i < cols + 8; ++i) ASSERT_EQ(dst[i], 0xDEADBEEF) << cols;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sf
