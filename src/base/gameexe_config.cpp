@@ -1,0 +1,7 @@
+#include "base/gameexe_config.h"
+
+namespace sf {
+
+GameexeConfig Gameexe;
+
+}  // namespace sf

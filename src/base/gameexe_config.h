@@ -1,0 +1,27 @@
+// GameexeConfig: the whole configuration read from "gameexe.ini", one record per key family.
+// The defaults are set before the file is read; every key is parsed straight into its field, so
+// a key given twice keeps its last value and one never given keeps its default.
+#pragma once
+
+#include "base/gameexe_choices.h"
+#include "base/gameexe_init_values.h"
+#include "base/gameexe_program.h"
+#include "base/gameexe_reader.h"
+#include "base/gameexe_tables.h"
+#include "base/gameexe_windows.h"
+
+namespace sf {
+
+struct GameexeConfig {
+  GameexeEarlyConfig early;      // the early read (gameexe_reader.h)
+  GameexeDebugConfig debug;      // the debug keys (gameexe_reader.h)
+  GameexeProgramConfig program;  // gameexe_program.h
+  GameexeWindowConfig windows;   // gameexe_windows.h
+  GameexeChoiceConfig choices;   // gameexe_choices.h
+  GameexeTableConfig tables;     // gameexe_tables.h
+  GameexeInitConfig init;        // gameexe_init_values.h
+};
+
+extern GameexeConfig Gameexe;
+
+}  // namespace sf

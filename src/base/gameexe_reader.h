@@ -1,0 +1,120 @@
+// The "gameexe.ini" reader: loads the file and strips its comments and blanks, walks the cleaned
+// text offering every position to the key-family parsers, and reads the few keys needed before
+// the main window exists. Keys go straight into their fields of GameexeConfig (gameexe_config.h).
+//
+// The file is Shift-JIS: any byte 0x80-0xFD starts a two-byte character whose second byte is
+// never taken as a quote, comment, line break or key character. Lines end in CR LF or a lone LF.
+#pragma once
+
+#include <climits>
+#include <span>
+
+#include "base/memory.h"
+#include "platform/ui.h"
+
+namespace sf {
+
+// ---- Loading ----
+
+// Cleans size bytes of file text (a NUL, or the end, ends it): comments (";" and "//" to the end
+// of the line, "/*" to "*/") and every space and tab outside double quotes are removed, all
+// else stays byte for byte, line breaks included, so a position keeps its line number. The
+// result goes into text (tag "GAMEEXEINI_ERASE_COMMENT", NUL-terminated) and *textSize counts
+// the NUL. Returns 1; 0 with no block and size 0 when a quoted string is not closed on its line
+// or a block comment is not closed, with the message (line number in full-width digits) in the
+// SharedTextBuffer.
+int GameexeCleanText(const char* file, int size, MemBlock* text, int* textSize);
+
+// Reads "gameexe.ini" of base folder 0 and cleans it. Returns 1 with the cleaned text; 0 with
+// no block and size 0 when the file is missing or cannot be cleaned. The failure is shown in a
+// message box only when owner is not kNone. The caller frees the text.
+int GameexeLoadText(int* textSize, MemBlock* text, platform::MessageBoxOwner owner);
+
+// ---- Walking the cleaned text ----
+
+// 0 when the text at position begins with key (byte for byte, case-sensitive; an empty key
+// matches at once), with *end behind the key. 1 otherwise, *end unchanged.
+int GameexeMatchKey(const char* key, const char* position, const char** end);
+
+// The contract of every key-family parser: called with the current position in the cleaned
+// text, the owner of any message box, the run's error flag and an out-position. Returns 1 when
+// no key of its family starts at position (nothing changed). Returns 0 when it took a key:
+// *outPosition then lies behind what it consumed (always past position), and *errorFlag is set
+// when the key's value was bad. A parser never stops the run itself.
+using GameexeKeyParser = int (*)(const char* position, platform::MessageBoxOwner owner,
+                                 int* errorFlag, const char** outPosition);
+
+// The bytes a key may begin with: "#", and the first letters of the keys written without it
+// ("FOLDNAME.", "QUICK_SAVEDATA_USE=", the "SYSBTN_" switches, "UNREADJUMP_STR="). The walk
+// offers no other position to the parsers; a key beginning with another byte must be added here.
+constexpr char kGameexeKeyStarts[] = "#FQSU";
+
+// Walks the whole cleaned text: keys may stand anywhere, text that no parser takes is passed
+// over byte by byte. Returns 1 at the end of the text; 0 when a bad value stopped the walk (keys
+// read before the stop keep their values). In debug mode the stop is reported as
+// "Gameexe.ini Err ( line )", in a box when owner is not kNone.
+int GameexeParseLines(const char* text, platform::MessageBoxOwner owner);
+
+// The early read before the main window exists: the screen size mode (also kept in
+// Gameexe.early.screenSizeMode; 0 without "#SCREENSIZE_MOD=") is returned, with its width and
+// height (640 x 480 unless given), the debug lock and the Direct3D switch. Silent.
+int GameexeReadEarlyKeys(const char* text, int* width, int* height);
+
+// ---- Value forms shared by the key families ----
+
+// The most bytes a quoted value may have (its work buffer holds one more for the NUL).
+constexpr int kGameexeQuotedMax = 4095;
+
+// Reads an integer index at position; 0 with *index and *end set when it lies in minimum to
+// maximum, 1 for no integer or one out of range.
+int GameexeReadIndex(const char* position, int minimum, int maximum, int* index, const char** end);
+
+// Reads an integer list (at most 1024 values) at position. Its first values go into field, the
+// rest of field is zero-filled; *count gets the number of values read, which may be more than
+// field holds. Returns 0 with *end behind the list; 1 for an empty list.
+int GameexeReadIntList(const char* position, std::span<int> field, int* count, const char** end);
+
+// Reads a quoted value whose opening quote lies just before position into field (fieldSize
+// bytes, cut on a character boundary, always terminated). Returns 0 with *end behind the closing
+// quote; 1 when the closing quote is missing or the value has more than kGameexeQuotedMax bytes.
+int GameexeReadQuoted(const char* position, char* field, int fieldSize, const char** end);
+
+// An integer key kept in field, brought into minimum to maximum.
+struct GameexeIntKey {
+  const char* key;
+  int* field;
+  int minimum = INT_MIN;
+  int maximum = INT_MAX;
+};
+
+// A key-family parser over a table of integer keys, tried in order.
+int GameexeParseIntKeys(std::span<const GameexeIntKey> keys, const char* position, int* errorFlag,
+                        const char** outPosition);
+
+// ---- The reader's own fields ----
+
+// The debug keys of the full read.
+struct GameexeDebugConfig {
+  int messageLog = 0;          // "#DEBUG_MESSAGE_LOG=": debug log files kept
+  int gameEndWarning = 1;      // "#DEBUG_GAMEEND_WARNING=": 0 ends at once on a close request
+  int windowCaption = 1;       // "#DEBUG_WINDOW_CAPTION=": debug details in the window title
+  int saveHistoryCnt = 20;     // "#DEBUG_SAVE_HISTORY_CNT=": 0 to 100
+  int autoReadJump = 0;        // "#DEBUG_AUTO_READJUMP=": 999 switches automatic read-jump on
+  int memoryWarningSize = 64;  // "#DEBUG_MEMORY_WARNING_SIZE=": MB, 64 to 256
+};
+
+// The early read's fields besides the debug lock.
+struct GameexeEarlyConfig {
+  int screenSizeMode = 0;  // 1: 800 x 600, 999: the given size, else 640 x 480
+  int d3dEnable = 1;       // "#D3D_ENABLE=": the Direct3D drawing plug-in may be used
+};
+
+// Switches debug mode off after the full read when non-zero. Set by "#MESSAGE_BUFFER_TYPE=" in
+// the early read: 1 for 0 or a bad value, unchanged for its own fixed value, else the value.
+extern int DebugLock;
+
+// The second debug lock, set by "#WINDOW_" "PROCESS_MOD=" in the full read and applied after
+// the CD-audio steps of start-up.
+extern int ProcessModDebugLock;
+
+}  // namespace sf
