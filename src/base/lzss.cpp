@@ -62,7 +62,7 @@ bool DecodeGroups(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, size_t 
     unsigned flags = *in++;
     for (int bit = 0; bit < 8; ++bit, flags >>= 1) {
       if (flags & 1) {
-        std::memcpy(out + pos, in, Form::kUnit);
+        std::memcpy(out + pos, in, Form::kLiteral);
         if constexpr (Form::kUnit == 4) out[pos + 3] = 0xFF;
         in += Form::kLiteral;
         pos += Form::kUnit;

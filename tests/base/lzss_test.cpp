@@ -201,6 +201,22 @@ TEST(LzssTest, PixelRoundTripForcesAlpha255) {
   }
 }
 
+// Whole groups of literals that end exactly with the input, while the output has room left.
+TEST(LzssTest, InputEndingAfterWholeLiteralGroups) {
+  LzssBlockBuilder builder(Form::kPixels);
+  std::vector<uint8_t> expected;
+  for (int i = 0; i < 200; ++i) {
+    const uint8_t red = static_cast<uint8_t>(255 - i);
+    builder.Pixel(static_cast<uint8_t>(i), 7, red);
+    expected.insert(expected.end(), {static_cast<uint8_t>(i), 7, red, 255});
+  }
+  const std::vector<uint8_t> block = builder.UnpackedSize(2000).Build();
+  const std::vector<uint8_t> exact(block);  // no slack after the last group
+  const Decoded out = Decode(Decoder::kPixelsChecked, exact);
+  EXPECT_EQ(out.error, 1);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.bytes.begin()));
+}
+
 // Each fault stops the checked decoders with the error set, and the plain ones quietly; none
 // reads or writes outside the blocks (the sanitizers watch).
 TEST(LzssTest, CorruptBlocksAreCaught) {
