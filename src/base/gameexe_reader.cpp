@@ -9,7 +9,7 @@
 #include "base/sjis_string.h"
 #include "base/value_parse.h"
 #include "shell/command_line.h"
-#include "shell/system_init.h"
+#include "shell/startup_init.h"
 
 namespace sf {
 

@@ -9,7 +9,7 @@
 #include "base/gameexe_config.h"
 #include "platform/text_encoding.h"
 #include "shell/command_line.h"
-#include "shell/system_init.h"
+#include "shell/startup_init.h"
 
 namespace sf {
 namespace {

@@ -9,7 +9,7 @@
 #include "base/gameexe_config.h"
 #include "base/gameexe_reader.h"
 #include "base/memory.h"
-#include "shell/system_init.h"
+#include "shell/startup_init.h"
 
 namespace {
 
