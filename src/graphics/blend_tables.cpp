@@ -27,7 +27,7 @@ constexpr const char* kBlendTableTags[kBlendTableSlotCount] = {
 // A failed allocation is latched by the manager; the table is then left unfilled.
 bool AllocTableBlock(BlendTableSlot slot, size_t bytes) {
   MemAlloc(BlendTableBlocks[slot], static_cast<int>(bytes), kBlendTableTags[slot]);
-  return BlendTableBlocks[slot].data != nullptr;
+  return BlendTableBlocks[slot].handle != 0;
 }
 
 constexpr int kMonoWeights[3] = {7680, 15104, 2816};  // 30 %, 59 %, 11 % of 256, for R, G, B

@@ -156,6 +156,18 @@ int EffectAmount(std::mt19937& rng) { return Pick(rng, {0, 0, 255, 256, 1, Range
 
 int Tone(std::mt19937& rng) { return Pick(rng, {0, 0, 255, -255, 300, Range(rng, -300, 300)}); }
 
+// A pattern of 1..9 x 1..9 bytes, rich in 0 and 255, at a random origin.
+void RandomPattern(std::mt19937& rng, BlitCase& c) {
+  TileMask& mask = c.record.mask;
+  mask.width = Range(rng, 1, 9);
+  mask.height = Range(rng, 1, 9);
+  c.mask.resize(mask.width * mask.height);
+  for (uint8_t& m : c.mask) m = static_cast<uint8_t>(Pick(rng, {0, 255, Range(rng, 0, 255)}));
+  mask.originX = Range(rng, -20, 20);
+  mask.originY = Range(rng, -20, 20);
+  mask.invert = Pick(rng, {0, 1});
+}
+
 }  // namespace
 
 void EnsureBlendTables() {
@@ -199,16 +211,10 @@ BlitCase RandomBlitCase(std::mt19937& rng) {
   r.brightness = Pick(rng, {0, 0, 0, 255, -255, 400, Range(rng, -255, 255)});
   r.blendMode = Pick(rng, {0, 0, 0, 1, 1, 2, 2, 99, 99, -1, 5, 100});
   if (rng() % 2 == 0) {
-    r.mask.width = Range(rng, 1, 9);
-    r.mask.height = Range(rng, 1, 9);
-    c.mask.resize(r.mask.width * r.mask.height);
-    for (uint8_t& m : c.mask) m = static_cast<uint8_t>(Pick(rng, {0, 255, Range(rng, 0, 255)}));
+    RandomPattern(rng, c);
     r.mask.shift = Pick(rng, {0, 0, 1, 3, 8, 12, 256});
     r.mask.offset = Pick(
         rng, {255, 0, 0, -255, -510, 1000, -100000, Range(rng, -600, 300), Range(rng, -300, 300)});
-    r.mask.originX = Range(rng, -20, 20);
-    r.mask.originY = Range(rng, -20, 20);
-    r.mask.invert = Pick(rng, {0, 1});
   }
   return c;
 }
@@ -234,12 +240,7 @@ void ForceCombination(std::mt19937& rng, BlitCase& c, int mode, bool masked, int
     r.mask = TileMask{};
     return;
   }
-  if (c.mask.empty()) {
-    r.mask.width = Range(rng, 1, 9);
-    r.mask.height = Range(rng, 1, 9);
-    c.mask.resize(r.mask.width * r.mask.height);
-    for (uint8_t& m : c.mask) m = static_cast<uint8_t>(Pick(rng, {0, 255, Range(rng, 0, 255)}));
-  }
+  if (c.mask.empty()) RandomPattern(rng, c);
   r.mask.shift = Pick(rng, {0, 0, 1, 4, 8});
   r.mask.offset = Pick(rng, {0, -128, 128, 254, Range(rng, -(255 << r.mask.shift) + 1, 254)});
 }
