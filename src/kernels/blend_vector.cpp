@@ -9,6 +9,7 @@ namespace {
 BlendVectorLevel DetectLevel() {
 #if defined(__x86_64__) || defined(__i386__)
   // Nothing built for AVX2 may run before the processor is asked.
+  __builtin_cpu_init();
   if (__builtin_cpu_supports("avx2") && Avx2NormalRows().srcAlpha) return BlendVectorLevel::kAvx2;
 #endif
   if (Sse2NormalRows().srcAlpha) return BlendVectorLevel::kSse2;
