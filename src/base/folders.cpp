@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/sjis_string.h"
+#include "platform/files.h"
 
 namespace sf {
 
@@ -76,6 +77,15 @@ int UncIsRoot(const char* path) {
   return AtMostOneSeparator(share + shareLength) ? 1 : 0;
 }
 
+// Creates prefix as a folder unless it is short enough to be a drive, a root, or exists.
+bool CreateMissingFolder(const std::string& prefix) {
+  if (prefix.size() <= 2 || PathIsRoot(prefix.c_str()) == 1 ||
+      platform::GetPathKind(prefix) != platform::PathKind::kNone) {
+    return true;
+  }
+  return platform::CreateFolder(prefix);
+}
+
 }  // namespace
 
 int BuildPath(char* destination, int baseSlot, int kindSlot, const char* name, int capacity) {
@@ -131,6 +141,25 @@ int SetPathExt(char* path, const char* extension, int capacity) {
   path[stem] = '.';
   std::memcpy(path + stem + 1, extension, extensionLength + 1);
   return 1;
+}
+
+int CreateFolderPath(const char* path) {
+  if (path == nullptr) return 0;
+  if (platform::GetPathKind(path) != platform::PathKind::kNone) return 1;
+  std::string prefix;
+  bool fileName = false;
+  for (int i = 0; path[i] != '\0';) {
+    const int bytes = StrCharBytes(path + i);
+    if (IsSeparator(path[i])) {
+      if (!CreateMissingFolder(prefix)) return 0;
+      fileName = false;
+    } else if (path[i] == '.') {
+      fileName = true;
+    }
+    prefix.append(path + i, bytes);
+    i += bytes;
+  }
+  return fileName || CreateMissingFolder(prefix) ? 1 : 0;
 }
 
 }  // namespace sf

@@ -58,4 +58,9 @@ int ComparePathExt(const char* path, const char* extension);
 // path does nothing. Returns 1 otherwise.
 int SetPathExt(char* path, const char* extension, int capacity = kPathSize);
 
+// Creates every missing folder along the path. An element holding a "." at the end of the path
+// is a file name and is not created. 1 when the path exists or was made (a null path gives 0),
+// 0 when a folder cannot be created.
+int CreateFolderPath(const char* path);
+
 }  // namespace sf
