@@ -70,6 +70,9 @@ TEST_F(FileAccess, NamesAreFoundIgnoringCaseInNestedFolders) {
   EXPECT_EQ(FileExists(nullptr, kBaseSlotData, 13), 0);
   EXPECT_EQ(ReadWholeFile("EVENT\\bgmixed.g00", block_, kBaseSlotData, 13, "G00"), 5);
   EXPECT_EQ(BlockText(block_, 5), "image");
+  // Shift-JIS names: 背景\表.txt, whose 表 ends in a byte that looks like a backslash.
+  game_.AddFile("背景/表.txt", "hyou");
+  EXPECT_EQ(FileExists("\x94\x77\x8C\x69\\\x95\x5C.TXT", kBaseSlotData, -1), 1);
 }
 
 TEST_F(FileAccess, WholeFileReadsAllocateFifteenZeroBytesMoreAndHandleEdges) {
