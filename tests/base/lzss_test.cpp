@@ -271,6 +271,20 @@ TEST(LzssTest, UnpackedSizesTheInputCannotReachAllocateNothing) {
   }
 }
 
+TEST(LzssTest, PixelLiteralsAtTheVeryEndOfTheInputReadNothingBeyondIt) {
+  // One full group of eight literals ends the block exactly, while the output still has room
+  // for long runs: the decoder must not read a fourth byte after the last literal.
+  std::vector<uint8_t> block = {33, 0, 0, 0, (144 * 4) & 0xFF, (144 * 4) >> 8, 0, 0, 0xFF};
+  for (int i = 0; i < 24; ++i) block.push_back(static_cast<uint8_t>(i));
+  MemBlock out;
+  int error = 0;
+  EXPECT_EQ(DecodeLzssPixelsChecked(block, out, error), 144 * 4);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(out.As<uint8_t>()[7 * 4 + 2], 23);
+  EXPECT_EQ(out.As<uint8_t>()[7 * 4 + 3], 0xFF);
+  MemFreeUntracked(out);
+}
+
 TEST(LzssTest, DecodingIntoACallersBlockKeepsToItsCapacity) {
   const std::vector<uint8_t> data = MixedData(1000, 5);
   const std::vector<uint8_t> block = test::PackLzssBytes(data);
