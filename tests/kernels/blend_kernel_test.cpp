@@ -11,7 +11,7 @@ namespace sf {
 namespace {
 
 BlendFeatureFlags FlagsOf(int bits) {
-  return BlendFeatureFlags{bits & 1,         (bits & 2) == 0,  (bits & 4) != 0, (bits & 8) != 0,
+  return BlendFeatureFlags{(bits & 1) != 0,  (bits & 2) == 0,  (bits & 4) != 0, (bits & 8) != 0,
                            (bits & 16) != 0, (bits & 32) != 0, (bits & 64) != 0};
 }
 
