@@ -1,15 +1,21 @@
 #include "base/debug_log.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "audio/system_se.h"
+#include "base/file_access.h"
 #include "base/format.h"
+#include "base/gameexe_config.h"
 #include "base/sjis_string.h"
 #include "debugger/debug_msg_window.h"
 #include "debugger/debug_window.h"
 #include "interpreter/far_call.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
+#include "platform/files.h"
+#include "platform/ui.h"
 #include "shell/startup_init.h"
 
 namespace sf {
@@ -26,7 +32,33 @@ constexpr int kErrorBeep = 3;
 // An emptied text keeps a block below this size for the next message.
 constexpr int kKeptEmptyBlockSize = 256;
 
+constexpr int kBaseSlotDebugLog = 10;
+constexpr char kLogFolderName[] = "_DebugMessageLog";
+
+// デバッグメッセージフォルダを作成しました。\n　%s\n
+// ※ログファイルは起動の度に作成されます。たまには削除して下さい。
+constexpr char kFolderCreatedText[] =
+    "\x83"
+    "f\x83o\x83"
+    "b\x83O\x83\x81\x83"
+    "b\x83Z\x81[\x83W\x83t\x83H\x83\x8B\x83_\x82\xF0\x8D\xEC"
+    "\x90\xAC\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81"
+    "B\n\x81@%s\n\x81\xA6\x83\x8D\x83O\x83t\x83@\x83"
+    "C\x83\x8B\x82\xCD\x8BN\x93\xAE\x82\xCC\x93x\x82\xC9\x8D\xEC\x90\xAC\x82\xB3\x82\xEA\x82\xDC"
+    "\x82"
+    "\xB7\x81"
+    "B\x82\xBD\x82\xDC\x82\xC9\x82\xCD\x8D\xED\x8F\x9C\x82\xB5\x82\xC4\x89\xBA\x82\xB3\x82"
+    "\xA2\x81"
+    "B";
+// The caption is kept in the simplified Chinese code page, as the program has always shown it.
+constexpr char kFolderCreatedCaption[] = "\xC8\xB7\xC8\xCF";
+
 DebugMsgBeepFunction beepFunction = PlaySystemSe;
+
+// Log state: the file stays open from the first record of the run until shutdown; the old logs
+// are trimmed once per run, at the first write.
+platform::File logFile;
+bool logFirstWrite = true;
 
 bool IsGiven(const char* text) { return text != nullptr && text[0] != '\0'; }
 
@@ -91,11 +123,69 @@ bool NotePasses(int category) {
   return InterruptCallActive == 0;
 }
 
+// "%s\\%s" of folder and name; false when the path would not fit, since a cut path could name
+// another file.
+bool JoinPath(char (&path)[kPathSize], const char* folder, const char* name) {
+  if (GetStrSize(folder) + GetStrSize(name) > kPathSize) return false;
+  FormatString(path, "%s\\%s", folder, name);
+  return true;
+}
+
+// Makes the log folder when it is missing and tells the developer so.
+bool LogFolderReady(const char* folder) {
+  if (FileExists(folder, -1, -1) == 2) return true;
+  CreateFolderPath(folder);
+  if (FileExists(folder, -1, -1) != 2) return false;
+  FormatString(SharedTextBuffer, kFolderCreatedText, folder);
+  platform::ShowMessageBox(platform::MessageBoxOwner::kMainWindow, SharedTextBuffer,
+                           kFolderCreatedCaption, platform::MessageBoxKind::kOk);
+  return true;
+}
+
+// Deletes the oldest logs so that keep of them remain with the new one. The names carry no year,
+// so the age is the file's modification time; files of equal time go in name order.
+void TrimOldLogs(const char* folder, int keep) {
+  FileList list;
+  const int count = FileListDebugLogs(list, folder);
+  const int excess = count - keep + 1;
+  if (excess > 0) {
+    struct OldLog {
+      platform::FileTime written;
+      const char* name;
+    };
+    std::vector<OldLog> logs;
+    const FileListItem* items = list.items.As<const FileListItem>();
+    for (int i = 0; i < count; ++i) {
+      char path[kPathSize];
+      platform::FileTime written = 0;
+      if (JoinPath(path, folder, items[i].name)) {
+        GetFileTimes(path, -1, -1, nullptr, nullptr, &written);
+      }
+      logs.push_back({written, items[i].name});
+    }
+    std::stable_sort(logs.begin(), logs.end(),
+                     [](const OldLog& a, const OldLog& b) { return a.written < b.written; });
+    for (int i = 0; i < excess; ++i) {
+      char path[kPathSize];
+      if (JoinPath(path, folder, logs[i].name)) DeleteFileInSlots(path, -1, -1);
+    }
+  }
+  MemFree(list.items);
+  MemFree(list.names);
+}
+
 }  // namespace
 
-void DebugMsgRingInit() { ClearRing(); }
+void DebugMsgRingInit() {
+  ClearRing();
+  logFile.Close();
+  logFirstWrite = true;
+}
 
-void DebugMsgRingFree() { ClearRing(); }
+void DebugMsgRingFree() {
+  logFile.Close();
+  ClearRing();
+}
 
 int DebugMsgAdd(int scene, int line, const char* message, const char* comment) {
   DebugMsgEntry& entry = DebugMsgRing.entries[DebugMsgRing.writePosition];
@@ -116,8 +206,22 @@ void DebugMsgShow(int scene, int line, const char* message, const char* comment)
   DebugMsgWindowAddRow(head, IsGiven(message) ? message : "", IsGiven(comment) ? comment : "");
 }
 
-// Logging stays off until the configuration can switch it on.
-void DebugMsgLog(const char*, const char*, int, int) {}
+void DebugMsgLog(const char* message, const char* comment, int scene, int line) {
+  // A value of 0 or less switches logging off.
+  const int keep = Gameexe.debug.messageLog;
+  if (DebugModeFlag == 0 || keep <= 0) return;
+  char folder[kPathSize];
+  if (!JoinPath(folder, BaseFolderTable[kBaseSlotDebugLog], kLogFolderName)) return;
+  if (!LogFolderReady(folder)) return;
+  if (logFirstWrite) {
+    logFirstWrite = false;
+    TrimOldLogs(folder, keep);
+  }
+  char record[kDebugMsgRecordSize];
+  if (DebugMsgFormatRecord(record, message, comment, scene, line) == 0) return;
+  if (!logFile.IsOpen() && !OpenDebugLogFile(logFile, DebugLogFileName)) return;
+  AppendToDebugLogFile(logFile, record);
+}
 
 void DebugMsgReport(const char* message, const char* comment, int kind, int category) {
   if (DebugModeFlag == 0) return;

@@ -2,17 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "base/folders.h"
 #include "base/format.h"
+#include "base/gameexe_config.h"
 #include "base/memory.h"
 #include "base/sjis_string.h"
 #include "interpreter/far_call.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
+#include "platform/files.h"
 #include "shell/startup_init.h"
+#include "support/game_folder.h"
 
 namespace sf {
 namespace {
@@ -250,6 +258,126 @@ TEST_F(DebugLogTest, FilterMatrix) {
       EXPECT_EQ(beeps.size(), c.stored && c.kind == kDebugMsgError ? 1u : 0u) << c.what;
     }
   }
+}
+
+// The log file half: base folder 10 is a temporary folder and the run's log is named as the
+// start-up initialisation names it.
+class DebugLogFileTest : public DebugLogTest {
+ protected:
+  void SetUp() override {
+    DebugLogTest::SetUp();
+    std::strcpy(BaseFolderTable[10], game_.Path().c_str());
+    FormatString(DebugLogFileName, "%s\\_DebugMessageLog\\DB0105_093000.txt", game_.Path().c_str());
+    Gameexe.debug.messageLog = 3;
+  }
+  void TearDown() override {
+    DebugLogTest::TearDown();
+    Gameexe.debug.messageLog = 0;
+    std::memset(BaseFolderTable[10], 0, sizeof BaseFolderTable[10]);
+    DebugLogFileName[0] = '\0';
+  }
+
+  std::string LogFolder() const { return game_.PathOf("_DebugMessageLog"); }
+
+  // An older log whose modification time is the given number of seconds after a fixed moment.
+  void AddOldLog(const std::string& name, int seconds) {
+    game_.AddFile("_DebugMessageLog/" + name, "old\r\n");
+    const platform::FileTime written = 133000000000000000ull + seconds * 10000000ull;
+    ASSERT_TRUE(platform::SetFileTimes(LogFolder() + "/" + name, nullptr, &written));
+  }
+
+  std::vector<std::string> LogNames() const {
+    std::vector<std::string> names;
+    if (!std::filesystem::is_directory(LogFolder())) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(LogFolder())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string RunLog() const {
+    std::ifstream in(LogFolder() + "/DB0105_093000.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  test::GameFolder game_;
+};
+
+TEST_F(DebugLogFileTest, RecordsGoToTheRunsLogWithCrLf) {
+  SetCurrentPosition(12, 345);
+  DebugMsgReport("first", "detail", kDebugMsgError, kDebugMsgNoCategory);
+  DebugMsgLog(nullptr, "", -1, 0);  // nothing to record
+  DebugMsgLog("no scene", "", -1, 0);
+  EXPECT_EQ(RunLog(), "Seen0012(00345)\r\nfirst\r\ndetail\r\n\r\nno scene\r\n\r\n");
+  DebugMsgRingFree();  // closes the file
+  DebugMsgRingInit();
+  DebugMsgLog("next run", nullptr, 1, 2);
+  EXPECT_EQ(RunLog(),
+            "Seen0012(00345)\r\nfirst\r\ndetail\r\n\r\nno scene\r\n\r\n"
+            "Seen0001(00002)\r\nnext run\r\n\r\n");
+}
+
+TEST_F(DebugLogFileTest, OldLogsAreTrimmedOncePerRunOldestFirstByTime) {
+  // Names sort by month and day only: the January logs of the new year are the newest.
+  struct Case {
+    int keep;
+    int oldLogs;
+    std::vector<std::string> remaining;
+  };
+  const char* const names[] = {"DB1230_100000.txt", "DB1231_235959.txt", "DB0101_000010.txt",
+                               "DB0102_080000.txt", "DB0104_120000.txt"};
+  const Case cases[] = {
+      {3, 5, {"DB0102_080000.txt", "DB0104_120000.txt"}},
+      {5, 3, {"DB0101_000010.txt", "DB1230_100000.txt", "DB1231_235959.txt"}},
+      {3, 3, {"DB0101_000010.txt", "DB1231_235959.txt"}},
+      {1, 2, {}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(LogFolder());
+    for (int i = 0; i < c.oldLogs; ++i) AddOldLog(names[i], i * 60);
+    game_.AddFile("_DebugMessageLog/notes.txt", "kept");
+    Gameexe.debug.messageLog = c.keep;
+    DebugMsgRingInit();
+    DebugMsgLog("m", nullptr, 1, 1);
+    std::vector<std::string> expected = c.remaining;
+    expected.push_back("DB0105_093000.txt");
+    expected.push_back("notes.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(LogNames(), expected) << "keep " << c.keep << ", " << c.oldLogs << " old logs";
+    // The trimming runs once per run.
+    AddOldLog("DB0103_000000.txt", 10);
+    DebugMsgLog("m", nullptr, 1, 2);
+    EXPECT_TRUE(std::filesystem::exists(LogFolder() + "/DB0103_000000.txt"));
+    DebugMsgRingFree();
+  }
+}
+
+TEST_F(DebugLogFileTest, NothingIsWrittenWhenLoggingIsOffOrOutsideDebugMode) {
+  struct Case {
+    int debugMode;
+    int keep;
+  };
+  for (const Case c : {Case{1, 0}, Case{1, -2}, Case{0, 3}}) {
+    std::filesystem::remove_all(LogFolder());
+    DebugMsgRingInit();
+    DebugModeFlag = c.debugMode;
+    Gameexe.debug.messageLog = c.keep;
+    DebugMsgLog("m", "c", 1, 1);
+    DebugMsgReport("m", "c", kDebugMsgError, kDebugMsgNoCategory);
+    EXPECT_FALSE(std::filesystem::exists(LogFolder())) << c.debugMode << " " << c.keep;
+    AddOldLog("DB1230_100000.txt", 0);
+    DebugMsgLog("m", "c", 1, 1);
+    EXPECT_EQ(LogNames(), std::vector<std::string>{"DB1230_100000.txt"});
+  }
+}
+
+TEST_F(DebugLogFileTest, AFolderThatCannotBeMadeSkipsTheRecord) {
+  game_.AddFile("_DebugMessageLog", "a file in the way");
+  DebugMsgLog("lost", nullptr, 1, 1);
+  std::filesystem::remove(LogFolder());
+  DebugMsgLog("kept", nullptr, 1, 2);
+  EXPECT_EQ(RunLog(), "Seen0001(00002)\r\nkept\r\n\r\n");
 }
 
 }  // namespace
