@@ -1,10 +1,10 @@
 #include "platform/backend.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/sdl/sdl_start.h"
 
 namespace sf::platform {
 namespace {
@@ -13,9 +13,9 @@ Backend activeBackend = Backend::kHeadless;
 bool selected = false;
 
 bool DisplayAvailable() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  bool ok = SDL_GetNumVideoDisplays() > 0;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!StartSdlVideo()) return false;
+  bool ok = SdlVideoHasDisplay();
+  StopSdlVideo();
   return ok;
 }
 

@@ -1,12 +1,12 @@
 #include "platform/ui.h"
 
+#include "platform/video_backend.h"
+
 namespace sf::platform {
 
-// No back end shows boxes yet: an OK box answers OK and a Yes/No box answers No, as a box
-// closed without a choice does.
-MessageBoxAnswer ShowMessageBox(MessageBoxOwner, std::string_view, std::string_view,
-                                MessageBoxKind kind) {
-  return kind == MessageBoxKind::kYesNo ? MessageBoxAnswer::kNo : MessageBoxAnswer::kOk;
+MessageBoxAnswer ShowMessageBox(MessageBoxOwner owner, std::string_view textSjis,
+                                std::string_view captionSjis, MessageBoxKind kind) {
+  return ActiveVideo().MessageBox(owner, textSjis, captionSjis, kind);
 }
 
 }  // namespace sf::platform

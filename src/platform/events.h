@@ -1,0 +1,51 @@
+// Events of the main window: close, focus, size, keys and mouse.
+#pragma once
+
+namespace sf::platform {
+
+enum class EventType {
+  kNone,
+  kClose,        // the player asks to close the window (or the process was asked to end)
+  kFocusGained,  // the main window took the keyboard focus
+  kFocusLost,
+  kSize,  // the client area is now x by y pixels
+  kMinimised,
+  kRestored,
+  kKeyDown,  // key: virtual-key code; sidedKey: see below; repeat: set for auto-repeat
+  kKeyUp,
+  kMouseMove,   // x, y: the cursor in client coordinates
+  kButtonDown,  // button, and the cursor at x, y
+  kButtonUp,
+  kWheel,  // wheelDelta: 120 per notch, positive when turned away from the player
+};
+
+enum class MouseButton { kLeft, kRight, kMiddle };
+
+struct Event {
+  EventType type = EventType::kNone;
+  int key = 0;
+  // The left or right key's code for Shift, Control and Alt (key then holds kVkShift,
+  // kVkControl or kVkMenu, as programs see it); otherwise equal to key.
+  int sidedKey = 0;
+  bool repeat = false;
+  MouseButton button = MouseButton::kLeft;
+  int x = 0;
+  int y = 0;
+  int wheelDelta = 0;
+
+  friend bool operator==(const Event&, const Event&) = default;
+};
+
+// A key event for virtual key vk; a sided Shift, Control or Alt code gives the generic code in
+// key, and a generic one counts as the left key.
+Event KeyEvent(bool down, int vk, bool repeat = false);
+
+// Gathers what happened since the last call. The frame loop calls it once per frame before
+// draining PollEvent; each call is one "poll" for the headless scripts.
+void PumpEvents();
+
+// Takes the next gathered event; false when none is left. Key, button and move events also
+// update the state that input.h reports.
+bool PollEvent(Event* event);
+
+}  // namespace sf::platform

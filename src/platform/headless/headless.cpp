@@ -1,0 +1,401 @@
+#include "platform/headless/headless.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+#include "platform/png_file.h"
+#include "platform/video_backend.h"
+
+namespace sf::platform::headless {
+namespace {
+
+struct State {
+  WindowRecord window;
+  StoredFrame frame;
+  Point cursor;
+  WindowSize desktop{1920, 1080};
+  WindowSize windowedSize;               // the client size to return to from full screen
+  std::vector<ScriptedEvent> scheduled;  // kept in poll order
+  std::deque<Event> ready;
+  int pollCount = 0;
+  int closeAfter = 0;
+  std::string captureDir;
+  std::vector<int> capturePolls;
+  std::vector<RecordedMessageBox> boxes;
+  std::deque<MessageBoxAnswer> answers;
+};
+
+State state;
+
+void ResizeClient(int width, int height) {
+  if (state.window.width == width && state.window.height == height) return;
+  state.window.width = width;
+  state.window.height = height;
+  Event event;
+  event.type = EventType::kSize;
+  event.x = width;
+  event.y = height;
+  state.ready.push_back(event);
+}
+
+// Keeps the window record in step with what a real window would have become.
+void NoteDelivered(const Event& event) {
+  switch (event.type) {
+    case EventType::kMouseMove:
+    case EventType::kButtonDown:
+    case EventType::kButtonUp:
+      state.cursor = {event.x, event.y};
+      break;
+    case EventType::kFocusGained:
+    case EventType::kFocusLost:
+      state.window.focused = event.type == EventType::kFocusGained;
+      break;
+    case EventType::kMinimised:
+    case EventType::kRestored:
+      state.window.minimised = event.type == EventType::kMinimised;
+      break;
+    case EventType::kSize:
+      state.window.width = event.x;
+      state.window.height = event.y;
+      break;
+    default:
+      break;
+  }
+}
+
+void CopyRect(const FrameView& frame, const Rect& rect) {
+  const size_t rowBytes = static_cast<size_t>(rect.width) * 4;
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    std::memcpy(
+        state.frame.pixels.data() + (static_cast<size_t>(y) * state.frame.width + rect.x) * 4,
+        frame.pixels + static_cast<size_t>(y) * frame.pitch + static_cast<size_t>(rect.x) * 4,
+        rowBytes);
+  }
+}
+
+void CaptureIfWanted() {
+  if (state.captureDir.empty()) return;
+  if (std::find(state.capturePolls.begin(), state.capturePolls.end(), state.pollCount) ==
+      state.capturePolls.end()) {
+    return;
+  }
+  WritePngFile(CapturePath(state.captureDir, state.pollCount), LastFrameView());
+}
+
+class Video final : public VideoBackend {
+ public:
+  bool CreateWindow(int width, int height, std::string_view titleSjis) override {
+    if (width <= 0 || height <= 0 || !ConfigureFromEnvironment()) return false;
+    state.window = WindowRecord{};
+    state.window.exists = true;
+    state.window.width = width;
+    state.window.height = height;
+    state.window.titleSjis = titleSjis;
+    state.windowedSize = {width, height};
+    return true;
+  }
+  void DestroyWindow() override { state.window = WindowRecord{}; }
+  bool WindowExists() const override { return state.window.exists; }
+  void ShowWindow(bool show) override {
+    if (!state.window.exists) return;
+    state.window.visible = show;
+    state.window.focused = show;
+  }
+  void SetTitle(std::string_view titleSjis) override {
+    if (state.window.exists) state.window.titleSjis = titleSjis;
+  }
+  void SetFullScreen(bool on) override {
+    if (!state.window.exists || state.window.fullScreen == on) return;
+    state.window.fullScreen = on;
+    if (on) {
+      state.windowedSize = {state.window.width, state.window.height};
+      ResizeClient(state.desktop.width, state.desktop.height);
+    } else {
+      ResizeClient(state.windowedSize.width, state.windowedSize.height);
+    }
+  }
+  bool IsFullScreen() const override { return state.window.fullScreen; }
+  void SetClientSize(int width, int height) override {
+    if (!state.window.exists) return;
+    state.window.fullScreen = false;
+    state.windowedSize = {width, height};
+    ResizeClient(width, height);
+  }
+  WindowSize ClientSize() const override { return {state.window.width, state.window.height}; }
+  WindowSize DesktopSize() const override { return state.desktop; }
+  bool IsFocused() const override { return state.window.exists && state.window.focused; }
+  bool IsMinimised() const override { return state.window.minimised; }
+  void SetCursorVisible(bool visible) override { state.window.cursorVisible = visible; }
+  Point CursorPosition() const override { return state.cursor; }
+  bool WarpCursor(int x, int y) override {
+    if (!state.window.exists) return false;
+    Event event;
+    event.type = EventType::kMouseMove;
+    event.x = x;
+    event.y = y;
+    state.cursor = {x, y};
+    state.ready.push_back(event);
+    return true;
+  }
+
+  void PumpEvents() override {
+    ++state.pollCount;
+    auto due = std::find_if(state.scheduled.begin(), state.scheduled.end(),
+                            [](const ScriptedEvent& e) { return e.poll > state.pollCount; });
+    for (auto it = state.scheduled.begin(); it != due; ++it) state.ready.push_back(it->event);
+    state.scheduled.erase(state.scheduled.begin(), due);
+    if (state.closeAfter > 0 && state.pollCount == state.closeAfter + 1) {
+      Event close;
+      close.type = EventType::kClose;
+      state.ready.push_back(close);
+    }
+  }
+  bool PollEvent(Event* event) override {
+    if (state.ready.empty()) return false;
+    *event = state.ready.front();
+    state.ready.pop_front();
+    NoteDelivered(*event);
+    return true;
+  }
+
+  bool Present(const FrameView& frame, std::span<const Rect> dirty) override {
+    StoredFrame& stored = state.frame;
+    if (stored.width != frame.width || stored.height != frame.height) {
+      stored.width = frame.width;
+      stored.height = frame.height;
+      stored.pixels.assign(static_cast<size_t>(frame.width) * frame.height * 4, 0);
+      CopyRect(frame, {0, 0, frame.width, frame.height});
+    } else {
+      for (const Rect& rect : dirty) {
+        Rect clipped = ClipToFrame(rect, frame.width, frame.height);
+        if (!clipped.Empty()) CopyRect(frame, clipped);
+      }
+    }
+    ++stored.presentCount;
+    CaptureIfWanted();
+    return true;
+  }
+
+  MessageBoxAnswer MessageBox(MessageBoxOwner owner, std::string_view textSjis,
+                              std::string_view captionSjis, MessageBoxKind kind) override {
+    state.boxes.push_back({owner, std::string(textSjis), std::string(captionSjis), kind});
+    if (!state.answers.empty()) {
+      MessageBoxAnswer answer = state.answers.front();
+      state.answers.pop_front();
+      return answer;
+    }
+    return kind == MessageBoxKind::kYesNo ? MessageBoxAnswer::kYes : MessageBoxAnswer::kOk;
+  }
+};
+
+bool ParseNumber(std::istringstream& in, int* value) {
+  std::string word;
+  if (!(in >> word)) return false;
+  // Decimal, or hexadecimal after 0x (a leading 0 does not mean octal here).
+  bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+  char* end = nullptr;
+  long parsed = std::strtol(word.c_str(), &end, hex ? 16 : 10);
+  if (end == word.c_str() || *end != '\0' || parsed < -1000000000L || parsed > 1000000000L) {
+    return false;
+  }
+  *value = static_cast<int>(parsed);
+  return true;
+}
+
+bool ParseButton(std::istringstream& in, MouseButton* button) {
+  std::string word;
+  if (!(in >> word)) return false;
+  if (word == "left") {
+    *button = MouseButton::kLeft;
+  } else if (word == "right") {
+    *button = MouseButton::kRight;
+  } else if (word == "middle") {
+    *button = MouseButton::kMiddle;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+Event MouseEvent(EventType type, MouseButton button, int x, int y) {
+  Event event;
+  event.type = type;
+  event.button = button;
+  event.x = x;
+  event.y = y;
+  return event;
+}
+
+// Parses the part of a script line after the poll number into one or more events.
+bool ParseScriptEvent(std::istringstream& in, std::vector<Event>* events) {
+  std::string what;
+  if (!(in >> what)) return false;
+  int a = 0, b = 0;
+  MouseButton button = MouseButton::kLeft;
+  if (what == "key" || what == "keydown" || what == "keyup") {
+    if (!ParseNumber(in, &a) || a < 0 || a >= kKeyCount) return false;
+    if (what != "keyup") events->push_back(KeyEvent(true, a));
+    if (what != "keydown") events->push_back(KeyEvent(false, a));
+  } else if (what == "move") {
+    if (!ParseNumber(in, &a) || !ParseNumber(in, &b)) return false;
+    events->push_back(MouseEvent(EventType::kMouseMove, button, a, b));
+  } else if (what == "click" || what == "down" || what == "up") {
+    if (!ParseButton(in, &button) || !ParseNumber(in, &a) || !ParseNumber(in, &b)) return false;
+    events->push_back(MouseEvent(EventType::kMouseMove, button, a, b));
+    if (what != "up") events->push_back(MouseEvent(EventType::kButtonDown, button, a, b));
+    if (what != "down") events->push_back(MouseEvent(EventType::kButtonUp, button, a, b));
+  } else if (what == "wheel") {
+    if (!ParseNumber(in, &a)) return false;
+    Event event;
+    event.type = EventType::kWheel;
+    event.wheelDelta = a;
+    events->push_back(event);
+  } else if (what == "focus") {
+    std::string onOff;
+    if (!(in >> onOff) || (onOff != "on" && onOff != "off")) return false;
+    Event event;
+    event.type = onOff == "on" ? EventType::kFocusGained : EventType::kFocusLost;
+    events->push_back(event);
+  } else if (what == "close") {
+    Event event;
+    event.type = EventType::kClose;
+    events->push_back(event);
+  } else {
+    return false;
+  }
+  std::string rest;
+  return !(in >> rest);
+}
+
+// Parses "1,60,120" into poll numbers of 1 or more.
+bool ParsePollList(const char* text, std::vector<int>* polls) {
+  std::istringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    std::istringstream number(item);
+    int poll = 0;
+    if (!ParseNumber(number, &poll) || poll < 1) return false;
+    polls->push_back(poll);
+  }
+  return !polls->empty();
+}
+
+bool LoadInputScript(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::fprintf(stderr, "sunfable: cannot read SUNFABLE_HEADLESS_INPUT file %s\n", path);
+    return false;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  std::vector<ScriptedEvent> events;
+  std::string error;
+  if (!ParseInputScript(text.str(), &events, &error)) {
+    std::fprintf(stderr, "sunfable: %s: %s\n", path, error.c_str());
+    return false;
+  }
+  for (const ScriptedEvent& e : events) ScheduleEvent(e.poll, e.event);
+  return true;
+}
+
+}  // namespace
+
+const WindowRecord& Window() { return state.window; }
+
+const StoredFrame& LastFrame() { return state.frame; }
+
+FrameView LastFrameView() {
+  return {state.frame.pixels.data(), state.frame.width, state.frame.height, state.frame.width * 4};
+}
+
+void ScheduleEvent(int poll, const Event& event) {
+  auto after = std::upper_bound(state.scheduled.begin(), state.scheduled.end(), poll,
+                                [](int p, const ScriptedEvent& e) { return p < e.poll; });
+  state.scheduled.insert(after, {poll, event});
+}
+
+void PushEvent(const Event& event) { state.ready.push_back(event); }
+
+int PollCount() { return state.pollCount; }
+
+void CloseAfterPolls(int n) { state.closeAfter = std::max(n, 0); }
+
+bool ParseInputScript(std::string_view text, std::vector<ScriptedEvent>* events,
+                      std::string* error) {
+  std::istringstream lines{std::string(text)};
+  std::string line;
+  for (int lineNumber = 1; std::getline(lines, line); ++lineNumber) {
+    std::istringstream in(line);
+    std::string first;
+    if (!(in >> first) || first[0] == '#') continue;
+    std::istringstream pollText(first);
+    int poll = 0;
+    std::vector<Event> parsed;
+    if (!ParseNumber(pollText, &poll) || poll < 1 || !ParseScriptEvent(in, &parsed)) {
+      *error = "line " + std::to_string(lineNumber) + ": cannot read \"" + line + "\"";
+      return false;
+    }
+    for (const Event& event : parsed) events->push_back({poll, event});
+  }
+  return true;
+}
+
+void SetCapture(const std::string& dir, const std::vector<int>& polls) {
+  state.captureDir = dir;
+  state.capturePolls = polls;
+}
+
+std::string CapturePath(const std::string& dir, int poll) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame%05d.png", poll);
+  return dir + "/" + name;
+}
+
+const std::vector<RecordedMessageBox>& MessageBoxes() { return state.boxes; }
+
+void QueueMessageBoxAnswer(MessageBoxAnswer answer) { state.answers.push_back(answer); }
+
+void SetDesktopSize(int width, int height) { state.desktop = {width, height}; }
+
+void Reset() { state = State{}; }
+
+bool ConfigureFromEnvironment() {
+  if (const char* frames = std::getenv("SUNFABLE_HEADLESS_FRAMES")) {
+    std::istringstream in(frames);
+    int n = 0;
+    if (!ParseNumber(in, &n) || n < 1) {
+      std::fprintf(stderr, "sunfable: SUNFABLE_HEADLESS_FRAMES must be a number of 1 or more\n");
+      return false;
+    }
+    CloseAfterPolls(n);
+  }
+  if (const char* input = std::getenv("SUNFABLE_HEADLESS_INPUT")) {
+    if (!LoadInputScript(input)) return false;
+  }
+  if (const char* dir = std::getenv("SUNFABLE_CAPTURE")) {
+    const char* at = std::getenv("SUNFABLE_CAPTURE_AT");
+    std::vector<int> polls;
+    if (at == nullptr || !ParsePollList(at, &polls)) {
+      std::fprintf(stderr, "sunfable: SUNFABLE_CAPTURE_AT must list poll numbers (1,60,...)\n");
+      return false;
+    }
+    SetCapture(dir, polls);
+  }
+  return true;
+}
+
+}  // namespace sf::platform::headless
+
+namespace sf::platform {
+
+VideoBackend& HeadlessVideo() {
+  static headless::Video video;
+  return video;
+}
+
+}  // namespace sf::platform

@@ -1,0 +1,104 @@
+// The headless back end: an off-screen window for tests and runs without a display. Tests drive
+// it through these controls; the program reads its environment controls at window creation:
+//
+//   SUNFABLE_HEADLESS_FRAMES=N     a close request arrives after N polls (PumpEvents calls)
+//   SUNFABLE_HEADLESS_INPUT=FILE   events by poll number, in the input script format below
+//   SUNFABLE_CAPTURE=DIR           with SUNFABLE_CAPTURE_AT=1,60,...: the frame presented during
+//                                  each listed poll is written as DIR/frame00060.png
+//
+// Input script: one event per line, "POLL WHAT ARGS"; POLL counts from 1; blank lines and
+// lines starting with '#' are skipped; numbers are decimal or 0x hexadecimal.
+//
+//   5 key 13            virtual key 13 pressed and released within poll 5
+//   5 keydown 0x10      held down ...
+//   9 keyup 0x10        ... and released
+//   7 move 320 240      cursor to client position (320, 240)
+//   8 click left 10 20  cursor to (10, 20), button pressed and released; buttons: left, right,
+//                       middle
+//   8 down right 10 20  the same, pressed only (and "up" to release)
+//   9 wheel -120        wheel turned one notch toward the player
+//   9 focus off         focus lost ("on": gained)
+//  12 close             close request
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/events.h"
+#include "platform/present.h"
+#include "platform/ui.h"
+
+namespace sf::platform::headless {
+
+struct WindowRecord {
+  bool exists = false;
+  bool visible = false;
+  bool fullScreen = false;
+  bool focused = false;
+  bool minimised = false;
+  bool cursorVisible = true;
+  int width = 0;  // client area
+  int height = 0;
+  std::string titleSjis;
+};
+
+const WindowRecord& Window();
+
+// The picture as the presents so far left it (pitch width * 4), and how many presents came.
+struct StoredFrame {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  int presentCount = 0;
+};
+
+const StoredFrame& LastFrame();
+FrameView LastFrameView();
+
+struct ScriptedEvent {
+  int poll = 0;
+  Event event;
+};
+
+// Makes the event arrive during the given poll (1 = the first PumpEvents after Reset). Events of
+// one poll arrive in the order they were scheduled.
+void ScheduleEvent(int poll, const Event& event);
+// Makes the event available to the next PollEvent.
+void PushEvent(const Event& event);
+// PumpEvents calls since Reset.
+int PollCount();
+// A close request arrives during poll n + 1; 0 cancels it.
+void CloseAfterPolls(int n);
+
+// Parses an input script (format above). On an error, names the line in *error.
+bool ParseInputScript(std::string_view text, std::vector<ScriptedEvent>* events,
+                      std::string* error);
+
+// Writes the frame presented during each listed poll into dir.
+void SetCapture(const std::string& dir, const std::vector<int>& polls);
+std::string CapturePath(const std::string& dir, int poll);
+
+struct RecordedMessageBox {
+  MessageBoxOwner owner = MessageBoxOwner::kNone;
+  std::string textSjis;
+  std::string captionSjis;
+  MessageBoxKind kind = MessageBoxKind::kOk;
+};
+
+const std::vector<RecordedMessageBox>& MessageBoxes();
+// The next box answers this (answers queue up). Without a queued answer a Yes/No box answers
+// kYes, so that a scripted close that asks for confirmation goes through, and an OK box kOk.
+void QueueMessageBoxAnswer(MessageBoxAnswer answer);
+
+// The display size that full screen takes (1920 x 1080 after Reset).
+void SetDesktopSize(int width, int height);
+
+// Forgets the window, the frame, all scripts, captures and recorded boxes.
+void Reset();
+
+// Applies the environment controls above; false (with a note on stderr) when one is bad.
+bool ConfigureFromEnvironment();
+
+}  // namespace sf::platform::headless

@@ -1,0 +1,27 @@
+#include "platform/sdl/sdl_start.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace sf::platform {
+
+bool StartSdlVideo() {
+  SdlLeakCheckPause pause;
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void StopSdlVideo() {
+  SdlLeakCheckPause pause;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL_Quit also ends the helpers that SDL started for video.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool SdlVideoHasDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
+         std::strcmp(driver, "dummy") != 0 && SDL_GetNumVideoDisplays() > 0;
+}
+
+}  // namespace sf::platform

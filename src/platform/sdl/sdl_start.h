@@ -1,0 +1,29 @@
+// Internal to src/platform: starting and stopping SDL's video.
+#pragma once
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace sf::platform {
+
+// SDL's video loads the session-bus library, which keeps blocks until the process ends (it is
+// never shut down). In the sanitizer build the leak check leaves out what SDL allocates while
+// one of these is alive: around starting, stopping and pumping events, where that library works.
+struct SdlLeakCheckPause {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler disabler;
+#endif
+};
+
+// Starts the video subsystem; false (SDL_GetError tells why) when it cannot.
+bool StartSdlVideo();
+
+// Stops it, and SDL itself when nothing else of it runs.
+void StopSdlVideo();
+
+// True when the started video reaches a real display: SDL's off-screen and dummy drivers and a
+// driver without displays do not count.
+bool SdlVideoHasDisplay();
+
+}  // namespace sf::platform

@@ -1,0 +1,325 @@
+// The SDL2 back end of the main window, its events, presentation and message boxes.
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/input.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_start.h"
+#include "platform/video_backend.h"
+
+namespace sf::platform {
+namespace {
+
+// Shift-JIS text for SDL, which wants UTF-8.
+std::string DisplayText(std::string_view sjis) {
+  std::string text;
+  for (char c : sjis) text += static_cast<unsigned char>(c) < 0x80 ? c : '?';
+  return text;
+}
+
+class Video final : public VideoBackend {
+ public:
+  bool CreateWindow(int width, int height, std::string_view titleSjis) override {
+    // A closed window is a request to the engine, which may ask before it ends.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!StartSdlVideo()) {
+      std::fprintf(stderr, "sunfable: cannot start video: %s\n", SDL_GetError());
+      return false;
+    }
+    window_ = SDL_CreateWindow(DisplayText(titleSjis).c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
+    if (window_ != nullptr) {
+      renderer_ =
+          SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ == nullptr) {
+      std::fprintf(stderr, "sunfable: cannot create the window: %s\n", SDL_GetError());
+      DestroyWindow();
+      return false;
+    }
+    SyncToggles();
+    return true;
+  }
+
+  void DestroyWindow() override {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    StopSdlVideo();
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+
+  bool WindowExists() const override { return window_ != nullptr; }
+
+  void ShowWindow(bool show) override {
+    if (window_ == nullptr) return;
+    if (show) {
+      SDL_ShowWindow(window_);
+      SDL_RaiseWindow(window_);
+    } else {
+      SDL_HideWindow(window_);
+    }
+  }
+
+  void SetTitle(std::string_view titleSjis) override {
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, DisplayText(titleSjis).c_str());
+  }
+
+  void SetFullScreen(bool on) override {
+    if (window_ != nullptr)
+      SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+
+  bool IsFullScreen() const override { return HasFlag(SDL_WINDOW_FULLSCREEN_DESKTOP); }
+
+  void SetClientSize(int width, int height) override {
+    if (window_ == nullptr) return;
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+
+  WindowSize ClientSize() const override {
+    WindowSize size;
+    if (window_ != nullptr) SDL_GetWindowSize(window_, &size.width, &size.height);
+    return size;
+  }
+
+  WindowSize DesktopSize() const override {
+    int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return {};
+    return {mode.w, mode.h};
+  }
+
+  bool IsFocused() const override { return HasFlag(SDL_WINDOW_INPUT_FOCUS); }
+  bool IsMinimised() const override { return HasFlag(SDL_WINDOW_MINIMIZED); }
+
+  void SetCursorVisible(bool visible) override {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  }
+
+  Point CursorPosition() const override {
+    Point point;
+    if (window_ == nullptr) return point;
+    int windowX = 0, windowY = 0;
+    SDL_GetGlobalMouseState(&point.x, &point.y);
+    SDL_GetWindowPosition(window_, &windowX, &windowY);
+    return {point.x - windowX, point.y - windowY};
+  }
+
+  bool WarpCursor(int x, int y) override {
+    if (window_ == nullptr) return false;
+    SDL_WarpMouseInWindow(window_, x, y);
+    return true;
+  }
+
+  void PumpEvents() override {
+    SdlLeakCheckPause pause;
+    SDL_PumpEvents();
+  }
+
+  bool PollEvent(Event* event) override {
+    SdlLeakCheckPause pause;  // SDL_PollEvent pumps too
+    SDL_Event sdl;
+    while (SDL_PollEvent(&sdl) != 0) {
+      if (Translate(sdl, event)) return true;
+    }
+    return false;
+  }
+
+  bool Present(const FrameView& frame, std::span<const Rect> dirty) override {
+    if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height) {
+      if (!MakeTexture(frame.width, frame.height)) return false;
+      Upload(frame, {0, 0, frame.width, frame.height});
+    } else {
+      for (const Rect& rect : dirty) {
+        Rect clipped = ClipToFrame(rect, frame.width, frame.height);
+        if (!clipped.Empty()) Upload(frame, clipped);
+      }
+    }
+    Render();
+    return true;
+  }
+
+  MessageBoxAnswer MessageBox(MessageBoxOwner owner, std::string_view textSjis,
+                              std::string_view captionSjis, MessageBoxKind kind) override {
+    const SDL_MessageBoxButtonData okButtons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kOkId,
+         "OK"}};
+    const SDL_MessageBoxButtonData yesNoButtons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYesId, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNoId, "No"}};
+    std::string text = DisplayText(textSjis);
+    std::string caption = DisplayText(captionSjis);
+    SDL_MessageBoxData data{};
+    data.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    data.window = owner == MessageBoxOwner::kMainWindow ? window_ : nullptr;
+    data.title = caption.c_str();
+    data.message = text.c_str();
+    bool yesNo = kind == MessageBoxKind::kYesNo;
+    data.numbuttons = yesNo ? 2 : 1;
+    data.buttons = yesNo ? yesNoButtons : okButtons;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+      std::fprintf(stderr, "sunfable: cannot show a message box: %s\n", SDL_GetError());
+    }
+    if (!yesNo) return MessageBoxAnswer::kOk;
+    return pressed == kYesId ? MessageBoxAnswer::kYes : MessageBoxAnswer::kNo;
+  }
+
+ private:
+  static constexpr int kOkId = 1;
+  static constexpr int kYesId = 2;
+  static constexpr int kNoId = 3;
+
+  bool HasFlag(Uint32 flag) const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & flag) == flag;
+  }
+
+  // The lock keys as the system has them, for when they changed while the window was away.
+  void SyncToggles() {
+    SDL_Keymod mod = SDL_GetModState();
+    SetKeyToggled(kVkNumLock, (mod & KMOD_NUM) != 0);
+    SetKeyToggled(kVkCapital, (mod & KMOD_CAPS) != 0);
+    SetKeyToggled(kVkScroll, (mod & KMOD_SCROLL) != 0);
+  }
+
+  bool MakeTexture(int width, int height) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
+    if (texture_ == nullptr) {
+      std::fprintf(stderr, "sunfable: cannot make a %dx%d texture: %s\n", width, height,
+                   SDL_GetError());
+      textureWidth_ = textureHeight_ = 0;
+      return false;
+    }
+    textureWidth_ = width;
+    textureHeight_ = height;
+    return true;
+  }
+
+  void Upload(const FrameView& frame, const Rect& rect) {
+    SDL_Rect area{rect.x, rect.y, rect.width, rect.height};
+    const std::uint8_t* first =
+        frame.pixels + static_cast<size_t>(rect.y) * frame.pitch + static_cast<size_t>(rect.x) * 4;
+    SDL_UpdateTexture(texture_, &area, first, frame.pitch);
+  }
+
+  // Draws the kept picture letterboxed into the window.
+  void Render() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_ != nullptr) {
+      int outputWidth = 0, outputHeight = 0;
+      SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+      Rect place = LetterboxRect(outputWidth, outputHeight, textureWidth_, textureHeight_);
+      SDL_Rect target{place.x, place.y, place.width, place.height};
+      SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    }
+    SDL_RenderPresent(renderer_);
+  }
+
+  bool Translate(const SDL_Event& sdl, Event* event) {
+    *event = Event{};
+    switch (sdl.type) {
+      case SDL_QUIT:
+        event->type = EventType::kClose;
+        return true;
+      case SDL_WINDOWEVENT:
+        return TranslateWindowEvent(sdl.window, event);
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        int vk = VirtualKeyFromSdl(sdl.key.keysym, (SDL_GetModState() & KMOD_NUM) != 0);
+        if (vk == 0) return false;
+        *event = KeyEvent(sdl.type == SDL_KEYDOWN, vk, sdl.key.repeat != 0);
+        return true;
+      }
+      case SDL_MOUSEMOTION:
+        event->type = EventType::kMouseMove;
+        event->x = sdl.motion.x;
+        event->y = sdl.motion.y;
+        return true;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (sdl.button.button == SDL_BUTTON_LEFT) {
+          event->button = MouseButton::kLeft;
+        } else if (sdl.button.button == SDL_BUTTON_RIGHT) {
+          event->button = MouseButton::kRight;
+        } else if (sdl.button.button == SDL_BUTTON_MIDDLE) {
+          event->button = MouseButton::kMiddle;
+        } else {
+          return false;
+        }
+        event->type =
+            sdl.type == SDL_MOUSEBUTTONDOWN ? EventType::kButtonDown : EventType::kButtonUp;
+        event->x = sdl.button.x;
+        event->y = sdl.button.y;
+        return true;
+      case SDL_MOUSEWHEEL: {
+        int notches = sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdl.wheel.y : sdl.wheel.y;
+        if (notches == 0) return false;
+        event->type = EventType::kWheel;
+        event->wheelDelta = notches * 120;
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+  bool TranslateWindowEvent(const SDL_WindowEvent& window, Event* event) {
+    switch (window.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        event->type = EventType::kClose;
+        return true;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        SyncToggles();
+        event->type = EventType::kFocusGained;
+        return true;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        event->type = EventType::kFocusLost;
+        return true;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        Render();
+        event->type = EventType::kSize;
+        event->x = window.data1;
+        event->y = window.data2;
+        return true;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        event->type = EventType::kMinimised;
+        return true;
+      case SDL_WINDOWEVENT_RESTORED:
+        event->type = EventType::kRestored;
+        return true;
+      case SDL_WINDOWEVENT_EXPOSED:
+        Render();
+        return false;
+      default:
+        return false;
+    }
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+};
+
+}  // namespace
+
+VideoBackend& SdlVideo() {
+  static Video video;
+  return video;
+}
+
+}  // namespace sf::platform

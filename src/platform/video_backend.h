@@ -1,0 +1,60 @@
+// Internal to src/platform: what each back end (SDL, headless) does for the main window, its
+// events, presentation and message boxes. window.cpp, events.cpp, present.cpp and ui.cpp route
+// every call to the active back end.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/events.h"
+#include "platform/input.h"
+#include "platform/present.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+
+namespace sf::platform {
+
+class VideoBackend {
+ public:
+  virtual ~VideoBackend() = default;
+
+  virtual bool CreateWindow(int width, int height, std::string_view titleSjis) = 0;
+  virtual void DestroyWindow() = 0;
+  virtual bool WindowExists() const = 0;
+  virtual void ShowWindow(bool show) = 0;
+  virtual void SetTitle(std::string_view titleSjis) = 0;
+  virtual void SetFullScreen(bool on) = 0;
+  virtual bool IsFullScreen() const = 0;
+  virtual void SetClientSize(int width, int height) = 0;
+  virtual WindowSize ClientSize() const = 0;
+  virtual WindowSize DesktopSize() const = 0;
+  virtual bool IsFocused() const = 0;
+  virtual bool IsMinimised() const = 0;
+  virtual void SetCursorVisible(bool visible) = 0;
+  virtual Point CursorPosition() const = 0;
+  virtual bool WarpCursor(int x, int y) = 0;
+
+  virtual void PumpEvents() = 0;
+  virtual bool PollEvent(Event* event) = 0;
+
+  virtual bool Present(const FrameView& frame, std::span<const Rect> dirty) = 0;
+
+  virtual MessageBoxAnswer MessageBox(MessageBoxOwner owner, std::string_view textSjis,
+                                      std::string_view captionSjis, MessageBoxKind kind) = 0;
+};
+
+// The back end that ActiveBackend() names.
+VideoBackend& ActiveVideo();
+
+// Each back end's single instance.
+VideoBackend& SdlVideo();
+VideoBackend& HeadlessVideo();
+
+// Keeps the key state of input.h in step with an event taken from a back end.
+void NoteInputEvent(const Event& event);
+// Sets a lock key's toggle as the system reports it.
+void SetKeyToggled(int vk, bool on);
+// Forgets all held keys and toggles.
+void ResetInputState();
+
+}  // namespace sf::platform

@@ -1,0 +1,53 @@
+#include "platform/window.h"
+
+#include "platform/video_backend.h"
+
+namespace sf::platform {
+namespace {
+
+int cursorCount = 0;
+
+}  // namespace
+
+bool CreateMainWindow(int width, int height, std::string_view titleSjis) {
+  VideoBackend& video = ActiveVideo();
+  if (video.WindowExists() || !video.CreateWindow(width, height, titleSjis)) return false;
+  cursorCount = 0;
+  ResetInputState();
+  video.SetCursorVisible(true);
+  return true;
+}
+
+void DestroyMainWindow() { ActiveVideo().DestroyWindow(); }
+
+bool MainWindowExists() { return ActiveVideo().WindowExists(); }
+
+void ShowMainWindow(bool show) { ActiveVideo().ShowWindow(show); }
+
+void SetMainWindowTitle(std::string_view titleSjis) { ActiveVideo().SetTitle(titleSjis); }
+
+void SetFullScreen(bool on) { ActiveVideo().SetFullScreen(on); }
+
+bool IsFullScreen() { return ActiveVideo().IsFullScreen(); }
+
+void SetClientSize(int width, int height) {
+  if (width > 0 && height > 0) ActiveVideo().SetClientSize(width, height);
+}
+
+WindowSize GetClientSize() { return ActiveVideo().ClientSize(); }
+
+WindowSize GetDesktopSize() { return ActiveVideo().DesktopSize(); }
+
+bool IsMainWindowFocused() { return ActiveVideo().IsFocused(); }
+
+bool IsMainWindowMinimised() { return ActiveVideo().IsMinimised(); }
+
+int ShowCursor(bool show) {
+  cursorCount += show ? 1 : -1;
+  ActiveVideo().SetCursorVisible(cursorCount >= 0);
+  return cursorCount;
+}
+
+bool IsCursorVisible() { return cursorCount >= 0; }
+
+}  // namespace sf::platform

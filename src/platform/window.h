@@ -1,0 +1,48 @@
+// The main window: creation, title, visibility, full screen, sizes and the cursor display count.
+#pragma once
+
+#include <string_view>
+
+namespace sf::platform {
+
+// Creates the hidden main window with a client area of width x height and the title given in
+// Shift-JIS. False when a window exists already or the back end cannot make one.
+bool CreateMainWindow(int width, int height, std::string_view titleSjis);
+
+// Destroys the main window (no effect without one).
+void DestroyMainWindow();
+
+bool MainWindowExists();
+
+void ShowMainWindow(bool show);
+
+// Sets the title from Shift-JIS text.
+void SetMainWindowTitle(std::string_view titleSjis);
+
+// Covers the whole display at its own resolution (true) or returns to the window (false).
+void SetFullScreen(bool on);
+bool IsFullScreen();
+
+// Gives the client area width x height (leaves full screen first).
+void SetClientSize(int width, int height);
+
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+
+// The client area as it is now (0 x 0 without a window).
+WindowSize GetClientSize();
+
+// The size of the display that holds the window (or the first display).
+WindowSize GetDesktopSize();
+
+bool IsMainWindowFocused();
+bool IsMainWindowMinimised();
+
+// The cursor display count: showing adds 1, hiding takes 1, and the cursor is visible over the
+// main window while the count is 0 or more. It starts at 0. Returns the new count.
+int ShowCursor(bool show);
+bool IsCursorVisible();
+
+}  // namespace sf::platform

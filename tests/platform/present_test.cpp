@@ -1,0 +1,180 @@
+#include "platform/present.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/events.h"
+#include "platform/headless/headless.h"
+#include "platform/png_file.h"
+#include "support/headless_session.h"
+
+namespace sf::platform {
+namespace {
+
+// A frame whose pixels all differ, in rows padded beyond the picture.
+struct TestFrame {
+  TestFrame(int width, int height, std::uint8_t seed) : width(width), height(height) {
+    pitch = width * 4 + 12;
+    bytes.resize(static_cast<size_t>(pitch) * height, 0xEE);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        std::uint8_t* p = &bytes[static_cast<size_t>(y) * pitch + x * 4];
+        p[0] = static_cast<std::uint8_t>(seed + x);
+        p[1] = static_cast<std::uint8_t>(seed + y);
+        p[2] = static_cast<std::uint8_t>(seed ^ (x * 7 + y * 3));
+        p[3] = 0;
+      }
+    }
+  }
+  FrameView View() const { return {bytes.data(), width, height, pitch}; }
+  const std::uint8_t* Pixel(int x, int y) const {
+    return &bytes[static_cast<size_t>(y) * pitch + x * 4];
+  }
+
+  int width, height, pitch;
+  std::vector<std::uint8_t> bytes;
+};
+
+bool StoredPixelIs(int x, int y, const TestFrame& frame) {
+  const headless::StoredFrame& stored = headless::LastFrame();
+  const std::uint8_t* p = &stored.pixels[(static_cast<size_t>(y) * stored.width + x) * 4];
+  return std::equal(p, p + 4, frame.Pixel(x, y));
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("sunfable_present_test_" +
+             std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  std::string Path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(Letterbox, FitsTheFrameCentredWithItsAspectRatio) {
+  struct Case {
+    int clientW, clientH, frameW, frameH;
+    Rect expected;
+  } cases[] = {
+      {640, 480, 640, 480, {0, 0, 640, 480}},     // exact
+      {1024, 768, 800, 600, {0, 0, 1024, 768}},   // same aspect, larger
+      {1280, 720, 640, 480, {160, 0, 960, 720}},  // bars left and right
+      {1281, 720, 640, 480, {160, 0, 960, 720}},  // odd margin: half truncated
+      {800, 800, 640, 480, {0, 100, 800, 600}},   // bars above and below
+      {320, 240, 640, 480, {0, 0, 320, 240}},     // smaller than the frame
+      {641, 480, 640, 480, {0, 0, 641, 480}},     // the truncated height still fits
+      {100000, 1, 640, 480, {49999, 0, 1, 1}},
+      {0, 480, 640, 480, {}},
+      {640, 480, 0, 480, {}},
+      {-5, 480, 640, 480, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LetterboxRect(c.clientW, c.clientH, c.frameW, c.frameH), c.expected)
+        << c.clientW << "x" << c.clientH << " for " << c.frameW << "x" << c.frameH;
+  }
+}
+
+TEST(Letterbox, ClipsDirtyRectanglesToTheFrame) {
+  struct Case {
+    Rect rect, expected;
+  } cases[] = {
+      {{10, 20, 30, 40}, {10, 20, 30, 40}},
+      {{-5, -5, 10, 10}, {0, 0, 5, 5}},
+      {{630, 470, 100, 100}, {630, 470, 10, 10}},
+      {{640, 0, 10, 10}, {}},
+      {{0, 0, 0, 10}, {}},
+      {{5, 5, -3, 4}, {}},
+      {{2147483000, 0, 2147483000, 10}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClipToFrame(c.rect, 640, 480), c.expected) << c.rect.x << "," << c.rect.y;
+  }
+}
+
+TEST(HeadlessPresent, TakesOnlyDirtyRectanglesUntilTheSizeChanges) {
+  test::HeadlessSession session;
+  TestFrame first(64, 48, 1), second(64, 48, 100);
+  ASSERT_TRUE(PresentFrame(first.View(), {}));  // a new size is taken whole
+  const Rect dirty[] = {{10, 10, 4, 4}, {-5, -5, 7, 7}, {60, 44, 100, 100}, {70, 0, 5, 5}};
+  ASSERT_TRUE(PresentFrame(second.View(), dirty));
+  EXPECT_EQ(headless::LastFrame().presentCount, 2);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      bool inDirty =
+          (x >= 10 && x < 14 && y >= 10 && y < 14) || (x < 2 && y < 2) || (x >= 60 && y >= 44);
+      ASSERT_TRUE(StoredPixelIs(x, y, inDirty ? second : first)) << x << "," << y;
+    }
+  }
+  TestFrame larger(65, 48, 7);
+  ASSERT_TRUE(PresentFrame(larger.View(), {}));
+  EXPECT_EQ(headless::LastFrame().width, 65);
+  EXPECT_TRUE(StoredPixelIs(64, 47, larger) && StoredPixelIs(0, 0, larger));
+}
+
+TEST(HeadlessPresent, RefusesBadFramesAndMissingWindows) {
+  TestFrame frame(8, 8, 0);
+  FrameView shortPitch = frame.View();
+  shortPitch.pitch = 8 * 4 - 1;
+  FrameView noPixels = frame.View();
+  noPixels.pixels = nullptr;
+  {
+    test::HeadlessSession session;
+    EXPECT_FALSE(PresentFrame(shortPitch, {}));
+    EXPECT_FALSE(PresentFrame(noPixels, {}));
+    EXPECT_FALSE(PresentFrame({frame.bytes.data(), 0, 8, 32}, {}));
+    EXPECT_EQ(headless::LastFrame().presentCount, 0);
+  }
+  EXPECT_FALSE(PresentFrame(frame.View(), {}));
+}
+
+TEST(HeadlessCapture, WritesTheFrameOfEachListedPollAsPng) {
+  TempDir dir;
+  test::HeadlessSession session;
+  headless::SetCapture(dir.Path(), {2, 4});
+  TestFrame frame(37, 21, 9);  // odd sizes and padded rows
+  for (int poll = 1; poll <= 3; ++poll) {
+    session.NextPoll();
+    ASSERT_TRUE(PresentFrame(frame.View(), {}));
+  }
+  EXPECT_FALSE(std::filesystem::exists(headless::CapturePath(dir.Path(), 1)));
+  EXPECT_FALSE(std::filesystem::exists(headless::CapturePath(dir.Path(), 3)));
+  PngPicture picture;
+  ASSERT_TRUE(ReadPngFile(headless::CapturePath(dir.Path(), 2), &picture));
+  ASSERT_EQ(picture.width, 37);
+  ASSERT_EQ(picture.height, 21);
+  for (int y = 0; y < 21; ++y) {
+    for (int x = 0; x < 37; ++x) {
+      const std::uint8_t* got = &picture.pixels[(static_cast<size_t>(y) * 37 + x) * 4];
+      const std::uint8_t* want = frame.Pixel(x, y);
+      ASSERT_TRUE(got[0] == want[0] && got[1] == want[1] && got[2] == want[2] && got[3] == 255)
+          << x << "," << y;
+    }
+  }
+}
+
+TEST(PngFile, ReportsFilesItCannotReadOrWrite) {
+  TempDir dir;
+  PngPicture picture;
+  EXPECT_FALSE(ReadPngFile(dir.Path() + "/missing.png", &picture));
+  std::string notPng = dir.Path() + "/not.png";
+  std::ofstream(notPng) << "\x89PNG\r\n\x1a\n but nothing after the signature";
+  EXPECT_FALSE(ReadPngFile(notPng, &picture));
+  EXPECT_EQ(picture.width, 0);
+  TestFrame frame(4, 4, 0);
+  EXPECT_FALSE(WritePngFile(dir.Path() + "/no/such/folder/x.png", frame.View()));
+}
+
+}  // namespace
+}  // namespace sf::platform

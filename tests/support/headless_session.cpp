@@ -1,0 +1,51 @@
+#include "support/headless_session.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+#include "platform/window.h"
+
+namespace sf::platform {
+
+void PrintTo(const Event& event, std::ostream* out) {
+  *out << "{type " << static_cast<int>(event.type) << " key " << event.key << " sided "
+       << event.sidedKey << (event.repeat ? " repeat" : "") << " button "
+       << static_cast<int>(event.button) << " at " << event.x << "," << event.y << " wheel "
+       << event.wheelDelta << "}";
+}
+
+}  // namespace sf::platform
+
+namespace sf::test {
+
+HeadlessSession::HeadlessSession(int width, int height, std::string_view titleSjis) {
+  platform::ForceBackend(platform::Backend::kHeadless);
+  platform::headless::Reset();
+  if (!platform::CreateMainWindow(width, height, titleSjis)) {
+    ADD_FAILURE() << "the headless main window could not be created";
+  }
+  platform::ShowMainWindow(true);
+}
+
+HeadlessSession::~HeadlessSession() {
+  platform::DestroyMainWindow();
+  platform::headless::Reset();
+}
+
+void HeadlessSession::Script(std::string_view text) {
+  std::vector<platform::headless::ScriptedEvent> events;
+  std::string error;
+  ASSERT_TRUE(platform::headless::ParseInputScript(text, &events, &error)) << error;
+  for (const auto& e : events) platform::headless::ScheduleEvent(e.poll, e.event);
+}
+
+std::vector<platform::Event> HeadlessSession::NextPoll() {
+  std::vector<platform::Event> events;
+  platform::PumpEvents();
+  platform::Event event;
+  while (platform::PollEvent(&event)) events.push_back(event);
+  return events;
+}
+
+}  // namespace sf::test

@@ -1,0 +1,34 @@
+// Runs a test on the headless back end with a fresh, shown main window; everything the session
+// changed in the back end is forgotten when it ends.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "platform/events.h"
+
+namespace sf::platform {
+// Lets test failures show events readably.
+void PrintTo(const Event& event, std::ostream* out);
+}  // namespace sf::platform
+
+namespace sf::test {
+
+class HeadlessSession {
+ public:
+  explicit HeadlessSession(int width = 640, int height = 480,
+                           std::string_view titleSjis = "Sunfable test");
+  ~HeadlessSession();
+  HeadlessSession(const HeadlessSession&) = delete;
+  HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+  // Schedules the events of an input script (the format of platform/headless/headless.h); a bad
+  // script fails the test.
+  void Script(std::string_view text);
+
+  // Runs one poll and returns the events it delivered, in order.
+  std::vector<platform::Event> NextPoll();
+};
+
+}  // namespace sf::test
