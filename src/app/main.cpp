@@ -2,20 +2,18 @@
 //
 // The game folder takes the place of the program folder. Without one, the current folder is
 // used when it holds "Gameexe.ini" (in any case), else the demo folder of the source tree.
-#include <algorithm>
-#include <cctype>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/png_file.h"
 #include "platform/present.h"
@@ -30,17 +28,6 @@ constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 // A headless run without SUNFABLE_HEADLESS_FRAMES ends after this many frames.
 constexpr int kDefaultHeadlessFrames = 120;
-
-bool HoldsGameexe(const fs::path& folder) {
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    std::string name = entry.path().filename().string();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (name == "gameexe.ini") return true;
-  }
-  return false;
-}
 
 // The game folder from the command line. An argument that names a folder is the game folder
 // (Linux paths may begin with '/' too); any other argument beginning with '/' is one of the
@@ -57,9 +44,9 @@ bool FindGameFolder(int argc, char** argv, fs::path* folder) {
     }
   }
   if (folder->empty()) {
-    std::error_code error;
-    fs::path current = fs::current_path(error);
-    *folder = !error && HoldsGameexe(current) ? current : fs::path(SUNFABLE_SOURCE_DIR) / "demo";
+    bool currentHoldsGame = platform::GetPathKind(platform::CurrentFolder() + "/Gameexe.ini") ==
+                            platform::PathKind::kFile;
+    *folder = currentHoldsGame ? fs::path(".") : fs::path(SUNFABLE_SOURCE_DIR) / "demo";
   }
   return true;
 }
@@ -74,7 +61,6 @@ int RunEventLoop() {
     pixels[i + 3] = 0xFF;
   }
   const platform::FrameView frame{pixels.data(), kScreenWidth, kScreenHeight, kScreenWidth * 4};
-  const bool headless = platform::ActiveBackend() == platform::Backend::kHeadless;
   int frames = 0;
   for (;;) {
     platform::PumpEvents();
@@ -87,13 +73,14 @@ int RunEventLoop() {
     // The picture never changes after the first frame, which takes it whole.
     platform::PresentFrame(frame, {});
     ++frames;
-    if (!headless) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    platform::Sleep(1);  // leaves the processor to others between frames
   }
 }
 
 void ReportHeadlessRun(const fs::path& gameFolder, int frames) {
   const std::string path = std::string(SUNFABLE_BINARY_DIR) + "/last_frame.png";
-  std::printf("sunfable: ran %d frames headless on %s\n", frames, gameFolder.string().c_str());
+  std::printf("sunfable: ran %d frames headless on %s\n", frames,
+              fs::absolute(gameFolder).lexically_normal().string().c_str());
   if (platform::WritePngFile(path, platform::headless::LastFrameView())) {
     std::printf("sunfable: last frame written to %s\n", path.c_str());
   }

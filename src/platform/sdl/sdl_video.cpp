@@ -7,17 +7,11 @@
 #include "platform/input.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_start.h"
+#include "platform/text_encoding.h"
 #include "platform/video_backend.h"
 
 namespace sf::platform {
 namespace {
-
-// Shift-JIS text for SDL, which wants UTF-8.
-std::string DisplayText(std::string_view sjis) {
-  std::string text;
-  for (char c : sjis) text += static_cast<unsigned char>(c) < 0x80 ? c : '?';
-  return text;
-}
 
 class Video final : public VideoBackend {
  public:
@@ -30,7 +24,7 @@ class Video final : public VideoBackend {
       std::fprintf(stderr, "sunfable: cannot start video: %s\n", SDL_GetError());
       return false;
     }
-    window_ = SDL_CreateWindow(DisplayText(titleSjis).c_str(), SDL_WINDOWPOS_CENTERED,
+    window_ = SDL_CreateWindow(SjisToUtf8(titleSjis).c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
     if (window_ != nullptr) {
       renderer_ =
@@ -69,7 +63,7 @@ class Video final : public VideoBackend {
   }
 
   void SetTitle(std::string_view titleSjis) override {
-    if (window_ != nullptr) SDL_SetWindowTitle(window_, DisplayText(titleSjis).c_str());
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, SjisToUtf8(titleSjis).c_str());
   }
 
   void SetFullScreen(bool on) override {
@@ -157,8 +151,8 @@ class Video final : public VideoBackend {
     const SDL_MessageBoxButtonData yesNoButtons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYesId, "Yes"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNoId, "No"}};
-    std::string text = DisplayText(textSjis);
-    std::string caption = DisplayText(captionSjis);
+    std::string text = SjisToUtf8(textSjis);
+    std::string caption = SjisToUtf8(captionSjis);
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
     data.window = owner == MessageBoxOwner::kMainWindow ? window_ : nullptr;
