@@ -7,12 +7,12 @@
 namespace sf::platform {
 
 bool StartSdlVideo() {
-  SdlLeakCheckPause pause;
+  [[maybe_unused]] SdlLeakCheckPause pause;
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 void StopSdlVideo() {
-  SdlLeakCheckPause pause;
+  [[maybe_unused]] SdlLeakCheckPause pause;
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // SDL_Quit also ends the helpers that SDL started for video.
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();

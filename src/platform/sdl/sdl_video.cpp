@@ -116,12 +116,12 @@ class Video final : public VideoBackend {
   }
 
   void PumpEvents() override {
-    SdlLeakCheckPause pause;
+    [[maybe_unused]] SdlLeakCheckPause pause;
     SDL_PumpEvents();
   }
 
   bool PollEvent(Event* event) override {
-    SdlLeakCheckPause pause;  // SDL_PollEvent pumps too
+    [[maybe_unused]] SdlLeakCheckPause pause;  // SDL_PollEvent pumps too
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl) != 0) {
       if (Translate(sdl, event)) return true;
