@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "base/file_access.h"
 #include "base/format.h"
 #include "base/gameexe_config.h"
 #include "base/sjis_string.h"
@@ -159,10 +160,15 @@ class CleanWalk {
 
 // Reads the file whole into a block with a NUL behind its bytes; an empty file gives a 1-byte
 // block holding the NUL. Returns 1 with the block and the byte count, 0 when it is missing or
-// unreadable. Game files cannot be read yet, so the file counts as missing.
-int ReadGameexeFile(MemBlock*, int* size) {
+// unreadable.
+int ReadGameexeFile(MemBlock* file, int* size) {
   *size = 0;
-  return 0;
+  if (FileExists(kFileName, 0, -1) != 1) return 0;
+  const int read = ReadWholeFile(kFileName, *file, 0, -1, "GEI");
+  if (read < 0) return 0;
+  if (read == 0) MemAlloc(*file, 1, "NullGameexe.ini");
+  *size = read;
+  return file->handle != 0;
 }
 
 // Lines ended between from and to (a two-byte character's second byte is no line break).

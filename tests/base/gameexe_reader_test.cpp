@@ -5,11 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include "base/folders.h"
 #include "base/format.h"
 #include "base/gameexe_config.h"
+#include "base/sjis_string.h"
 #include "platform/text_encoding.h"
 #include "shell/command_line.h"
 #include "shell/startup_init.h"
+#include "support/game_folder.h"
 
 namespace sf {
 namespace {
@@ -101,12 +104,31 @@ TEST_F(GameexeReaderTest, CleaningFailuresNameTheirLineInFullWidthDigits) {
   }
 }
 
-TEST_F(GameexeReaderTest, MissingFileFailsWithItsMessage) {
+TEST_F(GameexeReaderTest, LoadsTheFileOfTheDataFolder) {
+  test::GameFolder folder({"#DEBUG_MESSAGE_LOG = 4 ; note", "#CAPTION=\"テスト ;\""});
+  const std::string saved = BaseFolderTable[0];
+  StrCopy(BaseFolderTable[0], folder.Path().c_str(), kPathSize);
   int size = -1;
+  ASSERT_EQ(GameexeLoadText(&size, &text_, platform::MessageBoxOwner::kNone), 1);
+  const std::string cleaned =
+      "#DEBUG_MESSAGE_LOG=4\r\n#CAPTION=\"" + platform::Utf8ToSjis("テスト ;") + "\"\r\n";
+  EXPECT_EQ(std::string(text_.As<char>()), cleaned);
+  EXPECT_EQ(size, static_cast<int>(cleaned.size()) + 1);
+  MemFree(text_);
+
+  // An empty file is an empty text; a missing one fails with its message.
+  folder.AddFile("Gameexe.ini", "");
+  ASSERT_EQ(GameexeLoadText(&size, &text_, platform::MessageBoxOwner::kNone), 1);
+  EXPECT_EQ(size, 1);
+  EXPECT_STREQ(text_.As<char>(), "");
+  MemFree(text_);
+
+  StrCopy(BaseFolderTable[0], folder.PathOf("missing").c_str(), kPathSize);
   EXPECT_EQ(GameexeLoadText(&size, &text_, platform::MessageBoxOwner::kNone), 0);
   EXPECT_EQ(size, 0);
   EXPECT_EQ(text_.handle, 0u);
   EXPECT_EQ(platform::SjisToUtf8(SharedTextBuffer), "[ gameexe.ini ] ファイルが見つかりません。");
+  StrCopy(BaseFolderTable[0], saved.c_str(), kPathSize);
 }
 
 TEST_F(GameexeReaderTest, MatchKeyIsExactAndCaseSensitive) {
