@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang and runs each for a fixed time
 # (FUZZ_SECONDS, default 20). Without clang it says so and succeeds: the targets need it.
+# Each target's output goes to build/fuzz/logs; only a failing target's tail is printed, and
+# its crashing input is kept under build/fuzz/artifacts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v clang++ >/dev/null; then
@@ -10,16 +12,24 @@ fi
 seconds=${FUZZ_SECONDS:-20}
 cmake --preset fuzz
 cmake --build --preset fuzz -j "${JOBS:-$(nproc)}"
+mkdir -p build/fuzz/logs build/fuzz/artifacts
 status=0
 for f in build/fuzz/fuzz_*; do
   [ -x "$f" ] || continue
   name=$(basename "$f")
   corpus=build/fuzz/corpus/$name
+  log=build/fuzz/logs/$name.log
   mkdir -p "$corpus"
   # Seed inputs, when a target has them, are read but never written.
   seeds=()
   [ -d "tests/fuzz/corpus/$name" ] && seeds=("tests/fuzz/corpus/$name")
-  echo "== $name (${seconds}s)"
-  "$f" -max_total_time="$seconds" -print_final_stats=1 "$corpus" "${seeds[@]}" || status=1
+  if "$f" -max_total_time="$seconds" -print_final_stats=1 \
+      -artifact_prefix=build/fuzz/artifacts/"$name"- "$corpus" "${seeds[@]}" >"$log" 2>&1; then
+    echo "fuzz $name: ok, $(grep -m1 -o 'Done [0-9]* runs' "$log" || echo 'done')"
+  else
+    echo "fuzz $name: FAILED (log: $log)"
+    tail -60 "$log"
+    status=1
+  fi
 done
 exit $status
