@@ -9,10 +9,12 @@
 #include "base/format.h"
 #include "base/gameexe_config.h"
 #include "base/sjis_string.h"
+#include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "shell/command_line.h"
 #include "shell/startup_init.h"
 #include "support/game_folder.h"
+#include "support/headless_session.h"
 
 namespace sf {
 namespace {
@@ -129,6 +131,40 @@ TEST_F(GameexeReaderTest, LoadsTheFileOfTheDataFolder) {
   EXPECT_EQ(text_.handle, 0u);
   EXPECT_EQ(platform::SjisToUtf8(SharedTextBuffer), "[ gameexe.ini ] ファイルが見つかりません。");
   StrCopy(BaseFolderTable[0], saved.c_str(), kPathSize);
+}
+
+TEST_F(GameexeReaderTest, FailuresShowBoxesOnlyWhenAWindowOwnsThem) {
+  test::HeadlessSession session;
+  const auto& boxes = platform::headless::MessageBoxes();
+  // The folder's file ends its line with CR LF, inside the open quote.
+  test::GameFolder folder({"#C=\"abc"});
+  const std::string saved = BaseFolderTable[0];
+  int size = 0;
+  StrCopy(BaseFolderTable[0], folder.Path().c_str(), kPathSize);
+  EXPECT_EQ(GameexeLoadText(&size, &text_, platform::MessageBoxOwner::kNone), 0);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(GameexeLoadText(&size, &text_, platform::MessageBoxOwner::kMainWindow), 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].captionSjis, "gameexe.ini");
+  EXPECT_EQ(boxes[0].textSjis.substr(2),
+            platform::Utf8ToSjis("行目： \" ～ \" の半角コードの途中で改行を見つけました。"));
+
+  StrCopy(BaseFolderTable[0], folder.PathOf("missing").c_str(), kPathSize);
+  EXPECT_EQ(GameexeLoadText(&size, &text_, platform::MessageBoxOwner::kMainWindow), 0);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].captionSjis, platform::Utf8ToSjis("INIﾌｧｲﾙｴﾗｰ"));
+  StrCopy(BaseFolderTable[0], saved.c_str(), kPathSize);
+
+  const char* text = Clean("\n#MEMORY=");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(GameexeParseLines(text, platform::MessageBoxOwner::kMainWindow), 0);
+  DebugModeFlag = 1;
+  EXPECT_EQ(GameexeParseLines(text, platform::MessageBoxOwner::kNone), 0);
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(GameexeParseLines(text, platform::MessageBoxOwner::kMainWindow), 0);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[2].textSjis, "Gameexe.ini Err ( 2 )");
+  EXPECT_EQ(boxes[2].captionSjis, "Gameexe.ini Err");
 }
 
 TEST_F(GameexeReaderTest, MatchKeyIsExactAndCaseSensitive) {
