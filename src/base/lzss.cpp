@@ -53,9 +53,7 @@ uint64_t MaxOutputFor(size_t inputBytes) {
 template <typename Form>
 bool DecodeGroups(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, size_t size) {
   constexpr size_t kLongest = Form::kMaxCopy * Form::kUnit;
-  // A pixel literal is moved as a whole unit, reading one byte past its three.
-  constexpr size_t kGroupInput =
-      1 + 8 * std::max<size_t>(Form::kLiteral, 2) + (Form::kUnit - Form::kLiteral);
+  constexpr size_t kGroupInput = 1 + 8 * std::max<size_t>(Form::kLiteral, 2);
   size_t pos = 0;
   // Groups that can neither run out of input nor reach the output's end skip those tests, and
   // copy a reference as one fixed-size move when it does not overlap; the bytes moved beyond
