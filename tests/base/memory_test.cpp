@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/headless/headless.h"
+
 namespace sf {
 namespace {
 
@@ -34,6 +36,8 @@ const std::string kReallocFailed =
     "\x83\x81\x83\x82\x83\x8A\x82\xCC\x8D\xC4\x8Am\x95\xDB\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC"
     "\x82\xB5\x82\xBD\x81"
     "B";
+// メモリ警告
+const std::string kLeakCaption = "\x83\x81\x83\x82\x83\x8A\x8Cx\x8D\x90";
 // 　確保数：
 const std::string kCapacityLabel =
     "\x81@\x8Am\x95\xDB\x90\x94\x81"
@@ -52,9 +56,23 @@ LatchedError TakeError() {
   return {text, caption};
 }
 
+// The texts of the leak boxes shown so far.
+std::vector<std::string> LeakBoxTexts() {
+  std::vector<std::string> texts;
+  for (const platform::headless::RecordedMessageBox& box : platform::headless::MessageBoxes()) {
+    EXPECT_EQ(box.captionSjis, kLeakCaption);
+    EXPECT_EQ(box.owner, platform::MessageBoxOwner::kMainWindow);
+    texts.push_back(box.textSjis);
+  }
+  return texts;
+}
+
 class MemoryTest : public ::testing::Test {
  protected:
-  void SetUp() override { MemStartUp(); }
+  void SetUp() override {
+    MemStartUp();
+    platform::headless::Reset();
+  }
   void TearDown() override {
     MemInjectFailures(0);
     MemReportLeaks();
@@ -157,6 +175,34 @@ TEST_F(MemoryTest, ManyLiveBlocksStayFindableThroughFreesAndResizes) {
   EXPECT_EQ(TakeError().caption, "");
   EXPECT_EQ(MemReadStats().liveCount, 0);
   EXPECT_EQ(MemReadStats().currentTotal, kMemBaseTotal);
+}
+
+TEST_F(MemoryTest, LeaksAreListedInTableOrderWithFreedEntriesReusedFirst) {
+  std::vector<MemBlock> blocks(33);
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    MemAlloc(blocks[i], 8, ("L" + std::to_string(i)).c_str());
+  }
+  MemFree(blocks[0]);
+  MemFree(blocks[5]);
+  MemBlock reused;
+  MemAlloc(reused, 8, "REUSED");
+  // A double allocation: the old block keeps its entry and the new one takes the next free.
+  const MemBlock old = blocks[1];
+  MemAlloc(blocks[1], 8, "AGAIN");
+  EXPECT_NE(TakeError().caption, "");
+
+  MemReportLeaks();
+  std::vector<std::string> expected = {"REUSED", "L1", "L2", "L3", "L4", "AGAIN"};
+  for (int i = 6; i < 33; ++i) expected.push_back("L" + std::to_string(i));
+  for (std::string& text : expected) text += "\n\n" + kNotReleased;
+  EXPECT_EQ(LeakBoxTexts(), expected);
+
+  // The report leaves the blocks themselves to their owners.
+  MemStartUp();
+  for (MemBlock& block : blocks) MemFreeUntracked(block);
+  MemBlock oldSlot = old;
+  MemFreeUntracked(oldSlot);
+  MemFreeUntracked(reused);
 }
 
 TEST_F(MemoryTest, DoubleAllocationReportsBothTagsAndKeepsTheOldBlock) {
@@ -296,9 +342,11 @@ TEST_F(MemoryTest, WithTrackingOffNothingIsCheckedOrTagged) {
   EXPECT_EQ(TakeError().caption, "");
   EXPECT_EQ(MemReadStats().liveCount, 1);
 
-  MemFree(block);
-  MemFree(late);
-  MemFree(early);
+  MemReportLeaks();
+  EXPECT_TRUE(platform::headless::MessageBoxes().empty());
+  MemFreeUntracked(block);
+  MemFreeUntracked(late);
+  MemFreeUntracked(early);
 }
 
 TEST_F(MemoryTest, ThreadsShareTheTable) {
