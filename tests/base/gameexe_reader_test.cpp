@@ -14,6 +14,7 @@
 #include "shell/command_line.h"
 #include "shell/startup_init.h"
 #include "support/game_folder.h"
+#include "support/gameexe_text.h"
 #include "support/headless_session.h"
 
 namespace sf {
@@ -41,12 +42,6 @@ class GameexeReaderTest : public ::testing::Test {
     }
     EXPECT_EQ(size_, static_cast<int>(std::strlen(text_.As<char>())) + 1);
     return text_.As<char>();
-  }
-
-  int Parse(const std::string& file) {
-    const char* text = Clean(file);
-    EXPECT_NE(text, nullptr);
-    return text ? GameexeParseLines(text, platform::MessageBoxOwner::kNone) : -1;
   }
 
   MemBlock text_;
@@ -199,7 +194,7 @@ TEST_F(GameexeReaderTest, DebugKeysWithTheirClamps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     Gameexe.debug = GameexeDebugConfig{};
-    EXPECT_EQ(Parse(c.file), 1);
+    EXPECT_EQ(test::ParseGameexeText(c.file), 1);
     EXPECT_EQ(Gameexe.debug.*c.field, c.value);
   }
 }
@@ -219,16 +214,16 @@ TEST_F(GameexeReaderTest, MemoryKeyYieldsToTheCommandLine) {
     CommandLineDebugOff = c.debugOff;
     CommandLineDebugOn = c.debugOn;
     DebugModeFlag = -1;
-    EXPECT_EQ(Parse(c.file), 1);
+    EXPECT_EQ(test::ParseGameexeText(c.file), 1);
     EXPECT_EQ(DebugModeFlag, c.debugMode);
   }
 }
 
 TEST_F(GameexeReaderTest, KeysAreFoundAnywhereButOnlyInTheirOwnCase) {
-  EXPECT_EQ(Parse("xx#DEBUG_MESSAGE_LOG=3 #debug_window_caption=0\r\n"
-                  "#UNKNOWN=\"#DEBUG_AUTO_READJUMP=9\"\r\n"
-                  "#DEBUG_SAVE_HISTORY_CNT = 1 2 ; #DEBUG_GAMEEND_WARNING=0\r\n"
-                  "#MESSAGE_BUFFER_TYPE=0 #D3D_ENABLE=0 #SCREENSIZE_MOD=1\r\n"),
+  EXPECT_EQ(test::ParseGameexeText("xx#DEBUG_MESSAGE_LOG=3 #debug_window_caption=0\r\n"
+                                   "#UNKNOWN=\"#DEBUG_AUTO_READJUMP=9\"\r\n"
+                                   "#DEBUG_SAVE_HISTORY_CNT = 1 2 ; #DEBUG_GAMEEND_WARNING=0\r\n"
+                                   "#MESSAGE_BUFFER_TYPE=0 #D3D_ENABLE=0 #SCREENSIZE_MOD=1\r\n"),
             1);
   EXPECT_EQ(Gameexe.debug.messageLog, 3);
   EXPECT_EQ(Gameexe.debug.windowCaption, 1);
@@ -247,18 +242,18 @@ TEST_F(GameexeReaderTest, BadValueStopsKeepingEarlierKeysAndReportsItsLineInDebu
       "#DEBUG_SAVE_HISTORY_CNT=\r\n"
       "#DEBUG_WINDOW_CAPTION=0\r\n";
   std::strcpy(SharedTextBuffer, "untouched");
-  EXPECT_EQ(Parse(file), 0);
+  EXPECT_EQ(test::ParseGameexeText(file), 0);
   EXPECT_EQ(Gameexe.debug.autoReadJump, 7);
   EXPECT_EQ(Gameexe.debug.saveHistoryCnt, 20);
   EXPECT_EQ(Gameexe.debug.windowCaption, 1);
   EXPECT_STREQ(SharedTextBuffer, "untouched");
 
   DebugModeFlag = 1;
-  EXPECT_EQ(Parse(file), 0);
+  EXPECT_EQ(test::ParseGameexeText(file), 0);
   EXPECT_STREQ(SharedTextBuffer, "Gameexe.ini Err ( 4 )");
 
   // Line breaks a taken value passed over still count.
-  EXPECT_EQ(Parse("#DEBUG_MESSAGE_LOG=\r\n\r\n5\n#MEMORY=x"), 0);
+  EXPECT_EQ(test::ParseGameexeText("#DEBUG_MESSAGE_LOG=\r\n\r\n5\n#MEMORY=x"), 0);
   EXPECT_EQ(Gameexe.debug.messageLog, 5);
   EXPECT_STREQ(SharedTextBuffer, "Gameexe.ini Err ( 4 )");
 }
