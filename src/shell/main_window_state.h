@@ -18,12 +18,13 @@ struct MainWindowState {
   const char* commandLine = nullptr;  // the engine switches, kept alive by the entry
   int showCommand = 0;                // kept, not used
   char modulePath[kPathSize] = {};    // the program file: the game folder and the file's name
-  char programName[kPathSize] = {};   // file name up to its first ".", ASCII upper-cased
   char windowClassName[kWindowClassNameSize] = {};  // names the single running instance
   char windowTitle[kPathSize] = {};                 // the program name until the caption
   char registryRoot[kRegistryRootSize] = {};        // "SoftWare\<program name>"
-  int preReadWidth = 640;                           // the frame buffer's size
-  int preReadHeight = 480;
+  // The screen size the early read of the configuration chose; the frame buffer is made at
+  // this size. (The program name is ProgramName of base/sjis_string.h.)
+  int preReadScreenWidth = 640;
+  int preReadScreenHeight = 480;
   int screenSizeMode = 0;               // "#SCREENSIZE_MOD=" as the early read gave it
   int direct3dWanted = 0;               // the drawing plug-in is asked for and present
   char windowIconPath[kPathSize] = {};  // the first "*.ico" of the data folder, or ""
