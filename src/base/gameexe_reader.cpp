@@ -439,4 +439,42 @@ int GameexeParseIntKeys(std::span<const GameexeIntKey> keys, const char* positio
   return 1;
 }
 
+int GameexeParseListKeys(std::span<const GameexeListKey> keys, const char* position,
+                         int* errorFlag, const char** outPosition) {
+  for (const GameexeListKey& key : keys) {
+    const char* end = nullptr;
+    if (GameexeMatchKey(key.key, position, &end)) continue;
+    const std::span<int> field(key.field, key.count);
+    int bad = 0;
+    if (key.count == 1) {
+      int value = 0;
+      bad = ParseIntToken(end, &value, &end);
+      if (!bad) field[0] = value;
+    } else {
+      int count = 0;
+      bad = GameexeReadIntList(end, field, &count, &end);
+    }
+    if (bad) {
+      *errorFlag = 1;
+    } else if (key.fix) {
+      key.fix(field);
+    }
+    *outPosition = end;
+    return 0;
+  }
+  return 1;
+}
+
+int GameexeParseTextKeys(std::span<const GameexeTextKey> keys, const char* position,
+                         int* errorFlag, const char** outPosition) {
+  for (const GameexeTextKey& key : keys) {
+    const char* end = nullptr;
+    if (GameexeMatchKey(key.key, position, &end)) continue;
+    if (GameexeReadQuoted(end, key.field, key.size, &end)) *errorFlag = 1;
+    *outPosition = end;
+    return 0;
+  }
+  return 1;
+}
+
 }  // namespace sf

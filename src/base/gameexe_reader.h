@@ -6,6 +6,7 @@
 // never taken as a quote, comment, line break or key character. Lines end in CR LF or a lone LF.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <span>
 
@@ -90,6 +91,36 @@ struct GameexeIntKey {
 // A key-family parser over a table of integer keys, tried in order.
 int GameexeParseIntKeys(std::span<const GameexeIntKey> keys, const char* position, int* errorFlag,
                         const char** outPosition);
+
+// A key of count integers kept in field: one integer, or an integer list when count > 1 (values
+// it lacks are 0). fix, when given, brings the stored values into their range.
+struct GameexeListKey {
+  const char* key;
+  int* field;
+  int count = 1;
+  void (*fix)(std::span<int> values) = nullptr;
+};
+
+// A key-family parser over a table of integer and integer-list keys, tried in order.
+int GameexeParseListKeys(std::span<const GameexeListKey> keys, const char* position,
+                         int* errorFlag, const char** outPosition);
+
+// A fix of GameexeListKey: every value brought into minimum to maximum.
+template <int kMinimum, int kMaximum>
+void GameexeClampValues(std::span<int> values) {
+  for (int& value : values) value = std::clamp(value, kMinimum, kMaximum);
+}
+
+// A quoted key (its literal ends with the opening quote) kept in a text field of size bytes.
+struct GameexeTextKey {
+  const char* key;
+  char* field;
+  int size;
+};
+
+// A key-family parser over a table of quoted keys, tried in order.
+int GameexeParseTextKeys(std::span<const GameexeTextKey> keys, const char* position,
+                         int* errorFlag, const char** outPosition);
 
 // ---- The reader's own fields ----
 
