@@ -81,7 +81,7 @@ int ParseBacklogWindowKeys(BacklogWindowConfig& b, const char* position, int* er
                            const char** outPosition) {
   const GameexeTextKey texts[] = {{"NAME=\"", b.name, kImageNameSize}};
   const GameexeListKey lists[] = {
-      {"POS=", b.pos, 2},          {"SIZE=", b.size, 2},         {"KAGE_POS=", b.kagePos, 2},
+      {"POS=", b.pos, 2},          {"SIZE=", b.size, 2},          {"KAGE_POS=", b.kagePos, 2},
       {"LEFT_POS=", b.leftPos, 2}, {"RIGHT_POS=", b.rightPos, 2}, {"MOVE_BOX=", b.moveBox, 4},
       {"LEFT_BOX=", b.leftBox, 4}, {"RIGHT_BOX=", b.rightBox, 4},
   };
@@ -125,9 +125,8 @@ int ParseFsMsgBkDesignKeys(FsMsgBkConfig& d, const char* position, int* errorFla
       "BTN_MOJI_SMALL.FILENAME=\"", "BTN_NAME_MOD.FILENAME=\"",
   };
   static constexpr const char* kItemPositions[kFsMsgBkItemCount] = {
-      "SLIDER_BASE.POS=",    "SLIDER_BTN.TOP_POS=", "BTN_CLOSE.POS=",
-      "BTN_MSG_UP.POS=",     "BTN_MSG_DOWN.POS=",   "BTN_MOJI_LARGE.POS=",
-      "BTN_MOJI_SMALL.POS=", "BTN_NAME_MOD.POS=",
+      "SLIDER_BASE.POS=",  "SLIDER_BTN.TOP_POS=", "BTN_CLOSE.POS=",      "BTN_MSG_UP.POS=",
+      "BTN_MSG_DOWN.POS=", "BTN_MOJI_LARGE.POS=", "BTN_MOJI_SMALL.POS=", "BTN_NAME_MOD.POS=",
   };
   for (int i = 0; i < kFsMsgBkItemCount; ++i) {
     FsMsgBkItem& item = d.items[i];
@@ -202,8 +201,8 @@ int ParseCommonWindowKeys(const char* position, int* errorFlag, const char** out
     int value = 0;
     const bool good = !ParseIntToken(p, &value, &p);
     if (good) {
-      config.msgBkBackup = value != 0;
-      config.msgBkBackupSecond = value == 2;
+      config.msgBkBackup[0] = value != 0;
+      config.msgBkBackup[1] = value == 2;
     }
     return TakeKey(good, p, errorFlag, outPosition);
   }

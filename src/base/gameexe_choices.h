@@ -39,22 +39,22 @@ struct SelBtnAnim {
 struct SelBtnConfig {
   char name[kImageNameSize] = {};
   char back[kImageNameSize] = {};
-  int errorReported = 0;             // set by no key
+  int errorReported = 0;  // set by no key
   int basePos[2] = {};
   int repPos[2] = {};
   int centering[2] = {};
-  int mojiSize[4] = {24, 0, 0, 0};   // size 8 to 64, two spacings, characters per line 0 to 100
+  int mojiSize[4] = {24, 0, 0, 0};  // size 8 to 64, two spacings, characters per line 0 to 100
   int mojiPosRep[2] = {};
   int mojiPosMod = 0;
-  int mojiDefaultCol = 0;            // 0 to 255
-  int mojiSelectCol = -1;            // -1 to 255
-  int mojiDark = 0;                  // 0 to 255
+  int mojiDefaultCol = 0;  // 0 to 255
+  int mojiSelectCol = -1;  // -1 to 255
+  int mojiDark = 0;        // 0 to 255
   int mojiShadow = 1;
   int selectCursorNo[3] = {-1, 0, 0};
   int mouseCursorNo = -1;
   int mouseSet = 0;
-  SelBtnState states[4];             // normal, selected, pushed, not selectable
-  SelBtnAnim anims[3];               // open, select, close
+  SelBtnState states[4];  // normal, selected, pushed, not selectable
+  SelBtnAnim anims[3];    // open, select, close
 };
 
 // One transition effect ("#SEL." n "=" corners, "#SELR." n "=" position and size), 17 ints in
@@ -62,12 +62,12 @@ struct SelBtnConfig {
 struct WipeEffectEntry {
   int displayNo = 0;
   int effect[6] = {};
-  int time = 500;     // ms, never negative
-  int last = 0;       // -1 to 11 in the corner form
-  int form = 1;       // 0 corners, 1 position and size
+  int time = 500;                  // ms, never negative
+  int last = 0;                    // -1 to 11 in the corner form
+  int form = 1;                    // 0 corners, 1 position and size
   int rect[4] = {0, 0, 640, 480};  // x1, y1, x2, y2; by default the screen's width and height
-  int delta[2] = {};  // dx, dy
-  int alpha = 255;    // 1 to 255
+  int delta[2] = {};               // dx, dy
+  int alpha = 255;                 // 1 to 255
 };
 static_assert(sizeof(WipeEffectEntry) == 17 * sizeof(int));
 
@@ -105,10 +105,10 @@ struct FsMsgBkSettings {
   int minMojiSize = 10;
   int maxMojiSize = 32;
   int initialNameMod = 0;
-  int indentNameMojiCnt = 4;   // name indent in characters
-  int returnNameMojiCnt = 0;   // return indent in characters
-  int togakiTopSpaceMod = 0;   // space above stage directions
-  int serifuIndentUse = 1;     // dialogue indent
+  int indentNameMojiCnt = 4;  // name indent in characters
+  int returnNameMojiCnt = 0;  // return indent in characters
+  int togakiTopSpaceMod = 0;  // space above stage directions
+  int serifuIndentUse = 1;    // dialogue indent
 };
 
 // An item of a full-screen backlog design: image, position and, for the slider button, the other
@@ -154,12 +154,11 @@ struct GameexeChoiceConfig {
   int selFlushUse = 0;
   int selFlushCnt = 0;  // 0 to 20
   int selWaitUse = 0;
-  int selWait = 0;      // ms, 0 to 5000
-  int selCursor = 0;    // 0 to 31, or -1
+  int selWait = 0;    // ms, 0 to 5000
+  int selCursor = 0;  // 0 to 31, or -1
   // The common window settings ("#WINDOW_").
   std::array<int, 5> windowAttr = kDefaultWindowAttr;  // the player's initial window attribute
-  int msgBkBackup = 1;        // text is collected for the backlogs
-  int msgBkBackupSecond = 0;  // ... in the second mode (the value 2)
+  int msgBkBackup[2] = {1, 0};  // text is collected for the backlogs; in the second mode
   int boxHitMode = 0;
   int moveMode = 3;
 };

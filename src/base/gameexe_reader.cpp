@@ -439,8 +439,8 @@ int GameexeParseIntKeys(std::span<const GameexeIntKey> keys, const char* positio
   return 1;
 }
 
-int GameexeParseListKeys(std::span<const GameexeListKey> keys, const char* position,
-                         int* errorFlag, const char** outPosition) {
+int GameexeParseListKeys(std::span<const GameexeListKey> keys, const char* position, int* errorFlag,
+                         const char** outPosition) {
   for (const GameexeListKey& key : keys) {
     const char* end = nullptr;
     if (GameexeMatchKey(key.key, position, &end)) continue;
@@ -465,8 +465,8 @@ int GameexeParseListKeys(std::span<const GameexeListKey> keys, const char* posit
   return 1;
 }
 
-int GameexeParseTextKeys(std::span<const GameexeTextKey> keys, const char* position,
-                         int* errorFlag, const char** outPosition) {
+int GameexeParseTextKeys(std::span<const GameexeTextKey> keys, const char* position, int* errorFlag,
+                         const char** outPosition) {
   for (const GameexeTextKey& key : keys) {
     const char* end = nullptr;
     if (GameexeMatchKey(key.key, position, &end)) continue;

@@ -102,8 +102,8 @@ struct GameexeListKey {
 };
 
 // A key-family parser over a table of integer and integer-list keys, tried in order.
-int GameexeParseListKeys(std::span<const GameexeListKey> keys, const char* position,
-                         int* errorFlag, const char** outPosition);
+int GameexeParseListKeys(std::span<const GameexeListKey> keys, const char* position, int* errorFlag,
+                         const char** outPosition);
 
 // A fix of GameexeListKey: every value brought into minimum to maximum.
 template <int kMinimum, int kMaximum>
@@ -119,8 +119,8 @@ struct GameexeTextKey {
 };
 
 // A key-family parser over a table of quoted keys, tried in order.
-int GameexeParseTextKeys(std::span<const GameexeTextKey> keys, const char* position,
-                         int* errorFlag, const char** outPosition);
+int GameexeParseTextKeys(std::span<const GameexeTextKey> keys, const char* position, int* errorFlag,
+                         const char** outPosition);
 
 // ---- The reader's own fields ----
 

@@ -15,7 +15,9 @@ namespace sf {
 namespace {
 
 // The texts of the correction boxes, which tell the game's author that an old key changed.
-constexpr char kCorrectionCaption[] = "\x8F" "C\x90\xB3\x8Cx\x8D\x90";  // "修正警告"
+constexpr char kCorrectionCaption[] =
+    "\x8F"
+    "C\x90\xB3\x8Cx\x8D\x90";  // "修正警告"
 // "Gameexe.ini の設定が変更になりました。\n"
 constexpr char kChangedHead[] =
     "Gameexe.ini \x82\xCC\x90\xDD\x92\xE8\x82\xAA\x95\xCF\x8DX\x82\xC9\x82\xC8\x82\xE8\x82\xDC"
@@ -171,9 +173,8 @@ int ParseMsgWinValueKeys(MsgWinSettings& w, const char* position, int* errorFlag
 }
 
 // The keys of a message window beyond its plain values. Returns 1 when none starts at position.
-int ParseMsgWinSpecialKeys(MsgWinSettings& w, const char* position,
-                           platform::MessageBoxOwner owner, int* errorFlag,
-                           const char** outPosition) {
+int ParseMsgWinSpecialKeys(MsgWinSettings& w, const char* position, platform::MessageBoxOwner owner,
+                           int* errorFlag, const char** outPosition) {
   const char* p = position;
   int button = 0;
   if (!GameexeMatchButtonKey(position, "_USE=", true, &button, &p)) {
@@ -215,8 +216,8 @@ int ParseMsgWinSpecialKeys(MsgWinSettings& w, const char* position,
 }
 
 // Box, place and image keys of the buttons of a frame or system-button set.
-int ParseButtonKeys(WindowButtonSet& set, HeadReader readHead, const char* position,
-                    int* errorFlag, const char** outPosition) {
+int ParseButtonKeys(WindowButtonSet& set, HeadReader readHead, const char* position, int* errorFlag,
+                    const char** outPosition) {
   const char* p = position;
   int button = 0;
   if (!GameexeMatchButtonKey(position, "_BOX=", true, &button, &p)) {
@@ -230,8 +231,8 @@ int ParseButtonKeys(WindowButtonSet& set, HeadReader readHead, const char* posit
     return TakeKey(good, p, errorFlag, outPosition);
   }
   static constexpr const char* kImageKeys[kButtonImageCount] = {
-      "MOVE_BTN=\"",         "CLEAR_BTN=\"",       "MSGBK_BTN=\"",       "MSGBKLEFT_BTN=\"",
-      "MSGBKRIGHT_BTN=\"",   "READJUMP_OFF_BTN=\"", "READJUMP_ON_BTN=\"", "AUTOMODE_OFF_BTN=\"",
+      "MOVE_BTN=\"",        "CLEAR_BTN=\"",        "MSGBK_BTN=\"",       "MSGBKLEFT_BTN=\"",
+      "MSGBKRIGHT_BTN=\"",  "READJUMP_OFF_BTN=\"", "READJUMP_ON_BTN=\"", "AUTOMODE_OFF_BTN=\"",
       "AUTOMODE_ON_BTN=\"", "KOEPLAY_BTN=\"",
   };
   for (int i = 0; i < kButtonImageCount; ++i) {
@@ -294,8 +295,8 @@ int ParseSysBtnSetKeys(SysBtnSetConfig& set, const char* position, int* errorFla
   if (!GameexeParseTextKeys(names, position, errorFlag, outPosition)) return 0;
   const char* p = position;
   if (!GameexeMatchKey("POS=", position, &p)) {
-    const bool good = ReadHeadedList(p, ReadIntHead, &set.pos[0],
-                                     std::span<int>(set.pos + 1, 2), &p) == HeadedList::kRead;
+    const bool good = ReadHeadedList(p, ReadIntHead, &set.pos[0], std::span<int>(set.pos + 1, 2),
+                                     &p) == HeadedList::kRead;
     return TakeKey(good, p, errorFlag, outPosition);
   }
   if (!GameexeMatchKey("HIDE_PARAM=", position, &p)) {
@@ -333,10 +334,14 @@ int GameexeMatchButtonKey(const char* position, const char* suffix, bool extras,
     int button;
   };
   static constexpr Named kNamed[] = {
-      {"MOVE", kWindowButtonMove},           {"CLEAR", kWindowButtonClear},
-      {"MSGBK", kWindowButtonBacklog},       {"MSGBKLEFT", kWindowButtonBacklogLeft},
-      {"MSGBKRIGHT", kWindowButtonBacklogRight}, {"READJUMP", kWindowButtonReadJump},
-      {"AUTOMODE", kWindowButtonAutoMode},   {"KOEPLAY", kWindowButtonVoiceReplay},
+      {"MOVE", kWindowButtonMove},
+      {"CLEAR", kWindowButtonClear},
+      {"MSGBK", kWindowButtonBacklog},
+      {"MSGBKLEFT", kWindowButtonBacklogLeft},
+      {"MSGBKRIGHT", kWindowButtonBacklogRight},
+      {"READJUMP", kWindowButtonReadJump},
+      {"AUTOMODE", kWindowButtonAutoMode},
+      {"KOEPLAY", kWindowButtonVoiceReplay},
   };
   const char* p = position;
   for (const Named& named : kNamed) {

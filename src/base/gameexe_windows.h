@@ -37,14 +37,14 @@ struct MsgWinFace {
 
 // The configuration of one message window ("#WINDOW." n "."), defaults for a 640 x 480 screen.
 struct MsgWinSettings {
-  int configured = 0;          // 1 once any key of the window was seen
-  int mojiSize = 24;           // 30 on screens of at least 800 x 600
-  int mojiRep[2] = {0, 0};     // character spacing x, y
-  int mojiCnt[2] = {24, 4};    // characters per line, lines; at least 1
-  int mojiMin[2] = {1, 1};     // minimum x, y; at least 1
-  int mojiPos[4] = {};         // text margins; at least 0
+  int configured = 0;              // 1 once any key of the window was seen
+  int mojiSize = 24;               // 30 on screens of at least 800 x 600
+  int mojiRep[2] = {0, 0};         // character spacing x, y
+  int mojiCnt[2] = {24, 4};        // characters per line, lines; at least 1
+  int mojiMin[2] = {1, 1};         // minimum x, y; at least 1
+  int mojiPos[4] = {};             // text margins; at least 0
   int colorIndices[2] = {0, 255};  // set by no key
-  int keyCurMod = 0;           // key-wait cursor: mode ":" x,y
+  int keyCurMod = 0;               // key-wait cursor: mode ":" x,y
   int keyCurPos[2] = {};
   int rCommandMod = 0;
   int nameMod = 0;
@@ -53,34 +53,34 @@ struct MsgWinSettings {
   int namePos[2] = {};
   int nameMojiSize = 24;
   int nameMojiRep = 0;
-  int nameMojiMin = 1;         // at least 1
-  int nameMojiPos[2] = {};     // at least 0
+  int nameMojiMin = 1;      // at least 1
+  int nameMojiPos[2] = {};  // at least 0
   int nameWakuDir = 0;
-  int nameWakuSetNo = -1;      // a frame set, or -1
+  int nameWakuSetNo = -1;  // a frame set, or -1
   int openAnmMod = 0;
   int openAnmTime = kDefaultAnimTime;
   int closeAnmMod = 0;
   int closeAnmTime = kDefaultAnimTime;
   int wakuSetNo = kWakuSetCount - 1;  // a frame set, or -1
-  int wakuNo = 0;              // frame in the set
+  int wakuNo = 0;                     // frame in the set
   int wakuMod = 0;
   int novelBack[4] = {0, 0, 639, 479};  // the whole screen
   int attrMod = 0;
   std::array<int, 5> attr = kDefaultWindowAttr;
   int pos[2] = {8, 8};
-  int anchor[2] = {0, 1};      // x from the right, y from the bottom; set by the mode of "POS="
+  int anchor[2] = {0, 1};  // x from the right, y from the bottom; set by the mode of "POS="
   std::uint8_t buttonUse[kWindowButtonSlots] = {};  // by WindowButtonId
-  int msgBkBackup = 1;         // the window's text goes to the backlog
+  int msgBkBackup = 1;                              // the window's text goes to the backlog
   int messageMod = 0;
-  int selComUse = 1;           // choices may open in this window
+  int selComUse = 1;  // choices may open in this window
   int selComSetPos[4] = {0, 0, 16, 16};
   int selComMojiPos = 0;
   int selComCursorSelect = -1;
   int selComCursorNo = -1;
-  int selComMojiDark = 64;     // 0 to 255
+  int selComMojiDark = 64;  // 0 to 255
   int selComMouseSet = -1;
-  int lubySize = 0;            // ruby size: 0 off, else at least 8
-  int indentUse = 1;           // the three switches are kept as 0 or 1
+  int lubySize = 0;   // ruby size: 0 off, else at least 8
+  int indentUse = 1;  // the three switches are kept as 0 or 1
   int mojiShadow = 1;
   int kinsokuUse = 1;
   int msgBkMojiColor[2] = {-1, -1};
@@ -135,7 +135,7 @@ struct WakuConfig {
 struct SysBtnSetConfig {
   char name[kImageNameSize] = {};
   char btn[kImageNameSize] = {};
-  int pos[3] = {1, 0, 0};        // mode, x, y
+  int pos[3] = {1, 0, 0};            // mode, x, y
   int hideParam[3] = {200, 200, 0};  // "HIDE_PARAM=": its first three values
   std::uint8_t hideAlpha = 0;        // and its fourth, kept as a byte
   WindowButtonSet buttons = DefaultWindowButtons(0);
