@@ -1,5 +1,6 @@
 #include "base/gameexe_windows.h"
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <span>
