@@ -1,14 +1,341 @@
 #include "base/gameexe_init_values.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <span>
+
 #include "base/gameexe_config.h"
 #include "base/gameexe_reader.h"
+#include "base/str_block.h"
+#include "base/value_parse.h"
 
 namespace sf {
 
-int GameexeParseTextKeys(const char*, platform::MessageBoxOwner, int*, const char**) { return 1; }
+namespace {
 
-int GameexeParseInitValueKeys(const char*, platform::MessageBoxOwner, int*, const char**) {
+using platform::MessageBoxOwner;
+
+GameexeInitConfig& Init() { return Gameexe.init; }
+
+// ---- Value pieces: each reads at p and moves p behind what it read; false for a bad value ----
+
+bool Skip(const char*& p, const char* literal) { return GameexeMatchKey(literal, p, &p) == 0; }
+
+bool ReadInt(const char*& p, int& value) { return ParseIntToken(p, &value, &p) == 0; }
+
+bool ReadList(const char*& p, std::span<int> field, int& count) {
+  return GameexeReadIntList(p, field, &count, &p) == 0;
+}
+
+bool ReadQuoted(const char*& p, char* field, int fieldSize) {
+  return GameexeReadQuoted(p, field, fieldSize, &p) == 0;
+}
+
+bool InRange(int value, int minimum, int maximum) { return value >= minimum && value <= maximum; }
+
+// ---- Initial values (parser 6) ----
+
+// The element counts of a bank seen whole (bits 32) or through its 1-, 2-, 4- and 8-bit views.
+int ViewSize(int bits) { return kInitBankSize * (32 / bits); }
+
+// Writes the low bits of value into element i of the bits-wide view of bank; the rest of the
+// word stays.
+void WriteBankElement(int32_t* bank, int bits, int i, int value) {
+  if (bits == 32) {
+    bank[i] = value;
+    return;
+  }
+  const int perWord = 32 / bits;
+  const int shift = (i % perWord) * bits;
+  const uint32_t mask = ((1u << bits) - 1) << shift;
+  uint32_t& word = reinterpret_cast<uint32_t&>(bank[i / perWord]);
+  word = (word & ~mask) | ((static_cast<uint32_t>(value) << shift) & mask);
+}
+
+// "#" bank letter, the view ("" whole, "B" 1 bit, "2B", "4B", "8B") and "["; the bank's index
+// and the view's width, or false when no such key starts at p.
+bool MatchIntBankKey(const char*& p, int& bank, int& bits) {
+  if (p[0] != '#' || p[1] == '\0') return false;
+  const char* letter = std::strchr(kInitIntBankLetters, p[1]);
+  if (letter == nullptr) return false;
+  struct View {
+    const char* key;
+    int bits;
+  };
+  constexpr View kViews[] = {{"[", 32}, {"B[", 1}, {"2B[", 2}, {"4B[", 4}, {"8B[", 8}};
+  for (const View& view : kViews) {
+    const char* end = nullptr;
+    if (GameexeMatchKey(view.key, p + 2, &end) == 0) {
+      bank = static_cast<int>(letter - kInitIntBankLetters);
+      bits = view.bits;
+      p = end;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParseIntBankValue(const char*& p, int bank, int bits) {
+  int i = 0;
+  int value = 0;
+  if (!ReadInt(p, i) || !Skip(p, "]=") || !ReadInt(p, value)) return false;
+  if (InRange(i, 0, ViewSize(bits) - 1)) {
+    WriteBankElement(Init().initVarValues[bank], bits, i, value);
+  }
+  return true;
+}
+
+// An initial text replaces the element's earlier block, so a repeated key leaks nothing.
+bool ParseStrBankValue(const char*& p, int bank) {
+  static constexpr const char* kTags[kInitStrBankCount] = {"INI_M", "INI_S"};
+  char text[kGameexeQuotedMax + 1];
+  int i = 0;
+  if (!ReadInt(p, i) || !Skip(p, "]=\"") || !ReadQuoted(p, text, sizeof text)) return false;
+  if (InRange(i, 0, kInitBankSize - 1)) {
+    MemBlock& block = Init().initStrValues[bank][i];
+    if (block.handle != 0) MemFree(block);
+    StrDupToBlock(block, text, kTags[bank]);
+  }
+  return true;
+}
+
+// ---- Parser 4 ----
+
+// Name letters: one or two capitals followed by "="; the name's index.
+bool ReadNameLetters(const char*& p, int& index) {
+  auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+  if (!capital(p[0])) return false;
+  if (capital(p[1])) {
+    index = 26 + 26 * (p[0] - 'A') + (p[1] - 'A');
+    p += 2;
+  } else {
+    index = p[0] - 'A';
+    ++p;
+  }
+  return Skip(p, "=\"");
+}
+
+bool ParseName(const char*& p, std::array<NameCell, kNameCount>& table) {
+  int index = 0;
+  return ReadNameLetters(p, index) && ReadQuoted(p, table[index].data(), Init().nameMaxLen);
+}
+
+bool ParseModeIcon(const char*& p, ModeIconConfig& icon) {
+  int count = 0;
+  if (Skip(p, "GANFILE=\"")) return ReadQuoted(p, icon.ganFile, kModeIconFileSize);
+  if (Skip(p, "G00FILE=\"")) return ReadQuoted(p, icon.g00File, kModeIconFileSize);
+  if (Skip(p, "POS=")) {
+    int position[2] = {};
+    if (!ReadList(p, position, count)) return false;
+    icon.x = position[0];
+    icon.y = position[1];
+    return true;
+  }
+  if (Skip(p, "SPEED=")) return ReadInt(p, icon.speed);
+  if (Skip(p, "OPEN_ANIME_MOD=")) return ReadList(p, icon.openAnime, count);
+  if (Skip(p, "CLOSE_ANIME_MOD=")) return ReadList(p, icon.closeAnime, count);
+  return false;
+}
+
+bool ParseHint(const char*& p) {
+  GameexeInitConfig& init = Init();
+  if (Skip(p, "AUTOMODE.")) return ParseModeIcon(p, init.modeIcon[kModeIconAutoMode]);
+  if (Skip(p, "READJUMP.")) return ParseModeIcon(p, init.modeIcon[kModeIconReadJump]);
+  return false;
+}
+
+bool ReadBtnObjNumber(const char*& p, int& n) {
+  return GameexeReadIndex(p, 0, kBtnObjCount - 1, &n, &p) == 0 && Skip(p, ".");
+}
+
+bool ParseBtnObj(const char*& p) {
+  GameexeInitConfig& init = Init();
+  int n = 0;
+  if (Skip(p, "SE.")) {
+    if (!ReadBtnObjNumber(p, n)) return false;
+    constexpr const char* kSoundKeys[kBtnObjSoundCount] = {"HIT=", "PUSH=", "DECIDE="};
+    for (int k = 0; k < kBtnObjSoundCount; ++k) {
+      if (Skip(p, kSoundKeys[k])) return ReadInt(p, init.btnObjSe[n].sound[k]);
+    }
+    return false;
+  }
+  if (!Skip(p, "ACTION.") || !ReadBtnObjNumber(p, n)) return false;
+  constexpr const char* kStateKeys[kBtnObjStateCount] = {
+      "NORMAL=", "HIT=", "PUSH=", "RPUSH=", "STATE1=", "STATE2="};
+  for (int k = 0; k < kBtnObjStateCount; ++k) {
+    if (!Skip(p, kStateKeys[k])) continue;
+    int values[kBtnObjActionValues] = {};
+    int count = 0;
+    if (!ReadList(p, values, count) || count < kBtnObjActionValues) return false;
+    std::memcpy(init.btnObjAction[n][k].value, values, sizeof values);
+    return true;
+  }
+  return false;
+}
+
+// An integer setting: within minimum to maximum it is taken; outside it is dropped, or replaces
+// the setting by fallback when the key has one.
+struct RangedKey {
+  const char* key;
+  int* field;
+  int minimum = INT_MIN;
+  int maximum = INT_MAX;
+  bool hasFallback = false;
+  int fallback = 0;
+};
+
+void StoreRanged(const RangedKey& key, int value) {
+  if (InRange(value, key.minimum, key.maximum)) {
+    *key.field = value;
+  } else if (key.hasFallback) {
+    *key.field = key.fallback;
+  }
+}
+
+// The name length in characters is kept as the byte size of a name of that many full-width
+// characters with its NUL.
+void StoreNameMaxLen(int length) {
+  constexpr int kShortest = 4;
+  constexpr int kLongest = 10;
+  Init().nameMaxLen = std::clamp(length, kShortest, kLongest) * 2 + 1;
+}
+
+bool ParseSaveLoadDlgWindowSize(const char*& p) {
+  int size[2] = {};
+  int count = 0;
+  if (!ReadList(p, size, count)) return false;
+  for (int i = 0; i < 2; ++i) {
+    if (InRange(size[i], 50, 999)) Init().saveLoadDlgWindowSize[i] = size[i];
+  }
+  return true;
+}
+
+// 0 when a scalar or text key was taken at position (p behind it, false in ok for a bad value).
+int ParseSettingKeys(const char* position, const char*& p, bool& ok) {
+  GameexeInitConfig& init = Init();
+  const RangedKey intKeys[] = {
+      {"#BGM_MODE=", &init.bgmMode},
+      {"#INIT_FONT_TYPE=", &init.initFontType, 0, 1},
+      {"#INIT_FONT_QUALITY=", &init.initFontQuality, 0, 2},
+      {"#INIT_FONT_WEIGHT=", &init.initFontWeight, 0, 1},
+      {"#INIT_FONT_SHADOW=", &init.initFontShadow, 0, 2},
+      {"#FONT_SHADOW_SETTING_MOD=", &init.fontShadowSettingMod, -1, 2},
+      {"#INIT_MESSAGE_SPEED=", &init.initMessageSpeed, 10, 100, true, 10},
+      {"#INIT_MESSAGE_SPEED_MOD=", &init.initMessageSpeedMod, 0, 2, true, 0},
+      {"#INIT_SCREENMODE=", &init.initScreenMode, 0, 1, true, 0},
+      {"#INIT_KOEMODE=", &init.initKoeMode, 0, 2, true, 0},
+      {"#SAVELOADDLG_USE=", &init.saveLoadDlgUse},
+      {"#SAVELOADDLG_TITLE_COLUMN_SIZE=", &init.saveLoadDlgTitleColumnSize, 50, 999},
+      {"QUICK_SAVEDATA_USE=", &init.quickSaveDataUse},
+  };
+  for (const RangedKey& key : intKeys) {
+    if (GameexeMatchKey(key.key, position, &p)) continue;
+    int value = 0;
+    ok = ReadInt(p, value);
+    if (ok) StoreRanged(key, value);
+    return 0;
+  }
+  if (!GameexeMatchKey("#NAME_MAXLEN=", position, &p)) {
+    int length = 0;
+    ok = ReadInt(p, length);
+    if (ok) StoreNameMaxLen(length);
+    return 0;
+  }
+  if (!GameexeMatchKey("#SAVELOADDLG_WINDOW_SIZE=", position, &p)) {
+    ok = ParseSaveLoadDlgWindowSize(p);
+    return 0;
+  }
+  GameexeSystemTexts& texts = init.texts;
+  const struct {
+    const char* key;
+    char* field;
+  } textKeys[] = {
+      {"#SYSTEM_SAVELOADMESSAGE_STR=\"", texts.saveLoadMessage},
+      {"#SYSTEM_ANIME_STR=\"", texts.anime},
+      {"#SAVEMESSAGE_TITLE_STR=\"", texts.saveTitle},
+      {"#SAVEMESSAGE_MESS_STR=\"", texts.saveMess},
+      {"#SAVEMESSAGE_MESS2_STR=\"", texts.saveMess2},
+      {"#LOADMESSAGE_TITLE_STR=\"", texts.loadTitle},
+      {"#LOADMESSAGE_MESS_STR=\"", texts.loadMess},
+      {"#LOADMESSAGE_MESS2_STR=\"", texts.loadMess2},
+      {"#DLGSAVEMESSAGE_TITLE_STR=\"", texts.dlgSaveTitle},
+      {"#DLGSAVEMESSAGE_OK_BUTTON_STR=\"", texts.dlgSaveOkButton},
+      {"#DLGLOADMESSAGE_TITLE_STR=\"", texts.dlgLoadTitle},
+      {"#DLGLOADMESSAGE_OK_BUTTON_STR=\"", texts.dlgLoadOkButton},
+      {"#SELPOINT_RETURN_MESS_STR=\"", texts.selPointReturnMess},
+      {"#MENU_RETURN_MESS_STR=\"", texts.menuReturnMess},
+      {"#GAME_END_MESS_STR=\"", texts.gameEndMess},
+      {"UNREADJUMP_STR=\"", texts.unreadJump},
+  };
+  for (const auto& key : textKeys) {
+    if (GameexeMatchKey(key.key, position, &p)) continue;
+    ok = ReadQuoted(p, key.field, kSystemTextSize);
+    return 0;
+  }
   return 1;
+}
+
+}  // namespace
+
+std::array<NameCell, kNameCount> DefaultNameTable() {
+  // Full-width "Ａ" is 0x82 0x60; the other capitals follow it in order.
+  constexpr char kFullWidthLead = '\x82';
+  constexpr int kFullWidthA = 0x60;
+  std::array<NameCell, kNameCount> table{};
+  for (int i = 0; i < kNameCount; ++i) {
+    char* name = table[i].data();
+    if (i < 26) {
+      name[0] = kFullWidthLead;
+      name[1] = static_cast<char>(kFullWidthA + i);
+    } else {
+      name[0] = kFullWidthLead;
+      name[1] = static_cast<char>(kFullWidthA + (i - 26) / 26);
+      name[2] = kFullWidthLead;
+      name[3] = static_cast<char>(kFullWidthA + (i - 26) % 26);
+    }
+  }
+  return table;
+}
+
+int GameexeParseTextKeys(const char* position, MessageBoxOwner, int* errorFlag,
+                         const char** outPosition) {
+  const char* p = nullptr;
+  bool ok = true;
+  if (!GameexeMatchKey("#NAME.", position, &p)) {
+    ok = ParseName(p, Init().nameTable);
+  } else if (!GameexeMatchKey("#LOCALNAME.", position, &p)) {
+    ok = ParseName(p, Init().localNameTable);
+  } else if (!GameexeMatchKey("#HINT.", position, &p)) {
+    ok = ParseHint(p);
+  } else if (!GameexeMatchKey("#BTNOBJ.", position, &p)) {
+    ok = ParseBtnObj(p);
+  } else if (ParseSettingKeys(position, p, ok) != 0) {
+    return 1;
+  }
+  if (!ok) *errorFlag = 1;
+  *outPosition = p;
+  return 0;
+}
+
+int GameexeParseInitValueKeys(const char* position, MessageBoxOwner, int* errorFlag,
+                              const char** outPosition) {
+  const char* p = position;
+  int bank = 0;
+  int bits = 0;
+  bool ok = true;
+  if (MatchIntBankKey(p, bank, bits)) {
+    ok = ParseIntBankValue(p, bank, bits);
+  } else if (!GameexeMatchKey("#M[", position, &p)) {
+    ok = ParseStrBankValue(p, kInitStrBankM);
+  } else if (!GameexeMatchKey("#S[", position, &p)) {
+    ok = ParseStrBankValue(p, kInitStrBankS);
+  } else {
+    return 1;
+  }
+  if (!ok) *errorFlag = 1;
+  *outPosition = p;
+  return 0;
 }
 
 }  // namespace sf
