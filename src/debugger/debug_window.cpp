@@ -4,4 +4,7 @@ namespace sf {
 
 DebugWindowHandle DebugWindowTable[kDebugWindowSlots] = {};
 
+int IsCursorOverDebugWindow() { return 0; }
+int IsDebugWindowActive() { return 0; }
+
 }  // namespace sf

@@ -15,4 +15,9 @@ constexpr int kDebugWindowSlotMessages = 11;  // the debug message window
 // open before they push an update into it.
 extern DebugWindowHandle DebugWindowTable[kDebugWindowSlots];
 
+// 1 when the cursor lies inside an open debug window.
+int IsCursorOverDebugWindow();
+// 1 when an open debug window is the active window.
+int IsDebugWindowActive();
+
 }  // namespace sf

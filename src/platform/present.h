@@ -32,6 +32,13 @@ struct FrameView {
 // when there is no window or the frame is not valid.
 bool PresentFrame(const FrameView& frame, std::span<const Rect> dirty);
 
+// As PresentFrame, but shows the `source` part of the frame stretched over `target` (client
+// coordinates, may reach past the client area); the rest of the client area is black. A source
+// reaching past the frame is cut to it and the target loses the same share; an empty source or
+// target leaves the whole client area black.
+bool PresentFrameAt(const FrameView& frame, std::span<const Rect> dirty, const Rect& source,
+                    const Rect& target);
+
 // Where a frame of frameW x frameH goes in a client area of clientW x clientH: as large as fits
 // with the frame's aspect ratio kept, centred (halves truncate toward zero). Empty when either
 // size is not positive.

@@ -37,7 +37,10 @@ class VideoBackend {
   virtual void PumpEvents() = 0;
   virtual bool PollEvent(Event* event) = 0;
 
-  virtual bool Present(const FrameView& frame, std::span<const Rect> dirty) = 0;
+  // Takes the dirty rectangles of the frame into the kept picture and shows its source part over
+  // target (client coordinates, source within the frame); the rest of the client area is black.
+  virtual bool Present(const FrameView& frame, std::span<const Rect> dirty, const Rect& source,
+                       const Rect& target) = 0;
 
   virtual MessageBoxAnswer MessageBox(MessageBoxOwner owner, std::string_view textSjis,
                                       std::string_view captionSjis, MessageBoxKind kind) = 0;

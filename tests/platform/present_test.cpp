@@ -139,6 +139,27 @@ TEST(HeadlessPresent, RefusesBadFramesAndMissingWindows) {
   EXPECT_FALSE(PresentFrame(frame.View(), {}));
 }
 
+TEST(HeadlessPresent, PlacesTheSourcePartOverTheTargetCuttingItToTheFrame) {
+  test::HeadlessSession session;
+  TestFrame frame(100, 50, 3);
+  struct Case {
+    Rect source, target, shownSource, shownTarget;
+  } cases[] = {
+      {{0, 0, 100, 50}, {10, 20, 200, 100}, {0, 0, 100, 50}, {10, 20, 200, 100}},
+      {{-50, 0, 200, 50}, {0, 0, 400, 100}, {0, 0, 100, 50}, {100, 0, 200, 100}},
+      {{50, 25, 100, 50}, {0, 0, 100, 50}, {50, 25, 50, 25}, {0, 0, 50, 25}},
+      {{100, 0, 10, 10}, {0, 0, 100, 50}, {}, {}},  // nothing of the frame: all black
+      {{0, 0, 100, 50}, {0, 0, 0, 50}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(PresentFrameAt(frame.View(), {}, c.source, c.target));
+    EXPECT_EQ(headless::LastFrame().source, c.shownSource) << c.source.x << "," << c.source.y;
+    EXPECT_EQ(headless::LastFrame().target, c.shownTarget) << c.source.x << "," << c.source.y;
+  }
+  ASSERT_TRUE(PresentFrame(frame.View(), {}));  // letterboxed in the 640 x 480 client area
+  EXPECT_EQ(headless::LastFrame().target, (Rect{0, 80, 640, 320}));
+}
+
 TEST(HeadlessCapture, WritesTheFrameOfEachListedPollAsPng) {
   TempDir dir;
   test::HeadlessSession session;

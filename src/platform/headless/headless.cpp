@@ -163,7 +163,8 @@ class Video final : public VideoBackend {
     return true;
   }
 
-  bool Present(const FrameView& frame, std::span<const Rect> dirty) override {
+  bool Present(const FrameView& frame, std::span<const Rect> dirty, const Rect& source,
+               const Rect& target) override {
     StoredFrame& stored = state.frame;
     if (stored.width != frame.width || stored.height != frame.height) {
       stored.width = frame.width;
@@ -177,6 +178,8 @@ class Video final : public VideoBackend {
       }
     }
     ++stored.presentCount;
+    stored.source = source;
+    stored.target = target;
     CaptureIfWanted();
     return true;
   }

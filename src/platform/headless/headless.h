@@ -52,6 +52,8 @@ struct StoredFrame {
   int height = 0;
   std::vector<std::uint8_t> pixels;
   int presentCount = 0;
+  Rect source;  // the part of the picture the last present showed, and where in the client
+  Rect target;
 };
 
 const StoredFrame& LastFrame();

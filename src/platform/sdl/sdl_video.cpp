@@ -129,7 +129,8 @@ class Video final : public VideoBackend {
     return false;
   }
 
-  bool Present(const FrameView& frame, std::span<const Rect> dirty) override {
+  bool Present(const FrameView& frame, std::span<const Rect> dirty, const Rect& source,
+               const Rect& target) override {
     if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height) {
       if (!MakeTexture(frame.width, frame.height)) return false;
       Upload(frame, {0, 0, frame.width, frame.height});
@@ -139,6 +140,8 @@ class Video final : public VideoBackend {
         if (!clipped.Empty()) Upload(frame, clipped);
       }
     }
+    source_ = source;
+    target_ = target;
     Render();
     return true;
   }
@@ -208,16 +211,26 @@ class Video final : public VideoBackend {
     SDL_UpdateTexture(texture_, &area, first, frame.pitch);
   }
 
-  // Draws the kept picture letterboxed into the window.
+  // Draws the source part of the kept picture over the target on black, as the last present
+  // placed it. The target is in window coordinates, which a high-density display renders at a
+  // larger output size.
   void Render() {
+    const Rect& source = source_;
+    const Rect& target = target_;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (texture_ != nullptr) {
-      int outputWidth = 0, outputHeight = 0;
+    if (texture_ != nullptr && !source.Empty() && !target.Empty()) {
+      int outputWidth = 0, outputHeight = 0, windowWidth = 0, windowHeight = 0;
       SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-      Rect place = LetterboxRect(outputWidth, outputHeight, textureWidth_, textureHeight_);
-      SDL_Rect target{place.x, place.y, place.width, place.height};
-      SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+      SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+      const double scaleX = windowWidth > 0 ? static_cast<double>(outputWidth) / windowWidth : 1.0;
+      const double scaleY =
+          windowHeight > 0 ? static_cast<double>(outputHeight) / windowHeight : 1.0;
+      const SDL_Rect from{source.x, source.y, source.width, source.height};
+      const SDL_Rect to{static_cast<int>(target.x * scaleX), static_cast<int>(target.y * scaleY),
+                        static_cast<int>(target.width * scaleX),
+                        static_cast<int>(target.height * scaleY)};
+      SDL_RenderCopy(renderer_, texture_, &from, &to);
     }
     SDL_RenderPresent(renderer_);
   }
@@ -307,6 +320,8 @@ class Video final : public VideoBackend {
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
+  Rect source_;  // the placement of the last present
+  Rect target_;
 };
 
 }  // namespace

@@ -1,0 +1,22 @@
+// CD-audio playback as the user-interface thread sees it.
+#pragma once
+
+#include <atomic>
+#include <semaphore>
+
+namespace sf {
+
+// The sound fader thread writes kCdCloseRequested when a CD fade has ended and the device is to
+// be closed; the frame driver closes it on the user-interface thread under CdLock.
+constexpr int kCdCloseRequested = 123456;
+extern std::atomic<int> CdCloseRequest;
+extern std::binary_semaphore CdLock;
+
+// True while a CD-audio device is open.
+bool CdAudioIsOpen();
+// Stops and closes the CD-audio device.
+void CloseCdAudio();
+// Per frame: restarts a looping track that has ended.
+void PollCdAudio();
+
+}  // namespace sf

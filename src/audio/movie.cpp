@@ -1,0 +1,9 @@
+#include "audio/movie.h"
+
+namespace sf {
+
+MovieStateRecord MovieState;
+
+void PollMovie() {}
+
+}  // namespace sf

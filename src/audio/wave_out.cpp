@@ -1,0 +1,7 @@
+#include "audio/wave_out.h"
+
+namespace sf {
+
+void WatchWaveOut() {}
+
+}  // namespace sf

@@ -1,0 +1,7 @@
+#include "base/window_snap.h"
+
+namespace sf {
+
+WindowDragRecord WindowDragState = {};
+
+}  // namespace sf

@@ -1,0 +1,7 @@
+#include "shell/mouse_cursor.h"
+
+namespace sf {
+
+void HandleSetCursor() {}
+
+}  // namespace sf

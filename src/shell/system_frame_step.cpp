@@ -1,0 +1,13 @@
+#include "shell/system_frame_step.h"
+
+#include "shell/main_window_state.h"
+#include "shell/startup_init.h"
+
+namespace sf {
+
+// Outside debug mode a clock override lasts one frame: the game step clears it before it runs.
+void SystemFrameStep() {
+  if (DebugModeFlag == 0) MainWindow.clockOverride = 0;
+}
+
+}  // namespace sf

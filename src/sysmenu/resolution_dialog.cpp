@@ -1,0 +1,10 @@
+#include "sysmenu/resolution_dialog.h"
+
+namespace sf {
+
+int ResolutionDlgIsCursorOver() { return 0; }
+int ResolutionDlgIsActive() { return 0; }
+void ResolutionDlgHide() {}
+void ResolutionDlgShow() {}
+
+}  // namespace sf

@@ -1,0 +1,14 @@
+// The modeless resolution dialog of the full-screen mode.
+#pragma once
+
+namespace sf {
+
+// 1 when the dialog is open and the cursor lies inside it.
+int ResolutionDlgIsCursorOver();
+// 1 when the dialog is open and active.
+int ResolutionDlgIsActive();
+// Hide and show the open dialog again around modal boxes; nothing while it is closed.
+void ResolutionDlgHide();
+void ResolutionDlgShow();
+
+}  // namespace sf

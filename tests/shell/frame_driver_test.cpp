@@ -1,0 +1,258 @@
+#include "shell/frame_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "audio/movie.h"
+#include "base/memory.h"
+#include "platform/clock.h"
+#include "platform/headless/headless.h"
+#include "platform/window.h"
+#include "shell/main_window_state.h"
+#include "shell_fixture.h"
+
+namespace sf {
+namespace {
+
+using test::ShellTest;
+
+class FrameDriverTest : public ShellTest {
+ protected:
+  // One paced frame after workMs of frame work; returns the milliseconds since the last
+  // frame boundary.
+  std::uint32_t PacedFrame(std::uint32_t workMs) {
+    const std::uint32_t before = MainWindow.lastFrameBoundary;
+    clock_.Advance(workMs);
+    PaceFrame();
+    return MainWindow.lastFrameBoundary - before;
+  }
+
+  struct ClockSteps {
+    std::int32_t wait, anim;
+  };
+  // One paced frame whose time from the previous frame's reading is exactly elapsedMs.
+  ClockSteps FrameOf(std::uint32_t elapsedMs) {
+    const std::int32_t wait = WaitClock, anim = AnimClock;
+    clock_.Set(MainWindow.pacingNow + elapsedMs);
+    PaceFrame();
+    return {WaitClock - wait, AnimClock - anim};
+  }
+};
+
+TEST_F(FrameDriverTest, ThrottleHoldsFramesToTheLevelsMultipleOfTheAverage) {
+  MainWindow.cpuLoadLevel = 4;  // twice the average frame time
+  std::vector<std::uint32_t> lengths;
+  for (int i = 0; i < 25; ++i) lengths.push_back(PacedFrame(10));
+  for (int i = 10; i < 25; ++i) EXPECT_GE(lengths[i], 20u) << "frame " << i;
+  EXPECT_EQ(MainWindow.ringFull, 1);
+  EXPECT_EQ(MainWindow.lastFrameLevel, 4);
+
+  // A new level restarts the ring: the average is this frame's time alone.
+  MainWindow.cpuLoadLevel = 3;
+  const std::uint32_t length = PacedFrame(40);
+  EXPECT_EQ(MainWindow.ringFull, 0);
+  EXPECT_EQ(MainWindow.ringIndex, 1);
+  const int measured = MainWindow.frameTimeRing[0];
+  EXPECT_GE(measured, 40);
+  EXPECT_GE(length, static_cast<std::uint32_t>(measured + measured / 4 + measured / 2));
+
+  // Level 0 stops the throttle: the frame is the work plus the yield.
+  MainWindow.cpuLoadLevel = 0;
+  PacedFrame(10);
+  EXPECT_EQ(MainWindow.lastFrameLevel, -1);
+  EXPECT_EQ(PacedFrame(10), 11u);
+}
+
+TEST_F(FrameDriverTest, AStallIsLeftOutOfTheAverage) {
+  MainWindow.cpuLoadLevel = 1;
+  for (int i = 0; i < 12; ++i) PacedFrame(10);
+  const std::uint32_t before = PacedFrame(10);
+  const int slot = MainWindow.ringIndex;
+  PacedFrame(300);
+  EXPECT_EQ(MainWindow.frameTimeRing[slot], 0);
+  EXPECT_EQ(PacedFrame(10), before);
+}
+
+TEST_F(FrameDriverTest, WaitClockTakesAStallWholeAnimClockAtMost250) {
+  FrameOf(10);  // the first paced frame leaves AnimClock alone
+  const ClockSteps stall = FrameOf(1000);
+  EXPECT_EQ(stall.wait, 1000);
+  EXPECT_EQ(stall.anim, 250);
+  EXPECT_EQ(WaitClockCompanion, 1010);
+  EXPECT_EQ(AnimClockCompanion, 250);
+  EXPECT_EQ(MainWindow.waitClockPrevious, WaitClock - 1000);
+}
+
+TEST_F(FrameDriverTest, FirstPacedFrameDoesNotMoveAnimClock) {
+  const ClockSteps first = FrameOf(16);
+  EXPECT_EQ(first.wait, 16);
+  EXPECT_EQ(first.anim, 0);
+  EXPECT_EQ(ClockAdvanceValid, 1);
+  EXPECT_EQ(FrameOf(16).anim, 16);
+}
+
+TEST_F(FrameDriverTest, ClockOverrideIsOneFrameOutsideDebugModeAndFreezesTenInIt) {
+  for (int debug : {0, 1}) {
+    DebugModeFlag = debug;
+    MainWindow.clockOverride = 0;
+    FrameOf(10);
+    MainWindow.clockOverride = 16;  // set by a command during the game step
+    const ClockSteps fixed = FrameOf(10);
+    EXPECT_EQ(fixed.wait, 16);
+    EXPECT_EQ(fixed.anim, 16);
+    std::vector<std::int32_t> waits;
+    for (int i = 0; i < 12; ++i) {
+      const std::int32_t before = WaitClock;
+      clock_.Advance(9);  // with the frame's 1 ms yield, 10 ms per frame
+      RunFrame();
+      waits.push_back(WaitClock - before);
+    }
+    const std::vector<std::int32_t> expected =
+        debug ? std::vector<std::int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 10}
+              : std::vector<std::int32_t>(12, 10);
+    EXPECT_EQ(waits, expected) << "debug mode " << debug;
+  }
+}
+
+TEST_F(FrameDriverTest, RatiosCarryTheirRemaindersAndShiftFreesOnlyTheWaitClock) {
+  FrameOf(15);
+  std::vector<std::int32_t> waits;
+  for (int i = 0; i < 4; ++i) {
+    MainWindow.waitClockDivisor = 2;
+    waits.push_back(FrameOf(15).wait);
+  }
+  EXPECT_EQ(waits, (std::vector<std::int32_t>{7, 8, 7, 8}));
+
+  struct Case {
+    int waitMultiplier, waitDivisor, animMultiplier, animDivisor;
+    std::uint32_t elapsed;
+    ClockSteps expected;
+  } cases[] = {
+      {3, 0, 0, 2, 10, {30, 5}},
+      {0, -1, 0, -1, 10, {0, 0}},
+      {0, 0, 4, 0, 100, {100, 400}},   // the cap grows with the ratio: 1000
+      {0, 0, 0, 4, 1000, {1000, 62}},  // the cap shrinks with it: 62
+  };
+  for (const Case& c : cases) {
+    MainWindow.waitRemainder = MainWindow.animRemainder = 0;
+    MainWindow.waitClockMultiplier = c.waitMultiplier;
+    MainWindow.waitClockDivisor = c.waitDivisor;
+    MainWindow.animClockMultiplier = c.animMultiplier;
+    MainWindow.animClockDivisor = c.animDivisor;
+    const ClockSteps steps = FrameOf(c.elapsed);
+    EXPECT_EQ(steps.wait, c.expected.wait) << c.waitMultiplier << "/" << c.waitDivisor;
+    EXPECT_EQ(steps.anim, c.expected.anim) << c.animMultiplier << "/" << c.animDivisor;
+    EXPECT_EQ(MainWindow.waitClockDivisor, 0);  // ratios last one frame
+  }
+
+  session_.Script("1 keydown 0x10");
+  session_.NextPoll();
+  MainWindow.waitClockDivisor = MainWindow.animClockDivisor = -1;
+  const ClockSteps shifted = FrameOf(20);
+  EXPECT_EQ(shifted.wait, 20);
+  EXPECT_EQ(shifted.anim, 0);
+}
+
+TEST_F(FrameDriverTest, FrameEndsWithTheYieldTheLongSleepOrTheRequestedWait) {
+  struct Case {
+    int windowMode, requestedWait, movieDevice;
+    std::uint32_t expected;
+  } cases[] = {
+      {1, 0, -1, 1},    {7, 0, -1, 100}, {1, 0, 3, 100},  // a movie device is open
+      {7, 30, -1, 100}, {1, 30, -1, 30},
+  };
+  for (const Case& c : cases) {
+    MainWindow.windowMode = c.windowMode;
+    MainWindow.requestedWait = c.requestedWait;
+    MovieState.deviceId = c.movieDevice;
+    const std::uint32_t before = clock_.Now();
+    PaceFrame();
+    EXPECT_EQ(clock_.Now() - before, c.expected) << c.windowMode << " " << c.requestedWait;
+    MovieState.deviceId = -1;
+  }
+  MainWindow.windowMode = 1;
+  const std::uint32_t before = clock_.Now();
+  PaceFrame();
+  EXPECT_EQ(clock_.Now() - before, 1u) << "a requested wait is used once";
+}
+
+TEST_F(FrameDriverTest, CursorOutsideStateStepsAsTheCursorLeavesAndFocusGoes) {
+  session_.Script(
+      "1 move 10 10\n"
+      "2 move 640 10\n"
+      "5 move 639 479\n"
+      "6 focus off\n");
+  std::vector<int> states;
+  for (int poll = 1; poll <= 7; ++poll) {
+    session_.NextPoll();
+    UpdateCursorOutside();
+    states.push_back(MainWindow.cursorOutside);
+  }
+  EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 2, 0, 1, 2}));
+}
+
+TEST_F(FrameDriverTest, ModifierKeysCountOnlyWithTheFocus) {
+  session_.Script(
+      "1 keydown 0x11\n"
+      "1 keydown 0x10\n"
+      "4 focus off\n");
+  std::vector<int> ctrl, shift;
+  for (int poll = 1; poll <= 4; ++poll) {
+    session_.NextPoll();
+    UpdateModifierKeys();
+    ctrl.push_back(MainWindow.ctrlState);
+    shift.push_back(MainWindow.shiftDown);
+  }
+  EXPECT_EQ(ctrl, (std::vector<int>{1, 2, 2, 0}));
+  EXPECT_EQ(shift, (std::vector<int>{1, 1, 1, 0}));
+}
+
+TEST_F(FrameDriverTest, MouseMapsToGamePixelsThroughThePicture) {
+  session_.Script("1 move 300 250");
+  session_.NextPoll();
+  MainWindow.pictureLeft = 20;
+  MainWindow.pictureTop = 10;
+  MainWindow.pictureWidth = 1280;
+  MainWindow.pictureHeight = 960;
+  MapMouseToGame();
+  EXPECT_EQ(MainWindow.clientX, 300);
+  EXPECT_EQ(MainWindow.gameMouseX, 140);  // (300 - 20) * 640 / 1280
+  EXPECT_EQ(MainWindow.gameMouseY, 120);
+  MainWindow.pictureUnscaled = 1;
+  MapMouseToGame();
+  EXPECT_EQ(MainWindow.gameMouseX, 280);
+  EXPECT_EQ(MainWindow.gameMouseY, 240);
+}
+
+TEST_F(FrameDriverTest, MemoryBoxesShowOnceInTheModalFrame) {
+  MemSetWarningSize(kMemBaseTotal + 16);
+  MemBlock block;
+  MemAlloc(block, 64, "TEST");
+  LiveStateBlock.mouseCursorShown = 0;
+  ShowPendingMemoryBoxes();
+  ShowPendingMemoryBoxes();
+  MemFree(block);
+  MemSetWarningSize(kMemDefaultWarningSize);
+  const auto& boxes = platform::headless::MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].captionSjis, "\x8c\x78\x8d\x90");
+  EXPECT_EQ(boxes[0].textSjis.substr(0, 4), "\x8a\x6d\x95\xdb");
+  EXPECT_EQ(boxes[0].owner, platform::MessageBoxOwner::kMainWindow);
+  EXPECT_EQ(MainWindow.modalBoxFlags[0] + MainWindow.modalBoxFlags[1], 0);
+  EXPECT_EQ(MainWindow.systemCursorShown, 0);
+  EXPECT_FALSE(platform::IsCursorVisible());
+}
+
+TEST_F(FrameDriverTest, MessageLoopRunsFramesUntilTheWindowCloses) {
+  platform::headless::CloseAfterPolls(5);
+  EXPECT_EQ(RunMessageLoop(), 0);
+  EXPECT_EQ(platform::headless::PollCount(), 6);
+  EXPECT_EQ(ClockAdvanceValid, 1);
+  EXPECT_EQ(MainWindow.wheelUpCount, 0);
+}
+
+}  // namespace
+}  // namespace sf

@@ -1,0 +1,226 @@
+#include "shell/presentation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "base/memory.h"
+#include "platform/headless/headless.h"
+#include "shell/main_window_state.h"
+#include "shell_fixture.h"
+
+namespace sf {
+namespace {
+
+using test::ShellTest;
+
+struct Layout {
+  int screenW, screenH, clientW, clientH, fullScreen, fitMode;
+};
+
+void SetLayout(const Layout& layout) {
+  MainWindow.screenWidth = layout.screenW;
+  MainWindow.screenHeight = layout.screenH;
+  MainWindow.clientWidth = layout.clientW;
+  MainWindow.clientHeight = layout.clientH;
+  MainWindow.fullScreenLayout = layout.fullScreen;
+  MainWindow.fitMode = layout.fitMode;
+}
+
+class PresentationTest : public ShellTest {
+ protected:
+  // A screen-sized picture whose pixels all differ.
+  void MakePicture(int width, int height, std::uint8_t seed) {
+    pixels_.resize(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+      pixels_[i] = static_cast<std::uint8_t>(seed + i * 7 + i / 4093);
+    }
+    MainWindow.presentedPixels = pixels_.data();
+  }
+  bool StoredEqualsPicture(int x, int y) const {
+    const auto& stored = platform::headless::LastFrame();
+    const size_t at = (static_cast<size_t>(y) * stored.width + x) * 4;
+    return std::equal(&stored.pixels[at], &stored.pixels[at] + 4, &pixels_[at]);
+  }
+  void Frame() {
+    PlacePicture();
+    RedrawIfNeeded();
+    MainWindow.redrawDue = 0;
+    if (PaintPending()) PaintMainWindow();
+  }
+
+  std::vector<std::uint8_t> pixels_;
+};
+
+TEST_F(PresentationTest, PicturePlacementByLayoutAndFitMode) {
+  struct Case {
+    Layout layout;
+    int custom[4];  // width %, height %, offset x %, offset y %
+    int left, top, right, bottom, unscaled, border;
+  } cases[] = {
+      {{800, 600, 1024, 768, 1, 1}, {100, 100, 0, 0}, 0, 0, 1023, 767, 0, 0},
+      {{800, 600, 1024, 768, 1, 0}, {100, 100, 0, 0}, 112, 84, 911, 683, 1, 1},
+      {{640, 480, 640, 480, 1, 2}, {100, 100, 0, 0}, 0, 0, 639, 479, 1, 0},
+      {{640, 480, 640, 480, 0, 0}, {100, 100, 0, 0}, 0, 0, 639, 479, 1, 0},
+      {{640, 480, 1280, 720, 0, 0}, {100, 100, 0, 0}, 0, 0, 1279, 719, 0, 0},  // windowed: stretch
+      {{640, 480, 1280, 720, 1, 1}, {100, 100, 0, 0}, 160, 0, 1119, 719, 0, 1},
+      {{640, 480, 1280, 720, 1, 3}, {100, 100, 0, 0}, 160, 0, 1119, 719, 0, 1},
+      {{640, 480, 800, 800, 1, 1}, {100, 100, 0, 0}, 0, 100, 799, 699, 0, 1},
+      {{640, 480, 800, 800, 1, 4}, {100, 100, 0, 0}, 80, 160, 719, 639, 1, 1},
+      {{640, 480, 800, 800, 1, 4}, {50, 50, 10, -20}, 272, 232, 591, 471, 0, 1},
+      {{640, 480, 640, 480, 1, 4}, {200, 100, 0, 0}, -320, 0, 959, 479, 0, 1},
+      {{640, 480, 1280, 720, 1, 9}, {100, 100, 0, 0}, 160, 0, 1119, 719, 0, 1},  // damaged: fit
+  };
+  for (const Case& c : cases) {
+    SetLayout(c.layout);
+    MainWindow.customWidthPercent = c.custom[0];
+    MainWindow.customHeightPercent = c.custom[1];
+    MainWindow.offsetXPercent = c.custom[2];
+    MainWindow.offsetYPercent = c.custom[3];
+    PlacePicture();
+    const MainWindowState& w = MainWindow;
+    EXPECT_EQ((std::vector<int>{w.pictureLeft, w.pictureTop, w.pictureRight, w.pictureBottom,
+                                w.pictureUnscaled, w.borderRepaintNeeded}),
+              (std::vector<int>{c.left, c.top, c.right, c.bottom, c.unscaled, c.border}))
+        << c.layout.clientW << "x" << c.layout.clientH << " full screen " << c.layout.fullScreen
+        << " fit " << c.layout.fitMode;
+    EXPECT_EQ(w.pictureWidth, c.right - c.left + 1);
+  }
+}
+
+TEST_F(PresentationTest, FullScreenMenuBarCutsThePictureTop) {
+  SetLayout({640, 480, 640, 500, 1, 0});
+  MainWindow.menuPresent = 1;
+  MainWindow.menuBarHeight = 20;
+  PlacePicture();  // top 10 lies under the 20-row menu bar
+  EXPECT_EQ(MainWindow.pictureTop, 0);
+  EXPECT_EQ(MainWindow.menuBarCut, 10);
+  SetLayout({640, 480, 640, 600, 1, 0});
+  PlacePicture();
+  EXPECT_EQ(MainWindow.pictureTop, 40);
+  EXPECT_EQ(MainWindow.menuBarCut, 0);
+}
+
+TEST_F(PresentationTest, ChangedFitValuesAskForAWholeRedraw) {
+  SetLayout({640, 480, 640, 480, 1, 0});
+  PlacePicture();
+  MainWindow.wholeRedraw = 0;
+  PlacePicture();
+  EXPECT_EQ(MainWindow.wholeRedraw, 0);
+  MainWindow.offsetYPercent = 5;
+  PlacePicture();
+  EXPECT_EQ(MainWindow.wholeRedraw, 1);
+}
+
+TEST_F(PresentationTest, RedrawKindFollowsTheRequestsAndTheList) {
+  PushRedrawRect(RedrawRectList, 0, 0, 7, 7);
+  RedrawRectListRecord empty{};
+  struct Case {
+    int wholeRedraw, redrawDue, shakeX, previousZoom;
+    const RedrawRectListRecord* list;
+    int expected;
+  } cases[] = {
+      {1, 0, 0, 0, &empty, 4},          {0, 999, 0, 0, &empty, 3},        {0, 0, 3, 0, &empty, 3},
+      {0, 0, 0, -40, &empty, 3},        {0, 0, 0, 0, &RedrawRectList, 0}, {0, 1, 0, 0, &empty, 1},
+      {0, 1, 0, 0, &RedrawRectList, 2},
+  };
+  for (const Case& c : cases) {
+    MainWindow.wholeRedraw = c.wholeRedraw;
+    MainWindow.redrawDue = c.redrawDue;
+    MainWindow.shakeX = c.shakeX;
+    MainWindow.previousZoom = c.previousZoom;
+    EXPECT_EQ(GetRedrawKind(*c.list), c.expected) << c.wholeRedraw << c.redrawDue << c.shakeX;
+  }
+}
+
+TEST_F(PresentationTest, ChangedRectanglesMapToClientRectangles) {
+  SetLayout({640, 480, 1280, 960, 0, 0});
+  PlacePicture();
+  EXPECT_EQ(RedrawRectToClient({10, 10, 19, 19}), (ClientRect{18, 19, 41, 41}));
+  SetLayout({800, 600, 1024, 768, 1, 0});
+  PlacePicture();
+  EXPECT_EQ(RedrawRectToClient({10, 10, 19, 19}), (ClientRect{122, 94, 132, 104}));
+  EXPECT_EQ(RedrawRectToClient({11, 0, 11, 0}), (ClientRect{122, 84, 124, 85}));
+}
+
+TEST_F(PresentationTest, OnlyChangedRectanglesArePaintedIntoThePicture) {
+  SetLayout({64, 48, 128, 96, 0, 0});
+  MakePicture(64, 48, 1);
+  RequestFullRedraw();
+  MainWindow.redrawDue = 1;
+  Frame();  // the first frame paints the whole client area
+  const auto& stored = platform::headless::LastFrame();
+  EXPECT_EQ(stored.presentCount, 1);
+  EXPECT_EQ(stored.target, (platform::Rect{0, 0, 128, 96}));
+  EXPECT_TRUE(StoredEqualsPicture(63, 47));
+
+  MakePicture(64, 48, 100);
+  MemFree(RedrawRectList.block);
+  RedrawRectList = {};
+  PushRedrawRect(RedrawRectList, 20, 10, 23, 11);
+  MainWindow.redrawDue = 1;
+  Frame();
+  EXPECT_EQ(PaintBounds(), (ClientRect{38, 19, 49, 25}));
+  EXPECT_EQ(stored.presentCount, 2);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const bool changed = x >= 20 && x <= 23 && y >= 10 && y <= 11;
+      ASSERT_EQ(StoredEqualsPicture(x, y), changed) << x << "," << y;
+    }
+  }
+  Frame();  // nothing rendered: nothing painted
+  EXPECT_EQ(stored.presentCount, 2);
+}
+
+TEST_F(PresentationTest, ShakeAndZoomMoveTheShownPart) {
+  SetLayout({640, 480, 640, 480, 0, 0});
+  MakePicture(640, 480, 3);
+  const auto& stored = platform::headless::LastFrame();
+  MainWindow.shakeX = 5;
+  MainWindow.shakeY = -3;
+  Frame();
+  EXPECT_EQ(stored.target, (platform::Rect{5, -3, 640, 480}));
+
+  MainWindow.shakeX = MainWindow.shakeY = 0;
+  MainWindow.zoom = 128;
+  MainWindow.zoomCentreX = 320;
+  MainWindow.zoomCentreY = 240;
+  Frame();  // the middle half of the frame over the whole picture
+  EXPECT_EQ(stored.source, (platform::Rect{161, 121, 318, 239}));
+  EXPECT_EQ(stored.target, (platform::Rect{0, 0, 640, 480}));
+
+  MainWindow.zoom = -255;
+  Frame();
+  EXPECT_TRUE(stored.target.Empty());
+  EXPECT_EQ(stored.presentCount, 3);
+
+  MainWindow.zoom = 0;
+  MainWindow.presentedPixels = nullptr;  // freed at shutdown: nothing is painted
+  Frame();
+  EXPECT_EQ(stored.presentCount, 3);
+  EXPECT_FALSE(PaintPending());
+}
+
+TEST_F(PresentationTest, RedrawListGrowsKeepsItsRectanglesAndSurvivesAFailedGrowth) {
+  for (int i = 0; i < 600; ++i) PushRedrawRect(RedrawRectList, i, 0, i, 1);
+  EXPECT_EQ(RedrawRectList.capacity, 1024);
+  EXPECT_EQ(RedrawRectList.Items()[599].x1, 599);
+  EXPECT_EQ(RedrawRectList.Items()[511].x1, 511);
+  for (int i = 600; i < 1024; ++i) PushRedrawRect(RedrawRectList, i, 0, i, 1);
+  MemInjectFailures(3);
+  PushRedrawRect(RedrawRectList, 7, 7, 7, 7);
+  EXPECT_EQ(RedrawRectList.count, 1024);
+  EXPECT_EQ(RedrawRectList.Items()[1023].x1, 1023);
+  MainWindow.screenWidth = 800;
+  MainWindow.screenHeight = 600;
+  RequestFullRedraw();
+  ASSERT_EQ(RedrawRectList.count, 1);
+  EXPECT_EQ(RedrawRectList.capacity, kRedrawRectGrowth);
+  const RedrawRect& whole = RedrawRectList.Items()[0];
+  EXPECT_EQ((std::vector<int>{whole.x1, whole.y1, whole.x2, whole.y2}),
+            (std::vector<int>{0, 0, 799, 599}));
+}
+
+}  // namespace
+}  // namespace sf

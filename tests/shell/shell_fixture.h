@@ -1,0 +1,42 @@
+// A shell test on the headless back end and the virtual clock, with the shell's globals reset
+// to a running 640 x 480 game in an exact window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "base/maths.h"
+#include "interpreter/save_state_block.h"
+#include "shell/frame_driver.h"
+#include "shell/main_window_state.h"
+#include "shell/presentation.h"
+#include "shell/startup_init.h"
+#include "support/headless_session.h"
+#include "support/virtual_clock.h"
+
+namespace sf::test {
+
+class ShellTest : public ::testing::Test {
+ protected:
+  ShellTest() : clock_(1000) {
+    MainWindow = {};
+    MainWindow.running = 1;
+    MainWindow.pacingNow = MainWindow.lastFrameBoundary = clock_.Now();
+    WaitClock = AnimClock = 0;
+    WaitClockCompanion = AnimClockCompanion = 0;
+    ClockAdvanceValid = 0;
+    DebugModeFlag = 0;
+    LiveStateBlock.mouseCursorShown = 1;
+  }
+  ~ShellTest() override {
+    if (RedrawRectList.block.handle != 0) MemFree(RedrawRectList.block);
+    RedrawRectList = {};
+    MainWindow = {};
+    PaintMainWindow();  // forgets what waits for a paint; nothing is shown without pixels
+    DebugModeFlag = 0;
+  }
+
+  HeadlessSession session_;
+  VirtualClock clock_;
+};
+
+}  // namespace sf::test
