@@ -1,7 +1,6 @@
 #include "base/gameexe_init_values.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <span>
 
@@ -179,8 +178,8 @@ bool ParseBtnObj(const char*& p) {
 struct RangedKey {
   const char* key;
   int* field;
-  int minimum = INT_MIN;
-  int maximum = INT_MAX;
+  int minimum;
+  int maximum;
   bool hasFallback = false;
   int fallback = 0;
 };
@@ -211,11 +210,11 @@ bool ParseSaveLoadDlgWindowSize(const char*& p) {
   return true;
 }
 
-// 0 when a scalar or text key was taken at position (p behind it, false in ok for a bad value).
-int ParseSettingKeys(const char* position, const char*& p, bool& ok) {
+// The settings whose values are checked against a range: 0 when one was taken at position (p
+// behind it, ok false for a bad value), 1 when none starts there.
+int ParseRangedKeys(const char* position, const char*& p, bool& ok) {
   GameexeInitConfig& init = Init();
-  const RangedKey intKeys[] = {
-      {"#BGM_MODE=", &init.bgmMode},
+  const RangedKey keys[] = {
       {"#INIT_FONT_TYPE=", &init.initFontType, 0, 1},
       {"#INIT_FONT_QUALITY=", &init.initFontQuality, 0, 2},
       {"#INIT_FONT_WEIGHT=", &init.initFontWeight, 0, 1},
@@ -225,11 +224,9 @@ int ParseSettingKeys(const char* position, const char*& p, bool& ok) {
       {"#INIT_MESSAGE_SPEED_MOD=", &init.initMessageSpeedMod, 0, 2, true, 0},
       {"#INIT_SCREENMODE=", &init.initScreenMode, 0, 1, true, 0},
       {"#INIT_KOEMODE=", &init.initKoeMode, 0, 2, true, 0},
-      {"#SAVELOADDLG_USE=", &init.saveLoadDlgUse},
       {"#SAVELOADDLG_TITLE_COLUMN_SIZE=", &init.saveLoadDlgTitleColumnSize, 50, 999},
-      {"QUICK_SAVEDATA_USE=", &init.quickSaveDataUse},
   };
-  for (const RangedKey& key : intKeys) {
+  for (const RangedKey& key : keys) {
     if (GameexeMatchKey(key.key, position, &p)) continue;
     int value = 0;
     ok = ReadInt(p, value);
@@ -246,34 +243,39 @@ int ParseSettingKeys(const char* position, const char*& p, bool& ok) {
     ok = ParseSaveLoadDlgWindowSize(p);
     return 0;
   }
-  GameexeSystemTexts& texts = init.texts;
-  const struct {
-    const char* key;
-    char* field;
-  } textKeys[] = {
-      {"#SYSTEM_SAVELOADMESSAGE_STR=\"", texts.saveLoadMessage},
-      {"#SYSTEM_ANIME_STR=\"", texts.anime},
-      {"#SAVEMESSAGE_TITLE_STR=\"", texts.saveTitle},
-      {"#SAVEMESSAGE_MESS_STR=\"", texts.saveMess},
-      {"#SAVEMESSAGE_MESS2_STR=\"", texts.saveMess2},
-      {"#LOADMESSAGE_TITLE_STR=\"", texts.loadTitle},
-      {"#LOADMESSAGE_MESS_STR=\"", texts.loadMess},
-      {"#LOADMESSAGE_MESS2_STR=\"", texts.loadMess2},
-      {"#DLGSAVEMESSAGE_TITLE_STR=\"", texts.dlgSaveTitle},
-      {"#DLGSAVEMESSAGE_OK_BUTTON_STR=\"", texts.dlgSaveOkButton},
-      {"#DLGLOADMESSAGE_TITLE_STR=\"", texts.dlgLoadTitle},
-      {"#DLGLOADMESSAGE_OK_BUTTON_STR=\"", texts.dlgLoadOkButton},
-      {"#SELPOINT_RETURN_MESS_STR=\"", texts.selPointReturnMess},
-      {"#MENU_RETURN_MESS_STR=\"", texts.menuReturnMess},
-      {"#GAME_END_MESS_STR=\"", texts.gameEndMess},
-      {"UNREADJUMP_STR=\"", texts.unreadJump},
-  };
-  for (const auto& key : textKeys) {
-    if (GameexeMatchKey(key.key, position, &p)) continue;
-    ok = ReadQuoted(p, key.field, kSystemTextSize);
-    return 0;
-  }
   return 1;
+}
+
+// The plain integer settings and the system texts.
+int ParseSettingKeys(const char* position, int* errorFlag, const char** outPosition) {
+  GameexeInitConfig& init = Init();
+  const GameexeIntKey intKeys[] = {
+      {"#BGM_MODE=", &init.bgmMode},
+      {"#SAVELOADDLG_USE=", &init.saveLoadDlgUse},
+      {"QUICK_SAVEDATA_USE=", &init.quickSaveDataUse},
+  };
+  if (GameexeParseIntKeys(intKeys, position, errorFlag, outPosition) == 0) return 0;
+  GameexeSystemTexts& texts = init.texts;
+  const GameexeTextKey textKeys[] = {
+      {"#SYSTEM_SAVELOADMESSAGE_STR=\"", texts.saveLoadMessage, kSystemTextSize},
+      {"#SYSTEM_ANIME_STR=\"", texts.anime, kSystemTextSize},
+      {"#SAVEMESSAGE_TITLE_STR=\"", texts.saveTitle, kSystemTextSize},
+      {"#SAVEMESSAGE_MESS_STR=\"", texts.saveMess, kSystemTextSize},
+      {"#SAVEMESSAGE_MESS2_STR=\"", texts.saveMess2, kSystemTextSize},
+      {"#LOADMESSAGE_TITLE_STR=\"", texts.loadTitle, kSystemTextSize},
+      {"#LOADMESSAGE_MESS_STR=\"", texts.loadMess, kSystemTextSize},
+      {"#LOADMESSAGE_MESS2_STR=\"", texts.loadMess2, kSystemTextSize},
+      {"#DLGSAVEMESSAGE_TITLE_STR=\"", texts.dlgSaveTitle, kSystemTextSize},
+      {"#DLGSAVEMESSAGE_OK_BUTTON_STR=\"", texts.dlgSaveOkButton, kSystemTextSize},
+      {"#DLGLOADMESSAGE_TITLE_STR=\"", texts.dlgLoadTitle, kSystemTextSize},
+      {"#DLGLOADMESSAGE_OK_BUTTON_STR=\"", texts.dlgLoadOkButton, kSystemTextSize},
+      {"#SELPOINT_RETURN_MESS_STR=\"", texts.selPointReturnMess, kSystemTextSize},
+      {"#MENU_RETURN_MESS_STR=\"", texts.menuReturnMess, kSystemTextSize},
+      {"#GAME_END_MESS_STR=\"", texts.gameEndMess, kSystemTextSize},
+      {"UNREADJUMP_STR=\"", texts.unreadJump, kSystemTextSize},
+  };
+  return GameexeParseTextKeys(std::span<const GameexeTextKey>(textKeys), position, errorFlag,
+                              outPosition);
 }
 
 }  // namespace
@@ -310,8 +312,8 @@ int GameexeParseTextKeys(const char* position, MessageBoxOwner, int* errorFlag,
     ok = ParseHint(p);
   } else if (!GameexeMatchKey("#BTNOBJ.", position, &p)) {
     ok = ParseBtnObj(p);
-  } else if (ParseSettingKeys(position, p, ok) != 0) {
-    return 1;
+  } else if (ParseRangedKeys(position, p, ok) != 0) {
+    return ParseSettingKeys(position, errorFlag, outPosition);
   }
   if (!ok) *errorFlag = 1;
   *outPosition = p;
