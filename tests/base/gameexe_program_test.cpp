@@ -6,8 +6,11 @@
 
 #include "base/gameexe_config.h"
 #include "base/gameexe_reader.h"
+#include "platform/headless/headless.h"
+#include "platform/text_encoding.h"
 #include "shell/main_window_state.h"
 #include "shell/startup_init.h"
+#include "support/headless_session.h"
 
 namespace sf {
 namespace {
@@ -26,14 +29,15 @@ class GameexeProgramTest : public ::testing::Test {
   }
 
   // Cleans the file and runs the full walk over it: 1 at its end, 0 when a bad value stopped it.
-  int Parse(const std::string& file) {
+  int Parse(const std::string& file,
+            platform::MessageBoxOwner owner = platform::MessageBoxOwner::kMainWindow) {
     MemFree(text_);
     int size = 0;
     if (!GameexeCleanText(file.data(), static_cast<int>(file.size()), &text_, &size)) {
       ADD_FAILURE() << "uncleanable: " << file;
       return -1;
     }
-    return GameexeParseLines(text_.As<char>(), platform::MessageBoxOwner::kMainWindow);
+    return GameexeParseLines(text_.As<char>(), owner);
   }
 
   MemBlock text_;
@@ -298,6 +302,32 @@ TEST_F(GameexeProgramTest, VoiceSwitchStopsKeepTheNumbersAlreadyRead) {
     EXPECT_EQ(entry.on, 1);
     EXPECT_STREQ(entry.name, "");
   }
+}
+
+TEST_F(GameexeProgramTest, OldVoiceSwitchFormShowsTheCorrectionBoxInDebugModeOnly) {
+  test::HeadlessSession session;
+  const auto& boxes = platform::headless::MessageBoxes();
+  const std::string oldForm = "#KOEONOFF.000.ON=\"x\"";
+  EXPECT_EQ(Parse(oldForm), 0);
+  DebugModeFlag = 1;
+  EXPECT_EQ(Parse(oldForm, platform::MessageBoxOwner::kNone), 0);
+  EXPECT_TRUE(boxes.empty());
+
+  EXPECT_EQ(Parse(oldForm), 0);
+  ASSERT_EQ(boxes.size(), 2u);  // the correction, then the stop
+  EXPECT_EQ(boxes[0].captionSjis, platform::Utf8ToSjis("修正警告"));
+  EXPECT_EQ(boxes[0].textSjis,
+            platform::Utf8ToSjis(
+                "Gameexe.ini の設定が変更になりました。\n声ＯＮ／ＯＦＦの「名前登録」の設定\n\n"
+                "　　#KOEONOFF.000.xxx.ON=\"主人公\"　　←(.xxx)が追加されました。\n"
+                "　　追加されたのは制御番号です。\n\n"
+                "（※一度、最新バージョンの Gameexe.ini をご確認ください。）"));
+  EXPECT_EQ(boxes[0].kind, platform::MessageBoxKind::kOk);
+  EXPECT_EQ(boxes[1].captionSjis, "Gameexe.ini Err");
+
+  // A bad name is no sign of the old form.
+  EXPECT_EQ(Parse("#KOEONOFF.0.1.ON=\"12345678901234567\""), 0);
+  EXPECT_EQ(boxes.size(), 3u);
 }
 
 }  // namespace
