@@ -5,11 +5,11 @@
 #include <string>
 
 #include "base/gameexe_config.h"
-#include "base/gameexe_reader.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "shell/main_window_state.h"
 #include "shell/startup_init.h"
+#include "support/gameexe_text.h"
 #include "support/headless_session.h"
 
 namespace sf {
@@ -20,27 +20,12 @@ const GameexeProgramConfig& P() { return Gameexe.program; }
 class GameexeProgramTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
-  void TearDown() override { MemFree(text_); }
 
-  void Reset() {
+  static void Reset() {
     Gameexe = GameexeConfig{};
     MainWindow = MainWindowState{};
     DebugModeFlag = 0;
   }
-
-  // Cleans the file and runs the full walk over it: 1 at its end, 0 when a bad value stopped it.
-  int Parse(const std::string& file,
-            platform::MessageBoxOwner owner = platform::MessageBoxOwner::kMainWindow) {
-    MemFree(text_);
-    int size = 0;
-    if (!GameexeCleanText(file.data(), static_cast<int>(file.size()), &text_, &size)) {
-      ADD_FAILURE() << "uncleanable: " << file;
-      return -1;
-    }
-    return GameexeParseLines(text_.As<char>(), owner);
-  }
-
-  MemBlock text_;
 };
 
 TEST_F(GameexeProgramTest, ValuesAreClampedOrRuledWithoutStopping) {
@@ -97,7 +82,7 @@ TEST_F(GameexeProgramTest, ValuesAreClampedOrRuledWithoutStopping) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     Reset();
-    EXPECT_EQ(Parse(c.file), 1);
+    EXPECT_EQ(test::ParseGameexeText(c.file), 1);
     EXPECT_EQ(c.field(), c.expected);
   }
 }
@@ -105,7 +90,7 @@ TEST_F(GameexeProgramTest, ValuesAreClampedOrRuledWithoutStopping) {
 TEST_F(GameexeProgramTest, CursorSizeIsBoundByTheEarlyReadScreen) {
   MainWindow.preReadScreenWidth = 800;
   MainWindow.preReadScreenHeight = 600;
-  EXPECT_EQ(Parse("#CURSOR.0.SIZE=900,5"), 1);
+  EXPECT_EQ(test::ParseGameexeText("#CURSOR.0.SIZE=900,5"), 1);
   EXPECT_EQ(P().textCursors[0].width, 800);
   EXPECT_EQ(P().textCursors[0].height, 5);
 }
@@ -152,28 +137,30 @@ TEST_F(GameexeProgramTest, BadValuesStopTheWalk) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     Reset();
-    EXPECT_EQ(Parse(std::string(c.line) + "\r\n#SOUND_DEFAULT=9\r\n"), c.stops ? 0 : 1);
+    EXPECT_EQ(test::ParseGameexeText(std::string(c.line) + "\r\n#SOUND_DEFAULT=9\r\n"),
+              c.stops ? 0 : 1);
     EXPECT_EQ(P().soundDefault, c.stops ? 5 : 9);
   }
 }
 
 TEST_F(GameexeProgramTest, BadValuesLeaveTheirFields) {
-  EXPECT_EQ(Parse("#QUARTERVIEW_SIZE=10,1000"), 0);
+  EXPECT_EQ(test::ParseGameexeText("#QUARTERVIEW_SIZE=10,1000"), 0);
   EXPECT_EQ(P().quarterViewSize[0], 120);
   EXPECT_EQ(P().quarterViewSize[1], 40);
-  EXPECT_EQ(
-      Parse("#DATABASE_FILENAME.2=\"db\"#DATABASE_FILENAME.2=\"" + std::string(36, 'n') + "\""), 0);
+  EXPECT_EQ(test::ParseGameexeText("#DATABASE_FILENAME.2=\"db\"#DATABASE_FILENAME.2=\"" +
+                                   std::string(36, 'n') + "\""),
+            0);
   EXPECT_STREQ(P().databaseFileNames[2], "db");
 }
 
 TEST_F(GameexeProgramTest, CallsAndListsZeroFillWhatTheyLeaveOut) {
-  EXPECT_EQ(Parse("#CANCELCALL=5,6\r\n#CANCELCALL=12\r\n"
-                  "#LOADCALL=1,2,3\r\n"
-                  "#WBCALL.2=10,3\r\n"
-                  "#MOUSEACTIONCALL.3.SEEN=20,4\r\n"
-                  "#MOUSEACTIONCALL.3.AREA=1,2\r\n"
-                  "#SAVE_THUMBNAIL=4\r\n"
-                  "#QUARTERVIEW_SIZE=30\r\n"),
+  EXPECT_EQ(test::ParseGameexeText("#CANCELCALL=5,6\r\n#CANCELCALL=12\r\n"
+                                   "#LOADCALL=1,2,3\r\n"
+                                   "#WBCALL.2=10,3\r\n"
+                                   "#MOUSEACTIONCALL.3.SEEN=20,4\r\n"
+                                   "#MOUSEACTIONCALL.3.AREA=1,2\r\n"
+                                   "#SAVE_THUMBNAIL=4\r\n"
+                                   "#QUARTERVIEW_SIZE=30\r\n"),
             1);
   EXPECT_EQ(P().cancelCall.scene, 12);
   EXPECT_EQ(P().cancelCall.entry, 0);
@@ -198,16 +185,16 @@ TEST_F(GameexeProgramTest, CallsAndListsZeroFillWhatTheyLeaveOut) {
 
 TEST_F(GameexeProgramTest, QuotedValuesAreCutToTheirFields) {
   const std::string longName(40, 'n');
-  EXPECT_EQ(Parse("#CAPTION=\"a;b c\"\r\n"
-                  "#SAVE_NODATA=\"\"\r\n"
-                  "#REGNAME=\"Q\\R\"\r\n"
-                  "#CGTABLE_FILENAME=\"" +
-                  longName +
-                  "\"\r\n"
-                  "#E_MOJI.3=\"emoji\"\r\n"
-                  "#MOUSE_CURSOR.9.NAME=\"arrow\"\r\n"
-                  "#DATABASE_FILENAME.12=\"last\"\r\n"
-                  "#DATABASE_FILENAME.-4=\"first\"\r\n"),
+  EXPECT_EQ(test::ParseGameexeText("#CAPTION=\"a;b c\"\r\n"
+                                   "#SAVE_NODATA=\"\"\r\n"
+                                   "#REGNAME=\"Q\\R\"\r\n"
+                                   "#CGTABLE_FILENAME=\"" +
+                                   longName +
+                                   "\"\r\n"
+                                   "#E_MOJI.3=\"emoji\"\r\n"
+                                   "#MOUSE_CURSOR.9.NAME=\"arrow\"\r\n"
+                                   "#DATABASE_FILENAME.12=\"last\"\r\n"
+                                   "#DATABASE_FILENAME.-4=\"first\"\r\n"),
             1);
   EXPECT_STREQ(P().caption, "a;b c");
   EXPECT_STREQ(P().saveNoData, "");
@@ -246,7 +233,7 @@ TEST_F(GameexeProgramTest, FolderKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     Reset();
-    EXPECT_EQ(Parse(c.line), c.result);
+    EXPECT_EQ(test::ParseGameexeText(c.line), c.result);
     const FoldNameEntry& entry = P().foldNameTable[c.kind];
     EXPECT_STREQ(entry.folder, c.folder);
     EXPECT_STREQ(entry.pack, c.pack);
@@ -255,9 +242,9 @@ TEST_F(GameexeProgramTest, FolderKeys) {
 }
 
 TEST_F(GameexeProgramTest, VoiceSwitchForms) {
-  EXPECT_EQ(Parse("#KOEONOFF.3.(1,2,5).OFF=\"x\"\r\n"
-                  "#KOEONOFF.4.7.ON=\"\x8E\xE5\x90\x6C\x8C\xF6\"\r\n"
-                  "#KOEONOFF.5.300.OFF=\"\"\r\n"),
+  EXPECT_EQ(test::ParseGameexeText("#KOEONOFF.3.(1,2,5).OFF=\"x\"\r\n"
+                                   "#KOEONOFF.4.7.ON=\"\x8E\xE5\x90\x6C\x8C\xF6\"\r\n"
+                                   "#KOEONOFF.5.300.OFF=\"\"\r\n"),
             1);
   const KoeOnOffEntry& listed = P().koeOnOff[3];
   EXPECT_EQ(listed.count, 3);
@@ -276,7 +263,7 @@ TEST_F(GameexeProgramTest, VoiceSwitchForms) {
   // A list longer than the entry keeps its first 64 numbers.
   std::string numbers;
   for (int i = 1; i <= 70; ++i) numbers += (i > 1 ? "," : "") + std::to_string(i);
-  EXPECT_EQ(Parse("#KOEONOFF.6.(" + numbers + ").ON=\"n\""), 1);
+  EXPECT_EQ(test::ParseGameexeText("#KOEONOFF.6.(" + numbers + ").ON=\"n\""), 1);
   EXPECT_EQ(P().koeOnOff[6].count, 64);
   EXPECT_EQ(P().koeOnOff[6].numbers[63], 64);
 }
@@ -295,7 +282,7 @@ TEST_F(GameexeProgramTest, VoiceSwitchStopsKeepTheNumbersAlreadyRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     Reset();
-    EXPECT_EQ(Parse(c.line), 0);
+    EXPECT_EQ(test::ParseGameexeText(c.line), 0);
     const KoeOnOffEntry& entry = P().koeOnOff[3];
     EXPECT_EQ(entry.numbers[0], c.firstNumber);
     EXPECT_EQ(entry.count, 0);
@@ -308,12 +295,13 @@ TEST_F(GameexeProgramTest, OldVoiceSwitchFormShowsTheCorrectionBoxInDebugModeOnl
   test::HeadlessSession session;
   const auto& boxes = platform::headless::MessageBoxes();
   const std::string oldForm = "#KOEONOFF.000.ON=\"x\"";
-  EXPECT_EQ(Parse(oldForm), 0);
+  constexpr auto kWindow = platform::MessageBoxOwner::kMainWindow;
+  EXPECT_EQ(test::ParseGameexeText(oldForm, kWindow), 0);
   DebugModeFlag = 1;
-  EXPECT_EQ(Parse(oldForm, platform::MessageBoxOwner::kNone), 0);
+  EXPECT_EQ(test::ParseGameexeText(oldForm, platform::MessageBoxOwner::kNone), 0);
   EXPECT_TRUE(boxes.empty());
 
-  EXPECT_EQ(Parse(oldForm), 0);
+  EXPECT_EQ(test::ParseGameexeText(oldForm, kWindow), 0);
   ASSERT_EQ(boxes.size(), 2u);  // the correction, then the stop
   EXPECT_EQ(boxes[0].captionSjis, platform::Utf8ToSjis("修正警告"));
   EXPECT_EQ(boxes[0].textSjis,
@@ -326,7 +314,7 @@ TEST_F(GameexeProgramTest, OldVoiceSwitchFormShowsTheCorrectionBoxInDebugModeOnl
   EXPECT_EQ(boxes[1].captionSjis, "Gameexe.ini Err");
 
   // A bad name is no sign of the old form.
-  EXPECT_EQ(Parse("#KOEONOFF.0.1.ON=\"12345678901234567\""), 0);
+  EXPECT_EQ(test::ParseGameexeText("#KOEONOFF.0.1.ON=\"12345678901234567\"", kWindow), 0);
   EXPECT_EQ(boxes.size(), 3u);
 }
 
