@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/cd_audio.h"
 #include "audio/movie.h"
 #include "base/memory.h"
 #include "platform/clock.h"
@@ -177,6 +178,31 @@ TEST_F(FrameDriverTest, FrameEndsWithTheYieldTheLongSleepOrTheRequestedWait) {
   const std::uint32_t before = clock_.Now();
   PaceFrame();
   EXPECT_EQ(clock_.Now() - before, 1u) << "a requested wait is used once";
+}
+
+TEST_F(FrameDriverTest, PacingStirsTheRandomWordAndPassesOnTextRequests) {
+  clock_.SetLocalTime({2001, 2, 3, 4, 13, 25, 40, 100});
+  EngineRandom.mix = 0x01020304;
+  MainWindow.textRerenderRequest = 1;
+  PaceFrame();
+  // (mix + ms + ms mod 33 + hour + minute + second) << 8, with the local time of the reading
+  const std::uint32_t ms = EngineRandom.milliseconds;
+  EXPECT_EQ(EngineRandom.hour, 13);
+  EXPECT_EQ(EngineRandom.mix, (0x01020304u + ms + ms % 33 + 13 + 25 + 40) << 8);
+  EXPECT_EQ(MainWindow.textRerenderRequest, 0);
+  EXPECT_EQ(MainWindow.textRefreshRequest, 1);
+  EXPECT_EQ(MainWindow.redrawDue, 1);
+}
+
+TEST_F(FrameDriverTest, CdCloseRequestIsTakenOnlyWithItsMark) {
+  for (int request : {kCdCloseRequested, 1}) {
+    CdCloseRequest = request;
+    PollInputAndMedia();
+    EXPECT_EQ(CdCloseRequest.load(), request == kCdCloseRequested ? 0 : request);
+  }
+  CdCloseRequest = 0;
+  EXPECT_TRUE(CdLock.try_acquire());  // the lock was given back
+  CdLock.release();
 }
 
 TEST_F(FrameDriverTest, CursorOutsideStateStepsAsTheCursorLeavesAndFocusGoes) {
