@@ -22,7 +22,7 @@ int TakeKey(bool good, const char* end, int* errorFlag, const char** outPosition
 // A quoted or integer key of a table; 1 when none starts at position.
 int ParseFieldKeys(std::span<const GameexeTextKey> texts, std::span<const GameexeListKey> lists,
                    const char* position, int* errorFlag, const char** outPosition) {
-  if (!GameexeParseTextKeys(texts, position, errorFlag, outPosition)) return 0;
+  if (!GameexeParseQuotedKeys(texts, position, errorFlag, outPosition)) return 0;
   return GameexeParseListKeys(lists, position, errorFlag, outPosition);
 }
 

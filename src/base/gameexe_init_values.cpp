@@ -274,8 +274,8 @@ int ParseSettingKeys(const char* position, int* errorFlag, const char** outPosit
       {"#GAME_END_MESS_STR=\"", texts.gameEndMess, kSystemTextSize},
       {"UNREADJUMP_STR=\"", texts.unreadJump, kSystemTextSize},
   };
-  return GameexeParseTextKeys(std::span<const GameexeTextKey>(textKeys), position, errorFlag,
-                              outPosition);
+  return GameexeParseQuotedKeys(std::span<const GameexeTextKey>(textKeys), position, errorFlag,
+                                outPosition);
 }
 
 }  // namespace

@@ -465,8 +465,8 @@ int GameexeParseListKeys(std::span<const GameexeListKey> keys, const char* posit
   return 1;
 }
 
-int GameexeParseTextKeys(std::span<const GameexeTextKey> keys, const char* position, int* errorFlag,
-                         const char** outPosition) {
+int GameexeParseQuotedKeys(std::span<const GameexeTextKey> keys, const char* position,
+                           int* errorFlag, const char** outPosition) {
   for (const GameexeTextKey& key : keys) {
     const char* end = nullptr;
     if (GameexeMatchKey(key.key, position, &end)) continue;

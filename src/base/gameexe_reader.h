@@ -119,8 +119,8 @@ struct GameexeTextKey {
 };
 
 // A key-family parser over a table of quoted keys, tried in order.
-int GameexeParseTextKeys(std::span<const GameexeTextKey> keys, const char* position, int* errorFlag,
-                         const char** outPosition);
+int GameexeParseQuotedKeys(std::span<const GameexeTextKey> keys, const char* position,
+                           int* errorFlag, const char** outPosition);
 
 // ---- The reader's own fields ----
 

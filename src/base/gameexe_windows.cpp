@@ -238,7 +238,7 @@ int ParseButtonKeys(WindowButtonSet& set, HeadReader readHead, const char* posit
   };
   for (int i = 0; i < kButtonImageCount; ++i) {
     const GameexeTextKey key[] = {{kImageKeys[i], set.images[i], kImageNameSize}};
-    if (!GameexeParseTextKeys(key, position, errorFlag, outPosition)) return 0;
+    if (!GameexeParseQuotedKeys(key, position, errorFlag, outPosition)) return 0;
   }
   if (!GameexeMatchKey("EXBTN_", position, &p)) {
     int extra = 0;
@@ -262,7 +262,7 @@ int ParseWakuFrameKeys(WakuConfig& frame, const char* position, int* errorFlag,
       {"BACK=\"", frame.back, kImageNameSize},
       {"BTN=\"", frame.btn, kImageNameSize},
   };
-  if (!GameexeParseTextKeys(names, position, errorFlag, outPosition)) return 0;
+  if (!GameexeParseQuotedKeys(names, position, errorFlag, outPosition)) return 0;
   const char* p = position;
   if (!GameexeMatchKey("AREA=", position, &p)) {
     int values[4] = {};
@@ -293,7 +293,7 @@ int ParseSysBtnSetKeys(SysBtnSetConfig& set, const char* position, int* errorFla
       {"NAME=\"", set.name, kImageNameSize},
       {"BTN=\"", set.btn, kImageNameSize},
   };
-  if (!GameexeParseTextKeys(names, position, errorFlag, outPosition)) return 0;
+  if (!GameexeParseQuotedKeys(names, position, errorFlag, outPosition)) return 0;
   const char* p = position;
   if (!GameexeMatchKey("POS=", position, &p)) {
     const bool good = ReadHeadedList(p, ReadIntHead, &set.pos[0], std::span<int>(set.pos + 1, 2),
@@ -414,7 +414,7 @@ int GameexeParseSysBtnKeys(const char* position, platform::MessageBoxOwner, int*
   if (!GameexeParseIntKeys(switches, position, errorFlag, outPosition)) return 0;
   const GameexeTextKey caption[] = {
       {"SYSBTN_HIDE_STR=\"", config.sysBtnHideStr, sizeof config.sysBtnHideStr}};
-  if (!GameexeParseTextKeys(caption, position, errorFlag, outPosition)) return 0;
+  if (!GameexeParseQuotedKeys(caption, position, errorFlag, outPosition)) return 0;
 
   const char* p = position;
   if (GameexeMatchKey("#SYSBTN.", position, &p)) return 1;
