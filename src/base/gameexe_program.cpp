@@ -112,18 +112,6 @@ struct RuledIntKey {
   int (*rule)(int value, int current);
 };
 
-// A key whose value is a quoted string; the key ends with the opening quote.
-struct QuotedKey {
-  const char* key;
-  char* field;
-  int fieldSize;
-};
-
-struct ListKey {
-  const char* key;
-  std::span<int> field;
-};
-
 struct CallKey {
   const char* key;
   SceneCall* field;
@@ -213,29 +201,9 @@ int ParseRuledIntKeys(const char* position, Owner, int* errorFlag, const char** 
   return 1;
 }
 
-int ParseQuotedKeys(std::span<const QuotedKey> keys, const char* position, int* errorFlag,
-                    const char** outPosition) {
-  for (const QuotedKey& key : keys) {
-    KeyText text(position);
-    if (text.Take(key.key)) {
-      return text.Finish(text.Quoted(key.field, key.fieldSize), errorFlag, outPosition);
-    }
-  }
-  return 1;
-}
-
-int ParseListKeys(std::span<const ListKey> keys, const char* position, int* errorFlag,
-                  const char** outPosition) {
-  for (const ListKey& key : keys) {
-    KeyText text(position);
-    if (text.Take(key.key)) return text.Finish(text.List(key.field), errorFlag, outPosition);
-  }
-  return 1;
-}
-
 int ParseStringKeys(const char* position, Owner, int* errorFlag, const char** outPosition) {
   GameexeProgramConfig& p = Program();
-  static const QuotedKey kKeys[] = {
+  static const GameexeTextKey kKeys[] = {
       {"#VERSION_STR=\"", p.versionStr, sizeof p.versionStr},
       {"#CAPTION=\"", p.caption, sizeof p.caption},
       {"#REGNAME=\"", p.regName, sizeof p.regName},
@@ -247,17 +215,17 @@ int ParseStringKeys(const char* position, Owner, int* errorFlag, const char** ou
       {"#TONECURVE_FILENAME=\"", p.toneCurveFileName, kDataFileNameSize},
       {"#BUSTSHOT_FILENAME=\"", p.bustShotFileName, kDataFileNameSize},
   };
-  return ParseQuotedKeys(kKeys, position, errorFlag, outPosition);
+  return GameexeParseQuotedKeys(kKeys, position, errorFlag, outPosition);
 }
 
 // Lists that are checked but kept nowhere: the screen size belongs to the early read, and the
 // music's lowering times around a voice are fixed.
 int ParseUnkeptListKeys(const char* position, Owner, int* errorFlag, const char** outPosition) {
-  static const ListKey kKeys[] = {
-      {"#SCREENSIZE_MOD=", {}},
-      {"#BGM_KOEFADE_TIME=", {}},
+  static const GameexeListKey kKeys[] = {
+      {"#SCREENSIZE_MOD=", nullptr, 0},
+      {"#BGM_KOEFADE_TIME=", nullptr, 0},
   };
-  return ParseListKeys(kKeys, position, errorFlag, outPosition);
+  return GameexeParseListKeys(kKeys, position, errorFlag, outPosition);
 }
 
 int ParseQuarterViewKey(const char* position, Owner, int* errorFlag, const char** outPosition) {
@@ -326,14 +294,16 @@ int ParseSaveKeys(const char* position, Owner, int* errorFlag, const char** outP
       {"FORMAT=", &p.saveFormat, 0, 3},
       {"INDEX=", &p.saveIndex},
   };
-  static const QuotedKey kQuotedKeys[] = {
+  static const GameexeTextKey kQuotedKeys[] = {
       {"TITLE=\"", p.saveTitle, sizeof p.saveTitle},
       {"NODATA=\"", p.saveNoData, sizeof p.saveNoData},
   };
-  static const ListKey kListKeys[] = {{"THUMBNAIL=", p.saveThumbnail}};
+  static const GameexeListKey kListKeys[] = {
+      {"THUMBNAIL=", p.saveThumbnail.data(), static_cast<int>(p.saveThumbnail.size())},
+  };
   if (GameexeParseIntKeys(kIntKeys, text.At(), errorFlag, outPosition) == 0 ||
-      ParseQuotedKeys(kQuotedKeys, text.At(), errorFlag, outPosition) == 0 ||
-      ParseListKeys(kListKeys, text.At(), errorFlag, outPosition) == 0) {
+      GameexeParseQuotedKeys(kQuotedKeys, text.At(), errorFlag, outPosition) == 0 ||
+      GameexeParseListKeys(kListKeys, text.At(), errorFlag, outPosition) == 0) {
     return 0;
   }
   if (text.Take("CNT=")) {
@@ -455,8 +425,8 @@ int ParseCursorKeys(const KeyText& text, Cursor& cursor, int* errorFlag, const c
       {"CONT=", &cursor.frameCount, 1, 32},
   };
   if (GameexeParseIntKeys(keys, text.At(), errorFlag, outPosition) == 0) return 0;
-  const QuotedKey name[] = {{"NAME=\"", cursor.name, sizeof cursor.name}};
-  return ParseQuotedKeys(name, text.At(), errorFlag, outPosition);
+  const GameexeTextKey name[] = {{"NAME=\"", cursor.name, sizeof cursor.name}};
+  return GameexeParseQuotedKeys(name, text.At(), errorFlag, outPosition);
 }
 
 // "#CURSOR." n "." and one of NAME=, SPEED=, CONT=, SIZE=.
