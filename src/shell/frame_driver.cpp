@@ -6,6 +6,7 @@
 #include "audio/cd_audio.h"
 #include "audio/movie.h"
 #include "audio/wave_out.h"
+#include "base/gameexe_config.h"
 #include "base/maths.h"
 #include "base/memory.h"
 #include "base/window_snap.h"
@@ -275,7 +276,7 @@ void PollInputAndMedia() {
   }
   // Away from the game picture the developer gets the system arrow back.
   if (DebugModeFlag != 0 && w.cursorOutside != 0 && w.systemCursorShown == 0) HandleSetCursor();
-  UpdateKeyInput(0);
+  UpdateKeyInput(Gameexe.program.xZKeyMod);
   if (CdCloseRequest.load() == kCdCloseRequested) {
     CdLock.acquire();
     CdCloseRequest.store(0);

@@ -36,7 +36,7 @@ struct MainWindowState {
   int running = 0;                      // frames run only while 1
   int shutdownDone = 0;                 // set by the ordered shutdown
 
-  // ---- Devices, window procedure and window modes; read by the frame driver ----
+  // ---- Devices, window procedure, window modes and system step; read here ----
   int screenWidth = 640;  // the game screen (frame buffer) size
   int screenHeight = 480;
   int clientWidth = 640;  // the client area as the last resize stored it
@@ -46,6 +46,7 @@ struct MainWindowState {
   int menuPresent = 0;          // 1 while a menu bar is attached
   int menuBarHeight = 0;        // the height of one menu-bar row
   int confirmationPending = 0;  // a display change waits for the player's confirmation
+  int f2SwitchCopy = 0;         // system step: 1 in debug mode while the debug switch (F2) is on
 
   // ---- Frame driver: pacing, the clocks' ratios and remainders, modifier keys, cursor ----
   std::uint32_t pacingNow = 0;          // the last millisecond count read by the pacing

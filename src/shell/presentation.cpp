@@ -5,9 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "base/format.h"
+#include "base/gameexe_config.h"
 #include "debugger/debug_window.h"
 #include "graphics/draw_surface.h"
 #include "graphics/fill_rect.h"
+#include "interpreter/call_stack.h"
+#include "interpreter/save_state_block.h"
 #include "platform/present.h"
 #include "platform/window.h"
 #include "shell/main_window_state.h"
@@ -134,6 +138,13 @@ void Present(const platform::Rect& source, const platform::Rect& target) {
   } else {
     platform::PresentFrameAt(frame, paint.uploads, source, target);
   }
+}
+
+// The interpreter's scene: the first field of its context.
+int CurrentSceneNumber() {
+  std::int32_t scene;
+  std::memcpy(&scene, LiveStateBlock.interpContext, sizeof scene);
+  return scene;
 }
 
 }  // namespace
@@ -336,6 +347,43 @@ void RequestFullRedraw() {
   if (RedrawRectList.block.handle != 0) MemFree(RedrawRectList.block);
   RedrawRectList = {};
   PushRedrawRect(RedrawRectList, 0, 0, MainWindow.screenWidth - 1, MainWindow.screenHeight - 1);
+}
+
+void UpdateWindowTitle() {
+  // " ■ﾃﾞﾊﾞｯｸﾞﾒｯｾｰｼﾞ禁止" and " ■ﾃﾞﾊﾞｯｸﾞ(F2)"
+  static const char kSuppressedMark[] =
+      " \x81\xa1\xc3\xde\xca\xde\xaf\xb8\xde\xd2\xaf\xbe\xb0\xbc\xde\x8b\xd6\x8e\x7e";
+  static const char kDebugSwitchMark[] = " \x81\xa1\xc3\xde\xca\xde\xaf\xb8\xde(F2)";
+  const char* caption = Gameexe.program.caption;
+  // The subtitle comes from save files too: it is taken within its field.
+  char subtitle[sizeof LiveStateBlock.gameSubtitle];
+  std::memcpy(subtitle, LiveStateBlock.gameSubtitle, sizeof subtitle - 1);
+  subtitle[sizeof subtitle - 1] = '\0';
+  const bool withSubtitle = Gameexe.program.subtitle != 0;
+  char title[kWindowTitleSize];
+  if (DebugModeFlag == 0) {
+    if (withSubtitle) {
+      FormatString(title, "%s %s", caption, subtitle);
+    } else {
+      FormatString(title, "%s", caption);
+    }
+  } else {
+    const bool suppressed =
+        LiveStateBlock.debugMsgSuppression[0] != 0 || LiveStateBlock.debugMsgSuppression[1] != 0;
+    const char* mark = suppressed                     ? kSuppressedMark
+                       : MainWindow.f2SwitchCopy != 0 ? kDebugSwitchMark
+                                                      : "";
+    const int scene = CurrentSceneNumber(), line = LiveStateBlock.currentLine;
+    const int depth = CallDepth(), stack = LiveStateBlock.grpStackCount;
+    if (withSubtitle) {
+      FormatString(title, "%s %s Seen%04d(%05d) Call(%03d) GS(%03d)%s", caption, subtitle, scene,
+                   line, depth, stack, mark);
+    } else {
+      FormatString(title, "%s Seen%04d(%05d) Call(%03d) GS(%03d)%s", caption, scene, line, depth,
+                   stack, mark);
+    }
+  }
+  platform::SetMainWindowTitle(title);
 }
 
 void DrawRedrawMaskOverlay() {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "base/gameexe_config.h"
 #include "base/memory.h"
 #include "platform/headless/headless.h"
 #include "shell/main_window_state.h"
@@ -220,6 +223,46 @@ TEST_F(PresentationTest, RedrawListGrowsKeepsItsRectanglesAndSurvivesAFailedGrow
   const RedrawRect& whole = RedrawRectList.Items()[0];
   EXPECT_EQ((std::vector<int>{whole.x1, whole.y1, whole.x2, whole.y2}),
             (std::vector<int>{0, 0, 799, 599}));
+}
+
+TEST_F(PresentationTest, WindowTitleFormatsInAndOutsideDebugMode) {
+  const std::string debugMark = " \x81\xa1\xc3\xde\xca\xde\xaf\xb8\xde(F2)";
+  const std::string suppressedMark =
+      " \x81\xa1\xc3\xde\xca\xde\xaf\xb8\xde\xd2\xaf\xbe\xb0\xbc\xde\x8b\xd6\x8e\x7e";
+  std::strcpy(Gameexe.program.caption, "Cap");
+  const std::int32_t scene = 12;
+  std::memcpy(LiveStateBlock.interpContext, &scene, sizeof scene);
+  LiveStateBlock.currentLine = 345;
+  LiveStateBlock.grpStackCount = 3;
+  struct Case {
+    int debug, subtitleKey, f2, suppressed;
+    const char* subtitle;
+    std::string expected;
+  } cases[] = {
+      {0, 1, 0, 0, "Ep1", "Cap Ep1"},
+      {0, 0, 1, 1, "Ep1", "Cap"},
+      {1, 1, 1, 0, "Ep1", "Cap Ep1 Seen0012(00345) Call(000) GS(003)" + debugMark},
+      {1, 0, 1, 1, "Ep1", "Cap Seen0012(00345) Call(000) GS(003)" + suppressedMark},
+      {1, 0, 0, 0, "Ep1", "Cap Seen0012(00345) Call(000) GS(003)"},
+  };
+  for (const Case& c : cases) {
+    DebugModeFlag = c.debug;
+    Gameexe.program.subtitle = c.subtitleKey;
+    MainWindow.f2SwitchCopy = c.f2;
+    LiveStateBlock.debugMsgSuppression[1] = c.suppressed;
+    std::strcpy(LiveStateBlock.gameSubtitle, c.subtitle);
+    UpdateWindowTitle();
+    EXPECT_EQ(platform::headless::Window().titleSjis, c.expected);
+  }
+  // A subtitle that fills its field (from a damaged save) is cut within it.
+  DebugModeFlag = 0;
+  Gameexe.program.subtitle = 1;
+  std::memset(LiveStateBlock.gameSubtitle, 'a', sizeof LiveStateBlock.gameSubtitle);
+  UpdateWindowTitle();
+  EXPECT_EQ(platform::headless::Window().titleSjis, "Cap " + std::string(127, 'a'));
+
+  Gameexe.program = GameexeProgramConfig{};
+  ClearSaveStateBlock(LiveStateBlock);
 }
 
 }  // namespace
