@@ -2,6 +2,7 @@
 //
 // The game folder takes the place of the program folder. Without one, the current folder is
 // used when it holds "Gameexe.ini" (in any case), else the demo folder of the source tree.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,13 +12,13 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/clock.h"
-#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/png_file.h"
-#include "platform/present.h"
-#include "platform/window.h"
+#include "platform/text_encoding.h"
+#include "shell/command_line.h"
+#include "shell/main_window_state.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -31,14 +32,16 @@ constexpr int kDefaultHeadlessFrames = 120;
 
 // The game folder from the command line. An argument that names a folder is the game folder
 // (Linux paths may begin with '/' too); any other argument beginning with '/' is one of the
-// engine's own switches, which are accepted as they are.
-bool FindGameFolder(int argc, char** argv, fs::path* folder) {
+// engine's own switches, collected into switches.
+bool FindGameFolder(int argc, char** argv, fs::path* folder, std::vector<const char*>* switches) {
   folder->clear();
   for (int i = 1; i < argc; ++i) {
     std::error_code error;
     if (fs::is_directory(argv[i], error)) {
       *folder = argv[i];
-    } else if (argv[i][0] != '/') {
+    } else if (argv[i][0] == '/') {
+      switches->push_back(argv[i]);
+    } else {
       std::fprintf(stderr, "sunfable: game folder not found: %s\n", argv[i]);
       return false;
     }
@@ -51,8 +54,8 @@ bool FindGameFolder(int argc, char** argv, fs::path* folder) {
   return true;
 }
 
-// Runs frames until the window is closed; returns how many were presented.
-int RunEventLoop() {
+// The picture shown until the game draws its own: the game screen filled with one colour.
+std::vector<std::uint8_t> PlaceholderPicture() {
   std::vector<std::uint8_t> pixels(static_cast<size_t>(kScreenWidth) * kScreenHeight * 4);
   for (size_t i = 0; i < pixels.size(); i += 4) {
     pixels[i] = 0x60;  // blue
@@ -60,21 +63,15 @@ int RunEventLoop() {
     pixels[i + 2] = 0x18;
     pixels[i + 3] = 0xFF;
   }
-  const platform::FrameView frame{pixels.data(), kScreenWidth, kScreenHeight, kScreenWidth * 4};
-  int frames = 0;
-  for (;;) {
-    platform::PumpEvents();
-    bool closing = false;
-    platform::Event event;
-    while (platform::PollEvent(&event)) {
-      if (event.type == platform::EventType::kClose) closing = true;
-    }
-    if (closing) return frames;
-    // The picture never changes after the first frame, which takes it whole.
-    platform::PresentFrame(frame, {});
-    ++frames;
-    platform::Sleep(1);  // leaves the processor to others between frames
-  }
+  return pixels;
+}
+
+// The program file as the engine names it: the game folder and the name this program was
+// started by, so that a link named after a game gives the game's program name.
+std::string ModulePath(const fs::path& gameFolder, const char* argv0) {
+  const std::string folder = fs::absolute(gameFolder).lexically_normal().string();
+  const std::string name = fs::path(argv0).filename().string();
+  return platform::Utf8ToSjis((folder.ends_with('/') ? folder : folder + "/") + name);
 }
 
 void ReportHeadlessRun(const fs::path& gameFolder, int frames) {
@@ -90,15 +87,18 @@ void ReportHeadlessRun(const fs::path& gameFolder, int frames) {
 
 int main(int argc, char** argv) {
   fs::path gameFolder;
-  if (!FindGameFolder(argc, argv, &gameFolder)) return 1;
+  std::vector<const char*> switches;
+  if (!FindGameFolder(argc, argv, &gameFolder, &switches)) return 1;
   const bool headless = platform::SelectBackend() == platform::Backend::kHeadless;
-  if (!platform::CreateMainWindow(kScreenWidth, kScreenHeight, "Sunfable")) return 1;
   if (headless && std::getenv("SUNFABLE_HEADLESS_FRAMES") == nullptr) {
     platform::headless::CloseAfterPolls(kDefaultHeadlessFrames);
   }
-  platform::ShowMainWindow(true);
-  int frames = RunEventLoop();
-  if (headless) ReportHeadlessRun(gameFolder, frames);
-  platform::DestroyMainWindow();
-  return 0;
+  const std::string commandLine = sf::JoinCommandLine(switches);
+  const std::string modulePath = ModulePath(gameFolder, argv[0]);
+  const std::vector<std::uint8_t> picture = PlaceholderPicture();
+  sf::MainWindow.presentedPixels = picture.data();
+  const int exitCode = sf::WinMain(modulePath.c_str(), commandLine.c_str(), 0);
+  // Every poll but the one that brought the close ran a frame.
+  if (headless) ReportHeadlessRun(gameFolder, std::max(platform::headless::PollCount() - 1, 0));
+  return exitCode;
 }

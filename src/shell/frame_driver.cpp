@@ -22,6 +22,7 @@
 #include "shell/main_window_state.h"
 #include "shell/mouse_cursor.h"
 #include "shell/presentation.h"
+#include "shell/startup.h"
 #include "shell/startup_init.h"
 #include "shell/system_frame_step.h"
 #include "shell/window_mode.h"
@@ -179,6 +180,7 @@ int RunMessageLoop() {
     platform::PumpEvents();
     platform::Event event;
     while (platform::PollEvent(&event)) MainWndProc(event);
+    TakeForwardedRequests();
     if (quitPosted) {
       quitPosted = false;
       return quitCode;

@@ -171,6 +171,11 @@ TEST(HeadlessCapture, WritesTheFrameOfEachListedPollAsPng) {
   }
   EXPECT_FALSE(std::filesystem::exists(headless::CapturePath(dir.Path(), 1)));
   EXPECT_FALSE(std::filesystem::exists(headless::CapturePath(dir.Path(), 3)));
+  // Poll 4 presents nothing of its own: its capture is the picture left standing when it ends.
+  session.NextPoll();
+  EXPECT_FALSE(std::filesystem::exists(headless::CapturePath(dir.Path(), 4)));
+  session.NextPoll();
+  EXPECT_TRUE(std::filesystem::exists(headless::CapturePath(dir.Path(), 4)));
   PngPicture picture;
   ASSERT_TRUE(ReadPngFile(headless::CapturePath(dir.Path(), 2), &picture));
   ASSERT_EQ(picture.width, 37);

@@ -78,8 +78,11 @@ void CopyRect(const FrameView& frame, const Rect& rect) {
   }
 }
 
+// Writes the picture standing at the current poll when the poll is listed. Called by each
+// present, and once more as the poll ends, so that a poll without a present of its own still
+// shows the picture left by the last one.
 void CaptureIfWanted() {
-  if (state.captureDir.empty()) return;
+  if (state.captureDir.empty() || state.frame.pixels.empty()) return;
   if (std::find(state.capturePolls.begin(), state.capturePolls.end(), state.pollCount) ==
       state.capturePolls.end()) {
     return;
@@ -144,6 +147,7 @@ class Video final : public VideoBackend {
   }
 
   void PumpEvents() override {
+    CaptureIfWanted();
     ++state.pollCount;
     auto due = std::find_if(state.scheduled.begin(), state.scheduled.end(),
                             [](const ScriptedEvent& e) { return e.poll > state.pollCount; });

@@ -3,8 +3,9 @@
 //
 //   SUNFABLE_HEADLESS_FRAMES=N     a close request arrives after N polls (PumpEvents calls)
 //   SUNFABLE_HEADLESS_INPUT=FILE   events by poll number, in the input script format below
-//   SUNFABLE_CAPTURE=DIR           with SUNFABLE_CAPTURE_AT=1,60,...: the frame presented during
-//                                  each listed poll is written as DIR/frame00060.png
+//   SUNFABLE_CAPTURE=DIR           with SUNFABLE_CAPTURE_AT=1,60,...: the picture shown during
+//                                  each listed poll (the last frame presented by its end) is
+//                                  written as DIR/frame00060.png
 //
 // Input script: one event per line, "POLL WHAT ARGS"; POLL counts from 1; blank lines and
 // lines starting with '#' are skipped; numbers are decimal or 0x hexadecimal.
@@ -78,7 +79,8 @@ void CloseAfterPolls(int n);
 bool ParseInputScript(std::string_view text, std::vector<ScriptedEvent>* events,
                       std::string* error);
 
-// Writes the frame presented during each listed poll into dir.
+// Writes the picture shown during each listed poll into dir: the last frame presented by the
+// poll's end, also when the poll presented none of its own.
 void SetCapture(const std::string& dir, const std::vector<int>& polls);
 std::string CapturePath(const std::string& dir, int poll);
 

@@ -1,0 +1,7 @@
+#include "debugger/debug_menu.h"
+
+namespace sf {
+
+void HandleDebugMenuCommand(int, std::uint32_t) {}
+
+}  // namespace sf

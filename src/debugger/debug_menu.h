@@ -1,0 +1,12 @@
+// The debugger's part of the main menu.
+#pragma once
+
+#include <cstdint>
+
+namespace sf {
+
+// Every main-menu command that the window's own handler does not take, among them the restart
+// (10041) that a second start forwards.
+void HandleDebugMenuCommand(int id, std::uint32_t lParam);
+
+}  // namespace sf

@@ -1,0 +1,286 @@
+#include "shell/startup.h"
+
+#include <string>
+#include <vector>
+
+#include "base/file_access.h"
+#include "base/format.h"
+#include "base/gameexe_config.h"
+#include "base/maths.h"
+#include "base/memory.h"
+#include "base/pack_archive.h"
+#include "base/sjis_string.h"
+#include "debugger/debug_menu.h"
+#include "graphics/blend_tables.h"
+#include "interpreter/save_state_block.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/single_instance.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "shell/command_line.h"
+#include "shell/devices.h"
+#include "shell/frame_driver.h"
+#include "shell/main_window_state.h"
+
+namespace sf {
+
+namespace {
+
+// The program name when the program file's path holds no folder.
+constexpr char kNamelessProgram[] = "MOLVANE";
+constexpr char kClassNamePrefix[] = "Trovanbeck_Ostrevale_%s";
+constexpr char kOwnProgramName[] = "SUNFABLOR";
+constexpr char kOwnClassName[] = "Trovanbeck_Ostrevale_Sunfablor";
+// Data sub-folders of the program folder, in the order they are looked for.
+constexpr const char* kDataSubFolders[] = {"TARVOSKDATA", "SUNFABLEDATA"};
+// "アプリケーションの起動に失敗しました。"
+constexpr char kStartFailedText[] =
+    "\x83\x41\x83\x76\x83\x8A\x83\x50\x81\x5B\x83\x56\x83\x87\x83\x93\x82\xCC\x8B\x4E\x93\xAE"
+    "\x82\xC9\x8E\xB8\x94\x73\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42";
+// The clocks start somewhere in -16777216 to 16777214, so that code that forgets the wrap of
+// clock differences shows it early.
+constexpr std::uint32_t kClockStartRange = 0x1FFFFFF;
+constexpr std::uint32_t kClockStartOffset = 0x1000000;
+constexpr int kAnimClockLargestStep = 250;
+
+// Offset of the last single-byte folder separator ("\" or "/") in text, -1 when none.
+int LastSeparator(const char* text) {
+  const int backslash = StrFindLastChar('\\', text);
+  const int slash = StrFindLastChar('/', text);
+  return backslash > slash ? backslash : slash;
+}
+
+// Cuts text at its first single-byte ".".
+void CutAtFirstDot(char* text) {
+  for (int i = 0; text[i] != '\0'; i += StrCharBytes(text + i)) {
+    if (text[i] == '.') {
+      text[i] = '\0';
+      return;
+    }
+  }
+}
+
+void CopySlot(int to, int from) { StrCopy(BaseFolderTable[to], BaseFolderTable[from], kPathSize); }
+
+// Slot 0 becomes its data sub-folder when one exists as a folder.
+void ChooseDataFolder() {
+  for (const char* subFolder : kDataSubFolders) {
+    if (FileExists(subFolder, 0, -1) != 2) continue;
+    char path[kPathSize];
+    if (BuildPath(path, 0, -1, subFolder) != 0) StrCopy(BaseFolderTable[0], path, kPathSize);
+    return;
+  }
+}
+
+// The program name, the program folder in slots 0 and 2, and the names formed from them.
+void TakeProgramName(const char* modulePath) {
+  MainWindowState& w = MainWindow;
+  StrCopy(w.modulePath, modulePath, kPathSize);
+  StrCopy(BaseFolderTable[0], w.modulePath, kPathSize);
+  const int separator = LastSeparator(BaseFolderTable[0]);
+  if (separator < 0) {
+    StrCopy(ProgramName, kNamelessProgram, kProgramNameSize);
+  } else {
+    StrCopyBounded(BaseFolderTable[0] + separator + 1, ProgramName, kProgramNameSize);
+    BaseFolderTable[0][separator] = '\0';
+    CutAtFirstDot(ProgramName);
+  }
+  CopySlot(2, 0);
+  StrChangeCase(ProgramName, true);
+  if (StrCompare(ProgramName, kOwnProgramName) == 0) {
+    StrCopy(w.windowClassName, kOwnClassName, kWindowClassNameSize);
+  } else {
+    FormatString(w.windowClassName, kClassNamePrefix, ProgramName);
+  }
+}
+
+// The pacing starts now; the game clocks start at random values with their bookkeeping cleared.
+void StartClocks() {
+  MainWindowState& w = MainWindow;
+  w.pacingNow = platform::TimeGetTime();
+  w.lastFrameBoundary = w.pacingNow;
+  AnimClock = static_cast<std::int32_t>(GetRandom(2) % kClockStartRange - kClockStartOffset);
+  w.animClockPrevious = AnimClock;
+  const std::int32_t waitStart =
+      static_cast<std::int32_t>(GetRandom(2) % kClockStartRange - kClockStartOffset);
+  WaitClockCompanion = AnimClockCompanion = 0;
+  w.clockOverride = 0;
+  ClockAdvanceValid = 0;
+  w.animClockMultiplier = w.animClockDivisor = 0;
+  w.waitClockMultiplier = w.waitClockDivisor = 0;
+  w.animClockLargestStep = kAnimClockLargestStep;
+  WaitClock = waitStart;
+  w.waitClockPrevious = waitStart;
+}
+
+CommandLineSwitches ParsedCommandLine() {
+  CommandLineSwitches switches;
+  int windowStart = CommandLineWindowStart;
+  ParseCommandLine(MainWindow.commandLine, &switches, &windowStart);
+  return switches;
+}
+
+}  // namespace
+
+int PackForwardedScene(int startSceneGiven, int startScene, int startEntry) {
+  if (!startSceneGiven) return kForwardedNoScene;
+  return ((startEntry & 0xFFFF) << 16) | (startScene & 0xFFFF);
+}
+
+void StartUpApp(const char* modulePath, const char* commandLine, int showCommand) {
+  MainWindowState& w = MainWindow;
+  w.commandLine = commandLine;
+  w.showCommand = showCommand;
+  MemStartUp();
+  w.shutdownDone = 0;
+
+  TakeProgramName(modulePath);
+  PackCloseAll();
+  CopySlot(11, 0);
+  StrCopy(w.windowTitle, ProgramName, kPathSize);
+  const std::string current = platform::CurrentFolder();
+  // A current folder too long for a slot is left out rather than cut into another folder.
+  StrCopy(BaseFolderTable[1], current.size() < kPathSize ? current.c_str() : "", kPathSize);
+  CopySlot(3, 0);
+  ChooseDataFolder();
+  for (int slot = 4; slot <= 11; ++slot) CopySlot(slot, 0);
+  CopySlot(4, 2);
+  CopySlot(10, 2);
+  FormatString(w.registryRoot, "SoftWare\\%s", ProgramName);
+  w.running = 0;
+
+  GetRandom(0);
+  LoadKindFolderDefaults();
+  StartClocks();
+  ClearBlendTablePointers();
+  BuildBlendTables();
+}
+
+void PreReadGameexe() {
+  MainWindowState& w = MainWindow;
+  // The clocks live in the block and were started already: they keep their start values.
+  const std::int32_t animClock = AnimClock;
+  const std::int32_t waitClock = WaitClock;
+  ClearSaveStateBlock(LiveStateBlock);
+  AnimClock = animClock;
+  WaitClock = waitClock;
+
+  DebugLock = 0;
+  for (int kind = 0; kind < kFoldNameKinds; ++kind) KindPackSlot[kind] = kind;
+  Gameexe.early.d3dEnable = 1;
+  int mode = 0;
+  int width = 640;
+  int height = 480;
+  MemBlock text;
+  int textSize = 0;
+  if (GameexeLoadText(&textSize, &text, platform::MessageBoxOwner::kNone) != 0) {
+    mode = GameexeReadEarlyKeys(text.As<const char>(), &width, &height);
+  }
+  MemFree(text);
+  w.screenSizeMode = mode;
+  if (mode == 1) {
+    width = 800;
+    height = 600;
+  } else if (mode != 999) {
+    width = 640;
+    height = 480;
+  }
+  w.preReadScreenWidth = width;
+  w.preReadScreenHeight = height;
+  // No Direct3D drawing plug-in exists on this system.
+  w.direct3dWanted = 0;
+  LoadFolderIcon();
+}
+
+void LoadFolderIcon() {
+  MainWindowState& w = MainWindow;
+  w.windowIconPath[0] = '\0';
+  const std::vector<platform::FolderEntry> icons =
+      platform::ListFolder(BaseFolderTable[0], "*.ico");
+  if (icons.empty() || icons.front().kind != platform::PathKind::kFile) return;
+  char path[kPathSize];
+  if (BuildPath(path, 0, -1, icons.front().name.c_str()) != 0) {
+    StrCopy(w.windowIconPath, path, kPathSize);
+  }
+}
+
+int FindRunningInstance() {
+  return platform::ClaimInstance(MainWindow.windowClassName) == platform::InstanceClaim::kRunning
+             ? 0
+             : 1;
+}
+
+void ForwardCommandToInstance() {
+  const CommandLineSwitches switches = ParsedCommandLine();
+  platform::InstanceRequest request;
+  if (switches.end) {
+    request = {platform::InstanceRequestKind::kEnd, 0};
+  } else if (switches.restart) {
+    request = {platform::InstanceRequestKind::kRestart,
+               static_cast<std::uint32_t>(PackForwardedScene(
+                   switches.startSceneGiven, switches.startScene, switches.startEntry))};
+  } else {
+    return;
+  }
+  platform::SendInstanceRequest(MainWindow.windowClassName, request);
+}
+
+int CommandLineHasEnd() { return ParsedCommandLine().end; }
+
+int CreateMainWindow() {
+  MainWindowState& w = MainWindow;
+  w.mainMenuId = kMainMenuId;
+  w.fullScreenStyleOn = 0;
+  if (!platform::CreateMainWindow(w.preReadScreenWidth, w.preReadScreenHeight, w.windowTitle)) {
+    return 0;
+  }
+  w.mainWindowExists = 1;
+  InitDevices();
+  return 1;
+}
+
+int InitInstance() {
+  MainWindowState& w = MainWindow;
+  w.preReadScreenWidth = 640;
+  w.preReadScreenHeight = 480;
+  PreReadGameexe();
+  if (FindRunningInstance() == 0) {
+    ForwardCommandToInstance();
+    return 0;
+  }
+  if (CommandLineHasEnd() == 1) return 0;
+  MemTracking = 0;
+  if (CreateMainWindow() == 0) {
+    platform::ShowMessageBox(platform::MessageBoxOwner::kNone, kStartFailedText, "Error",
+                             platform::MessageBoxKind::kOk);
+    return 0;
+  }
+  w.running = 1;
+  return 1;
+}
+
+void TakeForwardedRequests() {
+  platform::InstanceRequest request;
+  while (platform::TakeInstanceRequest(&request)) {
+    if (platform::MainWindowExists()) platform::ShowMainWindow(true);
+    if (request.kind == platform::InstanceRequestKind::kRestart) {
+      HandleDebugMenuCommand(kRestartCommand, request.value);
+    } else if (MainWindow.modalBoxFlags[1] == 0) {
+      ShutdownApp();
+      QuitMessageLoop(0);
+      return;
+    }
+  }
+}
+
+int WinMain(const char* modulePath, const char* commandLine, int showCommand) {
+  StartUpApp(modulePath, commandLine, showCommand);
+  int exitCode = 0;
+  if (InitInstance() == 1) exitCode = RunMessageLoop();
+  if (MainWindow.shutdownDone == 0) ShutdownApp();
+  platform::ReleaseInstance();
+  return exitCode;
+}
+
+}  // namespace sf

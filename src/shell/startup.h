@@ -1,0 +1,53 @@
+// Process start-up: the process-wide state before any window exists, the early read of the
+// configuration, one running instance per program name, and the main window.
+#pragma once
+
+namespace sf {
+
+// The packed scene of a forwarded restart that names no scene.
+constexpr int kForwardedNoScene = 10000;
+
+// The whole process: start-up, the message loop while the window runs, the ordered shutdown.
+// modulePath is the program file as the game folder and the file's name (its name up to the
+// first "." names the program); commandLine holds the engine switches. Returns the loop's exit
+// code, or 0 when no loop ran.
+int WinMain(const char* modulePath, const char* commandLine, int showCommand);
+
+// Memory tracking, the program's folders, name, class name and registry root, the random
+// generator, the game clocks and the blend tables.
+void StartUpApp(const char* modulePath, const char* commandLine, int showCommand);
+
+// 1 when the main window exists and the loop may run; 0 when the process must end (another
+// instance runs and got this start's request, "/END" was given, or no window could be made).
+int InitInstance();
+
+// Clears the save state block (keeping the clocks) and reads the screen size, caption, debug
+// lock and Direct3D switch of the configuration; finds the window icon.
+void PreReadGameexe();
+
+// 0 when an instance of this program already runs, 1 when none does (this process is then the
+// running instance).
+int FindRunningInstance();
+
+// Hands "/END", else "/RESTART" with its scene, to the running instance.
+void ForwardCommandToInstance();
+
+// 1 when the command line holds "/END".
+int CommandLineHasEnd();
+
+// The first "*.ico" file of the data folder becomes the window icon.
+void LoadFolderIcon();
+
+// Makes the main window at the pre-read size; its creation runs the device set-up. 1 on success.
+int CreateMainWindow();
+
+// The running instance: takes the requests of later starts, raising the window for each. The end
+// request shuts down and ends the loop unless a modal box is open; a restart goes to the menu
+// command kRestartCommand with its packed scene.
+void TakeForwardedRequests();
+constexpr int kRestartCommand = 10041;
+
+// The packed scene of a forwarded restart: entry * 65536 + scene, or kForwardedNoScene.
+int PackForwardedScene(int startSceneGiven, int startScene, int startEntry);
+
+}  // namespace sf
