@@ -254,6 +254,7 @@ TEST_F(FrameDriverTest, MouseMapsToGamePixelsThroughThePicture) {
 }
 
 TEST_F(FrameDriverTest, MemoryBoxesShowOnceInTheModalFrame) {
+  MemStartUp();  // the warning is shown once per run of the manager
   MemSetWarningSize(kMemBaseTotal + 16);
   MemBlock block;
   MemAlloc(block, 64, "TEST");
@@ -262,11 +263,18 @@ TEST_F(FrameDriverTest, MemoryBoxesShowOnceInTheModalFrame) {
   ShowPendingMemoryBoxes();
   MemFree(block);
   MemSetWarningSize(kMemDefaultWarningSize);
+  MemInjectFailures(3);
+  MemAlloc(block, 64, "TEST");  // fails and latches its error
+  ShowPendingMemoryBoxes();
+  ShowPendingMemoryBoxes();
   const auto& boxes = platform::headless::MessageBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].captionSjis, "\x8c\x78\x8d\x90");
   EXPECT_EQ(boxes[0].textSjis.substr(0, 4), "\x8a\x6d\x95\xdb");
   EXPECT_EQ(boxes[0].owner, platform::MessageBoxOwner::kMainWindow);
+  EXPECT_EQ(boxes[1].captionSjis, "MEM_ERR");
+  EXPECT_NE(boxes[1].textSjis.find("TEST"), std::string::npos);
+  MemStartUp();
   EXPECT_EQ(MainWindow.modalBoxFlags[0] + MainWindow.modalBoxFlags[1], 0);
   EXPECT_EQ(MainWindow.systemCursorShown, 0);
   EXPECT_FALSE(platform::IsCursorVisible());

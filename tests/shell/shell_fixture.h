@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/maths.h"
+#include "base/memory.h"
 #include "interpreter/save_state_block.h"
 #include "shell/frame_driver.h"
 #include "shell/main_window_state.h"
@@ -26,6 +27,10 @@ class ShellTest : public ::testing::Test {
     ClockAdvanceValid = 0;
     DebugModeFlag = 0;
     LiveStateBlock.mouseCursorShown = 1;
+    // A memory error latched by an earlier test would show its box in this one.
+    char text[kMemErrorTextSize];
+    char caption[kMemErrorCaptionSize];
+    MemTakeError(text, caption);
   }
   ~ShellTest() override {
     if (RedrawRectList.block.handle != 0) MemFree(RedrawRectList.block);
