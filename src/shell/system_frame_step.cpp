@@ -5,6 +5,8 @@
 
 namespace sf {
 
+int LastAppliedMmxUse = 1;
+
 // Outside debug mode a clock override lasts one frame: the game step clears it before it runs.
 void SystemFrameStep() {
   if (DebugModeFlag == 0) MainWindow.clockOverride = 0;

@@ -7,4 +7,8 @@ namespace sf {
 // the frame render, the special-call triggers, the cursor steps, the hot keys and the title.
 void SystemFrameStep();
 
+// The MMX switch the system step applied last; a change of the resolved setting is applied on
+// the next step.
+extern int LastAppliedMmxUse;
+
 }  // namespace sf

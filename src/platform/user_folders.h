@@ -1,0 +1,13 @@
+// Folders of the user's desktop session.
+#pragma once
+
+#include <string>
+
+namespace sf::platform {
+
+// The user's documents folder as a game path: XDG_DOCUMENTS_DIR from the environment or from
+// the user-dirs.dirs file of the configuration folder, else "Documents" in the home folder.
+// Empty without a home folder. Whether it exists is for the caller to test.
+std::string DocumentsFolder();
+
+}  // namespace sf::platform
