@@ -91,6 +91,11 @@ TEST_F(SetupInfoTest, NoRegistryNameOrNoKeyLeavesTheDefaults) {
     EXPECT_EQ(SetupInfo.settings[kSupportMmxUse], -1) << regName;
   }
   EXPECT_STREQ(SetupInfo.keyPath, "Software\\Maker\\Other");
+  // A key path that would not fit is refused, not cut into the path of another key.
+  const std::string longName(515, 'a');
+  StrCopy(Gameexe.program.regName, longName.c_str(), kPathSize);
+  ReadSetupRegistry();
+  EXPECT_STREQ(SetupInfo.keyPath, "");
 }
 
 TEST_F(SetupInfoTest, SupportIniThenRegistryThenPlayerThenConfiguration) {
