@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/folders.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -95,6 +96,11 @@ int main(int argc, char** argv) {
   }
   const std::string commandLine = sf::JoinCommandLine(switches);
   const std::string modulePath = ModulePath(gameFolder, argv[0]);
+  // The engine's paths hold kPathSize bytes; a cut path would name another folder.
+  if (modulePath.size() >= static_cast<size_t>(sf::kPathSize)) {
+    std::fprintf(stderr, "sunfable: the game folder's path is too long\n");
+    return 1;
+  }
   const std::vector<std::uint8_t> picture = PlaceholderPicture();
   sf::MainWindow.presentedPixels = picture.data();
   const int exitCode = sf::WinMain(modulePath.c_str(), commandLine.c_str(), 0);
