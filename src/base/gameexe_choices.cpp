@@ -1,7 +1,6 @@
 #include "base/gameexe_choices.h"
 
 #include <algorithm>
-#include <memory>
 #include <span>
 
 #include "base/gameexe_config.h"
@@ -231,9 +230,7 @@ void SelCursor(std::span<int> values) {
 
 void GameexeResetChoices(int screenWidth, int screenHeight) {
   GameexeChoiceConfig& config = Gameexe.choices;
-  // Built in place: the record is too large for a temporary on the stack.
-  std::destroy_at(&config);
-  std::construct_at(&config);
+  GameexeRebuild(config);
   for (WipeEffectEntry& effect : config.wipe) {
     effect.rect[2] = screenWidth;
     effect.rect[3] = screenHeight;

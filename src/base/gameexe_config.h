@@ -3,7 +3,10 @@
 // a key given twice keeps its last value and one never given keeps its default.
 #pragma once
 
+#include <memory>
+
 #include "base/gameexe_choices.h"
+#include "base/gameexe_defaults.h"
 #include "base/gameexe_init_values.h"
 #include "base/gameexe_program.h"
 #include "base/gameexe_reader.h"
@@ -20,8 +23,17 @@ struct GameexeConfig {
   GameexeChoiceConfig choices;   // gameexe_choices.h
   GameexeTableConfig tables;     // gameexe_tables.h
   GameexeInitConfig init;        // gameexe_init_values.h
+  GameexeDerivedConfig derived;  // gameexe_defaults.h
 };
 
 extern GameexeConfig Gameexe;
+
+// Gives a record of the configuration its defaults where it lies: the records are too large for
+// a temporary on the stack.
+template <typename Record>
+void GameexeRebuild(Record& record) {
+  std::destroy_at(&record);
+  std::construct_at(&record);
+}
 
 }  // namespace sf

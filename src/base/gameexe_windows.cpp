@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 #include <span>
 #include <string>
 
@@ -317,9 +316,7 @@ int ParseSysBtnSetKeys(SysBtnSetConfig& set, const char* position, int* errorFla
 
 void GameexeResetWindows(int screenWidth, int screenHeight) {
   GameexeWindowConfig& config = Gameexe.windows;
-  // Built in place: the record is too large for a temporary on the stack.
-  std::destroy_at(&config);
-  std::construct_at(&config);
+  GameexeRebuild(config);
   const int mojiSize = screenWidth >= 800 && screenHeight >= 600 ? 30 : 24;
   for (MsgWinSettings& w : config.msgWin) {
     w.mojiSize = mojiSize;
