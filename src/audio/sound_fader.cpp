@@ -6,4 +6,7 @@ namespace sf {
 
 std::int32_t& FaderClock = LiveStateBlock.clockState.faderClock;
 
+void StartSoundFaderThread() { FaderClock = 0; }
+void StopSoundFaderThread() {}
+
 }  // namespace sf

@@ -32,7 +32,6 @@ constexpr int kErrorBeep = 3;
 // An emptied text keeps a block below this size for the next message.
 constexpr int kKeptEmptyBlockSize = 256;
 
-constexpr int kBaseSlotDebugLog = 10;
 constexpr char kLogFolderName[] = "_DebugMessageLog";
 
 // デバッグメッセージフォルダを作成しました。\n　%s\n

@@ -24,6 +24,7 @@ extern char KindFolderTable[kKindFolderSlots][kPathSize];
 constexpr int kKindSlotSaveData = 30;
 constexpr int kBaseSlotSave = 4;
 constexpr int kBaseSlotData = 5;
+constexpr int kBaseSlotDebugLog = 10;
 constexpr int kKindSlotWav = 27;
 
 extern const char* const kKindFolderDefaults[kKindFolderSlots];

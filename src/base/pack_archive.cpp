@@ -11,7 +11,7 @@
 namespace sf {
 
 PackSlotRecord PackSlot[kPackSlots];
-int KindPackSlot[kFoldNameKinds] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+int KindPackSlot[kFoldNameKinds + 1] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 
 namespace {
 

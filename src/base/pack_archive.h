@@ -38,9 +38,11 @@ struct PackSlotRecord {
 };
 extern PackSlotRecord PackSlot[kPackSlots];
 
-// The pack slot of each FOLDNAME kind (the order of FoldNameKindSlot), -1 for none. Start-up sets
-// entry n to n; every loader passes its kind's entry.
-extern int KindPackSlot[kFoldNameKinds];
+// The pack slot of each FOLDNAME kind (the order of FoldNameKindSlot), and last the slot the scene
+// pack is looked for in as an archive entry; -1 for none. Start-up sets entry n to n; every loader
+// passes its kind's entry.
+constexpr int kScenePackKind = kFoldNameKinds;
+extern int KindPackSlot[kFoldNameKinds + 1];
 
 // Opens the archive of that name in base folder 0 into the slot, replacing what the slot held.
 // The slot keeps the name even when the file is missing or its index is refused (corrupt: an

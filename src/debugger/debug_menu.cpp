@@ -3,5 +3,6 @@
 namespace sf {
 
 void HandleDebugMenuCommand(int, std::uint32_t) {}
+void UpdateDebugMenuChecks() {}
 
 }  // namespace sf

@@ -8,5 +8,7 @@ namespace sf {
 // Every main-menu command that the window's own handler does not take, among them the restart
 // (10041) that a second start forwards.
 void HandleDebugMenuCommand(int id, std::uint32_t lParam);
+// Sets the check marks of the debug menu items.
+void UpdateDebugMenuChecks();
 
 }  // namespace sf

@@ -20,4 +20,8 @@ int IsCursorOverDebugWindow();
 // 1 when an open debug window is the active window.
 int IsDebugWindowActive();
 
+// Forgets where the debug windows were placed.
+void ResetDebugWindowPlacements();
+void CloseAllDebugWindows();
+
 }  // namespace sf

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/native_files.h"
 #include "platform/text_encoding.h"
@@ -217,6 +218,17 @@ std::string CurrentFolder() {
     buffer.resize(buffer.size() * 2);
   }
   return Utf8ToSjis(buffer.data());
+}
+
+std::string UserDataFolder() {
+  const char* dataHome = getenv("XDG_DATA_HOME");
+  if (dataHome != nullptr && dataHome[0] == '/')
+    return Utf8ToSjis(std::string(dataHome) + "/sunfable");
+  const char* home = getenv("HOME");
+  if (home != nullptr && home[0] == '/') {
+    return Utf8ToSjis(std::string(home) + "/.local/share/sunfable");
+  }
+  return {};
 }
 
 PathKind GetPathKind(std::string_view path) { return NativeKind(ResolvePath(path)); }

@@ -37,6 +37,10 @@ std::string ResolvePath(std::string_view path);
 // The process's current folder as a game path.
 std::string CurrentFolder();
 
+// The user's data folder of the engine as a game path: $XDG_DATA_HOME/sunfable, else
+// ~/.local/share/sunfable; "" when neither variable gives an absolute path.
+std::string UserDataFolder();
+
 PathKind GetPathKind(std::string_view path);
 bool GetFileInfo(std::string_view path, FileInfo* info);
 // Sets the times that are not null; a file system keeps no settable creation time.

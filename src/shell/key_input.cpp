@@ -3,5 +3,7 @@
 namespace sf {
 
 void UpdateKeyInput(int) {}
+void OnKeyMessage(int, int) {}
+void BuildKeyIndexMap() {}
 
 }  // namespace sf

@@ -48,6 +48,40 @@ struct MainWindowState {
   int confirmationPending = 0;  // a display change waits for the player's confirmation
   int f2SwitchCopy = 0;         // system step: 1 in debug mode while the debug switch (F2) is on
 
+  // ---- Window creation, the window procedure and the devices ----
+  int display256Colours = 0;  // the display has 8 bits per pixel
+  int d3dLoadResult = 0;      // the drawing plug-in's load, device and drawing state
+  int d3dDeviceResult = 0;
+  int d3dDrawing = 0;
+  int pluginLoaded = 0;
+  int machineId = 0;                 // ties the saved screen settings to this machine
+  std::uint32_t frameStartTime = 0;  // when the data files of the start-up were loaded
+  // Display sizes: at start-up, the player's own outside the game, and the one in force.
+  int startupDisplayWidth = 0;
+  int startupDisplayHeight = 0;
+  int desktopDisplayWidth = 0;
+  int desktopDisplayHeight = 0;
+  int displayWidthInForce = 0;
+  int displayHeightInForce = 0;
+  std::uint32_t displayChangeTime = 0;  // the last display change (1 for 0); 0 no settle timers
+  int displaySettleTimers[3] = {};
+  int pendingFullScreenWidth = 640;  // the display size full screen will use
+  int pendingFullScreenHeight = 480;
+  int confirmedFullScreenWidth = -1;  // the size the player confirmed; -1 none
+  int confirmedFullScreenHeight = -1;
+  struct {
+    int left, top, right, bottom;
+  } screenClip = {0, 0, 639, 479};  // inclusive
+  int pendingWindowMode = -1;       // applied at the next frame; -1 none
+  int displayChangeInProgress = 0;
+  int resolutionDialogWanted = 0;
+  int showActiveMark = 0;  // the next apply shows the window active
+  // Input requests and latches that the window writes and the input update reads.
+  int keyFullResetRequest = 0;
+  int wheelResetRequest = 0;
+  int numLockOn = 0;
+  int keyReleaseLatches[5] = {};  // Enter, first Z/X key, Escape, Backspace, second Z/X key
+
   // ---- Frame driver: pacing, the clocks' ratios and remainders, modifier keys, cursor ----
   std::uint32_t pacingNow = 0;          // the last millisecond count read by the pacing
   std::uint32_t lastFrameBoundary = 0;  // when the previous frame ended its pacing

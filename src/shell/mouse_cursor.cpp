@@ -3,5 +3,10 @@
 namespace sf {
 
 void HandleSetCursor() {}
+void ReleaseCursorClip() {}
+void ResetMouseCursorState() {}
+void ClearMouseCursorIcons() {}
+void LoadMouseCursors() {}
+void FreeMouseCursorIcons() {}
 
 }  // namespace sf

@@ -7,4 +7,12 @@ namespace sf {
 // the game picture or no game cursor is selected, else the current game cursor.
 void HandleSetCursor();
 
+// Frees the cursor to move anywhere (the clip rectangle of the game is dropped).
+void ReleaseCursorClip();
+// No current or shown game cursor, the animation at its start.
+void ResetMouseCursorState();
+void ClearMouseCursorIcons();
+void LoadMouseCursors();
+void FreeMouseCursorIcons();
+
 }  // namespace sf

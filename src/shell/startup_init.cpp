@@ -1,7 +1,406 @@
 #include "shell/startup_init.h"
 
+#include <cstdint>
+#include <string>
+
+#include "audio/sound_system.h"
+#include "base/debug_log.h"
+#include "base/file_access.h"
+#include "base/format.h"
+#include "base/gameexe_config.h"
+#include "base/gameexe_defaults.h"
+#include "base/pack_archive.h"
+#include "base/registry_values.h"
+#include "base/sjis_string.h"
+#include "debugger/debug_window.h"
+#include "debugger/flag_ini.h"
+#include "graphics/graphics_resources.h"
+#include "interpreter/alloc_banks.h"
+#include "interpreter/databases.h"
+#include "interpreter/plugins.h"
+#include "interpreter/save_files.h"
+#include "interpreter/save_history.h"
+#include "interpreter/scene_files.h"
+#include "interpreter/thumbnails.h"
+#include "objects/bust_shots.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "scene_effects/cg_table.h"
+#include "shell/bgm_tracks.h"
+#include "shell/devices.h"
+#include "shell/game_system.h"
+#include "shell/key_input.h"
+#include "shell/main_window_state.h"
+#include "shell/mouse_cursor.h"
+#include "shell/setup_info.h"
+#include "shell/window_mode.h"
+#include "sysmenu/resolution_dialog.h"
+#include "text/text_resources.h"
+
 namespace sf {
 
 int DebugModeFlag = 0;
+int SaveEnabledFlag = 0;
+CommandLineSwitches StartUpSwitches{};
+int SeenPackInBaseFolder = 0;
+int SeenPackBaseOffset = 0;
+int SaveFolderCdDrive = -1;
+int ShuttingDownFlag = 0;
+RedrawMapRecord RedrawMap;
+
+namespace {
+
+// The presented pixels when start-up began; the shutdown puts them back.
+const std::uint8_t* keptPresentedPixels = nullptr;
+// Where the saves went instead of an unusable save folder, for the debug log once it exists.
+std::string saveFolderRedirect;
+
+constexpr char kMovieCrashMarkerName[] = "MoviePlayCheck.sav";
+constexpr char kSeenPackWarning[] =
+    "\x90i\x93W\x83\x65\x83L\x83X\x83g\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9"
+    "\x82\xF1\x81\x42\n\n   %s\\%s\n\n\x81\xA6Sunfable.exe \x82\xC6\x93\xAF\x82\xB6\x8F\xEA"
+    "\x8F\x8A\x82\xC9\x8Ai\x94[\x82\xB5\x82\xC4\x89\xBA\x82\xB3\x82\xA2\x81\x42";
+constexpr char kWarningCaption[] = "\x8Cx\x8D\x90";
+constexpr char kMinchoFace[] = "\x82l\x82r \x96\xBE\x92\xA9";
+constexpr char kGothicFace[] = "\x82l\x82r \x83S\x83V\x83\x62\x83N";
+constexpr int kFontSettingsCommand = 9;
+
+// The scene pack's file name (the TXT kind of the FOLDNAME table).
+const char* ScenePackName() { return Gameexe.program.foldNameTable[0].pack; }
+
+void KeepFrameBufferAndScreen() {
+  keptPresentedPixels = MainWindow.presentedPixels;
+  MainWindow.screenWidth = MainWindow.preReadScreenWidth;
+  MainWindow.screenHeight = MainWindow.preReadScreenHeight;
+  ShuttingDownFlag = 0;
+}
+
+void ReadCommandLine() {
+  ParseCommandLine(MainWindow.commandLine, &StartUpSwitches, &CommandLineWindowStart);
+  CommandLineDebugOff = StartUpSwitches.debugOff;
+  CommandLineDebugOn = StartUpSwitches.debugOn;
+}
+
+// A /WORKPATH naming an existing folder becomes the save base and the debug-log base.
+void ApplyWorkPath() {
+  const char* workPath = StartUpSwitches.workPath;
+  if (workPath[0] == '\0' || FileExists(workPath, -1, -1) != 2) return;
+  StrCopy(BaseFolderTable[kBaseSlotSave], workPath, kPathSize);
+  StrCopy(BaseFolderTable[kBaseSlotDebugLog], workPath, kPathSize);
+}
+
+// A file that cannot be read leaves the defaults with their fix-ups; the reader has told why.
+void LoadConfiguration() { GameexeLoad(); }
+
+void LoadDebugFlagNames() {
+  ResetFlagIni();
+  if (DebugModeFlag != 0) LoadFlagIni();
+  ResetAllocFlagBanks();
+}
+
+void ApplyFirstDebugLock() {
+  if (DebugModeFlag != 0 && DebugLock != 0) DebugModeFlag = 0;
+}
+
+void SetMemoryTracking() {
+  MemSetWarningSize(static_cast<std::int64_t>(Gameexe.debug.memoryWarningSize) << 20);
+  MemTracking = DebugModeFlag != 0 ? 1 : 0;
+}
+
+void ReadSetupInformation() {
+  ReadSetupRegistry();
+  ReadSupportIni();
+  ResolveCdAudioSettings();
+  CheckSetupFolder();
+}
+
+void ApplySetupAndFoldNames() {
+  ApplySetupFolders();
+  ApplyFoldNames();
+}
+
+void HandOverCdAudioSettings() {
+  CdAudioDeviceType = ResolvedSettings[kSupportCdAudioDeviceType].value;
+  CdAudioFadeSwitch = ResolvedSettings[kSupportCdAudioVolumeFade].value == 0 ? 1 : 0;
+}
+
+void RunCdAudioRoutines() {
+  CheckBgmTrackNames();
+  DetectCdAudio();
+  MarkFoldersOnCdDrive();
+  ResolveDsTrackFiles();
+}
+
+void ApplySecondDebugLock() {
+  if (DebugModeFlag != 0 && ProcessModDebugLock != 0) DebugModeFlag = 0;
+}
+
+void RewriteMovieCrashMarker() {
+  char path[kPathSize];
+  FormatString(path, "%s\\%s\\%s", BaseFolderTable[kBaseSlotSave],
+               KindFolderTable[kKindSlotSaveData], kMovieCrashMarkerName);
+  if (FileExists(path, -1, -1) != 0) WriteMovieCrashMarker(1);
+}
+
+// The scene pack as a file of the data folder, or as an entry of its archive slot.
+bool ScenePackIsFile() { return FileExists(ScenePackName(), 0, -1) == 1; }
+bool ScenePackIsEntry() {
+  const int slot = KindPackSlot[kScenePackKind];
+  return slot != -1 && PackEntryExists(ScenePackName(), slot) != 0;
+}
+
+void WarnMissingScenePack() {
+  if (DebugModeFlag == 0 || Gameexe.program.seenTextCurent == 0) return;
+  if (ScenePackIsFile() || ScenePackIsEntry()) return;
+  FormatString(SharedTextBuffer, kSeenPackWarning, BaseFolderTable[0], ScenePackName());
+  platform::ShowMessageBox(platform::MessageBoxOwner::kNone, SharedTextBuffer, kWarningCaption,
+                           platform::MessageBoxKind::kOk);
+}
+
+void EnableSaving() { SaveEnabledFlag = 1; }
+
+struct Step {
+  const char* name;
+  void (*run)();
+};
+
+constexpr Step kStartUpSteps[] = {
+    {"KeepFrameBuffer", KeepFrameBufferAndScreen},
+    {"ParseCommandLine", ReadCommandLine},
+    {"WorkPath", ApplyWorkPath},
+    {"GameexeSetDefaults", GameexeSetDefaults},
+    {"GameexeLoad", LoadConfiguration},
+    {"LoadFlagIni", LoadDebugFlagNames},
+    {"FirstDebugLock", ApplyFirstDebugLock},
+    {"MemoryTracking", SetMemoryTracking},
+    {"OpenKindArchives", OpenKindArchives},
+    {"ReadSetupRegistry", ReadSetupInformation},
+    {"ApplySetupFolders", ApplySetupAndFoldNames},
+    {"CdAudioSettings", HandOverCdAudioSettings},
+    {"CdAudioRoutines", RunCdAudioRoutines},
+    {"SecondDebugLock", ApplySecondDebugLock},
+    {"DecideBgmCdPlay", DecideBgmCdPlay},
+    {"PrepareSaveFolder", PrepareSaveFolder},
+    {"MovieCrashMarker", RewriteMovieCrashMarker},
+    {"CheckSeenPack", CheckSeenPack},
+    {"SeenPackWarning", WarnMissingScenePack},
+    {"BuildSeenLocationTable", BuildSeenLocationTable},
+    {"InitDebugLogSettings", InitDebugLogSettings},
+    {"InitEnvironmentDefaults", InitEnvironmentDefaults},
+    {"InitRedrawMapAndRuntime", InitRedrawMapAndRuntime},
+    {"LoadStartUpDataFiles", LoadStartUpDataFiles},
+    {"SaveEnabled", EnableSaving},
+};
+
+// True when a file can be made in the folder.
+bool FolderIsWritable(const char* folder) {
+  char probe[kPathSize];
+  FormatString(probe, "%s\\.sunfable-write-test", folder);
+  if (!platform::WriteWholeFile(probe, "", 0)) return false;
+  platform::DeleteFile(probe);
+  return true;
+}
+
+// A save folder that cannot be made or written (a game installed read-only) would make every
+// save fail without a word; the saves go to the user's data folder instead.
+bool RedirectSaveBase(char (&saveFolder)[kPathSize]) {
+  const std::string userData = platform::UserDataFolder();
+  if (userData.empty()) return false;
+  char base[kPathSize];
+  FormatString(base, "%s\\%s", userData.c_str(), Gameexe.program.regName);
+  StrCopy(BaseFolderTable[kBaseSlotSave], base, kPathSize);
+  BuildPath(saveFolder, kBaseSlotSave, kKindSlotSaveData, nullptr);
+  saveFolderRedirect = saveFolder;
+  return CreateFolderPath(saveFolder) != 0 && FolderIsWritable(saveFolder);
+}
+
+void ReportSaveFolderRedirect() {
+  if (saveFolderRedirect.empty()) return;
+  DebugMsgReport("The save folder cannot be written; saves go to the user's data folder",
+                 saveFolderRedirect.c_str(), kDebugMsgWarning, kDebugMsgNoCategory);
+}
+
+// Keeps a full-screen size the player confirmed in the set-up key, when full screen goes through
+// the resolution choice for this screen.
+void SaveFullScreenSize() {
+  const MainWindowState& w = MainWindow;
+  const bool standardScreen = (w.screenWidth == 640 && w.screenHeight == 480) ||
+                              (w.screenWidth == 800 && w.screenHeight == 600);
+  if (w.screenSizeMode != 999 && Gameexe.program.altEnterUse != 2 && standardScreen) return;
+  if (SetupInfo.keyExists == 0) return;
+  if (w.confirmedFullScreenWidth != SetupInfo.fullScreenWidth &&
+      RegWriteInt(SetupInfo.keyPath, "FullScreenWidth", w.confirmedFullScreenWidth) != 0) {
+    SetupInfo.fullScreenWidth = w.confirmedFullScreenWidth;
+  }
+  if (w.confirmedFullScreenHeight != SetupInfo.fullScreenHeight &&
+      RegWriteInt(SetupInfo.keyPath, "FullScreenHeight", w.confirmedFullScreenHeight) != 0) {
+    SetupInfo.fullScreenHeight = w.confirmedFullScreenHeight;
+  }
+}
+
+// "#SOUND_DEFAULT=" 0 to 7 and the output format each selects.
+constexpr int kSoundDefaultFormats[] = {2, 8, 32, 128, 512, 2048, 1000002, 1000000};
+
+}  // namespace
+
+int InitSystemAtStartUp() {
+  for (const Step& step : kStartUpSteps) {
+    ReportShellStep(step.name);
+    step.run();
+  }
+  return 0;
+}
+
+void OpenKindArchives() {
+  for (int kind = 0; kind < kFoldNameKinds; ++kind) {
+    char name[kPathSize];
+    FormatString(name, "%s.pak", KindFolderTable[FoldNameKindSlot[kind]]);
+    if (FileExists(name, 0, -1) != 1) continue;
+    PackOpen(kind, name);
+    KindPackSlot[kind] = kind;
+  }
+}
+
+void PrepareSaveFolder() {
+  char saveFolder[kPathSize];
+  BuildPath(saveFolder, kBaseSlotSave, kKindSlotSaveData, nullptr);
+  SaveFolderCdDrive = -1;
+  saveFolderRedirect.clear();
+  if (Gameexe.program.saveUse == 0) return;
+  int& present = SetupInfo.setupFolderPresent[kSetupSav];
+  if (present == 0) {
+    CreateFolderPath(saveFolder);
+    if (FileExists(saveFolder, -1, -1) == 2) present = 2;
+  }
+  if (FileExists(saveFolder, -1, -1) != 2 || !FolderIsWritable(saveFolder)) {
+    if (!RedirectSaveBase(saveFolder)) return;
+  }
+  ClearReadOnlyInFolder(saveFolder);
+}
+
+void CheckSeenPack() {
+  const bool isFile = ScenePackIsFile();
+  const bool isEntry = ScenePackIsEntry();
+  SeenPackInBaseFolder = Gameexe.program.seenTextCurent != 0 || isFile || isEntry ? 1 : 0;
+  SeenPackBaseOffset = 0;
+  if (SeenPackInBaseFolder == 0 || isFile || !isEntry) return;
+  std::uint32_t offset = 0;
+  if (PackLocateEntry(ScenePackName(), KindPackSlot[kScenePackKind], 0, nullptr, nullptr,
+                      &offset) != 0) {
+    SeenPackBaseOffset = static_cast<int>(offset);
+  }
+}
+
+void InitDebugLogSettings() {
+  ResetDebugWindowPlacements();
+  DebugMsgRingInit();
+  if (DebugModeFlag != 0) {
+    const platform::LocalTime now = platform::GetLocalTime();
+    FormatString(DebugLogFileName, "%s\\_DebugMessageLog\\DB%02d%02d_%02d%02d%02d.txt",
+                 BaseFolderTable[kBaseSlotDebugLog], now.month, now.day, now.hour, now.minute,
+                 now.second);
+  }
+  for (int i = 0; i < kDebugMsgFilterInts; ++i) DebugMsgFilter[i] = i == 6 || i == 8 ? 0 : 1;
+  ReportSaveFolderRedirect();
+}
+
+int SoundFormatOfDefault(int soundDefault) {
+  if (soundDefault < 0 || soundDefault > 7) return -1;
+  return kSoundDefaultFormats[soundDefault];
+}
+
+void InitEnvironmentDefaults() {
+  ApplyInitialFontSettings();
+  MessageSpeed = Gameexe.init.initMessageSpeed;
+  MessageSpeedMode = Gameexe.init.initMessageSpeedMod;
+  const int format = SoundFormatOfDefault(Gameexe.program.soundDefault);
+  if (format != -1) SoundOutputFormat = format;
+}
+
+void ApplyInitialFontSettings() {
+  const GameexeInitConfig& init = Gameexe.init;
+  FontSettingsRecord& font = FontSettings;
+  StrCopy(font.face, init.initFontType == 1 ? kMinchoFace : kGothicFace, kFontFaceSize);
+  font.quality = static_cast<unsigned>(init.initFontQuality) > 2 ? 2 : init.initFontQuality;
+  font.weight = static_cast<unsigned>(init.initFontWeight) > 1 ? 1 : init.initFontWeight;
+  // A shadow value out of range means the ordinary shadow, not the strongest.
+  font.shadow = static_cast<unsigned>(init.initFontShadow) > 2 ? 1 : init.initFontShadow;
+  const int mode = init.fontShadowSettingMod;
+  font.shadowSettingMode = mode >= -1 && mode <= 2 ? mode : 0;
+  StrCopyBounded(Gameexe.tables.sysComItem[kFontSettingsCommand].caption, font.dialogTitle,
+                 kFontDialogTitleSize);
+}
+
+void InitRedrawMapAndRuntime() {
+  const int columns = (MainWindow.screenWidth + kRedrawCellSize - 1) / kRedrawCellSize;
+  const int rows = (MainWindow.screenHeight + kRedrawCellSize - 1) / kRedrawCellSize;
+  MemAlloc(RedrawMap.cells, columns * rows, "VYK_DISP_AREA_MAP");
+  RedrawMap.columns = columns;
+  RedrawMap.rows = rows;
+  BuildKeyIndexMap();
+  ReleaseCursorClip();
+  ResetBgmSoundRequest();
+  ClearSaveHeaderCache();
+  ResetMouseCursorState();
+}
+
+void LoadStartUpDataFiles() {
+  ResetSeBuffers();
+  PreloadSeBuffers();
+  LoadKoeSyncFile();
+  CgTableLoad();
+  LoadThumbnailTable();
+  FileSetLoad();
+  ToneCurveLoad();
+  InitBustShotTable();
+  LoadBustShotTable();
+  ClearDatabases();
+  LoadDatabases();
+  LoadEmojiImages();
+  ClearMouseCursorIcons();
+  LoadMouseCursors();
+  MainWindow.frameStartTime = platform::TimeGetTime();
+  if (DebugModeFlag != 0) AllocSaveHistory();
+  InitPluginInterface();
+  LoadPlugins();
+}
+
+void FreeStartUpData() {
+  ReleaseCursorClip();
+  StopPcmChannels();
+  FreeSeBuffers();
+  FreeKoeSyncFile();
+  CgTableFree();
+  FreeThumbnailTable();
+  FileSetFree();
+  ToneCurveFree();
+  FreeBustShotTable();
+  FreeDatabases();
+  ClearDatabases();
+  FreeEmojiImages();
+  FreeMouseCursorIcons();
+  FreeSaveHistory();
+  FreePlugins();
+  ClearSaveHeaderCache();
+}
+
+void ShutdownSystem() {
+  ShuttingDownFlag = 1;
+  SaveFullScreenSize();
+  StopAllSound();
+  ReleaseGameSystem(1);
+  CloseResolutionDialog();
+  CloseAllDebugWindows();
+  DebugMsgRingFree();
+  MemFree(RedrawMap.cells);
+  RedrawMap.columns = 0;
+  RedrawMap.rows = 0;
+  FreeStartUpData();
+  FreeFlagIni();
+  PackCloseAll();
+  GameexeFreeInitStrings();
+  MainWindow.presentedPixels = keptPresentedPixels;
+}
 
 }  // namespace sf

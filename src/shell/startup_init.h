@@ -1,10 +1,65 @@
-// State that the start-up system initialisation settles once and every subsystem reads.
+// The start-up system initialisation: run once when the main window is created, it turns the
+// command line, the configuration, the set-up information and the data files of the game folder
+// into the engine's fixed start-up state, and ShutdownSystem undoes it at the end of the process.
 #pragma once
+
+#include "base/folders.h"
+#include "base/memory.h"
+#include "shell/command_line.h"
 
 namespace sf {
 
 // Debug mode (non-zero: on). Decided at start-up from the configuration defaults, "#MEMORY=",
 // the command line and the two debug locks; not changed afterwards except by a debug command.
 extern int DebugModeFlag;
+
+// Saving allowed: 0 until the last step of the start-up initialisation. No save file of any
+// kind is written while it is 0.
+extern int SaveEnabledFlag;
+
+// The switches of the command line as the start-up read them.
+extern CommandLineSwitches StartUpSwitches;
+
+// The scene pack counts as present (a file of the data folder or an entry of the scene pack's
+// archive slot), and its offset inside that archive when it was found there (else 0).
+extern int SeenPackInBaseFolder;
+extern int SeenPackBaseOffset;
+
+// -1, or the drive index of a save folder on a CD-ROM drive (none on this system).
+extern int SaveFolderCdDrive;
+
+// 1 from the first step of ShutdownSystem: the restart command is ignored from then on.
+extern int ShuttingDownFlag;
+
+// One byte per 8x8-pixel cell of the screen, non-zero for a cell to redraw; allocated once for
+// the screen size of the run (tag "VYK_DISP_AREA_MAP", zero-filled).
+struct RedrawMapRecord {
+  MemBlock cells;
+  int columns = 0;  // the screen width divided by 8, rounded up
+  int rows = 0;
+};
+extern RedrawMapRecord RedrawMap;
+constexpr int kRedrawCellSize = 8;
+
+// Runs the whole start-up sequence; returns 0 (no step stops it).
+int InitSystemAtStartUp();
+
+// The steps of the sequence that the tests reach on their own.
+void OpenKindArchives();
+void PrepareSaveFolder();
+void CheckSeenPack();
+void InitDebugLogSettings();
+void InitEnvironmentDefaults();
+void ApplyInitialFontSettings();
+void InitRedrawMapAndRuntime();
+void LoadStartUpDataFiles();
+
+// Releases what the data-file step loaded; run by ShutdownSystem.
+void FreeStartUpData();
+// The end-of-process release, right after the system save is written.
+void ShutdownSystem();
+
+// The sound output format that "#SOUND_DEFAULT=" (0 to 7) selects; -1 leaves it unchanged.
+int SoundFormatOfDefault(int soundDefault);
 
 }  // namespace sf

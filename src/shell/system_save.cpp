@@ -4,4 +4,7 @@ namespace sf {
 
 int PlayerSupportSettings[kSupportSettingCount] = {-1, -1, -1, -1, -1};
 
+void ReadSystemSave() {}
+void WriteSystemSave() {}
+
 }  // namespace sf

@@ -17,4 +17,8 @@ enum SupportSetting : int {
 // The player's values of the supported settings, -1 where the player chose none.
 extern int PlayerSupportSettings[kSupportSettingCount];
 
+// Restores the player's settings at creation; writes them at shutdown.
+void ReadSystemSave();
+void WriteSystemSave();
+
 }  // namespace sf

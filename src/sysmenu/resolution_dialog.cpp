@@ -6,5 +6,6 @@ int ResolutionDlgIsCursorOver() { return 0; }
 int ResolutionDlgIsActive() { return 0; }
 void ResolutionDlgHide() {}
 void ResolutionDlgShow() {}
+void CloseResolutionDialog() {}
 
 }  // namespace sf

@@ -10,5 +10,7 @@ int ResolutionDlgIsActive();
 // Hide and show the open dialog again around modal boxes; nothing while it is closed.
 void ResolutionDlgHide();
 void ResolutionDlgShow();
+// Closes the dialog when it is open.
+void CloseResolutionDialog();
 
 }  // namespace sf

@@ -1,0 +1,56 @@
+// The sound subsystem as the shell drives it: the sound, movie and CD back ends started when the
+// main window is created and stopped at shutdown, the player's sound output format, the system
+// sound buffers and the shared locks.
+#pragma once
+
+#include <semaphore>
+
+namespace sf {
+
+// Serialises the Vorbis decoder between the user-interface thread and the sound threads.
+extern std::binary_semaphore VorbisLock;
+
+// The player's sound output format: a wave-format flag 1 to 2048, or 1000000 to 1000003 for the
+// 48000 Hz formats.
+extern int SoundOutputFormat;
+// Sets the output format and keeps the code as the player's format; 0 applies the kept one.
+void SetSoundOutputFormat(int format);
+
+// Start at window creation; each creates its own lock, the stream and monitor back ends start
+// their threads.
+void InitDirectSound();
+void InitWaveOut();
+void ResetWaveIn();
+void InitMoviePlayer();
+void InitCdAudio();
+void InitDirectShow();
+// Empties the three voice-archive caches.
+void ResetVoiceCaches();
+
+// Stop at shutdown.
+void ReleaseVoiceCaches();
+void ReleaseDirectSound();
+void CloseWaveOut();
+void CloseWaveIn();
+void CloseWmpMovie(int reason);
+void StopMovie();
+void CloseMovie();
+void ReleaseDirectShow();
+
+// The CD-audio device type the set-up settled, and the fade switch: 1 fades CD audio by the
+// mixer volume.
+extern int CdAudioDeviceType;
+extern int CdAudioFadeSwitch;
+
+// Writes the movie-play check file of the save folder with the value.
+void WriteMovieCrashMarker(int value);
+
+// The BGM request, the preloaded system sound buffers and the PCM channels.
+void ResetBgmSoundRequest();
+void ResetSeBuffers();
+void PreloadSeBuffers();
+void StopPcmChannels();
+void FreeSeBuffers();
+void StopAllSound();
+
+}  // namespace sf

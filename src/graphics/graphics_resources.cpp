@@ -1,0 +1,14 @@
+#include "graphics/graphics_resources.h"
+
+namespace sf {
+
+void ClearRotationRowBuffer() {}
+void FreeRotationRowBuffer() {}
+void FreeD3dPlugin() {}
+void D3dSaveUseSetting() {}
+void FileSetLoad() {}
+void FileSetFree() {}
+void ToneCurveLoad() {}
+void ToneCurveFree() {}
+
+}  // namespace sf

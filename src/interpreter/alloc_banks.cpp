@@ -1,0 +1,7 @@
+#include "interpreter/alloc_banks.h"
+
+namespace sf {
+
+void ResetAllocFlagBanks() {}
+
+}  // namespace sf

@@ -1,0 +1,9 @@
+#include "interpreter/databases.h"
+
+namespace sf {
+
+void ClearDatabases() {}
+void LoadDatabases() {}
+void FreeDatabases() {}
+
+}  // namespace sf

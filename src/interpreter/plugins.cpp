@@ -1,0 +1,9 @@
+#include "interpreter/plugins.h"
+
+namespace sf {
+
+void InitPluginInterface() {}
+void LoadPlugins() {}
+void FreePlugins() {}
+
+}  // namespace sf

@@ -1,0 +1,10 @@
+// Scenario plug-ins.
+#pragma once
+
+namespace sf {
+
+void InitPluginInterface();
+void LoadPlugins();
+void FreePlugins();
+
+}  // namespace sf

@@ -1,0 +1,7 @@
+#include "interpreter/save_files.h"
+
+namespace sf {
+
+void ClearSaveHeaderCache() {}
+
+}  // namespace sf

@@ -1,0 +1,8 @@
+#include "interpreter/save_history.h"
+
+namespace sf {
+
+void AllocSaveHistory() {}
+void FreeSaveHistory() {}
+
+}  // namespace sf

@@ -1,0 +1,7 @@
+#include "interpreter/scene_files.h"
+
+namespace sf {
+
+void BuildSeenLocationTable() {}
+
+}  // namespace sf

@@ -1,0 +1,8 @@
+#include "interpreter/thumbnails.h"
+
+namespace sf {
+
+void LoadThumbnailTable() {}
+void FreeThumbnailTable() {}
+
+}  // namespace sf

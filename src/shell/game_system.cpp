@@ -1,0 +1,7 @@
+#include "shell/game_system.h"
+
+namespace sf {
+
+void ReleaseGameSystem(int) {}
+
+}  // namespace sf

@@ -1,0 +1,256 @@
+#include "shell/startup_init.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/debug_log.h"
+#include "base/file_access.h"
+#include "base/gameexe_config.h"
+#include "base/memory.h"
+#include "base/pack_archive.h"
+#include "platform/headless/headless.h"
+#include "shell/main_window_state.h"
+#include "shell/setup_info.h"
+#include "shell/shell_start_fixture.h"
+#include "support/pack_archive_writer.h"
+#include "text/text_resources.h"
+
+namespace sf {
+namespace {
+
+using StartUpTest = test::ShellStartTest;
+
+TEST_F(StartUpTest, DebugModeFollowsMemoryKeySwitchesAndBothLocks) {
+  struct Case {
+    const char* memory;
+    const char* commandLine;
+    int debugLock;
+    int processModLock;
+    int expected;
+  };
+  const Case cases[] = {
+      {"#MEMORY=1", "", 0, 0, 1},
+      {"#MEMORY=0", "", 0, 0, 0},
+      {"", "", 0, 0, 0},
+      {"#MEMORY=1", "", 1, 0, 0},  // "#MESSAGE_BUFFER_TYPE=0"
+      {"#MEMORY=1", "", 0, 1, 0},  // "#WINDOW_PROCESS_MOD=0"
+      {"#MEMORY=1", "", 0, 5, 0},
+      {"#MEMORY=0", "/DEBUGON", 0, 0, 1},
+      {"#MEMORY=1", "/DEBUGOFF", 0, 0, 0},
+      {"#MEMORY=1", "/DEBUGON /DEBUGOFF", 0, 0, 0},
+      {"", "/DEBUGON", 0, 0, 1},
+      {"#MEMORY=0", "/DEBUGON", 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    UseGame({c.memory, "#SEEN_TEXT_CURENT=0"}, c.commandLine);
+    DebugLock = c.debugLock;
+    ProcessModDebugLock = c.processModLock;
+    InitSystemAtStartUp();
+    EXPECT_EQ(DebugModeFlag, c.expected)
+        << c.memory << " " << c.commandLine << " " << c.debugLock << " " << c.processModLock;
+    ShutdownSystem();
+  }
+}
+
+// The second lock comes after the memory tracking: a debug mode it switches off still tracked.
+TEST_F(StartUpTest, OnlyTheFirstLockKeepsMemoryTrackingOff) {
+  UseGame({"#MEMORY=1"});
+  ProcessModDebugLock = 5;
+  InitSystemAtStartUp();
+  EXPECT_EQ(DebugModeFlag, 0);
+  EXPECT_EQ(MemTracking.load(), 1);
+  ShutdownSystem();
+
+  ProcessModDebugLock = 0;
+  DebugLock = 1;
+  InitSystemAtStartUp();
+  EXPECT_EQ(MemTracking.load(), 0);
+}
+
+TEST_F(StartUpTest, StepsRunInOrderAndSavingIsEnabledLast) {
+  UseGame({"#MEMORY=0"});
+  InitSystemAtStartUp();
+  const std::vector<std::string> expected = {"KeepFrameBuffer",
+                                             "ParseCommandLine",
+                                             "WorkPath",
+                                             "GameexeSetDefaults",
+                                             "GameexeLoad",
+                                             "LoadFlagIni",
+                                             "FirstDebugLock",
+                                             "MemoryTracking",
+                                             "OpenKindArchives",
+                                             "ReadSetupRegistry",
+                                             "ApplySetupFolders",
+                                             "CdAudioSettings",
+                                             "CdAudioRoutines",
+                                             "SecondDebugLock",
+                                             "DecideBgmCdPlay",
+                                             "PrepareSaveFolder",
+                                             "MovieCrashMarker",
+                                             "CheckSeenPack",
+                                             "SeenPackWarning",
+                                             "BuildSeenLocationTable",
+                                             "InitDebugLogSettings",
+                                             "InitEnvironmentDefaults",
+                                             "InitRedrawMapAndRuntime",
+                                             "LoadStartUpDataFiles",
+                                             "SaveEnabled"};
+  EXPECT_EQ(TakeSteps(), expected);
+  EXPECT_EQ(SaveEnabledFlag, 1);
+  EXPECT_EQ(ShuttingDownFlag, 0);
+  ShutdownSystem();
+  EXPECT_EQ(ShuttingDownFlag, 1);
+}
+
+TEST_F(StartUpTest, ArchiveOpensOnlyForAFileNamedAfterItsKind) {
+  game_.AddFile("G00.pak", test::PackArchiveWriter().Add("BG01.G00", "picture").Build());
+  game_.AddFolder("DAT.pak");
+  game_.AddFile("DAT.pak/inside.txt", "not an archive");
+  OpenKindArchives();
+  EXPECT_EQ(PackSlot[7].count, 1);
+  EXPECT_STREQ(PackSlot[7].name, "G00.pak");
+  EXPECT_NE(PackEntryExists("bg01.g00", KindPackSlot[7]), 0);
+  EXPECT_EQ(PackSlot[1].count, 0);
+  EXPECT_STREQ(PackSlot[1].name, "");
+}
+
+TEST_F(StartUpTest, WorkPathMovesSaveAndDebugLogBasesOnlyToAnExistingFolder) {
+  game_.AddFolder("work");
+  game_.AddFile("plain", "x");
+  const std::string work = game_.Path() + "/work";
+  for (const std::string& value :
+       {std::string("/WORKPATH=\"") + work + "\"", "/WORKPATH=\"" + game_.Path() + "/plain\"",
+        "/WORKPATH=\"" + game_.Path() + "/missing\""}) {
+    UseGame({"#SAVE_USE=0"}, value);
+    for (char* slot : BaseFolderTable) std::strcpy(slot, game_.Path().c_str());
+    SetupInfo = SetupInfoRecord{};
+    InitSystemAtStartUp();
+    const bool taken = value.find("/work\"") != std::string::npos;
+    EXPECT_EQ(BaseFolderTable[kBaseSlotSave], taken ? work : game_.Path()) << value;
+    EXPECT_EQ(BaseFolderTable[kBaseSlotDebugLog], taken ? work : game_.Path()) << value;
+    EXPECT_EQ(BaseFolderTable[kBaseSlotData], game_.Path()) << value;
+    ShutdownSystem();
+  }
+}
+
+TEST_F(StartUpTest, RedrawMapHasOneCellPerEightPixelsRoundedUp) {
+  struct Case {
+    int width, height, columns, rows;
+  };
+  for (const Case& c : {Case{1024, 768, 128, 96}, Case{1366, 768, 171, 96}, Case{640, 480, 80, 60},
+                        Case{641, 479, 81, 60}}) {
+    MainWindow.screenWidth = c.width;
+    MainWindow.screenHeight = c.height;
+    InitRedrawMapAndRuntime();
+    EXPECT_EQ(RedrawMap.columns, c.columns) << c.width;
+    EXPECT_EQ(RedrawMap.rows, c.rows) << c.height;
+    ASSERT_NE(RedrawMap.cells.handle, 0u);
+    EXPECT_EQ(RedrawMap.cells.As<unsigned char>()[c.columns * c.rows - 1], 0);
+    MemFree(RedrawMap.cells);
+  }
+}
+
+TEST_F(StartUpTest, InitialFontSettingsAreClamped) {
+  struct Case {
+    int type, quality, weight, shadow, shadowMode;
+    const char* face;
+    int wantQuality, wantWeight, wantShadow, wantShadowMode;
+  };
+  const char* gothic = "\x82l\x82r \x83S\x83V\x83\x62\x83N";
+  const char* mincho = "\x82l\x82r \x96\xBE\x92\xA9";
+  const Case cases[] = {
+      {1, 0, 0, 0, -1, mincho, 0, 0, 0, -1},
+      {0, 2, 1, 2, 2, gothic, 2, 1, 2, 2},
+      {2, -1, -1, 5, 3, gothic, 2, 1, 1, 0},
+      {0, 3, 2, -1, -2, gothic, 2, 1, 1, 0},
+  };
+  GameexeInitConfig& init = Gameexe.init;
+  const GameexeInitConfig saved = init;
+  std::strcpy(Gameexe.tables.sysComItem[9].caption, "Font \x82\xA0\x82\xA2");
+  for (const Case& c : cases) {
+    init.initFontType = c.type;
+    init.initFontQuality = c.quality;
+    init.initFontWeight = c.weight;
+    init.initFontShadow = c.shadow;
+    init.fontShadowSettingMod = c.shadowMode;
+    ApplyInitialFontSettings();
+    EXPECT_STREQ(FontSettings.face, c.face);
+    EXPECT_EQ(FontSettings.quality, c.wantQuality) << c.quality;
+    EXPECT_EQ(FontSettings.weight, c.wantWeight) << c.weight;
+    EXPECT_EQ(FontSettings.shadow, c.wantShadow) << c.shadow;
+    EXPECT_EQ(FontSettings.shadowSettingMode, c.wantShadowMode) << c.shadowMode;
+    EXPECT_STREQ(FontSettings.dialogTitle, "Font \x82\xA0\x82\xA2");
+  }
+  init = saved;
+  Gameexe.tables.sysComItem[9].caption[0] = '\0';
+}
+
+TEST_F(StartUpTest, SoundDefaultSelectsTheOutputFormat) {
+  const int expected[] = {2, 8, 32, 128, 512, 2048, 1000002, 1000000};
+  for (int value = 0; value < 8; ++value) EXPECT_EQ(SoundFormatOfDefault(value), expected[value]);
+  EXPECT_EQ(SoundFormatOfDefault(8), -1);
+  EXPECT_EQ(SoundFormatOfDefault(-1), -1);
+}
+
+TEST_F(StartUpTest, ScenePackIsFoundAsAFileOrAsAnEntryOfItsSlot) {
+  Gameexe.program.seenTextCurent = 0;
+  CheckSeenPack();
+  EXPECT_EQ(SeenPackInBaseFolder, 0);
+
+  game_.AddFile("packs.pak", test::PackArchiveWriter().Add("SEEN.TXT", "scenes").Build());
+  PackOpen(kScenePackKind, "packs.pak");
+  CheckSeenPack();
+  EXPECT_EQ(SeenPackInBaseFolder, 1);
+  std::uint32_t offset = 0;
+  ASSERT_NE(PackLocateEntry("SEEN.TXT", kScenePackKind, 0, nullptr, nullptr, &offset), 0);
+  EXPECT_EQ(SeenPackBaseOffset, static_cast<int>(offset));
+  EXPECT_GT(SeenPackBaseOffset, 0);
+
+  // A loose file wins over the archive entry.
+  game_.AddFile("Seen.txt", "scenes");
+  CheckSeenPack();
+  EXPECT_EQ(SeenPackInBaseFolder, 1);
+  EXPECT_EQ(SeenPackBaseOffset, 0);
+  Gameexe.program.seenTextCurent = 1;
+}
+
+TEST_F(StartUpTest, DebugModeWarnsOnceWhenTheScenePackIsMissing) {
+  UseGame({"#MEMORY=1"});
+  InitSystemAtStartUp();
+  const auto& boxes = platform::headless::MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].textSjis.find(game_.Path() + "\\SEEN.TXT"), std::string::npos);
+  EXPECT_EQ(boxes[0].captionSjis, "\x8Cx\x8D\x90");
+  EXPECT_EQ(boxes[0].owner, platform::MessageBoxOwner::kNone);
+  EXPECT_EQ(SaveEnabledFlag, 1);  // start-up goes on
+}
+
+// A game installed where its save folder cannot be made keeps its saves in the user's data
+// folder, and the debug log says where.
+TEST_F(StartUpTest, AnUnusableSaveFolderMovesTheSavesToTheUserDataFolder) {
+  game_.AddFile("SAVEDATA", "a file where the save folder should be");
+  UseGame({"#MEMORY=1", "#SEEN_TEXT_CURENT=0"});
+  InitSystemAtStartUp();
+  const std::string base = DataHome() + "/sunfable\\" + Gameexe.program.regName;
+  EXPECT_EQ(BaseFolderTable[kBaseSlotSave], base);
+  EXPECT_EQ(FileExists("SAVEDATA", kBaseSlotSave, -1), 2);
+  bool reported = false;
+  for (const DebugMsgEntry& entry : DebugMsgRing.entries) {
+    if (std::string(entry.comment.Text()).find(base) != std::string::npos) reported = true;
+  }
+  EXPECT_TRUE(reported);
+}
+
+TEST_F(StartUpTest, AUsableSaveFolderIsMadeAndKept) {
+  UseGame({"#SEEN_TEXT_CURENT=0"});
+  InitSystemAtStartUp();
+  EXPECT_EQ(BaseFolderTable[kBaseSlotSave], game_.Path());
+  EXPECT_EQ(FileExists("SAVEDATA", kBaseSlotSave, -1), 2);
+}
+
+}  // namespace
+}  // namespace sf

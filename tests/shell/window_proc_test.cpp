@@ -1,0 +1,255 @@
+#include "shell/window_proc.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audio/sound_system.h"
+#include "base/gameexe_config.h"
+#include "platform/headless/headless.h"
+#include "platform/ui.h"
+#include "shell/devices.h"
+#include "shell/main_window_state.h"
+#include "shell/startup_init.h"
+#include "support/headless_session.h"
+
+namespace sf {
+namespace {
+
+std::vector<std::string> steps;
+void RecordStep(const char* step) { steps.push_back(step); }
+
+class WindowProcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MainWindow = MainWindowState{};
+    MouseButtons[0] = MouseButtons[1] = MouseButtonRecord{};
+    Wheel = WheelRecord{};
+    DebugModeFlag = 0;
+    steps.clear();
+    SetShellStepObserver(RecordStep);
+  }
+  void TearDown() override {
+    SetShellStepObserver(nullptr);
+    DispatchPostedMessages();
+    DebugModeFlag = 0;
+    Gameexe.debug.gameEndWarning = 1;
+  }
+
+  static void Wheel120(int delta) {
+    MainWndProc(WindowMessage::kMouseWheel, static_cast<std::uint32_t>(delta) << 16, 0);
+  }
+
+  test::HeadlessSession session_;
+};
+
+TEST_F(WindowProcTest, WheelCountsNotchesOfAtLeastOneAndClampsThePosition) {
+  struct Case {
+    int delta;
+    int upSteps;
+    int downSteps;
+  };
+  for (const Case& c :
+       {Case{240, 2, 0}, Case{60, 1, 0}, Case{-240, 0, 2}, Case{-30, 0, 1}, Case{0, 0, 1}}) {
+    Wheel = WheelRecord{};
+    Wheel120(c.delta);
+    EXPECT_EQ(Wheel.upSteps, c.upSteps) << c.delta;
+    EXPECT_EQ(Wheel.downSteps, c.downSteps) << c.delta;
+    EXPECT_EQ(Wheel.direction, c.delta > 0 ? -1 : 1) << c.delta;
+  }
+
+  Wheel = WheelRecord{};
+  for (int i = 0; i < 11; ++i) Wheel120(-120);
+  EXPECT_EQ(Wheel.position, 10);
+  EXPECT_EQ(Wheel.downCount, 11);
+  // The first direction of the frame stays until the input update clears it.
+  Wheel120(120);
+  EXPECT_EQ(Wheel.direction, 1);
+  EXPECT_EQ(Wheel.position, 9);
+  for (int i = 0; i < 30; ++i) Wheel120(120);
+  EXPECT_EQ(Wheel.position, -10);
+}
+
+TEST_F(WindowProcTest, DownAndUpBetweenFramesBecomeASyntheticHold) {
+  MainWindow.gameMouseX = 10;
+  MainWindow.gameMouseY = 20;
+  for (int& latch : MainWindow.keyReleaseLatches) latch = 1;
+  MainWndProc(WindowMessage::kLButtonDown, 0, 0);
+  EXPECT_EQ(MouseButtons[0].eventThisFrame, 1);
+  EXPECT_EQ(MouseButtons[0].clickPending, 1);
+  EXPECT_EQ(MouseButtons[0].pressX, 10);
+  for (int latch : MainWindow.keyReleaseLatches) EXPECT_EQ(latch, 0);
+
+  MainWindow.gameMouseX = 30;
+  MainWndProc(WindowMessage::kLButtonUp, 0, 0);
+  EXPECT_EQ(MouseButtons[0].syntheticHold, kSyntheticHoldStart);
+  EXPECT_EQ(MouseButtons[0].eventThisFrame, 2);
+  EXPECT_EQ(MouseButtons[0].clickPending, 0);
+  EXPECT_EQ(MouseButtons[0].releaseX, 30);
+  EXPECT_EQ(MouseButtons[0].releaseY, 20);
+
+  // A second click in the same frame is dropped while the hold runs.
+  MainWindow.gameMouseX = 50;
+  MainWndProc(WindowMessage::kLButtonDown, 0, 0);
+  MainWndProc(WindowMessage::kLButtonUp, 0, 0);
+  EXPECT_EQ(MouseButtons[0].pressX, 10);
+  EXPECT_EQ(MouseButtons[0].releaseX, 30);
+  // The right button has its own record.
+  EXPECT_EQ(MouseButtons[1].eventThisFrame, 0);
+
+  // Down in one frame, up in a later one: an ordinary press, no hold.
+  MainWndProc(WindowMessage::kRButtonDown, 0, 0);
+  MouseButtons[1].eventThisFrame = 0;  // the input update of the next frame
+  MainWndProc(WindowMessage::kRButtonUp, 0, 0);
+  EXPECT_EQ(MouseButtons[1].syntheticHold, 0);
+  EXPECT_EQ(MouseButtons[1].eventThisFrame, 2);
+}
+
+TEST_F(WindowProcTest, PlatformButtonEventsArriveAsTheirMessages) {
+  session_.Script("1 click right 7 8\n1 wheel 240\n");
+  for (const platform::Event& event : session_.NextPoll()) MainWndProc(event);
+  EXPECT_EQ(MouseButtons[1].syntheticHold, kSyntheticHoldStart);
+  EXPECT_EQ(MouseButtons[0].eventThisFrame, 0);
+  EXPECT_EQ(Wheel.upSteps, 2);
+}
+
+TEST_F(WindowProcTest, SizeStoresOnlyANewNonZeroClientSize) {
+  MainWindow.clientWidth = 640;
+  MainWindow.clientHeight = 480;
+  MainWindow.wholeRedraw = 0;
+  for (std::uint32_t lParam : {0u, 800u, 600u << 16, 480u << 16 | 640u}) {
+    MainWndProc(WindowMessage::kSize, 0, lParam);
+  }
+  EXPECT_EQ(MainWindow.clientWidth, 640);
+  EXPECT_EQ(MainWindow.redrawDue, 0);
+  EXPECT_EQ(MainWindow.wholeRedraw, 0);
+  MainWndProc(WindowMessage::kSize, 0, 600u << 16 | 800u);
+  EXPECT_EQ(MainWindow.clientWidth, 800);
+  EXPECT_EQ(MainWindow.clientHeight, 600);
+  EXPECT_EQ(MainWindow.redrawDue, 1);
+  EXPECT_EQ(MainWindow.wholeRedraw, 1);
+}
+
+TEST_F(WindowProcTest, CloseAsksThePlayerAndOnlyYesShutsDown) {
+  platform::headless::QueueMessageBoxAnswer(platform::MessageBoxAnswer::kNo);
+  MainWndProc(WindowMessage::kClose, 0, 0);
+  DispatchPostedMessages();
+  const auto& boxes = platform::headless::MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].textSjis, Gameexe.init.texts.gameEndMess);
+  EXPECT_EQ(boxes[0].captionSjis, "\x8Am\x94\x46");
+  EXPECT_EQ(boxes[0].kind, platform::MessageBoxKind::kYesNo);
+  EXPECT_EQ(MainWindow.modalBoxFlags[0], 0);
+  EXPECT_TRUE(steps.empty());
+
+  MainWndProc(WindowMessage::kClose, 0, 0);  // the headless box answers yes
+  EXPECT_TRUE(steps.empty());                // the destruction is posted, not run at once
+  DispatchPostedMessages();
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(MainWindow.shutdownDone, 1);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.front(), "ReleaseVoiceCaches");
+  MemStartUp();
+}
+
+TEST_F(WindowProcTest, InDebugModeCloseAsksOnlyWhenTheWarningIsOn) {
+  DebugModeFlag = 1;
+  Gameexe.debug.gameEndWarning = 1;
+  platform::headless::QueueMessageBoxAnswer(platform::MessageBoxAnswer::kNo);
+  MainWndProc(WindowMessage::kClose, 0, 0);
+  DispatchPostedMessages();
+  EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
+  EXPECT_EQ(MainWindow.shutdownDone, 0);
+
+  Gameexe.debug.gameEndWarning = 0;
+  MainWndProc(WindowMessage::kClose, 0, 0);
+  DispatchPostedMessages();
+  EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
+  EXPECT_EQ(MainWindow.shutdownDone, 1);
+  MemStartUp();
+}
+
+TEST_F(WindowProcTest, EndRequestIsDroppedWhileAModalBoxIsOpen) {
+  MainWindow.modalBoxFlags[0] = MainWindow.modalBoxFlags[1] = 1;
+  MainWndProc(WindowMessage::kDestroy, 0, kEndRequest);
+  EXPECT_EQ(MainWindow.shutdownDone, 0);
+  // An ordinary destruction is never dropped.
+  MainWndProc(WindowMessage::kDestroy, 0, 0);
+  EXPECT_EQ(MainWindow.shutdownDone, 1);
+  MemStartUp();
+}
+
+TEST_F(WindowProcTest, MenuCommandsSetLoadPriorityWindowModeAndSoundFormat) {
+  struct Case {
+    int id;
+    int cpuLoad;
+    int priority;
+    int windowMode;
+  };
+  const Case cases[] = {
+      {10080, 0, 1, -1},
+      {10084, 4, 1, -1},
+      {10092, 12, 1, -1},
+      {10094, 0, 0, -1},
+      {10093, 0, 1, -1},
+      {10128, 0, 1, 0},
+      {10123, 0, 1, 1},
+      {10126, 0, 1, 2},
+      {10127, 0, 1, 3},
+      {10124, 0, 1, 4},
+      {10125, 0, 1, 5},
+      {10129, 0, 1, 6},
+      {10094 | 1 << 16, 0, 1, -1},  // a notification half makes it another command
+  };
+  for (const Case& c : cases) {
+    MainWindow.cpuLoadLevel = 0;
+    MainWindow.processPriority = 1;
+    MainWindow.windowMode = -1;
+    if (c.id == 10093) MainWindow.processPriority = 0;
+    OnMainMenuCommand(static_cast<std::uint32_t>(c.id), 0);
+    EXPECT_EQ(MainWindow.cpuLoadLevel, c.cpuLoad) << c.id;
+    EXPECT_EQ(MainWindow.processPriority, c.priority) << c.id;
+    EXPECT_EQ(MainWindow.windowMode, c.windowMode) << c.id;
+  }
+  const int saved = SoundOutputFormat;
+  for (auto [id, code] :
+       {std::pair{10107, 1}, {10110, 8}, {10122, 2048}, {10116, 1000001}, {10118, 1000000}}) {
+    OnMainMenuCommand(static_cast<std::uint32_t>(id), 0);
+    EXPECT_EQ(SoundOutputFormat, code) << id;
+  }
+  SoundOutputFormat = saved;
+}
+
+TEST_F(WindowProcTest, MenuTextsShowTheSizesOfThisScreenAndTheChecks) {
+  MainWindow.mainMenuId = kMainMenuDebug;
+  MainWindow.screenWidth = 640;
+  MainWindow.screenHeight = 480;
+  MainWindow.windowMode = 2;
+  MainWindow.cpuLoadLevel = 3;
+  MainWindow.processPriority = 0;
+  MainWndProc(WindowMessage::kInitMenu, 0, 0);
+
+  const MainMenuItem* half = FindMainMenuItem(kCmdWindow50);
+  ASSERT_NE(half, nullptr);
+  EXPECT_STREQ(half->text, "\x82T\x82O\x81\x93 ( 320 x 240 )");
+  EXPECT_EQ(half->checked, 1);
+  EXPECT_STREQ(FindMainMenuItem(kCmdWindow75)->text, "\x82V\x82T\x81\x93 ( 480 x 360 )");
+  EXPECT_EQ(FindMainMenuItem(kCmdWindowStandard)->checked, 0);
+  EXPECT_STREQ(FindMainMenuItem(kCmdWindow200)->text, "\x82Q\x82O\x82O\x81\x93 ( 1280 x 960 )");
+  EXPECT_EQ(FindMainMenuItem(kCmdCpuLoadFirst + 3)->checked, 1);
+  EXPECT_EQ(FindMainMenuItem(kCmdCpuLoadFirst)->checked, 0);
+  EXPECT_EQ(FindMainMenuItem(kCmdPriorityShared)->checked, 1);
+  EXPECT_EQ(FindMainMenuItem(kCmdPriorityHigh)->checked, 0);
+  EXPECT_EQ(FindMainMenuItem(10114)->checked, SoundOutputFormat == 128 ? 1 : 0);
+  EXPECT_EQ(FindMainMenuItem(10041), nullptr);
+
+  // Without a menu nothing changes.
+  MainWindow.mainMenuId = 0;
+  MainWindow.screenWidth = 800;
+  UpdateMainMenuTexts();
+  EXPECT_STREQ(FindMainMenuItem(kCmdWindow50)->text, "\x82T\x82O\x81\x93 ( 320 x 240 )");
+}
+
+}  // namespace
+}  // namespace sf
