@@ -18,7 +18,6 @@
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "shell/key_input.h"
-#include "shell/main_window_proc.h"
 #include "shell/main_window_state.h"
 #include "shell/mouse_cursor.h"
 #include "shell/presentation.h"
@@ -26,6 +25,7 @@
 #include "shell/startup_init.h"
 #include "shell/system_frame_step.h"
 #include "shell/window_mode.h"
+#include "shell/window_proc.h"
 #include "sysmenu/edit_box.h"
 #include "sysmenu/resolution_dialog.h"
 
@@ -180,6 +180,7 @@ int RunMessageLoop() {
     platform::PumpEvents();
     platform::Event event;
     while (platform::PollEvent(&event)) MainWndProc(event);
+    DispatchPostedMessages();
     TakeForwardedRequests();
     if (quitPosted) {
       quitPosted = false;

@@ -114,12 +114,12 @@ void OnMouseWheel(std::uint32_t wParam) {
   const int delta = static_cast<std::int16_t>(HighWord(wParam));
   const int notches = std::max(std::abs(delta), 120) / 120;
   if (delta > 0) {
-    ++Wheel.upCount;
+    ++MainWindow.wheelUpCount;
     Wheel.upSteps = notches;
     if (Wheel.direction == 0) Wheel.direction = -1;
     if (Wheel.position > -kWheelPositionLimit) --Wheel.position;
   } else {
-    ++Wheel.downCount;
+    ++MainWindow.wheelDownCount;
     Wheel.downSteps = notches;
     if (Wheel.direction == 0) Wheel.direction = 1;
     if (Wheel.position < kWheelPositionLimit) ++Wheel.position;
@@ -288,7 +288,6 @@ void MainWndProc(const platform::Event& event) {
     default:
       break;
   }
-  DispatchPostedMessages();
 }
 
 void PostMainWindowMessage(WindowMessage message, std::uint32_t wParam, std::uint32_t lParam) {

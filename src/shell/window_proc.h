@@ -59,11 +59,9 @@ struct MouseButtonRecord {
 };
 extern MouseButtonRecord MouseButtons[2];
 
-// The wheel record; the frame driver clears the counts after each frame and the input update
-// clears the direction.
+// The wheel record; the messages of each direction are counted in the shell's globals, which the
+// frame driver clears after each frame, and the input update clears the direction.
 struct WheelRecord {
-  int upCount = 0;  // wheel messages this frame
-  int downCount = 0;
   int upSteps = 0;  // notches of the last message of that direction
   int downSteps = 0;
   int direction = 0;  // 0 none, -1 up, 1 down; set only while 0

@@ -60,9 +60,10 @@ TEST_F(WindowProcTest, WheelCountsNotchesOfAtLeastOneAndClampsThePosition) {
   }
 
   Wheel = WheelRecord{};
+  MainWindow.wheelDownCount = 0;
   for (int i = 0; i < 11; ++i) Wheel120(-120);
   EXPECT_EQ(Wheel.position, 10);
-  EXPECT_EQ(Wheel.downCount, 11);
+  EXPECT_EQ(MainWindow.wheelDownCount, 11);
   // The first direction of the frame stays until the input update clears it.
   Wheel120(120);
   EXPECT_EQ(Wheel.direction, 1);
