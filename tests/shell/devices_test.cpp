@@ -106,38 +106,34 @@ TEST_F(DevicesTest, AFrameBufferThatCannotBeMadeEndsStartUpWithABox) {
 TEST_F(DevicesTest, MenuAndFirstWindowModeFollowDebugModeConfigurationAndCommandLine) {
   struct Case {
     const char* memory;
-    int windowMenuUse;
-    int initScreenMode;
+    const char* menu;
+    const char* screenMode;
     const char* commandLine;
     int menuId;
     int windowMode;
   };
   const Case cases[] = {
-      {"#MEMORY=0", 0, 0, "", 0, 0},
-      {"#MEMORY=0", 1, 1, "", kMainMenuGame, 1},
-      {"#MEMORY=1", 0, 0, "", kMainMenuDebugOnly, 1},
-      {"#MEMORY=1", 1, 0, "", kMainMenuDebug, 1},
-      {"#MEMORY=0", 0, 0, "/WINDOWSTART", 0, 1},
+      {"#MEMORY=0", "", "#INIT_SCREENMODE=0", "", 0, 0},
+      {"#MEMORY=0", "#WINDOWMENU_USE=1", "#INIT_SCREENMODE=1", "", kMainMenuGame, 1},
+      {"#MEMORY=1", "", "#INIT_SCREENMODE=0", "", kMainMenuDebugOnly, 1},
+      {"#MEMORY=1", "#WINDOWMENU_USE=1", "", "", kMainMenuDebug, 1},
+      {"#MEMORY=0", "", "#INIT_SCREENMODE=0", "/WINDOWSTART", 0, 1},
   };
   for (const Case& c : cases) {
-    UseGame({c.memory, "#SEEN_TEXT_CURENT=0"}, c.commandLine);
-    Gameexe.program.windowMenuUse = c.windowMenuUse;
-    Gameexe.init.initScreenMode = c.initScreenMode;
+    UseGame({c.memory, c.menu, c.screenMode, "#SEEN_TEXT_CURENT=0"}, c.commandLine);
     CommandLineWindowStart = 0;
-    MainWindow.mainMenuId = 201;
+    MainWindow.mainMenuId = kMainMenuId;
     // The frame buffer is made and freed with one tracking setting, as in a real run.
     MemStartUp();
     MemTracking = c.memory[8] == '1' ? 1 : 0;
     InitOnCreate();
-    EXPECT_EQ(MainWindow.mainMenuId, c.menuId) << c.memory << c.windowMenuUse;
-    EXPECT_EQ(MainWindow.menuPresent, c.menuId != 0 ? 1 : 0) << c.memory << c.windowMenuUse;
+    EXPECT_EQ(MainWindow.mainMenuId, c.menuId) << c.memory << c.menu;
+    EXPECT_EQ(MainWindow.menuPresent, c.menuId != 0 ? 1 : 0) << c.memory << c.menu;
     EXPECT_EQ(MainWindow.windowMode, c.windowMode) << c.memory << c.commandLine;
     EXPECT_EQ(MainWindow.showActiveMark, 1);
     ShutdownSystem();
     ReleaseFrameBuffer();
   }
-  Gameexe.program.windowMenuUse = 0;
-  Gameexe.init.initScreenMode = 0;
 }
 
 }  // namespace

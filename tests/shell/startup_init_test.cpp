@@ -24,47 +24,51 @@ namespace {
 
 using StartUpTest = test::ShellStartTest;
 
+// The first lock is what the early read of "#MESSAGE_BUFFER_TYPE=" left; the second comes with
+// the full read of the configuration.
 TEST_F(StartUpTest, DebugModeFollowsMemoryKeySwitchesAndBothLocks) {
   struct Case {
     const char* memory;
+    const char* processMod;
     const char* commandLine;
     int debugLock;
-    int processModLock;
     int expected;
   };
   const Case cases[] = {
-      {"#MEMORY=1", "", 0, 0, 1},
-      {"#MEMORY=0", "", 0, 0, 0},
-      {"", "", 0, 0, 0},
-      {"#MEMORY=1", "", 1, 0, 0},  // "#MESSAGE_BUFFER_TYPE=0"
-      {"#MEMORY=1", "", 0, 1, 0},  // "#WINDOW_PROCESS_MOD=0"
-      {"#MEMORY=1", "", 0, 5, 0},
-      {"#MEMORY=0", "/DEBUGON", 0, 0, 1},
-      {"#MEMORY=1", "/DEBUGOFF", 0, 0, 0},
-      {"#MEMORY=1", "/DEBUGON /DEBUGOFF", 0, 0, 0},
-      {"", "/DEBUGON", 0, 0, 1},
-      {"#MEMORY=0", "/DEBUGON", 1, 0, 0},
+      {"#MEMORY=1", "", "", 0, 1},
+      {"#MEMORY=0", "", "", 0, 0},
+      {"", "", "", 0, 0},
+      {"#MEMORY=1", "", "", 1, 0},  // "#MESSAGE_BUFFER_TYPE=0"
+      {"#MEMORY=1", "#WINDOW_PROCESS_MOD=0", "", 0, 0},
+      {"#MEMORY=1", "#WINDOW_PROCESS_MOD=861", "", 0, 1},
+      {"#MEMORY=1", "#WINDOW_PROCESS_MOD=5", "", 0, 0},
+      {"#MEMORY=0", "", "/DEBUGON", 0, 1},
+      {"#MEMORY=1", "", "/DEBUGOFF", 0, 0},
+      {"#MEMORY=1", "", "/DEBUGON /DEBUGOFF", 0, 0},
+      {"", "", "/DEBUGON", 0, 1},
+      {"#MEMORY=0", "", "/DEBUGON", 1, 0},
+      {"#MEMORY=0", "#WINDOW_PROCESS_MOD=0", "/DEBUGON", 0, 0},
   };
   for (const Case& c : cases) {
-    UseGame({c.memory, "#SEEN_TEXT_CURENT=0"}, c.commandLine);
+    UseGame({c.memory, c.processMod, "#SEEN_TEXT_CURENT=0"}, c.commandLine);
     DebugLock = c.debugLock;
-    ProcessModDebugLock = c.processModLock;
+    ProcessModDebugLock = 0;
     InitSystemAtStartUp();
     EXPECT_EQ(DebugModeFlag, c.expected)
-        << c.memory << " " << c.commandLine << " " << c.debugLock << " " << c.processModLock;
+        << c.memory << " " << c.processMod << " " << c.commandLine << " " << c.debugLock;
     ShutdownSystem();
   }
 }
 
 // The second lock comes after the memory tracking: a debug mode it switches off still tracked.
 TEST_F(StartUpTest, OnlyTheFirstLockKeepsMemoryTrackingOff) {
-  UseGame({"#MEMORY=1"});
-  ProcessModDebugLock = 5;
+  UseGame({"#MEMORY=1", "#WINDOW_PROCESS_MOD=5"});
   InitSystemAtStartUp();
   EXPECT_EQ(DebugModeFlag, 0);
   EXPECT_EQ(MemTracking.load(), 1);
   ShutdownSystem();
 
+  UseGame({"#MEMORY=1"});
   ProcessModDebugLock = 0;
   DebugLock = 1;
   InitSystemAtStartUp();
