@@ -3,7 +3,6 @@
 // The game folder takes the place of the program folder. Without one, the current folder is
 // used when it holds "Gameexe.ini" (in any case), else the demo folder of the source tree.
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +17,6 @@
 #include "platform/png_file.h"
 #include "platform/text_encoding.h"
 #include "shell/command_line.h"
-#include "shell/main_window_state.h"
 #include "shell/startup.h"
 
 namespace {
@@ -26,8 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace platform = sf::platform;
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 // A headless run without SUNFABLE_HEADLESS_FRAMES ends after this many frames.
 constexpr int kDefaultHeadlessFrames = 120;
 
@@ -53,18 +49,6 @@ bool FindGameFolder(int argc, char** argv, fs::path* folder, std::vector<const c
     *folder = currentHoldsGame ? fs::path(".") : fs::path(SUNFABLE_SOURCE_DIR) / "demo";
   }
   return true;
-}
-
-// The picture shown until the game draws its own: the game screen filled with one colour.
-std::vector<std::uint8_t> PlaceholderPicture() {
-  std::vector<std::uint8_t> pixels(static_cast<size_t>(kScreenWidth) * kScreenHeight * 4);
-  for (size_t i = 0; i < pixels.size(); i += 4) {
-    pixels[i] = 0x60;  // blue
-    pixels[i + 1] = 0x30;
-    pixels[i + 2] = 0x18;
-    pixels[i + 3] = 0xFF;
-  }
-  return pixels;
 }
 
 // The program file as the engine names it: the game folder and the name this program was
@@ -101,8 +85,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sunfable: the game folder's path is too long\n");
     return 1;
   }
-  const std::vector<std::uint8_t> picture = PlaceholderPicture();
-  sf::MainWindow.presentedPixels = picture.data();
   const int exitCode = sf::WinMain(modulePath.c_str(), commandLine.c_str(), 0);
   // Every poll but the one that brought the close ran a frame.
   if (headless) ReportHeadlessRun(gameFolder, std::max(platform::headless::PollCount() - 1, 0));

@@ -22,6 +22,7 @@
 #include "shell/devices.h"
 #include "shell/frame_driver.h"
 #include "shell/main_window_state.h"
+#include "shell/window_proc.h"
 
 namespace sf {
 
@@ -167,7 +168,7 @@ void PreReadGameexe() {
   WaitClock = waitClock;
 
   DebugLock = 0;
-  for (int kind = 0; kind < kFoldNameKinds; ++kind) KindPackSlot[kind] = kind;
+  for (int kind = 0; kind <= kScenePackKind; ++kind) KindPackSlot[kind] = kind;
   Gameexe.early.d3dEnable = 1;
   int mode = 0;
   int width = 640;
@@ -236,7 +237,7 @@ int CreateMainWindow() {
     return 0;
   }
   w.mainWindowExists = 1;
-  InitDevices();
+  MainWndProc(WindowMessage::kCreate, 0, 0);
   return 1;
 }
 
@@ -266,10 +267,9 @@ void TakeForwardedRequests() {
     if (platform::MainWindowExists()) platform::ShowMainWindow(true);
     if (request.kind == platform::InstanceRequestKind::kRestart) {
       HandleDebugMenuCommand(kRestartCommand, request.value);
-    } else if (MainWindow.modalBoxFlags[1] == 0) {
-      ShutdownApp();
-      QuitMessageLoop(0);
-      return;
+    } else {
+      MainWndProc(WindowMessage::kDestroy, 0, kEndRequest);
+      if (MainWindow.shutdownDone != 0) return;
     }
   }
 }

@@ -59,7 +59,8 @@ void OnSize(std::uint32_t lParam) {
 
 // The end request of a second start is dropped while a modal box waits for the player.
 void OnDestroy(std::uint32_t lParam) {
-  if (lParam == kEndRequest && MainWindow.modalBoxFlags[0] != 0) return;
+  const bool modalBoxOpen = MainWindow.modalBoxFlags[0] != 0 || MainWindow.modalBoxFlags[1] != 0;
+  if (lParam == kEndRequest && modalBoxOpen) return;
   ShutdownApp();
   QuitMessageLoop(0);
 }

@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "platform/single_instance.h"
 #include "platform/window.h"
+#include "shell/devices.h"
 #include "shell/frame_driver.h"
 #include "shell/main_window_state.h"
 #include "support/game_folder.h"
@@ -32,12 +33,13 @@ class StartUp : public ::testing::Test {
     MainWindow = {};
   }
   void TearDown() override {
+    if (MainWindow.mainWindowExists != 0 && MainWindow.shutdownDone == 0) ShutdownApp();
     platform::DestroyMainWindow();
     platform::headless::Reset();
     platform::ReleaseInstance();
     platform::SetInstanceFolder("");
     FreeBlendTables();
-    MemTracking = 1;
+    MemStartUp();
   }
 
   void Start(const std::string& modulePath, const char* commandLine = "") {
@@ -173,7 +175,7 @@ TEST_F(StartUp, FirstStartOpensTheWindowAndEndOnAFirstStartOpensNone) {
   EXPECT_EQ(MemTracking, 0);
   EXPECT_EQ(platform::headless::Window().width, 800);
   EXPECT_EQ(platform::headless::Window().titleSjis, "GAME");
-  EXPECT_EQ(MainWindow.mainMenuId, kMainMenuId);
+  EXPECT_EQ(MainWindow.mainMenuId, 0);  // creation chose no menu bar: no "#WINDOWMENU_USE="
 }
 
 // A later start of the same program hands its request to the running one and opens nothing.

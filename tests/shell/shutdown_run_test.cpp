@@ -1,0 +1,59 @@
+// A whole run of the program on a game folder: start-up, frames, the player's close and the
+// ordered shutdown.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/memory.h"
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+#include "platform/single_instance.h"
+#include "platform/window.h"
+#include "shell/devices.h"
+#include "shell/main_window_state.h"
+#include "shell/startup.h"
+#include "shell/startup_init.h"
+#include "support/game_folder.h"
+
+namespace sf {
+namespace {
+
+std::vector<std::string> steps;
+void RecordStep(const char* step) { steps.push_back(step); }
+
+TEST(ShutdownRun, ScriptedCloseEndsARunInOrderWithoutLeaks) {
+  test::GameFolder game({"#MEMORY=1", "#SEEN_TEXT_CURENT=0"});
+  platform::ForceBackend(platform::Backend::kHeadless);
+  platform::headless::Reset();
+  platform::SetInstanceFolder(game.PathOf("instances"));
+  MainWindow = {};
+  steps.clear();
+  SetShellStepObserver(RecordStep);
+  platform::headless::CloseAfterPolls(3);
+
+  const std::string modulePath = game.Path() + "/game.exe";
+  EXPECT_EQ(WinMain(modulePath.c_str(), "", 0), 0);
+  SetShellStepObserver(nullptr);
+
+  EXPECT_EQ(platform::headless::PollCount(), 4);
+  EXPECT_EQ(DebugModeFlag, 1);
+  // The close question is the only box: the leak report found every block freed.
+  const auto& boxes = platform::headless::MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].kind, platform::MessageBoxKind::kYesNo);
+  ASSERT_GE(steps.size(), 2u);
+  EXPECT_EQ(steps.front(), "ResetGraphicsCaches");
+  EXPECT_EQ(steps.back(), "ShutdownDone");
+  EXPECT_EQ(MainWindow.shutdownDone, 1);
+  EXPECT_FALSE(platform::MainWindowExists());
+
+  platform::ReleaseInstance();
+  platform::SetInstanceFolder("");
+  platform::headless::Reset();
+  MemStartUp();
+  DebugModeFlag = 0;
+}
+
+}  // namespace
+}  // namespace sf
