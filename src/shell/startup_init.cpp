@@ -187,6 +187,7 @@ constexpr Step kStartUpSteps[] = {
     {"SeenPackWarning", WarnMissingScenePack},
     {"BuildSeenLocationTable", BuildSeenLocationTable},
     {"InitDebugLogSettings", InitDebugLogSettings},
+    {"GameexeLogSummary", GameexeLogSummary},
     {"InitEnvironmentDefaults", InitEnvironmentDefaults},
     {"InitRedrawMapAndRuntime", InitRedrawMapAndRuntime},
     {"LoadStartUpDataFiles", LoadStartUpDataFiles},

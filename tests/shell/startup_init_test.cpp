@@ -99,6 +99,7 @@ TEST_F(StartUpTest, StepsRunInOrderAndSavingIsEnabledLast) {
                                              "SeenPackWarning",
                                              "BuildSeenLocationTable",
                                              "InitDebugLogSettings",
+                                             "GameexeLogSummary",
                                              "InitEnvironmentDefaults",
                                              "InitRedrawMapAndRuntime",
                                              "LoadStartUpDataFiles",
