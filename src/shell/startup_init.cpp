@@ -33,7 +33,9 @@
 #include "shell/key_input.h"
 #include "shell/main_window_state.h"
 #include "shell/mouse_cursor.h"
+#include "shell/presentation.h"
 #include "shell/setup_info.h"
+#include "shell/system_save.h"
 #include "shell/window_mode.h"
 #include "sysmenu/resolution_dialog.h"
 #include "text/text_resources.h"
@@ -312,6 +314,7 @@ int SoundFormatOfDefault(int soundDefault) {
 }
 
 void InitEnvironmentDefaults() {
+  for (int& setting : PlayerSupportSettings) setting = -1;
   ApplyInitialFontSettings();
   MessageSpeed = Gameexe.init.initMessageSpeed;
   MessageSpeedMode = Gameexe.init.initMessageSpeedMod;
@@ -344,6 +347,7 @@ void InitRedrawMapAndRuntime() {
   ResetBgmSoundRequest();
   ClearSaveHeaderCache();
   ResetMouseCursorState();
+  UpdateWindowTitle();
 }
 
 void LoadStartUpDataFiles() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/folders.h"
+#include "base/gameexe_config.h"
 #include "base/memory.h"
 #include "base/sjis_string.h"
 #include "graphics/blend_tables.h"
@@ -174,7 +175,8 @@ TEST_F(StartUp, FirstStartOpensTheWindowAndEndOnAFirstStartOpensNone) {
   EXPECT_EQ(MainWindow.running, 1);
   EXPECT_EQ(MemTracking, 0);
   EXPECT_EQ(platform::headless::Window().width, 800);
-  EXPECT_EQ(platform::headless::Window().titleSjis, "GAME");
+  // The start-up set the title from the configured caption.
+  EXPECT_EQ(platform::headless::Window().titleSjis.rfind(Gameexe.program.caption, 0), 0u);
   EXPECT_EQ(MainWindow.mainMenuId, 0);  // creation chose no menu bar: no "#WINDOWMENU_USE="
 }
 
