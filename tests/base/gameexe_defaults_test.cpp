@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +23,10 @@
 #include "shell/startup_init.h"
 #include "support/game_folder.h"
 #include "support/headless_session.h"
+
+namespace sf::test {
+const char* SourceDir();
+}  // namespace sf::test
 
 namespace sf {
 namespace {
@@ -352,6 +358,96 @@ TEST_F(GameexeDefaultsTest, SummaryGoesToTheDebugLogInDebugModeOnly) {
             std::string::npos)
       << all;
   DebugMsgRingFree();
+}
+
+TEST_F(GameexeDefaultsTest, AGamesWholeFileReadsToItsEnd) {
+  std::ifstream file(std::string(test::SourceDir()) + "/tests/data/gameexe/moonlit_garden.ini",
+                     std::ios::binary);
+  ASSERT_TRUE(file);
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  test::GameFolder folder;
+  folder.AddFile("Gameexe.ini", bytes);
+  StrCopy(BaseFolderTable[0], folder.Path().c_str(), kPathSize);
+  SetScreen(800, 600, 1);
+  ProcessModDebugLock = 0;
+  GameexeSetDefaults();
+  // "#MEMORY=1" turns debug mode on, so a stop would show its line in a box.
+  EXPECT_EQ(GameexeLoad(), 1);
+  for (const auto& box : platform::headless::MessageBoxes()) ADD_FAILURE() << box.textSjis;
+  auto sjis = [](const char* utf8) { return platform::Utf8ToSjis(utf8); };
+
+  const GameexeProgramConfig& p = Gameexe.program;
+  EXPECT_EQ(p.caption, sjis("月影の庭 -Moonlit Garden-"));
+  EXPECT_STREQ(p.regName, "HAKUTOU\\MOONLIT_GARDEN");
+  EXPECT_EQ(DebugModeFlag, 1);
+  EXPECT_EQ(ProcessModDebugLock, 0);
+  EXPECT_EQ(Gameexe.debug.saveHistoryCnt, 30);
+  EXPECT_EQ(Gameexe.debug.memoryWarningSize, 128);
+  EXPECT_EQ(p.seenMenu, 9000);
+  EXPECT_EQ(p.cancelCall.scene, 9010);
+  EXPECT_EQ(p.mouseActionAreas[3].x2, 399);
+  EXPECT_EQ(p.saveCnt, 50);
+  EXPECT_EQ(p.koeOnOff[7].name, sjis("その他"));
+  EXPECT_STREQ(p.foldNameTable[12].pack, "VOICE.PAK");
+  EXPECT_EQ(p.textCursors[3].width, 24);
+  EXPECT_EQ(Gameexe.derived.koeOnOffIndex[24].count, 1);
+  EXPECT_EQ(Gameexe.derived.koeOnOffIndex[24].entries[0], 3);
+
+  const GameexeWindowConfig& w = Gameexe.windows;
+  EXPECT_EQ(w.msgWin[0].mojiSize, 26);
+  EXPECT_EQ(w.msgWin[1].nameMod, 2);
+  EXPECT_EQ(w.msgWin[5].pos[1], 380);
+  EXPECT_EQ(w.msgWin[5].anchor[1], 1);
+  EXPECT_EQ(w.msgWin[6].configured, 0);
+  EXPECT_EQ(w.msgWin[7].mojiSize, 30);
+  EXPECT_EQ(w.wakuType[0], 1);
+  EXPECT_STREQ(w.waku[0][1].name, "WAKU_01");
+  EXPECT_EQ(w.sysBtn[0].hideParam[0], 300);
+  EXPECT_EQ(w.sysBtnHideUse, 1);
+
+  const GameexeChoiceConfig& c = Gameexe.choices;
+  EXPECT_EQ(c.selBtn[1].basePos[1], 150);
+  EXPECT_EQ(c.wipe[5].time, 550);
+  EXPECT_EQ(c.wipe[19].form, 1);
+  EXPECT_EQ(c.backlogWindow.size[0], 720);
+  EXPECT_EQ(c.fsMsgBk.minMojiSize, 16);
+  EXPECT_EQ(c.fsMsgBk.maxMojiSize, 40);
+  EXPECT_EQ(c.fsMsgBk.initialMojiSize, 22);
+  EXPECT_EQ(c.fsMsgBk.returnNameMojiCnt, 6);
+  EXPECT_EQ(c.fsMsgBkDesign[0].msgAreaWidth, 400);
+  EXPECT_EQ(c.fsMsgBkDesign[1].msgAreaWidth, 800);
+  EXPECT_EQ(c.fsMsgBkDesign[2].msgAreaWidth, 800);
+
+  const GameexeTableConfig& t = Gameexe.tables;
+  EXPECT_EQ(t.colorTable[15].component[0], 135);
+  EXPECT_EQ(t.sysComItem[29].caption, sjis("ゲームを終わる"));
+  EXPECT_EQ(t.sysComItem[15].subItem[0], sjis("個別に設定する"));
+  EXPECT_EQ(t.sysComItem[5].subItem[2][0], '\0');
+  EXPECT_EQ(t.serialPdt[2].value[1], 8);
+  EXPECT_EQ(t.serialPdt[5].value[0], 2);
+  EXPECT_EQ(t.objectMax, 300);
+  EXPECT_EQ(t.objectSettings[105].level, 10);
+  EXPECT_EQ(t.objectSettings[200].level, 1);
+  EXPECT_EQ(t.objectSettings[200].setFlag, 0);
+  EXPECT_EQ(Gameexe.derived.objectLevel8, 1);
+  EXPECT_EQ(t.dsTrackCount, 30);
+  EXPECT_STREQ(t.dsTrackTable[29].name, "BGM29");
+  EXPECT_EQ(t.cdTrackCount, 1);
+  EXPECT_STREQ(t.systemSe[19].name, "SE_STEP");
+  EXPECT_EQ(t.namaeCount, 10);
+  EXPECT_EQ(t.namae[8].shownName, sjis("母さん"));
+  EXPECT_EQ(t.shakePattern[4].count, 4);
+
+  const GameexeInitConfig& i = Gameexe.init;
+  EXPECT_EQ(i.initVarValues[0][39], 117);
+  EXPECT_EQ(i.initVarValues[7][119], 1);
+  EXPECT_EQ(i.initStrValues[kInitStrBankM][19].As<char>(), sjis("文章19"));
+  EXPECT_EQ(i.nameTable[1].data(), sjis("千早"));
+  EXPECT_EQ(i.initMessageSpeedMod, 2);
+  EXPECT_EQ(i.texts.unreadJump, sjis("未読も早送り"));
+  EXPECT_STREQ(i.modeIcon[kModeIconReadJump].g00File, "HINT_SKIP");
+  EXPECT_EQ(i.btnObjAction[3][2].value[3], 1);
+  EXPECT_EQ(i.btnObjSe[3].sound[2], 1);
 }
 
 }  // namespace
