@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/gameexe_config.h"
+#include "base/gameexe_defaults.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "shell/main_window_state.h"
@@ -22,7 +23,8 @@ class GameexeProgramTest : public ::testing::Test {
   void SetUp() override { Reset(); }
 
   static void Reset() {
-    Gameexe = GameexeConfig{};
+    GameexeFreeInitStrings();
+    GameexeRebuild(Gameexe);
     MainWindow = MainWindowState{};
     DebugModeFlag = 0;
   }

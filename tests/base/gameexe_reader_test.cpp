@@ -8,6 +8,7 @@
 #include "base/folders.h"
 #include "base/format.h"
 #include "base/gameexe_config.h"
+#include "base/gameexe_defaults.h"
 #include "base/sjis_string.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
@@ -23,7 +24,8 @@ namespace {
 class GameexeReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Gameexe = GameexeConfig{};
+    GameexeFreeInitStrings();
+    GameexeRebuild(Gameexe);
     DebugLock = 0;
     DebugModeFlag = 0;
     CommandLineDebugOff = 0;
