@@ -11,13 +11,6 @@ namespace sf {
 
 namespace {
 
-// Ends a taken key: a bad value sets the error flag; the walk goes on at end.
-int TakeKey(bool good, const char* end, int* errorFlag, const char** outPosition) {
-  if (!good) *errorFlag = 1;
-  *outPosition = end;
-  return 0;
-}
-
 // A quoted or integer key of a table; 1 when none starts at position.
 int ParseFieldKeys(std::span<const GameexeTextKey> texts, std::span<const GameexeListKey> lists,
                    const char* position, int* errorFlag, const char** outPosition) {
@@ -31,7 +24,7 @@ int TakeByteValue(std::uint8_t* field, const char* position, int* errorFlag,
   int value = 0;
   const bool good = !ParseIntToken(position, &value, &position);
   if (good) *field = static_cast<std::uint8_t>(value);
-  return TakeKey(good, position, errorFlag, outPosition);
+  return GameexeTakeKey(good, position, errorFlag, outPosition);
 }
 
 // Fixes of the button-choice lists.
@@ -136,7 +129,7 @@ int ParseFsMsgBkDesignKeys(FsMsgBkConfig& d, const char* position, int* errorFla
   constexpr int kSliderButton = 1;
   const GameexeListKey bottom[] = {{"SLIDER_BTN.BOTTOM_POS=", d.items[kSliderButton].pos2, 2}};
   if (!GameexeParseListKeys(bottom, p, errorFlag, outPosition)) return 0;
-  return TakeKey(false, p, errorFlag, outPosition);
+  return GameexeTakeKey(false, p, errorFlag, outPosition);
 }
 
 // Behind "#FULLSCREEN_MSGBK": "_" and a common setting (or a sub-key of design 0), or "." n "."
@@ -163,10 +156,10 @@ int ParseFsMsgBkKeys(const char* position, int* errorFlag, const char** outPosit
   } else if (GameexeMatchKey(".", position, &p) ||
              GameexeReadIndex(p, 0, kFsMsgBkDesignCount - 1, &design, &p) ||
              GameexeMatchKey(".", p, &p)) {
-    return TakeKey(false, p, errorFlag, outPosition);
+    return GameexeTakeKey(false, p, errorFlag, outPosition);
   }
   if (!ParseFsMsgBkDesignKeys(config.fsMsgBkDesign[design], p, errorFlag, outPosition)) return 0;
-  return TakeKey(false, p, errorFlag, outPosition);
+  return GameexeTakeKey(false, p, errorFlag, outPosition);
 }
 
 // "#WINDOW_" "PROCESS_MOD=": its fixed value leaves the second debug lock as it is; 0 and an
@@ -180,7 +173,7 @@ int ParseProcessMod(const char* position, int* errorFlag, const char** outPositi
   } else if (value != kKeepLock) {
     ProcessModDebugLock = value;
   }
-  return TakeKey(good, position, errorFlag, outPosition);
+  return GameexeTakeKey(good, position, errorFlag, outPosition);
 }
 
 // Behind "#WINDOW_": the common window and window-button settings.
@@ -203,7 +196,7 @@ int ParseCommonWindowKeys(const char* position, int* errorFlag, const char** out
       config.msgBkBackup[0] = value != 0;
       config.msgBkBackup[1] = value == 2;
     }
-    return TakeKey(good, p, errorFlag, outPosition);
+    return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
   if (!GameexeMatchKey("EXBTN_USE=", position, &p)) {
     int value = 0;
@@ -212,13 +205,13 @@ int ParseCommonWindowKeys(const char* position, int* errorFlag, const char** out
       std::fill_n(config.windowButtonUse.begin() + kWindowButtonExtra0, kWindowButtonExtraCount,
                   static_cast<std::uint8_t>(value));
     }
-    return TakeKey(good, p, errorFlag, outPosition);
+    return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
   int button = 0;
   if (!GameexeMatchButtonKey(position, "_USE=", false, &button, &p)) {
     return TakeByteValue(&config.windowButtonUse[button], p, errorFlag, outPosition);
   }
-  return TakeKey(false, p, errorFlag, outPosition);
+  return GameexeTakeKey(false, p, errorFlag, outPosition);
 }
 
 // The text cursor of choices: 0 to 31, or none (-1).
@@ -244,14 +237,14 @@ int GameexeParseButtonKeys(const char* position, platform::MessageBoxOwner, int*
   if (!GameexeMatchKey("#MOUSE_CURSOR_WINDOWBUTTON_", position, &p)) {
     int button = 0;
     if (GameexeMatchButtonKey(p, "=", true, &button, &p)) {
-      return TakeKey(false, p, errorFlag, outPosition);
+      return GameexeTakeKey(false, p, errorFlag, outPosition);
     }
     return TakeByteValue(&config.windowButtonCursor[button], p, errorFlag, outPosition);
   }
   if (!GameexeMatchKey("#SELBTN.", position, &p)) {
     int design = 0;
     if (GameexeReadIndex(p, 0, kSelBtnCount - 1, &design, &p) || GameexeMatchKey(".", p, &p)) {
-      return TakeKey(false, p, errorFlag, outPosition);
+      return GameexeTakeKey(false, p, errorFlag, outPosition);
     }
     // A sub-key the designs do not know is passed over; the walk goes on behind the ".".
     if (ParseSelBtnKeys(config.selBtn[design], p, errorFlag, outPosition)) *outPosition = p;
@@ -259,11 +252,11 @@ int GameexeParseButtonKeys(const char* position, platform::MessageBoxOwner, int*
   }
   if (!GameexeMatchKey("#MSGBK_WINDOW.", position, &p)) {
     if (!ParseBacklogWindowKeys(config.backlogWindow, p, errorFlag, outPosition)) return 0;
-    return TakeKey(false, p, errorFlag, outPosition);
+    return GameexeTakeKey(false, p, errorFlag, outPosition);
   }
   if (!GameexeMatchKey("#KOEREPLAYICON.", position, &p)) {
     if (!ParseKoeReplayIconKeys(config.koeReplayIcon, p, errorFlag, outPosition)) return 0;
-    return TakeKey(false, p, errorFlag, outPosition);
+    return GameexeTakeKey(false, p, errorFlag, outPosition);
   }
   return 1;
 }
@@ -284,7 +277,7 @@ int GameexeParseWipeKeys(const char* position, platform::MessageBoxOwner, int* e
   int count = 0;
   if (GameexeReadIndex(p, 0, kWipeEffectCount - 1, &number, &p) || GameexeMatchKey("=", p, &p) ||
       GameexeReadIntList(p, v, &count, &p)) {
-    return TakeKey(false, p, errorFlag, outPosition);
+    return GameexeTakeKey(false, p, errorFlag, outPosition);
   }
   WipeEffectEntry& e = Gameexe.choices.wipe[number];
   e.rect[0] = v[0];
@@ -306,7 +299,7 @@ int GameexeParseWipeKeys(const char* position, platform::MessageBoxOwner, int* e
   std::copy_n(v + 8, 6, e.effect);
   e.alpha = v[14] > 0 && v[14] <= 255 ? v[14] : 255;
   e.form = form;
-  return TakeKey(true, p, errorFlag, outPosition);
+  return GameexeTakeKey(true, p, errorFlag, outPosition);
 }
 
 int GameexeParseChoiceKeys(const char* position, platform::MessageBoxOwner, int* errorFlag,

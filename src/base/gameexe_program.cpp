@@ -96,9 +96,7 @@ class KeyText {
 
   // Ends a taken key: the walk goes on behind what was read, and a bad value stops it.
   int Finish(bool good, int* errorFlag, const char** outPosition) const {
-    if (!good) *errorFlag = 1;
-    *outPosition = at_;
-    return 0;
+    return GameexeTakeKey(good, at_, errorFlag, outPosition);
   }
 
  private:

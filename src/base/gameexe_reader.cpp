@@ -415,6 +415,12 @@ int GameexeReadIntList(const char* position, std::span<int> field, int* count, c
   return 0;
 }
 
+int GameexeTakeKey(bool good, const char* end, int* errorFlag, const char** outPosition) {
+  if (!good) *errorFlag = 1;
+  *outPosition = end;
+  return 0;
+}
+
 int GameexeReadQuoted(const char* position, char* field, int fieldSize, const char** end) {
   char value[kGameexeQuotedMax + 1];
   if (ParseQuotedString(position, value, sizeof value, end)) return 1;

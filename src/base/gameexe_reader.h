@@ -61,6 +61,10 @@ int GameexeParseLines(const char* text, platform::MessageBoxOwner owner);
 // height (640 x 480 unless given), the debug lock and the Direct3D switch. Silent.
 int GameexeReadEarlyKeys(const char* text, int* width, int* height);
 
+// Ends a key a parser took: a bad value sets *errorFlag, and the walk goes on at end. Returns 0,
+// the parser's result for a taken key.
+int GameexeTakeKey(bool good, const char* end, int* errorFlag, const char** outPosition);
+
 // ---- Value forms shared by the key families ----
 
 // The most bytes a quoted value may have (its work buffer holds one more for the NUL).

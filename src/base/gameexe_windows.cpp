@@ -71,13 +71,6 @@ void ShowAnmChangedBox(platform::MessageBoxOwner owner, const char* item) {
   ShowCorrectionBox(owner, std::string(kAnmChanged) + item + kAnmChangedClose + item + "\n");
 }
 
-// Ends a taken key: a bad value sets the error flag; the walk goes on at end.
-int TakeKey(bool good, const char* end, int* errorFlag, const char** outPosition) {
-  if (!good) *errorFlag = 1;
-  *outPosition = end;
-  return 0;
-}
-
 // The head of a box or place value: an integer in frames, "U" (1) or "N" (0) in system-button
 // sets. 0 with *head and *end behind it, 1 for anything else.
 using HeadReader = int (*)(const char* position, int* head, const char** end);
@@ -181,19 +174,19 @@ int ParseMsgWinSpecialKeys(MsgWinSettings& w, const char* position, platform::Me
     int value = 0;
     const bool good = !ParseIntToken(p, &value, &p);
     if (good) w.buttonUse[button] = static_cast<std::uint8_t>(value);
-    return TakeKey(good, p, errorFlag, outPosition);
+    return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
   if (!GameexeMatchKey("FACE.", position, &p)) {
     int face = 0;
     int count = 0;
     const bool good = !GameexeReadIndex(p, 0, 7, &face, &p) && !GameexeMatchKey("=", p, &p) &&
                       !GameexeReadIntList(p, w.face[face].values, &count, &p);
-    return TakeKey(good, p, errorFlag, outPosition);
+    return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
   if (!GameexeMatchKey("KEYCUR_MOD=", position, &p)) {
     const HeadedList read = ReadHeadedList(p, ReadIntHead, &w.keyCurMod, w.keyCurPos, &p);
     if (read == HeadedList::kNoColon && DebugModeFlag) ShowCorrectionBox(owner, kKeyCurChanged);
-    return TakeKey(read == HeadedList::kRead, p, errorFlag, outPosition);
+    return GameexeTakeKey(read == HeadedList::kRead, p, errorFlag, outPosition);
   }
   if (!GameexeMatchKey("POS=", position, &p)) {
     int mode = 0;
@@ -202,15 +195,15 @@ int ParseMsgWinSpecialKeys(MsgWinSettings& w, const char* position, platform::Me
       w.anchor[0] = mode != 0 && mode != 2;
       w.anchor[1] = mode != 0 && mode != 1;
     }
-    return TakeKey(good, p, errorFlag, outPosition);
+    return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
   if (!GameexeMatchKey("ANM_MOD=", position, &p)) {
     ShowAnmChangedBox(owner, "MOD");
-    return TakeKey(false, p, errorFlag, outPosition);
+    return GameexeTakeKey(false, p, errorFlag, outPosition);
   }
   if (!GameexeMatchKey("ANM_TIME=", position, &p)) {
     ShowAnmChangedBox(owner, "TIME");
-    return TakeKey(false, p, errorFlag, outPosition);
+    return GameexeTakeKey(false, p, errorFlag, outPosition);
   }
   return 1;
 }
@@ -223,12 +216,12 @@ int ParseButtonKeys(WindowButtonSet& set, HeadReader readHead, const char* posit
   if (!GameexeMatchButtonKey(position, "_BOX=", true, &button, &p)) {
     ButtonBox& box = set.boxes[button];
     const bool good = ReadHeadedList(p, readHead, &box.mode, box.rect, &p) == HeadedList::kRead;
-    return TakeKey(good, p, errorFlag, outPosition);
+    return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
   if (!GameexeMatchButtonKey(position, "_POS=", true, &button, &p)) {
     ButtonPlace& place = set.places[button];
     const bool good = ReadHeadedList(p, readHead, &place.mode, place.pos, &p) == HeadedList::kRead;
-    return TakeKey(good, p, errorFlag, outPosition);
+    return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
   static constexpr const char* kImageKeys[kButtonImageCount] = {
       "MOVE_BTN=\"",        "CLEAR_BTN=\"",        "MSGBK_BTN=\"",       "MSGBKLEFT_BTN=\"",
@@ -246,10 +239,10 @@ int ParseButtonKeys(WindowButtonSet& set, HeadReader readHead, const char* posit
         GameexeMatchKey("_BTN.", p, &p) ||
         GameexeReadIndex(p, 0, kExtraButtonImageCount - 1, &image, &p) ||
         GameexeMatchKey("=\"", p, &p)) {
-      return TakeKey(false, p, errorFlag, outPosition);
+      return GameexeTakeKey(false, p, errorFlag, outPosition);
     }
     const bool good = !GameexeReadQuoted(p, set.extraImages[extra][image], kImageNameSize, &p);
-    return TakeKey(good, p, errorFlag, outPosition);
+    return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
   return 1;
 }
@@ -273,7 +266,7 @@ int ParseWakuFrameKeys(WakuConfig& frame, const char* position, int* errorFlag,
       frame.area[2] = values[0];
       frame.area[3] = values[1];
     }
-    return TakeKey(good, p, errorFlag, outPosition);
+    return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
   const GameexeListKey values[] = {{"REP_MOJI_POS=", frame.repMojiPos, 2}};
   if (!GameexeParseListKeys(values, position, errorFlag, outPosition)) return 0;
@@ -281,7 +274,7 @@ int ParseWakuFrameKeys(WakuConfig& frame, const char* position, int* errorFlag,
     int* icon = frame.koeReplayIconPos;
     const bool good = ReadHeadedList(p, ReadIntHead, &icon[0], std::span<int>(icon + 1, 2), &p) ==
                       HeadedList::kRead;
-    return TakeKey(good, p, errorFlag, outPosition);
+    return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
   return ParseButtonKeys(frame.buttons, ReadIntHead, position, errorFlag, outPosition);
 }
@@ -297,7 +290,7 @@ int ParseSysBtnSetKeys(SysBtnSetConfig& set, const char* position, int* errorFla
   if (!GameexeMatchKey("POS=", position, &p)) {
     const bool good = ReadHeadedList(p, ReadIntHead, &set.pos[0], std::span<int>(set.pos + 1, 2),
                                      &p) == HeadedList::kRead;
-    return TakeKey(good, p, errorFlag, outPosition);
+    return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
   if (!GameexeMatchKey("HIDE_PARAM=", position, &p)) {
     int values[4] = {};
@@ -307,7 +300,7 @@ int ParseSysBtnSetKeys(SysBtnSetConfig& set, const char* position, int* errorFla
       std::copy_n(values, 3, set.hideParam);
       set.hideAlpha = static_cast<std::uint8_t>(values[3]);
     }
-    return TakeKey(good, p, errorFlag, outPosition);
+    return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
   return ParseButtonKeys(set.buttons, ReadUseLetter, position, errorFlag, outPosition);
 }
@@ -364,17 +357,17 @@ int GameexeParseMsgWinKeys(const char* position, platform::MessageBoxOwner owner
   if (GameexeMatchKey("#WINDOW.", position, &p)) return 1;
   int window = 0;
   if (GameexeReadIndex(p, 0, kMsgWinCount - 1, &window, &p)) {
-    return TakeKey(false, p, errorFlag, outPosition);
+    return GameexeTakeKey(false, p, errorFlag, outPosition);
   }
   // A window named by any key counts as configured, even when the rest of the key is bad.
   MsgWinSettings& w = Gameexe.windows.msgWin[window];
   w.configured = 1;
-  if (GameexeMatchKey(".", p, &p)) return TakeKey(false, p, errorFlag, outPosition);
+  if (GameexeMatchKey(".", p, &p)) return GameexeTakeKey(false, p, errorFlag, outPosition);
   if (!ParseMsgWinValueKeys(w, p, errorFlag, outPosition) ||
       !ParseMsgWinSpecialKeys(w, p, owner, errorFlag, outPosition)) {
     return 0;
   }
-  return TakeKey(false, p, errorFlag, outPosition);
+  return GameexeTakeKey(false, p, errorFlag, outPosition);
 }
 
 int GameexeParseWakuKeys(const char* position, platform::MessageBoxOwner, int* errorFlag,
@@ -383,18 +376,18 @@ int GameexeParseWakuKeys(const char* position, platform::MessageBoxOwner, int* e
   if (GameexeMatchKey("#WAKU.", position, &p)) return 1;
   int set = 0;
   if (GameexeReadIndex(p, 0, kWakuSetCount - 1, &set, &p) || GameexeMatchKey(".", p, &p)) {
-    return TakeKey(false, p, errorFlag, outPosition);
+    return GameexeTakeKey(false, p, errorFlag, outPosition);
   }
   if (!GameexeMatchKey("TYPE=", p, &p)) {
     int type = 0;
     const bool good = !ParseIntToken(p, &type, &p);
     if (good) Gameexe.windows.wakuType[set] = type >= 0 && type < kWakuSetTypeCount ? type : 0;
-    return TakeKey(good, p, errorFlag, outPosition);
+    return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
   int frame = 0;
   if (GameexeReadIndex(p, 0, kWakuFrameCount - 1, &frame, &p) || GameexeMatchKey(".", p, &p) ||
       ParseWakuFrameKeys(Gameexe.windows.waku[set][frame], p, errorFlag, outPosition)) {
-    return TakeKey(false, p, errorFlag, outPosition);
+    return GameexeTakeKey(false, p, errorFlag, outPosition);
   }
   return 0;
 }
@@ -418,7 +411,7 @@ int GameexeParseSysBtnKeys(const char* position, platform::MessageBoxOwner, int*
   int set = 0;
   if (GameexeReadIndex(p, 0, kSysBtnSetCount - 1, &set, &p) || GameexeMatchKey(".", p, &p) ||
       ParseSysBtnSetKeys(config.sysBtn[set], p, errorFlag, outPosition)) {
-    return TakeKey(false, p, errorFlag, outPosition);
+    return GameexeTakeKey(false, p, errorFlag, outPosition);
   }
   return 0;
 }
