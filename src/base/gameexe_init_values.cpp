@@ -7,7 +7,6 @@
 #include "base/gameexe_config.h"
 #include "base/gameexe_reader.h"
 #include "base/str_block.h"
-#include "base/value_parse.h"
 
 namespace sf {
 
@@ -16,20 +15,6 @@ namespace {
 using platform::MessageBoxOwner;
 
 GameexeInitConfig& Init() { return Gameexe.init; }
-
-// ---- Value pieces: each reads at p and moves p behind what it read; false for a bad value ----
-
-bool Skip(const char*& p, const char* literal) { return GameexeMatchKey(literal, p, &p) == 0; }
-
-bool ReadInt(const char*& p, int& value) { return ParseIntToken(p, &value, &p) == 0; }
-
-bool ReadList(const char*& p, std::span<int> field, int& count) {
-  return GameexeReadIntList(p, field, &count, &p) == 0;
-}
-
-bool ReadQuoted(const char*& p, char* field, int fieldSize) {
-  return GameexeReadQuoted(p, field, fieldSize, &p) == 0;
-}
 
 bool InRange(int value, int minimum, int maximum) { return value >= minimum && value <= maximum; }
 
@@ -78,7 +63,8 @@ bool MatchIntBankKey(const char*& p, int& bank, int& bits) {
 bool ParseIntBankValue(const char*& p, int bank, int bits) {
   int i = 0;
   int value = 0;
-  if (!ReadInt(p, i) || !Skip(p, "]=") || !ReadInt(p, value)) return false;
+  if (!GameexeNextInt(p, i) || !GameexeNextLiteral(p, "]=") || !GameexeNextInt(p, value))
+    return false;
   if (InRange(i, 0, ViewSize(bits) - 1)) {
     WriteBankElement(Init().initVarValues[bank], bits, i, value);
   }
@@ -90,7 +76,9 @@ bool ParseStrBankValue(const char*& p, int bank) {
   static constexpr const char* kTags[kInitStrBankCount] = {"INI_M", "INI_S"};
   char text[kGameexeQuotedMax + 1];
   int i = 0;
-  if (!ReadInt(p, i) || !Skip(p, "]=\"") || !ReadQuoted(p, text, sizeof text)) return false;
+  if (!GameexeNextInt(p, i) || !GameexeNextLiteral(p, "]=\"") ||
+      !GameexeNextQuoted(p, text, sizeof text))
+    return false;
   if (InRange(i, 0, kInitBankSize - 1)) {
     MemBlock& block = Init().initStrValues[bank][i];
     if (block.handle != 0) MemFree(block);
@@ -112,61 +100,64 @@ bool ReadNameLetters(const char*& p, int& index) {
     index = p[0] - 'A';
     ++p;
   }
-  return Skip(p, "=\"");
+  return GameexeNextLiteral(p, "=\"");
 }
 
 bool ParseName(const char*& p, std::array<NameCell, kNameCount>& table) {
   int index = 0;
-  return ReadNameLetters(p, index) && ReadQuoted(p, table[index].data(), Init().nameMaxLen);
+  return ReadNameLetters(p, index) && GameexeNextQuoted(p, table[index].data(), Init().nameMaxLen);
 }
 
 bool ParseModeIcon(const char*& p, ModeIconConfig& icon) {
   int count = 0;
-  if (Skip(p, "GANFILE=\"")) return ReadQuoted(p, icon.ganFile, kModeIconFileSize);
-  if (Skip(p, "G00FILE=\"")) return ReadQuoted(p, icon.g00File, kModeIconFileSize);
-  if (Skip(p, "POS=")) {
+  if (GameexeNextLiteral(p, "GANFILE=\""))
+    return GameexeNextQuoted(p, icon.ganFile, kModeIconFileSize);
+  if (GameexeNextLiteral(p, "G00FILE=\""))
+    return GameexeNextQuoted(p, icon.g00File, kModeIconFileSize);
+  if (GameexeNextLiteral(p, "POS=")) {
     int position[2] = {};
-    if (!ReadList(p, position, count)) return false;
+    if (!GameexeNextIntList(p, position, count)) return false;
     icon.x = position[0];
     icon.y = position[1];
     return true;
   }
-  if (Skip(p, "SPEED=")) return ReadInt(p, icon.speed);
-  if (Skip(p, "OPEN_ANIME_MOD=")) return ReadList(p, icon.openAnime, count);
-  if (Skip(p, "CLOSE_ANIME_MOD=")) return ReadList(p, icon.closeAnime, count);
+  if (GameexeNextLiteral(p, "SPEED=")) return GameexeNextInt(p, icon.speed);
+  if (GameexeNextLiteral(p, "OPEN_ANIME_MOD=")) return GameexeNextIntList(p, icon.openAnime, count);
+  if (GameexeNextLiteral(p, "CLOSE_ANIME_MOD="))
+    return GameexeNextIntList(p, icon.closeAnime, count);
   return false;
 }
 
 bool ParseHint(const char*& p) {
   GameexeInitConfig& init = Init();
-  if (Skip(p, "AUTOMODE.")) return ParseModeIcon(p, init.modeIcon[kModeIconAutoMode]);
-  if (Skip(p, "READJUMP.")) return ParseModeIcon(p, init.modeIcon[kModeIconReadJump]);
+  if (GameexeNextLiteral(p, "AUTOMODE.")) return ParseModeIcon(p, init.modeIcon[kModeIconAutoMode]);
+  if (GameexeNextLiteral(p, "READJUMP.")) return ParseModeIcon(p, init.modeIcon[kModeIconReadJump]);
   return false;
 }
 
 bool ReadBtnObjNumber(const char*& p, int& n) {
-  return GameexeReadIndex(p, 0, kBtnObjCount - 1, &n, &p) == 0 && Skip(p, ".");
+  return GameexeReadIndex(p, 0, kBtnObjCount - 1, &n, &p) == 0 && GameexeNextLiteral(p, ".");
 }
 
 bool ParseBtnObj(const char*& p) {
   GameexeInitConfig& init = Init();
   int n = 0;
-  if (Skip(p, "SE.")) {
+  if (GameexeNextLiteral(p, "SE.")) {
     if (!ReadBtnObjNumber(p, n)) return false;
     constexpr const char* kSoundKeys[kBtnObjSoundCount] = {"HIT=", "PUSH=", "DECIDE="};
     for (int k = 0; k < kBtnObjSoundCount; ++k) {
-      if (Skip(p, kSoundKeys[k])) return ReadInt(p, init.btnObjSe[n].sound[k]);
+      if (GameexeNextLiteral(p, kSoundKeys[k])) return GameexeNextInt(p, init.btnObjSe[n].sound[k]);
     }
     return false;
   }
-  if (!Skip(p, "ACTION.") || !ReadBtnObjNumber(p, n)) return false;
+  if (!GameexeNextLiteral(p, "ACTION.") || !ReadBtnObjNumber(p, n)) return false;
   constexpr const char* kStateKeys[kBtnObjStateCount] = {
       "NORMAL=", "HIT=", "PUSH=", "RPUSH=", "STATE1=", "STATE2="};
   for (int k = 0; k < kBtnObjStateCount; ++k) {
-    if (!Skip(p, kStateKeys[k])) continue;
+    if (!GameexeNextLiteral(p, kStateKeys[k])) continue;
     int values[kBtnObjActionValues] = {};
     int count = 0;
-    if (!ReadList(p, values, count) || count < kBtnObjActionValues) return false;
+    if (!GameexeNextIntList(p, values, count) || count < kBtnObjActionValues) return false;
     std::memcpy(init.btnObjAction[n][k].value, values, sizeof values);
     return true;
   }
@@ -203,7 +194,7 @@ void StoreNameMaxLen(int length) {
 bool ParseSaveLoadDlgWindowSize(const char*& p) {
   int size[2] = {};
   int count = 0;
-  if (!ReadList(p, size, count)) return false;
+  if (!GameexeNextIntList(p, size, count)) return false;
   for (int i = 0; i < 2; ++i) {
     if (InRange(size[i], 50, 999)) Init().saveLoadDlgWindowSize[i] = size[i];
   }
@@ -229,13 +220,13 @@ int ParseRangedKeys(const char* position, const char*& p, bool& ok) {
   for (const RangedKey& key : keys) {
     if (GameexeMatchKey(key.key, position, &p)) continue;
     int value = 0;
-    ok = ReadInt(p, value);
+    ok = GameexeNextInt(p, value);
     if (ok) StoreRanged(key, value);
     return 0;
   }
   if (!GameexeMatchKey("#NAME_MAXLEN=", position, &p)) {
     int length = 0;
-    ok = ReadInt(p, length);
+    ok = GameexeNextInt(p, length);
     if (ok) StoreNameMaxLen(length);
     return 0;
   }

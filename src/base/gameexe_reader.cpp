@@ -428,6 +428,20 @@ int GameexeReadQuoted(const char* position, char* field, int fieldSize, const ch
   return 0;
 }
 
+bool GameexeNextLiteral(const char*& p, const char* literal) {
+  return GameexeMatchKey(literal, p, &p) == 0;
+}
+
+bool GameexeNextInt(const char*& p, int& value) { return ParseIntToken(p, &value, &p) == 0; }
+
+bool GameexeNextIntList(const char*& p, std::span<int> field, int& count) {
+  return GameexeReadIntList(p, field, &count, &p) == 0;
+}
+
+bool GameexeNextQuoted(const char*& p, char* field, int fieldSize) {
+  return GameexeReadQuoted(p, field, fieldSize, &p) == 0;
+}
+
 int GameexeParseIntKeys(std::span<const GameexeIntKey> keys, const char* position, int* errorFlag,
                         const char** outPosition) {
   for (const GameexeIntKey& key : keys) {

@@ -84,6 +84,13 @@ int GameexeReadIntList(const char* position, std::span<int> field, int* count, c
 // quote; 1 when the closing quote is missing or the value has more than kGameexeQuotedMax bytes.
 int GameexeReadQuoted(const char* position, char* field, int fieldSize, const char** end);
 
+// The same forms for parsers that step a position p through a key: each reads at p and moves p
+// behind what it read; false for a bad value.
+bool GameexeNextLiteral(const char*& p, const char* literal);
+bool GameexeNextInt(const char*& p, int& value);
+bool GameexeNextIntList(const char*& p, std::span<int> field, int& count);
+bool GameexeNextQuoted(const char*& p, char* field, int fieldSize);
+
 // An integer key kept in field, brought into minimum to maximum.
 struct GameexeIntKey {
   const char* key;

@@ -8,7 +8,6 @@
 #include "base/gameexe_config.h"
 #include "base/gameexe_reader.h"
 #include "base/sjis_string.h"
-#include "base/value_parse.h"
 #include "shell/startup_init.h"
 
 namespace sf {
@@ -156,22 +155,13 @@ GameexeTableConfig& Tables() { return Gameexe.tables; }
 
 // ---- Value pieces: each reads at p and moves p behind what it read; false for a bad value ----
 
-bool Skip(const char*& p, const char* literal) { return GameexeMatchKey(literal, p, &p) == 0; }
-
-bool ReadInt(const char*& p, int& value) { return ParseIntToken(p, &value, &p) == 0; }
-
 bool ReadIndex(const char*& p, int maximum, int& index) {
   return GameexeReadIndex(p, 0, maximum, &index, &p) == 0;
 }
 
-// A list into field (missing values 0); count gets the number of values given.
-bool ReadList(const char*& p, std::span<int> field, int& count) {
-  return GameexeReadIntList(p, field, &count, &p) == 0;
-}
-
 // A quoted value whose opening quote follows the literal lead.
 bool ReadQuoted(const char*& p, const char* lead, char* field, int fieldSize) {
-  return Skip(p, lead) && GameexeReadQuoted(p, field, fieldSize, &p) == 0;
+  return GameexeNextLiteral(p, lead) && GameexeNextQuoted(p, field, fieldSize);
 }
 
 // Shows the text formatted into the SharedTextBuffer when there is a window to own the box.
@@ -201,7 +191,8 @@ bool ParseColorTable(const char*& p, MessageBoxOwner) {
   int n = 0;
   int values[3] = {};
   int count = 0;
-  if (!ReadIndex(p, kColorTableSize - 1, n) || !Skip(p, "=") || !ReadList(p, values, count)) {
+  if (!ReadIndex(p, kColorTableSize - 1, n) || !GameexeNextLiteral(p, "=") ||
+      !GameexeNextIntList(p, values, count)) {
     return false;
   }
   ColorTableEntry& entry = Tables().colorTable[n];
@@ -216,7 +207,7 @@ bool ParseSysCom(const char*& p, MessageBoxOwner) {
   int n = 0;
   if (!ReadIndex(p, kSysComCount - 1, n)) return false;
   SysComItem& item = tables.sysComItem[n];
-  if (Skip(p, "=")) {
+  if (GameexeNextLiteral(p, "=")) {
     constexpr char kStateLetters[] = "NUG";
     const char* letter = *p != '\0' ? std::strchr(kStateLetters, *p) : nullptr;
     if (letter == nullptr) return false;
@@ -224,7 +215,7 @@ bool ParseSysCom(const char*& p, MessageBoxOwner) {
     ++p;
     return ReadQuoted(p, ":\"", item.caption, kSysComCaptionSize);
   }
-  if (!Skip(p, ".")) return false;
+  if (!GameexeNextLiteral(p, ".")) return false;
   struct SubSetting {
     const char* key;
     int command;
@@ -236,7 +227,7 @@ bool ParseSysCom(const char*& p, MessageBoxOwner) {
       {"PAGE=", 2, &tables.sysComPage}, {"MSGBK=", 23, &tables.sysComMsgBk},
   };
   for (const SubSetting& sub : subSettings) {
-    if (Skip(p, sub.key)) return sub.command == n && ReadInt(p, *sub.field);
+    if (GameexeNextLiteral(p, sub.key)) return sub.command == n && GameexeNextInt(p, *sub.field);
   }
   int k = 0;
   return ReadIndex(p, kSysComSubItemCount - 1, k) &&
@@ -266,11 +257,11 @@ struct BufferNumbers {
 
 // Reads the numbers and the "=" behind them.
 bool ReadBufferNumbers(const char*& p, BufferNumbers& numbers) {
-  if (!ReadInt(p, numbers.n)) return false;
+  if (!GameexeNextInt(p, numbers.n)) return false;
   numbers.m = numbers.n;
-  numbers.range = Skip(p, ":");
-  if (numbers.range && !ReadInt(p, numbers.m)) return false;
-  return Skip(p, "=");
+  numbers.range = GameexeNextLiteral(p, ":");
+  if (numbers.range && !GameexeNextInt(p, numbers.m)) return false;
+  return GameexeNextLiteral(p, "=");
 }
 
 // Whether the numbers name buffers 0 to last, or the all-entry alone.
@@ -295,7 +286,7 @@ bool ParseSerialPdt(const char*& p, MessageBoxOwner owner) {
   if (!ReadBufferNumbers(p, numbers) || !NamesBuffers(numbers, kOldLastBuffer)) return false;
   int values[2] = {};
   int count = 0;
-  ReadList(p, values, count);
+  GameexeNextIntList(p, values, count);
   const int first = std::min(numbers.n, numbers.m);
   const int last = std::max(numbers.n, numbers.m);
   if (numbers.n != kAllBuffers && last >= kSerialPdtCount) {
@@ -338,7 +329,7 @@ bool ParseObject(const char*& p, MessageBoxOwner owner) {
   }
   int values[8] = {};
   int count = 0;
-  ReadList(p, values, count);
+  GameexeNextIntList(p, values, count);
   if (count < 4) {
     ShowBufferErrorBox(owner, "OBJECT", numbers, kCountText);
     return false;
@@ -358,7 +349,8 @@ bool ParseObjDisp(const char*& p, MessageBoxOwner) {
   int n = 0;
   int v[kObjDispPresetValues] = {};
   int count = 0;
-  if (!ReadIndex(p, kObjDispPresetCount - 1, n) || !Skip(p, "=") || !ReadList(p, v, count)) {
+  if (!ReadIndex(p, kObjDispPresetCount - 1, n) || !GameexeNextLiteral(p, "=") ||
+      !GameexeNextIntList(p, v, count)) {
     return false;
   }
   auto byte = [](int value) { return static_cast<uint8_t>(value); };
@@ -372,16 +364,16 @@ bool ParseObjDisp(const char*& p, MessageBoxOwner) {
 bool ParseHaikeiChr(const char*& p, MessageBoxOwner) {
   GameexeTableConfig& tables = Tables();
   int count = 0;
-  if (Skip(p, "BUFNO=")) {
+  if (GameexeNextLiteral(p, "BUFNO=")) {
     int value = 0;
-    if (!ReadInt(p, value)) return false;
+    if (!GameexeNextInt(p, value)) return false;
     tables.haikeiChrBufNo = std::clamp(value, 0, 502);
     return true;
   }
-  if (Skip(p, "LAYER=")) return ReadList(p, tables.haikeiChrLayer, count);
+  if (GameexeNextLiteral(p, "LAYER=")) return GameexeNextIntList(p, tables.haikeiChrLayer, count);
   int n = 0;
-  return Skip(p, "PARAM.") && ReadIndex(p, kHaikeiChrParamCount - 1, n) && Skip(p, "=") &&
-         ReadList(p, tables.haikeiChrParam[n], count);
+  return GameexeNextLiteral(p, "PARAM.") && ReadIndex(p, kHaikeiChrParamCount - 1, n) &&
+         GameexeNextLiteral(p, "=") && GameexeNextIntList(p, tables.haikeiChrParam[n], count);
 }
 
 // A quoted track name: cut to the field, upper-cased.
@@ -404,8 +396,9 @@ bool ParseDsTrack(const char*& p, MessageBoxOwner) {
   int a = 0;
   int b = 0;
   int c = 0;
-  if (!ReadInt(p, a) || !Skip(p, "-") || !ReadInt(p, b) || !Skip(p, "-") || !ReadInt(p, c) ||
-      !ReadTrackName(p, entry.fileName) || !ReadTrackName(p, entry.name)) {
+  if (!GameexeNextInt(p, a) || !GameexeNextLiteral(p, "-") || !GameexeNextInt(p, b) ||
+      !GameexeNextLiteral(p, "-") || !GameexeNextInt(p, c) || !ReadTrackName(p, entry.fileName) ||
+      !ReadTrackName(p, entry.name)) {
     return false;
   }
   entry.position[0] = a;
@@ -419,7 +412,7 @@ bool ParseDsTrack(const char*& p, MessageBoxOwner) {
 // One time of a CD track: four parts separated by ":".
 bool ReadCdTime(const char*& p, int32_t* parts) {
   for (int i = 0; i < 4; ++i) {
-    if ((i > 0 && !Skip(p, ":")) || !ReadInt(p, parts[i])) return false;
+    if ((i > 0 && !GameexeNextLiteral(p, ":")) || !GameexeNextInt(p, parts[i])) return false;
   }
   return true;
 }
@@ -428,8 +421,9 @@ bool ParseCdTrack(const char*& p, MessageBoxOwner) {
   GameexeTableConfig& tables = Tables();
   CdTrackEntry entry{};
   // The file gives start, end and loop; the table keeps start, loop and end.
-  if (!ReadCdTime(p, &entry.position[0]) || !Skip(p, "-") || !ReadCdTime(p, &entry.position[8]) ||
-      !Skip(p, "-") || !ReadCdTime(p, &entry.position[4]) || !ReadTrackName(p, entry.name)) {
+  if (!ReadCdTime(p, &entry.position[0]) || !GameexeNextLiteral(p, "-") ||
+      !ReadCdTime(p, &entry.position[8]) || !GameexeNextLiteral(p, "-") ||
+      !ReadCdTime(p, &entry.position[4]) || !ReadTrackName(p, entry.name)) {
     return false;
   }
   tables.cdTrackTable[tables.cdTrackCount] = entry;
@@ -442,7 +436,7 @@ bool ParseSystemSe(const char*& p, MessageBoxOwner owner) {
   if (!ReadIndex(p, kSystemSeCount - 1, n)) return false;
   SystemSeEntry& entry = Tables().systemSe[n];
   if (!ReadQuoted(p, "=\"", entry.name, kGameexeFileNameSize)) return false;
-  if (Skip(p, "=")) return ReadInt(p, entry.onMemory);
+  if (GameexeNextLiteral(p, "=")) return GameexeNextInt(p, entry.onMemory);
   // The older form without the on-memory flag is still taken.
   if (DebugModeFlag) ShowCorrectionBox(owner, kSeCorrectionText);
   return true;
@@ -451,7 +445,8 @@ bool ParseSystemSe(const char*& p, MessageBoxOwner owner) {
 bool ParsePcmVolMod(const char*& p, MessageBoxOwner) {
   int n = 0;
   int group = 0;
-  if (!ReadIndex(p, kPcmVolumeGroupCount - 1, n) || !Skip(p, "=") || !ReadInt(p, group)) {
+  if (!ReadIndex(p, kPcmVolumeGroupCount - 1, n) || !GameexeNextLiteral(p, "=") ||
+      !GameexeNextInt(p, group)) {
     return false;
   }
   if (InRange(group, 3)) Tables().pcmVolumeGroup[n] = static_cast<uint8_t>(group);
@@ -467,12 +462,12 @@ template <typename Pattern>
 bool ParseStepPattern(const char*& p, std::array<Pattern, kShakePatternCount>& patterns) {
   constexpr int kValuesPerStep = sizeof(Pattern::step[0]) / sizeof(int32_t);
   int n = 0;
-  if (!ReadIndex(p, kShakePatternCount - 1, n) || !Skip(p, "=")) return false;
+  if (!ReadIndex(p, kShakePatternCount - 1, n) || !GameexeNextLiteral(p, "=")) return false;
   Pattern pattern{};
-  while (Skip(p, "(")) {
+  while (GameexeNextLiteral(p, "(")) {
     int values[kValuesPerStep] = {};
     int given = 0;
-    if (!ReadList(p, values, given) || !Skip(p, ")")) return false;
+    if (!GameexeNextIntList(p, values, given) || !GameexeNextLiteral(p, ")")) return false;
     if (pattern.count < kShakeStepCount) {
       std::memcpy(&pattern.step[pattern.count++], values, sizeof values);
     }
@@ -497,11 +492,13 @@ bool ParseNamae(const char*& p, MessageBoxOwner) {
   NamaeEntry& entry = tables.namae[tables.namaeCount];
   if (!ReadQuoted(p, "\"", entry.name, kNamaeNameSize)) return false;
   entry.nameSize = GetStrSize(entry.name);
-  if (!Skip(p, "=")) return true;
+  if (!GameexeNextLiteral(p, "=")) return true;
   if (!ReadQuoted(p, "\"", entry.shownName, kNamaeNameSize)) return false;
   entry.shownNameSize = GetStrSize(entry.shownName);
   int count = 0;
-  if (!Skip(p, "=(") || !ReadList(p, entry.value, count) || !Skip(p, ")")) return false;
+  if (!GameexeNextLiteral(p, "=(") || !GameexeNextIntList(p, entry.value, count) ||
+      !GameexeNextLiteral(p, ")"))
+    return false;
   ++tables.namaeCount;
   return true;
 }
