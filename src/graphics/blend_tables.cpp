@@ -34,10 +34,20 @@ constexpr int kMonoWeights[3] = {7680, 15104, 2816};  // 30 %, 59 %, 11 % of 256
 
 bool IsBuilt(BlendTableSlot slot) { return BlendTableBlocks[slot].handle != 0; }
 
-// Entries trunc(step * i / divisor) for i = 0..count-1, by a running product.
-void FillScaled(int32_t* out, int count, int step, int divisor) {
-  int product = 0;
+// out[j] = trunc(step * (first + j) / divisor) for j = 0..count-1, by a running product; the
+// division truncates toward zero on both sides of 0.
+void FillScaled(int32_t* out, int first, int count, int step, int divisor) {
+  int product = first * step;
   for (int i = 0; i < count; ++i, product += step) out[i] = product / divisor;
+}
+
+// The R, G and B weight tables of the grey level: entry c = trunc(c * weight / 100).
+bool BuildChannelWeightTables(const BlendTableSlot (&slots)[3]) {
+  for (int i = 0; i < 3; ++i) {
+    if (!AllocTableBlock(slots[i], 256 * sizeof(int32_t))) return false;
+    FillScaled(BlendTableData<int32_t>(slots[i]), 0, 256, kMonoWeights[i], 100);
+  }
+  return true;
 }
 
 void BuildTable256() {
@@ -64,19 +74,12 @@ void BuildClrTable() {
   auto* rows = BlendTableData<int32_t*>(kClrTableAdr);
   for (int r = 0; r < 256; ++r) {
     int32_t* row = table + r * kClrRowLength;
-    int product = r * -255;
-    for (int i = 0; i < kClrRowLength; ++i, product += r) row[i] = product / 255;
+    FillScaled(row, -255, kClrRowLength, r, 255);
     rows[r] = row + 255;
   }
 }
 
-void BuildMonoTables() {
-  const BlendTableSlot slots[3] = {kMonoTableR, kMonoTableG, kMonoTableB};
-  for (int i = 0; i < 3; ++i) {
-    if (!AllocTableBlock(slots[i], 256 * sizeof(int32_t))) return;
-    FillScaled(BlendTableData<int32_t>(slots[i]), 256, kMonoWeights[i], 100);
-  }
-}
+void BuildMonoTables() { BuildChannelWeightTables({kMonoTableR, kMonoTableG, kMonoTableB}); }
 
 // k = -255..255 picks row 255 - |k|; k = 256..510 picks row 0, as 255 does.
 void BuildRgbFilterTable() {
@@ -89,12 +92,8 @@ void BuildRgbFilterTable() {
 }
 
 void BuildSatTables() {
-  const BlendTableSlot slots[3] = {kSatTableR, kSatTableG, kSatTableB};
-  for (int i = 0; i < 3; ++i) {
-    if (!AllocTableBlock(slots[i], 256 * sizeof(int32_t))) return;
-    FillScaled(BlendTableData<int32_t>(slots[i]), 256, kMonoWeights[i], 100);
-  }
-  if (!AllocTableBlock(kSatTableS, kSatRows * kClrRowLength * sizeof(int32_t)) ||
+  if (!BuildChannelWeightTables({kSatTableR, kSatTableG, kSatTableB}) ||
+      !AllocTableBlock(kSatTableS, kSatRows * kClrRowLength * sizeof(int32_t)) ||
       !AllocTableBlock(kSatTableSAdr, kSatRows * sizeof(int32_t*))) {
     return;
   }
@@ -103,8 +102,7 @@ void BuildSatTables() {
   auto* rows = BlendTableData<int32_t*>(kSatTableSAdr);
   for (int s = 0; s < kSatRows; ++s) {
     int32_t* row = table + s * kSatRowLength;
-    int product = s * -255;
-    for (int i = 0; i < kSatRowLength; ++i, product += s) row[i] = product / 100;
+    FillScaled(row, -255, kSatRowLength, s, 100);
     rows[s] = row + 255;
   }
 }
