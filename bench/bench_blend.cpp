@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstring>
 #include <initializer_list>
 #include <random>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "graphics/blend_tables.h"
 #include "graphics/full_blit.h"
 #include "kernels/blend_vector.h"
+#include "memcpy_reference.h"
 
 namespace {
 
@@ -30,18 +30,6 @@ Screens MakeScreens(int pixels) {
   return s;
 }
 
-double MemcpyNanoseconds(Screens& s) {
-  const size_t bytes = s.src.size() * 4;
-  constexpr int kRuns = 50;
-  std::memcpy(s.dst.data(), s.src.data(), bytes);  // the pages are touched before timing
-  const Clock::time_point start = Clock::now();
-  for (int i = 0; i < kRuns; ++i) {
-    std::memcpy(s.dst.data(), s.src.data(), bytes);
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kRuns;
-}
-
 // Arguments: width, height, blend mode, source alpha (0/1), constant alpha, vector level.
 void BM_FullBlit(benchmark::State& state) {
   static const bool tablesBuilt = (sf::BuildBlendTables(), true);
@@ -54,7 +42,8 @@ void BM_FullBlit(benchmark::State& state) {
   }
   sf::SetBlendVectorLevel(level);
   Screens screens = MakeScreens(width * height);
-  const double memcpyNs = MemcpyNanoseconds(screens);
+  const double memcpyNs =
+      MemcpyNanoseconds(screens.src.data(), screens.dst.data(), screens.src.size() * 4);
 
   sf::FullBlitRecord r{};
   r.dstPixels = screens.dst.data();

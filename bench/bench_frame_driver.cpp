@@ -7,10 +7,10 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "base/memory.h"
+#include "memcpy_reference.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
@@ -52,18 +52,6 @@ void BM_FrameWithoutRendering(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithoutRendering);
 
-double MemcpyNanoseconds(const std::vector<std::uint8_t>& src) {
-  std::vector<std::uint8_t> dst(src.size());
-  constexpr int kRuns = 50;
-  std::memcpy(dst.data(), src.data(), src.size());  // the pages are touched before timing
-  const Clock::time_point start = Clock::now();
-  for (int i = 0; i < kRuns; ++i) {
-    std::memcpy(dst.data(), src.data(), src.size());
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kRuns;
-}
-
 // Argument: the side of the changed square (0: the whole picture).
 void BM_PresentAfterRedrawDecision(benchmark::State& state) {
   constexpr int kWidth = 1280, kHeight = 720;
@@ -81,7 +69,7 @@ void BM_PresentAfterRedrawDecision(benchmark::State& state) {
     sf::RedrawRectList = {};
     sf::PushRedrawRect(sf::RedrawRectList, 600, 300, 600 + side - 1, 300 + side - 1);
   }
-  const double memcpyNs = MemcpyNanoseconds(pixels);
+  const double memcpyNs = MemcpyNanoseconds(pixels.data(), pixels.size());
 
   const Clock::time_point start = Clock::now();
   for (auto _ : state) {

@@ -8,6 +8,7 @@
 
 #include "base/lzss.h"
 #include "base/memory.h"
+#include "memcpy_reference.h"
 
 namespace {
 
@@ -74,15 +75,8 @@ std::vector<uint8_t> Encoded(const void* data, size_t bytes, bool pixels) {
 
 // Seconds per memcpy of `bytes`, the reference each decoder is reported against.
 double MemcpySeconds(size_t bytes) {
-  std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
-  const int rounds = 50;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < rounds; ++i) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+  const std::vector<uint8_t> from(bytes, 0x5A);
+  return MemcpyNanoseconds(from.data(), bytes) * 1e-9;
 }
 
 template <typename Decode>

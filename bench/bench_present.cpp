@@ -5,9 +5,9 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "memcpy_reference.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/present.h"
@@ -17,18 +17,6 @@ namespace {
 
 namespace platform = sf::platform;
 using Clock = std::chrono::steady_clock;
-
-double MemcpyNanoseconds(const std::vector<std::uint8_t>& src, size_t bytes) {
-  std::vector<std::uint8_t> dst(bytes);
-  constexpr int kRuns = 50;
-  std::memcpy(dst.data(), src.data(), bytes);  // the pages are touched before timing
-  const Clock::time_point start = Clock::now();
-  for (int i = 0; i < kRuns; ++i) {
-    std::memcpy(dst.data(), src.data(), bytes);
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kRuns;
-}
 
 // Arguments: width, height, and the dirty rectangles per side (1: the whole frame; n: an n x n
 // grid of rectangles covering it).
@@ -48,7 +36,7 @@ void BM_HeadlessPresent(benchmark::State& state) {
     }
   }
   platform::PresentFrame(frame, dirty);  // the first present sizes the kept picture
-  const double memcpyNs = MemcpyNanoseconds(pixels, pixels.size());
+  const double memcpyNs = MemcpyNanoseconds(pixels.data(), pixels.size());
 
   const Clock::time_point start = Clock::now();
   for (auto _ : state) {
