@@ -38,8 +38,6 @@ BlendVectorLevel BestBlendVectorLevel() {
   return best;
 }
 
-BlendVectorLevel CurrentBlendVectorLevel() { return LevelInUse(); }
-
 void SetBlendVectorLevel(BlendVectorLevel level) {
   LevelInUse() = level <= BestBlendVectorLevel() ? level : BestBlendVectorLevel();
 }

@@ -12,9 +12,8 @@ enum class BlendVectorLevel { kScalar, kSse2, kAvx2 };
 // The widest level this processor runs.
 BlendVectorLevel BestBlendVectorLevel();
 
-// The level in use: BestBlendVectorLevel() unless set otherwise. Setting a level the processor
-// lacks falls back to the best one it has.
-BlendVectorLevel CurrentBlendVectorLevel();
+// Sets the level in use, BestBlendVectorLevel() until then. Setting a level the processor lacks
+// falls back to the best one it has.
 void SetBlendVectorLevel(BlendVectorLevel level);
 
 // Runs the normal-mode loop of the unmasked family's `index` in vector form and returns true,
