@@ -310,13 +310,8 @@ void PaceFrame() {
     w.textRerenderRequest = 0;
     w.textRefreshRequest = 1;
   }
-  RandomState& random = EngineRandom;
-  GetLocalTimeFields(nullptr, nullptr, nullptr, nullptr, &random.hour, &random.minute,
-                     &random.second, &random.milliseconds);
-  std::uint32_t mix = random.mix + static_cast<std::uint32_t>(random.milliseconds) +
-                      static_cast<std::uint32_t>(random.milliseconds % 33) +
-                      static_cast<std::uint32_t>(random.hour + random.minute + random.second);
-  random.mix = mix << 8;
+  // Stirs the time of day into the random generator.
+  GetRandom(1);
   w.pacingNow = platform::TimeGetTime();
   AdvanceFrameClocks();
   if (w.windowMode == kWindowModeMinimised || MovieState.deviceId != -1) {
