@@ -49,7 +49,6 @@ void ClearSavedTimers(int set) {
 }
 
 void SaveTimers(int set) {
-  ClearSavedTimers(set);
   for (int n = 0; n < kTimerCount; ++n) {
     exCallCopies.timerValues[set][n] = LiveTimerTable.sets[set][n].value;
   }
@@ -77,7 +76,6 @@ void ClearSavedCounters(int set) {
 }
 
 void SaveCounters(int set) {
-  ClearSavedCounters(set);
   for (int n = 0; n < kCounterCount; ++n) {
     exCallCopies.counters[set][n] = LiveCounterTable.sets[set][n];
   }
