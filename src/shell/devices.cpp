@@ -232,7 +232,6 @@ void CreateFrameBuffer() {
   w.customWidthPercent = w.customHeightPercent = 100;
   w.screenWidth = w.clientWidth = w.pendingFullScreenWidth = width;
   w.screenHeight = w.clientHeight = w.pendingFullScreenHeight = height;
-  w.screenClip = {0, 0, width - 1, height - 1};
   w.systemCursorShown = 1;
   w.fitMode = 1;
   w.confirmationPending = 0;

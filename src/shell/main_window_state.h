@@ -69,10 +69,7 @@ struct MainWindowState {
   int pendingFullScreenHeight = 480;
   int confirmedFullScreenWidth = -1;  // the size the player confirmed; -1 none
   int confirmedFullScreenHeight = -1;
-  struct {
-    int left, top, right, bottom;
-  } screenClip = {0, 0, 639, 479};  // inclusive
-  int pendingWindowMode = -1;       // applied at the next frame; -1 none
+  int pendingWindowMode = -1;  // applied at the next frame; -1 none
   int displayChangeInProgress = 0;
   int resolutionDialogWanted = 0;
   int showActiveMark = 0;  // the next apply shows the window active
