@@ -1,6 +1,8 @@
 // Plain byte routines over counted buffers. A count of 0 or less touches nothing.
 #pragma once
 
+#include <cstdint>
+
 namespace sf {
 
 // Copies n bytes; returns n.
@@ -12,5 +14,11 @@ void FillBytes(void* destination, int n, unsigned char byte);
 
 // 0 when the n bytes are equal, 1 otherwise.
 int BytesDiffer(const void* a, const void* b, int n);
+
+// The little-endian 32-bit value at p (file data need not be aligned).
+inline uint32_t ReadU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
 
 }  // namespace sf

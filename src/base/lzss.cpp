@@ -7,16 +7,13 @@
 #include <new>
 #include <vector>
 
+#include "base/byte_ops.h"
+
 namespace sf {
 namespace {
 
 constexpr char kDecodedTag[] = "LZSS_DECODE";
 constexpr char kEncodedTag[] = "LZSS_ENCODE";
-
-uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 void WriteU32(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v);

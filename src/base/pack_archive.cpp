@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/byte_ops.h"
 #include "base/file_access.h"
 #include "base/sjis_string.h"
 #include "platform/files.h"
@@ -17,11 +18,6 @@ namespace {
 
 constexpr char kPackIndexTag[] = "P_A_C_K";
 constexpr int kArchiveBase = 0;
-
-uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 const PackEntry* Entries(const PackSlotRecord& slot) {
   return reinterpret_cast<const PackEntry*>(slot.index.As<uint8_t>() + kPackIndexHeaderBytes);
