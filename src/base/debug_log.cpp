@@ -122,14 +122,6 @@ bool NotePasses(int category) {
   return InterruptCallActive == 0;
 }
 
-// "%s\\%s" of folder and name; false when the path would not fit, since a cut path could name
-// another file.
-bool JoinPath(char (&path)[kPathSize], const char* folder, const char* name) {
-  if (GetStrSize(folder) + GetStrSize(name) > kPathSize) return false;
-  FormatString(path, "%s\\%s", folder, name);
-  return true;
-}
-
 // Makes the log folder when it is missing and tells the developer so.
 bool LogFolderReady(const char* folder) {
   if (FileExists(folder, -1, -1) == 2) return true;

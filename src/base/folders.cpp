@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/format.h"
 #include "base/sjis_string.h"
 #include "platform/files.h"
 
@@ -106,6 +107,15 @@ int BuildPath(char* destination, int baseSlot, int kindSlot, const char* name, i
   }
   std::memcpy(destination, path.c_str(), path.size() + 1);
   return 1;
+}
+
+bool JoinPath(char (&destination)[kPathSize], const char* first, const char* second) {
+  if (std::strlen(first) + 1 + std::strlen(second) >= static_cast<size_t>(kPathSize)) {
+    destination[0] = '\0';
+    return false;
+  }
+  FormatString(destination, "%s\\%s", first, second);
+  return true;
 }
 
 int PathIsRoot(const char* path) {

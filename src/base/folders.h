@@ -45,6 +45,10 @@ void LoadKindFolderDefaults();
 int BuildPath(char* destination, int baseSlot, int kindSlot, const char* name,
               int capacity = kPathSize);
 
+// first "\" second; "" and false when it would not fit, since a cut path could name another
+// file, folder or registry key.
+bool JoinPath(char (&destination)[kPathSize], const char* first, const char* second);
+
 // 1 for a root ("C:", "C:\", "\\server", "\\server\share" with or without a trailing
 // separator, and "/"), 0 for a path below such a root (or below "/"), 2 for a relative path.
 int PathIsRoot(const char* path);

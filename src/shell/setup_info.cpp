@@ -119,17 +119,6 @@ constexpr char kSetupFolderMissing[] =
     "\x82\xC4\x82\xA9\x82\xE7\x8D\xC4\x93\x78\x83\x5A\x83\x62\x83\x67\x83\x41\x83\x62\x83\x76"
     "\x82\xB5\x92\xBC\x82\xB5\x82\xC4\x89\xBA\x82\xB3\x82\xA2\x81\x42";
 
-// first "\" second into a kPathSize buffer; "" and false when it would not fit, since a cut path
-// could name another key or folder.
-bool JoinPath(char* destination, const char* first, const char* second) {
-  if (std::strlen(first) + 1 + std::strlen(second) >= static_cast<size_t>(kPathSize)) {
-    destination[0] = '\0';
-    return false;
-  }
-  FormatString(destination, kPathSize, "%s\\%s", first, second);
-  return true;
-}
-
 // A registry text value parsed as an integer; a missing or unparsable value leaves *field.
 void ReadRegistryInt(const char* name, int* field) {
   char text[256];
