@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "graphics/blend_tables.h"
 #include "graphics/full_blit.h"
+#include "kernels/blend_tables.h"
 #include "kernels/blend_vector.h"
 #include "memcpy_reference.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "base/gameexe_config.h"
-#include "base/gameexe_reader.h"
 #include "base/memory.h"
+#include "config/gameexe_config.h"
+#include "config/gameexe_reader.h"
 
 namespace {
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/sound_fader.h"
+#include "base/clocks.h"
 #include "base/maths.h"
-#include "shell/frame_driver.h"
 
 namespace sf {
 namespace {

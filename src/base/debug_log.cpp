@@ -4,19 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "audio/system_se.h"
 #include "base/file_access.h"
 #include "base/format.h"
-#include "base/gameexe_config.h"
 #include "base/sjis_string.h"
-#include "debugger/debug_msg_window.h"
-#include "debugger/debug_window.h"
-#include "interpreter/far_call.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
 #include "platform/files.h"
 #include "platform/ui.h"
-#include "shell/startup_init.h"
 
 namespace sf {
 
@@ -51,8 +43,6 @@ constexpr char kFolderCreatedText[] =
     "B";
 // The caption is kept in the simplified Chinese code page, as the program has always shown it.
 constexpr char kFolderCreatedCaption[] = "\xC8\xB7\xC8\xCF";
-
-DebugMsgBeepFunction beepFunction = PlaySystemSe;
 
 // Log state: the file stays open from the first record of the run until shutdown; the old logs
 // are trimmed once per run, at the first write.
@@ -100,26 +90,28 @@ void ClearRing() {
   DebugMsgRing.oldest = 0;
 }
 
-// The interpreter's position: the scene is the first field of its InterpContext.
-int CurrentScene() {
-  int32_t scene;
-  std::memcpy(&scene, LiveStateBlock.interpContext, sizeof scene);
-  return scene;
-}
+void NoPosition(int* scene, int* line) { *scene = *line = 0; }
+bool No() { return false; }
+int NoLogKeep() { return 0; }
+void NoWindowRow(const char*, const char*, const char*) {}
+int NoBeep(int) { return 0; }
 
-bool ScenarioSuppressesNotes() {
-  return LiveStateBlock.debugMsgSuppression[0] != 0 || LiveStateBlock.debugMsgSuppression[1] != 0;
-}
+constexpr DebugMsgHooks kNeutralHooks = {NoPosition, No, No,          No,
+                                         NoLogKeep,  No, NoWindowRow, NoBeep};
 
 // Whether the developer's filter and the state of the game let a note through.
 bool NotePasses(int category) {
   if (DebugMsgFilter[kDebugMsgErrorsOnly] != 0) return false;
-  if (ScenarioSuppressesNotes() && DebugMsgFilter[kDebugMsgShowSuppressed] == 0) return false;
+  if (DebugMsgEngine.scenarioSuppressesNotes() && DebugMsgFilter[kDebugMsgShowSuppressed] == 0) {
+    return false;
+  }
   if (category >= 0 && category < kDebugMsgFilterSwitches && DebugMsgFilter[category] == 0) {
     return false;
   }
-  if (SpecialCallActive != 0 && DebugMsgFilter[kDebugMsgInSpecialCall] == 0) return false;
-  return InterruptCallActive == 0;
+  if (DebugMsgEngine.specialCallActive() && DebugMsgFilter[kDebugMsgInSpecialCall] == 0) {
+    return false;
+  }
+  return !DebugMsgEngine.interruptCallActive();
 }
 
 // Makes the log folder when it is missing and tells the developer so.
@@ -167,6 +159,8 @@ void TrimOldLogs(const char* folder, int keep) {
 
 }  // namespace
 
+DebugMsgHooks DebugMsgEngine = kNeutralHooks;
+
 void DebugMsgRingInit() {
   ClearRing();
   logFile.Close();
@@ -191,15 +185,16 @@ int DebugMsgAdd(int scene, int line, const char* message, const char* comment) {
 }
 
 void DebugMsgShow(int scene, int line, const char* message, const char* comment) {
-  if (DebugWindowTable[kDebugWindowSlotMessages] == 0) return;
+  if (!DebugMsgEngine.messageWindowOpen()) return;
   char head[kDebugMsgHeadSize];
   DebugMsgFormatHead(head, scene, line);
-  DebugMsgWindowAddRow(head, IsGiven(message) ? message : "", IsGiven(comment) ? comment : "");
+  DebugMsgEngine.messageWindowAddRow(head, IsGiven(message) ? message : "",
+                                     IsGiven(comment) ? comment : "");
 }
 
 void DebugMsgLog(const char* message, const char* comment, int scene, int line) {
   // A value of 0 or less switches logging off.
-  const int keep = Gameexe.debug.messageLog;
+  const int keep = DebugMsgEngine.logKeepCount();
   if (DebugModeFlag == 0 || keep <= 0) return;
   char folder[kPathSize];
   if (!JoinPath(folder, BaseFolderTable[kBaseSlotDebugLog], kLogFolderName)) return;
@@ -217,12 +212,13 @@ void DebugMsgLog(const char* message, const char* comment, int scene, int line) 
 void DebugMsgReport(const char* message, const char* comment, int kind, int category) {
   if (DebugModeFlag == 0) return;
   if (kind == kDebugMsgNote && !NotePasses(category)) return;
-  const int scene = CurrentScene();
-  const int line = LiveStateBlock.currentLine;
+  int scene = 0;
+  int line = 0;
+  DebugMsgEngine.currentPosition(&scene, &line);
   DebugMsgAdd(scene, line, message, comment);
   DebugMsgShow(scene, line, message, comment);
   DebugMsgLog(message, comment, scene, line);
-  if (kind == kDebugMsgError) beepFunction(kErrorBeep);
+  if (kind == kDebugMsgError) DebugMsgEngine.beep(kErrorBeep);
 }
 
 void DebugMsgFormatHead(char (&out)[kDebugMsgHeadSize], int scene, int line) {
@@ -258,8 +254,6 @@ int DebugMsgFormatRecord(char (&record)[kDebugMsgRecordSize], const char* messag
   return length;
 }
 
-void SetDebugMsgBeepFunction(DebugMsgBeepFunction beep) {
-  beepFunction = beep != nullptr ? beep : PlaySystemSe;
-}
+void ResetDebugMsgHooks() { DebugMsgEngine = kNeutralHooks; }
 
 }  // namespace sf

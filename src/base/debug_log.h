@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "base/debug_mode.h"
 #include "base/folders.h"
 #include "base/memory.h"
 
@@ -104,8 +105,26 @@ constexpr int kDebugMsgRecordSize = 2048;
 int DebugMsgFormatRecord(char (&record)[kDebugMsgRecordSize], const char* message,
                          const char* comment, int scene, int line);
 
-// The error beep goes through this (PlaySystemSe unless a test records it); null restores it.
-using DebugMsgBeepFunction = int (*)(int number);
-void SetDebugMsgBeepFunction(DebugMsgBeepFunction beep);
+// What the log asks of the engine above it. Every member has a neutral answer until start-up
+// installs the engine's own (InstallEngineHooks of the shell); a test may replace one.
+struct DebugMsgHooks {
+  // The interpreter's current scene and line, which tag every reported message.
+  void (*currentPosition)(int* scene, int* line);
+  // The scenario's note suppression, and whether a special call or the interrupt call runs.
+  bool (*scenarioSuppressesNotes)();
+  bool (*specialCallActive)();
+  bool (*interruptCallActive)();
+  // How many log files of old runs to keep; 0 or less switches logging off.
+  int (*logKeepCount)();
+  // The debug message window: whether it is open, and its newest row.
+  bool (*messageWindowOpen)();
+  void (*messageWindowAddRow)(const char* head, const char* message, const char* comment);
+  // The error beep (system sound effect number 3).
+  int (*beep)(int number);
+};
+extern DebugMsgHooks DebugMsgEngine;
+
+// Puts every hook back to its neutral answer.
+void ResetDebugMsgHooks();
 
 }  // namespace sf

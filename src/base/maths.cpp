@@ -5,8 +5,8 @@
 #include <iterator>
 #include <limits>
 
+#include "base/clocks.h"
 #include "platform/clock.h"
-#include "shell/frame_driver.h"
 
 namespace sf {
 

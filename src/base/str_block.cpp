@@ -4,7 +4,6 @@
 
 #include "base/byte_ops.h"
 #include "base/sjis_string.h"
-#include "text/font_list.h"
 
 namespace sf {
 
@@ -66,14 +65,6 @@ void StrListFree(StrList& list) {
   for (int i = 0; i < list.count; ++i) MemFree(list.entries.As<StrListEntry>()[i].text);
   MemFree(list.entries);
   list.count = 0;
-}
-
-int FontListFind(const char* name) {
-  if (name == nullptr || name[0] == '\0') return 0;
-  for (int i = 0; i < VerticalFontList.count; ++i) {
-    if (StrCompare(VerticalFontList[i].text.As<char>(), name) == 0) return i;
-  }
-  return -1;
 }
 
 }  // namespace sf

@@ -43,8 +43,4 @@ void StrListAppend(StrList& list, const char* text);
 // Frees every copy and the entry block; count 0.
 void StrListFree(StrList& list);
 
-// Index of name in VerticalFontList by StrCompare; 0 for a null or empty name, -1 when the list
-// is empty or does not hold it.
-int FontListFind(const char* name);
-
 }  // namespace sf

@@ -1,14 +1,11 @@
 #include "base/timers.h"
 
+#include "base/clocks.h"
 #include "base/maths.h"
-#include "interpreter/save_state_block.h"
-#include "shell/frame_driver.h"
 
 namespace sf {
 
 WaitTimers ActiveWaitTimers = {};
-TimerTable& LiveTimerTable = LiveStateBlock.timerTable;
-CounterTable& LiveCounterTable = LiveStateBlock.counterTable;
 std::int32_t TimerChangeFlags[2][kTimerCount] = {};
 std::int32_t CounterChangeFlags[2][kCounterCount] = {};
 

@@ -68,7 +68,7 @@ enum TimerChange : std::int32_t {
 // Advanced by the interpreter's waits; set aside during a special call.
 extern WaitTimers ActiveWaitTimers;
 // Written by the timer and counter commands and by the frame step; both live in the save state
-// block.
+// block, which binds these references to its regions.
 extern TimerTable& LiveTimerTable;
 extern CounterTable& LiveCounterTable;
 extern std::int32_t TimerChangeFlags[2][kTimerCount];

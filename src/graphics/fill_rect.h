@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "graphics/blit_state.h"
+#include "kernels/blit_state.h"
 
 namespace sf {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "graphics/blend_tables.h"
 #include "graphics/draw_surface.h"
 #include "kernels/blend_kernel.h"
+#include "kernels/blend_tables.h"
 
 namespace sf {
 

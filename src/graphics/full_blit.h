@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "graphics/blit_state.h"
+#include "kernels/blit_state.h"
 
 namespace sf {
 

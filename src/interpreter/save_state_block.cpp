@@ -2,11 +2,20 @@
 
 #include <cstring>
 
+#include "base/clocks.h"
+
 namespace sf {
 
 SaveStateBlock LiveStateBlock;
 SaveStateBlock SavePointImage;
 SaveStateBlock ChoicePointImage;
+
+// The regions of the live block that the lower layers read and write through their own names.
+std::int32_t& WaitClock = LiveStateBlock.clockState.waitClock;
+std::int32_t& AnimClock = LiveStateBlock.clockState.animClock;
+std::int32_t& FaderClock = LiveStateBlock.clockState.faderClock;
+TimerTable& LiveTimerTable = LiveStateBlock.timerTable;
+CounterTable& LiveCounterTable = LiveStateBlock.counterTable;
 
 void ClearSaveStateBlock(SaveStateBlock& block) { std::memset(&block, 0, sizeof block); }
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "graphics/blend_tables.h"
-#include "graphics/blit_state.h"
+#include "kernels/blend_tables.h"
+#include "kernels/blit_state.h"
 
 namespace sf {
 

@@ -6,8 +6,6 @@
 
 namespace sf {
 
-int CommandLineDebugOff = 0;
-int CommandLineDebugOn = 0;
 int CommandLineWindowStart = 0;
 
 namespace {

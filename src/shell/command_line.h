@@ -35,9 +35,8 @@ const char* ParseQuotedPathValue(const char* text, char* output);
 // "/WORKPATH=" argument whose value the shell has already unquoted gets its quotes back.
 std::string JoinCommandLine(std::span<const char* const> arguments);
 
-// What the command line asked for, kept by the start-up system initialisation.
-extern int CommandLineDebugOff;     // 1 when /DEBUGOFF was given
-extern int CommandLineDebugOn;      // 1 when /DEBUGON was given
+// What the command line asked for, kept by the start-up system initialisation (its debug-mode
+// switches are kept beside DebugModeFlag).
 extern int CommandLineWindowStart;  // 1 when /WINDOWSTART was given
 
 }  // namespace sf

@@ -3,10 +3,10 @@
 #include "audio/cd_audio.h"
 #include "audio/sound_fader.h"
 #include "audio/sound_system.h"
-#include "base/gameexe_config.h"
 #include "base/pack_archive.h"
-#include "graphics/blend_tables.h"
+#include "config/gameexe_config.h"
 #include "graphics/graphics_resources.h"
+#include "kernels/blend_tables.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -214,8 +214,8 @@ void InitOnCreate() {
 
 void CreateFrameBuffer() {
   MainWindowState& w = MainWindow;
-  const int width = w.preReadScreenWidth;
-  const int height = w.preReadScreenHeight;
+  const int width = Gameexe.early.screenWidth;
+  const int height = Gameexe.early.screenHeight;
   const platform::WindowSize display = platform::GetDesktopSize();
   w.display256Colours = 0;  // every display this runs on has more than 8 bits per pixel
   w.d3dLoadResult = 0;

@@ -6,10 +6,10 @@
 #include "audio/cd_audio.h"
 #include "audio/movie.h"
 #include "audio/wave_out.h"
-#include "base/gameexe_config.h"
 #include "base/maths.h"
 #include "base/memory.h"
 #include "base/window_snap.h"
+#include "config/gameexe_config.h"
 #include "debugger/debug_window.h"
 #include "interpreter/save_state_block.h"
 #include "platform/clock.h"
@@ -31,10 +31,6 @@
 
 namespace sf {
 
-std::int32_t& WaitClock = LiveStateBlock.clockState.waitClock;
-std::int32_t& AnimClock = LiveStateBlock.clockState.animClock;
-std::int32_t WaitClockCompanion = 0;
-std::int32_t AnimClockCompanion = 0;
 int ClockAdvanceValid = 0;
 
 namespace {

@@ -23,12 +23,9 @@ struct MainWindowState {
   char windowClassName[kWindowClassNameSize] = {};  // names the single running instance
   char windowTitle[kPathSize] = {};                 // the program name until the caption
   char registryRoot[kRegistryRootSize] = {};        // "SoftWare\<program name>"
-  // The screen size the early read of the configuration chose; the frame buffer is made at
-  // this size. (The program name is ProgramName of base/sjis_string.h.)
-  int preReadScreenWidth = 640;
-  int preReadScreenHeight = 480;
+  // The screen size the early read chose is Gameexe.early's. (The program name is ProgramName
+  // of base/sjis_string.h.)
   int screenSizeMode = 0;               // "#SCREENSIZE_MOD=" as the early read gave it
-  int direct3dWanted = 0;               // the drawing plug-in is asked for and present
   char windowIconPath[kPathSize] = {};  // the first "*.ico" of the data folder, or ""
   int fullScreenStyleOn = 0;            // 0 at creation
   int mainMenuId = 0;                   // kMainMenuId once the window class is made

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/format.h"
-#include "base/gameexe_config.h"
+#include "config/gameexe_config.h"
 #include "debugger/debug_window.h"
 #include "graphics/draw_surface.h"
 #include "graphics/fill_rect.h"

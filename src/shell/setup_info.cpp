@@ -5,11 +5,11 @@
 
 #include "base/file_access.h"
 #include "base/format.h"
-#include "base/gameexe_config.h"
 #include "base/ini_reader.h"
 #include "base/registry_values.h"
 #include "base/sjis_string.h"
 #include "base/value_parse.h"
+#include "config/gameexe_config.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
@@ -273,8 +273,7 @@ void CheckSetupFolder() {
       return;
     }
     char gameexe[kPathSize];
-    if (JoinPath(gameexe, SetupInfo.savFolder, "gameexe.ini") &&
-        FileExists(gameexe, -1, -1) == 1) {
+    if (JoinPath(gameexe, SetupInfo.savFolder, "gameexe.ini") && FileExists(gameexe, -1, -1) == 1) {
       SetupInfo.useSetupFolders = 1;
       return;
     }

@@ -5,14 +5,14 @@
 
 #include "base/file_access.h"
 #include "base/format.h"
-#include "base/gameexe_config.h"
 #include "base/maths.h"
 #include "base/memory.h"
 #include "base/pack_archive.h"
 #include "base/sjis_string.h"
+#include "config/gameexe_config.h"
 #include "debugger/debug_menu.h"
-#include "graphics/blend_tables.h"
 #include "interpreter/save_state_block.h"
+#include "kernels/blend_tables.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/single_instance.h"
@@ -20,6 +20,7 @@
 #include "platform/window.h"
 #include "shell/command_line.h"
 #include "shell/devices.h"
+#include "shell/engine_hooks.h"
 #include "shell/frame_driver.h"
 #include "shell/main_window_state.h"
 #include "shell/window_proc.h"
@@ -133,6 +134,7 @@ void StartUpApp(const char* modulePath, const char* commandLine, int showCommand
   MainWindowState& w = MainWindow;
   w.commandLine = commandLine;
   w.showCommand = showCommand;
+  InstallEngineHooks();
   MemStartUp();
   w.shutdownDone = 0;
 
@@ -187,10 +189,10 @@ void PreReadGameexe() {
     width = 640;
     height = 480;
   }
-  w.preReadScreenWidth = width;
-  w.preReadScreenHeight = height;
+  Gameexe.early.screenWidth = width;
+  Gameexe.early.screenHeight = height;
   // No Direct3D drawing plug-in exists on this system.
-  w.direct3dWanted = 0;
+  Gameexe.early.direct3dWanted = 0;
   LoadFolderIcon();
 }
 
@@ -233,7 +235,8 @@ int CreateMainWindow() {
   MainWindowState& w = MainWindow;
   w.mainMenuId = kMainMenuId;
   w.fullScreenStyleOn = 0;
-  if (!platform::CreateMainWindow(w.preReadScreenWidth, w.preReadScreenHeight, w.windowTitle)) {
+  if (!platform::CreateMainWindow(Gameexe.early.screenWidth, Gameexe.early.screenHeight,
+                                  w.windowTitle)) {
     return 0;
   }
   w.mainWindowExists = 1;
@@ -243,8 +246,8 @@ int CreateMainWindow() {
 
 int InitInstance() {
   MainWindowState& w = MainWindow;
-  w.preReadScreenWidth = 640;
-  w.preReadScreenHeight = 480;
+  Gameexe.early.screenWidth = 640;
+  Gameexe.early.screenHeight = 480;
   PreReadGameexe();
   if (FindRunningInstance() == 0) {
     ForwardCommandToInstance();

@@ -7,11 +7,11 @@
 #include "base/debug_log.h"
 #include "base/file_access.h"
 #include "base/format.h"
-#include "base/gameexe_config.h"
-#include "base/gameexe_defaults.h"
 #include "base/pack_archive.h"
 #include "base/registry_values.h"
 #include "base/sjis_string.h"
+#include "config/gameexe_config.h"
+#include "config/gameexe_defaults.h"
 #include "debugger/debug_window.h"
 #include "debugger/flag_ini.h"
 #include "graphics/graphics_resources.h"
@@ -42,7 +42,6 @@
 
 namespace sf {
 
-int DebugModeFlag = 0;
 int SaveEnabledFlag = 0;
 CommandLineSwitches StartUpSwitches{};
 int SeenPackInBaseFolder = 0;
@@ -73,8 +72,8 @@ const char* ScenePackName() { return Gameexe.program.foldNameTable[0].pack; }
 
 void KeepFrameBufferAndScreen() {
   keptPresentedPixels = MainWindow.presentedPixels;
-  MainWindow.screenWidth = MainWindow.preReadScreenWidth;
-  MainWindow.screenHeight = MainWindow.preReadScreenHeight;
+  MainWindow.screenWidth = Gameexe.early.screenWidth;
+  MainWindow.screenHeight = Gameexe.early.screenHeight;
   ShuttingDownFlag = 0;
 }
 

@@ -3,15 +3,12 @@
 // into the engine's fixed start-up state, and ShutdownSystem undoes it at the end of the process.
 #pragma once
 
+#include "base/debug_mode.h"
 #include "base/folders.h"
 #include "base/memory.h"
 #include "shell/command_line.h"
 
 namespace sf {
-
-// Debug mode (non-zero: on). Decided at start-up from the configuration defaults, "#MEMORY=",
-// the command line and the two debug locks; not changed afterwards except by a debug command.
-extern int DebugModeFlag;
 
 // Saving allowed: 0 until the last step of the start-up initialisation. No save file of any
 // kind is written while it is 0.

@@ -7,8 +7,8 @@
 
 #include "audio/sound_system.h"
 #include "base/format.h"
-#include "base/gameexe_config.h"
 #include "base/sjis_string.h"
+#include "config/gameexe_config.h"
 #include "debugger/debug_menu.h"
 #include "platform/input.h"
 #include "platform/ui.h"

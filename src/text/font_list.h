@@ -9,4 +9,8 @@ namespace sf {
 // by the font enumeration, read by FontListFind.
 extern StrList VerticalFontList;
 
+// Index of name in VerticalFontList by StrCompare; 0 for a null or empty name, -1 when the list
+// is empty or does not hold it.
+int FontListFind(const char* name);
+
 }  // namespace sf

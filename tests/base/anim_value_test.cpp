@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "audio/sound_fader.h"
+#include "base/clocks.h"
 #include "base/maths.h"
-#include "shell/frame_driver.h"
 
 namespace sf {
 namespace {

@@ -12,14 +12,14 @@
 
 #include "base/folders.h"
 #include "base/format.h"
-#include "base/gameexe_config.h"
 #include "base/memory.h"
 #include "base/sjis_string.h"
+#include "config/gameexe_config.h"
 #include "interpreter/far_call.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
 #include "platform/files.h"
-#include "shell/startup_init.h"
+#include "shell/engine_hooks.h"
 #include "support/game_folder.h"
 
 namespace sf {
@@ -54,14 +54,15 @@ class DebugLogTest : public ::testing::Test {
     SpecialCallActive = 0;
     InterruptCallActive = 0;
     beeps.clear();
-    SetDebugMsgBeepFunction(RecordBeep);
+    InstallEngineHooks();
+    DebugMsgEngine.beep = RecordBeep;
   }
   void TearDown() override {
     DebugMsgRingFree();
     DebugModeFlag = 0;
     SpecialCallActive = 0;
     InterruptCallActive = 0;
-    SetDebugMsgBeepFunction(nullptr);
+    ResetDebugMsgHooks();
     MemInjectFailures(0);
     MemReportLeaks();
   }

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <thread>
 
+#include "base/clocks.h"
 #include "platform/clock.h"
-#include "shell/frame_driver.h"
 
 namespace sf {
 namespace {

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "text/font_list.h"
-
 namespace sf {
 namespace {
 
@@ -73,18 +71,6 @@ TEST(StrBlock, ListAppendsAndFrees) {
   StrListFree(list);
   EXPECT_EQ(list.count, 0);
   EXPECT_EQ(list.entries.handle, 0u);
-}
-
-TEST(StrBlock, FontListFind) {
-  EXPECT_EQ(FontListFind("@Gothic"), -1);
-  StrListAppend(VerticalFontList, "@Mincho");
-  StrListAppend(VerticalFontList, "@Gothic");
-  EXPECT_EQ(FontListFind("@Gothic"), 1);
-  EXPECT_EQ(FontListFind("@Goth"), -1);
-  EXPECT_EQ(FontListFind("Gothic"), -1);
-  EXPECT_EQ(FontListFind(""), 0);
-  EXPECT_EQ(FontListFind(nullptr), 0);
-  StrListFree(VerticalFontList);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/frame_driver.h"
+#include "base/clocks.h"
 
 namespace sf {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "base/gameexe_config.h"
-#include "base/gameexe_reader.h"
 #include "base/memory.h"
+#include "config/gameexe_config.h"
+#include "config/gameexe_reader.h"
 #include "shell/startup_init.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "graphics/blit_state.h"
+#include "kernels/blit_state.h"
 #include "support/blit_reference.h"
 
 namespace sf {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "base/gameexe_config.h"
 #include "base/memory.h"
+#include "config/gameexe_config.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
@@ -47,8 +47,8 @@ std::vector<std::string> WithoutStartUpSteps(const std::vector<std::string>& ste
 
 TEST_F(DevicesTest, CreationAndShutdownRunTheirStepsInOrderOnce) {
   UseGame({"#SCREENSIZE_MOD=999"});
-  MainWindow.preReadScreenWidth = 320;
-  MainWindow.preReadScreenHeight = 200;
+  Gameexe.early.screenWidth = 320;
+  Gameexe.early.screenHeight = 200;
   MainWndProc(WindowMessage::kCreate, 0, 0);
   std::vector<std::string> expected = kDeviceSteps;
   expected.insert(expected.end(), kAfterStartUp.begin(), kAfterStartUp.end());

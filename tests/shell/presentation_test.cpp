@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/gameexe_config.h"
 #include "base/memory.h"
+#include "config/gameexe_config.h"
 #include "platform/headless/headless.h"
 #include "shell/main_window_state.h"
 #include "shell_fixture.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/folders.h"
-#include "base/gameexe_config.h"
 #include "base/sjis_string.h"
+#include "config/gameexe_config.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/registry.h"

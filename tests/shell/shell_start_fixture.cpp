@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "base/folders.h"
-#include "base/gameexe_config.h"
 #include "base/memory.h"
 #include "base/pack_archive.h"
 #include "base/sjis_string.h"
+#include "config/gameexe_config.h"
 #include "shell/command_line.h"
 #include "shell/devices.h"
 #include "shell/main_window_state.h"

@@ -9,9 +9,9 @@
 
 #include "base/debug_log.h"
 #include "base/file_access.h"
-#include "base/gameexe_config.h"
 #include "base/memory.h"
 #include "base/pack_archive.h"
+#include "config/gameexe_config.h"
 #include "platform/headless/headless.h"
 #include "shell/main_window_state.h"
 #include "shell/setup_info.h"

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "base/folders.h"
-#include "base/gameexe_config.h"
 #include "base/memory.h"
 #include "base/sjis_string.h"
-#include "graphics/blend_tables.h"
+#include "config/gameexe_config.h"
 #include "interpreter/save_state_block.h"
+#include "kernels/blend_tables.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -152,8 +152,8 @@ TEST_F(StartUp, PreReadScreenSizeAndIcon) {
     Start(game.Path() + "/game.exe");
     PreReadGameexe();
     EXPECT_EQ(MainWindow.screenSizeMode, c.mode) << c.mode;
-    EXPECT_EQ(MainWindow.preReadScreenWidth, c.width) << c.mode;
-    EXPECT_EQ(MainWindow.preReadScreenHeight, c.height) << c.mode;
+    EXPECT_EQ(Gameexe.early.screenWidth, c.width) << c.mode;
+    EXPECT_EQ(Gameexe.early.screenHeight, c.height) << c.mode;
     EXPECT_EQ(std::string(MainWindow.windowIconPath), game.Path() + "\\a.ICO");
     FreeBlendTables();
   }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "audio/sound_system.h"
-#include "base/gameexe_config.h"
+#include "config/gameexe_config.h"
 #include "platform/headless/headless.h"
 #include "platform/ui.h"
 #include "shell/devices.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "graphics/blend_tables.h"
+#include "kernels/blend_tables.h"
 
 namespace sf::test {
 

@@ -1,7 +1,7 @@
 #include "support/gameexe_text.h"
 
-#include "base/gameexe_reader.h"
 #include "base/memory.h"
+#include "config/gameexe_reader.h"
 
 namespace sf::test {
 

@@ -1,16 +1,15 @@
-#include "base/gameexe_reader.h"
+#include "config/gameexe_reader.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
+#include "base/debug_mode.h"
 #include "base/file_access.h"
 #include "base/format.h"
-#include "base/gameexe_config.h"
 #include "base/sjis_string.h"
 #include "base/value_parse.h"
-#include "shell/command_line.h"
-#include "shell/startup_init.h"
+#include "config/gameexe_config.h"
 
 namespace sf {
 

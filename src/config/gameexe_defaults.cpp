@@ -1,17 +1,14 @@
-#include "base/gameexe_defaults.h"
+#include "config/gameexe_defaults.h"
 
 #include <algorithm>
 #include <cstring>
 #include <span>
 
 #include "base/debug_log.h"
+#include "base/debug_mode.h"
 #include "base/format.h"
-#include "base/gameexe_config.h"
 #include "base/sjis_string.h"
-#include "objects/btn_obj.h"
-#include "shell/command_line.h"
-#include "shell/main_window_state.h"
-#include "shell/startup_init.h"
+#include "config/gameexe_config.h"
 
 namespace sf {
 
@@ -33,8 +30,8 @@ constexpr const char* kWindowSizeItems[] = {
 };
 constexpr int kFirstWindowSizeItem = 2;
 
-int ScreenWidth() { return MainWindow.preReadScreenWidth; }
-int ScreenHeight() { return MainWindow.preReadScreenHeight; }
+int ScreenWidth() { return Gameexe.early.screenWidth; }
+int ScreenHeight() { return Gameexe.early.screenHeight; }
 
 // A demonstration build neither saves nor lets the player change the screen, the menu or the
 // input.
@@ -56,7 +53,7 @@ void AddWindowSizeItems() {
   const int height = ScreenHeight();
   const bool standardScreen = (width == 640 && height == 480) || (width == 800 && height == 600);
   if (Gameexe.early.screenSizeMode != 999 && Gameexe.program.altEnterUse != 2 &&
-      MainWindow.direct3dWanted == 0 && standardScreen) {
+      Gameexe.early.direct3dWanted == 0 && standardScreen) {
     return;
   }
   SysComItem& item = Gameexe.tables.sysComItem[kSysComScreenMode];

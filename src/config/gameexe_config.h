@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "base/gameexe_choices.h"
-#include "base/gameexe_defaults.h"
-#include "base/gameexe_init_values.h"
-#include "base/gameexe_program.h"
-#include "base/gameexe_reader.h"
-#include "base/gameexe_tables.h"
-#include "base/gameexe_windows.h"
+#include "config/gameexe_choices.h"
+#include "config/gameexe_defaults.h"
+#include "config/gameexe_init_values.h"
+#include "config/gameexe_program.h"
+#include "config/gameexe_reader.h"
+#include "config/gameexe_tables.h"
+#include "config/gameexe_windows.h"
 
 namespace sf {
 

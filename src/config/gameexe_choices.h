@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
-#include "base/gameexe_program.h"
-#include "base/gameexe_windows.h"
+#include "config/gameexe_program.h"
+#include "config/gameexe_windows.h"
 #include "platform/ui.h"
 
 namespace sf {

@@ -1,14 +1,13 @@
-#include "base/gameexe_program.h"
+#include "config/gameexe_program.h"
 
 #include <algorithm>
 #include <span>
 
-#include "base/gameexe_config.h"
-#include "base/gameexe_reader.h"
+#include "base/debug_mode.h"
 #include "base/sjis_string.h"
 #include "base/value_parse.h"
-#include "shell/main_window_state.h"
-#include "shell/startup_init.h"
+#include "config/gameexe_config.h"
+#include "config/gameexe_reader.h"
 
 namespace sf {
 namespace {
@@ -439,8 +438,8 @@ int ParseTextCursorKey(const char* position, Owner, int* errorFlag, const char**
   const bool good = text.Take("SIZE=") && text.List(size);
   if (good) {
     // At least one pixel, at most the screen.
-    cursor.width = size[0] < 1 ? 1 : std::min(size[0], MainWindow.preReadScreenWidth);
-    cursor.height = size[1] < 1 ? 1 : std::min(size[1], MainWindow.preReadScreenHeight);
+    cursor.width = size[0] < 1 ? 1 : std::min(size[0], Gameexe.early.screenWidth);
+    cursor.height = size[1] < 1 ? 1 : std::min(size[1], Gameexe.early.screenHeight);
   }
   return text.Finish(good, errorFlag, outPosition);
 }

@@ -1,11 +1,11 @@
-#include "base/gameexe_choices.h"
+#include "config/gameexe_choices.h"
 
 #include <algorithm>
 #include <span>
 
-#include "base/gameexe_config.h"
-#include "base/gameexe_reader.h"
 #include "base/value_parse.h"
+#include "config/gameexe_config.h"
+#include "config/gameexe_reader.h"
 
 namespace sf {
 

@@ -1,4 +1,4 @@
-#include "base/gameexe_init_values.h"
+#include "config/gameexe_init_values.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/gameexe_config.h"
+#include "config/gameexe_config.h"
 #include "platform/text_encoding.h"
 #include "support/gameexe_text.h"
 

@@ -1,14 +1,14 @@
-#include "base/gameexe_tables.h"
+#include "config/gameexe_tables.h"
 
 #include <algorithm>
 #include <cstring>
 #include <span>
 
+#include "base/debug_mode.h"
 #include "base/format.h"
-#include "base/gameexe_config.h"
-#include "base/gameexe_reader.h"
 #include "base/sjis_string.h"
-#include "shell/startup_init.h"
+#include "config/gameexe_config.h"
+#include "config/gameexe_reader.h"
 
 namespace sf {
 

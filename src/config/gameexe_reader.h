@@ -149,6 +149,11 @@ struct GameexeDebugConfig {
 struct GameexeEarlyConfig {
   int screenSizeMode = 0;  // 1: 800 x 600, 999: the given size, else 640 x 480
   int d3dEnable = 1;       // "#D3D_ENABLE=": the Direct3D drawing plug-in may be used
+  // What start-up took from the early read: the screen size the frame buffer is made at, and
+  // whether the drawing plug-in is asked for and present.
+  int screenWidth = 640;
+  int screenHeight = 480;
+  int direct3dWanted = 0;
 };
 
 // Switches debug mode off after the full read when non-zero. Set by "#MESSAGE_BUFFER_TYPE=" in

@@ -1,14 +1,14 @@
-#include "base/gameexe_windows.h"
+#include "config/gameexe_windows.h"
 
 #include <algorithm>
 #include <climits>
 #include <span>
 #include <string>
 
-#include "base/gameexe_config.h"
-#include "base/gameexe_reader.h"
+#include "base/debug_mode.h"
 #include "base/value_parse.h"
-#include "shell/startup_init.h"
+#include "config/gameexe_config.h"
+#include "config/gameexe_reader.h"
 
 namespace sf {
 

@@ -1,4 +1,4 @@
-#include "base/gameexe_config.h"
+#include "config/gameexe_config.h"
 
 namespace sf {
 

@@ -1,12 +1,12 @@
-#include "base/gameexe_init_values.h"
+#include "config/gameexe_init_values.h"
 
 #include <algorithm>
 #include <cstring>
 #include <span>
 
-#include "base/gameexe_config.h"
-#include "base/gameexe_reader.h"
 #include "base/str_block.h"
+#include "config/gameexe_config.h"
+#include "config/gameexe_reader.h"
 
 namespace sf {
 
@@ -329,6 +329,14 @@ int GameexeParseInitValueKeys(const char* position, MessageBoxOwner, int* errorF
   if (!ok) *errorFlag = 1;
   *outPosition = p;
   return 0;
+}
+
+void ResetBtnObjTables() {
+  GameexeInitConfig& init = Gameexe.init;
+  for (auto& looks : init.btnObjAction) {
+    for (BtnObjAction& look : looks) look = BtnObjAction{};
+  }
+  for (BtnObjSe& sounds : init.btnObjSe) sounds = BtnObjSe{};
 }
 
 }  // namespace sf

@@ -1,4 +1,4 @@
-#include "base/gameexe_choices.h"
+#include "config/gameexe_choices.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/gameexe_config.h"
-#include "base/gameexe_reader.h"
+#include "config/gameexe_config.h"
+#include "config/gameexe_reader.h"
 #include "support/gameexe_cases.h"
 #include "support/gameexe_text.h"
 

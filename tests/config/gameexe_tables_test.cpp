@@ -1,4 +1,4 @@
-#include "base/gameexe_tables.h"
+#include "config/gameexe_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/format.h"
-#include "base/gameexe_config.h"
+#include "config/gameexe_config.h"
 #include "platform/text_encoding.h"
 #include "shell/startup_init.h"
 #include "support/gameexe_text.h"

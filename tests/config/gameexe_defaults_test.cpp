@@ -1,4 +1,4 @@
-#include "base/gameexe_defaults.h"
+#include "config/gameexe_defaults.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 
 #include "base/debug_log.h"
 #include "base/folders.h"
-#include "base/gameexe_config.h"
 #include "base/memory.h"
 #include "base/sjis_string.h"
+#include "config/gameexe_config.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "shell/command_line.h"
@@ -54,9 +54,9 @@ class GameexeDefaultsTest : public ::testing::Test {
   }
 
   static void SetScreen(int width, int height, int mode = 0, int direct3d = 0) {
-    MainWindow.preReadScreenWidth = width;
-    MainWindow.preReadScreenHeight = height;
-    MainWindow.direct3dWanted = direct3d;
+    Gameexe.early.screenWidth = width;
+    Gameexe.early.screenHeight = height;
+    Gameexe.early.direct3dWanted = direct3d;
     Gameexe.early.screenSizeMode = mode;
   }
 

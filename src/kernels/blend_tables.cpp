@@ -1,4 +1,4 @@
-#include "graphics/blend_tables.h"
+#include "kernels/blend_tables.h"
 
 namespace sf {
 

@@ -1,11 +1,11 @@
-#include "base/gameexe_windows.h"
+#include "config/gameexe_windows.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "base/gameexe_config.h"
+#include "config/gameexe_config.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "shell/startup_init.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "base/gameexe_program.h"
+#include "config/gameexe_program.h"
 
 namespace sf {
 

@@ -155,4 +155,8 @@ int GameexeParseTextKeys(const char* position, platform::MessageBoxOwner owner, 
 int GameexeParseInitValueKeys(const char* position, platform::MessageBoxOwner owner, int* errorFlag,
                               const char** outPosition);
 
+// Gives every look of every button action ({0, 1, 0, 0, 255, 0, 0}) and every sound of every
+// sound set (-1, none) its default; the configuration's defaults call it before the file is read.
+void ResetBtnObjTables();
+
 }  // namespace sf

@@ -1,4 +1,4 @@
-#include "base/gameexe_reader.h"
+#include "config/gameexe_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "base/folders.h"
 #include "base/format.h"
-#include "base/gameexe_config.h"
-#include "base/gameexe_defaults.h"
 #include "base/sjis_string.h"
+#include "config/gameexe_config.h"
+#include "config/gameexe_defaults.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "shell/command_line.h"

@@ -1,11 +1,11 @@
-#include "base/gameexe_program.h"
+#include "config/gameexe_program.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "base/gameexe_config.h"
-#include "base/gameexe_defaults.h"
+#include "config/gameexe_config.h"
+#include "config/gameexe_defaults.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "shell/main_window_state.h"
@@ -90,8 +90,8 @@ TEST_F(GameexeProgramTest, ValuesAreClampedOrRuledWithoutStopping) {
 }
 
 TEST_F(GameexeProgramTest, CursorSizeIsBoundByTheEarlyReadScreen) {
-  MainWindow.preReadScreenWidth = 800;
-  MainWindow.preReadScreenHeight = 600;
+  Gameexe.early.screenWidth = 800;
+  Gameexe.early.screenHeight = 600;
   EXPECT_EQ(test::ParseGameexeText("#CURSOR.0.SIZE=900,5"), 1);
   EXPECT_EQ(P().textCursors[0].width, 800);
   EXPECT_EQ(P().textCursors[0].height, 5);

@@ -1,0 +1,8 @@
+#include "base/clocks.h"
+
+namespace sf {
+
+std::int32_t WaitClockCompanion = 0;
+std::int32_t AnimClockCompanion = 0;
+
+}  // namespace sf

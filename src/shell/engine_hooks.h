@@ -1,0 +1,10 @@
+// The answers the lower layers ask of the engine above them, installed once at start-up.
+#pragma once
+
+namespace sf {
+
+// Gives the debug log the interpreter's position and call states, the log settings of the
+// configuration, the debug message window and the error beep.
+void InstallEngineHooks();
+
+}  // namespace sf
