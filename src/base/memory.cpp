@@ -417,12 +417,9 @@ void MemFree(MemBlock& block) {
   block = {};
 }
 
-void MemRealloc(MemBlock& block, int newSize) {
+bool MemRealloc(MemBlock& block, int newSize) {
   std::lock_guard guard(MemLock);
-  if (MemTracking == 0) {
-    ResizeBlock(block, newSize);
-    return;
-  }
+  if (MemTracking == 0) return ResizeBlock(block, newSize);
   int index = -1;
   if (block.handle == 0) {
     LatchError(kErrorCaption, kReallocEmptyText);
@@ -431,7 +428,8 @@ void MemRealloc(MemBlock& block, int newSize) {
     if (index < 0) LatchError(kErrorCaption, kReallocUnknownText);
   }
   const MemHandle oldHandle = block.handle;
-  if (ResizeBlock(block, newSize) && index >= 0) {
+  if (!ResizeBlock(block, newSize)) return false;
+  if (index >= 0) {
     MemCheckEntry& entry = table.entries[index];
     IndexErase(oldHandle);
     IndexInsert(block.handle, index);
@@ -440,6 +438,7 @@ void MemRealloc(MemBlock& block, int newSize) {
     entry.size = newSize;
     UpdatePeaks();
   }
+  return true;
 }
 
 void MemGetTag(MemHandle handle, char* out, int capacity) {

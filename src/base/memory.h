@@ -34,8 +34,8 @@ void MemAlloc(MemBlock& block, int size, const char* tag);
 void MemFree(MemBlock& block);
 
 // Resizes the block; bytes beyond the old size are not zero-filled. On failure the block, its
-// handle and its pointer stay as they were and the error is latched.
-void MemRealloc(MemBlock& block, int newSize);
+// handle and its pointer stay as they were, the error is latched and false is returned.
+bool MemRealloc(MemBlock& block, int newSize);
 
 // Enters a block made by MemAllocUntracked so that MemFree can later free it.
 void MemRegister(MemHandle handle, int size, const char* tag);
