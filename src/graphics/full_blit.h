@@ -35,4 +35,44 @@ struct FullBlitRecord {
 
 void FullBlit(int32_t destX, FullBlitRecord record);
 
+// Pieces of the blit set-up that the other entry points share.
+
+// The part of a whole source image that a blit draws once the image is placed with its pixel
+// (originX, originY) on (destX, destY) and cut to the clip.
+struct BlitArea {
+  int32_t dstX, dstY;  // first destination pixel drawn
+  int32_t srcX, srcY;  // the source pixel drawn there
+  int32_t cols, rows;
+};
+
+// Normalises the clip against the destination and cuts the placed source to it, never reading
+// the source outside its own size. False when nothing is left to draw.
+bool PlaceBlitArea(int32_t destX, int32_t destY, int32_t originX, int32_t originY, int32_t srcWidth,
+                   int32_t srcHeight, int32_t dstWidth, int32_t dstHeight, int32_t clipX1,
+                   int32_t clipY1, int32_t clipX2, int32_t clipY2, BlitArea& area);
+
+// Writes the area's first pixels, counts and row skips into BlitState.
+void SetBlitStateArea(const BlitArea& area, const uint32_t* srcPixels, int32_t srcWidth,
+                      uint32_t* dstPixels, int32_t dstWidth);
+
+// Limits the shift to 8 and the offset to -255 << shift .. 255 in place; returns that minimum
+// offset, at which a mask draws nothing.
+int32_t ClampTileMask(TileMask& mask);
+
+// (u - o) mod n, never negative: the pattern column or row of a destination coordinate.
+int32_t PatternPosition(int64_t u, int64_t o, int32_t n);
+
+// Writes the mask members of BlitState with the pattern position of destination pixel (x, y).
+void SetBlitStateMask(const TileMask& mask, int64_t x, int64_t y);
+
+// Writes the effect members of BlitState (grey, reverse, tint, constant alpha, tones) from the
+// record's effect fields and returns the final tones: brightness folded in, negated for the
+// subtractive mode.
+struct FinalTones {
+  int32_t r, g, b;
+};
+FinalTones SetBlitStateEffects(int32_t grey, int32_t reverse, int32_t colourR, int32_t colourG,
+                               int32_t colourB, int32_t colourAmount, int32_t alpha, int32_t toneR,
+                               int32_t toneG, int32_t toneB, int32_t brightness, int32_t blendMode);
+
 }  // namespace sf
