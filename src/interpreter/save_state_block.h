@@ -13,6 +13,8 @@
 #include <type_traits>
 
 #include "base/timers.h"
+#include "interpreter/call_stack.h"
+#include "interpreter/int_var_banks.h"
 
 namespace sf {
 
@@ -91,14 +93,10 @@ struct SaveStateBlock {
   int32_t titleDisplay[2];         // window title
   int32_t interpreterSwitches[7];  // interrupt call and its companions
 
-  // Local variables: banks A to F, the local names and the store register, addressed as one area.
-  int32_t localIntBanks[6][2000];
-  char localNames[702][33];
-  uint8_t padding77014[2];
-  int32_t storeRegister;  // StoreRegister
+  LocalVarArea localVars;  // banks A to F, the local names and the result register
 
-  int32_t bankL[40];
-  char bankK[16][64];
+  int32_t bankL[kBankLSize];
+  char bankK[kBankKSize][kBankKCellSize];
   uint8_t packedSStrings[10000];  // S strings packed at each save point
   uint8_t unused88204[2128];
 
@@ -111,10 +109,7 @@ struct SaveStateBlock {
   int32_t procStackStates[32];
   int32_t procStackParams[32][16];
 
-  // InterpContext: its last two fields (current message window and line) follow it here.
-  uint8_t interpContext[80700];
-  int32_t currentMsgWindow;
-  int32_t currentLine;
+  InterpContext interpContext;
 
   // Graphic objects.
   uint8_t objectRecords[512][2][1616];  // ObjectRecord [object][front, back]
@@ -224,10 +219,7 @@ SF_REGION(SaveStateBlock, objToneCurve, 3756, 2048);
 SF_REGION(SaveStateBlock, debugMsgSuppression, 5804, 8);
 SF_REGION(SaveStateBlock, titleDisplay, 5812, 8);
 SF_REGION(SaveStateBlock, interpreterSwitches, 5820, 28);
-SF_REGION(SaveStateBlock, localIntBanks, 5848, 48000);
-SF_REGION(SaveStateBlock, localNames, 53848, 23166);
-SF_REGION(SaveStateBlock, padding77014, 77014, 2);
-SF_REGION(SaveStateBlock, storeRegister, 77016, 4);
+SF_REGION(SaveStateBlock, localVars, 5848, 71172);
 SF_REGION(SaveStateBlock, bankL, 77020, 160);
 SF_REGION(SaveStateBlock, bankK, 77180, 1024);
 SF_REGION(SaveStateBlock, packedSStrings, 78204, 10000);
@@ -239,9 +231,7 @@ SF_REGION(SaveStateBlock, procGraphicsValue, 90404, 4);
 SF_REGION(SaveStateBlock, procStackCount, 90408, 4);
 SF_REGION(SaveStateBlock, procStackStates, 90412, 128);
 SF_REGION(SaveStateBlock, procStackParams, 90540, 2048);
-SF_REGION(SaveStateBlock, interpContext, 92588, 80700);
-SF_REGION(SaveStateBlock, currentMsgWindow, 173288, 4);
-SF_REGION(SaveStateBlock, currentLine, 173292, 4);
+SF_REGION(SaveStateBlock, interpContext, 92588, 80708);
 SF_REGION(SaveStateBlock, objectRecords, 173296, 1654784);
 SF_REGION(SaveStateBlock, objKeepMode, 1828080, 2048);
 SF_REGION(SaveStateBlock, frontObjectTexts, 1830128, 5640);

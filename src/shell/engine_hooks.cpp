@@ -1,26 +1,22 @@
 #include "shell/engine_hooks.h"
 
-#include <cstdint>
-#include <cstring>
-
 #include "audio/system_se.h"
 #include "base/debug_log.h"
+#include "base/modal_box.h"
 #include "config/gameexe_config.h"
 #include "debugger/debug_msg_window.h"
 #include "debugger/debug_window.h"
 #include "interpreter/far_call.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
+#include "shell/frame_driver.h"
 
 namespace sf {
 namespace {
 
-// The scene is the first field of the interpreter's InterpContext.
 void InterpreterPosition(int* scene, int* line) {
-  std::int32_t current;
-  std::memcpy(&current, LiveStateBlock.interpContext, sizeof current);
-  *scene = current;
-  *line = LiveStateBlock.currentLine;
+  *scene = LiveStateBlock.interpContext.scene;
+  *line = LiveStateBlock.interpContext.line;
 }
 
 bool ScenarioSuppressesNotes() {
@@ -38,6 +34,7 @@ void InstallEngineHooks() {
   DebugMsgEngine = {
       InterpreterPosition, ScenarioSuppressesNotes, SpecialCallRuns,      InterruptCallRuns,
       LogKeepCount,        MessageWindowOpen,       DebugMsgWindowAddRow, PlaySystemSe};
+  ModalBoxFrame = {BeginModalBox, EndModalBox};
 }
 
 }  // namespace sf

@@ -4,7 +4,8 @@
 namespace sf {
 
 // Gives the debug log the interpreter's position and call states, the log settings of the
-// configuration, the debug message window and the error beep.
+// configuration, the debug message window and the error beep; gives the lower layers the modal-box
+// frame.
 void InstallEngineHooks();
 
 }  // namespace sf

@@ -140,13 +140,6 @@ void Present(const platform::Rect& source, const platform::Rect& target) {
   }
 }
 
-// The interpreter's scene: the first field of its context.
-int CurrentSceneNumber() {
-  std::int32_t scene;
-  std::memcpy(&scene, LiveStateBlock.interpContext, sizeof scene);
-  return scene;
-}
-
 }  // namespace
 
 void PlacePicture() {
@@ -373,8 +366,9 @@ void UpdateWindowTitle() {
     const char* mark = suppressed                     ? kSuppressedMark
                        : MainWindow.f2SwitchCopy != 0 ? kDebugSwitchMark
                                                       : "";
-    const int scene = CurrentSceneNumber(), line = LiveStateBlock.currentLine;
-    const int depth = CallDepth(), stack = LiveStateBlock.grpStackCount;
+    const InterpContext& ctx = LiveStateBlock.interpContext;
+    const int scene = ctx.scene, line = ctx.line;
+    const int depth = ctx.depth, stack = LiveStateBlock.grpStackCount;
     if (withSubtitle) {
       FormatString(title, "%s %s Seen%04d(%05d) Call(%03d) GS(%03d)%s", caption, subtitle, scene,
                    line, depth, stack, mark);

@@ -33,8 +33,8 @@ int RecordBeep(int number) {
 }
 
 void SetCurrentPosition(int32_t scene, int32_t line) {
-  std::memcpy(LiveStateBlock.interpContext, &scene, sizeof scene);
-  LiveStateBlock.currentLine = line;
+  LiveStateBlock.interpContext.scene = scene;
+  LiveStateBlock.interpContext.line = line;
 }
 
 const DebugMsgEntry& Newest() {

@@ -230,9 +230,8 @@ TEST_F(PresentationTest, WindowTitleFormatsInAndOutsideDebugMode) {
   const std::string suppressedMark =
       " \x81\xa1\xc3\xde\xca\xde\xaf\xb8\xde\xd2\xaf\xbe\xb0\xbc\xde\x8b\xd6\x8e\x7e";
   std::strcpy(Gameexe.program.caption, "Cap");
-  const std::int32_t scene = 12;
-  std::memcpy(LiveStateBlock.interpContext, &scene, sizeof scene);
-  LiveStateBlock.currentLine = 345;
+  LiveStateBlock.interpContext.scene = 12;
+  LiveStateBlock.interpContext.line = 345;
   LiveStateBlock.grpStackCount = 3;
   struct Case {
     int debug, subtitleKey, f2, suppressed;

@@ -1,0 +1,73 @@
+// Expression evaluations per second over the bytecode of typical statements, beside the same
+// arithmetic on a plain int array: the ratio is what decoding the bytecode costs.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "interpreter/expressions.h"
+#include "interpreter/int_var_banks.h"
+
+namespace {
+
+// Bytecode pieces written out from the encoding.
+std::string Lit(int32_t value) {
+  std::string bytes = "$\xFF";
+  for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(value >> shift & 0xFF);
+  return bytes;
+}
+std::string Var(int bank, int32_t index) {
+  return "$" + std::string(1, char(bank)) + "[" + Lit(index) + "]";
+}
+std::string Op(int code) { return {'\\', static_cast<char>(code)}; }
+
+sf::CodeCursor Cursor(const std::string& bytes) {
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  return {data, data + bytes.size()};
+}
+
+// A[1] = A[2] + B[3] * 3
+void BM_ExpressionEvalAssignment(benchmark::State& state) {
+  const std::string code = Var(0, 1) + Op(30) + Var(0, 2) + Op(0) + Var(1, 3) + Op(2) + Lit(3);
+  sf::LiveLocalVars().intBanks[0][2] = 5;
+  sf::LiveLocalVars().intBanks[1][3] = 7;
+  for (auto _ : state) {
+    sf::CodeCursor at = Cursor(code);
+    benchmark::DoNotOptimize(sf::ExecAssignment(at));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ExpressionEvalAssignment);
+
+// A[0] == 1 && B[0] < 5 && C[0] != 7
+void BM_ExpressionEvalCondition(benchmark::State& state) {
+  const std::string code = Var(0, 0) + Op(40) + Lit(1) + Op(60) + Var(1, 0) + Op(43) + Lit(5) +
+                           Op(60) + Var(2, 0) + Op(41) + Lit(7) + ")";
+  sf::LiveLocalVars().intBanks[0][0] = 1;
+  for (auto _ : state) {
+    sf::CodeCursor at = Cursor(code);
+    int result = 0;
+    benchmark::DoNotOptimize(sf::EvalCondition(at, &result));
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ExpressionEvalCondition);
+
+void BM_PlainArithmeticReference(benchmark::State& state) {
+  int32_t a[4] = {0, 0, 5, 0};
+  int32_t b[4] = {0, 0, 0, 7};
+  int32_t c[4] = {};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(b);
+    a[1] = a[2] + b[3] * 3;
+    const bool holds = a[0] == 1 && b[0] < 5 && c[0] != 7;
+    benchmark::DoNotOptimize(holds);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainArithmeticReference);
+
+}  // namespace

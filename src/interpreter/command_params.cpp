@@ -1,0 +1,154 @@
+#include "interpreter/command_params.h"
+
+#include "base/sjis_string.h"
+#include "base/str_block.h"
+#include "interpreter/int_var_banks.h"
+#include "interpreter/str_var_banks.h"
+
+namespace sf {
+
+CommandParam CommandParams[kCommandParamCount];
+
+namespace {
+
+constexpr char kParamStrTag[] = "VYK_STR_PARAM";
+constexpr int kQuote = '"';
+constexpr int kBackslash = '\\';
+
+void SkipSeparators(CodeCursor& at) {
+  while (at.Peek() == ',' || at.Peek() == ' ') ++at.pos;
+}
+
+// Parses "$" bank ["[" index "]"] into the slot. The value or text is left to the caller.
+bool ReadVarRef(CodeCursor& at, CommandParam& slot, int* kind) {
+  CodeCursor c = at;
+  int bank = 0;
+  int index = 0;
+  *kind = ParseVarRef(c, &bank);
+  if ((*kind != kVarRefInt && *kind != kVarRefStr) || !ParseVarIndex(c, bank, &index)) {
+    return false;
+  }
+  slot.bank = bank;
+  slot.index = index;
+  at = c;
+  return true;
+}
+
+// A quoted literal: a backslash before a backslash or a quote stands for that byte; any other
+// backslash is kept. A literal that the bytecode ends inside runs to its end.
+void ReadQuotedString(CodeCursor& at, CommandParam& slot) {
+  ++at.pos;
+  auto escaped = [](const CodeCursor& c) {
+    return c.Peek() == kBackslash && (c.Peek(1) == kBackslash || c.Peek(1) == kQuote);
+  };
+  auto charBytes = [](const CodeCursor& c) {
+    return IsStrLeadByte(static_cast<unsigned char>(c.Peek())) && c.Peek(1) >= 0 ? 2 : 1;
+  };
+  int length = 0;
+  CodeCursor c = at;
+  while (!c.AtEnd() && c.Peek() != kQuote) {
+    const int bytes = escaped(c) ? 2 : charBytes(c);
+    length += escaped(c) ? 1 : bytes;
+    c.pos += bytes;
+  }
+  MemAlloc(slot.str, length + 1, kParamStrTag);
+  char* out = slot.str.As<char>();
+  for (int written = 0; !at.AtEnd() && at.Peek() != kQuote;) {
+    if (escaped(at)) ++at.pos;
+    const int bytes = charBytes(at);
+    for (int i = 0; i < bytes; ++i, ++at.pos) {
+      if (out != nullptr) out[written] = static_cast<char>(*at.pos);
+      ++written;
+    }
+  }
+  if (!at.AtEnd()) ++at.pos;
+}
+
+// A bare token: two-byte characters, capitals, digits, "_" and "?".
+void ReadBareToken(CodeCursor& at, CommandParam& slot) {
+  const uint8_t* start = at.pos;
+  for (int byte; (byte = at.Peek()) >= 0;) {
+    if (IsStrLeadByte(static_cast<unsigned char>(byte)) && at.Peek(1) >= 0) {
+      at.pos += 2;
+    } else if ((byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '_' ||
+               byte == '?') {
+      ++at.pos;
+    } else {
+      break;
+    }
+  }
+  AllocParamString(slot.str, reinterpret_cast<const char*>(start),
+                   static_cast<int>(at.pos - start));
+}
+
+void ReadParam(char letter, CodeCursor& at, CommandParam& slot) {
+  int kind = 0;
+  switch (letter) {
+    case '$':
+    case 'N':
+      EvalExpression(at, &slot.value);
+      break;
+    case '%':
+      if (ReadVarRef(at, slot, &kind)) {
+        ReadIntVar(LiveLocalVars(), slot.index, slot.bank, &slot.value);
+      }
+      break;
+    case '&':
+      if (ReadVarRef(at, slot, &kind)) ReadStrVar(slot.index, &slot.str, slot.bank);
+      break;
+    case 'S':
+      if (at.Peek() == '$') {
+        if (ReadVarRef(at, slot, &kind)) ReadStrVar(slot.index, &slot.str, slot.bank);
+      } else if (at.Peek() == kQuote) {
+        ReadQuotedString(at, slot);
+      } else {
+        ReadBareToken(at, slot);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void ReadMoreCommandParams(std::span<CommandParam> slots, CodeCursor& at, const char* signature) {
+  for (size_t slot = 0;; ++slot, ++signature) {
+    SkipSeparators(at);
+    if (*signature == '\0') {
+      if (!at.AtEnd()) ++at.pos;  // the closing byte, taken unchecked
+      return;
+    }
+    if (*signature == '@') return;
+    CommandParam dropped;
+    ReadParam(*signature, at, slot < slots.size() ? slots[slot] : dropped);
+    FreeCommandParams(1, &dropped);
+  }
+}
+
+void ReadCommandParams(std::span<CommandParam> slots, CodeCursor& at, const char* signature) {
+  if (!at.AtEnd()) ++at.pos;
+  ReadMoreCommandParams(slots, at, signature);
+}
+
+int CheckStrVarParam(CodeCursor at) {
+  if (!at.AtEnd()) ++at.pos;
+  SkipSeparators(at);
+  CommandParam slot;
+  int kind = 0;
+  return ReadVarRef(at, slot, &kind) && kind == kVarRefStr ? 0 : 1;
+}
+
+void FreeCommandParams(int count, CommandParam* slots) {
+  for (int i = 0; i < count; ++i) {
+    MemBlock& str = slots[i].str;
+    if (str.handle == 0) {
+      str.data = nullptr;
+    } else {
+      MemFree(str);
+      str = MemBlock{};  // a block the manager refused is reported there and forgotten here
+    }
+  }
+}
+
+}  // namespace sf

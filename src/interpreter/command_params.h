@@ -1,0 +1,48 @@
+// The parameters of a command: a bracketed list after its header that a handler reads with a
+// signature of letters, one slot per letter:
+//   "$", "N"  an integer expression (value)
+//   "%"       an integer variable reference (bank, index and its current value)
+//   "&"       a string variable reference (bank, index and a copy of its text)
+//   "S"       a string: a string variable, a quoted literal or a bare token of capitals
+//   "@"       stop; ReadMoreCommandParams goes on from there with the next free slot
+// Any other letter reads nothing and only takes its slot. Parameters are never reported: a bad
+// expression reads 0 and the handler runs with what was read.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "base/memory.h"
+#include "interpreter/expressions.h"
+
+namespace sf {
+
+struct CommandParam {
+  int32_t value = 0;
+  MemBlock str;      // NUL-terminated Shift-JIS, empty when the parameter has no string
+  int32_t bank = 0;  // VarBankId of a variable reference
+  int32_t index = 0;
+
+  // The string, "" when the slot holds none.
+  const char* Text() const { return str.data != nullptr ? str.As<const char>() : ""; }
+};
+
+constexpr int kCommandParamCount = 80;
+// The slots of the running command; RunScript frees them after every command.
+extern CommandParam CommandParams[kCommandParamCount];
+
+// Skips the byte that opens the list (whatever it is), then reads by signature into slots. A
+// signature longer than the slots reads its extra parameters and drops them. at ends after the
+// closing byte, or at the parameter after an "@".
+void ReadCommandParams(std::span<CommandParam> slots, CodeCursor& at, const char* signature);
+
+// The same from the cursor as it stands, for the slots after an "@".
+void ReadMoreCommandParams(std::span<CommandParam> slots, CodeCursor& at, const char* signature);
+
+// 0 when the parameter after the opening byte is a string variable reference, 1 otherwise.
+int CheckStrVarParam(CodeCursor at);
+
+// Frees the strings of the first count slots.
+void FreeCommandParams(int count, CommandParam* slots);
+
+}  // namespace sf

@@ -1,0 +1,7 @@
+#include "interpreter/global_vars.h"
+
+namespace sf {
+
+GlobalVarBlock LiveGlobalVars;
+
+}  // namespace sf

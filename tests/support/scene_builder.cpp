@@ -1,0 +1,59 @@
+#include "support/scene_builder.h"
+
+namespace sf::test {
+
+namespace {
+constexpr char kDollar = '$';
+constexpr char kBackslash = '\\';
+constexpr int kFirstUnindexedBank = 130;
+}  // namespace
+
+std::string Lit(int32_t value) {
+  std::string bytes{kDollar, '\xFF'};
+  const auto bits = static_cast<uint32_t>(value);
+  for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(bits >> shift & 0xFF);
+  return bytes;
+}
+
+std::string Var(int bank, std::string_view index) {
+  std::string bytes{kDollar, static_cast<char>(bank)};
+  if (bank < kFirstUnindexedBank) bytes += "[" + std::string(index) + "]";
+  return bytes;
+}
+
+std::string Var(int bank) { return Var(bank, ""); }
+
+std::string Op(int code) { return {kBackslash, static_cast<char>(code)}; }
+
+std::string Unary(int code, std::string_view term) { return Op(code) + std::string(term); }
+
+std::string Group(std::string_view inner) { return "(" + std::string(inner) + ")"; }
+
+std::string Assign(std::string_view target, int code, std::string_view value) {
+  return std::string(target) + Op(code) + std::string(value);
+}
+
+std::string Quoted(std::string_view text) {
+  std::string bytes = "\"";
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x80 && byte <= 0xFD && i + 1 < text.size()) {
+      bytes += text.substr(i++, 2);  // a pair whose second byte may be a backslash
+      continue;
+    }
+    if (text[i] == '"' || text[i] == kBackslash) bytes += kBackslash;
+    bytes += text[i];
+  }
+  return bytes + "\"";
+}
+
+std::string ParamList(std::initializer_list<std::string_view> items) {
+  std::string bytes = "(";
+  for (const std::string_view item : items) {
+    if (bytes.size() > 1) bytes += ",";
+    bytes += item;
+  }
+  return bytes + ")";
+}
+
+}  // namespace sf::test
