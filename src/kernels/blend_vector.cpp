@@ -1,5 +1,7 @@
 #include "kernels/blend_vector.h"
 
+#include <algorithm>
+
 #include "kernels/blend_pipeline.h"
 
 namespace sf {
@@ -31,6 +33,18 @@ void RunVectorRows(NormalVectorRowFn rowFn) {
   });
 }
 
+NormalVectorRows RowsInUse() {
+  switch (LevelInUse()) {
+    case BlendVectorLevel::kScalar:
+      break;
+    case BlendVectorLevel::kSse2:
+      return Sse2NormalRows();
+    case BlendVectorLevel::kAvx2:
+      return Avx2NormalRows();
+  }
+  return {nullptr, nullptr, nullptr};
+}
+
 }  // namespace
 
 BlendVectorLevel BestBlendVectorLevel() {
@@ -42,18 +56,15 @@ void SetBlendVectorLevel(BlendVectorLevel level) {
   LevelInUse() = level <= BestBlendVectorLevel() ? level : BestBlendVectorLevel();
 }
 
+void FillRowWords(uint32_t* dst, int cols, uint32_t word) {
+  const VectorFillRowFn fill = RowsInUse().fill;
+  const int done = fill ? fill(reinterpret_cast<uint8_t*>(dst), cols, word) : 0;
+  std::fill(dst + done, dst + std::max(cols, done), word);
+}
+
 bool RunNormalVectorLoop(int index) {
-  NormalVectorRows rows{};
-  switch (LevelInUse()) {
-    case BlendVectorLevel::kScalar:
-      return false;
-    case BlendVectorLevel::kSse2:
-      rows = Sse2NormalRows();
-      break;
-    case BlendVectorLevel::kAvx2:
-      rows = Avx2NormalRows();
-      break;
-  }
+  const NormalVectorRows rows = RowsInUse();
+  if (!rows.srcAlpha) return false;
   if (index == kIndexSrcAlpha) {
     RunVectorRows<kIndexSrcAlpha>(rows.srcAlpha);
     return true;

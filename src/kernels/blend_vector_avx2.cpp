@@ -51,7 +51,7 @@ struct Avx2Ops {
 }  // namespace
 
 NormalVectorRows Avx2NormalRows() {
-  return {&NormalRowSrcAlpha<Avx2Ops>, &NormalRowConstAlpha<Avx2Ops>};
+  return {&NormalRowSrcAlpha<Avx2Ops>, &NormalRowConstAlpha<Avx2Ops>, &FillRowWord<Avx2Ops>};
 }
 
 }  // namespace sf
@@ -59,7 +59,7 @@ NormalVectorRows Avx2NormalRows() {
 #else
 
 namespace sf {
-NormalVectorRows Avx2NormalRows() { return {nullptr, nullptr}; }
+NormalVectorRows Avx2NormalRows() { return {nullptr, nullptr, nullptr}; }
 }  // namespace sf
 
 #endif

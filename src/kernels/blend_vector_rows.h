@@ -64,5 +64,14 @@ int NormalRowConstAlpha(const uint8_t* src, uint8_t* dst, int cols, int alpha) {
   return i;
 }
 
+// Stores the word into the leading whole vectors of a row.
+template <typename V>
+int FillRowWord(uint8_t* dst, int cols, uint32_t word) {
+  const typename V::Reg w = V::Set32(static_cast<int32_t>(word));
+  int i = 0;
+  for (; i + V::kPixels <= cols; i += V::kPixels) V::Store(dst + i * 4, w);
+  return i;
+}
+
 }  // namespace
 }  // namespace sf

@@ -50,7 +50,7 @@ struct Sse2Ops {
 }  // namespace
 
 NormalVectorRows Sse2NormalRows() {
-  return {&NormalRowSrcAlpha<Sse2Ops>, &NormalRowConstAlpha<Sse2Ops>};
+  return {&NormalRowSrcAlpha<Sse2Ops>, &NormalRowConstAlpha<Sse2Ops>, &FillRowWord<Sse2Ops>};
 }
 
 }  // namespace sf
@@ -58,7 +58,7 @@ NormalVectorRows Sse2NormalRows() {
 #else
 
 namespace sf {
-NormalVectorRows Sse2NormalRows() { return {nullptr, nullptr}; }
+NormalVectorRows Sse2NormalRows() { return {nullptr, nullptr, nullptr}; }
 }  // namespace sf
 
 #endif
