@@ -292,6 +292,25 @@ const uint8_t* DecodePdt11Work(std::span<const uint8_t> file, const PdtLayout& l
   return work.block.As<uint8_t>();
 }
 
+// Decodes the PDT11 indices into a work block tagged workTag, then writes every pixel's `unit`
+// bytes through write into the caller's block or a new one (tag) of `extraRows` rows more than
+// the image. Returns the pixel count, 0 when nothing was written.
+template <typename Write>
+size_t DecodePdt11Units(std::span<const uint8_t> file, const PdtLayout& layout, MemBlock& target,
+                        size_t targetCapacity, const char* workTag, const char* tag, size_t unit,
+                        int extraRows, Write write) {
+  const size_t count = PixelCount(layout);
+  IndexWork work;
+  const uint8_t* indices = DecodePdt11Work(file, layout, work, workTag);
+  if (!indices) return 0;
+  uint8_t* out =
+      PdtOutput(target, targetCapacity, count * unit,
+                static_cast<uint64_t>(layout.width) * (layout.height + extraRows) * unit, tag);
+  if (!out) return 0;
+  for (size_t i = 0; i < count; ++i) write(out + unit * i, indices[i]);
+  return count;
+}
+
 // c x 255 / a, the colour of a pixel stored premultiplied by its level a (1 to 255), as a byte.
 const std::array<std::array<uint8_t, 256>, 256>& UnpremultiplyTable() {
   static const auto table = [] {
@@ -529,18 +548,13 @@ int DecodePdt11Image(std::span<const uint8_t> file, MemBlock& target, size_t tar
                      int* width, int* height, int* mask) {
   const PdtLayout layout = BeginPdt(file, PdtKind::kPdt11, width, height);
   if (layout.kind == PdtKind::kNone) return 0;
-  const size_t count = PixelCount(layout);
-  IndexWork work;
-  const uint8_t* indices = DecodePdt11Work(file, layout, work, kPdt11IndexTag);
-  if (!indices) return 0;
-  uint8_t* out =
-      PdtOutput(target, targetCapacity, count * 4,
-                static_cast<uint64_t>(layout.width) * (layout.height + 1) * 4, kPdt11ImageTag);
-  if (!out) return 0;
   std::array<uint32_t, 256> palette;
   std::memcpy(palette.data(), file.data() + kPdt11PaletteAt, sizeof palette);
   for (uint32_t& colour : palette) colour |= 0xFF000000u;
-  for (size_t i = 0; i < count; ++i) std::memcpy(out + 4 * i, &palette[indices[i]], 4);
+  const size_t count =
+      DecodePdt11Units(file, layout, target, targetCapacity, kPdt11IndexTag, kPdt11ImageTag, 4, 1,
+                       [&](uint8_t* to, uint8_t index) { std::memcpy(to, &palette[index], 4); });
+  if (count == 0) return 0;
   EndPdt(layout, width, height, mask, 0);
   return static_cast<int>(count * 4);
 }
@@ -604,16 +618,11 @@ int DecodePdt11Mask(std::span<const uint8_t> file, MemBlock& target, size_t targ
                     int* width, int* height, int* hasMask) {
   const PdtLayout layout = BeginPdt(file, PdtKind::kPdt11, width, height);
   if (layout.kind == PdtKind::kNone) return 0;
-  const size_t count = PixelCount(layout);
-  IndexWork work;
-  const uint8_t* indices = DecodePdt11Work(file, layout, work, kPdt11MaskIndexTag);
-  if (!indices) return 0;
-  uint8_t* out =
-      PdtOutput(target, targetCapacity, count,
-                static_cast<uint64_t>(layout.width) * (layout.height + 4), kPdt11MaskTag);
-  if (!out) return 0;
   const uint8_t* palette = file.data() + kPdt11PaletteAt;
-  for (size_t i = 0; i < count; ++i) out[i] = palette[4 * indices[i]];
+  const size_t count =
+      DecodePdt11Units(file, layout, target, targetCapacity, kPdt11MaskIndexTag, kPdt11MaskTag, 1,
+                       4, [&](uint8_t* to, uint8_t index) { *to = palette[4 * index]; });
+  if (count == 0) return 0;
   EndPdt(layout, width, height, hasMask, kPdt11Mask);
   return static_cast<int>(count);
 }
