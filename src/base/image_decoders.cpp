@@ -6,6 +6,7 @@
 
 #include "base/byte_ops.h"
 #include "base/lzss.h"
+#include "base/offset_table.h"
 
 namespace sf {
 namespace {
@@ -63,21 +64,6 @@ std::array<uint32_t, 256> G00Palette(const uint8_t* data, int count) {
   std::array<uint32_t, 256> palette{};
   std::memcpy(palette.data(), data + 2, static_cast<size_t>(std::min(count, 256)) * 4);
   return palette;
-}
-
-// Item i of an offset table inside its block: a positive size must lie inside the block; a
-// negative one shares an earlier item and reaches to the block's end. Empty when the item is
-// missing, empty or outside the block.
-std::span<const uint8_t> PartItem(std::span<const uint8_t> table, uint32_t i) {
-  if (table.size() < 4) return {};
-  const uint32_t count = ReadU32(table.data());
-  if (i >= count || 4 + 8 * static_cast<uint64_t>(i + 1) > table.size()) return {};
-  const uint32_t offset = ReadU32(table.data() + 4 + 8 * static_cast<size_t>(i));
-  const int32_t size = static_cast<int32_t>(ReadU32(table.data() + 8 + 8 * static_cast<size_t>(i)));
-  if (offset == 0 || size == 0 || offset >= table.size()) return {};
-  if (size < 0) return table.subspan(offset);
-  if (static_cast<uint64_t>(offset) + static_cast<uint32_t>(size) > table.size()) return {};
-  return table.subspan(offset, static_cast<uint32_t>(size));
 }
 
 // Copies a width x height block of pixels (rows back to back, any alignment) to (x, y) of the
@@ -471,7 +457,11 @@ void ComposeG00Parts(std::span<const uint8_t> parts, std::span<const G00Region> 
           return e.x1 == r.x1 && e.y1 == r.y1 && e.x2 == r.x2 && e.y2 == r.y2;
         });
     if (repeated) continue;
-    ForEachChipChunk(PartItem(parts, static_cast<uint32_t>(i)),
+    int32_t size = 0;
+    const uint8_t* part = OffsetTableGet(parts.data(), static_cast<int64_t>(parts.size()),
+                                         static_cast<int32_t>(i), &size);
+    if (!part) continue;
+    ForEachChipChunk(std::span(part, static_cast<size_t>(size)),
                      [&](const ChipChunk<const uint8_t>& c) {
                        CopyPixelsClipped(c.pixels, c.width, c.height, int64_t{r.x1} + c.x,
                                          int64_t{r.y1} + c.y, pixels, width, height);
