@@ -62,4 +62,8 @@ static_assert(offsetof(InterpContext, frames) == 60);
 static_assert(offsetof(InterpContext, msgWindow) == 80700);
 static_assert(sizeof(InterpContext) == 80708);
 
+// Notes the current position in the slot above the top frame, for the call-stack window. Not
+// built yet.
+void NoteCurrentPosition(InterpContext& ctx, int scene, int entry);
+
 }  // namespace sf

@@ -44,8 +44,6 @@ namespace sf {
 
 int SaveEnabledFlag = 0;
 CommandLineSwitches StartUpSwitches{};
-int SeenPackInBaseFolder = 0;
-int SeenPackBaseOffset = 0;
 int SaveFolderCdDrive = -1;
 int ShuttingDownFlag = 0;
 RedrawMapRecord RedrawMap;

@@ -17,11 +17,6 @@ extern int SaveEnabledFlag;
 // The switches of the command line as the start-up read them.
 extern CommandLineSwitches StartUpSwitches;
 
-// The scene pack counts as present (a file of the data folder or an entry of the scene pack's
-// archive slot), and its offset inside that archive when it was found there (else 0).
-extern int SeenPackInBaseFolder;
-extern int SeenPackBaseOffset;
-
 // -1, or the drive index of a save folder on a CD-ROM drive (none on this system).
 extern int SaveFolderCdDrive;
 

@@ -12,6 +12,7 @@
 #include "base/memory.h"
 #include "base/pack_archive.h"
 #include "config/gameexe_config.h"
+#include "interpreter/scene_files.h"
 #include "platform/headless/headless.h"
 #include "shell/main_window_state.h"
 #include "shell/setup_info.h"
