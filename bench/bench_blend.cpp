@@ -1,6 +1,6 @@
-// The full-feature blit's row loops of modes 0 to 2 over whole screens, scalar and vector, each
-// beside a memcpy of the same image bytes timed in the same run (vs_memcpy = blend pixels/s over
-// memcpy pixels/s).
+// The full-feature blit's row loops over whole screens, scalar and vector, and the in-place
+// reverse filter, each beside a memcpy of the same image bytes timed in the same run
+// (vs_memcpy = pixels/s over memcpy pixels/s).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "graphics/filter_rect.h"
 #include "graphics/full_blit.h"
 #include "kernels/blend_tables.h"
 #include "kernels/blend_vector.h"
@@ -30,12 +31,12 @@ Screens MakeScreens(int pixels) {
   return s;
 }
 
-// Arguments: width, height, blend mode, source alpha (0/1), constant alpha, vector level.
-void BM_FullBlit(benchmark::State& state) {
+// Times draw() over a width x height screen at a vector level, beside a memcpy of its bytes.
+template <typename Draw>
+void TimeScreens(benchmark::State& state, int width, int height, BlendVectorLevel level,
+                 Draw&& draw) {
   static const bool tablesBuilt = (sf::BuildBlendTables(), true);
   (void)tablesBuilt;
-  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-  const auto level = static_cast<BlendVectorLevel>(state.range(5));
   if (level > sf::BestBlendVectorLevel()) {
     state.SkipWithError("this processor lacks the vector level");
     return;
@@ -45,28 +46,54 @@ void BM_FullBlit(benchmark::State& state) {
   const double memcpyNs =
       MemcpyNanoseconds(screens.src.data(), screens.dst.data(), screens.src.size() * 4);
 
-  sf::FullBlitRecord r{};
-  r.dstPixels = screens.dst.data();
-  r.dstWidth = r.srcWidth = width;
-  r.dstHeight = r.srcHeight = height;
-  r.srcPixels = screens.src.data();
-  r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
-  r.blendMode = static_cast<int32_t>(state.range(2));
-  r.useSrcAlpha = static_cast<int32_t>(state.range(3));
-  r.alpha = static_cast<int32_t>(state.range(4));
-
   const Clock::time_point start = Clock::now();
   for (auto _ : state) {
-    sf::FullBlit(0, r);
+    draw(screens);
     benchmark::ClobberMemory();
   }
-  const double blitNs =
+  const double drawNs =
       std::chrono::duration<double, std::nano>(Clock::now() - start).count() / state.iterations();
   const double pixels = static_cast<double>(width) * height;
   state.counters["pixels_per_s"] = benchmark::Counter(
       pixels * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["vs_memcpy"] = memcpyNs / blitNs;
+  state.counters["vs_memcpy"] = memcpyNs / drawNs;
   sf::SetBlendVectorLevel(sf::BestBlendVectorLevel());
+}
+
+// Arguments: width, height, blend mode, source alpha (0/1), constant alpha, vector level.
+void BM_FullBlit(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  TimeScreens(state, width, height, static_cast<BlendVectorLevel>(state.range(5)),
+              [&](Screens& screens) {
+                sf::FullBlitRecord r{};
+                r.dstPixels = screens.dst.data();
+                r.dstWidth = r.srcWidth = width;
+                r.dstHeight = r.srcHeight = height;
+                r.srcPixels = screens.src.data();
+                r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
+                r.blendMode = static_cast<int32_t>(state.range(2));
+                r.useSrcAlpha = static_cast<int32_t>(state.range(3));
+                r.alpha = static_cast<int32_t>(state.range(4));
+                sf::FullBlit(0, r);
+              });
+}
+
+// Arguments: width, height, reverse amount, alpha, vector level. The screen is reversed in place
+// on every run, so its pixels alternate between two states.
+void BM_ReverseFilter(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  TimeScreens(state, width, height, static_cast<BlendVectorLevel>(state.range(4)),
+              [&](Screens& screens) {
+                sf::FilterRectRecord r{};
+                r.pixels = screens.dst.data();
+                r.width = width;
+                r.height = height;
+                r.y2 = height - 1;
+                r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
+                r.reverse = static_cast<int32_t>(state.range(2));
+                r.alpha = static_cast<int32_t>(state.range(3));
+                sf::FilterRectInPlace(width - 1, r);
+              });
 }
 
 void Sizes(benchmark::internal::Benchmark* b, int mode, int srcAlpha, int alpha,
@@ -98,6 +125,19 @@ BENCHMARK(BM_FullBlit)->Name("Additive/SourceAlpha")->Apply([](auto* b) {
 });
 BENCHMARK(BM_FullBlit)->Name("Subtractive/SourceAlpha")->Apply([](auto* b) {
   Sizes(b, 2, 1, 255, {kScalar});
+});
+BENCHMARK(BM_FullBlit)->Name("ScreenTone/SourceAlpha")->Apply([](auto* b) {
+  Sizes(b, 4, 1, 255, {kScalar, kSse2, kAvx2});
+});
+BENCHMARK(BM_FullBlit)->Name("ScreenTone/ConstantAlpha")->Apply([](auto* b) {
+  Sizes(b, 4, 0, 128, {kScalar, kSse2, kAvx2});
+});
+BENCHMARK(BM_ReverseFilter)->Name("Filter/Reverse")->Apply([](auto* b) {
+  for (BlendVectorLevel level : {kScalar, kSse2, kAvx2}) {
+    b->Args({1280, 720, 255, 255, static_cast<int>(level)});
+    b->Args({1280, 720, 128, 192, static_cast<int>(level)});
+  }
+  b->ArgNames({"w", "h", "reverse", "alpha", "level"});
 });
 
 }  // namespace

@@ -82,6 +82,7 @@ void SetBlitStateArea(const BlitArea& area, const uint32_t* srcPixels, int32_t s
 }
 
 int32_t ClampTileMask(TileMask& mask) {
+  if (mask.width < 1 || mask.height < 1) mask.pixels = nullptr;
   mask.shift = std::min(mask.shift & 0xFF, 8);
   const int32_t lowestOffset = -255 * (1 << mask.shift);
   mask.offset = std::clamp(mask.offset, lowestOffset, 255);
@@ -137,8 +138,6 @@ void FullBlit(int32_t destX, FullBlitRecord record) {
   const int32_t alpha = record.alpha & 0xFF;
   if (!record.srcPixels || !record.dstPixels || alpha == 0) return;
   if (mask.pixels && mask.offset == lowestOffset) return;
-  // A pattern without bytes has no position; such a mask draws nothing.
-  if (mask.pixels && (mask.width < 1 || mask.height < 1)) return;
 
   BlitArea area;
   if (!PlaceBlitArea(destX, record.destY, record.originX, record.originY, record.srcWidth,

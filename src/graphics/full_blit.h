@@ -56,7 +56,8 @@ void SetBlitStateArea(const BlitArea& area, const uint32_t* srcPixels, int32_t s
                       uint32_t* dstPixels, int32_t dstWidth);
 
 // Limits the shift to 8 and the offset to -255 << shift .. 255 in place; returns that minimum
-// offset, at which a mask draws nothing.
+// offset, at which a mask draws nothing. A pattern of no bytes (width or height below 1) has no
+// position: it is dropped and counts as no mask.
 int32_t ClampTileMask(TileMask& mask);
 
 // (u - o) mod n, never negative: the pattern column or row of a destination coordinate.

@@ -113,4 +113,16 @@ void RunBlendKernel(int32_t useSrcAlpha, int32_t alpha, int32_t colourAmount, in
   }
 }
 
+void RunFilterKernel(int32_t alpha, int32_t colourAmount, int32_t toneR, int32_t toneG,
+                     int32_t toneB, int32_t grey, int32_t reverse, const uint8_t* maskPixels,
+                     int32_t maskOffset) {
+  const BlendFeatureFlags flags = GetBlendFeatureFlags(0, alpha, colourAmount, toneR, toneG, toneB,
+                                                       grey, reverse, maskPixels, maskOffset);
+  if (!flags.tint && !flags.tone && !flags.grey && !flags.reverse) return;
+  const BlendLoopChoice choice = ChooseBlendLoop(flags, kBlendNormal);
+  if (choice.family == BlendLoopFamily::kMode0 && RunFilterVectorLoop(choice.index, reverse & 0xFF))
+    return;
+  kBlendFamilies[0][choice.family == BlendLoopFamily::kMode0Mask][choice.index]();
+}
+
 }  // namespace sf

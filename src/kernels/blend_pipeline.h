@@ -1,5 +1,5 @@
-// The per-pixel pipeline of the normal, additive and subtractive blends, one loop per mode, mask
-// and effect combination, all instantiated from the templates below.
+// The per-pixel pipeline of the normal, additive, subtractive and screen-with-tone blends, one
+// loop per mode, mask and effect combination, all instantiated from the templates below.
 #pragma once
 
 #include <algorithm>
@@ -27,19 +27,57 @@ inline int MaskWeight(const BlitStateRecord& st, int m) {
   return std::clamp((m << st.maskShift) + st.maskOffset, 0, 255);
 }
 
+// Screens destination byte d with x = source byte + tone, x in -255..510: toward 255 for x >= 0
+// (255 and above give 255), scaled down toward 0 for x < 0.
+inline int ScreenWithTone(int d, int x) {
+  const int target = x >= 0 ? 255 : 0;
+  return target + RgbFilterCentre[x][d - target];
+}
+
+// The blend of one channel c into d at the weight of weightRow; tone is read by mode 4 only.
 template <int kMode>
-inline uint8_t BlendChannel(int d, int c, const int32_t* weightRow) {
+inline uint8_t BlendChannel(int d, int c, int tone, const int32_t* weightRow) {
   if constexpr (kMode == 0) {
     return static_cast<uint8_t>(d + weightRow[c - d]);
   } else if constexpr (kMode == 1) {
     return static_cast<uint8_t>(std::min(255, d + weightRow[c]));
-  } else {
+  } else if constexpr (kMode == 2) {
     return static_cast<uint8_t>(std::max(0, d - weightRow[c]));
+  } else {
+    static_assert(kMode == 4);
+    return static_cast<uint8_t>(d + weightRow[ScreenWithTone(d, c + tone) - d]);
   }
 }
 
-// One pixel: weight, the source stages (grey, reverse, tint, tone), then the blend. maskWeight
-// is only read by the mask loops.
+// The source stages in their fixed order (grey, reverse, tint, tone) on the channels b, g, r,
+// which hold the bytes of pixel s on entry. The grey level is taken from s as read.
+template <int kIndex>
+inline void ApplySourceStages(const BlitStateRecord& st, const uint8_t* s, int& b, int& g, int& r) {
+  if constexpr (kIndex & kIndexGrey) {
+    const int y = GreyLevel(s);
+    b = MixToward(b, y, st.greyRow);
+    g = MixToward(g, y, st.greyRow);
+    r = MixToward(r, y, st.greyRow);
+  }
+  if constexpr (kIndex & kIndexReverse) {
+    b = MixToward(b, 255 - b, st.reverseRow);
+    g = MixToward(g, 255 - g, st.reverseRow);
+    r = MixToward(r, 255 - r, st.reverseRow);
+  }
+  if constexpr (kIndex & kIndexTint) {
+    b = MixToward(b, st.colourB, st.colourRow);
+    g = MixToward(g, st.colourG, st.colourRow);
+    r = MixToward(r, st.colourR, st.colourRow);
+  }
+  if constexpr (kIndex & kIndexTone) {
+    b = MixToward(b, st.toneTargetB, st.toneRowB);
+    g = MixToward(g, st.toneTargetG, st.toneRowG);
+    r = MixToward(r, st.toneTargetR, st.toneRowR);
+  }
+}
+
+// One pixel: weight, the source stages, then the blend. maskWeight is only read by the mask
+// loops. Mode 4 has no tone stage: its blend adds the tones to the source.
 template <int kMode, bool kMask, int kIndex>
 inline void BlendPixel(const BlitStateRecord& st, const int32_t* const* clr, const uint8_t* s,
                        uint8_t* d, int maskWeight) {
@@ -70,31 +108,11 @@ inline void BlendPixel(const BlitStateRecord& st, const int32_t* const* clr, con
   }
 
   int b = s[0], g = s[1], r = s[2];
-  if constexpr (kIndex & kIndexGrey) {
-    const int y = GreyLevel(s);
-    b = MixToward(b, y, st.greyRow);
-    g = MixToward(g, y, st.greyRow);
-    r = MixToward(r, y, st.greyRow);
-  }
-  if constexpr (kIndex & kIndexReverse) {
-    b = MixToward(b, 255 - b, st.reverseRow);
-    g = MixToward(g, 255 - g, st.reverseRow);
-    r = MixToward(r, 255 - r, st.reverseRow);
-  }
-  if constexpr (kIndex & kIndexTint) {
-    b = MixToward(b, st.colourB, st.colourRow);
-    g = MixToward(g, st.colourG, st.colourRow);
-    r = MixToward(r, st.colourR, st.colourRow);
-  }
-  if constexpr (kIndex & kIndexTone) {
-    b = MixToward(b, st.toneTargetB, st.toneRowB);
-    g = MixToward(g, st.toneTargetG, st.toneRowG);
-    r = MixToward(r, st.toneTargetR, st.toneRowR);
-  }
+  ApplySourceStages<kMode == 4 ? kIndex & ~kIndexTone : kIndex>(st, s, b, g, r);
   const int32_t* weightRow = (kSrcAlpha || kMask) ? clr[a] : st.alphaRow;
-  d[0] = BlendChannel<kMode>(d[0], b, weightRow);
-  d[1] = BlendChannel<kMode>(d[1], g, weightRow);
-  d[2] = BlendChannel<kMode>(d[2], r, weightRow);
+  d[0] = BlendChannel<kMode>(d[0], b, st.toneB, weightRow);
+  d[1] = BlendChannel<kMode>(d[1], g, st.toneG, weightRow);
+  d[2] = BlendChannel<kMode>(d[2], r, st.toneR, weightRow);
 }
 
 // Pixels [first, last) of one row, with the mask column of pixel `first`.

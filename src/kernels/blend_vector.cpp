@@ -45,6 +45,41 @@ NormalVectorRows RowsInUse() {
   return {nullptr, nullptr, nullptr};
 }
 
+template <int kIndex>
+void RunScreenToneVectorRows(ScreenToneRowFn rowFn) {
+  BlitStateRecord& st = BlitState;
+  const int32_t* const* clr = ClrTableAdr();
+  const int64_t tones = static_cast<uint16_t>(st.toneB) |
+                        static_cast<int64_t>(static_cast<uint16_t>(st.toneG)) << 16 |
+                        static_cast<int64_t>(static_cast<uint16_t>(st.toneR)) << 32;
+  ForEachBlitRow(st, [&](const uint8_t* src, uint8_t* dst) {
+    const int done = rowFn(src, dst, st.cols, st.alphaByte, tones);
+    BlendRowSpan<kBlendScreenTone, false, kIndex>(st, clr, src, dst, done, st.cols, 0);
+  });
+}
+
+template <int kIndex>
+void RunFilterVectorRows(ReverseFilterRowFn rowFn, int reverse) {
+  BlitStateRecord& st = BlitState;
+  const int32_t* const* clr = ClrTableAdr();
+  ForEachBlitRow(st, [&](const uint8_t* src, uint8_t* dst) {
+    const int done = rowFn(dst, st.cols, st.alphaByte, reverse);
+    BlendRowSpan<0, false, kIndex>(st, clr, src, dst, done, st.cols, 0);
+  });
+}
+
+EffectVectorRows EffectRowsInUse() {
+  switch (LevelInUse()) {
+    case BlendVectorLevel::kScalar:
+      break;
+    case BlendVectorLevel::kSse2:
+      return Sse2EffectRows();
+    case BlendVectorLevel::kAvx2:
+      return Avx2EffectRows();
+  }
+  return {};
+}
+
 }  // namespace
 
 BlendVectorLevel BestBlendVectorLevel() {
@@ -74,6 +109,42 @@ bool RunNormalVectorLoop(int index) {
     return true;
   }
   return false;
+}
+
+bool RunScreenToneVectorLoop(int index) {
+  const EffectVectorRows rows = EffectRowsInUse();
+  if (!rows.reverseFilter) return false;
+  switch (index) {
+    case 0:
+      RunScreenToneVectorRows<0>(rows.screenTone[0]);
+      return true;
+    case 1:
+      RunScreenToneVectorRows<kIndexSrcAlpha>(rows.screenTone[1]);
+      return true;
+    case 2:
+      RunScreenToneVectorRows<kIndexConstAlpha>(rows.screenTone[2]);
+      return true;
+    case 3:
+      RunScreenToneVectorRows<kIndexSrcAlpha | kIndexConstAlpha>(rows.screenTone[3]);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool RunFilterVectorLoop(int index, int reverse) {
+  const EffectVectorRows rows = EffectRowsInUse();
+  if (!rows.reverseFilter) return false;
+  switch (index) {
+    case kIndexReverse:
+      RunFilterVectorRows<kIndexReverse>(rows.reverseFilter, reverse);
+      return true;
+    case kIndexReverse | kIndexConstAlpha:
+      RunFilterVectorRows<kIndexReverse | kIndexConstAlpha>(rows.reverseFilter, reverse);
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace sf

@@ -19,11 +19,16 @@ struct Avx2Ops {
   static Reg Zero() { return _mm256_setzero_si256(); }
   static Reg Set16(int16_t v) { return _mm256_set1_epi16(v); }
   static Reg Set32(int32_t v) { return _mm256_set1_epi32(v); }
+  static Reg Set64(int64_t v) { return _mm256_set1_epi64x(v); }
   static Reg And(Reg a, Reg b) { return _mm256_and_si256(a, b); }
   static Reg Or(Reg a, Reg b) { return _mm256_or_si256(a, b); }
   static Reg Xor(Reg a, Reg b) { return _mm256_xor_si256(a, b); }
+  static Reg AndNot(Reg a, Reg b) { return _mm256_andnot_si256(a, b); }
   static Reg Add8(Reg a, Reg b) { return _mm256_add_epi8(a, b); }
   static Reg Sub8(Reg a, Reg b) { return _mm256_sub_epi8(a, b); }
+  static Reg Add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
+  static Reg Sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
+  static Reg Min16(Reg a, Reg b) { return _mm256_min_epi16(a, b); }
   static Reg SubSatU8(Reg a, Reg b) { return _mm256_subs_epu8(a, b); }
   static Reg MaxU8(Reg a, Reg b) { return _mm256_max_epu8(a, b); }
   static Reg CmpEq8(Reg a, Reg b) { return _mm256_cmpeq_epi8(a, b); }
@@ -37,6 +42,10 @@ struct Avx2Ops {
   template <int kBits>
   static Reg SrlI16(Reg a) {
     return _mm256_srli_epi16(a, kBits);
+  }
+  template <int kBits>
+  static Reg SraI16(Reg a) {
+    return _mm256_srai_epi16(a, kBits);
   }
   template <int kBits>
   static Reg SrlI32(Reg a) {
@@ -54,12 +63,15 @@ NormalVectorRows Avx2NormalRows() {
   return {&NormalRowSrcAlpha<Avx2Ops>, &NormalRowConstAlpha<Avx2Ops>, &FillRowWord<Avx2Ops>};
 }
 
+EffectVectorRows Avx2EffectRows() { return MakeEffectRows<Avx2Ops>(); }
+
 }  // namespace sf
 
 #else
 
 namespace sf {
 NormalVectorRows Avx2NormalRows() { return {nullptr, nullptr, nullptr}; }
+EffectVectorRows Avx2EffectRows() { return {}; }
 }  // namespace sf
 
 #endif

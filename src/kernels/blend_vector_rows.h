@@ -73,5 +73,102 @@ int FillRowWord(uint8_t* dst, int cols, uint32_t word) {
   return i;
 }
 
+// The weight of each byte of a row's vector: the colour lanes weigh `alpha`, or the source alpha
+// (times `alpha` / 255 with kConstAlpha), and the alpha lane 0 so that it keeps the destination.
+template <typename V, bool kSrcAlpha, bool kConstAlpha>
+inline typename V::Reg ColourWeights(typename V::Reg s, int alpha) {
+  using Reg = typename V::Reg;
+  if constexpr (!kSrcAlpha) {
+    return V::Set32((kConstAlpha ? alpha : 255) * 0x010101);
+  } else {
+    Reg sa = V::template SrlI32<24>(s);
+    if constexpr (kConstAlpha) {
+      // trunc(sa * alpha / 255) in the low 16-bit lane of each pixel; the high lane stays 0.
+      sa = V::template SrlI16<7>(
+          V::MulHiU16(V::MulLo16(sa, V::Set32(alpha)), V::Set16(static_cast<int16_t>(0x8081))));
+    }
+    const Reg spread = V::Or(sa, V::template SllI32<8>(sa));
+    return V::Or(spread, V::template SllI32<16>(sa));
+  }
+}
+
+// trunc(k * x / 255) for signed 16-bit x in -255..255 and k in 0..255 per lane: the magnitude is
+// weighted unsigned and divided as (t * 0x8081) >> 23, then the sign is put back.
+template <typename V>
+inline typename V::Reg MulSigned255(typename V::Reg x, typename V::Reg k) {
+  using Reg = typename V::Reg;
+  const Reg neg = V::template SraI16<15>(x);
+  const Reg magnitude = V::Sub16(V::Xor(x, neg), neg);
+  const Reg q = V::template SrlI16<7>(
+      V::MulHiU16(V::MulLo16(magnitude, k), V::Set16(static_cast<int16_t>(0x8081))));
+  return V::Sub16(V::Xor(q, neg), neg);
+}
+
+// Per 16-bit lane of bytes c: MixToward(c, 255 - c, reverse) = (255 - c) + trunc(k * (2c - 255)
+// / 255) with k = 255 - reverse.
+template <typename V>
+inline typename V::Reg ReverseLanes(typename V::Reg c, typename V::Reg k) {
+  const typename V::Reg k255 = V::Set16(255);
+  return V::Add16(V::Sub16(k255, c), MulSigned255<V>(V::Sub16(V::Add16(c, c), k255), k));
+}
+
+// Per 16-bit lane: the screen of destination d with x = source + tone (-255..510). The row of x
+// is 255 - min(|x|, 255); toward 255 (x >= 0) the distance 255 - d is weighted, below 0 d itself.
+template <typename V>
+inline typename V::Reg ScreenToneLanes(typename V::Reg s, typename V::Reg d, typename V::Reg tone) {
+  using Reg = typename V::Reg;
+  const Reg k255 = V::Set16(255);
+  const Reg x = V::Add16(s, tone);
+  const Reg neg = V::template SraI16<15>(x);
+  const Reg upper = V::AndNot(neg, k255);  // 255 where x >= 0, else 0
+  const Reg row = V::Sub16(k255, V::Min16(V::Sub16(V::Xor(x, neg), neg), k255));
+  const Reg q = V::template SrlI16<7>(
+      V::MulHiU16(V::MulLo16(row, V::Xor(d, upper)), V::Set16(static_cast<int16_t>(0x8081))));
+  return V::Xor(q, upper);
+}
+
+// Mode 4 on whole vectors; `tones` holds the 16-bit tones of B, G, R and 0 for the alpha lane.
+template <typename V, bool kSrcAlpha, bool kConstAlpha>
+int ScreenToneRow(const uint8_t* src, uint8_t* dst, int cols, int alpha, int64_t tones) {
+  using Reg = typename V::Reg;
+  const Reg tone = V::Set64(tones);
+  const Reg zero = V::Zero();
+  int i = 0;
+  for (; i + V::kPixels <= cols; i += V::kPixels) {
+    const Reg s = V::Load(src + i * 4);
+    const Reg d = V::Load(dst + i * 4);
+    const Reg screenLo = ScreenToneLanes<V>(V::UnpackLo8(s, zero), V::UnpackLo8(d, zero), tone);
+    const Reg screenHi = ScreenToneLanes<V>(V::UnpackHi8(s, zero), V::UnpackHi8(d, zero), tone);
+    const Reg w = ColourWeights<V, kSrcAlpha, kConstAlpha>(s, alpha);
+    V::Store(dst + i * 4, BlendBytes<V>(V::PackUs16(screenLo, screenHi), d, w));
+  }
+  return i;
+}
+
+// The reverse filter in place: each colour byte moved toward 255 minus itself by `reverse`, then
+// mixed back at `alpha`; the alpha byte is kept.
+template <typename V>
+int ReverseFilterRow(uint8_t* pixels, int cols, int alpha, int reverse) {
+  using Reg = typename V::Reg;
+  const Reg k = V::Set16(static_cast<int16_t>(255 - reverse));
+  const Reg w = V::Set32(alpha * 0x010101);
+  const Reg zero = V::Zero();
+  int i = 0;
+  for (; i + V::kPixels <= cols; i += V::kPixels) {
+    const Reg c = V::Load(pixels + i * 4);
+    const Reg f = V::PackUs16(ReverseLanes<V>(V::UnpackLo8(c, zero), k),
+                              ReverseLanes<V>(V::UnpackHi8(c, zero), k));
+    V::Store(pixels + i * 4, BlendBytes<V>(f, c, w));
+  }
+  return i;
+}
+
+template <typename V>
+EffectVectorRows MakeEffectRows() {
+  return {{&ScreenToneRow<V, false, false>, &ScreenToneRow<V, true, false>,
+           &ScreenToneRow<V, false, true>, &ScreenToneRow<V, true, true>},
+          &ReverseFilterRow<V>};
+}
+
 }  // namespace
 }  // namespace sf

@@ -18,11 +18,16 @@ struct Sse2Ops {
   static Reg Zero() { return _mm_setzero_si128(); }
   static Reg Set16(int16_t v) { return _mm_set1_epi16(v); }
   static Reg Set32(int32_t v) { return _mm_set1_epi32(v); }
+  static Reg Set64(int64_t v) { return _mm_set1_epi64x(v); }
   static Reg And(Reg a, Reg b) { return _mm_and_si128(a, b); }
   static Reg Or(Reg a, Reg b) { return _mm_or_si128(a, b); }
   static Reg Xor(Reg a, Reg b) { return _mm_xor_si128(a, b); }
+  static Reg AndNot(Reg a, Reg b) { return _mm_andnot_si128(a, b); }
   static Reg Add8(Reg a, Reg b) { return _mm_add_epi8(a, b); }
   static Reg Sub8(Reg a, Reg b) { return _mm_sub_epi8(a, b); }
+  static Reg Add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
+  static Reg Sub16(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
+  static Reg Min16(Reg a, Reg b) { return _mm_min_epi16(a, b); }
   static Reg SubSatU8(Reg a, Reg b) { return _mm_subs_epu8(a, b); }
   static Reg MaxU8(Reg a, Reg b) { return _mm_max_epu8(a, b); }
   static Reg CmpEq8(Reg a, Reg b) { return _mm_cmpeq_epi8(a, b); }
@@ -36,6 +41,10 @@ struct Sse2Ops {
   template <int kBits>
   static Reg SrlI16(Reg a) {
     return _mm_srli_epi16(a, kBits);
+  }
+  template <int kBits>
+  static Reg SraI16(Reg a) {
+    return _mm_srai_epi16(a, kBits);
   }
   template <int kBits>
   static Reg SrlI32(Reg a) {
@@ -53,12 +62,15 @@ NormalVectorRows Sse2NormalRows() {
   return {&NormalRowSrcAlpha<Sse2Ops>, &NormalRowConstAlpha<Sse2Ops>, &FillRowWord<Sse2Ops>};
 }
 
+EffectVectorRows Sse2EffectRows() { return MakeEffectRows<Sse2Ops>(); }
+
 }  // namespace sf
 
 #else
 
 namespace sf {
 NormalVectorRows Sse2NormalRows() { return {nullptr, nullptr, nullptr}; }
+EffectVectorRows Sse2EffectRows() { return {}; }
 }  // namespace sf
 
 #endif

@@ -155,12 +155,20 @@ TEST_F(FullBlitTest, MaskOffsetLimitsAndShift) {
   }
 }
 
-TEST_F(FullBlitTest, MaskOfNoBytesDrawsNothing) {
-  const uint8_t pattern[1] = {255};
-  FullBlitRecord r = PlainCopy(3, 3);
-  r.mask = TileMask{pattern, 0, 0, 0, 1, 0, 0, 0};
-  FullBlit(0, r);
-  EXPECT_EQ(Drawn(), Area(1, 0, 0, 0));
+// A pattern of no bytes has no position: it counts as no mask, so mode 99 then draws nothing.
+TEST_F(FullBlitTest, MaskOfNoBytesIsNoMask) {
+  const uint8_t pattern[1] = {0};
+  for (const TileMask& mask :
+       {TileMask{pattern, 0, 0, 0, 1, 0, 0, 0}, TileMask{pattern, 0, 0, 1, -3, 0, 0, 0}}) {
+    FullBlitRecord r = PlainCopy(3, 3);
+    r.mask = mask;
+    FullBlit(0, r);
+    EXPECT_EQ(Drawn(), Area(0, 0, 2, 2));
+    r.blendMode = 99;
+    dst.assign(10 * 8, kDst);
+    FullBlit(0, r);
+    EXPECT_EQ(Drawn(), Area(1, 0, 0, 0));
+  }
 }
 
 TEST_F(FullBlitTest, MaskIsTiedToDestinationColumns) {

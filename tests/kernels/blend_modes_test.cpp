@@ -10,22 +10,7 @@
 namespace sf {
 namespace {
 
-std::vector<BlendVectorLevel> LevelsHere() {
-  std::vector<BlendVectorLevel> levels = {BlendVectorLevel::kScalar};
-  if (BestBlendVectorLevel() >= BlendVectorLevel::kSse2) levels.push_back(BlendVectorLevel::kSse2);
-  if (BestBlendVectorLevel() >= BlendVectorLevel::kAvx2) levels.push_back(BlendVectorLevel::kAvx2);
-  return levels;
-}
-
-// Runs every test at each vector level the processor has.
-class BlendModesTest : public ::testing::TestWithParam<BlendVectorLevel> {
- protected:
-  void SetUp() override {
-    test::EnsureBlendTables();
-    SetBlendVectorLevel(GetParam());
-  }
-  void TearDown() override { SetBlendVectorLevel(BestBlendVectorLevel()); }
-};
+using BlendModesTest = test::VectorLevelTest;
 
 uint32_t Bgra(int b, int g, int r, int a) {
   return static_cast<uint32_t>(b | g << 8 | r << 16 | a << 24);
@@ -80,6 +65,36 @@ TEST_P(BlendModesTest, SinglePixels) {
        Bgra(254, 254, 254, 7)},
       {"grey then reverse", Bgra(255, 255, 255, 0), Bgra(0, 0, 0, 7), 0, 255, 0, 0, 255, 255, -1,
        Bgra(1, 1, 1, 7)},
+      {"over 128 on 128: coverage 192, colour under the mean", Bgra(255, 255, 255, 128),
+       Bgra(255, 255, 255, 128), 3, 255, 1, 0, 0, 0, -1, Bgra(253, 253, 253, 192)},
+      {"over: source alpha 0 skips", Bgra(1, 2, 3, 0), Bgra(9, 9, 9, 7), 3, 255, 1, 0, 0, 0, -1,
+       Bgra(9, 9, 9, 7)},
+      {"over a transparent destination takes the source", Bgra(1, 2, 3, 100), Bgra(9, 9, 9, 0), 3,
+       255, 1, 0, 0, 0, -1, Bgra(1, 2, 3, 100)},
+      {"over at source alpha 255 takes the source", Bgra(1, 2, 3, 255), Bgra(9, 9, 9, 7), 3, 255, 1,
+       0, 0, 0, -1, Bgra(1, 2, 3, 255)},
+      {"over without source alpha copies whole", Bgra(1, 2, 3, 4), Bgra(9, 9, 9, 7), 3, 255, 0, 0,
+       0, 0, -1, Bgra(1, 2, 3, 4)},
+      {"over at constant 254 draws nothing", Bgra(1, 2, 3, 4), Bgra(9, 9, 9, 7), 3, 254, 0, 0, 0, 0,
+       -1, Bgra(9, 9, 9, 7)},
+      {"over with a tone draws nothing", Bgra(1, 2, 3, 4), Bgra(9, 9, 9, 7), 3, 255, 0, 1, 0, 0, -1,
+       Bgra(9, 9, 9, 7)},
+      {"over with a mask draws nothing", Bgra(1, 2, 3, 4), Bgra(9, 9, 9, 7), 3, 255, 0, 0, 0, 0,
+       255, Bgra(9, 9, 9, 7)},
+      {"screen 128 on 128", Bgra(128, 128, 128, 0), Bgra(128, 128, 128, 7), 4, 255, 0, 0, 0, 0, -1,
+       Bgra(192, 192, 192, 7)},
+      {"screen: tone -255 turns black, a black source keeps", Bgra(0, 0, 0, 0), Bgra(50, 60, 70, 7),
+       4, 255, 0, -255, 0, 0, -1, Bgra(50, 60, 0, 7)},
+      {"screen: 200 with tone 100 gives 255", Bgra(0, 0, 200, 0), Bgra(0, 0, 10, 7), 4, 255, 0, 100,
+       0, 0, -1, Bgra(0, 0, 255, 7)},
+      {"screen never writes the alpha", Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 7), 4, 255, 1, 0, 0,
+       0, -1, Bgra(255, 255, 255, 7)},
+      {"ripple at 200, pattern 28: no extra alpha", Bgra(255, 255, 255, 0), Bgra(0, 0, 0, 7), 99,
+       200, 0, 0, 0, 0, 28, Bgra(200, 200, 200, 7)},
+      {"ripple at 200, pattern 59: the wave's crest", Bgra(255, 255, 255, 0), Bgra(0, 0, 0, 7), 99,
+       200, 0, 0, 0, 0, 59, Bgra(255, 255, 255, 7)},
+      {"raw copy at 255 ignores the mask", Bgra(1, 2, 3, 4), Bgra(9, 9, 9, 7), 99, 255, 0, 0, 0, 0,
+       0, Bgra(1, 2, 3, 4)},
   };
   for (const PixelCase& c : cases) {
     uint32_t src = c.src, dst = c.dst;
@@ -120,6 +135,31 @@ TEST_P(BlendModesTest, EveryLoopAgreesWithReferenceOnOddWidths) {
   }
 }
 
+// Modes 3, 4 and the ripple, every loop; odd widths reach the vector tails of mode 4.
+TEST_P(BlendModesTest, OtherModeLoopsAgreeWithReference) {
+  std::mt19937 rng(static_cast<unsigned>(GetParam()) * 17 + 3);
+  struct Loop {
+    int mode;
+    bool masked;
+    int index;
+  };
+  std::vector<Loop> loops = {
+      {3, false, 0}, {3, false, 1}, {3, false, 4}, {3, false, 5}, {99, true, 2}};
+  for (int masked = 0; masked < 2; ++masked) {
+    for (int index = 0; index < 64; ++index) loops.push_back({4, masked != 0, index});
+  }
+  for (const Loop& loop : loops) {
+    for (int width : {1, 3, 7, 17, 33}) {
+      test::BlitCase c = test::RandomBlitCase(rng);
+      c.record.srcWidth = width;
+      c.src = test::RandomSpritePixels(rng, width * c.record.srcHeight);
+      test::ForceCombination(rng, c, loop.mode, loop.masked, loop.index);
+      ASSERT_TRUE(test::MatchesReference(c)) << "width " << width << " mode " << loop.mode
+                                             << " mask " << loop.masked << " index " << loop.index;
+    }
+  }
+}
+
 // The vector loops on wide rows, at every alignment and with the image cut at each edge.
 TEST_P(BlendModesTest, VectorLoopsAgreeWithReferenceOnWideRows) {
   std::mt19937 rng(77);
@@ -135,17 +175,18 @@ TEST_P(BlendModesTest, VectorLoopsAgreeWithReferenceOnWideRows) {
     r.originX = r.originY = 0;
     c.destX = rep % 23 - 11;
     r.destY = rep % 5 - 2;
-    test::ForceCombination(rng, c, 0, false, 1 + rep % 2);
+    // Normal mode with source or constant alpha, screen with tone with either or both.
+    if (rep % 2) {
+      test::ForceCombination(rng, c, 0, false, 1 + rep / 2 % 2);
+    } else {
+      test::ForceCombination(rng, c, 4, false, rep / 2 % 4);
+    }
     ASSERT_TRUE(test::MatchesReference(c)) << rep;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, BlendModesTest, ::testing::ValuesIn(LevelsHere()),
-                         [](const auto& info) {
-                           return std::string(info.param == BlendVectorLevel::kScalar ? "Scalar"
-                                              : info.param == BlendVectorLevel::kSse2 ? "Sse2"
-                                                                                      : "Avx2");
-                         });
+INSTANTIATE_TEST_SUITE_P(Levels, BlendModesTest, ::testing::ValuesIn(test::VectorLevelsHere()),
+                         test::VectorLevelName);
 
 // The row bodies only touch whole vectors inside the row: the guard pixels after it stay, and
 // the rows are read from exactly sized buffers (the address checker sees any read past them).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <sstream>
+#include <string>
 
 #include "kernels/blend_tables.h"
 
@@ -29,45 +31,170 @@ int FinalTone(int tone, int brightness, int blendMode) {
   return blendMode == 2 ? -tone : tone;
 }
 
+// The screen of d with x = source + tone: lighter toward 255 for x >= 0, darker below.
+int Screen(int d, int x) {
+  if (x > 255) return 255;
+  if (x >= 0) return 255 - (255 - x) * (255 - d) / 255;
+  return d * (255 + x) / 255;
+}
+
+// A clip of four -1 is the whole image; otherwise its corners are put in order. The callers
+// also test the image's bounds.
+void ClipOf(int x1, int y1, int x2, int y2, int width, int height, int& cx1, int& cy1, int& cx2,
+            int& cy2) {
+  if (x1 == -1 && y1 == -1 && x2 == -1 && y2 == -1) {
+    x1 = 0;
+    y1 = 0;
+    x2 = width - 1;
+    y2 = height - 1;
+  }
+  cx1 = std::min(x1, x2);
+  cx2 = std::max(x1, x2);
+  cy1 = std::min(y1, y2);
+  cy2 = std::max(y1, y2);
+}
+
+// The mask weight v of pattern byte m, 0..255.
+int MaskValue(const TileMask& mask, int shift, int offset, int m) {
+  if (mask.invert) m = 255 - m;
+  return std::clamp((m << shift) + offset, 0, 255);
+}
+
 }  // namespace
 
 int Mul255(int a, int x) { return a * x / 255; }
+
+PixelEffects EffectsOf(int mode, int useSrcAlpha, int alpha, int grey, int reverse, int colourR,
+                       int colourG, int colourB, int colourAmount, int toneR, int toneG, int toneB,
+                       int brightness) {
+  PixelEffects e;
+  e.mode = mode;
+  e.srcAlpha = useSrcAlpha != 0;
+  e.alpha = alpha & 0xFF;
+  e.grey = grey & 0xFF;
+  e.reverse = reverse & 0xFF;
+  e.tintAmount = colourAmount & 0xFF;
+  e.tint[0] = colourB & 0xFF;
+  e.tint[1] = colourG & 0xFF;
+  e.tint[2] = colourR & 0xFF;
+  e.tones[0] = FinalTone(toneB, brightness, mode);
+  e.tones[1] = FinalTone(toneG, brightness, mode);
+  e.tones[2] = FinalTone(toneR, brightness, mode);
+  e.hasTone = e.tones[0] || e.tones[1] || e.tones[2];
+  return e;
+}
+
+void ReferencePixel(const PixelEffects& e, const uint8_t* s, uint8_t* d, int v) {
+  const bool plainCopy =
+      !e.srcAlpha && e.alpha == 255 && !e.tintAmount && !e.hasTone && !e.grey && !e.reverse;
+  int a = e.alpha;
+  if (e.srcAlpha) {
+    if (s[3] == 0) return;
+    a = e.alpha == 255 ? s[3] : Mul255(s[3], e.alpha);
+    if (a == 0) return;
+  }
+  if (v >= 0) {
+    if (v == 0) return;
+    a = Mul255(v, a);
+    if (a == 0) return;
+  }
+  // Mode 0 stores the whole source pixel in three cases only: the plain copy, source alpha
+  // alone at alpha 255, and the mask alone at weight 255.
+  const bool copyWhole = e.mode == 0 && ((v < 0 && plainCopy) ||
+                                         (v < 0 && e.srcAlpha && e.alpha == 255 && !e.tintAmount &&
+                                          !e.hasTone && !e.grey && !e.reverse && a == 255) ||
+                                         (v >= 0 && plainCopy && v == 255));
+  if (copyWhole) {
+    std::copy(s, s + 4, d);
+    return;
+  }
+  const int y = Grey(s);
+  for (int ch = 0; ch < 3; ++ch) {
+    int c = s[ch];
+    if (e.grey) c = Mix(c, y, e.grey);
+    if (e.reverse) c = Mix(c, 255 - c, e.reverse);
+    if (e.tintAmount) c = Mix(c, e.tint[ch], e.tintAmount);
+    if (e.hasTone && e.mode != 4) {
+      c = e.tones[ch] >= 0 ? Mix(c, 255, e.tones[ch]) : Mix(c, 0, -e.tones[ch]);
+    }
+    int out = d[ch];
+    if (e.mode == 0) out = d[ch] + Mul255(a, c - d[ch]);
+    if (e.mode == 1) out = std::min(255, d[ch] + Mul255(a, c));
+    if (e.mode == 2) out = std::max(0, d[ch] - Mul255(a, c));
+    if (e.mode == 4) out = d[ch] + Mul255(a, Screen(d[ch], c + e.tones[ch]) - d[ch]);
+    d[ch] = static_cast<uint8_t>(out);
+  }
+}
+
+namespace {
+
+// Mode 3: the source over a destination that has its own alpha.
+void OverPixel(const PixelEffects& e, const uint8_t* s, uint8_t* d) {
+  const int sa = s[3], da = d[3];
+  if (e.srcAlpha && sa == 0) return;
+  int c[3];
+  for (int ch = 0; ch < 3; ++ch)
+    c[ch] = e.tintAmount ? Mix(s[ch], e.tint[ch], e.tintAmount) : s[ch];
+  if (!e.srcAlpha || sa == 255 || da == 0) {
+    for (int ch = 0; ch < 3; ++ch) d[ch] = static_cast<uint8_t>(c[ch]);
+    d[3] = static_cast<uint8_t>(sa);
+    return;
+  }
+  const unsigned coverage = sa + da - sa * da / 255;
+  const unsigned destWeight = (255 - sa) * da;
+  for (int ch = 0; ch < 3; ++ch) {
+    d[ch] = static_cast<uint8_t>(((d[ch] * destWeight + 255u * sa * c[ch]) >> 8) / coverage);
+  }
+  d[3] = static_cast<uint8_t>(coverage);
+}
+
+// Mode 99 below alpha 255: a triangle wave over the pattern byte p (inverted when asked) adds
+// up to min(2a, 255) of alpha.
+void RipplePixel(int alpha, int p, const uint8_t* s, uint8_t* d) {
+  const int u = (p + alpha / 2) % 64;
+  const int wave = u < 32 ? 8 * u : 255 - 8 * (u - 32);
+  const int e = std::min(255, alpha + Mul255(std::min(2 * alpha, 255), Mul255(wave, p)));
+  for (int ch = 0; ch < 3; ++ch) d[ch] = static_cast<uint8_t>(d[ch] + Mul255(e, s[ch] - d[ch]));
+}
+
+}  // namespace
 
 void ReferenceFullBlit(int32_t destX, const FullBlitRecord& r) {
   const int shift = std::min(r.mask.shift & 0xFF, 8);
   const int lowest = -255 << shift;
   const int offset = std::clamp(r.mask.offset, lowest, 255);
   const int alpha = r.alpha & 0xFF;
+  // A pattern of no bytes is no mask.
+  const bool hasPattern = r.mask.pixels && r.mask.width >= 1 && r.mask.height >= 1;
   if (!r.srcPixels || !r.dstPixels || alpha == 0) return;
-  if (r.mask.pixels && (offset == lowest || r.mask.width < 1 || r.mask.height < 1)) return;
+  if (hasPattern && offset == lowest) return;
 
-  int cx1 = r.clipX1, cy1 = r.clipY1, cx2 = r.clipX2, cy2 = r.clipY2;
-  if (cx1 == -1 && cy1 == -1 && cx2 == -1 && cy2 == -1) {
-    cx1 = 0;
-    cy1 = 0;
-    cx2 = r.dstWidth - 1;
-    cy2 = r.dstHeight - 1;
-  }
-  if (cx1 > cx2) std::swap(cx1, cx2);
-  if (cy1 > cy2) std::swap(cy1, cy2);
+  int cx1, cy1, cx2, cy2;
+  ClipOf(r.clipX1, r.clipY1, r.clipX2, r.clipY2, r.dstWidth, r.dstHeight, cx1, cy1, cx2, cy2);
 
-  const int tones[3] = {FinalTone(r.toneB, r.brightness, r.blendMode),
-                        FinalTone(r.toneG, r.brightness, r.blendMode),
-                        FinalTone(r.toneR, r.brightness, r.blendMode)};
-  const int tint[3] = {r.colourB & 0xFF, r.colourG & 0xFF, r.colourR & 0xFF};
-  const int grey = r.grey & 0xFF, reverse = r.reverse & 0xFF, tintAmount = r.colourAmount & 0xFF;
-  const bool srcAlpha = r.useSrcAlpha != 0;
-  const bool hasTone = tones[0] || tones[1] || tones[2];
-  const bool masked = r.mask.pixels && offset != 255;
-  const bool plainCopy = !srcAlpha && alpha == 255 && !tintAmount && !hasTone && !grey && !reverse;
-  int mode = r.blendMode;
-  if (mode == 99) {
-    if (!masked || !plainCopy) return;
-    mode = 0;  // the raw copy; the mask is not read
-  } else if (mode < 0 || mode > 2) {
-    return;
+  const PixelEffects e =
+      EffectsOf(r.blendMode, r.useSrcAlpha, r.alpha, r.grey, r.reverse, r.colourR, r.colourG,
+                r.colourB, r.colourAmount, r.toneR, r.toneG, r.toneB, r.brightness);
+  const bool masked = hasPattern && offset != 255;
+  const bool noEffect = !e.tintAmount && !e.hasTone && !e.grey && !e.reverse;
+  enum { kBlend, kOver, kCopy, kRipple } kind = kBlend;
+  switch (r.blendMode) {
+    case 0:
+    case 1:
+    case 2:
+    case 4:
+      break;
+    case 3:
+      if (alpha != 255 || e.hasTone || e.grey || e.reverse || masked) return;
+      kind = kOver;
+      break;
+    case 99:
+      if (!masked || e.srcAlpha || !noEffect) return;
+      kind = alpha == 255 ? kCopy : kRipple;
+      break;
+    default:
+      return;
   }
-  const bool useMask = masked && r.blendMode != 99;
 
   for (int sy = 0; sy < r.srcHeight; ++sy) {
     for (int sx = 0; sx < r.srcWidth; ++sx) {
@@ -77,46 +204,59 @@ void ReferenceFullBlit(int32_t destX, const FullBlitRecord& r) {
       if (X < cx1 || X > cx2 || Y < cy1 || Y > cy2) continue;
       const auto* s = reinterpret_cast<const uint8_t*>(r.srcPixels + sy * r.srcWidth + sx);
       auto* d = reinterpret_cast<uint8_t*>(r.dstPixels + Y * r.dstWidth + X);
+      const int m =
+          masked ? r.mask.pixels[PositiveMod(Y - r.mask.originY, r.mask.height) * r.mask.width +
+                                 PositiveMod(X - r.mask.originX, r.mask.width)]
+                 : 0;
+      switch (kind) {
+        case kBlend:
+          ReferencePixel(e, s, d, masked ? MaskValue(r.mask, shift, offset, m) : -1);
+          break;
+        case kOver:
+          OverPixel(e, s, d);
+          break;
+        case kCopy:
+          std::copy(s, s + 4, d);
+          break;
+        case kRipple:
+          RipplePixel(alpha, r.mask.invert ? 255 - m : m, s, d);
+          break;
+      }
+    }
+  }
+}
 
-      int a = alpha;
-      if (srcAlpha) {
-        if (s[3] == 0) continue;
-        a = alpha == 255 ? s[3] : Mul255(s[3], alpha);
-        if (a == 0) continue;
+void ReferenceFilterRect(int32_t x2, const FilterRectRecord& r) {
+  const int shift = std::min(r.mask.shift & 0xFF, 8);
+  const int lowest = -255 << shift;
+  const int offset = std::clamp(r.mask.offset, lowest, 255);
+  const bool hasPattern = r.mask.pixels && r.mask.width >= 1 && r.mask.height >= 1;
+  if (!r.pixels || r.mode != 0) return;
+  if (hasPattern && offset == lowest) return;
+  const PixelEffects e =
+      EffectsOf(0, 0, r.alpha, r.grey, r.reverse, r.colourR, r.colourG, r.colourB, r.colourAmount,
+                r.toneR, r.toneG, r.toneB, r.brightness);
+  if (!e.tintAmount && !e.hasTone && !e.grey && !e.reverse) return;
+
+  int cx1, cy1, cx2, cy2;
+  ClipOf(r.clipX1, r.clipY1, r.clipX2, r.clipY2, r.width, r.height, cx1, cy1, cx2, cy2);
+  const int64_t xa = std::min(r.x1, x2), xb = std::max(r.x1, x2);
+  const int64_t ya = std::min(r.y1, r.y2), yb = std::max(r.y1, r.y2);
+  const bool masked = hasPattern && offset != 255;
+  for (int64_t Y = ya; Y <= yb; ++Y) {
+    for (int64_t X = xa; X <= xb; ++X) {
+      if (X < 0 || Y < 0 || X >= r.width || Y >= r.height) continue;
+      if (X < cx1 || X > cx2 || Y < cy1 || Y > cy2) continue;
+      auto* d = reinterpret_cast<uint8_t*>(r.pixels + Y * r.width + X);
+      uint8_t s[4];
+      std::copy(d, d + 4, s);
+      int v = -1;
+      if (masked) {
+        v = MaskValue(r.mask, shift, offset,
+                      r.mask.pixels[PositiveMod(Y - r.mask.originY, r.mask.height) * r.mask.width +
+                                    PositiveMod(X - r.mask.originX, r.mask.width)]);
       }
-      int v = 255;
-      if (useMask) {
-        int m = r.mask.pixels[PositiveMod(Y - r.mask.originY, r.mask.height) * r.mask.width +
-                              PositiveMod(X - r.mask.originX, r.mask.width)];
-        if (r.mask.invert) m = 255 - m;
-        v = std::clamp((m << shift) + offset, 0, 255);
-        if (v == 0) continue;
-        a = Mul255(v, a);
-        if (a == 0) continue;
-      }
-      // Mode 0 stores the whole source pixel in three cases only: the plain copy, source alpha
-      // alone at alpha 255, and the mask alone at weight 255.
-      const bool copyWhole = mode == 0 && ((!useMask && plainCopy) ||
-                                           (!useMask && srcAlpha && alpha == 255 && !tintAmount &&
-                                            !hasTone && !grey && !reverse && a == 255) ||
-                                           (useMask && plainCopy && v == 255));
-      if (copyWhole) {
-        std::copy(s, s + 4, d);
-        continue;
-      }
-      const int y = Grey(s);
-      for (int ch = 0; ch < 3; ++ch) {
-        int c = s[ch];
-        if (grey) c = Mix(c, y, grey);
-        if (reverse) c = Mix(c, 255 - c, reverse);
-        if (tintAmount) c = Mix(c, tint[ch], tintAmount);
-        if (hasTone) c = tones[ch] >= 0 ? Mix(c, 255, tones[ch]) : Mix(c, 0, -tones[ch]);
-        int out = d[ch];
-        if (mode == 0) out = d[ch] + Mul255(a, c - d[ch]);
-        if (mode == 1) out = std::min(255, d[ch] + Mul255(a, c));
-        if (mode == 2) out = std::max(0, d[ch] - Mul255(a, c));
-        d[ch] = static_cast<uint8_t>(out);
-      }
+      ReferencePixel(e, s, d, v);
     }
   }
 }
@@ -138,10 +278,6 @@ std::vector<uint32_t> RandomSpritePixels(std::mt19937& rng, int count) {
   return pixels;
 }
 
-}  // namespace sf::test
-
-namespace sf::test {
-
 namespace {
 
 int Pick(std::mt19937& rng, std::initializer_list<int> values) {
@@ -157,48 +293,31 @@ int EffectAmount(std::mt19937& rng) { return Pick(rng, {0, 0, 255, 256, 1, Range
 int Tone(std::mt19937& rng) { return Pick(rng, {0, 0, 255, -255, 300, Range(rng, -300, 300)}); }
 
 // A pattern of 1..9 x 1..9 bytes, rich in 0 and 255, at a random origin.
-void RandomPattern(std::mt19937& rng, BlitCase& c) {
-  TileMask& mask = c.record.mask;
+void RandomPattern(std::mt19937& rng, TileMask& mask, std::vector<uint8_t>& bytes) {
   mask.width = Range(rng, 1, 9);
   mask.height = Range(rng, 1, 9);
-  c.mask.resize(mask.width * mask.height);
-  for (uint8_t& m : c.mask) m = static_cast<uint8_t>(Pick(rng, {0, 255, Range(rng, 0, 255)}));
+  bytes.resize(mask.width * mask.height);
+  for (uint8_t& m : bytes) m = static_cast<uint8_t>(Pick(rng, {0, 255, Range(rng, 0, 255)}));
   mask.originX = Range(rng, -20, 20);
   mask.originY = Range(rng, -20, 20);
   mask.invert = Pick(rng, {0, 1});
 }
 
-}  // namespace
-
-void EnsureBlendTables() {
-  static const bool built = (BuildBlendTables(), true);
-  (void)built;
+void RandomMaskLevels(std::mt19937& rng, TileMask& mask) {
+  mask.shift = Pick(rng, {0, 0, 1, 3, 8, 12, 256});
+  mask.offset = Pick(
+      rng, {255, 0, 0, -255, -510, 1000, -100000, Range(rng, -600, 300), Range(rng, -300, 300)});
 }
 
-BlitCase RandomBlitCase(std::mt19937& rng) {
-  BlitCase c;
-  FullBlitRecord& r = c.record;
-  r.dstWidth = Range(rng, 1, 40);
-  r.dstHeight = Range(rng, 1, 24);
-  r.srcWidth = Range(rng, 1, 48);
-  r.srcHeight = Range(rng, 1, 28);
-  c.dst = RandomPixels(rng, r.dstWidth * r.dstHeight);
-  c.src = RandomSpritePixels(rng, r.srcWidth * r.srcHeight);
-  // Mostly overlapping the destination, sometimes off it.
-  r.originX = Pick(rng, {0, 0, Range(rng, -20, 20)});
-  r.originY = Pick(rng, {0, 0, Range(rng, -20, 20)});
-  c.destX = r.originX + Range(rng, -r.srcWidth, r.dstWidth + 2);
-  r.destY = r.originY + Range(rng, -r.srcHeight, r.dstHeight + 2);
-  if (rng() % 2 == 0) {
-    r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
-  } else {
-    r.clipX1 = Range(rng, -5, r.dstWidth);
-    r.clipY1 = Range(rng, -5, r.dstHeight);
-    r.clipX2 = Range(rng, -1, r.dstWidth + 5);
-    r.clipY2 = Range(rng, -1, r.dstHeight + 5);
-  }
-  r.useSrcAlpha = Pick(rng, {0, 1, 7});
-  r.alpha = Pick(rng, {255, 255, 255, 256, 511, 1, Range(rng, 0, 255), Range(rng, 0, 255)});
+// A shift and an offset that keep the mask active.
+void ActiveMaskLevels(std::mt19937& rng, TileMask& mask) {
+  mask.shift = Pick(rng, {0, 0, 1, 4, 8});
+  mask.offset = Pick(rng, {0, -128, 128, 254, Range(rng, -(255 << mask.shift) + 1, 254)});
+}
+
+// Random grey, reverse, tint, tones and brightness, with out-of-range and low-byte values.
+template <typename Record>
+void RandomEffects(std::mt19937& rng, Record& r) {
   r.grey = EffectAmount(rng);
   r.reverse = EffectAmount(rng);
   r.colourAmount = EffectAmount(rng);
@@ -209,12 +328,108 @@ BlitCase RandomBlitCase(std::mt19937& rng) {
   r.toneG = Tone(rng);
   r.toneB = Tone(rng);
   r.brightness = Pick(rng, {0, 0, 0, 255, -255, 400, Range(rng, -255, 255)});
-  r.blendMode = Pick(rng, {0, 0, 0, 1, 1, 2, 2, 99, 99, -1, 5, 100});
+}
+
+// Tones for a loop with the tone stage: at least one of them or the brightness not 0.
+template <typename Record>
+void ForceTones(std::mt19937& rng, Record& r, bool on) {
+  r.toneR = r.toneG = r.toneB = r.brightness = 0;
+  if (!on) return;
+  r.toneR = Tone(rng);
+  r.toneG = Range(rng, -255, 255);
+  r.toneB = Tone(rng);
+  r.brightness = Pick(rng, {0, 0, Range(rng, -255, 255)});
+  if (r.toneR == 0 && r.toneG == 0 && r.toneB == 0 && r.brightness == 0) r.toneG = 1;
+}
+
+// The tint, tone, grey, reverse and mask of loop `index`, for blit and filter records alike.
+template <typename Record>
+void ForceEffects(std::mt19937& rng, Record& r, std::vector<uint8_t>& maskBytes, bool masked,
+                  int index) {
+  r.colourAmount = (index & 4) ? Range(rng, 1, 255) : 0;
+  ForceTones(rng, r, index & 8);
+  r.grey = (index & 16) ? Range(rng, 1, 255) : 0;
+  r.reverse = (index & 32) ? Range(rng, 1, 255) : 0;
+  if (!masked) {
+    maskBytes.clear();
+    r.mask = TileMask{};
+    return;
+  }
+  if (maskBytes.empty()) RandomPattern(rng, r.mask, maskBytes);
+  ActiveMaskLevels(rng, r.mask);
+}
+
+// A clip of four -1 or a random one that may lie partly or wholly off the image.
+void RandomClip(std::mt19937& rng, int width, int height, int32_t* clip) {
   if (rng() % 2 == 0) {
-    RandomPattern(rng, c);
-    r.mask.shift = Pick(rng, {0, 0, 1, 3, 8, 12, 256});
-    r.mask.offset = Pick(
-        rng, {255, 0, 0, -255, -510, 1000, -100000, Range(rng, -600, 300), Range(rng, -300, 300)});
+    clip[0] = clip[1] = clip[2] = clip[3] = -1;
+    return;
+  }
+  clip[0] = Range(rng, -5, width);
+  clip[1] = Range(rng, -5, height);
+  clip[2] = Range(rng, -1, width + 5);
+  clip[3] = Range(rng, -1, height + 5);
+}
+
+// The first pixel where a drawing and the reference's differ, or success.
+::testing::AssertionResult SamePixels(const std::vector<uint32_t>& actual,
+                                      const std::vector<uint32_t>& expected,
+                                      const std::vector<uint32_t>& before, int width,
+                                      const std::string& what) {
+  for (size_t i = 0; i < actual.size(); ++i) {
+    if (actual[i] != expected[i]) {
+      return ::testing::AssertionFailure()
+             << "pixel (" << i % width << ", " << i / width << ") of " << width << "x"
+             << actual.size() / width << ": got " << std::hex << actual[i] << ", expected "
+             << expected[i] << ", was " << before[i] << std::dec << "; " << what;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+void EnsureBlendTables() {
+  static const bool built = (BuildBlendTables(), true);
+  (void)built;
+}
+
+std::vector<BlendVectorLevel> VectorLevelsHere() {
+  std::vector<BlendVectorLevel> levels = {BlendVectorLevel::kScalar};
+  if (BestBlendVectorLevel() >= BlendVectorLevel::kSse2) levels.push_back(BlendVectorLevel::kSse2);
+  if (BestBlendVectorLevel() >= BlendVectorLevel::kAvx2) levels.push_back(BlendVectorLevel::kAvx2);
+  return levels;
+}
+
+std::string VectorLevelName(const ::testing::TestParamInfo<BlendVectorLevel>& info) {
+  return info.param == BlendVectorLevel::kScalar ? "Scalar"
+         : info.param == BlendVectorLevel::kSse2 ? "Sse2"
+                                                 : "Avx2";
+}
+
+BlitCase RandomBlitCase(std::mt19937& rng) {
+  BlitCase c;
+  FullBlitRecord& r = c.record;
+  r.dstWidth = Range(rng, 1, 40);
+  r.dstHeight = Range(rng, 1, 24);
+  r.srcWidth = Range(rng, 1, 48);
+  r.srcHeight = Range(rng, 1, 28);
+  // Destination alphas as varied as the source's, for the blend over a destination alpha.
+  c.dst = RandomSpritePixels(rng, r.dstWidth * r.dstHeight);
+  c.src = RandomSpritePixels(rng, r.srcWidth * r.srcHeight);
+  // Mostly overlapping the destination, sometimes off it.
+  r.originX = Pick(rng, {0, 0, Range(rng, -20, 20)});
+  r.originY = Pick(rng, {0, 0, Range(rng, -20, 20)});
+  c.destX = r.originX + Range(rng, -r.srcWidth, r.dstWidth + 2);
+  r.destY = r.originY + Range(rng, -r.srcHeight, r.dstHeight + 2);
+  RandomClip(rng, r.dstWidth, r.dstHeight, &r.clipX1);
+  r.useSrcAlpha = Pick(rng, {0, 1, 7});
+  r.alpha = Pick(rng, {255, 255, 255, 256, 511, 1, Range(rng, 0, 255), Range(rng, 0, 255)});
+  RandomEffects(rng, r);
+  r.blendMode = Pick(rng, {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 99, 99, -1, 5, 100});
+  if (rng() % 2 == 0) {
+    RandomPattern(rng, r.mask, c.mask);
+    RandomMaskLevels(rng, r.mask);
   }
   return c;
 }
@@ -224,25 +439,7 @@ void ForceCombination(std::mt19937& rng, BlitCase& c, int mode, bool masked, int
   r.blendMode = mode;
   r.useSrcAlpha = index & 1;
   r.alpha = (index & 2) ? Range(rng, 1, 254) : 255;
-  r.colourAmount = (index & 4) ? Range(rng, 1, 255) : 0;
-  r.toneR = r.toneG = r.toneB = r.brightness = 0;
-  if (index & 8) {
-    r.toneR = Tone(rng);
-    r.toneG = Range(rng, -255, 255);
-    r.toneB = Tone(rng);
-    r.brightness = Pick(rng, {0, 0, Range(rng, -255, 255)});
-    if (r.toneR == 0 && r.toneG == 0 && r.toneB == 0 && r.brightness == 0) r.toneG = 1;
-  }
-  r.grey = (index & 16) ? Range(rng, 1, 255) : 0;
-  r.reverse = (index & 32) ? Range(rng, 1, 255) : 0;
-  if (!masked) {
-    c.mask.clear();
-    r.mask = TileMask{};
-    return;
-  }
-  if (c.mask.empty()) RandomPattern(rng, c);
-  r.mask.shift = Pick(rng, {0, 0, 1, 4, 8});
-  r.mask.offset = Pick(rng, {0, -128, 128, 254, Range(rng, -(255 << r.mask.shift) + 1, 254)});
+  ForceEffects(rng, r, c.mask, masked, index);
 }
 
 ::testing::AssertionResult MatchesReference(const BlitCase& c) {
@@ -254,16 +451,51 @@ void ForceCombination(std::mt19937& rng, BlitCase& c, int mode, bool masked, int
   FullBlit(c.destX, r);
   r.dstPixels = expected.data();
   ReferenceFullBlit(c.destX, r);
-  for (size_t i = 0; i < actual.size(); ++i) {
-    if (actual[i] != expected[i]) {
-      return ::testing::AssertionFailure()
-             << "pixel (" << i % r.dstWidth << ", " << i / r.dstWidth << ") of " << r.dstWidth
-             << "x" << r.dstHeight << ": got " << std::hex << actual[i] << ", expected "
-             << expected[i] << ", was " << c.dst[i] << std::dec << "; mode " << r.blendMode
-             << ", src " << r.srcWidth << "x" << r.srcHeight << " at " << c.destX << "," << r.destY;
-    }
+  std::ostringstream what;
+  what << "mode " << r.blendMode << ", src " << r.srcWidth << "x" << r.srcHeight << " at "
+       << c.destX << "," << r.destY;
+  return SamePixels(actual, expected, c.dst, r.dstWidth, what.str());
+}
+
+FilterCase RandomFilterCase(std::mt19937& rng) {
+  FilterCase c;
+  FilterRectRecord& r = c.record;
+  r.width = Range(rng, 1, 40);
+  r.height = Range(rng, 1, 24);
+  c.image = RandomSpritePixels(rng, r.width * r.height);
+  r.x1 = Range(rng, -5, r.width + 5);
+  c.x2 = Range(rng, -5, r.width + 5);
+  r.y1 = Range(rng, -5, r.height + 5);
+  r.y2 = Range(rng, -5, r.height + 5);
+  RandomClip(rng, r.width, r.height, &r.clipX1);
+  RandomEffects(rng, r);
+  r.alpha = Pick(rng, {255, 255, 0, 256, 1, 128, Range(rng, 0, 300)});
+  r.mode = Pick(rng, {0, 0, 0, 0, 1, 2, -1});
+  if (rng() % 2 == 0) {
+    RandomPattern(rng, r.mask, c.mask);
+    RandomMaskLevels(rng, r.mask);
   }
-  return ::testing::AssertionSuccess();
+  return c;
+}
+
+void ForceFilterCombination(std::mt19937& rng, FilterCase& c, bool masked, int index) {
+  FilterRectRecord& r = c.record;
+  r.mode = 0;
+  r.alpha = (index & 2) ? Pick(rng, {0, 1, 128, Range(rng, 0, 254)}) : 255;
+  ForceEffects(rng, r, c.mask, masked, index);
+}
+
+::testing::AssertionResult MatchesFilterReference(const FilterCase& c) {
+  std::vector<uint32_t> actual = c.image, expected = c.image;
+  FilterRectRecord r = c.record;
+  r.mask.pixels = c.mask.empty() ? nullptr : c.mask.data();
+  r.pixels = actual.data();
+  FilterRectInPlace(c.x2, r);
+  r.pixels = expected.data();
+  ReferenceFilterRect(c.x2, r);
+  std::ostringstream what;
+  what << "rect " << r.x1 << "," << r.y1 << " - " << c.x2 << "," << r.y2;
+  return SamePixels(actual, expected, c.image, r.width, what.str());
 }
 
 }  // namespace sf::test

@@ -6,15 +6,39 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "graphics/filter_rect.h"
 #include "graphics/full_blit.h"
+#include "kernels/blend_vector.h"
 
 namespace sf::test {
 
-// Draws what FullBlit draws for blend modes 0, 1, 2 and the raw copy of mode 99; every other
-// mode draws nothing here.
+// The effects of one blit as plain values: low bytes taken, tones clamped with the brightness
+// folded in (and negated for mode 2).
+struct PixelEffects {
+  int mode;
+  bool srcAlpha;
+  int alpha;
+  int grey, reverse, tintAmount;
+  int tint[3];   // B, G, R
+  int tones[3];  // B, G, R
+  bool hasTone;
+};
+
+PixelEffects EffectsOf(int mode, int useSrcAlpha, int alpha, int grey, int reverse, int colourR,
+                       int colourG, int colourB, int colourAmount, int toneR, int toneG, int toneB,
+                       int brightness);
+
+// Draws source pixel s onto d in blend mode 0, 1, 2 or 4 with mask weight v (-1 = no mask).
+void ReferencePixel(const PixelEffects& e, const uint8_t* s, uint8_t* d, int v);
+
+// Draws what FullBlit draws in every mode.
 void ReferenceFullBlit(int32_t destX, const FullBlitRecord& record);
+
+// Changes what FilterRectInPlace changes.
+void ReferenceFilterRect(int32_t x2, const FilterRectRecord& record);
 
 // trunc(a * x / 255), truncating toward zero.
 int Mul255(int a, int x);
@@ -26,6 +50,20 @@ std::vector<uint32_t> RandomSpritePixels(std::mt19937& rng, int count);
 
 // Builds the blend tables once for the test program.
 void EnsureBlendTables();
+
+// The vector levels this processor runs, the scalar one first.
+std::vector<BlendVectorLevel> VectorLevelsHere();
+std::string VectorLevelName(const ::testing::TestParamInfo<BlendVectorLevel>& info);
+
+// Runs each test at every vector level the processor has, with the blend tables built.
+class VectorLevelTest : public ::testing::TestWithParam<BlendVectorLevel> {
+ protected:
+  void SetUp() override {
+    EnsureBlendTables();
+    SetBlendVectorLevel(GetParam());
+  }
+  void TearDown() override { SetBlendVectorLevel(BestBlendVectorLevel()); }
+};
 
 // One blit with its own images. The record's pixel pointers are filled in when it is run.
 struct BlitCase {
@@ -44,5 +82,23 @@ void ForceCombination(std::mt19937& rng, BlitCase& c, int mode, bool masked, int
 
 // Runs FullBlit and the reference on copies of the destination and compares all bytes.
 ::testing::AssertionResult MatchesReference(const BlitCase& c);
+
+// One in-place filter with its own image; the pointers are filled in when it is run.
+struct FilterCase {
+  std::vector<uint32_t> image;
+  std::vector<uint8_t> mask;  // empty = no mask
+  int32_t x2 = 0;
+  FilterRectRecord record{};
+};
+
+// Random image, rectangle, clip, effects and mask.
+FilterCase RandomFilterCase(std::mt19937& rng);
+
+// Makes the case reach the loop of pipeline `index` (bits of constant alpha, tint, tone, grey,
+// reverse) with or without an active mask.
+void ForceFilterCombination(std::mt19937& rng, FilterCase& c, bool masked, int index);
+
+// Runs FilterRectInPlace and the reference on copies of the image and compares all bytes.
+::testing::AssertionResult MatchesFilterReference(const FilterCase& c);
 
 }  // namespace sf::test
