@@ -2,8 +2,6 @@
 
 namespace sf {
 
-void ClearRotationRowBuffer() {}
-void FreeRotationRowBuffer() {}
 void FreeD3dPlugin() {}
 void D3dSaveUseSetting() {}
 void FileSetLoad() {}

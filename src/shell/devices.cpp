@@ -6,6 +6,7 @@
 #include "base/pack_archive.h"
 #include "config/gameexe_config.h"
 #include "graphics/graphics_resources.h"
+#include "graphics/rotate_blit.h"
 #include "kernels/blend_tables.h"
 #include "platform/clock.h"
 #include "platform/input.h"

@@ -10,6 +10,7 @@
 #include "base/sjis_string.h"
 #include "base/value_parse.h"
 #include "config/gameexe_config.h"
+#include "graphics/rotate_blit.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
@@ -251,6 +252,7 @@ void ResolveMoviePlayType() { Resolve(kSupportMoviePlayType); }
 
 void ResolveMmxUse() {
   Resolve(kSupportMmxUse);
+  MmxUseSetting = ResolvedSettings[kSupportMmxUse].value;
   LastAppliedMmxUse = 1;
 }
 

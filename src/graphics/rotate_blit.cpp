@@ -1,0 +1,503 @@
+#include "graphics/rotate_blit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "base/memory.h"
+#include "config/gameexe_config.h"
+#include "graphics/draw_surface.h"
+#include "graphics/full_blit.h"
+#include "kernels/blend_kernel.h"
+#include "kernels/blend_tables.h"
+
+namespace sf {
+
+int MmxUseSetting = 1;
+int SmoothRotateSwitch = 1;
+double RotateSinTable[3600];
+double RotateCosTable[3600];
+
+namespace {
+
+bool sinCosBuilt = false;
+MemBlock rowBuffer;
+int32_t rowBufferCapacity = 0;
+int mmxDetected = -1;  // asked once per run, at the first smooth request that gets that far
+
+// Coordinates far beyond any image are held to this before they become integers.
+constexpr double kCoordLimit = 1 << 30;
+
+int64_t TruncToInt(double v) {
+  return static_cast<int64_t>(std::trunc(std::clamp(v, -kCoordLimit, kCoordLimit)));
+}
+int64_t CeilToInt(double v) {
+  return static_cast<int64_t>(std::ceil(std::clamp(v, -kCoordLimit, kCoordLimit)));
+}
+
+struct Point {
+  double x, y;
+};
+
+// What RotateBlit leaves for its row renderers.
+struct RotateRowStateRecord {
+  bool plain;  // no effect: the renderers blend the samples themselves
+  int32_t alpha;
+  int32_t colourAmount;
+  int32_t grey;
+  int32_t reverse;
+  FinalTones tones;
+  int32_t blendMode;
+  TileMask mask;  // shift and offset clamped
+  bool maskActive;
+  int64_t rowX, rowY;  // destination of the current row's first pixel, for the mask phase
+};
+RotateRowStateRecord RotateRowState;
+
+// The image the renderers sample and the inclusive ranges of their sample indices.
+struct SampleSource {
+  const uint32_t* pixels;
+  int32_t width, height;
+  double loU, hiU, loV, hiV;
+};
+
+inline uint32_t PixelOrZero(const SampleSource& s, int64_t x, int64_t y) {
+  if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
+  return s.pixels[y * s.width + x];
+}
+
+// The sample index of a position: floor(u), so that at 1:1 every column is drawn once.
+inline bool SampleIndex(const SampleSource& s, double u, double v, double& fu, double& fv) {
+  fu = std::floor(u);
+  fv = std::floor(v);
+  return fu >= s.loU && fu <= s.hiU && fv >= s.loV && fv <= s.hiV;
+}
+
+// The plain write: the sample blended by its own alpha.
+inline void BlendSample(uint32_t s, uint32_t& pixel, const int32_t* const* clr) {
+  const int a = static_cast<int>(s >> 24);
+  if (a == 0) return;
+  if (a == 255) {
+    pixel = s;
+    return;
+  }
+  const int32_t* row = clr[a];
+  uint32_t out = pixel & 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int d = static_cast<int>(pixel >> shift & 0xFF);
+    const int k = static_cast<int>(s >> shift & 0xFF);
+    out |= static_cast<uint32_t>(d + row[k - d]) << shift;
+  }
+  pixel = out;
+}
+
+enum class Sample { kOutside, kTransparent, kDrawn };
+
+inline uint32_t BilinearSample(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, int fx,
+                               int fy) {
+#if defined(__SSE2__)
+  return BilinearSampleSse2(p00, p10, p01, p11, fx, fy);
+#else
+  return BilinearSampleScalar(p00, p10, p01, p11, fx, fy);
+#endif
+}
+
+// The smooth sample at (u, v). Transparent neighbours take the colour of the first opaque one
+// (in the order p00, p10, p01, p11), so that no dark fringe creeps in from them.
+inline Sample SmoothAt(const SampleSource& s, double u, double v, uint32_t& out) {
+  double fu, fv;
+  if (!SampleIndex(s, u, v, fu, fv)) return Sample::kOutside;
+  const int64_t iu = static_cast<int64_t>(fu), iv = static_cast<int64_t>(fv);
+  uint32_t p[4] = {PixelOrZero(s, iu, iv), PixelOrZero(s, iu + 1, iv), PixelOrZero(s, iu, iv + 1),
+                   PixelOrZero(s, iu + 1, iv + 1)};
+  const uint32_t* opaque = std::find_if(p, p + 4, [](uint32_t q) { return (q >> 24) != 0; });
+  if (opaque == p + 4) return Sample::kTransparent;
+  for (uint32_t& q : p) {
+    if ((q >> 24) == 0) q = *opaque & 0x00FFFFFFu;
+  }
+  const int fx = std::min(static_cast<int>(std::floor((u - fu) * 8)), 8);
+  const int fy = std::min(static_cast<int>(std::floor((v - fv) * 8)), 8);
+  out = BilinearSample(p[0], p[1], p[2], p[3], fx, fy);
+  return Sample::kDrawn;
+}
+
+inline Sample NearestAt(const SampleSource& s, double u, double v, uint32_t& out) {
+  double fu, fv;
+  if (!SampleIndex(s, u, v, fu, fv)) return Sample::kOutside;
+  out = s.pixels[static_cast<int64_t>(fv) * s.width + static_cast<int64_t>(fu)];
+  return Sample::kDrawn;
+}
+
+using RowRenderer = void (*)(const SampleSource&, uint32_t* dst, double u, double v, double du,
+                             double dv, int32_t n);
+
+template <Sample (*kSampleAt)(const SampleSource&, double, double, uint32_t&)>
+void RotateRowPlain(const SampleSource& s, uint32_t* dst, double u, double v, double du, double dv,
+                    int32_t n) {
+  const int32_t* const* clr = ClrTableAdr();
+  for (int32_t i = 0; i < n; ++i, u += du, v += dv) {
+    uint32_t sample;
+    if (kSampleAt(s, u, v, sample) == Sample::kDrawn) BlendSample(sample, dst[i], clr);
+  }
+}
+
+// Samples the row into the row buffer and hands the sampled run to the blend kernel as a
+// one-row blit with the effects of the call.
+template <Sample (*kSampleAt)(const SampleSource&, double, double, uint32_t&)>
+void RotateRowFx(const SampleSource& s, uint32_t* dst, double u, double v, double du, double dv,
+                 int32_t n) {
+  GrowRotateRowBuffer(n);
+  if (rowBufferCapacity < n) return;  // the buffer could not grow: the row is skipped
+  uint32_t* buffer = rowBuffer.As<uint32_t>();
+  int32_t first = -1, count = 0;
+  for (int32_t i = 0; i < n; ++i, u += du, v += dv) {
+    uint32_t sample = 0;
+    if (kSampleAt(s, u, v, sample) == Sample::kOutside) continue;
+    buffer[i] = sample;  // 0 where all smooth neighbours are transparent
+    if (first < 0) first = i;
+    count = i - first + 1;
+  }
+  if (count == 0) return;
+  const RotateRowStateRecord& rs = RotateRowState;
+  BlitStateRecord& st = BlitState;
+  st.dstPtr = dst + first;
+  st.srcPtr = buffer + first;
+  st.cols = count;
+  st.rows = 1;
+  st.srcSkip = st.dstSkip = 0;
+  if (rs.maskActive) SetBlitStateMask(rs.mask, rs.rowX + first, rs.rowY);
+  RunBlendKernel(1, rs.alpha, rs.colourAmount, rs.tones.r, rs.tones.g, rs.tones.b, rs.grey,
+                 rs.reverse, rs.mask.pixels, rs.mask.offset, rs.blendMode);
+}
+
+constexpr RowRenderer RotateRowNearest = &RotateRowPlain<NearestAt>;
+constexpr RowRenderer RotateRowBilinear = &RotateRowPlain<SmoothAt>;
+constexpr RowRenderer RotateRowNearestFx = &RotateRowFx<NearestAt>;
+constexpr RowRenderer RotateRowBilinearFx = &RotateRowFx<SmoothAt>;
+
+// What the two scans share: the destination, the clip, the mapping back into the source and the
+// vertices P0..P3 from the top one on.
+struct RotateScan {
+  SampleSource src;
+  RowRenderer render;
+  uint32_t* dstPixels;
+  int32_t dstWidth;
+  int32_t clipX1, clipY1, clipX2, clipY2;
+  double cx, cy, px, py, zx, zy;  // zooms corrected, never 0
+  Point p[4];
+};
+
+void RenderRow(const RotateScan& s, int64_t x, int64_t y, double u, double v, double du, double dv,
+               int64_t n) {
+  RotateRowState.rowX = x;
+  RotateRowState.rowY = y;
+  s.render(s.src, s.dstPixels + y * s.dstWidth + x, u, v, du, dv, static_cast<int32_t>(n));
+}
+
+void RotateScanAxisAligned(const RotateScan& s) {
+  int64_t top = TruncToInt(s.p[0].y), bottom = CeilToInt(s.p[2].y);
+  if (top > s.clipY2 || bottom < s.clipY1) return;
+  const int64_t a = TruncToInt(s.p[0].x), b = CeilToInt(s.p[1].x);
+  int64_t left = std::min(a, b), right = std::max(a, b);
+  if (left > s.clipX2 || right < s.clipX1) return;
+  // The steps divide by the pixel count, not the interval count.
+  double uLeft = s.cx + (left - s.px) / s.zx;
+  const double du = (s.cx + (right - s.px) / s.zx - uLeft) / static_cast<double>(right - left + 1);
+  double v = s.cy + (top - s.py) / s.zy;
+  const double dv = (s.cy + (bottom - s.py) / s.zy - v) / static_cast<double>(bottom - top + 1);
+  if (left < s.clipX1) {
+    uLeft += static_cast<double>(s.clipX1 - left) * du;
+    left = s.clipX1;
+  }
+  right = std::min<int64_t>(right, s.clipX2);
+  if (top < s.clipY1) {
+    v += static_cast<double>(s.clipY1 - top) * dv;
+    top = s.clipY1;
+  }
+  bottom = std::min<int64_t>(bottom, s.clipY2);
+  // Each pixel samples the end of its stretch with the smaller source coordinate, so that a
+  // mirrored image shows the same columns and rows as the unmirrored one.
+  uLeft += std::min(du, 0.0);
+  v += std::min(dv, 0.0);
+  for (int64_t y = top; y <= bottom; ++y, v += dv) {
+    RenderRow(s, left, y, uLeft, v, du, 0.0, right - left + 1);
+  }
+}
+
+// The x of a polygon side at height fy; a side without height stands for its end point.
+double SideX(const Point& from, const Point& to, double fy) {
+  if (to.y == from.y) return to.x;
+  return from.x + (fy - from.y) * (to.x - from.x) / (to.y - from.y);
+}
+
+void RotateScanPolygon(const RotateScan& s, double sinInv, double cosInv) {
+  const Point* sidesA[2][2] = {{&s.p[0], &s.p[1]}, {&s.p[1], &s.p[2]}};
+  const Point* sidesB[2][2] = {{&s.p[0], &s.p[3]}, {&s.p[3], &s.p[2]}};
+  int sideA = 0, sideB = 0;
+  double fy = s.p[0].y;
+  int64_t y = TruncToInt(s.p[0].y);
+  // Rows above the clip are passed in one jump: which sides are in use depends on fy alone.
+  if (y < s.clipY1) {
+    fy += static_cast<double>(s.clipY1 - y);
+    y = s.clipY1;
+  }
+  // Moves an edge on to its second side when fy has passed the end of the one in use; false
+  // when the edge has no side left (the scan ends).
+  auto advance = [&fy](const Point* sides[2][2], int& side) {
+    while (sides[side][1]->y < fy) {
+      if (side == 1) return false;
+      side = 1;
+    }
+    return true;
+  };
+  for (; y <= s.clipY2; ++y, fy += 1.0) {
+    if (!advance(sidesA, sideA) || !advance(sidesB, sideB)) return;
+    const double xA = SideX(*sidesA[sideA][0], *sidesA[sideA][1], fy);
+    const double xB = SideX(*sidesB[sideB][0], *sidesB[sideB][1], fy);
+    int64_t xs = TruncToInt(std::min(xA, xB)), xe = CeilToInt(std::max(xA, xB));
+    if (xs > s.clipX2 || xe < s.clipX1) continue;
+    const double dY = static_cast<double>(y) - s.py;
+    const double dXs = static_cast<double>(xs) - s.px, dXe = static_cast<double>(xe) - s.px;
+    double u = s.cx + (dXs * cosInv - dY * sinInv) / s.zx;
+    double v = s.cy + (dXs * sinInv + dY * cosInv) / s.zy;
+    const double m = static_cast<double>(xe - xs + 1);
+    const double du = (s.cx + (dXe * cosInv - dY * sinInv) / s.zx - u) / m;
+    const double dv = (s.cy + (dXe * sinInv + dY * cosInv) / s.zy - v) / m;
+    if (xs < s.clipX1) {
+      u += static_cast<double>(s.clipX1 - xs) * du;
+      v += static_cast<double>(s.clipX1 - xs) * dv;
+      xs = s.clipX1;
+    }
+    xe = std::min<int64_t>(xe, s.clipX2);
+    RenderRow(s, xs, y, u, v, du, dv, xe - xs + 1);
+  }
+}
+
+// |zoom| less 1/edge, keeping the sign: at 1:1 the right (bottom) edge lands on the last pixel.
+double CorrectZoom(double zoom, int64_t edge) {
+  const double e = static_cast<double>(edge);
+  return zoom > 0 ? (zoom * e - 1) / e : -((-zoom * e - 1) / e);
+}
+
+}  // namespace
+
+void BuildSinCosTables() {
+  if (sinCosBuilt) return;
+  double degrees = 0.0;
+  for (int i = 0; i < 3600; ++i) {
+    RotateSinTable[i] = std::sin(degrees * 3.1415 / 180);
+    RotateCosTable[i] = std::cos(degrees * 3.1415 / 180);
+    degrees += 0.1;
+  }
+  sinCosBuilt = true;
+}
+
+void GrowRotateRowBuffer(int32_t n) {
+  if (rowBufferCapacity >= n) return;
+  MemFree(rowBuffer);
+  rowBufferCapacity = 0;
+  MemAlloc(rowBuffer, n * 4 + 1024, "ROTATE_DST_TMP");
+  if (rowBuffer.handle != 0) rowBufferCapacity = n;
+}
+
+void ClearRotationRowBuffer() {
+  sinCosBuilt = false;
+  rowBuffer = MemBlock{};
+  rowBufferCapacity = 0;
+}
+
+void FreeRotationRowBuffer() {
+  MemFree(rowBuffer);
+  rowBufferCapacity = 0;
+}
+
+int DetectMmx() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("mmx") ? 1 : 0;
+#else
+  return 1;  // elsewhere the scalar form of the smooth sample serves
+#endif
+}
+
+uint32_t BilinearSampleScalar(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, int fx,
+                              int fy) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int a = static_cast<int>(p00 >> shift & 0xFF), b = static_cast<int>(p10 >> shift & 0xFF);
+    const int c = static_cast<int>(p01 >> shift & 0xFF), d = static_cast<int>(p11 >> shift & 0xFF);
+    // Every product fits 16 signed bits; the shifts are arithmetic, rounding down.
+    const int value =
+        a + (((b - a) * fx) >> 3) + (((c - a) * fy) >> 3) + (((d + a - b - c) * fx * fy) >> 6);
+    out |= static_cast<uint32_t>(std::clamp(value, 0, 255)) << shift;
+  }
+  return out;
+}
+
+#if defined(__SSE2__)
+uint32_t BilinearSampleSse2(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, int fx,
+                            int fy) {
+  const __m128i zero = _mm_setzero_si128();
+  auto widen = [zero](uint32_t p) {
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), zero);
+  };
+  const __m128i a = widen(p00), b = widen(p10), c = widen(p01), d = widen(p11);
+  const __m128i tx = _mm_srai_epi16(
+      _mm_mullo_epi16(_mm_sub_epi16(b, a), _mm_set1_epi16(static_cast<int16_t>(fx))), 3);
+  const __m128i ty = _mm_srai_epi16(
+      _mm_mullo_epi16(_mm_sub_epi16(c, a), _mm_set1_epi16(static_cast<int16_t>(fy))), 3);
+  const __m128i txy =
+      _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_add_epi16(d, a), _mm_add_epi16(b, c)),
+                                     _mm_set1_epi16(static_cast<int16_t>(fx * fy))),
+                     6);
+  const __m128i sum = _mm_add_epi16(_mm_add_epi16(a, tx), _mm_add_epi16(ty, txy));
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+}
+#else
+uint32_t BilinearSampleSse2(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, int fx,
+                            int fy) {
+  return BilinearSampleScalar(p00, p10, p01, p11, fx, fy);
+}
+#endif
+
+void RotateBlitMmxGate(RotateBlitRecord record, int32_t smoothRequest) {
+  record.smooth = 0;
+  if (Gameexe.program.mmxEnable != 0 && MmxUseSetting != 0 && SmoothRotateSwitch != 0 &&
+      (smoothRequest & 0xFF) != 0) {
+    if (mmxDetected < 0) mmxDetected = DetectMmx();
+    record.smooth = mmxDetected;
+  }
+  RotateBlit(record);
+}
+
+void RotateBlit(RotateBlitRecord r) {
+  const bool report = r.outX1 && r.outY1 && r.outX2 && r.outY2;
+  if (report) *r.outX1 = *r.outY1 = *r.outX2 = *r.outY2 = -1;
+  const int32_t lowestOffset = ClampTileMask(r.mask);
+  if (r.mask.pixels && r.mask.offset == lowestOffset) return;
+  // A pattern without bytes has no position; such a mask draws nothing.
+  if (r.mask.pixels && (r.mask.width < 1 || r.mask.height < 1)) return;
+  const int32_t alpha = r.alpha & 0xFF;
+  if (!r.srcPixels || r.srcWidth <= 0 || r.srcHeight <= 0 || !r.dstPixels || r.dstWidth <= 0 ||
+      r.dstHeight <= 0 || alpha == 0 || r.zoomX == 0 || r.zoomY == 0) {
+    return;
+  }
+  const double zoomX = std::clamp(r.zoomX, -40000, 40000) / 1000.0;
+  const double zoomY = std::clamp(r.zoomY, -40000, 40000) / 1000.0;
+  BuildSinCosTables();
+  const int32_t angle = (r.angle % 3600 + 3600) % 3600;
+  const int32_t inverse = angle == 0 ? 0 : 3600 - angle;
+
+  NormalizeClipRect(r.clipX1, r.clipY1, r.clipX2, r.clipY2, r.dstWidth, r.dstHeight);
+  if (r.srcX1 == -1 && r.srcY1 == -1 && r.srcX2 == -1 && r.srcY2 == -1) {
+    r.srcX1 = r.srcY1 = 0;
+    r.srcX2 = r.srcWidth - 1;
+    r.srcY2 = r.srcHeight - 1;
+  }
+  if (r.srcX1 > r.srcX2) std::swap(r.srcX1, r.srcX2);
+  if (r.srcY1 > r.srcY2) std::swap(r.srcY1, r.srcY2);
+  // The rectangle's right and bottom edges; one lying left of or above the image has nothing.
+  const int64_t right = static_cast<int64_t>(r.srcX2) + 1;
+  const int64_t bottom = static_cast<int64_t>(r.srcY2) + 1;
+  if (right <= 0 || bottom <= 0) return;
+  // A zoom that the edge correction turns into 0 (a one-pixel edge at 1:1) has no inverse.
+  const double zx = CorrectZoom(zoomX, right), zy = CorrectZoom(zoomY, bottom);
+  if (zx == 0 || zy == 0) return;
+
+  RotateScan s{};
+  s.cx = r.centreX;
+  s.cy = r.centreY;
+  s.px = r.posX;
+  s.py = r.posY;
+  s.zx = zx;
+  s.zy = zy;
+  const double x1 = (r.srcX1 - s.cx) * zx, x2 = (static_cast<double>(right) - s.cx) * zx;
+  const double y1 = (r.srcY1 - s.cy) * zy, y2 = (static_cast<double>(bottom) - s.cy) * zy;
+  const Point corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+  if (angle == 0) {
+    for (int k = 0; k < 4; ++k) {
+      const Point& c = corners[r.zoomY >= 0 ? k : 3 - k];
+      s.p[k] = {c.x + s.px, c.y + s.py};
+    }
+  } else {
+    const double sine = RotateSinTable[angle], cosine = RotateCosTable[angle];
+    Point mapped[4];
+    int top = 0;
+    for (int k = 0; k < 4; ++k) {
+      mapped[k] = {corners[k].x * cosine - corners[k].y * sine + s.px,
+                   corners[k].x * sine + corners[k].y * cosine + s.py};
+      if (mapped[k].y < mapped[top].y) top = k;
+    }
+    for (int k = 0; k < 4; ++k) s.p[k] = mapped[(top + k) % 4];
+  }
+
+  double minX = s.p[0].x, maxX = s.p[0].x, minY = s.p[0].y, maxY = s.p[0].y;
+  for (const Point& q : s.p) {
+    minX = std::min(minX, q.x);
+    maxX = std::max(maxX, q.x);
+    minY = std::min(minY, q.y);
+    maxY = std::max(maxY, q.y);
+  }
+  const int64_t coverX1 = std::max<int64_t>(TruncToInt(minX), r.clipX1);
+  const int64_t coverY1 = std::max<int64_t>(TruncToInt(minY), r.clipY1);
+  const int64_t coverX2 = std::min<int64_t>(CeilToInt(maxX), r.clipX2);
+  const int64_t coverY2 = std::min<int64_t>(CeilToInt(maxY), r.clipY2);
+  if (report) {
+    *r.outX1 = static_cast<int32_t>(coverX1);
+    *r.outY1 = static_cast<int32_t>(coverY1);
+    *r.outX2 = static_cast<int32_t>(coverX2);
+    *r.outY2 = static_cast<int32_t>(coverY2);
+  }
+  if (r.computeOnly || coverX1 > r.clipX2 || coverY1 > r.clipY2 || coverX2 < r.clipX1 ||
+      coverY2 < r.clipY1) {
+    return;
+  }
+
+  RotateRowStateRecord& rs = RotateRowState;
+  rs.tones = SetBlitStateEffects(r.grey, r.reverse, r.colourR, r.colourG, r.colourB, r.colourAmount,
+                                 alpha, r.toneR, r.toneG, r.toneB, r.brightness, r.blendMode);
+  rs.alpha = alpha;
+  rs.colourAmount = r.colourAmount & 0xFF;
+  rs.grey = r.grey & 0xFF;
+  rs.reverse = r.reverse & 0xFF;
+  rs.blendMode = r.blendMode;
+  rs.mask = r.mask;
+  rs.maskActive = r.mask.pixels && r.mask.offset != 255;
+  rs.plain = alpha == 255 && r.blendMode == kBlendNormal && !rs.maskActive && rs.grey == 0 &&
+             rs.reverse == 0 && rs.colourAmount == 0 && rs.tones.r == 0 && rs.tones.g == 0 &&
+             rs.tones.b == 0;
+  const bool smooth = (r.smooth & 0xFF) != 0;
+  if (rs.plain) {
+    s.render = smooth ? RotateRowBilinear : RotateRowNearest;
+  } else {
+    s.render = smooth ? RotateRowBilinearFx : RotateRowNearestFx;
+  }
+
+  // Nearest samples reach the right and bottom edges but never leave the image; smooth ones
+  // start one pixel earlier to fade in from the transparent outside.
+  const int64_t reach = smooth ? 1 : 0;
+  s.src = {r.srcPixels,
+           r.srcWidth,
+           r.srcHeight,
+           static_cast<double>(std::max<int64_t>(r.srcX1 - reach, -reach)),
+           static_cast<double>(std::min<int64_t>(right, r.srcWidth - 1)),
+           static_cast<double>(std::max<int64_t>(r.srcY1 - reach, -reach)),
+           static_cast<double>(std::min<int64_t>(bottom, r.srcHeight - 1))};
+  s.dstPixels = r.dstPixels;
+  s.dstWidth = r.dstWidth;
+  s.clipX1 = r.clipX1;
+  s.clipY1 = r.clipY1;
+  s.clipX2 = r.clipX2;
+  s.clipY2 = r.clipY2;
+  if (angle == 0) {
+    RotateScanAxisAligned(s);
+  } else {
+    RotateScanPolygon(s, RotateSinTable[inverse], RotateCosTable[inverse]);
+  }
+}
+
+}  // namespace sf
