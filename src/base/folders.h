@@ -26,6 +26,9 @@ constexpr int kBaseSlotSave = 4;
 constexpr int kBaseSlotData = 5;
 constexpr int kBaseSlotDebugLog = 10;
 constexpr int kKindSlotWav = 27;
+constexpr int kKindSlotG00 = 13;
+constexpr int kKindSlotDat = 24;
+constexpr int kKindSlotPdt = 25;
 
 extern const char* const kKindFolderDefaults[kKindFolderSlots];
 
@@ -33,6 +36,10 @@ extern const char* const kKindFolderDefaults[kKindFolderSlots];
 // G00, IMG, M00, WAV, BGM, KOE, MOV.
 constexpr int kFoldNameKinds = 14;
 extern const int FoldNameKindSlot[kFoldNameKinds];
+// Positions of kinds in that order (and in KindPackSlot).
+constexpr int kFoldNameDat = 1;
+constexpr int kFoldNamePdt = 6;
+constexpr int kFoldNameG00 = 7;
 
 // Copies the default kind folder names into KindFolderTable.
 void LoadKindFolderDefaults();

@@ -331,18 +331,18 @@ void EndPdt(const PdtLayout& layout, int* width, int* height, int* mask, int mas
 
 }  // namespace
 
-bool ReadG00HeaderFields(std::span<const uint8_t> file, G00HeaderFields* fields) {
-  if (file.size() < static_cast<size_t>(kG00HeaderBytes)) return false;
+int G00ReadHeader(std::span<const uint8_t> file, G00HeaderFields* fields) {
+  if (file.size() < static_cast<size_t>(kG00HeaderBytes)) return 0;
   fields->type = file[0];
   fields->width = ReadU16(file.data() + 1);
   fields->height = ReadU16(file.data() + 3);
-  return true;
+  return 1;
 }
 
 int DecodeG00Type0(std::span<const uint8_t> file, MemBlock& target, size_t targetCapacity,
                    const char* tag, G00HeaderFields* header, int* error) {
   G00HeaderFields fields;
-  if (!ReadG00HeaderFields(file, &fields)) {
+  if (!G00ReadHeader(file, &fields)) {
     SetFlag(error, 1);
     return 0;
   }
@@ -358,7 +358,7 @@ int DecodeG00Type1(std::span<const uint8_t> file, bool keepPalettised, MemBlock&
                    int* error) {
   SetOut(outBytes, 0);
   G00HeaderFields fields;
-  if (!ReadG00HeaderFields(file, &fields)) {
+  if (!G00ReadHeader(file, &fields)) {
     SetFlag(error, 1);
     return 0;
   }
@@ -411,7 +411,7 @@ int DecodeG00Type1(std::span<const uint8_t> file, bool keepPalettised, MemBlock&
 int DecodeG00Type2(std::span<const uint8_t> file, MemBlock& target, const char* tag,
                    G00HeaderFields* header, MemBlock* regions, int* regionCount, int* error) {
   G00HeaderFields fields;
-  if (!ReadG00HeaderFields(file, &fields) || file.size() < static_cast<size_t>(kG00RegionsAt) ||
+  if (!G00ReadHeader(file, &fields) || file.size() < static_cast<size_t>(kG00RegionsAt) ||
       target.handle != 0) {
     SetFlag(error, 1);
     return 0;

@@ -27,6 +27,8 @@ constexpr int kG00RegionsAt = 9;
 struct G00Region {
   int32_t x1, y1, x2, y2;
   int32_t originX, originY;
+
+  bool operator==(const G00Region&) const = default;
 };
 static_assert(sizeof(G00Region) == 24);
 static_assert(offsetof(G00Region, x2) == 8);
@@ -82,8 +84,9 @@ struct G00HeaderFields {
   int height = 0;
 };
 
-// Reads the 5-byte header; false (fields untouched) when the file is shorter.
-bool ReadG00HeaderFields(std::span<const uint8_t> file, G00HeaderFields* fields);
+// Reads the 5-byte header (the type is not checked); 0 (fields untouched) when the file is
+// shorter, else 1.
+int G00ReadHeader(std::span<const uint8_t> file, G00HeaderFields* fields);
 
 // The decoders of g00 files. header (may be null) receives the file's header; error (may be
 // null) is set to 0 first and to 1 when the data is damaged. A target that already holds a

@@ -5,4 +5,9 @@ namespace sf {
 void CgTableLoad() {}
 void CgTableFree() {}
 
+int CgAutoMarkSwitch = 1;
+
+// Stand-in: the CG table fills it.
+void CgTableSetFlagByName(int, const char*) {}
+
 }  // namespace sf

@@ -6,9 +6,11 @@
 #include "config/gameexe_config.h"
 #include "debugger/debug_msg_window.h"
 #include "debugger/debug_window.h"
+#include "graphics/g00_image.h"
 #include "interpreter/far_call.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
+#include "scene_effects/cg_table.h"
 #include "shell/frame_driver.h"
 
 namespace sf {
@@ -26,6 +28,9 @@ bool ScenarioSuppressesNotes() {
 bool SpecialCallRuns() { return SpecialCallActive != 0; }
 bool InterruptCallRuns() { return InterruptCallActive != 0; }
 int LogKeepCount() { return Gameexe.debug.messageLog; }
+bool CgAutoMarkOn() { return CgAutoMarkSwitch != 0; }
+void CgMarkSeen(const char* name) { CgTableSetFlagByName(1, name); }
+
 bool MessageWindowOpen() { return DebugWindowTable[kDebugWindowSlotMessages] != 0; }
 
 }  // namespace
@@ -34,6 +39,7 @@ void InstallEngineHooks() {
   DebugMsgEngine = {
       InterpreterPosition, ScenarioSuppressesNotes, SpecialCallRuns,      InterruptCallRuns,
       LogKeepCount,        MessageWindowOpen,       DebugMsgWindowAddRow, PlaySystemSe};
+  ImageLoadEngine = {CgAutoMarkOn, CgMarkSeen};
   ModalBoxFrame = {BeginModalBox, EndModalBox};
 }
 

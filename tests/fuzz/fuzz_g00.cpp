@@ -1,11 +1,13 @@
 // The g00 decoders on arbitrary file bytes: every type, into new blocks and into a small caller
-// block, and the parts of a type-2 file composed onto a small image.
+// block, and the parts of a type-2 file composed onto a small image; then the graphics core's
+// path: size check, grid layout of the region table, decoding into an image and its tone pass.
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "base/image_decoders.h"
 #include "base/memory.h"
+#include "graphics/g00_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> file(data, size);
@@ -34,5 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   sf::MemFree(regions);
   sf::MemFree(out);
+
+  std::vector<uint8_t> copy(data, data + size);
+  sf::G00CheckFileSize(copy, nullptr);
+  sf::G00PrepareRegionTable(copy);
+  sf::G00Image image;
+  sf::G00DecodeToImage(copy, size % 2 == 0, "fuzz", &image, nullptr);
+  sf::G00ApplyToneCurve(&image, nullptr, nullptr, nullptr, 255, 255, 0);
+  sf::MemFree(image.block);
+  sf::MemBlock buffer;
+  int width = 0, height = 0, type = 0;
+  sf::G00DecodeToBuffer(copy, buffer, 0, 0, &width, &height, &type, "fuzz", false, nullptr);
+  sf::MemFree(buffer);
   return 0;
 }

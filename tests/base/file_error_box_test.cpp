@@ -1,10 +1,10 @@
-#include "shell/file_error_box.h"
+#include "base/file_error_box.h"
 
 #include <gtest/gtest.h>
 
 #include "base/format.h"
 #include "platform/headless/headless.h"
-#include "shell/startup_init.h"
+#include "base/debug_mode.h"
 #include "support/headless_session.h"
 
 namespace sf {

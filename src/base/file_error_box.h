@@ -1,4 +1,4 @@
-// The box that tells the player a data file is missing.
+// The box that tells the player a data file is missing or damaged, and the report around it.
 #pragma once
 
 namespace sf {
@@ -14,5 +14,10 @@ extern int FileErrorBoxCount;
 // window, captioned "ファイルエラー", with an OK button. Outside debug mode nothing is shown once
 // kFileErrorBoxLimit boxes were. Returns 1 when a box was shown, 0 when not.
 int ShowFileErrorBox();
+
+// Reports an error of a data file whose text the caller formatted into the SharedTextBuffer: in
+// debug mode the text goes to the debug message log under the headline "■FileErr" with the
+// interpreter's scene and line, followed by the error beep; then the file-error box shows it.
+void ReportFileError();
 
 }  // namespace sf
