@@ -5,21 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "bytecode_pieces.h"
 #include "interpreter/expressions.h"
 #include "interpreter/int_var_banks.h"
 
 namespace {
 
-// Bytecode pieces written out from the encoding.
-std::string Lit(int32_t value) {
-  std::string bytes = "$\xFF";
-  for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(value >> shift & 0xFF);
-  return bytes;
-}
-std::string Var(int bank, int32_t index) {
-  return "$" + std::string(1, char(bank)) + "[" + Lit(index) + "]";
-}
-std::string Op(int code) { return {'\\', static_cast<char>(code)}; }
+using bench::Lit;
+using bench::Op;
+using bench::Var;
 
 sf::CodeCursor Cursor(const std::string& bytes) {
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());

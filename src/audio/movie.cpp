@@ -6,4 +6,8 @@ MovieStateRecord MovieState;
 
 void PollMovie() {}
 
+MovieCommandRecord MovieCommand;
+
+void PlayMovie(const char*, const int (&)[4]) {}  // Stand-in: movie playback
+
 }  // namespace sf

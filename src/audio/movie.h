@@ -12,4 +12,16 @@ extern MovieStateRecord MovieState;
 // Per frame: updates the movie state from the player.
 void PollMovie();
 
+// What the movie command keeps for the frame after the screen is ready: the file, the rectangle
+// and the wait mode (1 wait, 2 wait until a key, else none).
+struct MovieCommandRecord {
+  char name[260];
+  int rect[4];
+  int waitMode;
+};
+extern MovieCommandRecord MovieCommand;
+
+// Starts a movie in the rectangle. Not built yet: a stand-in.
+void PlayMovie(const char* name, const int (&rect)[4]);
+
 }  // namespace sf

@@ -7,4 +7,7 @@ namespace sf {
 void AllocSaveHistory();
 void FreeSaveHistory();
 
+// Starts the game afresh at a scene and entry. Not built yet: a stand-in.
+int StartSeenState(int scene, int entry);
+
 }  // namespace sf

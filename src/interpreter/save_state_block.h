@@ -15,6 +15,7 @@
 #include "base/timers.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/int_var_banks.h"
+#include "interpreter/proc_state.h"
 
 namespace sf {
 
@@ -101,13 +102,8 @@ struct SaveStateBlock {
   uint8_t unused88204[2128];
 
   // Interpreter state and the PROC stack.
-  int32_t procState;  // ProcState
-  int32_t procParams[16];
-  int32_t procSubStep;
-  int32_t procGraphicsValue;
-  int32_t procStackCount;
-  int32_t procStackStates[32];
-  int32_t procStackParams[32][16];
+  ProcStateRecord procState;
+  ProcStack procStack;
 
   InterpContext interpContext;
 
@@ -224,13 +220,8 @@ SF_REGION(SaveStateBlock, bankL, 77020, 160);
 SF_REGION(SaveStateBlock, bankK, 77180, 1024);
 SF_REGION(SaveStateBlock, packedSStrings, 78204, 10000);
 SF_REGION(SaveStateBlock, unused88204, 88204, 2128);
-SF_REGION(SaveStateBlock, procState, 90332, 4);
-SF_REGION(SaveStateBlock, procParams, 90336, 64);
-SF_REGION(SaveStateBlock, procSubStep, 90400, 4);
-SF_REGION(SaveStateBlock, procGraphicsValue, 90404, 4);
-SF_REGION(SaveStateBlock, procStackCount, 90408, 4);
-SF_REGION(SaveStateBlock, procStackStates, 90412, 128);
-SF_REGION(SaveStateBlock, procStackParams, 90540, 2048);
+SF_REGION(SaveStateBlock, procState, 90332, 76);
+SF_REGION(SaveStateBlock, procStack, 90408, 2180);
 SF_REGION(SaveStateBlock, interpContext, 92588, 80708);
 SF_REGION(SaveStateBlock, objectRecords, 173296, 1654784);
 SF_REGION(SaveStateBlock, objKeepMode, 1828080, 2048);

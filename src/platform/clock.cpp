@@ -72,6 +72,7 @@ struct VirtualClock {
   std::mutex lock;
   ClockSource source = ClockSource::kFollowBackend;
   uint32_t counter = 0;
+  uint32_t stepPerRead = 0;
   int64_t localMs = MsFromCivil(kVirtualStartLocalTime);
 };
 
@@ -124,8 +125,20 @@ LocalTime VirtualLocalTime() {
   return CivilFromMs(Virtual().localMs);
 }
 
+void SetVirtualTimeStepPerRead(uint32_t ms) {
+  std::lock_guard guard(Virtual().lock);
+  Virtual().stepPerRead = ms;
+}
+
 uint32_t TimeGetTime() {
-  if (UsingVirtualClock()) return VirtualTime();
+  if (UsingVirtualClock()) {
+    std::lock_guard guard(Virtual().lock);
+    VirtualClock& clock = Virtual();
+    const uint32_t now = clock.counter;
+    clock.counter += clock.stepPerRead;
+    clock.localMs += clock.stepPerRead;
+    return now;
+  }
   struct timespec now {};
   clock_gettime(CLOCK_MONOTONIC, &now);
   uint64_t ms =

@@ -48,6 +48,9 @@ void SetVirtualTime(uint32_t ms);
 void AdvanceVirtualTime(uint32_t ms);
 void SetVirtualLocalTime(const LocalTime& time);
 uint32_t VirtualTime();
+// Tests of code that measures its own run time: each TimeGetTime on the virtual clock then moves
+// it on by ms after answering (0, the start value, leaves it still).
+void SetVirtualTimeStepPerRead(uint32_t ms);
 LocalTime VirtualLocalTime();
 
 }  // namespace sf::platform

@@ -6,6 +6,10 @@ namespace {
 constexpr char kDollar = '$';
 constexpr char kBackslash = '\\';
 constexpr int kFirstUnindexedBank = 130;
+
+std::string U16(int value) {
+  return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+}
 }  // namespace
 
 std::string Lit(int32_t value) {
@@ -54,6 +58,19 @@ std::string ParamList(std::initializer_list<std::string_view> items) {
     bytes += item;
   }
   return bytes + ")";
+}
+
+std::string Line(int line) { return "\n" + U16(line); }
+
+std::string ReadMarker(int kind, int marker) { return (kind == 1 ? "!" : "@") + U16(marker); }
+
+std::string Cmd8(int type, int module, int opcode, int count, int overload) {
+  return "#" + std::string{static_cast<char>(type), static_cast<char>(module)} + U16(opcode) +
+         U16(count) + std::string(1, static_cast<char>(overload));
+}
+
+std::string Cmd10(int type, int module, int opcode, int count, int overload, int filler) {
+  return "#" + U16(filler) + Cmd8(type, module, opcode, count, overload).substr(1);
 }
 
 }  // namespace sf::test

@@ -1,5 +1,6 @@
-// Assembles scenario bytecode from its byte encoding, so that a test states expressions,
-// assignments and parameter lists in a few readable lines. Pieces are byte strings that nest:
+// Assembles scenario bytecode from its byte encoding, so that a test states whole scenes
+// (text, line and read markers, quotes, commands in both header forms, expressions, assignments
+// and parameter lists) in a few readable lines. Pieces are byte strings that nest:
 //   Var(kBankA, Lit(3)) + Op(op::kAdd) + Lit(4)      A[3] + 4
 //   Assign(Var(kBankB, Lit(0)), op::kSet, Lit(7))     B[0] = 7
 // Nothing here calls the engine: the encoding is written out by hand.
@@ -45,6 +46,16 @@ std::string Assign(std::string_view target, int code, std::string_view value);
 std::string Quoted(std::string_view text);
 // "(" items joined by "," ")".
 std::string ParamList(std::initializer_list<std::string_view> items);
+
+// The top-level elements of a scene around them.
+// "\n" and the 16-bit line number.
+std::string Line(int line);
+// "@" (kind 0) or "!" (kind 1) and the 16-bit marker number.
+std::string ReadMarker(int kind, int marker);
+// A command header of the 8-byte form: "#" type module opcode(2) count(2) overload.
+std::string Cmd8(int type, int module, int opcode, int count, int overload);
+// The 10-byte form: "#", two bytes of filler the interpreter does not read, then the same.
+std::string Cmd10(int type, int module, int opcode, int count, int overload, int filler = 0);
 
 // A growing run of bytecode.
 class SceneBuilder {

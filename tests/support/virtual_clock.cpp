@@ -12,6 +12,7 @@ VirtualClock::VirtualClock(uint32_t startMs, const platform::LocalTime& startLoc
 }
 
 VirtualClock::~VirtualClock() {
+  platform::SetVirtualTimeStepPerRead(0);
   platform::SetVirtualTime(savedTime_);
   platform::SetVirtualLocalTime(savedLocalTime_);
   platform::SetClockSource(savedSource_);

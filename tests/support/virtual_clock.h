@@ -18,6 +18,7 @@ class VirtualClock {
   void Set(uint32_t ms) { platform::SetVirtualTime(ms); }
   void Advance(uint32_t ms) { platform::AdvanceVirtualTime(ms); }
   uint32_t Now() const { return platform::VirtualTime(); }
+  void StepPerRead(uint32_t ms) { platform::SetVirtualTimeStepPerRead(ms); }
   void SetLocalTime(const platform::LocalTime& time) { platform::SetVirtualLocalTime(time); }
 
  private:

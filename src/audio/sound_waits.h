@@ -1,0 +1,21 @@
+// The sound waits of the interpreter and the stops that skipping applies. Not built yet: every
+// function here is a stand-in.
+#pragma once
+
+namespace sf {
+
+void StepBgmPlayWait();
+void StepBgmFadeWait();
+void StopBgmFade(int mode);
+void StepPcmPlayWait(int channel);
+void StepPcmFadeWait(int channel);
+void StopPcmChannel(int channel, int fadeMs);
+void StepKoePlayWait(int keyEnds);
+void StopKoe(int mode, int now);
+void StepPcmEventWait(int slot);
+void StopPcmEvent(int slot);
+
+// The current line is voice only: its text is not shown.
+extern unsigned char VoiceOnlyLine;
+
+}  // namespace sf

@@ -1,0 +1,10 @@
+#include "debugger/debug_capture.h"
+
+namespace sf {
+
+int DebugCaptureRunning = 0;
+int DebugCaptureFrameFlag = 0;
+
+void StepDebugCapture() {}  // Stand-in: the frame capture
+
+}  // namespace sf

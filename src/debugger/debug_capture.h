@@ -1,0 +1,13 @@
+// The debugger's frame capture. Not built yet: the step is a stand-in.
+#pragma once
+
+namespace sf {
+
+// 1 while the frame capture runs (debug mode).
+extern int DebugCaptureRunning;
+// Set by the state step for the frame: 0 when the frame is not worth capturing.
+extern int DebugCaptureFrameFlag;
+
+void StepDebugCapture();
+
+}  // namespace sf

@@ -1,0 +1,11 @@
+#include "graphics/screen_state.h"
+
+namespace sf {
+
+int ScreenChangedFlag = 0;
+int FullRedrawRequest = 0;
+
+void StepFadeInState(int) {}  // Stand-in: the fade-in
+void StepFadeOutState() {}    // Stand-in: the fade-out
+
+}  // namespace sf

@@ -1,0 +1,19 @@
+// What the interpreter asks of the screen: whether a graphics operation changed it, and the
+// whole-screen fade states. Not built yet: the fade steps are stand-ins.
+#pragma once
+
+namespace sf {
+
+// A graphics operation changed the screen; the bytecode loop then shows a frame before it goes
+// on. Set by the graphics operations, cleared by the loop.
+extern int ScreenChangedFlag;
+
+// The next frame render redraws the whole screen and clears this.
+extern int FullRedrawRequest;
+
+// The step of FADEIN (word 0 of the state); pops when the 500 ms fade is over.
+void StepFadeInState(int mode);
+// The step of FADEOUT; pops when done.
+void StepFadeOutState();
+
+}  // namespace sf

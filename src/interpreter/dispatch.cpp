@@ -1,0 +1,142 @@
+#include "interpreter/dispatch.h"
+
+#include "interpreter/run_script.h"
+#include "interpreter/scene_files.h"
+#include "interpreter/text_printer.h"
+#include "text/msg_windows.h"
+
+namespace sf {
+
+CommandHeaderRecord CommandHeader;
+int UnhandledCommandFlag = 0;
+
+namespace {
+
+int ReadU16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+
+// The handlers by type (0, 1, 2) and module. Each module's handler takes its slot as it lands:
+// 0:2 ExecSelCmd, 0:3 ExecMsgCmd, 0:4 ExecSpecialCallCmd, 0:6 ExecJumpCmd; 1:5 ExecShellCmd,
+// 1:10 ExecStrCmd, 1:11 ExecFlagArrayCmd, 1:12 to 1:14 the quake and G00BUF commands, 1:20 to
+// 1:26 sound and movies, 1:30 to 1:41 the screen, graphics and background commands, 1:60 to
+// 1:94 the object commands, 1:255 ExecDebugCmd; 2:61 to 2:94 the child-object commands. Until
+// then their commands stop the scene as unhandled.
+constexpr int kHandlerTypes = 3;
+CommandHandler HandlerTable[kHandlerTypes][256] = {};
+
+// Opcodes of module 1:4 from here on pass without effect.
+constexpr int kSysCmdIgnoredFrom = 4000;
+
+void IgnoreCommand(InterpContext&, SceneRecord&, int) {}
+
+// The handler of module 1:4 by opcode: one handler per hundred up to 1899 (none for 900-999),
+// one per thousand from 2000; 1900-1999 have none.
+CommandHandler FindSysCmdHandler(int opcode) {
+  if (opcode >= kSysCmdIgnoredFrom) return IgnoreCommand;
+  // ExecSysCmd0 ... ExecSysCmd1800, ExecSysCmd2000 and ExecSysCmd3000 take their ranges as
+  // their modules land.
+  return nullptr;
+}
+
+// The 1-based modules after whose commands the text printer restarts its character timing:
+// sound, graphics and object commands, also those without a handler.
+bool RestartsTextTiming(int type, int module) {
+  const bool objects = (module >= 60 && module <= 64) || (module >= 71 && module <= 74) ||
+                       (module >= 80 && module <= 94);
+  if (type == 1) return (module >= 20 && module <= 49) || objects;
+  return type == 2 && objects;
+}
+
+// The object and child-object modules of the back set of objects; the others work on the front.
+int ObjectSide(int module) {
+  if (module == 62 || module == 64 || module == 72 || module == 74) return 1;
+  return module >= 82 && module <= 94 && (module - 82) % 3 == 0 ? 1 : 0;
+}
+
+// Choice opcodes of module 0:2 whose head is read before the parameters.
+bool HasSelHead(int opcode) {
+  return (opcode >= 0 && opcode <= 4) || (opcode >= 10 && opcode <= 14);
+}
+
+const uint8_t* ReadSelHead(InterpContext& ctx, const uint8_t* pos, SceneRecord& rec, int opcode) {
+  switch (opcode % 10) {
+    case 0:
+      return ReadSelHeadA(ctx, pos, rec);
+    case 1:
+      return ReadSelHeadB(ctx, pos, rec);
+    case 2:
+    case 3:
+      return ReadSelHeadC(ctx, pos, rec);
+    default:
+      return ReadSelHeadD(ctx, pos, rec);
+  }
+}
+
+}  // namespace
+
+int DecodeCommandHeader(const uint8_t* pos, const uint8_t* end, int headerForm,
+                        CommandHeaderRecord* header) {
+  const int size = headerForm == kLongHeaderForm ? kLongHeaderSize : kShortHeaderSize;
+  if (end - pos < size) return 0;
+  const uint8_t* fields = headerForm == kLongHeaderForm ? pos + 3 : pos + 1;
+  header->type = fields[0];
+  header->module = fields[1];
+  header->opcode = ReadU16(fields + 2);
+  header->argCount = static_cast<int16_t>(ReadU16(fields + 4));
+  header->overload = fields[6];
+  return size;
+}
+
+CommandHandler FindCommandHandler(const CommandHeaderRecord& header, int* side) {
+  *side = ObjectSide(header.module);
+  if (header.type == 1 && header.module == 4) return FindSysCmdHandler(header.opcode);
+  // 2:1 opcode 12 ExecPluginCallCmd; the other opcodes of 2:1 have none.
+  if (header.type == 2 && header.module == 1) return nullptr;
+  if (header.type < 0 || header.type >= kHandlerTypes) return nullptr;
+  return HandlerTable[header.type][header.module & 0xFF];
+}
+
+CommandHandler& CommandHandlerSlot(int type, int module) {
+  return HandlerTable[type][module & 0xFF];
+}
+
+void DispatchCommand(InterpContext& ctx, SceneRecord& rec) {
+  const uint8_t* end = rec.bytecode + rec.size;
+  const int headerSize = DecodeCommandHeader(rec.cur, end, rec.headerForm, &CommandHeader);
+  if (headerSize == 0) {
+    StopAtSceneEnd(rec);
+    return;
+  }
+  const uint8_t* next = rec.cur + headerSize;
+  const int type = CommandHeader.type, module = CommandHeader.module;
+  const int opcode = CommandHeader.opcode;
+
+  if (type == 0 && module == 2 && HasSelHead(opcode)) {
+    next = ReadSelHead(ctx, next, rec, opcode);
+  } else if (!(type == 0 && module == 6)) {
+    bool textCommand = true;
+    if (type == 0 && module == 3 && opcode == 112) {
+      PrepareMultiMsg(next, ctx, rec);
+    } else if ((type == 0 && module == 3 && (opcode == 205 || opcode == 206)) ||
+               (type == 0 && module == 4 && (opcode == 48 || opcode == 163))) {
+      PrepareTextOutput(ctx, rec, kTextPrepareCommand);
+    } else if (type == 1 && module == 10 && opcode == 100) {
+      PrepareTextOutput(ctx, rec, kTextPreparePrint);
+    } else {
+      textCommand = false;
+    }
+    // The command runs when the windows are still; RunScript ends this run.
+    if (textCommand && IsMsgWinAnimating() != 0) return;
+  }
+
+  rec.cur = next;
+  if (RestartsTextTiming(type, module)) MsgTextTimingRestart = 1;
+  int side = 0;
+  const CommandHandler handler = FindCommandHandler(CommandHeader, &side);
+  if (handler == nullptr) {
+    UnhandledCommandFlag = 1;
+    return;
+  }
+  handler(ctx, rec, side);
+}
+
+}  // namespace sf

@@ -1,0 +1,480 @@
+#include "interpreter/run_script.h"
+
+#include <cstring>
+
+#include "audio/sound_waits.h"
+#include "base/debug_log.h"
+#include "base/debug_mode.h"
+#include "base/folders.h"
+#include "base/format.h"
+#include "base/modal_box.h"
+#include "base/pack_archive.h"
+#include "config/gameexe_config.h"
+#include "debugger/debug_capture.h"
+#include "debugger/source_debugger.h"
+#include "graphics/screen_state.h"
+#include "interpreter/call_stack.h"
+#include "interpreter/command_params.h"
+#include "interpreter/dispatch.h"
+#include "interpreter/expressions.h"
+#include "interpreter/far_call.h"
+#include "interpreter/proc_state.h"
+#include "interpreter/save_gate.h"
+#include "interpreter/save_points.h"
+#include "interpreter/save_state_block.h"
+#include "interpreter/scene_files.h"
+#include "interpreter/shell_hooks.h"
+#include "interpreter/text_printer.h"
+#include "interpreter/waits.h"
+#include "objects/obj_waits.h"
+#include "platform/clock.h"
+#include "scene_effects/wipe.h"
+#include "sysmenu/sys_com.h"
+#include "text/msg_windows.h"
+
+namespace sf {
+
+int Gvyk_event_loop_out_mod = 0;
+int ScriptStopRequest = 0;
+int QuitRequestFlag = 0;
+int NopRequestFlag = 0;
+int SceneTopFlag = 0;
+int SlowRunCount = 0;
+int FatalErrorShown = 0;
+WarningImageSequenceRecord WarningImageSequence = {};
+
+namespace {
+
+const char kBadWindowText[] =
+    "\x81\xa1\x82"
+    "d\x82q\x82q\x81"
+    "F\x83\x81\x83"
+    "b\x83Z\x81[\x83W\x83"
+    "E\x83"
+    "B\x83\x93\x83h\x83"
+    "E\x82\xcc\x94\xd4\x8d\x86\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81"
+    "B";  // "■ＥＲＲ：メッセージウィンドウの番号が異常です。"
+const char kNoPositionText[] =
+    "\x81\xa1\x82"
+    "d\x82q\x82q\x81"
+    "F\x8e\xc0\x8ds\x88\xca\x92u";  // "■ＥＲＲ：実行位置"
+const char kSceneEndedText[] =
+    "\x81\xa1\x82"
+    "d\x82q\x82q\x81"
+    "F\x83V\x81[\x83\x93\x82\xaa\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"
+    "B";  // "■ＥＲＲ：シーンが終了しました。"
+const char kUnhandledText[] =
+    "\x81\xa1\x82"
+    "d\x82q\x82q\x81"
+    "F\x96\xa2\x8f\x88\x97\x9d\x82\xcc\x83R\x83}\x83\x93\x83h";  // "■ＥＲＲ：未処理のコマンド"
+const char kUnhandledCodeText[] = "Code = %03d : %03d : %05d";
+const char kAssignFailedText[] =
+    "\x81\xa1\x82"
+    "d\x82q\x82q\x81"
+    "F\x91\xe3\x93\xfc\x89\x89\x8eZ";  // "■ＥＲＲ：代入演算"
+const char kGrpStackNoticeText[] =
+    "\x81\x9f\x8am\x94"
+    "F\x81"
+    "F\x83O\x83\x89\x83t\x83"
+    "B\x83"
+    "b\x83N\x83X\x83^\x83"
+    "b\x83N\x83I\x81[\x83o\x81[\x81i%d\x81j";  // "◆確認：グラフィックスタックオーバー（%d）"
+const char kGrpStackNoticeComment[] =
+    "\x81\xa6\x83Z\x81[\x83u\x83|\x83"
+    "C\x83\x93\x83g\x82\xaa\x90\xdd\x92\xe8\x82\xb3\x82\xea\x82\xc8\x82\xad\x82\xc8\x82\xe8\x82\xdc"
+    "\x82\xb7\x81"
+    "B\x81i\x88\xd3\x90}\x93I\x82\xc8\x82\xe0\x82\xcc\x82\xc5\x82\xa0\x82\xea\x82\xce\x81"
+    "A\x96\xe2\x91\xe8\x82\xc8\x82\xa2\x82\xc5\x82\xb7\x81j";
+const char kFatalErrorText[] =
+    "\x82n\x82q\x82"
+    "f\x83X\x83N\x83\x8a\x83v\x83g\x82\xcc\x8e\xc0\x8ds\x82\xf0\x8cp\x91\xb1\x82\xc5\x82\xab\x82"
+    "\xc8"
+    "\x82\xa2\x82"
+    "d\x82q\x82q\x82\xaa\x94\xad\x90\xb6\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"
+    "B\n\x81i\x81\xa6\x8f\xda\x82\xb5\x82\xad\x82\xcd\x83"
+    "f\x83o\x83"
+    "b\x83O\x83\x81\x83"
+    "b\x83Z\x81[\x83W\x82\xf0\x8eQ\x8f\xc6\x82\xb5\x82\xc4\x89\xba\x82\xb3\x82\xa2\x81"
+    "B\x81j";
+const char kFatalErrorCaption[] =
+    "\x82"
+    "d\x82q\x82q";  // "ＥＲＲ"
+const char kWarningImage[] = "___syseve_warning.g00";
+const char kBlackImage[] = "___syseve_black.g00";
+
+constexpr int kStepBudget = 10000;
+constexpr uint32_t kBudgetMs = 1000;
+constexpr uint32_t kSlowRunMs = 100;
+constexpr int kMaxSlowRuns = 3;
+constexpr int kGrpStackLimit = 128;
+constexpr int kWarningTransitionMs = 1000;
+constexpr int kWarningWaitMs = 5000;
+constexpr int kFoldNameG00 = 7;  // the G00 entry of the FOLDNAME kinds
+
+// Notes when the graphics stack reached its limit; armed again when it is below.
+int grpStackNoticeMade = 0;
+// The system-menu switch while the warning images are shown.
+int warningSavedMenuSwitch = 0;
+
+void ReportError(const char* message, const char* comment = nullptr) {
+  DebugMsgReport(message, comment, kDebugMsgError, kDebugMsgNoCategory);
+}
+
+// The scene cannot go on: it stops until a scene is loaded again.
+void StopScene(SceneRecord& rec) {
+  rec.stop = 1;
+  ShowFatalScriptError();
+}
+
+int ReadU16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+
+bool HasBytes(const SceneRecord& rec, int count) {
+  return rec.bytecode + rec.size - rec.cur >= count;
+}
+
+bool G00Exists(const char* name) {
+  return FileOrPackEntryExists(name, kBaseSlotData, FoldNameKindSlot[kFoldNameG00],
+                               KindPackSlot[kFoldNameG00]) != 0;
+}
+
+// One stage per step of the warning images shown once per run before the scenario's text.
+void StepWarningImages() {
+  WarningImageSequenceRecord& seq = WarningImageSequence;
+  const int stage = seq.stage;
+  switch (stage) {
+    case 0:
+      if (!G00Exists(kWarningImage) || !G00Exists(kBlackImage)) break;
+      warningSavedMenuSwitch = SystemMenuSwitch;
+      SystemMenuSwitch = 0;
+      HaikeiShow(kWarningImage, kWarningTransitionMs);
+      seq.stage = 1;
+      break;
+    case 1:
+      RequestKeyResetFromInterpreter();
+      SetTimeWait(kWarningWaitMs, kProcTimeWaitKey);
+      seq.stage = 2;
+      break;
+    case 2:
+      HaikeiShow(kBlackImage, kWarningTransitionMs);
+      seq.stage = 3;
+      break;
+    case 3:
+      SystemMenuSwitch = warningSavedMenuSwitch;
+      seq.stage = 4;
+      break;
+    default:
+      break;
+  }
+  if (seq.stage == stage) seq.done = 1;
+}
+
+bool MessageSavePointApplies(const SceneRecord& rec) {
+  if (LiveStateBlock.savePointsEnabled == 0 || rec.block.handle == 0 || rec.header == nullptr) {
+    return false;
+  }
+  const int sceneSetting = rec.header->sceneTopSavePoint;
+  return Gameexe.program.savePointMessage == 0 ? sceneSetting == 1 : sceneSetting != 2;
+}
+
+// Whether anything the save state cannot rebuild is in use.
+bool SavePointBlocked() {
+  return SpecialCallActive != 0 || LiveStateBlock.grpStackCount >= kGrpStackLimit;
+}
+
+void ClearCommandParamSlots() {
+  for (CommandParam& slot : CommandParams) slot.str = MemBlock{};
+}
+
+void StoreOffset(InterpContext& ctx, const SceneRecord& rec) {
+  ctx.offset = static_cast<int32_t>(rec.cur - rec.bytecode);
+}
+
+// The grp-stack notice of the debug bookkeeping after a step.
+void NoteGrpStackOverflow() {
+  if (LiveStateBlock.grpStackCount < kGrpStackLimit) {
+    grpStackNoticeMade = 0;
+    return;
+  }
+  if (grpStackNoticeMade != 0) return;
+  grpStackNoticeMade = 1;
+  FormatString(SharedTextBuffer, kGrpStackNoticeText, kGrpStackLimit);
+  DebugMsgReport(SharedTextBuffer, kGrpStackNoticeComment, kDebugMsgNote, kDebugMsgNoCategory);
+}
+
+// A message character: the speaker name and name references come first outside quotes.
+void OutputMessageChar(InterpContext& ctx, SceneRecord& rec, int mode) {
+  PrepareTextOutput(ctx, rec, kTextPrepareMessage);
+  if (mode == kPrintTwoByte && (rec.inQuote == 0 || InterruptCallActive != 0)) {
+    if (HandleSpeakerName(ctx, rec) != 0 || ExpandNameRefText(ctx, rec) != 0) return;
+  }
+  if (IsMsgWinAnimating() != 0) {
+    SetMsgWinPriority(ctx.msgWindow, kMsgWinFrontPriority);
+    return;
+  }
+  PrintMessageText(ctx, rec, mode, 0);
+}
+
+enum StepOutcome { kStepGoesOn, kStepLeaves };
+
+// The bytecode ends at the position or inside the element there.
+StepOutcome SceneEnded(SceneRecord& rec) {
+  ReportError(kSceneEndedText);
+  StopScene(rec);
+  return kStepLeaves;
+}
+
+// One top-level element at the position. kStepLeaves when the run ends within the step.
+StepOutcome RunElement(InterpContext& ctx, SceneRecord& rec, int* held) {
+  const uint8_t b = *rec.cur;
+  if (b == 0x0A) {
+    do {
+      if (!HasBytes(rec, 3)) return SceneEnded(rec);
+      ctx.line = ReadU16(rec.cur + 1);
+      rec.cur += 3;
+    } while (HasBytes(rec, 1) && *rec.cur == 0x0A);
+    if (DebugModeFlag != 0) ScriptLineHook(held);
+    return kStepGoesOn;
+  }
+  if (b == '"') {
+    PrepareTextOutput(ctx, rec, kTextPrepareMessage);
+    if (IsMsgWinAnimating() != 0) {
+      SetMsgWinPriority(ctx.msgWindow, kMsgWinFrontPriority);
+    } else {
+      ++rec.cur;
+      rec.inQuote ^= 1;
+    }
+    return kStepGoesOn;
+  }
+  const bool textByte = rec.inQuote != 0 && InterruptCallActive == 0;
+  if (!textByte) {
+    switch (b) {
+      case '@':
+      case '!':
+        if (!HasBytes(rec, 3)) return SceneEnded(rec);
+        OnReadMarker(ReadU16(rec.cur + 1), ctx.scene, b == '!' ? 1 : 0);
+        rec.cur += 3;
+        return kStepGoesOn;
+      case '#':
+        DispatchCommand(ctx, rec);
+        SceneTopFlag = 0;
+        if (UnhandledCommandFlag != 0) {
+          FormatString(SharedTextBuffer, kUnhandledCodeText, CommandHeader.type,
+                       CommandHeader.module, CommandHeader.opcode);
+          ReportError(kUnhandledText, SharedTextBuffer);
+          StopScene(rec);
+          Gvyk_event_loop_out_mod = kExitUnhandled;
+          return kStepLeaves;
+        }
+        FreeCommandParams(kCommandParamCount, CommandParams);
+        return kStepGoesOn;
+      case '$': {
+        CodeCursor at{rec.cur, rec.bytecode + rec.size};
+        if (ExecAssignment(at) == 0) {
+          ReportError(kAssignFailedText);
+          StopScene(rec);
+          Gvyk_event_loop_out_mod = kExitAssignFailed;
+          return kStepLeaves;
+        }
+        rec.cur = at.pos;
+        return kStepGoesOn;
+      }
+      case ',':
+        ++rec.cur;
+        return kStepGoesOn;
+      default:
+        break;
+    }
+  }
+  // A message character. A lead byte keeps its pair together, inside quotes as well.
+  int mode = kPrintOneByte;
+  if (b >= 0x80 && b <= 0xFD) {
+    mode = kPrintTwoByte;
+  } else if (textByte && b == '\\' && HasBytes(rec, 2) &&
+             (rec.cur[1] == '\\' || rec.cur[1] == '"')) {
+    mode = kPrintEscaped;
+  }
+  if (mode != kPrintOneByte && !HasBytes(rec, 2)) return SceneEnded(rec);
+  SceneTopFlag = 0;
+  OutputMessageChar(ctx, rec, mode);
+  return kStepGoesOn;
+}
+
+// The pending texts that print before the bytecode goes on. true when one printed.
+bool PrintPendingText(InterpContext& ctx, SceneRecord& rec, int window) {
+  if (MsgWinHasPendingName(window) != 0) {
+    PrintPendingNameText(ctx, rec);
+  } else if (rec.queuedText.handle != 0) {
+    PrintPendingSceneText(ctx, rec);
+  } else if (IsMultiMsgActive() != 0) {
+    if (StepMultiMsg(rec) == 0) FreeMultiMsg();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void StopAtSceneEnd(SceneRecord& rec) {
+  ReportError(kSceneEndedText);
+  rec.stop = 1;
+}
+
+void PrepareTextOutput(InterpContext& ctx, SceneRecord& rec, int kind) {
+  const int window = ctx.msgWindow;
+  SceneTopFlag = 0;
+  const bool savePoint = MessageSavePointApplies(rec);
+  if (MsgWinIsExcluded(window) != 0) MsgWinReinclude(window);
+  const bool showRequested = MsgWinHasShowRequest(window) != 0 && VoiceOnlyLine == 0;
+  StartNewMsgPage(0, 1);
+  DropUnusedShowRequests();
+  if (VoiceOnlyLine == 0) ShowUsedMsgWins();
+  if (showRequested) {
+    if (MsgWinIsUsed(window) == 0) {
+      MsgKeyPhase = 0;
+      MsgTextTimingRestart = 1;
+    }
+    MsgWinRequestShow(window);
+  }
+  const bool windowsOpen = IsAnyMsgWinOpen(0) != 0;
+  if (savePoint && !windowsOpen && !SavePointBlocked()) {
+    const int refusal = CheckObjChildOrThumb();
+    if (refusal == 0) {
+      StoreOffset(ctx, rec);
+      TakeSavePoint(kind);
+    } else if (kind != kTextPrepareCommand && DebugModeFlag != 0) {
+      ReportObjSavePointRefusal(kind, refusal);
+    }
+  }
+  if (!(savePoint && windowsOpen)) MsgWinMarkHoldsText(window);
+  if (kind != kTextPrepareCommand && VoiceOnlyLine == 0) ShowMsgWin(window);
+}
+
+void RunScript(InterpContext& ctx, SceneRecord& rec) {
+  if (rec.stop != 0 || rec.block.handle == 0) {
+    Gvyk_event_loop_out_mod = kExitNotRun;
+    return;
+  }
+  const uint32_t runStart = platform::TimeGetTime();
+  ClearCommandParamSlots();
+  SetScenePosition(rec, ctx);
+  const uint32_t budgetStart = platform::TimeGetTime();
+  int steps = 0;
+  int held = 0;
+  bool budgetEnded = false;
+  UnhandledCommandFlag = 0;
+  ScreenChangedFlag = 0;
+  NopRequestFlag = 0;
+  ScriptStopRequest = 0;
+
+  for (int window = ctx.msgWindow;; window = ctx.msgWindow) {
+    if (window < 0 || window >= kMsgWinCount) {
+      ReportError(kBadWindowText);
+      StopScene(rec);
+      Gvyk_event_loop_out_mod = kExitBadMsgWindow;
+      break;
+    }
+    MsgWinDeferredLineBreak(window);
+    if (rec.cur == nullptr) {
+      ReportError(kNoPositionText);
+      StopScene(rec);
+      break;
+    }
+    if (!HasBytes(rec, 1) || *rec.cur == 0) {
+      SceneEnded(rec);
+      break;
+    }
+    if (WarningImageSequence.done == 0) {
+      StepWarningImages();
+    } else if (InterruptCallActive != 0 || !PrintPendingText(ctx, rec, window)) {
+      if (RunElement(ctx, rec, &held) == kStepLeaves) break;
+    }
+
+    if (DebugModeFlag != 0) AfterScriptStep();
+    if (rec.stop != 0) {
+      ShowFatalScriptError();
+      Gvyk_event_loop_out_mod = kExitStopped;
+      break;
+    }
+    if (InterruptCallActive == 0 && ScreenChangedFlag != 0 &&
+        LiveStateBlock.displayUpdateMode == 0 && CurrentProcState() == kProcEvent) {
+      SetProcState(kProcDisp, nullptr);
+    }
+    if (QuitRequestFlag != 0) {
+      Gvyk_event_loop_out_mod = kExitQuit;
+      break;
+    }
+    if (CurrentProcState() != kProcEvent) {
+      Gvyk_event_loop_out_mod = kExitStateChanged;
+      break;
+    }
+    if (ScriptStopRequest != 0) {
+      Gvyk_event_loop_out_mod = kExitStopRequest;
+      break;
+    }
+    if (InterruptCallActive == 0) {
+      if (IsMsgWinAnimating() != 0) {
+        Gvyk_event_loop_out_mod = kExitMsgWinAnimating;
+        break;
+      }
+      if (++steps >= kStepBudget && platform::TimeGetTime() - budgetStart >= kBudgetMs) {
+        SetProcState(kProcNop, nullptr);
+        Gvyk_event_loop_out_mod = kExitBudget;
+        budgetEnded = true;
+        break;
+      }
+    }
+    UpdateSkipFlags();
+  }
+
+  if (rec.cur != nullptr) StoreOffset(ctx, rec);
+  FreeCommandParams(kCommandParamCount, CommandParams);
+  const uint32_t elapsed = platform::TimeGetTime() - runStart;
+  if (elapsed <= kSlowRunMs) {
+    if (SlowRunCount > 0) --SlowRunCount;
+  } else if (!budgetEnded && SlowRunCount < kMaxSlowRuns &&
+             !(DebugModeFlag != 0 && DebugCaptureRunning != 0) && held == 0) {
+    ++SlowRunCount;
+    LiveStateBlock.clockState.clockAdvanceValid = 0;
+  }
+}
+
+void AfterScriptStep() {
+  RefreshFlagWindows();
+  RefreshCallVarInfo(0);
+  if (LiveStateBlock.debugMsgSuppression[1] > 0) --LiveStateBlock.debugMsgSuppression[1];
+  NoteGrpStackOverflow();
+}
+
+void ScriptLineHook(int* held) {
+  const int pump = ShowSourceDebuggerLine(0);
+  if (SourceDebuggerHolds() != 0) {
+    *held = 1;
+    if (InterpreterShell.runDebugHoldLoop != nullptr) InterpreterShell.runDebugHoldLoop();
+  } else if (pump != 0 && InterpreterShell.pumpDebugMessages != nullptr) {
+    InterpreterShell.pumpDebugMessages();
+  }
+}
+
+void ShowFatalScriptError() {
+  if (DebugModeFlag == 0 || FatalErrorShown != 0) return;
+  ShowModalOkBox(kFatalErrorText, kFatalErrorCaption);
+  FatalErrorShown = 1;
+}
+
+void CopyPosMarker(const uint8_t* source, int size, int offset, uint8_t* destination) {
+  std::memset(destination, 0, kPosMarkerSize);
+  if (source == nullptr || offset < 0 || offset >= size) return;
+  const int available = size - offset < kPosMarkerSize ? size - offset : kPosMarkerSize;
+  std::memcpy(destination, source + offset, static_cast<size_t>(available));
+}
+
+void BlankMarkerOperands(uint8_t* marker) {
+  for (int i = 0; i < kPosMarkerSize; ++i) {
+    if (marker[i] != 0x0A && marker[i] != '@' && marker[i] != '!') continue;
+    for (int k = i + 1; k <= i + 2 && k < kPosMarkerSize; ++k) marker[k] = 0;
+    i += 2;
+  }
+}
+
+}  // namespace sf

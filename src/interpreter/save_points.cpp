@@ -1,0 +1,7 @@
+#include "interpreter/save_points.h"
+
+namespace sf {
+
+void TakeSavePoint(int) {}  // Stand-in: save points
+
+}  // namespace sf

@@ -1,0 +1,17 @@
+#include "objects/obj_waits.h"
+
+namespace sf {
+
+void StepObjAnmWait(int, int) {}                                // Stand-in: object animations
+void StepObjChildAnmWait(int, int, int) {}                      // Stand-in: object animations
+int StepObjEveWait(int, int, int, int, int, int) { return 0; }  // Stand-in: object events
+int StepObjChildEveWait(int, int, int, int, int, int, int) {    // Stand-in: object events
+  return 0;
+}
+
+int CheckObjChildOrThumb() { return 0; }  // Stand-in: object records
+
+void RestoreObjSnapshot() {}  // Stand-in: object records
+void RebaseObjClocks() {}     // Stand-in: object records
+
+}  // namespace sf

@@ -1,0 +1,28 @@
+#include "scene_effects/wipe.h"
+
+namespace sf {
+
+int WipeNoStepFlag = 0;
+
+void WipeSetupByType() {}                // Stand-in: transitions
+void WipeStep() {}                       // Stand-in: transitions
+void WipeFrameStep() {}                  // Stand-in: transitions
+int WipeEndStep(int) { return 1; }       // Stand-in: transitions
+void StepSerialPdtAnmWait(int, int) {}   // Stand-in: serial image animations
+int HikIsAnimWaiting(int) { return 0; }  // Stand-in: hik background animations
+
+void HaikeiShow(const char*, int) {}  // Stand-in: backgrounds
+
+void WipeStartInstant() {}              // Stand-in: transitions
+void WipeStartEffectNo(int) {}          // Stand-in: transitions
+void RestoreAnimSlotsAfterExcall() {}   // Stand-in: frame animations
+void ReleaseAnimFramesAfterExcall() {}  // Stand-in: frame animations
+void MaskBankRestoreAfterExcall() {}    // Stand-in: masks
+void HaikeiBufRestoreAfterExcall() {}   // Stand-in: backgrounds
+void HaikeiRestoreAfterExcall() {}      // Stand-in: backgrounds
+void RebaseAnimSlots() {}               // Stand-in: frame animations
+void RebaseHaikeiAnimClocks() {}        // Stand-in: backgrounds
+void LayerShakeRestoreAfterExcall() {}  // Stand-in: shakes
+void QuakeRestoreAfterExcall() {}       // Stand-in: quakes
+
+}  // namespace sf

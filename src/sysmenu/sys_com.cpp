@@ -1,0 +1,12 @@
+#include "sysmenu/sys_com.h"
+
+namespace sf {
+
+int SystemMenuSwitch = 1;
+
+int WindowBackDialogFlag = 0;
+
+void WindowBackSampleMake(const uint32_t*, int, int) {}  // Stand-in: the settings dialogs
+void WindowBackSampleFree() {}                           // Stand-in: the settings dialogs
+
+}  // namespace sf

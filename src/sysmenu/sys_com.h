@@ -1,0 +1,17 @@
+// The system command menu as the interpreter sees it. Not built yet: the switch is plain data,
+// the functions are stand-ins.
+#pragma once
+
+#include <cstdint>
+
+namespace sf {
+
+// 1 while the player may open the system menu.
+extern int SystemMenuSwitch;
+
+// The window-background sample of the settings dialog, made from an image at an EX call.
+extern int WindowBackDialogFlag;
+void WindowBackSampleMake(const uint32_t* pixels, int width, int height);
+void WindowBackSampleFree();
+
+}  // namespace sf

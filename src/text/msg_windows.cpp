@@ -1,0 +1,34 @@
+#include "text/msg_windows.h"
+
+namespace sf {
+
+int MsgTextChanged = 0;
+int MsgTextTimingRestart = 0;
+int MsgKeyPhase = 0;
+
+int IsMsgWinAnimating() { return 0; }        // Stand-in: window animations
+int IsAnyMsgWinOpen(int) { return 0; }       // Stand-in: window states
+void SetMsgWinPriority(int, int) {}          // Stand-in: window order
+void MsgWinDeferredLineBreak(int) {}         // Stand-in: text layout
+void StartNewMsgPage(int, int) {}            // Stand-in: text pages and the backlog
+void ShowUsedMsgWins() {}                    // Stand-in: window states
+void ShowMsgWin(int) {}                      // Stand-in: window states
+int MsgWinIsExcluded(int) { return 0; }      // Stand-in: window states
+void MsgWinReinclude(int) {}                 // Stand-in: window states
+int MsgWinHasShowRequest(int) { return 0; }  // Stand-in: window states
+int MsgWinIsUsed(int) { return 0; }          // Stand-in: window states
+void MsgWinRequestShow(int) {}               // Stand-in: window states
+void DropUnusedShowRequests() {}             // Stand-in: window states
+void MsgWinMarkHoldsText(int) {}             // Stand-in: window states
+int MsgWinHasPendingName(int) { return 0; }  // Stand-in: speaker names
+int SelCursorModeFlag = 0;
+void FreeSelBtn() {}                     // Stand-in: button choices
+void HideSelCursor() {}                  // Stand-in: the choice cursor
+void MarkSelCursorGone() {}              // Stand-in: the choice cursor
+int BacklogReopenWanted() { return 0; }  // Stand-in: the backlog
+void RequestBacklogReopen() {}           // Stand-in: the backlog
+void LayoutMsgWins() {}                  // Stand-in: message window layout
+void StepMsgWinAnm() {}                  // Stand-in: window open and close animations
+void StepFsMsgBk() {}                    // Stand-in: the full-screen backlog
+
+}  // namespace sf

@@ -1,0 +1,65 @@
+// The 64 message windows as the interpreter drives them. Not built yet: every function here is a
+// stand-in.
+#pragma once
+
+#include "config/gameexe_windows.h"
+
+namespace sf {
+
+// Set by the text printers when a bytecode run printed text; read by the EVENT step.
+extern int MsgTextChanged;
+// 1: the text printer restarts its character timing (after sound, graphics and object commands).
+extern int MsgTextTimingRestart;
+// The message key's phase: 0 idle, 2 pressed and released.
+extern int MsgKeyPhase;
+
+constexpr int kMsgWinFrontPriority = 63;
+
+// 1 while any window's shown state differs from the requested one or a window or the button
+// choices open or close.
+int IsMsgWinAnimating();
+// With 0: not 0 when any window is open or holds text; with 1 only windows with text that are
+// not closing count.
+int IsAnyMsgWinOpen(int textOnly);
+// Moves the window in the drawing order (63 front).
+void SetMsgWinPriority(int window, int priority);
+// Completes the window's deferred line break, when it has one.
+void MsgWinDeferredLineBreak(int window);
+// Starts a new text page: with storeInBacklog the page first goes to the backlog; then the text
+// of the windows flagged for clearing (all windows with allWindows) is cleared.
+void StartNewMsgPage(int allWindows, int storeInBacklog);
+// Requests showing of every window that holds text and is not hidden.
+void ShowUsedMsgWins();
+// Requests that the window be shown and marks it used.
+void ShowMsgWin(int window);
+
+// The marks of a window's state that the text preparation reads and sets.
+int MsgWinIsExcluded(int window);
+// Lifts the window's excluded mark before text.
+void MsgWinReinclude(int window);
+int MsgWinHasShowRequest(int window);
+int MsgWinIsUsed(int window);
+// Marks the window used with a show request.
+void MsgWinRequestShow(int window);
+// Every window that is not in use or is hidden loses its show request.
+void DropUnusedShowRequests();
+void MsgWinMarkHoldsText(int window);
+int MsgWinHasPendingName(int window);
+
+// Per-frame placement of the 64 windows.
+void LayoutMsgWins();
+// The step of MESSWIND_ANM: pops when the window animation ends.
+void StepMsgWinAnm();
+// The step of FULLSCREEN_MSGBK: pops when the backlog closes.
+void StepFsMsgBk();
+
+// The choice cursor and the button choices at the start and end of an EX call.
+extern int SelCursorModeFlag;
+void FreeSelBtn();
+void HideSelCursor();
+void MarkSelCursorGone();
+// The backlog was open when the EX call began, or its reopening is pending.
+int BacklogReopenWanted();
+void RequestBacklogReopen();
+
+}  // namespace sf

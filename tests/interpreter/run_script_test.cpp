@@ -1,0 +1,335 @@
+#include "interpreter/run_script.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "base/debug_log.h"
+#include "base/debug_mode.h"
+#include "base/folders.h"
+#include "base/memory.h"
+#include "base/pack_archive.h"
+#include "base/sjis_string.h"
+#include "graphics/screen_state.h"
+#include "interpreter/call_stack.h"
+#include "interpreter/dispatch.h"
+#include "interpreter/proc_state.h"
+#include "interpreter/save_state_block.h"
+#include "interpreter/scene_files.h"
+#include "platform/headless/headless.h"
+#include "support/game_folder.h"
+#include "support/scene_builder.h"
+#include "support/scene_image.h"
+#include "support/virtual_clock.h"
+#include "sysmenu/sys_com.h"
+#include "text/msg_windows.h"
+
+namespace sf {
+namespace {
+
+using test::Cmd10;
+using test::Cmd8;
+using test::Line;
+using test::ReadMarker;
+
+InterpContext& Ctx() { return LiveStateBlock.interpContext; }
+int BankA(int index) { return LiveStateBlock.localVars.intBanks[0][index]; }
+
+std::string SetA(int index, int value) {
+  return test::Assign(test::Var(test::kBankA, test::Lit(index)), test::op::kSet, test::Lit(value));
+}
+
+void RunLive() { RunScript(Ctx(), LiveSceneRecord); }
+
+std::string NewestMessage() {
+  const DebugMsgEntry& e =
+      DebugMsgRing
+          .entries[(DebugMsgRing.writePosition + kDebugMsgRingSize - 1) % kDebugMsgRingSize];
+  return e.message.Text();
+}
+std::string NewestComment() {
+  const DebugMsgEntry& e =
+      DebugMsgRing
+          .entries[(DebugMsgRing.writePosition + kDebugMsgRingSize - 1) % kDebugMsgRingSize];
+  return e.comment.Text();
+}
+
+// Handlers that tests put into the dispatch table.
+CommandHeaderRecord lastHeader;
+int lastSide = -1;
+void RecordCommand(InterpContext&, SceneRecord&, int side) {
+  lastHeader = CommandHeader;
+  lastSide = side;
+}
+void ChangeScreen(InterpContext&, SceneRecord&, int) { ScreenChangedFlag = 1; }
+void EnterTimeWait(InterpContext&, SceneRecord&, int) {
+  PushCurrentProcState();
+  SetProcState1(100, kProcTimeWait);
+}
+void RequestStop(InterpContext&, SceneRecord&, int) { ScriptStopRequest = 1; }
+
+const char kSceneEnded[] =
+    "\x81\xa1\x82"
+    "d\x82q\x82q\x81"
+    "F\x83V\x81[\x83\x93\x82\xaa\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"
+    "B";
+
+class RunScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MemStartUp();
+    DebugMsgRingInit();
+    platform::headless::Reset();
+    ClearSaveStateBlock(LiveStateBlock);
+    LiveStateBlock.procState.state = kProcEvent;
+    DebugModeFlag = 1;
+    FatalErrorShown = QuitRequestFlag = SlowRunCount = 0;
+    WarningImageSequence = {0, 1};
+    MsgTextTimingRestart = 0;
+  }
+  void TearDown() override {
+    for (int type = 0; type < 3; ++type) {
+      for (int module = 0; module < 256; ++module) CommandHandlerSlot(type, module) = nullptr;
+    }
+    test::ReleaseSceneImage();
+    DebugModeFlag = 0;
+    QuitRequestFlag = 0;
+    ClearSaveStateBlock(LiveStateBlock);
+    DebugMsgRingFree();
+    MemReportLeaks();
+  }
+  test::VirtualClock clock_;
+};
+
+TEST_F(RunScriptTest, WalksLinesMarkersAssignmentsQuotesAndTextToTheEnd) {
+  const std::string body = SetA(0, 7) + Line(12) + Line(13) + "," + ReadMarker(0, 5) +
+                           ReadMarker(1, 6) + Cmd8(1, 4, 4500, 0, 0) + "\x82\xa0" + "x" +
+                           test::Quoted("#$,!@\\\"\x82\xa0") + SetA(1, 9);
+  test::InstallSceneImage(10, body);
+  Gvyk_event_loop_out_mod = 4242;
+  RunLive();
+
+  EXPECT_EQ(BankA(0), 7);
+  EXPECT_EQ(BankA(1), 9);  // the quote closed: the "$" after it is an assignment again
+  EXPECT_EQ(Ctx().line, 13);
+  EXPECT_EQ(LiveSceneRecord.inQuote, 0);
+  EXPECT_EQ(Ctx().offset, static_cast<int>(body.size()));  // at the terminating 0
+  EXPECT_EQ(LiveSceneRecord.stop, 1);
+  EXPECT_EQ(NewestMessage(), kSceneEnded);
+  EXPECT_EQ(Gvyk_event_loop_out_mod, 4242);                  // the end of the scene sets no code
+  EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);  // the fatal box, once
+
+  // A stopped scene does not run until it is loaded again.
+  RunLive();
+  EXPECT_EQ(Gvyk_event_loop_out_mod, kExitNotRun);
+  EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
+}
+
+TEST_F(RunScriptTest, EachWayOutSetsItsExitCode) {
+  struct Case {
+    const char* name;
+    std::string body;
+    void (*prepare)();
+    int code;
+  };
+  const std::string badTarget = test::Lit(1) + test::Op(test::op::kSet) + test::Lit(2);
+  const Case cases[] = {
+      {"stopped scene", ",", [] { LiveSceneRecord.stop = 1; }, kExitNotRun},
+      {"bad window", ",", [] { Ctx().msgWindow = 64; }, kExitBadMsgWindow},
+      {"bad assignment", badTarget, [] {}, kExitAssignFailed},
+      {"unhandled", Cmd8(1, 24, 0, 0, 0), [] {}, kExitUnhandled},
+      {"truncated command", ",#\x01\x04", [] {}, kExitStopped},
+      {"quitting", ",,", [] { QuitRequestFlag = 1; }, kExitQuit},
+      {"wait entered", Cmd8(1, 33, 0, 0, 0) + ",",
+       [] { CommandHandlerSlot(1, 33) = EnterTimeWait; }, kExitStateChanged},
+      {"stop request", Cmd8(1, 31, 0, 0, 0) + ",", [] { CommandHandlerSlot(1, 31) = RequestStop; },
+       kExitStopRequest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::InstallSceneImage(10, c.body);
+    LiveStateBlock.procState.state = kProcEvent;
+    LiveStateBlock.procStack.count = 0;
+    QuitRequestFlag = 0;
+    Ctx().msgWindow = 0;
+    c.prepare();
+    RunLive();
+    EXPECT_EQ(Gvyk_event_loop_out_mod, c.code);
+    CommandHandlerSlot(1, 33) = CommandHandlerSlot(1, 31) = nullptr;
+  }
+}
+
+TEST_F(RunScriptTest, AnUnhandledCommandStopsWithItsNumbers) {
+  // 1:4 opcodes 900 to 999 have no handler; 4000 and above pass without effect.
+  test::InstallSceneImage(10,
+                          Cmd8(1, 4, 4500, 0, 0) + SetA(0, 1) + Cmd8(1, 4, 999, 0, 0) + SetA(0, 2));
+  RunLive();
+  EXPECT_EQ(Gvyk_event_loop_out_mod, kExitUnhandled);
+  EXPECT_EQ(BankA(0), 1);
+  EXPECT_EQ(LiveSceneRecord.stop, 1);
+  EXPECT_EQ(NewestComment(), "Code = 001 : 004 : 00999");
+  // The position stays after the command's header.
+  EXPECT_EQ(Ctx().offset, 8 + static_cast<int>(SetA(0, 1).size()) + 8);
+}
+
+TEST_F(RunScriptTest, BothHeaderFormsDecodeAlike) {
+  CommandHandlerSlot(1, 62) = RecordCommand;
+  for (int form : {1, 2}) {
+    SCOPED_TRACE(form);
+    const std::string command =
+        form == 1 ? Cmd10(1, 62, 0x1234, -3, 200, 0xBEEF) : Cmd8(1, 62, 0x1234, -3, 200);
+    test::InstallSceneImage(10, command + SetA(0, form), form);
+    lastHeader = {};
+    RunLive();
+    EXPECT_EQ(BankA(0), form);  // the header's size was stepped over
+    EXPECT_EQ(lastHeader.type, 1);
+    EXPECT_EQ(lastHeader.module, 62);
+    EXPECT_EQ(lastHeader.opcode, 0x1234);
+    EXPECT_EQ(lastHeader.argCount, -3);
+    EXPECT_EQ(lastHeader.overload, 200);
+    EXPECT_EQ(lastSide, 1);
+  }
+}
+
+TEST_F(RunScriptTest, ObjectModulesGetTheirSide) {
+  struct Case {
+    int type, module, side;
+  };
+  const Case cases[] = {{1, 61, 0}, {1, 62, 1}, {1, 63, 0}, {1, 64, 1}, {1, 71, 0},
+                        {1, 72, 1}, {1, 80, 0}, {1, 82, 1}, {1, 83, 0}, {1, 94, 1},
+                        {2, 61, 0}, {2, 62, 1}, {2, 74, 1}, {2, 91, 1}, {2, 92, 0}};
+  for (const Case& c : cases) {
+    int side = -1;
+    FindCommandHandler({c.type, c.module, 0, 0, 0}, &side);
+    EXPECT_EQ(side, c.side) << c.type << ":" << c.module;
+  }
+}
+
+TEST_F(RunScriptTest, SoundGraphicsAndObjectModulesRestartTheTextTiming) {
+  struct Case {
+    int type, module, restarts;
+  };
+  const Case cases[] = {{1, 20, 1}, {1, 33, 1}, {1, 49, 1}, {1, 50, 0}, {1, 60, 1},
+                        {1, 65, 0}, {1, 73, 1}, {1, 94, 1}, {1, 95, 0}, {2, 20, 0},
+                        {2, 60, 1}, {2, 81, 1}, {0, 60, 0}, {1, 19, 0}};
+  for (const Case& c : cases) {
+    test::InstallSceneImage(10, Cmd8(c.type, c.module, 0, 0, 0));
+    MsgTextTimingRestart = 0;
+    RunLive();
+    EXPECT_EQ(Gvyk_event_loop_out_mod, kExitUnhandled);  // none of them has a handler yet
+    EXPECT_EQ(MsgTextTimingRestart, c.restarts) << c.type << ":" << c.module;
+  }
+}
+
+TEST_F(RunScriptTest, AChangedScreenIsShownBeforeTheScenarioGoesOn) {
+  CommandHandlerSlot(1, 33) = ChangeScreen;
+  test::InstallSceneImage(10, Cmd8(1, 33, 0, 0, 0) + SetA(0, 1));
+  RunLive();
+  EXPECT_EQ(Gvyk_event_loop_out_mod, kExitStateChanged);
+  EXPECT_EQ(CurrentProcState(), kProcDisp);
+  EXPECT_EQ(BankA(0), 0);
+
+  // With the display update mode set by the scenario the frame is not forced.
+  test::InstallSceneImage(10, Cmd8(1, 33, 0, 0, 0) + SetA(0, 1));
+  LiveStateBlock.procState.state = kProcEvent;
+  LiveStateBlock.displayUpdateMode = 1;
+  RunLive();
+  EXPECT_EQ(CurrentProcState(), kProcEvent);
+  EXPECT_EQ(BankA(0), 1);
+}
+
+TEST_F(RunScriptTest, TheBudgetEndsARunAfter10000StepsAndASecond) {
+  const std::string commas(30000, ',');
+  // Time runs fast: the 10,000 steps come last.
+  test::InstallSceneImage(10, commas);
+  clock_.StepPerRead(2000);
+  RunLive();
+  EXPECT_EQ(Gvyk_event_loop_out_mod, kExitBudget);
+  EXPECT_EQ(CurrentProcState(), kProcNop);
+  EXPECT_EQ(Ctx().offset, 10000);
+  EXPECT_EQ(SlowRunCount, 0);  // a run the budget ended is not a slow run
+
+  // Time runs slowly: the second comes last.
+  test::InstallSceneImage(10, commas);
+  LiveStateBlock.procState.state = kProcEvent;
+  clock_.StepPerRead(1);
+  RunLive();
+  EXPECT_EQ(Gvyk_event_loop_out_mod, kExitBudget);
+  EXPECT_GT(Ctx().offset, 10500);
+
+  // Without time passing the run is not cut.
+  test::InstallSceneImage(10, commas);
+  LiveStateBlock.procState.state = kProcEvent;
+  clock_.StepPerRead(0);
+  RunLive();
+  EXPECT_EQ(Ctx().offset, 30000);
+}
+
+TEST_F(RunScriptTest, SlowRunsHoldBackTheAnimationClockThreeTimesInARow) {
+  clock_.StepPerRead(200);
+  for (int run = 1; run <= 4; ++run) {
+    test::InstallSceneImage(10, ",,,");
+    LiveStateBlock.clockState.clockAdvanceValid = 1;
+    RunLive();
+    EXPECT_EQ(SlowRunCount, run < 3 ? run : 3);
+    EXPECT_EQ(LiveStateBlock.clockState.clockAdvanceValid, run <= 3 ? 0 : 1) << run;
+  }
+  clock_.StepPerRead(0);
+  test::InstallSceneImage(10, ",,,");
+  RunLive();
+  EXPECT_EQ(SlowRunCount, 2);
+}
+
+TEST_F(RunScriptTest, WarningImagesRunOnlyWhenBothFilesExist) {
+  test::GameFolder folder;
+  StrCopy(BaseFolderTable[kBaseSlotData], folder.Path().c_str(), kPathSize);
+  StrCopy(KindFolderTable[FoldNameKindSlot[7]], "G00", kPathSize);
+  const int packSlot = KindPackSlot[7];
+  KindPackSlot[7] = -1;
+  folder.AddFile("G00/___syseve_warning.g00", "x");
+
+  test::InstallSceneImage(10, SetA(0, 1));
+  WarningImageSequence = {0, 0};
+  SystemMenuSwitch = 1;
+  RunLive();
+  EXPECT_EQ(WarningImageSequence.done, 1);
+  EXPECT_EQ(SystemMenuSwitch, 1);
+  EXPECT_EQ(BankA(0), 1);  // the next step read the bytecode
+
+  folder.AddFile("G00/___syseve_black.g00", "x");
+  test::InstallSceneImage(10, SetA(0, 2));
+  WarningImageSequence = {0, 0};
+  RunLive();
+  // The first stage turns the system menu off; the last puts it back.
+  EXPECT_EQ(WarningImageSequence.done, 1);
+  EXPECT_EQ(WarningImageSequence.stage, 4);
+  EXPECT_EQ(SystemMenuSwitch, 1);
+  EXPECT_EQ(BankA(0), 2);
+  BaseFolderTable[kBaseSlotData][0] = '\0';
+  LoadKindFolderDefaults();
+  KindPackSlot[7] = packSlot;
+}
+
+TEST_F(RunScriptTest, PositionMarkersCopyWhatExistsAndBlankOperands) {
+  const uint8_t bytes[] = {'\n', 5, 0, ',', '@', 7, 0, '!', 9, 0, '$', 1, 2, 3};
+  uint8_t marker[kPosMarkerSize];
+  std::memset(marker, 0xEE, sizeof marker);
+  CopyPosMarker(bytes, sizeof bytes, 0, marker);
+  EXPECT_EQ(std::memcmp(marker, bytes, sizeof bytes), 0);
+  for (size_t i = sizeof bytes; i < sizeof marker; ++i) EXPECT_EQ(marker[i], 0) << i;
+
+  BlankMarkerOperands(marker);
+  const uint8_t blanked[] = {'\n', 0, 0, ',', '@', 0, 0, '!', 0, 0, '$', 1, 2, 3};
+  EXPECT_EQ(std::memcmp(marker, blanked, sizeof blanked), 0);
+
+  // A line marker in the last byte blanks nothing outside the marker.
+  uint8_t tail[kPosMarkerSize + 4] = {};
+  tail[kPosMarkerSize - 1] = '\n';
+  tail[kPosMarkerSize] = 0x55;
+  BlankMarkerOperands(tail);
+  EXPECT_EQ(tail[kPosMarkerSize], 0x55);
+}
+
+}  // namespace
+}  // namespace sf
