@@ -33,18 +33,6 @@ void RunVectorRows(NormalVectorRowFn rowFn) {
   });
 }
 
-NormalVectorRows RowsInUse() {
-  switch (LevelInUse()) {
-    case BlendVectorLevel::kScalar:
-      break;
-    case BlendVectorLevel::kSse2:
-      return Sse2NormalRows();
-    case BlendVectorLevel::kAvx2:
-      return Avx2NormalRows();
-  }
-  return {nullptr, nullptr, nullptr};
-}
-
 template <int kIndex>
 void RunScreenToneVectorRows(ScreenToneRowFn rowFn) {
   BlitStateRecord& st = BlitState;
@@ -87,18 +75,30 @@ BlendVectorLevel BestBlendVectorLevel() {
   return best;
 }
 
+NormalVectorRows NormalRowsInUse() {
+  switch (LevelInUse()) {
+    case BlendVectorLevel::kScalar:
+      break;
+    case BlendVectorLevel::kSse2:
+      return Sse2NormalRows();
+    case BlendVectorLevel::kAvx2:
+      return Avx2NormalRows();
+  }
+  return {nullptr, nullptr, nullptr};
+}
+
 void SetBlendVectorLevel(BlendVectorLevel level) {
   LevelInUse() = level <= BestBlendVectorLevel() ? level : BestBlendVectorLevel();
 }
 
 void FillRowWords(uint32_t* dst, int cols, uint32_t word) {
-  const VectorFillRowFn fill = RowsInUse().fill;
+  const VectorFillRowFn fill = NormalRowsInUse().fill;
   const int done = fill ? fill(reinterpret_cast<uint8_t*>(dst), cols, word) : 0;
   std::fill(dst + done, dst + std::max(cols, done), word);
 }
 
 bool RunNormalVectorLoop(int index) {
-  const NormalVectorRows rows = RowsInUse();
+  const NormalVectorRows rows = NormalRowsInUse();
   if (!rows.srcAlpha) return false;
   if (index == kIndexSrcAlpha) {
     RunVectorRows<kIndexSrcAlpha>(rows.srcAlpha);

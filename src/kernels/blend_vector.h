@@ -52,6 +52,9 @@ struct EffectVectorRows {
   ReverseFilterRowFn reverseFilter;
 };
 
+// The row bodies of the level in use; null members at the scalar level.
+NormalVectorRows NormalRowsInUse();
+
 NormalVectorRows Sse2NormalRows();
 EffectVectorRows Sse2EffectRows();
 // Null members when this build has no AVX2 form.

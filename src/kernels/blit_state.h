@@ -58,6 +58,15 @@ struct BlitStateRecord {
   int32_t maskStartCol;       // pattern column of the first drawn column
   const uint8_t* maskRowPtr;  // pattern row of the current row; the loops advance it
   const uint8_t* maskEnd;     // end of the pattern, where the row pointer wraps
+  // The stretch blit's geometry, apart from the full-feature loops' members above.
+  const uint32_t* stretchSrcPtr;  // first source pixel drawn
+  uint32_t* stretchDstPtr;        // first destination pixel drawn
+  int32_t stretchSrcPitch;        // bytes from one row to the next
+  int32_t stretchDstPitch;
+  int32_t stretchSrcW, stretchSrcH;  // the whole normalised rectangles, not the clipped parts
+  int32_t stretchDstW, stretchDstH;
+  int32_t stretchColErr, stretchCols;  // start error and steps of the x axis
+  int32_t stretchRowErr, stretchRows;  // the same of the y axis
 };
 
 extern BlitStateRecord BlitState;

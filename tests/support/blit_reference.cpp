@@ -261,6 +261,41 @@ void ReferenceFilterRect(int32_t x2, const FilterRectRecord& r) {
   }
 }
 
+void ReferenceStretchBlit(const StretchBlitRecord& r) {
+  if (!r.dstPixels || !r.srcPixels || (r.alpha & 0xFF) == 0 || !r.dstWidth || !r.srcWidth ||
+      !r.areaWidth || !r.dstHeight || !r.srcHeight || !r.areaHeight) {
+    return;
+  }
+  if (r.blendMode != 0 && r.blendMode != 1 && r.blendMode != 2 && r.blendMode != 4) return;
+  const int64_t sx1 = std::min(r.srcX1, r.srcX2), sx2 = std::max(r.srcX1, r.srcX2);
+  const int64_t sy1 = std::min(r.srcY1, r.srcY2), sy2 = std::max(r.srcY1, r.srcY2);
+  const int64_t dx1 = std::min(r.dstX1, r.dstX2), dx2 = std::max(r.dstX1, r.dstX2);
+  const int64_t dy1 = std::min(r.dstY1, r.dstY2), dy2 = std::max(r.dstY1, r.dstY2);
+  const int64_t sw = sx2 - sx1 + 1, sh = sy2 - sy1 + 1, dw = dx2 - dx1 + 1, dh = dy2 - dy1 + 1;
+  const auto sourceOf = [](int64_t k, int64_t s, int64_t d) {
+    if (s == d) return k;
+    return s < d ? k * s / d : (k * s + d - 1) / d;
+  };
+  int cx1, cy1, cx2, cy2;
+  ClipOf(r.clipX1, r.clipY1, r.clipX2, r.clipY2, r.dstWidth, r.dstHeight, cx1, cy1, cx2, cy2);
+  const PixelEffects e = EffectsOf(r.blendMode, r.useSrcAlpha, r.alpha, 0, r.reverse, 0, 0, 0, 0,
+                                   r.toneR, r.toneG, r.toneB, r.brightness);
+  for (int64_t Y = std::max<int64_t>({dy1, cy1, 0});
+       Y <= std::min<int64_t>({dy2, cy2, r.dstHeight - 1}); ++Y) {
+    const int64_t qy = sy1 + sourceOf(Y - dy1, sh, dh);
+    if (qy < r.areaY || qy >= int64_t{r.areaY} + r.areaHeight) continue;
+    for (int64_t X = std::max<int64_t>({dx1, cx1, 0});
+         X <= std::min<int64_t>({dx2, cx2, r.dstWidth - 1}); ++X) {
+      const int64_t qx = sx1 + sourceOf(X - dx1, sw, dw);
+      if (qx < r.areaX || qx >= int64_t{r.areaX} + r.areaWidth) continue;
+      ReferencePixel(e,
+                     reinterpret_cast<const uint8_t*>(r.srcPixels + (qy - r.areaY) * r.areaWidth +
+                                                      (qx - r.areaX)),
+                     reinterpret_cast<uint8_t*>(r.dstPixels + Y * r.dstWidth + X), -1);
+    }
+  }
+}
+
 std::vector<uint32_t> RandomPixels(std::mt19937& rng, int count) {
   std::vector<uint32_t> pixels(count);
   for (uint32_t& p : pixels) p = static_cast<uint32_t>(rng());
@@ -496,6 +531,92 @@ void ForceFilterCombination(std::mt19937& rng, FilterCase& c, bool masked, int i
   std::ostringstream what;
   what << "rect " << r.x1 << "," << r.y1 << " - " << c.x2 << "," << r.y2;
   return SamePixels(actual, expected, c.image, r.width, what.str());
+}
+
+namespace {
+
+// Two corners of a rectangle of `length` pixels starting near `from`, in either order.
+void RandomSpan(std::mt19937& rng, int from, int length, int32_t& a, int32_t& b) {
+  a = from;
+  b = from + length - 1;
+  if (rng() % 3 == 0) std::swap(a, b);
+}
+
+}  // namespace
+
+StretchCase RandomStretchCase(std::mt19937& rng) {
+  StretchCase c;
+  StretchBlitRecord& r = c.record;
+  r.dstWidth = Range(rng, 1, 32);
+  r.dstHeight = Range(rng, 1, 24);
+  c.dst = RandomSpritePixels(rng, r.dstWidth * r.dstHeight);
+  r.srcWidth = Range(rng, 1, 40);
+  r.srcHeight = Range(rng, 1, 40);
+  RandomSpan(rng, Range(rng, -4, 12), Range(rng, 1, 20), r.srcX1, r.srcX2);
+  RandomSpan(rng, Range(rng, -4, 12), Range(rng, 1, 20), r.srcY1, r.srcY2);
+  RandomSpan(rng, Range(rng, -10, r.dstWidth + 2), Range(rng, 1, 45), r.dstX1, r.dstX2);
+  RandomSpan(rng, Range(rng, -10, r.dstHeight + 2), Range(rng, 1, 35), r.dstY1, r.dstY2);
+  // Mostly the whole source rectangle, sometimes a piece of it.
+  r.areaX = Pick(rng, {std::min(r.srcX1, r.srcX2), Range(rng, -4, 14)});
+  r.areaY = Pick(rng, {std::min(r.srcY1, r.srcY2), Range(rng, -4, 14)});
+  r.areaWidth = Pick(rng, {std::abs(r.srcX2 - r.srcX1) + 1, Range(rng, 1, 24)});
+  r.areaHeight = Pick(rng, {std::abs(r.srcY2 - r.srcY1) + 1, Range(rng, 1, 24)});
+  c.src = RandomSpritePixels(rng, r.areaWidth * r.areaHeight);
+  RandomClip(rng, r.dstWidth, r.dstHeight, &r.clipX1);
+  r.useSrcAlpha = Pick(rng, {0, 1, 3});
+  r.alpha = Pick(rng, {255, 255, 255, 256, 511, 1, Range(rng, 0, 255)});
+  r.reverse = EffectAmount(rng);
+  r.toneR = Tone(rng);
+  r.toneG = Tone(rng);
+  r.toneB = Tone(rng);
+  r.brightness = Pick(rng, {0, 0, 0, 255, -255, 400, Range(rng, -255, 255)});
+  r.blendMode = Pick(rng, {0, 0, 0, 1, 2, 4, 4, 3, 5, -1});
+  return c;
+}
+
+void ForceStretchGroup(std::mt19937& rng, StretchCase& c, int mode, int group, int xRule,
+                       int yRule) {
+  StretchBlitRecord& r = c.record;
+  r.blendMode = mode;
+  r.useSrcAlpha = group & 1;
+  r.alpha = (group & 2) ? Range(rng, 1, 254) : Pick(rng, {255, 511});
+  ForceTones(rng, r, group & 4);
+  r.reverse = (group & 8) ? Range(rng, 1, 255) : Pick(rng, {0, 256});
+  // Lengths that give each axis its rule.
+  const auto lengths = [&](int rule, int& s, int& d) {
+    s = Range(rng, rule == 2 ? 2 : 1, 20);
+    d = rule == 0 ? s : rule == 1 ? s + Range(rng, 1, 25) : Range(rng, 1, s - 1);
+  };
+  int sw, dw, sh, dh;
+  lengths(xRule, sw, dw);
+  lengths(yRule, sh, dh);
+  RandomSpan(rng, std::min(r.srcX1, r.srcX2), sw, r.srcX1, r.srcX2);
+  RandomSpan(rng, std::min(r.srcY1, r.srcY2), sh, r.srcY1, r.srcY2);
+  RandomSpan(rng, std::min(r.dstX1, r.dstX2), dw, r.dstX1, r.dstX2);
+  RandomSpan(rng, std::min(r.dstY1, r.dstY2), dh, r.dstY1, r.dstY2);
+  if (rng() % 4 != 0) {  // mostly a source block of the whole source rectangle
+    r.areaX = std::min(r.srcX1, r.srcX2);
+    r.areaY = std::min(r.srcY1, r.srcY2);
+    r.areaWidth = sw;
+    r.areaHeight = sh;
+    c.src = RandomSpritePixels(rng, sw * sh);
+  }
+}
+
+::testing::AssertionResult MatchesStretchReference(const StretchCase& c) {
+  std::vector<uint32_t> actual = c.dst, expected = c.dst;
+  StretchBlitRecord r = c.record;
+  r.srcPixels = c.src.data();
+  r.dstPixels = actual.data();
+  StretchBlit(r);
+  r.dstPixels = expected.data();
+  ReferenceStretchBlit(r);
+  std::ostringstream what;
+  what << "mode " << r.blendMode << ", src " << r.srcX1 << "," << r.srcY1 << " - " << r.srcX2 << ","
+       << r.srcY2 << " area " << r.areaX << "," << r.areaY << " " << r.areaWidth << "x"
+       << r.areaHeight << ", dst " << r.dstX1 << "," << r.dstY1 << " - " << r.dstX2 << ","
+       << r.dstY2;
+  return SamePixels(actual, expected, c.dst, r.dstWidth, what.str());
 }
 
 }  // namespace sf::test

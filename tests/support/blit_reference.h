@@ -11,6 +11,7 @@
 
 #include "graphics/filter_rect.h"
 #include "graphics/full_blit.h"
+#include "graphics/stretch_blit.h"
 #include "kernels/blend_vector.h"
 
 namespace sf::test {
@@ -39,6 +40,10 @@ void ReferenceFullBlit(int32_t destX, const FullBlitRecord& record);
 
 // Changes what FilterRectInPlace changes.
 void ReferenceFilterRect(int32_t x2, const FilterRectRecord& record);
+
+// Draws what StretchBlit draws: each destination pixel k of the destination rectangle takes
+// source pixel k, floor(k S / D) or ceil(k S / D) of the source rectangle, computed anew.
+void ReferenceStretchBlit(const StretchBlitRecord& record);
 
 // trunc(a * x / 255), truncating toward zero.
 int Mul255(int a, int x);
@@ -100,5 +105,24 @@ void ForceFilterCombination(std::mt19937& rng, FilterCase& c, bool masked, int i
 
 // Runs FilterRectInPlace and the reference on copies of the image and compares all bytes.
 ::testing::AssertionResult MatchesFilterReference(const FilterCase& c);
+
+// One stretch with its own destination and source block; the pointers are filled in when it is
+// run.
+struct StretchCase {
+  std::vector<uint32_t> dst;
+  std::vector<uint32_t> src;  // areaWidth x areaHeight pixels
+  StretchBlitRecord record{};
+};
+
+// Random images, rectangles (either order, any sizes), area, clip, effects and mode.
+StretchCase RandomStretchCase(std::mt19937& rng);
+
+// Makes the case reach group `group` (source alpha 1, constant alpha below 255 2, tone 4,
+// reverse 8) of `mode` with the x and y rules 0 equal, 1 enlarging, 2 reducing.
+void ForceStretchGroup(std::mt19937& rng, StretchCase& c, int mode, int group, int xRule,
+                       int yRule);
+
+// Runs StretchBlit and the reference on copies of the destination and compares all bytes.
+::testing::AssertionResult MatchesStretchReference(const StretchCase& c);
 
 }  // namespace sf::test
