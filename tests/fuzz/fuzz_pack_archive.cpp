@@ -13,25 +13,12 @@
 #include "base/memory.h"
 #include "base/pack_archive.h"
 #include "base/sjis_string.h"
+#include "fuzz_folder.h"
 
 namespace {
 
 constexpr int kSlot = 5;
 constexpr int kKind = 13;  // a kind folder that does not exist in the fuzz folder
-
-std::filesystem::path FuzzPath() {
-  return std::filesystem::temp_directory_path() /
-         ("sunfable_fuzz_pack_" + std::to_string(getpid()));
-}
-
-const std::string& FuzzFolder() {
-  static const std::string folder = [] {
-    std::filesystem::create_directories(FuzzPath());
-    std::atexit([] { std::filesystem::remove_all(FuzzPath()); });
-    return FuzzPath().string();
-  }();
-  return folder;
-}
 
 void Load(const char* name) {
   sf::MemBlock block;
@@ -48,7 +35,7 @@ void Load(const char* name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& folder = FuzzFolder();
+  const std::string& folder = FuzzFolder("sunfable_fuzz_pack_");
   sf::StrCopy(sf::BaseFolderTable[0], folder.c_str(), sf::kPathSize);
   sf::StrCopy(sf::BaseFolderTable[sf::kBaseSlotData], folder.c_str(), sf::kPathSize);
   sf::LoadKindFolderDefaults();

@@ -48,18 +48,10 @@ class SceneFilesTest : public ::testing::Test {
     DebugMsgRingInit();
     beeps.clear();
     DebugMsgEngine.beep = RecordBeep;
-    GameexeRebuild(Gameexe.program);
-    LoadKindFolderDefaults();
-    StrCopy(BaseFolderTable[0], game_.PathOf("data").c_str(), kPathSize);
-    StrCopy(BaseFolderTable[kBaseSlotData], game_.PathOf("base").c_str(), kPathSize);
-    game_.AddFolder("data");
-    game_.AddFolder("base/TXT");
-    SetMode(2);
-    SeenPackInBaseFolder = 1;
-    SeenPackBaseOffset = 0;
     ctx_->loadedScene = -1;
   }
   void TearDown() override {
+    GameexeRebuild(Gameexe.program);
     ReleaseSceneData(*ctx_, rec_);
     FreeSeenPackIndex();
     MemFree(NamaeControl);
@@ -72,16 +64,9 @@ class SceneFilesTest : public ::testing::Test {
 
   static void SetMode(int mode) { Gameexe.program.foldNameTable[0].mode = mode; }
 
-  void WriteTxt(int n, const std::vector<uint8_t>& file) {
-    game_.AddFile(Name("base/TXT/", n), file);
-  }
-  void WriteData(int n, const std::vector<uint8_t>& file) { game_.AddFile(Name("data/", n), file); }
-  void WritePack(const std::vector<uint8_t>& pack) { game_.AddFile("data/SEEN.TXT", pack); }
-  static std::string Name(const char* folder, int n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%sSeen%04d.txt", folder, n);
-    return name;
-  }
+  void WriteTxt(int n, const std::vector<uint8_t>& file) { scenes_.WriteTxt(n, file); }
+  void WriteData(int n, const std::vector<uint8_t>& file) { scenes_.WriteData(n, file); }
+  void WritePack(const std::vector<uint8_t>& pack) { scenes_.WritePack(pack); }
 
   // Builds the tables the start-up builds, then loads scene n; the bytecode, or "(failed)".
   std::string Load(int n) {
@@ -103,7 +88,8 @@ class SceneFilesTest : public ::testing::Test {
     return e.message.Text();
   }
 
-  test::GameFolder game_;
+  test::SceneFolder scenes_;
+  test::GameFolder& game_ = scenes_.Game();
   std::unique_ptr<InterpContext> ctx_ = std::make_unique<InterpContext>();
   SceneRecord rec_;
 };
@@ -123,10 +109,7 @@ TEST_F(SceneFilesTest, LooseFilesInTheDataFolderWinThenTheTxtFolderThenThePack) 
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " txt " << c.txt << " data " << c.data
                                     << " pack " << c.pack);
-    std::filesystem::remove_all(game_.PathOf("data"));
-    std::filesystem::remove_all(game_.PathOf("base"));
-    game_.AddFolder("data");
-    game_.AddFolder("base/TXT");
+    scenes_.Clear();
     SetMode(c.mode);
     if (c.txt) WriteTxt(12, SeenFileBuilder().Bytecode("txt").Build());
     if (c.data) WriteData(12, SeenFileBuilder().Bytecode("data").Build());

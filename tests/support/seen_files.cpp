@@ -1,10 +1,16 @@
 #include "support/seen_files.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
+#include "base/folders.h"
 #include "base/lzss.h"
 #include "base/memory.h"
 #include "base/scramble_tables.h"
+#include "base/sjis_string.h"
+#include "config/gameexe_config.h"
+#include "interpreter/scene_files.h"
 
 namespace sf::test {
 
@@ -132,6 +138,48 @@ std::vector<uint8_t> SeenPackWriter::Build() const {
     PutInt(pack, scene * 8 + 4, record.second);
   }
   return pack;
+}
+
+namespace {
+
+std::string SceneFileName(const char* folder, int scene) {
+  char name[48];
+  std::snprintf(name, sizeof name, "%sSeen%04d.txt", folder, scene);
+  return name;
+}
+
+}  // namespace
+
+SceneFolder::SceneFolder() {
+  Clear();
+  LoadKindFolderDefaults();
+  StrCopy(BaseFolderTable[0], game_.PathOf("data").c_str(), kPathSize);
+  StrCopy(BaseFolderTable[kBaseSlotData], game_.PathOf("base").c_str(), kPathSize);
+  Gameexe.program.foldNameTable[0].mode = 2;
+  StrCopy(Gameexe.program.foldNameTable[0].pack, "SEEN.TXT",
+          sizeof Gameexe.program.foldNameTable[0].pack);
+  SeenPackInBaseFolder = 1;
+  SeenPackBaseOffset = 0;
+}
+
+void SceneFolder::WriteData(int scene, const std::vector<uint8_t>& file) {
+  game_.AddFile(SceneFileName("data/", scene), file);
+}
+
+void SceneFolder::WriteTxt(int scene, const std::vector<uint8_t>& file) {
+  game_.AddFile(SceneFileName("base/TXT/", scene), file);
+}
+
+void SceneFolder::WritePack(const std::vector<uint8_t>& pack) {
+  game_.AddFile("data/SEEN.TXT", pack);
+}
+
+void SceneFolder::Clear() {
+  std::error_code error;
+  std::filesystem::remove_all(game_.PathOf("data"), error);
+  std::filesystem::remove_all(game_.PathOf("base"), error);
+  game_.AddFolder("data");
+  game_.AddFolder("base/TXT");
 }
 
 }  // namespace sf::test

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/game_folder.h"
+
 namespace sf::test {
 
 class SeenFileBuilder {
@@ -55,6 +57,26 @@ class SeenPackWriter {
  private:
   std::map<int, std::vector<uint8_t>> files_;
   std::map<int, std::pair<int32_t, int32_t>> records_;
+};
+
+// A game folder laid out for scenes: its "data" folder is the data folder (base 0), "base" the
+// base of the kind folders (base 5) with the TXT folder in it. The constructor points the folder
+// slots there and selects loose files and the pack (TXT mode 2) with the pack "SEEN.TXT" in the
+// data folder.
+class SceneFolder {
+ public:
+  SceneFolder();
+
+  void WriteData(int scene, const std::vector<uint8_t>& file);  // data \ SeenNNNN.txt
+  void WriteTxt(int scene, const std::vector<uint8_t>& file);   // base \ TXT \ SeenNNNN.txt
+  void WritePack(const std::vector<uint8_t>& pack);             // data \ SEEN.TXT
+  // Removes every scene file and the pack.
+  void Clear();
+
+  GameFolder& Game() { return game_; }
+
+ private:
+  GameFolder game_;
 };
 
 }  // namespace sf::test
