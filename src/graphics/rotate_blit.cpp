@@ -24,24 +24,12 @@ double RotateCosTable[3600];
 
 namespace {
 
+constexpr double kCoordLimit = 1 << 30;
+
 bool sinCosBuilt = false;
 MemBlock rowBuffer;
 int32_t rowBufferCapacity = 0;
 int mmxDetected = -1;  // asked once per run, at the first smooth request that gets that far
-
-// Coordinates far beyond any image are held to this before they become integers.
-constexpr double kCoordLimit = 1 << 30;
-
-int64_t TruncToInt(double v) {
-  return static_cast<int64_t>(std::trunc(std::clamp(v, -kCoordLimit, kCoordLimit)));
-}
-int64_t CeilToInt(double v) {
-  return static_cast<int64_t>(std::ceil(std::clamp(v, -kCoordLimit, kCoordLimit)));
-}
-
-struct Point {
-  double x, y;
-};
 
 // What RotateBlit leaves for its row renderers.
 struct RotateRowStateRecord {
@@ -188,7 +176,7 @@ struct RotateScan {
   int32_t dstWidth;
   int32_t clipX1, clipY1, clipX2, clipY2;
   double cx, cy, px, py, zx, zy;  // zooms corrected, never 0
-  Point p[4];
+  RotatePoint p[4];
 };
 
 void RenderRow(const RotateScan& s, int64_t x, int64_t y, double u, double v, double du, double dv,
@@ -199,9 +187,9 @@ void RenderRow(const RotateScan& s, int64_t x, int64_t y, double u, double v, do
 }
 
 void RotateScanAxisAligned(const RotateScan& s) {
-  int64_t top = TruncToInt(s.p[0].y), bottom = CeilToInt(s.p[2].y);
+  int64_t top = TruncToCoord(s.p[0].y), bottom = CeilToCoord(s.p[2].y);
   if (top > s.clipY2 || bottom < s.clipY1) return;
-  const int64_t a = TruncToInt(s.p[0].x), b = CeilToInt(s.p[1].x);
+  const int64_t a = TruncToCoord(s.p[0].x), b = CeilToCoord(s.p[1].x);
   int64_t left = std::min(a, b), right = std::max(a, b);
   if (left > s.clipX2 || right < s.clipX1) return;
   // The steps divide by the pixel count, not the interval count.
@@ -228,18 +216,12 @@ void RotateScanAxisAligned(const RotateScan& s) {
   }
 }
 
-// The x of a polygon side at height fy; a side without height stands for its end point.
-double SideX(const Point& from, const Point& to, double fy) {
-  if (to.y == from.y) return to.x;
-  return from.x + (fy - from.y) * (to.x - from.x) / (to.y - from.y);
-}
-
 void RotateScanPolygon(const RotateScan& s, double sinInv, double cosInv) {
-  const Point* sidesA[2][2] = {{&s.p[0], &s.p[1]}, {&s.p[1], &s.p[2]}};
-  const Point* sidesB[2][2] = {{&s.p[0], &s.p[3]}, {&s.p[3], &s.p[2]}};
+  const RotatePoint* sidesA[2][2] = {{&s.p[0], &s.p[1]}, {&s.p[1], &s.p[2]}};
+  const RotatePoint* sidesB[2][2] = {{&s.p[0], &s.p[3]}, {&s.p[3], &s.p[2]}};
   int sideA = 0, sideB = 0;
   double fy = s.p[0].y;
-  int64_t y = TruncToInt(s.p[0].y);
+  int64_t y = TruncToCoord(s.p[0].y);
   // Rows above the clip are passed in one jump: which sides are in use depends on fy alone.
   if (y < s.clipY1) {
     fy += static_cast<double>(s.clipY1 - y);
@@ -247,7 +229,7 @@ void RotateScanPolygon(const RotateScan& s, double sinInv, double cosInv) {
   }
   // Moves an edge on to its second side when fy has passed the end of the one in use; false
   // when the edge has no side left (the scan ends).
-  auto advance = [&fy](const Point* sides[2][2], int& side) {
+  auto advance = [&fy](const RotatePoint* sides[2][2], int& side) {
     while (sides[side][1]->y < fy) {
       if (side == 1) return false;
       side = 1;
@@ -256,9 +238,9 @@ void RotateScanPolygon(const RotateScan& s, double sinInv, double cosInv) {
   };
   for (; y <= s.clipY2; ++y, fy += 1.0) {
     if (!advance(sidesA, sideA) || !advance(sidesB, sideB)) return;
-    const double xA = SideX(*sidesA[sideA][0], *sidesA[sideA][1], fy);
-    const double xB = SideX(*sidesB[sideB][0], *sidesB[sideB][1], fy);
-    int64_t xs = TruncToInt(std::min(xA, xB)), xe = CeilToInt(std::max(xA, xB));
+    const double xA = RotateSideX(*sidesA[sideA][0], *sidesA[sideA][1], fy);
+    const double xB = RotateSideX(*sidesB[sideB][0], *sidesB[sideB][1], fy);
+    int64_t xs = TruncToCoord(std::min(xA, xB)), xe = CeilToCoord(std::max(xA, xB));
     if (xs > s.clipX2 || xe < s.clipX1) continue;
     const double dY = static_cast<double>(y) - s.py;
     const double dXs = static_cast<double>(xs) - s.px, dXe = static_cast<double>(xe) - s.px;
@@ -284,6 +266,40 @@ double CorrectZoom(double zoom, int64_t edge) {
 }
 
 }  // namespace
+
+int64_t TruncToCoord(double v) {
+  return static_cast<int64_t>(std::trunc(std::clamp(v, -kCoordLimit, kCoordLimit)));
+}
+
+int64_t CeilToCoord(double v) {
+  return static_cast<int64_t>(std::ceil(std::clamp(v, -kCoordLimit, kCoordLimit)));
+}
+
+double RotateSideX(const RotatePoint& from, const RotatePoint& to, double fy) {
+  if (to.y == from.y) return to.x;
+  return from.x + (fy - from.y) * (to.x - from.x) / (to.y - from.y);
+}
+
+void MapRotatedCorners(const RotatePoint corners[4], int32_t angle, bool mirrorY, double px,
+                       double py, RotatePoint out[4]) {
+  if (angle == 0) {
+    for (int k = 0; k < 4; ++k) {
+      const RotatePoint& c = corners[mirrorY ? 3 - k : k];
+      out[k] = {c.x + px, c.y + py};
+    }
+    return;
+  }
+  BuildSinCosTables();
+  const double sine = RotateSinTable[angle], cosine = RotateCosTable[angle];
+  RotatePoint mapped[4];
+  int top = 0;
+  for (int k = 0; k < 4; ++k) {
+    mapped[k] = {corners[k].x * cosine - corners[k].y * sine + px,
+                 corners[k].x * sine + corners[k].y * cosine + py};
+    if (mapped[k].y < mapped[top].y) top = k;
+  }
+  for (int k = 0; k < 4; ++k) out[k] = mapped[(top + k) % 4];
+}
 
 void BuildSinCosTables() {
   if (sinCosBuilt) return;
@@ -417,35 +433,20 @@ void RotateBlit(RotateBlitRecord r) {
   s.zy = zy;
   const double x1 = (r.srcX1 - s.cx) * zx, x2 = (static_cast<double>(right) - s.cx) * zx;
   const double y1 = (r.srcY1 - s.cy) * zy, y2 = (static_cast<double>(bottom) - s.cy) * zy;
-  const Point corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
-  if (angle == 0) {
-    for (int k = 0; k < 4; ++k) {
-      const Point& c = corners[r.zoomY >= 0 ? k : 3 - k];
-      s.p[k] = {c.x + s.px, c.y + s.py};
-    }
-  } else {
-    const double sine = RotateSinTable[angle], cosine = RotateCosTable[angle];
-    Point mapped[4];
-    int top = 0;
-    for (int k = 0; k < 4; ++k) {
-      mapped[k] = {corners[k].x * cosine - corners[k].y * sine + s.px,
-                   corners[k].x * sine + corners[k].y * cosine + s.py};
-      if (mapped[k].y < mapped[top].y) top = k;
-    }
-    for (int k = 0; k < 4; ++k) s.p[k] = mapped[(top + k) % 4];
-  }
+  const RotatePoint corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+  MapRotatedCorners(corners, angle, r.zoomY < 0, s.px, s.py, s.p);
 
   double minX = s.p[0].x, maxX = s.p[0].x, minY = s.p[0].y, maxY = s.p[0].y;
-  for (const Point& q : s.p) {
+  for (const RotatePoint& q : s.p) {
     minX = std::min(minX, q.x);
     maxX = std::max(maxX, q.x);
     minY = std::min(minY, q.y);
     maxY = std::max(maxY, q.y);
   }
-  const int64_t coverX1 = std::max<int64_t>(TruncToInt(minX), r.clipX1);
-  const int64_t coverY1 = std::max<int64_t>(TruncToInt(minY), r.clipY1);
-  const int64_t coverX2 = std::min<int64_t>(CeilToInt(maxX), r.clipX2);
-  const int64_t coverY2 = std::min<int64_t>(CeilToInt(maxY), r.clipY2);
+  const int64_t coverX1 = std::max<int64_t>(TruncToCoord(minX), r.clipX1);
+  const int64_t coverY1 = std::max<int64_t>(TruncToCoord(minY), r.clipY1);
+  const int64_t coverX2 = std::min<int64_t>(CeilToCoord(maxX), r.clipX2);
+  const int64_t coverY2 = std::min<int64_t>(CeilToCoord(maxY), r.clipY2);
   if (report) {
     *r.outX1 = static_cast<int32_t>(coverX1);
     *r.outY1 = static_cast<int32_t>(coverY1);

@@ -58,6 +58,25 @@ extern double RotateSinTable[3600];
 extern double RotateCosTable[3600];
 void BuildSinCosTables();
 
+// Geometry that the 32-bit and the byte-image rotation share.
+struct RotatePoint {
+  double x, y;
+};
+
+// Maps the corners (relative to the centre) forward by the angle (0..3599) and moves them by
+// (px, py); out[0] is the top vertex (the lower corner number on a tie) and the others follow in
+// corner order. At angle 0 the corners only move, in the order 3, 2, 1, 0 when the y zoom is
+// negative.
+void MapRotatedCorners(const RotatePoint corners[4], int32_t angle, bool mirrorY, double px,
+                       double py, RotatePoint out[4]);
+
+// The x of a polygon side at height fy; a side without height stands for its end point.
+double RotateSideX(const RotatePoint& from, const RotatePoint& to, double fy);
+
+// Coordinates far beyond any image are held to +-2^30 before they become integers.
+int64_t TruncToCoord(double v);
+int64_t CeilToCoord(double v);
+
 // Makes the row buffer of the effect rows hold at least n pixels; it only grows.
 void GrowRotateRowBuffer(int32_t n);
 
