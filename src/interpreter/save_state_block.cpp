@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/clocks.h"
+#include "graphics/grp_stack.h"
 
 namespace sf {
 
@@ -16,6 +17,7 @@ std::int32_t& AnimClock = LiveStateBlock.clockState.animClock;
 std::int32_t& FaderClock = LiveStateBlock.clockState.faderClock;
 TimerTable& LiveTimerTable = LiveStateBlock.timerTable;
 CounterTable& LiveCounterTable = LiveStateBlock.counterTable;
+std::int32_t& GrpKeepMark = LiveStateBlock.grpKeepMark;
 
 void ClearSaveStateBlock(SaveStateBlock& block) { std::memset(&block, 0, sizeof block); }
 

@@ -21,11 +21,8 @@
 
 namespace sf {
 
-RedrawRectListRecord RedrawRectList = {};
-
 namespace {
 
-constexpr char kRedrawRectTag[] = "REDISPRECT";
 constexpr int kFitOneToOne = 0;
 constexpr int kFitInside = 1;
 constexpr int kFitStretch = 2;
@@ -315,25 +312,6 @@ void PresentZoomed() {
   const platform::Rect source{static_cast<int>(x0), static_cast<int>(sh - y0 - height),
                               static_cast<int>(width), static_cast<int>(height)};
   Present(source, {w.pictureLeft, w.pictureTop - w.menuBarCut, w.pictureWidth, w.pictureHeight});
-}
-
-void PushRedrawRect(RedrawRectListRecord& list, int x1, int y1, int x2, int y2) {
-  if (list.block.handle == 0 || list.count >= list.capacity) {
-    // A new block is filled before the old one goes, so a failed allocation keeps the list.
-    MemBlock grown;
-    const int capacity = (list.block.handle == 0 ? 0 : list.capacity) + kRedrawRectGrowth;
-    MemAlloc(grown, capacity * static_cast<int>(sizeof(RedrawRect)), kRedrawRectTag);
-    if (grown.handle == 0) return;
-    if (list.block.handle != 0) {
-      std::memcpy(grown.data, list.block.data, sizeof(RedrawRect) * list.count);
-      MemFree(list.block);
-    } else {
-      list.count = 0;
-    }
-    list.block = grown;
-    list.capacity = capacity;
-  }
-  list.block.As<RedrawRect>()[list.count++] = {x1, y1, x2, y2};
 }
 
 void RequestFullRedraw() {

@@ -5,27 +5,9 @@
 
 #include <cstdint>
 
-#include "base/memory.h"
+#include "graphics/redraw_map.h"
 
 namespace sf {
-
-// A changed screen rectangle, inclusive corners in screen pixels.
-struct RedrawRect {
-  std::int32_t x1, y1, x2, y2;
-};
-
-// The changed screen rectangles of the frame: the render fills it, the presentation reads it.
-struct RedrawRectListRecord {
-  MemBlock block;  // capacity RedrawRects, tag "REDISPRECT"; no block while empty
-  std::int32_t capacity;
-  std::int32_t count;
-
-  const RedrawRect* Items() const { return block.As<const RedrawRect>(); }
-};
-extern RedrawRectListRecord RedrawRectList;
-
-// The list grows by this many rectangles at a time.
-constexpr int kRedrawRectGrowth = 512;
 
 // A client-area rectangle with exclusive right and bottom edges, as the window repaints it.
 struct ClientRect {
@@ -57,8 +39,6 @@ void PresentUnscaled();
 void PresentScaled();
 void PresentZoomed();
 
-// Appends a rectangle as given (no clipping), growing the list by kRedrawRectGrowth.
-void PushRedrawRect(RedrawRectListRecord& list, int x1, int y1, int x2, int y2);
 // Makes the list the one whole-screen rectangle.
 void RequestFullRedraw();
 

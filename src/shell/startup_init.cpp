@@ -15,6 +15,7 @@
 #include "debugger/debug_window.h"
 #include "debugger/flag_ini.h"
 #include "graphics/graphics_resources.h"
+#include "graphics/redraw_map.h"
 #include "interpreter/alloc_banks.h"
 #include "interpreter/databases.h"
 #include "interpreter/plugins.h"
@@ -46,7 +47,6 @@ int SaveEnabledFlag = 0;
 CommandLineSwitches StartUpSwitches{};
 int SaveFolderCdDrive = -1;
 int ShuttingDownFlag = 0;
-RedrawMapRecord RedrawMap;
 
 namespace {
 
@@ -334,11 +334,7 @@ void ApplyInitialFontSettings() {
 }
 
 void InitRedrawMapAndRuntime() {
-  const int columns = (MainWindow.screenWidth + kRedrawCellSize - 1) / kRedrawCellSize;
-  const int rows = (MainWindow.screenHeight + kRedrawCellSize - 1) / kRedrawCellSize;
-  MemAlloc(RedrawMap.cells, columns * rows, "VYK_DISP_AREA_MAP");
-  RedrawMap.columns = columns;
-  RedrawMap.rows = rows;
+  RedrawMapCreate(MainWindow.screenWidth, MainWindow.screenHeight);
   BuildKeyIndexMap();
   ReleaseCursorClip();
   ResetBgmSoundRequest();
@@ -395,9 +391,7 @@ void ShutdownSystem() {
   CloseResolutionDialog();
   CloseAllDebugWindows();
   DebugMsgRingFree();
-  MemFree(RedrawMap.cells);
-  RedrawMap.columns = 0;
-  RedrawMap.rows = 0;
+  RedrawMapFree();
   FreeStartUpData();
   FreeFlagIni();
   PackCloseAll();

@@ -23,16 +23,6 @@ extern int SaveFolderCdDrive;
 // 1 from the first step of ShutdownSystem: the restart command is ignored from then on.
 extern int ShuttingDownFlag;
 
-// One byte per 8x8-pixel cell of the screen, non-zero for a cell to redraw; allocated once for
-// the screen size of the run (tag "VYK_DISP_AREA_MAP", zero-filled).
-struct RedrawMapRecord {
-  MemBlock cells;
-  int columns = 0;  // the screen width divided by 8, rounded up
-  int rows = 0;
-};
-extern RedrawMapRecord RedrawMap;
-constexpr int kRedrawCellSize = 8;
-
 // Runs the whole start-up sequence; returns 0 (no step stops it).
 int InitSystemAtStartUp();
 

@@ -12,6 +12,7 @@
 #include "base/memory.h"
 #include "base/pack_archive.h"
 #include "config/gameexe_config.h"
+#include "graphics/redraw_map.h"
 #include "interpreter/scene_files.h"
 #include "platform/headless/headless.h"
 #include "shell/main_window_state.h"
@@ -156,7 +157,7 @@ TEST_F(StartUpTest, RedrawMapHasOneCellPerEightPixelsRoundedUp) {
     EXPECT_EQ(RedrawMap.rows, c.rows) << c.height;
     ASSERT_NE(RedrawMap.cells.handle, 0u);
     EXPECT_EQ(RedrawMap.cells.As<unsigned char>()[c.columns * c.rows - 1], 0);
-    MemFree(RedrawMap.cells);
+    RedrawMapFree();
   }
 }
 

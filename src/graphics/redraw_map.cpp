@@ -1,0 +1,136 @@
+#include "graphics/redraw_map.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace sf {
+
+RedrawMapRecord RedrawMap;
+RedrawRectListRecord RedrawRectList = {};
+int FullRedrawFlag = 0;
+
+namespace {
+
+constexpr char kRedrawRectTag[] = "REDISPRECT";
+
+// Orders the corners and cuts the rectangle to the screen; false when nothing of it is on the
+// screen.
+bool ClipToScreen(int& x1, int& y1, int& x2, int& y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (x2 < 0 || y2 < 0 || x1 >= RedrawMap.screenWidth || y1 >= RedrawMap.screenHeight) {
+    return false;
+  }
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, RedrawMap.screenWidth - 1);
+  y2 = std::min(y2, RedrawMap.screenHeight - 1);
+  return true;
+}
+
+std::uint8_t* Cells() { return RedrawMap.cells.As<std::uint8_t>(); }
+
+// Sets the cells of the pixel rectangle, already on the screen, to value.
+void SetCells(int x1, int y1, int x2, int y2, std::uint8_t value) {
+  const int cx1 = x1 / kRedrawCellSize, cx2 = x2 / kRedrawCellSize;
+  for (int cy = y1 / kRedrawCellSize; cy <= y2 / kRedrawCellSize; ++cy) {
+    std::memset(Cells() + cy * RedrawMap.columns + cx1, value, cx2 - cx1 + 1);
+  }
+}
+
+}  // namespace
+
+void RedrawMapCreate(int screenWidth, int screenHeight) {
+  const int columns = (screenWidth + kRedrawCellSize - 1) / kRedrawCellSize;
+  const int rows = (screenHeight + kRedrawCellSize - 1) / kRedrawCellSize;
+  MemAlloc(RedrawMap.cells, columns * rows, "VYK_DISP_AREA_MAP");
+  RedrawMap.columns = columns;
+  RedrawMap.rows = rows;
+  RedrawMap.screenWidth = screenWidth;
+  RedrawMap.screenHeight = screenHeight;
+}
+
+void RedrawMapFree() {
+  MemFree(RedrawMap.cells);
+  RedrawMap = {};
+}
+
+void PushRedrawRect(RedrawRectListRecord& list, int x1, int y1, int x2, int y2) {
+  if (list.block.handle == 0 || list.count >= list.capacity) {
+    // A new block is filled before the old one goes, so a failed allocation keeps the list.
+    MemBlock grown;
+    const int capacity = (list.block.handle == 0 ? 0 : list.capacity) + kRedrawRectGrowth;
+    MemAlloc(grown, capacity * static_cast<int>(sizeof(RedrawRect)), kRedrawRectTag);
+    if (grown.handle == 0) return;
+    if (list.block.handle != 0) {
+      std::memcpy(grown.data, list.block.data, sizeof(RedrawRect) * list.count);
+      MemFree(list.block);
+    } else {
+      list.count = 0;
+    }
+    list.block = grown;
+    list.capacity = capacity;
+  }
+  list.block.As<RedrawRect>()[list.count++] = {x1, y1, x2, y2};
+}
+
+void RedrawMarkRect(int x1, int y1, int x2, int y2) {
+  if (RedrawMap.cells.handle == 0 || !ClipToScreen(x1, y1, x2, y2)) return;
+  SetCells(x1, y1, x2, y2, 1);
+}
+
+void RedrawClearRect(int x1, int y1, int x2, int y2) {
+  if (RedrawMap.cells.handle == 0) return;
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  // Shrunk by 7 pixels on each side, the rectangle touches exactly the cells it covers whole.
+  const std::int64_t inner[4] = {std::int64_t{x1} + 7, std::int64_t{y1} + 7, std::int64_t{x2} - 7,
+                                 std::int64_t{y2} - 7};
+  if (inner[0] > inner[2] || inner[1] > inner[3]) return;
+  int cx1 = static_cast<int>(std::clamp<std::int64_t>(inner[0], -1, RedrawMap.screenWidth));
+  int cy1 = static_cast<int>(std::clamp<std::int64_t>(inner[1], -1, RedrawMap.screenHeight));
+  int cx2 = static_cast<int>(std::clamp<std::int64_t>(inner[2], -1, RedrawMap.screenWidth));
+  int cy2 = static_cast<int>(std::clamp<std::int64_t>(inner[3], -1, RedrawMap.screenHeight));
+  if (!ClipToScreen(cx1, cy1, cx2, cy2)) return;
+  SetCells(cx1, cy1, cx2, cy2, 0);
+}
+
+void RedrawMarkRectList(const RedrawRectListRecord& list) {
+  if (list.block.handle == 0) return;
+  for (int i = 0; i < list.count; ++i) {
+    const RedrawRect& r = list.Items()[i];
+    RedrawMarkRect(r.x1, r.y1, r.x2, r.y2);
+  }
+}
+
+void RedrawBuildRectList() {
+  if (RedrawMap.cells.handle == 0) return;
+  const int columns = RedrawMap.columns;
+  std::uint8_t* cells = Cells();
+  for (int cy = 0; cy < RedrawMap.rows; ++cy) {
+    std::uint8_t* row = cells + cy * columns;
+    for (int cx = 0; cx < columns; ++cx) {
+      if (row[cx] == 0) continue;
+      // The run across this row, then every row below in which all of the run's cells are set.
+      int n = 0;
+      while (cx + n < columns && row[cx + n] != 0) ++n;
+      std::memset(row + cx, 0, n);
+      int m = 1;
+      while (cy + m < RedrawMap.rows) {
+        std::uint8_t* below = row + m * columns + cx;
+        if (std::find(below, below + n, 0) != below + n) break;
+        std::memset(below, 0, n);
+        ++m;
+      }
+      int x1 = cx * kRedrawCellSize, y1 = cy * kRedrawCellSize;
+      int x2 = x1 + n * kRedrawCellSize - 1, y2 = y1 + m * kRedrawCellSize - 1;
+      // The last column and row of cells may reach past the screen's edge.
+      ClipToScreen(x1, y1, x2, y2);
+      PushRedrawRect(RedrawRectList, x1, y1, x2, y2);
+      cx += n - 1;
+    }
+  }
+}
+
+}  // namespace sf
