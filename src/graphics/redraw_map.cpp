@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "base/clip_geometry.h"
+
 namespace sf {
 
 RedrawMapRecord RedrawMap;
@@ -17,16 +19,8 @@ constexpr char kRedrawRectTag[] = "REDISPRECT";
 // Orders the corners and cuts the rectangle to the screen; false when nothing of it is on the
 // screen.
 bool ClipToScreen(int& x1, int& y1, int& x2, int& y2) {
-  if (x1 > x2) std::swap(x1, x2);
-  if (y1 > y2) std::swap(y1, y2);
-  if (x2 < 0 || y2 < 0 || x1 >= RedrawMap.screenWidth || y1 >= RedrawMap.screenHeight) {
-    return false;
-  }
-  x1 = std::max(x1, 0);
-  y1 = std::max(y1, 0);
-  x2 = std::min(x2, RedrawMap.screenWidth - 1);
-  y2 = std::min(y2, RedrawMap.screenHeight - 1);
-  return true;
+  return ClipRectToRect(0, RedrawMap.screenWidth - 1, 0, RedrawMap.screenHeight - 1, x1, y1, x2,
+                        y2) != 0;
 }
 
 std::uint8_t* Cells() { return RedrawMap.cells.As<std::uint8_t>(); }

@@ -43,6 +43,7 @@ void InstallEngineHooks() {
       LogKeepCount,        MessageWindowOpen,       DebugMsgWindowAddRow, PlaySystemSe};
   ImageLoadEngine = {CgAutoMarkOn, CgMarkSeen};
   ModalBoxFrame = {BeginModalBox, EndModalBox};
+  ImageBankEngine = {NoteDebugBankChange};
 }
 
 }  // namespace sf
