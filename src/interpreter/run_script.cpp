@@ -13,6 +13,7 @@
 #include "debugger/debug_capture.h"
 #include "debugger/source_debugger.h"
 #include "graphics/screen_state.h"
+#include "interpreter/alloc_banks.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/command_params.h"
 #include "interpreter/dispatch.h"
@@ -176,9 +177,14 @@ bool MessageSavePointApplies(const SceneRecord& rec) {
   return Gameexe.program.savePointMessage == 0 ? sceneSetting == 1 : sceneSetting != 2;
 }
 
-// Whether anything the save state cannot rebuild is in use.
+// Whether anything the save state cannot rebuild is in use: a special call, an allocated bank
+// H, I or J, or a full graphics stack.
 bool SavePointBlocked() {
-  return SpecialCallActive != 0 || LiveStateBlock.grpStackCount >= kGrpStackLimit;
+  if (SpecialCallActive != 0 || LiveStateBlock.grpStackCount >= kGrpStackLimit) return true;
+  for (const AllocFlagBank& bank : AllocFlagBanks) {
+    if (bank.count > 0) return true;
+  }
+  return false;
 }
 
 void ClearCommandParamSlots() {
