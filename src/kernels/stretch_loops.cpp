@@ -4,6 +4,8 @@
 
 namespace sf {
 
+StretchGatherRecord StretchGather;
+
 void RunStretchGroup(uint32_t blendMode, bool srcAlpha, bool constAlpha, bool tone, bool reverse) {
   static constexpr std::array<StretchHead, 16> kNormalHeads = MakeStretchHeads<kBlendNormal>();
   const int group = srcAlpha + 2 * constAlpha + 4 * tone + 8 * reverse;

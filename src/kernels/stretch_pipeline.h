@@ -72,10 +72,20 @@ inline void StretchWalk(S src, D dst, int64_t srcStep, int64_t dstStep, int coun
 }
 
 // Mode 0 with source alpha alone or constant alpha alone on vectors. The destination pixels that
-// a row draws are always consecutive: their source pixels are gathered into a short run, which
-// the normal-mode vector row blends onto them.
+// a row draws are always consecutive, and their source columns are the same on every row: the
+// columns are walked once per blit, each source row is gathered into a run once (a row repeated
+// by enlarging is not gathered again), and the normal-mode vector row blends the run.
 template <int kIndex>
 constexpr bool kHasStretchVectorLoop = kIndex == kIndexSrcAlpha || kIndex == kIndexConstAlpha;
+
+// Scratch of the vector loops, for rows of up to kStretchGatherMax drawn pixels; longer rows take
+// the scalar loops.
+constexpr int kStretchGatherMax = 4096;
+struct StretchGatherRecord {
+  int32_t columns[kStretchGatherMax];  // source column of each drawn pixel of a row
+  uint32_t run[kStretchGatherMax];     // the source pixels of the current row
+};
+extern StretchGatherRecord StretchGather;
 
 template <int kMode, int kIndex, bool kVector, StretchRule kX, StretchRule kY>
 void StretchLoop() {
@@ -100,22 +110,20 @@ void StretchLoop() {
     static_assert(kMode == kBlendNormal && kHasStretchVectorLoop<kIndex>);
     const NormalVectorRows rows = NormalRowsInUse();
     const NormalVectorRowFn rowFn = kIndex == kIndexSrcAlpha ? rows.srcAlpha : rows.constAlpha;
-    constexpr int kRunLength = 256;
-    uint32_t run[kRunLength];
-    const uint8_t* runBytes = reinterpret_cast<const uint8_t*>(run);
+    StretchGatherRecord& g = StretchGather;
+    int n = 0;
+    StretchWalk<kX>(int32_t{0}, int32_t{0}, 1, 1, st.stretchCols, st.stretchColErr, st.stretchSrcW,
+                    st.stretchDstW, [&](int32_t column, int32_t) { g.columns[n++] = column; });
+    const uint8_t* runBytes = reinterpret_cast<const uint8_t*>(g.run);
+    const uint8_t* gatheredRow = nullptr;
     walkRows([&](const uint8_t* srcRow, uint8_t* dstRow) {
-      int n = 0;
-      const auto flush = [&] {
-        const int done = rowFn(runBytes, dstRow, n, st.alphaByte);
-        BlendRowSpan<kBlendNormal, false, kIndex>(st, clr, runBytes, dstRow, done, n, 0);
-        dstRow += n * 4;
-        n = 0;
-      };
-      walkPixels(srcRow, dstRow, [&](const uint8_t* s, uint8_t*) {
-        std::memcpy(&run[n], s, 4);
-        if (++n == kRunLength) flush();
-      });
-      if (n > 0) flush();
+      if (srcRow != gatheredRow) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(srcRow);
+        for (int i = 0; i < n; ++i) g.run[i] = row[g.columns[i]];
+        gatheredRow = srcRow;
+      }
+      const int done = rowFn(runBytes, dstRow, n, st.alphaByte);
+      BlendRowSpan<kBlendNormal, false, kIndex>(st, clr, runBytes, dstRow, done, n, 0);
     });
   }
 }
@@ -141,7 +149,7 @@ void StretchGroupHead() {
   if constexpr (kMode == kBlendNormal && kHasStretchVectorLoop<kIndex>) {
     static constexpr std::array<StretchLoopFn, 9> kVectorLoops =
         MakeStretchLoops<kMode, kIndex, true>(std::make_integer_sequence<int, 9>{});
-    if (NormalRowsInUse().srcAlpha) {
+    if (NormalRowsInUse().srcAlpha && st.stretchCols <= kStretchGatherMax) {
       kVectorLoops[variant]();
       return;
     }
