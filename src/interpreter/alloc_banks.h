@@ -14,9 +14,23 @@ struct AllocFlagBank {
 };
 
 constexpr int kAllocFlagBankCount = 3;  // H, I, J
+constexpr int kAllocFlagBankMax = 1000000;
 extern AllocFlagBank AllocFlagBanks[kAllocFlagBankCount];
 
-// Empties the allocatable flag banks.
+// Allocates count zero-filled ints, discarding what the bank held; a count outside 1 to 1,000,000
+// is reported and leaves the bank unallocated.
+void AllocFlagBankH(int count);
+void AllocFlagBankI(int count);
+void AllocFlagBankJ(int count);
+void FreeFlagBankH();
+void FreeFlagBankI();
+void FreeFlagBankJ();
+// Game-system release: frees all three.
+void FreeAllocFlagBanks();
+// Forgets the three banks without freeing: only where nothing is allocated (start-up, after a
+// release).
 void ResetAllocFlagBanks();
+// bank 0, 1, 2 for H, I, J. The box is shown for the first 3 errors of a run, in every mode.
+void ReportAllocCountError(int bank, int count);
 
 }  // namespace sf

@@ -62,8 +62,44 @@ static_assert(offsetof(InterpContext, frames) == 60);
 static_assert(offsetof(InterpContext, msgWindow) == 80700);
 static_assert(sizeof(InterpContext) == 80708);
 
-// Notes the current position in the slot above the top frame, for the call-stack window. Not
-// built yet.
+// One end of a call as a frame records it.
+struct CallPosition {
+  int32_t scene = 0;
+  int32_t entry = 0;
+  int32_t offset = 0;
+  int32_t kind = 0;  // CallKind
+  int32_t type = 0;  // far-call type
+};
+
+// Depth warnings already given (0 none, 1 at 8 calls, 2 at 16, 3 at 32); outside the saved state.
+extern int CallDepthWarningLevel;
+
+// Pushes a frame with the caller's end, its marker and line, the callee's end and the caller's
+// L and K, which the callee then finds cleared. 0 when the stack is full (reported).
+int PushCallFrame(InterpContext& ctx, const CallPosition& caller, const uint8_t* marker, int line,
+                  const CallPosition& callee);
+// Pops the top frame: L and K come back and the caller's end, marker and line are given out.
+// 0 when the stack is empty.
+int PopCallFrame(InterpContext& ctx, CallPosition* caller, uint8_t* marker, int* line);
+// Empties the stack and re-arms the depth warnings; L and K stay as they are.
+void ClearCallStack(InterpContext& ctx);
+// Notes the current position in the slot above the top, for the call-stack window.
 void NoteCurrentPosition(InterpContext& ctx, int scene, int entry);
+// The call-stack commands: dummy frames at the current position, popping frames without
+// returning, cutting the stack to a depth. Position, L and K are not brought back by the last two.
+int PushDummyFrames(InterpContext& ctx, int count);
+int PopFrames(InterpContext& ctx, int count);
+void TruncateCallStack(InterpContext& ctx, int newDepth);
+
+// Zeroes the operands of line and read markers ("\n", "!", "@") inside a 32-byte marker, so that
+// renumbered lines and read flags do not keep a position from being found.
+void BlankMarkerOperands(uint8_t* marker);
+// Finds a saved position again in a scene that may have been recompiled: the marker is searched
+// up to 1023 bytes forward and back from offset. 1 and offset moved (a warning when it moved),
+// or 0 with offset unchanged (reported).
+int CorrectSavedPosition(int32_t* offset, int size, const uint8_t* bytecode, const uint8_t* marker);
+
+// Empty position and stack of the live context, at every game-system initialisation.
+void InitInterpContext();
 
 }  // namespace sf

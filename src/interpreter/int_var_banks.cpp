@@ -168,18 +168,28 @@ int WriteIntVar(LocalVarArea& area, int32_t value, int index, int bank) {
   return 1;
 }
 
-void ReportBadVarRef(int bank, int index) {
+void ReportVarProblem(const char* text, const char* caption, const char* headline,
+                      const char* comment) {
+  if (DebugModeFlag == 0) return;
   if (VarReportCount < kVarReportTextLimit) {
-    char text[256];
-    if (bank >= 0 && bank < kVarBankIdCount) {
-      FormatString(text, kBadRefText, VarBankName(bank), index);
-    } else {
-      FormatString(text, kUnknownRefText);
-    }
-    DebugMsgReport(kBadRefHeadline, text, kDebugMsgError, kDebugMsgNoCategory);
-    if (VarReportCount < kVarReportBoxLimit) ShowModalOkBox(text, kBadRefCaption);
+    DebugMsgReport(headline, comment, kDebugMsgError, kDebugMsgNoCategory);
+    if (VarReportCount < kVarReportBoxLimit) ShowModalOkBox(text, caption);
   }
   ++VarReportCount;
+}
+
+void ReportBadVarText(const char* text) {
+  ReportVarProblem(text, kBadRefCaption, kBadRefHeadline, text);
+}
+
+void ReportBadVarRef(int bank, int index) {
+  char text[kVarReportTextSize];
+  if (bank >= 0 && bank < kVarBankIdCount) {
+    FormatString(text, kBadRefText, VarBankName(bank), index);
+  } else {
+    FormatString(text, kUnknownRefText);
+  }
+  ReportBadVarText(text);
 }
 
 }  // namespace sf

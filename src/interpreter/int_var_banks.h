@@ -85,4 +85,12 @@ int WriteIntVar(LocalVarArea& area, int32_t value, int index, int bank);
 // The bad-reference report (bank -1 for an unknown bank).
 void ReportBadVarRef(int bank, int index);
 
+// One report of the variable family, in debug mode: counted by VarReportCount; the first 8 go to
+// the debug log (headline and comment, with the error beep), the first 4 also show text in a box.
+void ReportVarProblem(const char* text, const char* caption, const char* headline,
+                      const char* comment);
+// A bad variable described by text, under the bad-reference headline and caption.
+void ReportBadVarText(const char* text);
+constexpr int kVarReportTextSize = 256;
+
 }  // namespace sf

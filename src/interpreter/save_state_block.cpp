@@ -10,6 +10,8 @@ namespace sf {
 SaveStateBlock LiveStateBlock;
 SaveStateBlock SavePointImage;
 SaveStateBlock ChoicePointImage;
+int SavePointExists = 0;
+int ChoicePointExists = 0;
 
 // The regions of the live block that the lower layers read and write through their own names.
 std::int32_t& WaitClock = LiveStateBlock.clockState.waitClock;

@@ -271,6 +271,10 @@ extern SaveStateBlock LiveStateBlock;
 extern SaveStateBlock SavePointImage;
 // The save-point image kept by the last SELPOINT, the restore point of the previous choice.
 extern SaveStateBlock ChoicePointImage;
+// 1 once a save point was taken since the game system was initialised.
+extern int SavePointExists;
+// 1 while ChoicePointImage holds a restore point.
+extern int ChoicePointExists;
 
 // Zero-fills a block in place (a value-initialised temporary of this size would sit on the stack).
 void ClearSaveStateBlock(SaveStateBlock& block);

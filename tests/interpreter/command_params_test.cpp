@@ -10,6 +10,7 @@
 #include "base/memory.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/save_state_block.h"
+#include "interpreter/str_var_banks.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "support/scene_builder.h"
@@ -58,6 +59,7 @@ TEST_F(CommandParamsTest, IntegersWithAnySeparators) {
 
 TEST_F(CommandParamsTest, EveryLetter) {
   LiveLocalVars().intBanks[kBankB][4] = 77;
+  WriteStrVar(9, "str", kBankS);
   const std::string list = ParamList({Lit(1) + Op(op::kAdd) + Lit(2), Lit(-3), Var(kBankB, Lit(4)),
                                       Var(kBankS, Lit(9)), "\x82\xA0XY_9?", Quoted("q"), Lit(8)});
   EXPECT_EQ(Read(list, "N$%&SSx$"), static_cast<long>(list.size()));
@@ -68,9 +70,11 @@ TEST_F(CommandParamsTest, EveryLetter) {
   EXPECT_EQ(CommandParams[2].value, 77);
   EXPECT_EQ(CommandParams[3].bank, kBankS);
   EXPECT_EQ(CommandParams[3].index, 9);
+  EXPECT_STREQ(CommandParams[3].Text(), "str");
   EXPECT_STREQ(CommandParams[4].Text(), "\x82\xA0XY_9?");
   EXPECT_STREQ(CommandParams[5].Text(), "q");
   EXPECT_EQ(CommandParams[7].value, 8);  // "x" read nothing and took slot 6
+  WriteStrVar(9, nullptr, kBankS);
 }
 
 TEST_F(CommandParamsTest, QuotedLiteralEscapes) {
