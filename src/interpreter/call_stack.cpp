@@ -8,6 +8,7 @@
 #include "base/modal_box.h"
 #include "debugger/call_stack_window.h"
 #include "interpreter/save_state_block.h"
+#include "interpreter/scene_files.h"
 
 namespace sf {
 
@@ -260,6 +261,8 @@ int CorrectSavedPosition(int32_t* offset, int size, const uint8_t* bytecode,
 }
 
 void InitInterpContext() {
+  // The cached images belong to the game system being released; forget them without freeing.
+  for (SceneCacheEntry& entry : SceneCache) entry.block = MemBlock{};
   InterpContext& ctx = LiveStateBlock.interpContext;
   ctx.scene = -1;
   ctx.offset = 0;
@@ -267,6 +270,13 @@ void InitInterpContext() {
   ClearCallStack(ctx);
   ctx.msgWindow = 0;
   ctx.line = 0;
+  SceneRecord& rec = LiveSceneRecord;
+  rec.stop = 0;
+  rec.block = MemBlock{};
+  rec.cur = nullptr;
+  rec.inQuote = 0;
+  rec.queuedText = MemBlock{};
+  rec.queuedTextPos = nullptr;
 }
 
 }  // namespace sf

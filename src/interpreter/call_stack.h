@@ -99,7 +99,8 @@ void BlankMarkerOperands(uint8_t* marker);
 // or 0 with offset unchanged (reported).
 int CorrectSavedPosition(int32_t* offset, int size, const uint8_t* bytecode, const uint8_t* marker);
 
-// Empty position and stack of the live context, at every game-system initialisation.
+// Empty position and stack of the live context, an empty scene cache and scene record, at every
+// game-system initialisation (the release has freed what they held).
 void InitInterpContext();
 
 }  // namespace sf

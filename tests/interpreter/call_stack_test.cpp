@@ -9,6 +9,7 @@
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "interpreter/save_state_block.h"
+#include "interpreter/scene_files.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "support/engine_text.h"
@@ -131,6 +132,24 @@ TEST_F(CallStackTest, CallStackCommands) {
   TruncateCallStack(ctx_, 1);
   EXPECT_EQ(ctx_.depth, 1);
   EXPECT_EQ(ctx_.callKind, kCallGosub);
+}
+
+TEST_F(CallStackTest, InitEmptiesThePositionTheStackAndTheSceneRecord) {
+  Push(1);
+  ctx_.scene = 5;
+  ctx_.line = 9;
+  LiveSceneRecord.stop = 1;
+  const uint8_t byte = 0;
+  LiveSceneRecord.cur = &byte;
+  SceneCache[3].block.handle = 1234;  // not a real block: it must be forgotten, not freed
+  InitInterpContext();
+  EXPECT_EQ(ctx_.scene, -1);
+  EXPECT_EQ(ctx_.loadedScene, -1);
+  EXPECT_EQ(ctx_.depth, 0);
+  EXPECT_EQ(ctx_.line, 0);
+  EXPECT_EQ(LiveSceneRecord.stop, 0);
+  EXPECT_EQ(LiveSceneRecord.cur, nullptr);
+  EXPECT_EQ(SceneCache[3].block.handle, 0u);
 }
 
 class SavedPositionTest : public CallStackTest {
