@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "base/modal_box.h"
 #include "debugger/call_stack_window.h"
+#include "interpreter/run_script.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
 
@@ -208,14 +209,6 @@ void TruncateCallStack(InterpContext& ctx, int newDepth) {
   ctx.callKind = ctx.frames[newDepth].callerKind;
   ctx.farCallType = ctx.frames[newDepth].callerType;
   NoteCurrentPosition(ctx, ctx.scene, ctx.entry);
-}
-
-void BlankMarkerOperands(uint8_t* marker) {
-  for (int i = 0; i < kPosMarkerSize; ++i) {
-    if (marker[i] != '\n' && marker[i] != '!' && marker[i] != '@') continue;
-    for (int k = 1; k <= 2 && i + k < kPosMarkerSize; ++k) marker[i + k] = 0;
-    i += 2;
-  }
 }
 
 int CorrectSavedPosition(int32_t* offset, int size, const uint8_t* bytecode,

@@ -91,9 +91,6 @@ int PushDummyFrames(InterpContext& ctx, int count);
 int PopFrames(InterpContext& ctx, int count);
 void TruncateCallStack(InterpContext& ctx, int newDepth);
 
-// Zeroes the operands of line and read markers ("\n", "!", "@") inside a 32-byte marker, so that
-// renumbered lines and read flags do not keep a position from being found.
-void BlankMarkerOperands(uint8_t* marker);
 // Finds a saved position again in a scene that may have been recompiled: the marker is searched
 // up to 1023 bytes forward and back from offset. 1 and offset moved (a warning when it moved),
 // or 0 with offset unchanged (reported).
