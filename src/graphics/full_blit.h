@@ -37,6 +37,18 @@ void FullBlit(int32_t destX, FullBlitRecord record);
 
 // Pieces of the blit set-up that the other entry points share.
 
+// d's colour bytes moved toward s's by the weight of a CLR_TABLE row (entry d - c at c's
+// position); d's alpha byte stays.
+inline uint32_t BlendColourBytes(uint32_t s, uint32_t d, const int32_t* weightRow) {
+  uint32_t out = d & 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int c = static_cast<int>(d >> shift & 0xFF);
+    const int k = static_cast<int>(s >> shift & 0xFF);
+    out |= static_cast<uint32_t>(c + weightRow[k - c]) << shift;
+  }
+  return out;
+}
+
 // The part of a whole source image that a blit draws once the image is placed with its pixel
 // (originX, originY) on (destX, destY) and cut to the clip.
 struct BlitArea {

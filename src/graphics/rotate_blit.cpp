@@ -73,14 +73,7 @@ inline void BlendSample(uint32_t s, uint32_t& pixel, const int32_t* const* clr) 
     pixel = s;
     return;
   }
-  const int32_t* row = clr[a];
-  uint32_t out = pixel & 0xFF000000u;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int d = static_cast<int>(pixel >> shift & 0xFF);
-    const int k = static_cast<int>(s >> shift & 0xFF);
-    out |= static_cast<uint32_t>(d + row[k - d]) << shift;
-  }
-  pixel = out;
+  pixel = BlendColourBytes(s, pixel, clr[a]);
 }
 
 enum class Sample { kOutside, kTransparent, kDrawn };

@@ -27,17 +27,6 @@ void ForEachAreaPixel(PixelFn&& pixel) {
   }
 }
 
-// d's colour bytes moved toward s's by the weight of `row`; d's alpha byte stays.
-inline uint32_t BlendColour(uint32_t s, uint32_t d, const int32_t* row) {
-  uint32_t out = d & ~kColourBits;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int c = static_cast<int>(d >> shift & 0xFF);
-    const int k = static_cast<int>(s >> shift & 0xFF);
-    out |= static_cast<uint32_t>(c + row[k - c]) << shift;
-  }
-  return out;
-}
-
 // Places the source and writes the area into BlitState; false when nothing is to be drawn.
 bool PlacePlainBlit(int32_t destX, const PlainBlitPlacement& p) {
   if (!p.srcPixels || !p.dstPixels) return false;
@@ -80,7 +69,7 @@ void ColorKeyBlit(int32_t destX, ColorKeyBlitRecord r) {
   } else {
     const int32_t* row = ClrRow(alpha);
     ForEachAreaPixel([key, row](uint32_t s, uint32_t& d) {
-      if ((s & kColourBits) != key) d = BlendColour(s, d, row);
+      if ((s & kColourBits) != key) d = BlendColourBytes(s, d, row);
     });
   }
 }

@@ -45,13 +45,7 @@ void ZoomBlitRows(const uint32_t* src, int64_t srcStride, uint32_t* dst, int64_t
       if constexpr (kOpaque) {
         dst[x] = s;
       } else {
-        uint32_t out = dst[x] & 0xFF000000u;
-        for (int shift = 0; shift < 24; shift += 8) {
-          const int c = static_cast<int>(dst[x] >> shift & 0xFF);
-          const int k = static_cast<int>(s >> shift & 0xFF);
-          out |= static_cast<uint32_t>(c + weight[k - c]) << shift;
-        }
-        dst[x] = out;
+        dst[x] = BlendColourBytes(s, dst[x], weight);
       }
       colAcc += n;
       if (colAcc >= d) {
