@@ -2,6 +2,8 @@
 // screen for the call's scenario, the pop half brings back what the call kept aside. Each step
 // pops first, so that the next step (pushed before it) becomes current.
 #include "base/timers.h"
+#include "graphics/grp_stack.h"
+#include "graphics/image_banks.h"
 #include "graphics/screen_state.h"
 #include "interpreter/choice_waits.h"
 #include "interpreter/far_call.h"
@@ -14,6 +16,13 @@
 #include "text/msg_windows.h"
 
 namespace sf {
+namespace {
+
+// The banks that take the presented frame at the push and at the pop.
+constexpr int kBankExCallFrame = 1;
+constexpr int kBankExCallReturnFrame = 31;
+
+}  // namespace
 
 void StepExCallPush1() {
   PopProcStateEx();
@@ -26,6 +35,11 @@ void StepExCallPush1() {
 
 void StepExCallPush2() {
   PopProcStateEx();
+  // The called scenario's window backgrounds are sampled from the frame as it was.
+  if (CopyFrameBufferToBank(kBankExCallFrame)) {
+    const ImageBankRecord& bank = ImageBank[kBankExCallFrame];
+    WindowBackSampleMake(bank.Pixels(), bank.width, bank.height);
+  }
   WipeStartInstant();
 }
 
@@ -38,9 +52,13 @@ void StepExCallPush3() {
 void StepExCallPop1() {
   const int effect = LiveStateBlock.procState.params.words[0];
   PopProcStateEx();
+  // The last frame of the called scenario is what the return transition starts from.
+  CopyFrameBufferToBank(kBankExCallReturnFrame);
   RestoreAnimSlotsAfterExcall();
   ReleaseAnimFramesAfterExcall();
   MaskBankRestoreAfterExcall();
+  BankRestoreAllAfterExCall();
+  GrpStackRestore();
   HaikeiBufRestoreAfterExcall();
   HaikeiRestoreAfterExcall();
   RestoreObjSnapshot();

@@ -1,11 +1,26 @@
 #include "interpreter/shell_hooks.h"
 
+#include <cstring>
+
+#include "graphics/image_banks.h"
+
 namespace sf {
 
 InterpreterShellHooks InterpreterShell = {};
 
 void RequestKeyResetFromInterpreter() {
   if (InterpreterShell.requestKeyReset != nullptr) InterpreterShell.requestKeyReset();
+}
+
+bool CopyFrameBufferToBank(int bank) {
+  if (InterpreterShell.frameBuffer == nullptr) return false;
+  int width = 0, height = 0;
+  const uint32_t* pixels = InterpreterShell.frameBuffer(&width, &height);
+  if (pixels == nullptr || width <= 0 || height <= 0) return false;
+  BankEnsureSize(bank, width, height);
+  if (ImageBank[bank].block.handle == 0) return false;
+  std::memcpy(ImageBank[bank].Pixels(), pixels, static_cast<size_t>(width) * height * 4);
+  return true;
 }
 
 }  // namespace sf

@@ -2,6 +2,8 @@
 // debugger's hold loop. Start-up installs the entries; an empty one does nothing.
 #pragma once
 
+#include <cstdint>
+
 namespace sf {
 
 struct InterpreterShellHooks {
@@ -14,9 +16,14 @@ struct InterpreterShellHooks {
   void (*runDebugHoldLoop)();
   // Dispatches the window messages that wait.
   void (*pumpDebugMessages)();
+  // The presented frame buffer's 32-bit pixels and size; null while there is none.
+  const uint32_t* (*frameBuffer)(int* width, int* height);
 };
 extern InterpreterShellHooks InterpreterShell;
 
 void RequestKeyResetFromInterpreter();
+// Makes the bank screen-sized and copies the presented frame buffer into it; false (and the bank
+// untouched) while there is no frame buffer.
+bool CopyFrameBufferToBank(int bank);
 
 }  // namespace sf

@@ -12,7 +12,9 @@
 #include "interpreter/far_call.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
+#include "interpreter/shell_hooks.h"
 #include "scene_effects/cg_table.h"
+#include "shell/devices.h"
 #include "shell/frame_driver.h"
 
 namespace sf {
@@ -35,6 +37,12 @@ void CgMarkSeen(const char* name) { CgTableSetFlagByName(1, name); }
 
 bool MessageWindowOpen() { return DebugWindowTable[kDebugWindowSlotMessages] != 0; }
 
+const uint32_t* PresentedFrameBuffer(int* width, int* height) {
+  *width = FrameBuffer.width;
+  *height = FrameBuffer.height;
+  return FrameBuffer.block.As<const uint32_t>();
+}
+
 }  // namespace
 
 void InstallEngineHooks() {
@@ -44,6 +52,7 @@ void InstallEngineHooks() {
   ImageLoadEngine = {CgAutoMarkOn, CgMarkSeen};
   ModalBoxFrame = {BeginModalBox, EndModalBox};
   ImageBankEngine = {NoteDebugBankChange};
+  InterpreterShell.frameBuffer = PresentedFrameBuffer;
 }
 
 }  // namespace sf

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "base/clocks.h"
@@ -9,9 +10,11 @@
 #include "base/debug_mode.h"
 #include "base/format.h"
 #include "base/memory.h"
+#include "graphics/image_banks.h"
 #include "interpreter/run_script.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
+#include "interpreter/shell_hooks.h"
 #include "interpreter/waits.h"
 #include "platform/headless/headless.h"
 #include "support/scene_image.h"
@@ -41,6 +44,8 @@ class ProcStateTest : public ::testing::Test {
     WarningImageSequence = {0, 1};
   }
   void TearDown() override {
+    InterpreterShell = {};
+    BankFreeAll(1);
     test::ReleaseSceneImage();
     DebugModeFlag = 0;
     QuitRequestFlag = 0;
@@ -228,6 +233,39 @@ TEST_F(ProcStateTest, AnInterruptCallThatNeverReturnsShowsItsBoxOnceAndStopsTheS
 
   StepProcState();
   EXPECT_EQ(platform::headless::MessageBoxes().size(), 2u);
+}
+
+const uint32_t kFrame[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+const uint32_t* TestFrameBuffer(int* width, int* height) {
+  *width = 4;
+  *height = 2;
+  return kFrame;
+}
+
+TEST_F(ProcStateTest, TheExCallStepsRunOnePerFrameAndKeepThePresentedFrame) {
+  InterpreterShell.frameBuffer = TestFrameBuffer;
+  // A sequence is pushed later steps first; each step pops to the next.
+  PushProcState(kProcEvent, nullptr);
+  PushProcState(kProcExCallPushStep3, nullptr);
+  PushProcState(kProcExCallPushStep2, nullptr);
+  SetProcState(kProcExCallPushStep1, nullptr);
+  const int expected[] = {kProcExCallPushStep2, kProcExCallPushStep3, kProcEvent};
+  for (int state : expected) {
+    StepProcState();
+    EXPECT_EQ(Current().state, state);
+  }
+  ASSERT_NE(ImageBank[1].block.handle, 0u);
+  EXPECT_EQ(ImageBank[1].width, 4);
+  EXPECT_EQ(ImageBank[1].height, 2);
+  EXPECT_EQ(std::memcmp(ImageBank[1].Pixels(), kFrame, sizeof kFrame), 0);
+
+  // The return takes the called scenario's last frame into bank 31.
+  PushProcState(kProcEvent, nullptr);
+  SetProcState1(3, kProcExCallPopStep1);
+  StepProcState();
+  EXPECT_EQ(Current().state, kProcEvent);
+  ASSERT_NE(ImageBank[31].block.handle, 0u);
+  EXPECT_EQ(std::memcmp(ImageBank[31].Pixels(), kFrame, sizeof kFrame), 0);
 }
 
 }  // namespace
