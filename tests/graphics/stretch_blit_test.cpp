@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -48,6 +49,8 @@ TEST(SetupScaleAxisTest, AreaCutsTheRunAndNothingVisibleLeavesTheOutputs) {
   EXPECT_EQ(SetupScaleAxis(4, 8, 0, 3, 10, 17, 4, 9, 0, 99, error, srcStart, dstStart, count), 0);
   EXPECT_EQ(SetupScaleAxis(4, 8, 0, 3, 10, 17, 0, 3, 18, 99, error, srcStart, dstStart, count), 0);
   EXPECT_EQ(SetupScaleAxis(4, 8, 0, 3, 10, 17, 0, 3, 0, 9, error, srcStart, dstStart, count), 0);
+  EXPECT_EQ(SetupScaleAxis(0, 8, 0, 3, 10, 17, 0, 3, 0, 99, error, srcStart, dstStart, count), 0);
+  EXPECT_EQ(SetupScaleAxis(4, 0, 0, 3, 10, 17, 0, 3, 0, 99, error, srcStart, dstStart, count), 0);
   EXPECT_EQ(error + srcStart + dstStart + count, 4 * 77);
 }
 
@@ -188,6 +191,18 @@ TEST_F(StretchBlitTest, ClipAndPiecesNeverShiftThePicture) {
     }
     ASSERT_EQ(dst, whole) << rep;
   }
+}
+
+// Rectangles longer than 2^30 pixels would overflow the loops' 32-bit error terms: they draw
+// nothing.
+TEST_F(StretchBlitTest, HugeRectanglesDrawNothing) {
+  const std::vector<uint32_t> src = {1, 2};
+  StretchBlitRecord r = Plain(src, 2, 1, INT32_MIN, 0, INT32_MAX, 3);
+  StretchBlit(r);
+  r = Plain(src, 2, 1, 0, 0, 3, 3);
+  r.srcX1 = -(1 << 30);
+  StretchBlit(r);
+  EXPECT_EQ(dst, std::vector<uint32_t>(16 * 12, 0x11223344));
 }
 
 TEST_F(StretchBlitTest, ReversedRectanglesDoNotMirror) {
