@@ -6,7 +6,5 @@ void FreeD3dPlugin() {}
 void D3dSaveUseSetting() {}
 void FileSetLoad() {}
 void FileSetFree() {}
-void ToneCurveLoad() {}
-void ToneCurveFree() {}
 
 }  // namespace sf

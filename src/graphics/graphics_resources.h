@@ -1,5 +1,5 @@
 // What the graphics core keeps for the whole run besides the blend tables: the Direct3D drawing
-// plug-in, the file sets and the tone curves.
+// plug-in and the file sets.
 #pragma once
 
 namespace sf {
@@ -11,7 +11,5 @@ void D3dSaveUseSetting();
 
 void FileSetLoad();
 void FileSetFree();
-void ToneCurveLoad();
-void ToneCurveFree();
 
 }  // namespace sf

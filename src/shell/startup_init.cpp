@@ -16,6 +16,7 @@
 #include "debugger/flag_ini.h"
 #include "graphics/graphics_resources.h"
 #include "graphics/redraw_map.h"
+#include "graphics/tone_curve.h"
 #include "interpreter/alloc_banks.h"
 #include "interpreter/databases.h"
 #include "interpreter/plugins.h"

@@ -330,5 +330,46 @@ TEST_F(ImageLoadTest, BufferDecodingComposesType2IntoOneImageWithAlpha) {
   MemFree(target);
 }
 
+// Reverse (no tone-curve file) after decoding: every colour inverted, alpha kept; a type-2
+// entry that shares an earlier entry's part is not toned a second time; a palettised image has
+// its palette toned and its indices kept.
+TEST_F(ImageLoadTest, TheToneIsAppliedAfterDecodingOncePerPixelBlock) {
+  const int reverse = 0x20000 | 1000;
+  folder_.AddFile("G00/plain.g00",
+                  test::G00Type0File(1, 1, std::vector<uint32_t>{Bgra(10, 20, 30, 255)}));
+  G00Image image;
+  EXPECT_EQ(Load("plain", &image, reverse), 1);
+  EXPECT_EQ(image.block.As<uint32_t>()[0], Bgra(245, 235, 225, 255));
+  MemFree(image.block);
+
+  Bytes table =
+      test::OffsetTableBytes({test::ChipPartBytes({{0, 0, 1, 1, 1, {Bgra(10, 20, 30, 40)}}}), {1}});
+  uint32_t shared[2];
+  std::memcpy(shared, table.data() + 4, 8);
+  shared[1] = static_cast<uint32_t>(-static_cast<int32_t>(shared[1]));
+  std::memcpy(table.data() + 12, shared, 8);
+  const G00Region regions[] = {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}};
+  folder_.AddFile("G00/shared.g00", test::G00Type2File(1, 1, regions, table));
+  image = {};
+  EXPECT_EQ(Load("shared", &image, reverse), 1);
+  EXPECT_EQ(image.type, kG00ImageParts);
+  uint32_t pixel;
+  std::memcpy(&pixel, image.block.As<uint8_t>() + 20 + 116 + 92, 4);
+  EXPECT_EQ(pixel, Bgra(245, 235, 225, 40));
+  MemFree(image.block);
+
+  folder_.AddFile("G00/indexed.g00",
+                  test::G00Type1File(2, 1, std::vector<uint32_t>{Bgra(0, 0, 0, 255)},
+                                     std::vector<uint8_t>{0, 0}));
+  image = {};
+  EXPECT_EQ(ImageLoadByName("indexed", &image, nullptr, reverse, true, true, false, false, false),
+            1);
+  EXPECT_EQ(image.type, kG00ImagePalettised);
+  const uint8_t* data = image.block.As<uint8_t>();
+  EXPECT_EQ(std::vector<uint8_t>(data, data + 8),
+            (std::vector<uint8_t>{1, 0, 255, 255, 255, 255, 0, 0}));
+  MemFree(image.block);
+}
+
 }  // namespace
 }  // namespace sf
