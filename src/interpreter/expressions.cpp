@@ -165,6 +165,15 @@ int ParseVarIndex(CodeCursor& at, int bank, int* index) {
     *index = 0;
     return 1;
   }
+  // Most indexes are a literal: "[" "$" 0xFF value "]" reads without evaluating an expression.
+  constexpr int kLiteralIndexBytes = kLiteralBytes + 2;
+  const uint8_t* p = at.pos;
+  if (at.end - p >= kLiteralIndexBytes && p[0] == '[' && p[1] == kDollar &&
+      p[2] == kVarBankLiteral && p[kLiteralIndexBytes - 1] == ']') {
+    *index = static_cast<int32_t>(ReadU32(p + 3));
+    at.pos += kLiteralIndexBytes;
+    return 1;
+  }
   CodeCursor c = at;
   int32_t value = 0;
   if (!Expect(c, '[') || !EvalExpression(c, &value) || !Expect(c, ']')) return 0;
@@ -186,7 +195,7 @@ int EvalExpression(CodeCursor& at, int32_t* value, bool singleTerm) {
     ops[count] = op;
     if (!ReadTerm(c, &terms[count])) return 0;
   }
-  *value = ReduceTerms(terms, ops, count);
+  *value = count == 1 ? terms[0] : ReduceTerms(terms, ops, count);
   at = c;
   return 1;
 }

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kViewCount = 5;  // the bank itself and its 1-, 2-, 4- and 8-bit views
 constexpr int kViewBits[kViewCount] = {32, 1, 2, 4, 8};
+// log2 of the fields per int of each view, so that the per-access division is a shift.
+constexpr int kViewFieldsLog2[kViewCount] = {0, 5, 4, 3, 2};
 
 constexpr std::array<int, kVarBankIdCount> InitialBankSizes() {
   std::array<int, kVarBankIdCount> sizes{};
@@ -97,13 +99,14 @@ bool ResolveIntVar(LocalVarArea& area, int index, int bank, IntVarField* field) 
   }
   const int letter = bank % kVarBankLetterCount;
   if (IsStrVarBank(letter)) return false;
-  const int bits = kViewBits[bank / kVarBankLetterCount];
-  const int perInt = 32 / bits;
+  const int view = bank / kVarBankLetterCount;
+  const int bits = kViewBits[view];
+  const int word = index >> kViewFieldsLog2[view];
   int count = 0;
   int32_t* ints = BankInts(area, letter, &count);
-  if (ints == nullptr || index / perInt >= count) return false;
-  field->word = &ints[index / perInt];
-  field->shift = (index % perInt) * bits;
+  if (ints == nullptr || word >= count) return false;
+  field->word = &ints[word];
+  field->shift = (index & ((1 << kViewFieldsLog2[view]) - 1)) * bits;
   field->mask = (bits == 32 ? ~0u : (1u << bits) - 1) << field->shift;
   return true;
 }
