@@ -58,11 +58,15 @@ inline uint32_t PixelOrZero(const SampleSource& s, int64_t x, int64_t y) {
   return s.pixels[y * s.width + x];
 }
 
-// The sample index of a position: floor(u), so that at 1:1 every column is drawn once.
-inline bool SampleIndex(const SampleSource& s, double u, double v, double& fu, double& fv) {
-  fu = std::floor(u);
-  fv = std::floor(v);
-  return fu >= s.loU && fu <= s.hiU && fv >= s.loV && fv <= s.hiV;
+// The sample index of a position: floor(u), so that at 1:1 every column is drawn once. The
+// range is tested on the double first (NaN included), so the conversion is always exact.
+inline bool SampleIndex(const SampleSource& s, double u, double v, int64_t& iu, int64_t& iv) {
+  if (!(u >= s.loU && u < s.hiU + 1 && v >= s.loV && v < s.hiV + 1)) return false;
+  iu = static_cast<int64_t>(u);
+  iv = static_cast<int64_t>(v);
+  iu -= iu > u;
+  iv -= iv > v;
+  return true;
 }
 
 // The plain write: the sample blended by its own alpha.
@@ -78,10 +82,32 @@ inline void BlendSample(uint32_t s, uint32_t& pixel, const int32_t* const* clr) 
 
 enum class Sample { kOutside, kTransparent, kDrawn };
 
+#if defined(__SSE2__)
+// The four neighbours widened to 16-bit lanes and interpolated in eighths in one pass.
+inline uint32_t BilinearSse2(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, int fx,
+                             int fy) {
+  const __m128i zero = _mm_setzero_si128();
+  auto widen = [zero](uint32_t p) {
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), zero);
+  };
+  const __m128i a = widen(p00), b = widen(p10), c = widen(p01), d = widen(p11);
+  const __m128i tx = _mm_srai_epi16(
+      _mm_mullo_epi16(_mm_sub_epi16(b, a), _mm_set1_epi16(static_cast<int16_t>(fx))), 3);
+  const __m128i ty = _mm_srai_epi16(
+      _mm_mullo_epi16(_mm_sub_epi16(c, a), _mm_set1_epi16(static_cast<int16_t>(fy))), 3);
+  const __m128i txy =
+      _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_add_epi16(d, a), _mm_add_epi16(b, c)),
+                                     _mm_set1_epi16(static_cast<int16_t>(fx * fy))),
+                     6);
+  const __m128i sum = _mm_add_epi16(_mm_add_epi16(a, tx), _mm_add_epi16(ty, txy));
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+}
+#endif
+
 inline uint32_t BilinearSample(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, int fx,
                                int fy) {
 #if defined(__SSE2__)
-  return BilinearSampleSse2(p00, p10, p01, p11, fx, fy);
+  return BilinearSse2(p00, p10, p01, p11, fx, fy);
 #else
   return BilinearSampleScalar(p00, p10, p01, p11, fx, fy);
 #endif
@@ -90,26 +116,38 @@ inline uint32_t BilinearSample(uint32_t p00, uint32_t p10, uint32_t p01, uint32_
 // The smooth sample at (u, v). Transparent neighbours take the colour of the first opaque one
 // (in the order p00, p10, p01, p11), so that no dark fringe creeps in from them.
 inline Sample SmoothAt(const SampleSource& s, double u, double v, uint32_t& out) {
-  double fu, fv;
-  if (!SampleIndex(s, u, v, fu, fv)) return Sample::kOutside;
-  const int64_t iu = static_cast<int64_t>(fu), iv = static_cast<int64_t>(fv);
-  uint32_t p[4] = {PixelOrZero(s, iu, iv), PixelOrZero(s, iu + 1, iv), PixelOrZero(s, iu, iv + 1),
-                   PixelOrZero(s, iu + 1, iv + 1)};
-  const uint32_t* opaque = std::find_if(p, p + 4, [](uint32_t q) { return (q >> 24) != 0; });
-  if (opaque == p + 4) return Sample::kTransparent;
-  for (uint32_t& q : p) {
-    if ((q >> 24) == 0) q = *opaque & 0x00FFFFFFu;
+  int64_t iu, iv;
+  if (!SampleIndex(s, u, v, iu, iv)) return Sample::kOutside;
+  uint32_t p[4];
+  if (iu >= 0 && iv >= 0 && iu + 1 < s.width && iv + 1 < s.height) {
+    const uint32_t* row = s.pixels + iv * s.width + iu;
+    p[0] = row[0];
+    p[1] = row[1];
+    p[2] = row[s.width];
+    p[3] = row[s.width + 1];
+  } else {
+    p[0] = PixelOrZero(s, iu, iv);
+    p[1] = PixelOrZero(s, iu + 1, iv);
+    p[2] = PixelOrZero(s, iu, iv + 1);
+    p[3] = PixelOrZero(s, iu + 1, iv + 1);
   }
-  const int fx = std::min(static_cast<int>(std::floor((u - fu) * 8)), 8);
-  const int fy = std::min(static_cast<int>(std::floor((v - fv) * 8)), 8);
+  if ((p[0] >> 24) == 0 || (p[1] >> 24) == 0 || (p[2] >> 24) == 0 || (p[3] >> 24) == 0) {
+    const uint32_t* opaque = std::find_if(p, p + 4, [](uint32_t q) { return (q >> 24) != 0; });
+    if (opaque == p + 4) return Sample::kTransparent;
+    for (uint32_t& q : p) {
+      if ((q >> 24) == 0) q = *opaque & 0x00FFFFFFu;
+    }
+  }
+  const int fx = std::min(static_cast<int>((u - static_cast<double>(iu)) * 8), 8);
+  const int fy = std::min(static_cast<int>((v - static_cast<double>(iv)) * 8), 8);
   out = BilinearSample(p[0], p[1], p[2], p[3], fx, fy);
   return Sample::kDrawn;
 }
 
 inline Sample NearestAt(const SampleSource& s, double u, double v, uint32_t& out) {
-  double fu, fv;
-  if (!SampleIndex(s, u, v, fu, fv)) return Sample::kOutside;
-  out = s.pixels[static_cast<int64_t>(fv) * s.width + static_cast<int64_t>(fu)];
+  int64_t iu, iv;
+  if (!SampleIndex(s, u, v, iu, iv)) return Sample::kOutside;
+  out = s.pixels[iv * s.width + iu];
   return Sample::kDrawn;
 }
 
@@ -347,31 +385,14 @@ uint32_t BilinearSampleScalar(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t
   return out;
 }
 
+uint32_t BilinearSampleSse2(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, int fx,
+                            int fy) {
 #if defined(__SSE2__)
-uint32_t BilinearSampleSse2(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, int fx,
-                            int fy) {
-  const __m128i zero = _mm_setzero_si128();
-  auto widen = [zero](uint32_t p) {
-    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), zero);
-  };
-  const __m128i a = widen(p00), b = widen(p10), c = widen(p01), d = widen(p11);
-  const __m128i tx = _mm_srai_epi16(
-      _mm_mullo_epi16(_mm_sub_epi16(b, a), _mm_set1_epi16(static_cast<int16_t>(fx))), 3);
-  const __m128i ty = _mm_srai_epi16(
-      _mm_mullo_epi16(_mm_sub_epi16(c, a), _mm_set1_epi16(static_cast<int16_t>(fy))), 3);
-  const __m128i txy =
-      _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_add_epi16(d, a), _mm_add_epi16(b, c)),
-                                     _mm_set1_epi16(static_cast<int16_t>(fx * fy))),
-                     6);
-  const __m128i sum = _mm_add_epi16(_mm_add_epi16(a, tx), _mm_add_epi16(ty, txy));
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
-}
+  return BilinearSse2(p00, p10, p01, p11, fx, fy);
 #else
-uint32_t BilinearSampleSse2(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, int fx,
-                            int fy) {
   return BilinearSampleScalar(p00, p10, p01, p11, fx, fy);
-}
 #endif
+}
 
 void RotateBlitMmxGate(RotateBlitRecord record, int32_t smoothRequest) {
   record.smooth = 0;
