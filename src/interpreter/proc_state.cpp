@@ -23,7 +23,6 @@
 #include "interpreter/thumbnails.h"
 #include "interpreter/waits.h"
 #include "objects/obj_waits.h"
-#include "platform/ui.h"
 #include "render/render_frame.h"
 #include "scene_effects/wipe.h"
 #include "text/msg_windows.h"
@@ -200,11 +199,6 @@ enum FrameClass : int { kFrameNone = -1, kFramePlain = 0, kFrameShown = 1, kFram
 ProcStateRecord& Current() { return LiveStateBlock.procState; }
 ProcStack& Stack() { return LiveStateBlock.procStack; }
 int32_t Word(int n) { return Current().params.words[n]; }
-
-void ShowNoStepBox() {
-  platform::ShowMessageBox(platform::MessageBoxOwner::kMainWindow, kNoStepText, kNoStepCaption,
-                           platform::MessageBoxKind::kOk);
-}
 
 // The transition's states share the words its command set.
 void MoveToNextWipeState(int state) {
@@ -488,7 +482,7 @@ int StepCurrentState(bool* polled) {
     default:
       // NONE, the sound-effect and voice-fade waits, and any number a loaded file may hold have
       // no step: the developer sees it every frame while it is current.
-      ShowNoStepBox();
+      ShowModalOkBox(kNoStepText, kNoStepCaption);
       return kFrameNone;
   }
 }

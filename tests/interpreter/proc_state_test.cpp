@@ -207,6 +207,19 @@ TEST_F(ProcStateTest, NopFramesRunNoScenarioAndPopAtOnce) {
   EXPECT_EQ(Current().state, kProcEvent);
 }
 
+TEST_F(ProcStateTest, AStateWithoutAStepShowsItsBoxEveryFrame) {
+  for (int state : {0, int{kProcSePlayWait}, int{kProcKoeFadeWait}, 1234}) {
+    platform::headless::Reset();
+    SetProcState(state, nullptr);
+    StepProcState();
+    StepProcState();
+    const auto& boxes = platform::headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u) << state;
+    EXPECT_EQ(boxes[0].captionSjis, "\x83G\x83\x89\x81[");  // "エラー"
+    EXPECT_EQ(Current().state, state);
+  }
+}
+
 TEST_F(ProcStateTest, AnInterruptCallThatNeverReturnsShowsItsBoxOnceAndStopsTheScene) {
   DebugModeFlag = 1;
   // The interrupt scene runs one separator, then the program quits under it: it leaves the
