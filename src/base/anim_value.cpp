@@ -116,15 +116,16 @@ void AnimValueRestart(AnimValue& v) {
   v.end = v.endA;
   v.current = v.start;
   v.elapsed = 0;
-  if (v.type == kAnimStopped) {
+  const std::int32_t type = AnimTypeOf(v);
+  if (type == kAnimStopped) {
     v.end = v.endA = v.endB = v.start;
-  } else if ((v.type == kAnimLoop || v.type == kAnimBackAndForth) && v.endA == v.endB) {
-    v.type = kAnimLinear;
+  } else if ((type == kAnimLoop || type == kAnimBackAndForth) && v.endA == v.endB) {
+    v.type = (v.type & ~0xFF) | kAnimLinear;
   }
 }
 
 void AnimValueStep(AnimValue& v) {
-  if (v.type == kAnimStopped) return;
+  if (AnimTypeOf(v) == kAnimStopped) return;
   const std::int32_t now = ReadAnimClock(v.clock);
   const auto moved = static_cast<std::uint32_t>(WrapSub(now, v.stamp));
   v.stamp = now;
@@ -137,7 +138,7 @@ std::int32_t AnimValueEval(AnimValue& v, std::uint32_t elapsed) {
     v.current = v.end;
     return v.current;
   }
-  switch (v.type) {
+  switch (AnimTypeOf(v)) {
     case kAnimLoop:
       v.current = EvalLoop(v);
       break;

@@ -28,7 +28,7 @@ enum AnimClockSelector : std::int32_t {
 struct AnimValue {
   std::int32_t end;      // the target
   std::int32_t current;  // the value last evaluated
-  std::int32_t type;     // AnimType
+  std::int32_t type;     // AnimType in the low byte; saves may hold other bytes beside it
   std::int32_t start;    // the value at elapsed 0
   std::int32_t endA;     // first end of a loop or back-and-forth run
   std::int32_t endB;     // the other end
@@ -40,6 +40,9 @@ struct AnimValue {
 static_assert(sizeof(AnimValue) == 40);
 static_assert(offsetof(AnimValue, type) == 8 && offsetof(AnimValue, stamp) == 24 &&
               offsetof(AnimValue, clock) == 36);
+
+// The easing type: only the low byte of the type field counts.
+inline std::int32_t AnimTypeOf(const AnimValue& v) { return v.type & 0xFF; }
 
 // The current value of the clock that a selector chooses.
 std::int32_t ReadAnimClock(std::int32_t selector);

@@ -182,6 +182,8 @@ int ConfiguredObjects() {
 
 void GameexeSetDefaults() {
   DebugModeFlag = CommandLineDebugOff != 0 ? 0 : (CommandLineDebugOn != 0 ? 1 : 0);
+  // The full read sets the second debug lock only when the game names it.
+  ProcessModDebugLock = 0;
   GameexeRebuild(Gameexe.debug);
   GameexeRebuild(Gameexe.program);
   GameexeRebuild(Gameexe.tables);

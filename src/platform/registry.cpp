@@ -9,7 +9,6 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/native_files.h"
 #include "platform/text_encoding.h"
 
@@ -220,7 +219,11 @@ std::string TemporaryFolder(Location& location) {
 }
 
 std::string DefaultFolder(Location& location) {
-  if (ActiveBackend() == Backend::kHeadless) return TemporaryFolder(location);
+  // Tests ask for a store of their own, so that no run of them touches the player's settings.
+  const char* temporary = getenv("SUNFABLE_REGISTRY");
+  if (temporary != nullptr && std::string_view(temporary) == "temporary") {
+    return TemporaryFolder(location);
+  }
   const char* config = getenv("XDG_CONFIG_HOME");
   if (config != nullptr && config[0] == '/') return std::string(config) + "/sunfable";
   const char* home = getenv("HOME");

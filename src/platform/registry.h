@@ -1,8 +1,8 @@
 // Settings kept as values under keys of the current user, as the engine's set-up information
 // expects them (key paths such as "Software\Maker\Game" below the current user's root).
 // The values live in one text file, registry.txt, in $XDG_CONFIG_HOME/sunfable/
-// (~/.config/sunfable/ by default); with the headless back end in a temporary folder of the
-// process. Every change rewrites the file atomically.
+// (~/.config/sunfable/ by default), whichever back end runs; with SUNFABLE_REGISTRY=temporary (set
+// by the tests) in a temporary folder of the process. Every change rewrites the file atomically.
 #pragma once
 
 #include <cstdint>

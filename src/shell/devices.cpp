@@ -13,8 +13,9 @@
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "shell/command_line.h"
-#include "shell/main_window_state.h"
+#include "shell/key_input.h"
 #include "shell/presentation.h"
+#include "shell/startup.h"
 #include "shell/startup_init.h"
 #include "shell/system_save.h"
 #include "shell/window_mode.h"
@@ -30,6 +31,9 @@ namespace {
 ShellStepObserver stepObserver = nullptr;
 // Set once the frame buffer was made: only then does the shutdown restore the display.
 bool frameBufferCreated = false;
+// The frame buffer is made before start-up settles memory tracking, so it is freed in the mode
+// it was allocated in: a tracked free of an untracked block would be refused and leak it.
+bool frameBufferTracked = false;
 
 struct Step {
   const char* name;
@@ -52,15 +56,15 @@ void ResetGraphicsCaches() {
 }
 
 void ResetInputState() {
-  MainWindowState& w = MainWindow;
-  w.keyFullResetRequest = 1;
-  w.numLockOn = IsGameWindowFocused() != 0 && platform::IsKeyToggled(platform::kVkNumLock) ? 1 : 0;
-  for (int& latch : w.keyReleaseLatches) latch = 0;
+  Input.keyFullResetRequest = 1;
+  Input.numLockOn =
+      IsGameWindowFocused() != 0 && platform::IsKeyToggled(platform::kVkNumLock) ? 1 : 0;
+  for (int& latch : Input.keyReleaseLatches) latch = 0;
   for (MouseButtonRecord& button : MouseButtons) {
     button.eventThisFrame = 0;
     button.syntheticHold = 0;
   }
-  w.wheelResetRequest = 1;
+  Input.wheelResetRequest = 1;
 }
 
 void InitWaveDevices() {
@@ -98,18 +102,18 @@ int MainMenuIdForMode() {
 }
 
 void ChooseFirstWindowMode() {
-  MainWindowState& w = MainWindow;
-  if (w.windowMode == -1 && DebugModeFlag == 0) w.windowMode = Gameexe.init.initScreenMode;
-  if (CommandLineWindowStart != 0) w.windowMode = 1;
-  if (FullScreenUsesResolutionChoice() != 0 && w.confirmedFullScreenWidth != -1 &&
-      w.confirmedFullScreenHeight != -1) {
-    w.pendingFullScreenWidth = w.confirmedFullScreenWidth;
-    w.pendingFullScreenHeight = w.confirmedFullScreenHeight;
+  if (Display.windowMode == -1 && DebugModeFlag == 0)
+    Display.windowMode = Gameexe.init.initScreenMode;
+  if (CommandLineWindowStart != 0) Display.windowMode = 1;
+  if (FullScreenUsesResolutionChoice() != 0 && Display.confirmedFullScreenWidth != -1 &&
+      Display.confirmedFullScreenHeight != -1) {
+    Display.pendingFullScreenWidth = Display.confirmedFullScreenWidth;
+    Display.pendingFullScreenHeight = Display.confirmedFullScreenHeight;
   }
-  w.pendingWindowMode = -1;
-  w.displayChangeInProgress = 0;
-  w.resolutionDialogWanted = 0;
-  w.showActiveMark = 1;
+  Display.pendingWindowMode = -1;
+  Display.displayChangeInProgress = 0;
+  Display.resolutionDialogWanted = 0;
+  Display.showActiveMark = 1;
 }
 
 // ---- Shutdown ----
@@ -121,9 +125,9 @@ void DrainVorbisLock() {
 }
 
 void FreeD3dPluginStep() {
-  if (MainWindow.pluginLoaded == 0) return;
+  if (Display.pluginLoaded == 0) return;
   FreeD3dPlugin();
-  MainWindow.pluginLoaded = 0;
+  Display.pluginLoaded = 0;
 }
 
 void CloseWaveDevices() {
@@ -145,11 +149,11 @@ void FreeFontsAndRotationBuffer() {
 
 void DestroyWindow() {
   platform::DestroyMainWindow();
-  MainWindow.mainWindowExists = 0;
-  MainWindow.running = 0;
+  AppStart.mainWindowExists = 0;
+  AppStart.running = 0;
 }
 
-void MarkShutdownDone() { MainWindow.shutdownDone = 1; }
+void MarkShutdownDone() { AppStart.shutdownDone = 1; }
 
 constexpr Step kShutdownSteps[] = {
     {"ReleaseVoiceCaches", ReleaseVoiceCaches},
@@ -187,7 +191,7 @@ void InitDevices() {
 
 void InitOnCreate() {
   ReportShellStep("ComputeMachineId");
-  MainWindow.machineId = ComputeMachineId();
+  Display.machineId = ComputeMachineId();
   ReportShellStep("CreateFrameBuffer");
   CreateFrameBuffer();
   if (FrameBuffer.block.handle == 0) {
@@ -206,63 +210,73 @@ void InitOnCreate() {
   ReportShellStep("SetSoundOutputFormat");
   SetSoundOutputFormat(0);
   ReportShellStep("ApplyMenuChoice");
-  MainWindow.mainMenuId = MainMenuIdForMode();
-  if (MainWindow.menuPresent != 0) ApplyMenuChoice();
+  AppStart.mainMenuId = MainMenuIdForMode();
+  if (Display.menuPresent != 0) ApplyMenuChoice();
   ReportShellStep("SetWindowMode");
   ChooseFirstWindowMode();
-  SetWindowMode(MainWindow.windowMode == -1 ? 1 : MainWindow.windowMode, 1);
+  SetWindowMode(Display.windowMode == -1 ? 1 : Display.windowMode, 1);
 }
 
 void CreateFrameBuffer() {
-  MainWindowState& w = MainWindow;
   const int width = Gameexe.early.screenWidth;
   const int height = Gameexe.early.screenHeight;
   const platform::WindowSize display = platform::GetDesktopSize();
-  w.display256Colours = 0;  // every display this runs on has more than 8 bits per pixel
-  w.d3dLoadResult = 0;
-  w.d3dDeviceResult = 0;
-  w.d3dDrawing = 0;
-  w.pluginLoaded = 0;
-  w.startupDisplayWidth = w.desktopDisplayWidth = w.displayWidthInForce = display.width;
-  w.startupDisplayHeight = w.desktopDisplayHeight = w.displayHeightInForce = display.height;
-  w.fullScreenLayout = 0;
-  w.displayChangeTime = 0;
-  w.menuPresent = w.mainMenuId != 0 ? 1 : 0;
-  w.confirmedFullScreenWidth = -1;
-  w.confirmedFullScreenHeight = -1;
-  w.customWidthPercent = w.customHeightPercent = 100;
-  w.screenWidth = w.clientWidth = w.pendingFullScreenWidth = width;
-  w.screenHeight = w.clientHeight = w.pendingFullScreenHeight = height;
-  w.systemCursorShown = 1;
-  w.fitMode = 1;
-  w.confirmationPending = 0;
+  Display.display256Colours = 0;  // every display this runs on has more than 8 bits per pixel
+  Display.d3dLoadResult = 0;
+  Display.d3dDeviceResult = 0;
+  Display.d3dDrawing = 0;
+  Display.pluginLoaded = 0;
+  Display.startupDisplayWidth = Display.desktopDisplayWidth = Display.displayWidthInForce =
+      display.width;
+  Display.startupDisplayHeight = Display.desktopDisplayHeight = Display.displayHeightInForce =
+      display.height;
+  Display.fullScreenLayout = 0;
+  Display.displayChangeTime = 0;
+  Display.menuPresent = AppStart.mainMenuId != 0 ? 1 : 0;
+  Display.confirmedFullScreenWidth = -1;
+  Display.confirmedFullScreenHeight = -1;
+  Display.customWidthPercent = Display.customHeightPercent = 100;
+  Presentation.lastFit[1] = Presentation.lastFit[2] = 100;
+  Display.screenWidth = Display.clientWidth = Display.pendingFullScreenWidth = width;
+  Display.screenHeight = Display.clientHeight = Display.pendingFullScreenHeight = height;
+  Input.systemCursorShown = 1;
+  Display.fitMode = Presentation.lastFit[0] = 1;
+  Display.resolutionDlgSwitches[0] = 1;
+  Display.resolutionDlgSwitches[1] = 0;
+  Display.resolutionDlgSwitches[2] = 1;
+  Display.confirmationPending = 0;
   RedrawRectList = {};
   MemAlloc(FrameBuffer.block, width * height * 4, "MEMWIN");
+  frameBufferTracked = MemTracking != 0;
   FrameBuffer.width = width;
   FrameBuffer.height = height;
-  w.presentedPixels = FrameBuffer.Pixels();
-  w.windowMode = -1;
-  w.menuBarHeight = 0;  // the menu bar is drawn over no rows of the picture here
+  Presentation.presentedPixels = FrameBuffer.Pixels();
+  Display.windowMode = -1;
+  Display.menuBarHeight = 0;  // the menu bar is drawn over no rows of the picture here
   frameBufferCreated = true;
 }
 
 void ReleaseFrameBuffer() {
   MemFree(RedrawRectList.block);
   RedrawRectList = {};
-  if (MainWindow.presentedPixels == FrameBuffer.Pixels()) MainWindow.presentedPixels = nullptr;
-  MemFree(FrameBuffer.block);
+  if (Presentation.presentedPixels == FrameBuffer.Pixels()) Presentation.presentedPixels = nullptr;
+  if (frameBufferTracked) {
+    MemFree(FrameBuffer.block);
+  } else {
+    MemFreeUntracked(FrameBuffer.block);
+  }
   FrameBuffer.width = 0;
   FrameBuffer.height = 0;
   if (!frameBufferCreated) return;
   frameBufferCreated = false;
   const std::uint32_t now = platform::TimeGetTime();
-  MainWindow.displayChangeTime = now != 0 ? now : 1;
-  for (int& timer : MainWindow.displaySettleTimers) timer = 0;
-  ApplyDisplayMode(MainWindow.desktopDisplayWidth, MainWindow.desktopDisplayHeight);
+  Display.displayChangeTime = now != 0 ? now : 1;
+  for (int& timer : Display.displaySettleTimers) timer = 0;
+  ApplyDisplayMode(Display.desktopDisplayWidth, Display.desktopDisplayHeight);
 }
 
 void ShutdownApp() {
-  if (MainWindow.shutdownDone != 0) return;
+  if (AppStart.shutdownDone != 0) return;
   RunSteps(kShutdownSteps);
 }
 

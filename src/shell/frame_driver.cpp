@@ -18,7 +18,6 @@
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "shell/key_input.h"
-#include "shell/main_window_state.h"
 #include "shell/mouse_cursor.h"
 #include "shell/presentation.h"
 #include "shell/startup.h"
@@ -31,9 +30,17 @@
 
 namespace sf {
 
-int ClockAdvanceValid = 0;
+FramePacingState FramePacing;
+
+ClockState& FrameClocks = LiveStateBlock.clockState;
 
 namespace {
+
+// The clocks start somewhere in -16777216 to 16777214, so that code that forgets the wrap of
+// clock differences shows it early.
+constexpr std::uint32_t kClockStartRange = 0x1FFFFFF;
+constexpr std::uint32_t kClockStartOffset = 0x1000000;
+constexpr int kAnimClockLargestStep = 250;
 
 constexpr int kWindowModeMinimised = 7;
 constexpr std::uint32_t kMinimisedSleep = 100;
@@ -64,8 +71,8 @@ void ShowModalMessage(const char* text, const char* caption) {
 int RingAverage(int count) {
   int sum = 0, counted = 0;
   for (int i = 0; i < count; ++i) {
-    if (MainWindow.frameTimeRing[i] != 0) {
-      sum += MainWindow.frameTimeRing[i];
+    if (FramePacing.frameTimeRing[i] != 0) {
+      sum += FramePacing.frameTimeRing[i];
       ++counted;
     }
   }
@@ -74,18 +81,17 @@ int RingAverage(int count) {
 
 // Stores this frame's time and returns the average the wait target is made from.
 int StoreFrameTime(int elapsed) {
-  MainWindowState& w = MainWindow;
-  w.frameTimeRing[w.ringIndex] = elapsed;
-  if (w.ringFull == 0) {
-    ++w.ringIndex;
-    const int average = RingAverage(w.ringIndex);
-    if (w.ringIndex == 10) {
-      w.ringIndex = 0;
-      w.ringFull = 1;
+  FramePacing.frameTimeRing[FramePacing.ringIndex] = elapsed;
+  if (FramePacing.ringFull == 0) {
+    ++FramePacing.ringIndex;
+    const int average = RingAverage(FramePacing.ringIndex);
+    if (FramePacing.ringIndex == 10) {
+      FramePacing.ringIndex = 0;
+      FramePacing.ringFull = 1;
     }
     return average;
   }
-  w.ringIndex = (w.ringIndex + 1) % 10;
+  FramePacing.ringIndex = (FramePacing.ringIndex + 1) % 10;
   return RingAverage(10);
 }
 
@@ -110,65 +116,79 @@ int WaitTarget(int level, int average) {
 
 // Stretches the frame to the target and returns the time from the last boundary to the new one.
 int ThrottleFrame(int level, int elapsed) {
-  MainWindowState& w = MainWindow;
   if (elapsed > kPacingLongestFrame) elapsed = 0;
-  if (level != w.lastFrameLevel) {
-    w.ringFull = 0;
-    w.ringIndex = 0;
+  if (level != FramePacing.lastFrameLevel) {
+    FramePacing.ringFull = 0;
+    FramePacing.ringIndex = 0;
   }
   const int target = WaitTarget(level, StoreFrameTime(elapsed));
-  w.lastFrameLevel = level;
+  FramePacing.lastFrameLevel = level;
   do {
     platform::Sleep(1);
-    w.pacingNow = platform::TimeGetTime();
-    elapsed = static_cast<std::int32_t>(w.pacingNow - w.lastFrameBoundary);
+    FramePacing.pacingNow = platform::TimeGetTime();
+    elapsed = static_cast<std::int32_t>(FramePacing.pacingNow - FramePacing.lastFrameBoundary);
   } while (elapsed < target);
-  w.lastFrameBoundary = w.pacingNow;
+  FramePacing.lastFrameBoundary = FramePacing.pacingNow;
   platform::Sleep(1);
   return elapsed;
 }
 
 std::int32_t WaitClockStep(int elapsed) {
-  MainWindowState& w = MainWindow;
-  if (w.clockOverride != 0) return std::max(w.clockOverride, 0);
+  if (FrameClocks.clockOverride != 0) return std::max(FrameClocks.clockOverride, 0);
   std::int64_t step = std::max(elapsed, 0);
   // Shift lets the wait clock run at full speed, so that slowed debug runs can skip waits.
   if (platform::IsKeyDown(platform::kVkShift) && IsGameWindowFocused()) return step;
-  if (w.waitClockDivisor == -1) return 0;
-  if (w.waitClockMultiplier > 0) step = Scale(step, w.waitClockMultiplier);
-  if (w.waitClockDivisor > 0) {
-    step = DivideCarrying(step, w.waitClockDivisor, w.waitRemainder);
+  if (FrameClocks.waitClockDivisor == -1) return 0;
+  if (FrameClocks.waitClockMultiplier > 0) step = Scale(step, FrameClocks.waitClockMultiplier);
+  if (FrameClocks.waitClockDivisor > 0) {
+    step = DivideCarrying(step, FrameClocks.waitClockDivisor, FramePacing.waitRemainder);
   } else {
-    w.waitRemainder = 0;
+    FramePacing.waitRemainder = 0;
   }
   return static_cast<std::int32_t>(step);
 }
 
 std::int32_t AnimClockStep(int elapsed) {
-  MainWindowState& w = MainWindow;
-  if (w.clockOverride != 0) return std::max(w.clockOverride, 0);
+  if (FrameClocks.clockOverride != 0) return std::max(FrameClocks.clockOverride, 0);
   std::int64_t step = std::max(elapsed, 0);
-  std::int64_t cap = w.animClockLargestStep;
-  if (w.animClockDivisor == -1) {
+  std::int64_t cap = FrameClocks.animClockStepCap;
+  if (FrameClocks.animClockDivisor == -1) {
     step = 0;
     cap = 0;
   } else {
-    if (w.animClockMultiplier > 0) {
-      step = Scale(step, w.animClockMultiplier);
-      cap = Scale(cap, w.animClockMultiplier);
+    if (FrameClocks.animClockMultiplier > 0) {
+      step = Scale(step, FrameClocks.animClockMultiplier);
+      cap = Scale(cap, FrameClocks.animClockMultiplier);
     }
-    if (w.animClockDivisor > 0) {
-      step = DivideCarrying(step, w.animClockDivisor, w.animRemainder);
-      cap = std::max<std::int64_t>(cap / w.animClockDivisor, 1);
+    if (FrameClocks.animClockDivisor > 0) {
+      step = DivideCarrying(step, FrameClocks.animClockDivisor, FramePacing.animRemainder);
+      cap = std::max<std::int64_t>(cap / FrameClocks.animClockDivisor, 1);
     } else {
-      w.animRemainder = 0;
+      FramePacing.animRemainder = 0;
     }
   }
-  if (w.animClockLargestStep > 0 && step > cap) step = cap;
+  if (FrameClocks.animClockStepCap > 0 && step > cap) step = cap;
   return static_cast<std::int32_t>(step);
 }
 
 }  // namespace
+
+void StartClocks() {
+  FramePacing.pacingNow = platform::TimeGetTime();
+  FramePacing.lastFrameBoundary = FramePacing.pacingNow;
+  AnimClock = static_cast<std::int32_t>(GetRandom(2) % kClockStartRange - kClockStartOffset);
+  FrameClocks.animClockPrevious = AnimClock;
+  const std::int32_t waitStart =
+      static_cast<std::int32_t>(GetRandom(2) % kClockStartRange - kClockStartOffset);
+  WaitClockCompanion = AnimClockCompanion = 0;
+  FrameClocks.clockOverride = 0;
+  FrameClocks.clockAdvanceValid = 0;
+  FrameClocks.animClockMultiplier = FrameClocks.animClockDivisor = 0;
+  FrameClocks.waitClockMultiplier = FrameClocks.waitClockDivisor = 0;
+  FrameClocks.animClockStepCap = kAnimClockLargestStep;
+  WaitClock = waitStart;
+  FrameClocks.waitClockPrevious = waitStart;
+}
 
 int RunMessageLoop() {
   quitPosted = false;
@@ -183,7 +203,7 @@ int RunMessageLoop() {
       return quitCode;
     }
     if (PaintPending()) PaintMainWindow();
-    if (MainWindow.running != 0 && platform::MainWindowExists()) {
+    if (AppStart.running != 0 && platform::MainWindowExists()) {
       RunFrame();
     } else {
       platform::Sleep(1);  // nothing to run: wait for the next event
@@ -211,28 +231,26 @@ void RunFrame() {
   SystemFrameStep();
   RedrawIfNeeded();
   PaceFrame();
-  MainWindow.redrawDue = 0;
+  Presentation.redrawDue = 0;
   StepDisplayChangeTimers();
   MapMouseToGame();
-  MainWindow.wheelUpCount = 0;
-  MainWindow.wheelDownCount = 0;
-  if (MainWindow.confirmationPending != 0) ConfirmDisplayChange();
+  Input.wheelUpCount = 0;
+  Input.wheelDownCount = 0;
+  if (Display.confirmationPending != 0) ConfirmDisplayChange();
 }
 
 void BeginModalBox() {
-  MainWindowState& w = MainWindow;
   ResolutionDlgHide();
-  w.systemCursorShown = 1;
+  Input.systemCursorShown = 1;
   while (platform::ShowCursor(true) <= 0) {
   }
-  w.modalBoxFlags[0] = w.modalBoxFlags[1] = 1;
+  Input.modalBoxFlags[0] = Input.modalBoxFlags[1] = 1;
 }
 
 void EndModalBox() {
-  MainWindowState& w = MainWindow;
-  w.modalBoxFlags[0] = w.modalBoxFlags[1] = 0;
-  w.systemCursorShown = LiveStateBlock.mouseCursorShown != 0 ? 1 : 0;
-  if (w.systemCursorShown != 0) {
+  Input.modalBoxFlags[0] = Input.modalBoxFlags[1] = 0;
+  Input.systemCursorShown = LiveStateBlock.mouseCursorShown != 0 ? 1 : 0;
+  if (Input.systemCursorShown != 0) {
     while (platform::ShowCursor(true) <= 0) {
     }
   } else {
@@ -256,25 +274,24 @@ void ShowPendingMemoryBoxes() {
 }
 
 void UpdateModifierKeys() {
-  MainWindowState& w = MainWindow;
   if (IsGameWindowFocused() != 0 && platform::IsKeyDown(platform::kVkControl)) {
-    w.ctrlState = w.ctrlState == 0 ? 1 : 2;
+    Input.ctrlState = Input.ctrlState == 0 ? 1 : 2;
   } else {
-    w.ctrlState = 0;
+    Input.ctrlState = 0;
   }
-  w.shiftDown = IsGameWindowFocused() != 0 && platform::IsKeyDown(platform::kVkShift) ? 1 : 0;
+  Input.shiftDown = IsGameWindowFocused() != 0 && platform::IsKeyDown(platform::kVkShift) ? 1 : 0;
 }
 
 void PollInputAndMedia() {
-  MainWindowState& w = MainWindow;
   if (EditBoxIsCursorOver() != 0 || (DebugModeFlag != 0 && IsCursorOverDebugWindow() != 0) ||
       ResolutionDlgIsCursorOver() != 0) {
-    w.cursorOutside = 3;
+    Input.cursorOutside = 3;
   } else {
     UpdateCursorOutside();
   }
   // Away from the game picture the developer gets the system arrow back.
-  if (DebugModeFlag != 0 && w.cursorOutside != 0 && w.systemCursorShown == 0) HandleSetCursor();
+  if (DebugModeFlag != 0 && Input.cursorOutside != 0 && Input.systemCursorShown == 0)
+    HandleSetCursor();
   UpdateKeyInput(Gameexe.program.xZKeyMod);
   if (CdCloseRequest.load() == kCdCloseRequested) {
     CdLock.acquire();
@@ -288,33 +305,32 @@ void PollInputAndMedia() {
 }
 
 void UpdateCursorOutside() {
-  MainWindowState& w = MainWindow;
   if (IsGameWindowFocused() != 0 || EditBoxHasFocus() != 0) {
     const platform::Point cursor = platform::GetCursorPosition();
-    if (cursor.x >= 0 && cursor.x < w.clientWidth && cursor.y >= 0 && cursor.y < w.clientHeight) {
-      w.cursorOutside = 0;
+    if (cursor.x >= 0 && cursor.x < Display.clientWidth && cursor.y >= 0 &&
+        cursor.y < Display.clientHeight) {
+      Input.cursorOutside = 0;
       return;
     }
   }
-  w.cursorOutside = w.cursorOutside == 0 ? 1 : 2;
+  Input.cursorOutside = Input.cursorOutside == 0 ? 1 : 2;
 }
 
 void PaceFrame() {
-  MainWindowState& w = MainWindow;
-  if (w.textRerenderRequest != 0) {
-    w.redrawDue = 1;
-    w.textRerenderRequest = 0;
-    w.textRefreshRequest = 1;
+  if (FramePacing.textRerenderRequest != 0) {
+    Presentation.redrawDue = 1;
+    FramePacing.textRerenderRequest = 0;
+    FramePacing.textRefreshRequest = 1;
   }
   // Stirs the time of day into the random generator.
   GetRandom(1);
-  w.pacingNow = platform::TimeGetTime();
+  FramePacing.pacingNow = platform::TimeGetTime();
   AdvanceFrameClocks();
-  if (w.windowMode == kWindowModeMinimised || MovieState.deviceId != -1) {
+  if (Display.windowMode == kWindowModeMinimised || MovieState.deviceId != -1) {
     platform::Sleep(kMinimisedSleep);
-  } else if (w.requestedWait > 0) {
-    platform::Sleep(static_cast<std::uint32_t>(w.requestedWait));
-    w.requestedWait = 0;
+  } else if (FramePacing.requestedWait > 0) {
+    platform::Sleep(static_cast<std::uint32_t>(FramePacing.requestedWait));
+    FramePacing.requestedWait = 0;
   } else {
     // Every frame yields, whatever the process priority: a waiting game never spins a core.
     platform::Sleep(1);
@@ -322,51 +338,52 @@ void PaceFrame() {
 }
 
 void AdvanceFrameClocks() {
-  MainWindowState& w = MainWindow;
-  int elapsed = static_cast<std::int32_t>(w.pacingNow - w.lastFrameBoundary);
-  const int level = w.cpuLoadLevel;
+  int elapsed = static_cast<std::int32_t>(FramePacing.pacingNow - FramePacing.lastFrameBoundary);
+  const int level = FramePacing.cpuLoadLevel;
   if (level >= 1 && level <= kCpuLoadLevelMax) {
     elapsed = ThrottleFrame(level, elapsed);
   } else {
-    w.ringIndex = 0;
-    w.ringFull = 0;
-    w.lastFrameLevel = -1;
-    w.lastFrameBoundary = w.pacingNow;
+    FramePacing.ringIndex = 0;
+    FramePacing.ringFull = 0;
+    FramePacing.lastFrameLevel = -1;
+    FramePacing.lastFrameBoundary = FramePacing.pacingNow;
   }
 
-  w.waitClockPrevious = WaitClock;
+  FrameClocks.waitClockPrevious = WaitClock;
   const std::int32_t waitStep = WaitClockStep(elapsed);
   WaitClock = WrapAdd(WaitClock, waitStep);
   WaitClockCompanion = WrapAdd(WaitClockCompanion, waitStep);
 
-  w.animClockPrevious = AnimClock;
-  if (ClockAdvanceValid != 0) {
+  FrameClocks.animClockPrevious = AnimClock;
+  if (FrameClocks.clockAdvanceValid != 0) {
     const std::int32_t animStep = AnimClockStep(elapsed);
     AnimClock = WrapAdd(AnimClock, animStep);
     AnimClockCompanion = WrapAdd(AnimClockCompanion, animStep);
   }
 
-  ClockAdvanceValid = 1;
-  w.waitClockMultiplier = w.waitClockDivisor = 0;
-  w.animClockMultiplier = w.animClockDivisor = 0;
-  if (w.clockOverride < 0) {
-    ++w.clockOverride;
-  } else if (w.clockOverride > 0) {
-    w.clockOverride = -10;
+  FrameClocks.clockAdvanceValid = 1;
+  FrameClocks.waitClockMultiplier = FrameClocks.waitClockDivisor = 0;
+  FrameClocks.animClockMultiplier = FrameClocks.animClockDivisor = 0;
+  if (FrameClocks.clockOverride < 0) {
+    ++FrameClocks.clockOverride;
+  } else if (FrameClocks.clockOverride > 0) {
+    FrameClocks.clockOverride = -10;
   }
 }
 
 void MapMouseToGame() {
-  MainWindowState& w = MainWindow;
   platform::Point cursor;
   if (IsGameWindowActive() != 0) cursor = platform::GetCursorPosition();
-  w.clientX = cursor.x;
-  w.clientY = cursor.y;
-  w.gameMouseX = cursor.x - w.pictureLeft;
-  w.gameMouseY = cursor.y - w.pictureTop;
-  if (w.pictureUnscaled == 0 && w.pictureWidth > 0 && w.pictureHeight > 0) {
-    w.gameMouseX = static_cast<int>(std::int64_t{w.screenWidth} * w.gameMouseX / w.pictureWidth);
-    w.gameMouseY = static_cast<int>(std::int64_t{w.screenHeight} * w.gameMouseY / w.pictureHeight);
+  Input.clientX = cursor.x;
+  Input.clientY = cursor.y;
+  Input.gameMouseX = cursor.x - Presentation.pictureLeft;
+  Input.gameMouseY = cursor.y - Presentation.pictureTop;
+  if (Presentation.pictureUnscaled == 0 && Presentation.pictureWidth > 0 &&
+      Presentation.pictureHeight > 0) {
+    Input.gameMouseX = static_cast<int>(std::int64_t{Display.screenWidth} * Input.gameMouseX /
+                                        Presentation.pictureWidth);
+    Input.gameMouseY = static_cast<int>(std::int64_t{Display.screenHeight} * Input.gameMouseY /
+                                        Presentation.pictureHeight);
   }
 }
 

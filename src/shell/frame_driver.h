@@ -5,12 +5,37 @@
 #include <cstdint>
 
 #include "base/clocks.h"
+#include "interpreter/save_state_block.h"
 
 namespace sf {
 
-// 0 until the first paced frame, and whenever the game state is reset; a frame that finds it 0
-// does not advance AnimClock.
-extern int ClockAdvanceValid;
+// Frame pacing: the frame-time ring, the CPU-load stretch and the clocks' carried remainders.
+// Written by the frame driver; the menu sets the load level and the priority switch.
+struct FramePacingState {
+  std::uint32_t pacingNow = 0;          // the last millisecond count read by the pacing
+  std::uint32_t lastFrameBoundary = 0;  // when the previous frame ended its pacing
+  int frameTimeRing[10] = {};           // measured frame times; 0 does not count
+  int ringIndex = 0;
+  int ringFull = 0;
+  int cpuLoadLevel = 0;         // 0 none, 1 to 12 stretch each frame (menu and system save)
+  int lastFrameLevel = -1;      // the level the ring was measured at; -1 while the level is 0
+  int processPriority = 1;      // 1 "do not yield each frame" (the yield happens anyway here)
+  int requestedWait = 0;        // ms to sleep at the end of this frame instead of the yield
+  int textRerenderRequest = 0;  // a font changed: the next pacing asks for a text refresh
+  int textRefreshRequest = 0;   // the next system step renders all message texts again
+  int waitRemainder = 0;
+  int animRemainder = 0;
+};
+extern FramePacingState FramePacing;
+
+// The frame driver's clock bookkeeping is the save state block's record, so that a save keeps
+// it: the previous values, the pending override, the step cap and this frame's ratios. Its
+// clockAdvanceValid is 0 until the first paced frame, and whenever the game state is reset; a
+// frame that finds it 0 does not advance AnimClock.
+extern ClockState& FrameClocks;
+
+// The pacing starts now; the game clocks start at random values with their bookkeeping cleared.
+void StartClocks();
 
 // Handles the main window's events and runs one frame whenever none waits and the window runs;
 // returns the code given to QuitMessageLoop.

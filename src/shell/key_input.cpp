@@ -2,6 +2,8 @@
 
 namespace sf {
 
+InputState Input;
+
 void UpdateKeyInput(int) {}
 void OnKeyMessage(int, int) {}
 void BuildKeyIndexMap() {}

@@ -14,12 +14,14 @@
 #include "interpreter/save_state_block.h"
 #include "platform/present.h"
 #include "platform/window.h"
-#include "shell/main_window_state.h"
 #include "shell/startup_init.h"
+#include "shell/window_mode.h"
 #include "sysmenu/edit_box.h"
 #include "sysmenu/resolution_dialog.h"
 
 namespace sf {
+
+PresentationState Presentation;
 
 namespace {
 
@@ -71,32 +73,34 @@ int Scale(std::int64_t value, std::int64_t numerator, std::int64_t denominator) 
   return static_cast<int>(value * numerator / denominator);
 }
 
-bool CustomFitIsIdentity(const MainWindowState& w) {
-  return w.customWidthPercent == 100 && w.customHeightPercent == 100 && w.offsetXPercent == 0 &&
-         w.offsetYPercent == 0;
+bool CustomFitIsIdentity() {
+  return Display.customWidthPercent == 100 && Display.customHeightPercent == 100 &&
+         Display.offsetXPercent == 0 && Display.offsetYPercent == 0;
 }
 
 // The fit mode that applies now; -1 means 1:1. Windowed layouts stretch unless the client has
 // the screen size. A fit mode no dialog sets (a damaged save) fits inside, showing everything.
-int EffectiveFit(const MainWindowState& w) {
-  const bool exact = w.clientWidth == w.screenWidth && w.clientHeight == w.screenHeight;
-  if (w.fullScreenLayout == 0) return exact ? -1 : kFitStretch;
-  switch (w.fitMode) {
+int EffectiveFit() {
+  const bool exact =
+      Display.clientWidth == Display.screenWidth && Display.clientHeight == Display.screenHeight;
+  if (Display.fullScreenLayout == 0) return exact ? -1 : kFitStretch;
+  switch (Display.fitMode) {
     case kFitOneToOne:
       return -1;
     case kFitCustom:
-      return CustomFitIsIdentity(w) ? -1 : kFitCustom;
+      return CustomFitIsIdentity() ? -1 : kFitCustom;
     case kFitInside:
     case kFitStretch:
     case kFitHeight:
-      return exact ? -1 : w.fitMode;
+      return exact ? -1 : Display.fitMode;
     default:
       return exact ? -1 : kFitInside;
   }
 }
 
-void PictureSize(const MainWindowState& w, int fit, int* width, int* height) {
-  const int sw = w.screenWidth, sh = w.screenHeight, cw = w.clientWidth, ch = w.clientHeight;
+void PictureSize(int fit, int* width, int* height) {
+  const int sw = Display.screenWidth, sh = Display.screenHeight, cw = Display.clientWidth,
+            ch = Display.clientHeight;
   switch (fit) {
     case kFitInside:
       *width = cw;
@@ -115,15 +119,15 @@ void PictureSize(const MainWindowState& w, int fit, int* width, int* height) {
       *height = ch;
       break;
     default:
-      *width = Scale(w.customWidthPercent, sw, 100);
-      *height = Scale(w.customHeightPercent, sh, 100);
+      *width = Scale(Display.customWidthPercent, sw, 100);
+      *height = Scale(Display.customHeightPercent, sh, 100);
       break;
   }
 }
 
 platform::FrameView PresentedFrame() {
-  const MainWindowState& w = MainWindow;
-  return {w.presentedPixels, w.screenWidth, w.screenHeight, w.screenWidth * 4};
+  return {Presentation.presentedPixels, Display.screenWidth, Display.screenHeight,
+          Display.screenWidth * 4};
 }
 
 // Hands the picture and what changed in it since the last paint to the platform.
@@ -140,77 +144,81 @@ void Present(const platform::Rect& source, const platform::Rect& target) {
 }  // namespace
 
 void PlacePicture() {
-  MainWindowState& w = MainWindow;
-  w.pictureUnscaled = 0;
-  const int fit = w.screenWidth > 0 && w.screenHeight > 0 ? EffectiveFit(w) : -1;
-  int width = w.screenWidth, height = w.screenHeight;
+  Presentation.pictureUnscaled = 0;
+  const int fit = Display.screenWidth > 0 && Display.screenHeight > 0 ? EffectiveFit() : -1;
+  int width = Display.screenWidth, height = Display.screenHeight;
   if (fit < 0) {
-    w.pictureUnscaled = 1;
+    Presentation.pictureUnscaled = 1;
   } else {
-    PictureSize(w, fit, &width, &height);
-    if (width == w.screenWidth && height == w.screenHeight) w.pictureUnscaled = 1;
+    PictureSize(fit, &width, &height);
+    if (width == Display.screenWidth && height == Display.screenHeight)
+      Presentation.pictureUnscaled = 1;
   }
-  w.pictureLeft = (w.clientWidth - width) / 2;
-  w.pictureTop = (w.clientHeight - height) / 2;
+  Presentation.pictureLeft = (Display.clientWidth - width) / 2;
+  Presentation.pictureTop = (Display.clientHeight - height) / 2;
   if (fit == kFitCustom) {
-    w.pictureLeft += Scale(w.offsetXPercent, width, 100);
-    w.pictureTop += Scale(w.offsetYPercent, height, 100);
+    Presentation.pictureLeft += Scale(Display.offsetXPercent, width, 100);
+    Presentation.pictureTop += Scale(Display.offsetYPercent, height, 100);
   }
-  w.pictureRight = w.pictureLeft + width - 1;
-  w.pictureBottom = w.pictureTop + height - 1;
+  Presentation.pictureRight = Presentation.pictureLeft + width - 1;
+  Presentation.pictureBottom = Presentation.pictureTop + height - 1;
 
   // A full-screen menu bar covers the top rows: the picture moves up under it.
-  w.menuBarCut = 0;
-  if (w.fullScreenLayout != 0 && w.menuPresent != 0) {
-    int shift = w.menuBarHeight;
-    if (w.pictureTop < w.menuBarHeight) {
-      w.menuBarCut = w.menuBarHeight - w.pictureTop;
-      shift = w.pictureTop;
+  Presentation.menuBarCut = 0;
+  if (Display.fullScreenLayout != 0 && Display.menuPresent != 0) {
+    int shift = Display.menuBarHeight;
+    if (Presentation.pictureTop < Display.menuBarHeight) {
+      Presentation.menuBarCut = Display.menuBarHeight - Presentation.pictureTop;
+      shift = Presentation.pictureTop;
     }
-    w.pictureTop -= shift;
-    w.pictureBottom -= shift;
+    Presentation.pictureTop -= shift;
+    Presentation.pictureBottom -= shift;
   }
 
-  w.pictureWidth = w.pictureRight - w.pictureLeft + 1;
-  w.pictureHeight = w.pictureBottom - w.pictureTop + 1;
-  w.borderRepaintNeeded = w.pictureLeft != 0 || w.pictureTop != 0 ||
-                          w.pictureWidth != w.clientWidth || w.pictureHeight != w.clientHeight;
+  Presentation.pictureWidth = Presentation.pictureRight - Presentation.pictureLeft + 1;
+  Presentation.pictureHeight = Presentation.pictureBottom - Presentation.pictureTop + 1;
+  Presentation.borderRepaintNeeded = Presentation.pictureLeft != 0 ||
+                                     Presentation.pictureTop != 0 ||
+                                     Presentation.pictureWidth != Display.clientWidth ||
+                                     Presentation.pictureHeight != Display.clientHeight;
 
-  const int fitValues[5] = {w.fitMode, w.customWidthPercent, w.customHeightPercent,
-                            w.offsetXPercent, w.offsetYPercent};
-  if (!std::equal(fitValues, fitValues + 5, w.lastFit)) {
-    std::copy(fitValues, fitValues + 5, w.lastFit);
-    w.wholeRedraw = 1;
+  const int fitValues[5] = {Display.fitMode, Display.customWidthPercent,
+                            Display.customHeightPercent, Display.offsetXPercent,
+                            Display.offsetYPercent};
+  if (!std::equal(fitValues, fitValues + 5, Presentation.lastFit)) {
+    std::copy(fitValues, fitValues + 5, Presentation.lastFit);
+    Presentation.wholeRedraw = 1;
   }
 }
 
 int GetRedrawKind(const RedrawRectListRecord& list) {
-  const MainWindowState& w = MainWindow;
-  if (w.wholeRedraw != 0) return 4;
-  if (w.shakeX != 0 || w.shakeY != 0 || w.zoom != 0 || w.previousShakeX != 0 ||
-      w.previousShakeY != 0 || w.previousZoom != 0 || w.redrawDue == 999) {
+  if (Presentation.wholeRedraw != 0) return 4;
+  if (Presentation.shakeX != 0 || Presentation.shakeY != 0 || Presentation.zoom != 0 ||
+      Presentation.previousShakeX != 0 || Presentation.previousShakeY != 0 ||
+      Presentation.previousZoom != 0 || Presentation.redrawDue == 999) {
     return 3;
   }
-  if (w.redrawDue == 0) return 0;
+  if (Presentation.redrawDue == 0) return 0;
   if (list.block.handle == 0 || list.count <= 0) return 1;
   return 2;
 }
 
 ClientRect RedrawRectToClient(const RedrawRect& rect) {
-  const MainWindowState& w = MainWindow;
   ClientRect client;
-  if (w.pictureUnscaled != 0) {
-    client = {w.pictureLeft + rect.x1, w.pictureTop + rect.y1, w.pictureLeft + rect.x2 + 1,
-              w.pictureTop + rect.y2 + 1};
+  if (Presentation.pictureUnscaled != 0) {
+    client = {Presentation.pictureLeft + rect.x1, Presentation.pictureTop + rect.y1,
+              Presentation.pictureLeft + rect.x2 + 1, Presentation.pictureTop + rect.y2 + 1};
   } else {
-    const int pw = w.pictureWidth, ph = w.pictureHeight, sw = w.screenWidth, sh = w.screenHeight;
-    client = {Scale(rect.x1, pw, sw) + w.pictureLeft - 1, Scale(rect.y1, ph, sh) + w.pictureTop - 1,
-              Scale(std::int64_t{rect.x2} + 1, pw, sw) + w.pictureLeft + 1,
-              Scale(std::int64_t{rect.y2} + 1, ph, sh) + w.pictureTop + 1};
+    const int pw = Presentation.pictureWidth, ph = Presentation.pictureHeight,
+              sw = Display.screenWidth, sh = Display.screenHeight;
+    client = {Scale(rect.x1, pw, sw) + Presentation.pictureLeft - 1,
+              Scale(rect.y1, ph, sh) + Presentation.pictureTop - 1,
+              Scale(std::int64_t{rect.x2} + 1, pw, sw) + Presentation.pictureLeft + 1,
+              Scale(std::int64_t{rect.y2} + 1, ph, sh) + Presentation.pictureTop + 1};
   }
-  if (w.fullScreenLayout != 0 && w.menuPresent != 0) {
-    client.top -= w.menuBarHeight;
-    client.bottom -= w.menuBarHeight;
+  if (Display.fullScreenLayout != 0 && Display.menuPresent != 0) {
+    client.top -= Display.menuBarHeight;
+    client.bottom -= Display.menuBarHeight;
   }
   // Scaled copies start on an even column, so that neighbouring columns are painted together.
   if (client.left % 2 != 0) --client.left;
@@ -218,17 +226,17 @@ ClientRect RedrawRectToClient(const RedrawRect& rect) {
 }
 
 void RedrawIfNeeded() {
-  MainWindowState& w = MainWindow;
   switch (GetRedrawKind(RedrawRectList)) {
     case 3:
-      w.redrawDue = 1;
-      Invalidate({w.pictureLeft, w.pictureTop, w.pictureRight + 1, w.pictureBottom + 1});
+      Presentation.redrawDue = 1;
+      Invalidate({Presentation.pictureLeft, Presentation.pictureTop, Presentation.pictureRight + 1,
+                  Presentation.pictureBottom + 1});
       paint.uploadWhole = true;
       break;
     case 4:
-      w.redrawDue = 1;
-      Invalidate({0, 0, w.clientWidth, w.clientHeight});
-      w.wholeRedraw = 0;
+      Presentation.redrawDue = 1;
+      Invalidate({0, 0, Display.clientWidth, Display.clientHeight});
+      Presentation.wholeRedraw = 0;
       paint.uploadWhole = true;
       break;
     case 2:
@@ -240,23 +248,22 @@ void RedrawIfNeeded() {
     default:
       break;
   }
-  w.previousShakeX = w.shakeX;
-  w.previousShakeY = w.shakeY;
-  w.previousZoom = w.zoom;
-  w.previousZoomCentreX = w.zoomCentreX;
-  w.previousZoomCentreY = w.zoomCentreY;
+  Presentation.previousShakeX = Presentation.shakeX;
+  Presentation.previousShakeY = Presentation.shakeY;
+  Presentation.previousZoom = Presentation.zoom;
+  Presentation.previousZoomCentreX = Presentation.zoomCentreX;
+  Presentation.previousZoomCentreY = Presentation.zoomCentreY;
 }
 
 bool PaintPending() { return paint.pending; }
 ClientRect PaintBounds() { return paint.bounds; }
 
 void PaintMainWindow() {
-  const MainWindowState& w = MainWindow;
-  if (w.clientWidth > 0 && w.clientHeight > 0 && w.screenWidth > 0 && w.screenHeight > 0 &&
-      w.presentedPixels != nullptr) {
-    if (w.zoom != 0) {
+  if (Display.clientWidth > 0 && Display.clientHeight > 0 && Display.screenWidth > 0 &&
+      Display.screenHeight > 0 && Presentation.presentedPixels != nullptr) {
+    if (Presentation.zoom != 0) {
       PresentZoomed();
-    } else if (w.pictureUnscaled != 0) {
+    } else if (Presentation.pictureUnscaled != 0) {
       PresentUnscaled();
     } else {
       PresentScaled();
@@ -268,39 +275,38 @@ void PaintMainWindow() {
 }
 
 void PresentUnscaled() {
-  const MainWindowState& w = MainWindow;
-  Present({0, 0, w.screenWidth, w.screenHeight},
-          {w.pictureLeft + w.shakeX, w.pictureTop - w.menuBarCut + w.shakeY, w.screenWidth,
-           w.screenHeight});
+  Present({0, 0, Display.screenWidth, Display.screenHeight},
+          {Presentation.pictureLeft + Presentation.shakeX,
+           Presentation.pictureTop - Presentation.menuBarCut + Presentation.shakeY,
+           Display.screenWidth, Display.screenHeight});
 }
 
 void PresentScaled() {
-  const MainWindowState& w = MainWindow;
-  const int dx = Scale(w.pictureWidth, w.shakeX, w.screenWidth);
-  const int dy = Scale(w.pictureHeight, w.shakeY, w.screenHeight);
-  Present({0, 0, w.screenWidth, w.screenHeight},
-          {w.pictureLeft + dx, w.pictureTop - w.menuBarCut + dy, w.pictureWidth, w.pictureHeight});
+  const int dx = Scale(Presentation.pictureWidth, Presentation.shakeX, Display.screenWidth);
+  const int dy = Scale(Presentation.pictureHeight, Presentation.shakeY, Display.screenHeight);
+  Present({0, 0, Display.screenWidth, Display.screenHeight},
+          {Presentation.pictureLeft + dx, Presentation.pictureTop - Presentation.menuBarCut + dy,
+           Presentation.pictureWidth, Presentation.pictureHeight});
 }
 
 void PresentZoomed() {
-  const MainWindowState& w = MainWindow;
-  const std::int64_t sw = w.screenWidth, sh = w.screenHeight;
+  const std::int64_t sw = Display.screenWidth, sh = Display.screenHeight;
   // The zoom centre's row counted from the bottom, as the source rectangle is measured.
-  const std::int64_t cx = w.zoomCentreX, cy = (sh - 1) - w.zoomCentreY;
+  const std::int64_t cx = Presentation.zoomCentreX, cy = (sh - 1) - Presentation.zoomCentreY;
   std::int64_t x0, y0, width, height;
-  if (w.zoom >= 0) {
-    const std::int64_t k = 255 - std::min(w.zoom, 255);
-    x0 = cx - k * cx / 255 - w.shakeX;
-    y0 = cy - k * cy / 255 + w.shakeY;
+  if (Presentation.zoom >= 0) {
+    const std::int64_t k = 255 - std::min(Presentation.zoom, 255);
+    x0 = cx - k * cx / 255 - Presentation.shakeX;
+    y0 = cy - k * cy / 255 + Presentation.shakeY;
     width = k * (sw - 1 - cx) / 255 + k * cx / 255 + 1;
     height = k * (sh - 1 - cy) / 255 + k * cy / 255 + 1;
-  } else if (-w.zoom >= 255) {
+  } else if (-Presentation.zoom >= 255) {
     Present({}, {});
     return;
   } else {
-    const std::int64_t k = 255 + w.zoom;
-    x0 = cx - 255 * cx / k - w.shakeX;
-    y0 = cy - 255 * cy / k + w.shakeY;
+    const std::int64_t k = 255 + Presentation.zoom;
+    x0 = cx - 255 * cx / k - Presentation.shakeX;
+    y0 = cy - 255 * cy / k + Presentation.shakeY;
     width = 255 * (sw - 1 - cx) / k + 255 * cx / k + 1;
     height = 255 * (sh - 1 - cy) / k + 255 * cy / k + 1;
   }
@@ -311,13 +317,14 @@ void PresentZoomed() {
   // The frame's rows run top-down: the source's lower edge y0 becomes its top row.
   const platform::Rect source{static_cast<int>(x0), static_cast<int>(sh - y0 - height),
                               static_cast<int>(width), static_cast<int>(height)};
-  Present(source, {w.pictureLeft, w.pictureTop - w.menuBarCut, w.pictureWidth, w.pictureHeight});
+  Present(source, {Presentation.pictureLeft, Presentation.pictureTop - Presentation.menuBarCut,
+                   Presentation.pictureWidth, Presentation.pictureHeight});
 }
 
 void RequestFullRedraw() {
   if (RedrawRectList.block.handle != 0) MemFree(RedrawRectList.block);
   RedrawRectList = {};
-  PushRedrawRect(RedrawRectList, 0, 0, MainWindow.screenWidth - 1, MainWindow.screenHeight - 1);
+  PushRedrawRect(RedrawRectList, 0, 0, Display.screenWidth - 1, Display.screenHeight - 1);
 }
 
 void UpdateWindowTitle() {
@@ -341,9 +348,9 @@ void UpdateWindowTitle() {
   } else {
     const bool suppressed =
         LiveStateBlock.debugMsgSuppression[0] != 0 || LiveStateBlock.debugMsgSuppression[1] != 0;
-    const char* mark = suppressed                     ? kSuppressedMark
-                       : MainWindow.f2SwitchCopy != 0 ? kDebugSwitchMark
-                                                      : "";
+    const char* mark = suppressed                  ? kSuppressedMark
+                       : Display.f2SwitchCopy != 0 ? kDebugSwitchMark
+                                                   : "";
     const InterpContext& ctx = LiveStateBlock.interpContext;
     const int scene = ctx.scene, line = ctx.line;
     const int depth = ctx.depth, stack = LiveStateBlock.grpStackCount;
@@ -359,18 +366,17 @@ void UpdateWindowTitle() {
 }
 
 void DrawRedrawMaskOverlay() {
-  const MainWindowState& w = MainWindow;
   FillRectRecord fill{};
   fill.pixels = DrawSurface.pixels;
   fill.width = DrawSurface.width;
   fill.height = DrawSurface.height;
-  fill.x2 = w.screenWidth - 1;
-  fill.y2 = w.screenHeight - 1;
+  fill.x2 = Display.screenWidth - 1;
+  fill.y2 = Display.screenHeight - 1;
   fill.red = 32;
   fill.green = 64;
   fill.blue = 200;
-  fill.clipX2 = w.screenWidth - 1;
-  fill.clipY2 = w.screenHeight - 1;
+  fill.clipX2 = Display.screenWidth - 1;
+  fill.clipY2 = Display.screenHeight - 1;
   fill.mask = {nullptr, 0, 0, 4, 4, 0, 0, 0};
   fill.alpha = 16;
   fill.mode = 0;

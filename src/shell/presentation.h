@@ -9,6 +9,35 @@
 
 namespace sf {
 
+// Where the picture sits in the client area and what must be painted. Written by the
+// presentation; the frame driver and the window procedure request redraws through it.
+struct PresentationState {
+  int pictureLeft = 0;  // inclusive client coordinates
+  int pictureTop = 0;
+  int pictureRight = -1;
+  int pictureBottom = -1;
+  int pictureWidth = 0;
+  int pictureHeight = 0;
+  int pictureUnscaled = 0;               // 1 when the picture is shown at exactly the screen size
+  int borderRepaintNeeded = 0;           // the picture does not cover the whole client area
+  int menuBarCut = 0;                    // rows of the picture hidden under a full-screen menu bar
+  int lastFit[5] = {0, 100, 100, 0, 0};  // fit mode and the four custom values last seen
+  const std::uint8_t* presentedPixels = nullptr;  // the screen-sized picture that is painted
+  int redrawDue = 0;    // 0 nothing, 1 the listed rectangles, 999 the whole picture
+  int wholeRedraw = 1;  // invalidate the whole client area next time
+  int shakeX = 0;       // screen offset of the picture in screen pixels
+  int shakeY = 0;
+  int zoom = 0;  // -255 to 255; 0 off
+  int zoomCentreX = 0;
+  int zoomCentreY = 0;
+  int previousShakeX = 0;  // the values at the last redraw decision
+  int previousShakeY = 0;
+  int previousZoom = 0;
+  int previousZoomCentreX = 0;
+  int previousZoomCentreY = 0;
+};
+extern PresentationState Presentation;
+
 // A client-area rectangle with exclusive right and bottom edges, as the window repaints it.
 struct ClientRect {
   int left, top, right, bottom;

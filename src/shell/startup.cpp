@@ -22,10 +22,11 @@
 #include "shell/devices.h"
 #include "shell/engine_hooks.h"
 #include "shell/frame_driver.h"
-#include "shell/main_window_state.h"
 #include "shell/window_proc.h"
 
 namespace sf {
+
+AppStartState AppStart;
 
 namespace {
 
@@ -40,11 +41,6 @@ constexpr const char* kDataSubFolders[] = {"TARVOSKDATA", "SUNFABLEDATA"};
 constexpr char kStartFailedText[] =
     "\x83\x41\x83\x76\x83\x8A\x83\x50\x81\x5B\x83\x56\x83\x87\x83\x93\x82\xCC\x8B\x4E\x93\xAE"
     "\x82\xC9\x8E\xB8\x94\x73\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42";
-// The clocks start somewhere in -16777216 to 16777214, so that code that forgets the wrap of
-// clock differences shows it early.
-constexpr std::uint32_t kClockStartRange = 0x1FFFFFF;
-constexpr std::uint32_t kClockStartOffset = 0x1000000;
-constexpr int kAnimClockLargestStep = 250;
 
 // Offset of the last single-byte folder separator ("\" or "/") in text, -1 when none.
 int LastSeparator(const char* text) {
@@ -77,9 +73,8 @@ void ChooseDataFolder() {
 
 // The program name, the program folder in slots 0 and 2, and the names formed from them.
 void TakeProgramName(const char* modulePath) {
-  MainWindowState& w = MainWindow;
-  StrCopy(w.modulePath, modulePath, kPathSize);
-  StrCopy(BaseFolderTable[0], w.modulePath, kPathSize);
+  StrCopy(AppStart.modulePath, modulePath, kPathSize);
+  StrCopy(BaseFolderTable[0], AppStart.modulePath, kPathSize);
   const int separator = LastSeparator(BaseFolderTable[0]);
   if (separator < 0) {
     StrCopy(ProgramName, kNamelessProgram, kProgramNameSize);
@@ -91,35 +86,16 @@ void TakeProgramName(const char* modulePath) {
   CopySlot(2, 0);
   StrChangeCase(ProgramName, true);
   if (StrCompare(ProgramName, kOwnProgramName) == 0) {
-    StrCopy(w.windowClassName, kOwnClassName, kWindowClassNameSize);
+    StrCopy(AppStart.windowClassName, kOwnClassName, kWindowClassNameSize);
   } else {
-    FormatString(w.windowClassName, kClassNamePrefix, ProgramName);
+    FormatString(AppStart.windowClassName, kClassNamePrefix, ProgramName);
   }
-}
-
-// The pacing starts now; the game clocks start at random values with their bookkeeping cleared.
-void StartClocks() {
-  MainWindowState& w = MainWindow;
-  w.pacingNow = platform::TimeGetTime();
-  w.lastFrameBoundary = w.pacingNow;
-  AnimClock = static_cast<std::int32_t>(GetRandom(2) % kClockStartRange - kClockStartOffset);
-  w.animClockPrevious = AnimClock;
-  const std::int32_t waitStart =
-      static_cast<std::int32_t>(GetRandom(2) % kClockStartRange - kClockStartOffset);
-  WaitClockCompanion = AnimClockCompanion = 0;
-  w.clockOverride = 0;
-  ClockAdvanceValid = 0;
-  w.animClockMultiplier = w.animClockDivisor = 0;
-  w.waitClockMultiplier = w.waitClockDivisor = 0;
-  w.animClockLargestStep = kAnimClockLargestStep;
-  WaitClock = waitStart;
-  w.waitClockPrevious = waitStart;
 }
 
 CommandLineSwitches ParsedCommandLine() {
   CommandLineSwitches switches;
   int windowStart = CommandLineWindowStart;
-  ParseCommandLine(MainWindow.commandLine, &switches, &windowStart);
+  ParseCommandLine(AppStart.commandLine, &switches, &windowStart);
   return switches;
 }
 
@@ -131,17 +107,16 @@ int PackForwardedScene(int startSceneGiven, int startScene, int startEntry) {
 }
 
 void StartUpApp(const char* modulePath, const char* commandLine, int showCommand) {
-  MainWindowState& w = MainWindow;
-  w.commandLine = commandLine;
-  w.showCommand = showCommand;
+  AppStart.commandLine = commandLine;
+  AppStart.showCommand = showCommand;
   InstallEngineHooks();
   MemStartUp();
-  w.shutdownDone = 0;
+  AppStart.shutdownDone = 0;
 
   TakeProgramName(modulePath);
   PackCloseAll();
   CopySlot(11, 0);
-  StrCopy(w.windowTitle, ProgramName, kPathSize);
+  StrCopy(AppStart.windowTitle, ProgramName, kPathSize);
   const std::string current = platform::CurrentFolder();
   // A current folder too long for a slot is left out rather than cut into another folder.
   StrCopy(BaseFolderTable[1], current.size() < kPathSize ? current.c_str() : "", kPathSize);
@@ -150,8 +125,8 @@ void StartUpApp(const char* modulePath, const char* commandLine, int showCommand
   for (int slot = 4; slot <= 11; ++slot) CopySlot(slot, 0);
   CopySlot(4, 2);
   CopySlot(10, 2);
-  FormatString(w.registryRoot, "SoftWare\\%s", ProgramName);
-  w.running = 0;
+  FormatString(AppStart.registryRoot, "SoftWare\\%s", ProgramName);
+  AppStart.running = 0;
 
   GetRandom(0);
   LoadKindFolderDefaults();
@@ -161,13 +136,11 @@ void StartUpApp(const char* modulePath, const char* commandLine, int showCommand
 }
 
 void PreReadGameexe() {
-  MainWindowState& w = MainWindow;
-  // The clocks live in the block and were started already: they keep their start values.
-  const std::int32_t animClock = AnimClock;
-  const std::int32_t waitClock = WaitClock;
+  // The clocks live in the block and were started already: they keep their start values and
+  // their bookkeeping.
+  const ClockState clocks = LiveStateBlock.clockState;
   ClearSaveStateBlock(LiveStateBlock);
-  AnimClock = animClock;
-  WaitClock = waitClock;
+  LiveStateBlock.clockState = clocks;
 
   DebugLock = 0;
   for (int kind = 0; kind <= kScenePackKind; ++kind) KindPackSlot[kind] = kind;
@@ -181,7 +154,7 @@ void PreReadGameexe() {
     mode = GameexeReadEarlyKeys(text.As<const char>(), &width, &height);
   }
   MemFree(text);
-  w.screenSizeMode = mode;
+  AppStart.screenSizeMode = mode;
   if (mode == 1) {
     width = 800;
     height = 600;
@@ -197,21 +170,19 @@ void PreReadGameexe() {
 }
 
 void LoadFolderIcon() {
-  MainWindowState& w = MainWindow;
-  w.windowIconPath[0] = '\0';
+  AppStart.windowIconPath[0] = '\0';
   const std::vector<platform::FolderEntry> icons =
       platform::ListFolder(BaseFolderTable[0], "*.ico");
   if (icons.empty() || icons.front().kind != platform::PathKind::kFile) return;
   char path[kPathSize];
   if (BuildPath(path, 0, -1, icons.front().name.c_str()) != 0) {
-    StrCopy(w.windowIconPath, path, kPathSize);
+    StrCopy(AppStart.windowIconPath, path, kPathSize);
   }
 }
 
 int FindRunningInstance() {
-  return platform::ClaimInstance(MainWindow.windowClassName) == platform::InstanceClaim::kRunning
-             ? 0
-             : 1;
+  return platform::ClaimInstance(AppStart.windowClassName) == platform::InstanceClaim::kRunning ? 0
+                                                                                                : 1;
 }
 
 void ForwardCommandToInstance() {
@@ -226,26 +197,24 @@ void ForwardCommandToInstance() {
   } else {
     return;
   }
-  platform::SendInstanceRequest(MainWindow.windowClassName, request);
+  platform::SendInstanceRequest(AppStart.windowClassName, request);
 }
 
 int CommandLineHasEnd() { return ParsedCommandLine().end; }
 
 int CreateMainWindow() {
-  MainWindowState& w = MainWindow;
-  w.mainMenuId = kMainMenuId;
-  w.fullScreenStyleOn = 0;
+  AppStart.mainMenuId = kMainMenuId;
+  AppStart.fullScreenStyleOn = 0;
   if (!platform::CreateMainWindow(Gameexe.early.screenWidth, Gameexe.early.screenHeight,
-                                  w.windowTitle)) {
+                                  AppStart.windowTitle)) {
     return 0;
   }
-  w.mainWindowExists = 1;
+  AppStart.mainWindowExists = 1;
   MainWndProc(WindowMessage::kCreate, 0, 0);
   return 1;
 }
 
 int InitInstance() {
-  MainWindowState& w = MainWindow;
   Gameexe.early.screenWidth = 640;
   Gameexe.early.screenHeight = 480;
   PreReadGameexe();
@@ -260,7 +229,7 @@ int InitInstance() {
                              platform::MessageBoxKind::kOk);
     return 0;
   }
-  w.running = 1;
+  AppStart.running = 1;
   return 1;
 }
 
@@ -272,7 +241,7 @@ void TakeForwardedRequests() {
       HandleDebugMenuCommand(kRestartCommand, request.value);
     } else {
       MainWndProc(WindowMessage::kDestroy, 0, kEndRequest);
-      if (MainWindow.shutdownDone != 0) return;
+      if (AppStart.shutdownDone != 0) return;
     }
   }
 }
@@ -281,7 +250,7 @@ int WinMain(const char* modulePath, const char* commandLine, int showCommand) {
   StartUpApp(modulePath, commandLine, showCommand);
   int exitCode = 0;
   if (InitInstance() == 1) exitCode = RunMessageLoop();
-  if (MainWindow.shutdownDone == 0) ShutdownApp();
+  if (AppStart.shutdownDone == 0) ShutdownApp();
   platform::ReleaseInstance();
   return exitCode;
 }

@@ -2,7 +2,37 @@
 // configuration, one running instance per program name, and the main window.
 #pragma once
 
+#include "base/folders.h"
+
 namespace sf {
+
+// "Trovanbeck_Ostrevale_" and a program name.
+constexpr int kWindowClassNameSize = kPathSize + 32;
+// "SoftWare\" and a program name.
+constexpr int kRegistryRootSize = kPathSize + 16;
+// The menu the main window carries.
+constexpr int kMainMenuId = 201;
+
+// The process: what start-up took from the program file and the command line, and the life of
+// the main window. Written by the start-up and the device set-up and shutdown.
+struct AppStartState {
+  const char* commandLine = nullptr;  // the engine switches, kept alive by the entry
+  int showCommand = 0;                // kept, not used
+  char modulePath[kPathSize] = {};    // the program file: the game folder and the file's name
+  char windowClassName[kWindowClassNameSize] = {};  // names the single running instance
+  char windowTitle[kPathSize] = {};                 // the program name until the caption
+  char registryRoot[kRegistryRootSize] = {};        // "SoftWare\<program name>"
+  // The screen size the early read chose is Gameexe.early's. (The program name is ProgramName
+  // of base/sjis_string.h.)
+  int screenSizeMode = 0;               // "#SCREENSIZE_MOD=" as the early read gave it
+  char windowIconPath[kPathSize] = {};  // the first "*.ico" of the data folder, or ""
+  int fullScreenStyleOn = 0;            // 0 at creation
+  int mainMenuId = 0;                   // kMainMenuId once the window class is made
+  int mainWindowExists = 0;             // the window was created
+  int running = 0;                      // frames run only while 1
+  int shutdownDone = 0;                 // set by the ordered shutdown
+};
+extern AppStartState AppStart;
 
 // The packed scene of a forwarded restart that names no scene.
 constexpr int kForwardedNoScene = 10000;

@@ -33,10 +33,10 @@
 #include "shell/devices.h"
 #include "shell/game_system.h"
 #include "shell/key_input.h"
-#include "shell/main_window_state.h"
 #include "shell/mouse_cursor.h"
 #include "shell/presentation.h"
 #include "shell/setup_info.h"
+#include "shell/startup.h"
 #include "shell/system_save.h"
 #include "shell/window_mode.h"
 #include "sysmenu/resolution_dialog.h"
@@ -70,14 +70,14 @@ constexpr int kFontSettingsCommand = 9;
 const char* ScenePackName() { return Gameexe.program.foldNameTable[0].pack; }
 
 void KeepFrameBufferAndScreen() {
-  keptPresentedPixels = MainWindow.presentedPixels;
-  MainWindow.screenWidth = Gameexe.early.screenWidth;
-  MainWindow.screenHeight = Gameexe.early.screenHeight;
+  keptPresentedPixels = Presentation.presentedPixels;
+  Display.screenWidth = Gameexe.early.screenWidth;
+  Display.screenHeight = Gameexe.early.screenHeight;
   ShuttingDownFlag = 0;
 }
 
 void ReadCommandLine() {
-  ParseCommandLine(MainWindow.commandLine, &StartUpSwitches, &CommandLineWindowStart);
+  ParseCommandLine(AppStart.commandLine, &StartUpSwitches, &CommandLineWindowStart);
   CommandLineDebugOff = StartUpSwitches.debugOff;
   CommandLineDebugOn = StartUpSwitches.debugOn;
 }
@@ -225,18 +225,21 @@ void ReportSaveFolderRedirect() {
 // Keeps a full-screen size the player confirmed in the set-up key, when full screen goes through
 // the resolution choice for this screen.
 void SaveFullScreenSize() {
-  const MainWindowState& w = MainWindow;
-  const bool standardScreen = (w.screenWidth == 640 && w.screenHeight == 480) ||
-                              (w.screenWidth == 800 && w.screenHeight == 600);
-  if (w.screenSizeMode != 999 && Gameexe.program.altEnterUse != 2 && standardScreen) return;
+  const bool standardScreen = (Display.screenWidth == 640 && Display.screenHeight == 480) ||
+                              (Display.screenWidth == 800 && Display.screenHeight == 600);
+  if (AppStart.screenSizeMode != 999 && Gameexe.program.altEnterUse != 2 && standardScreen) return;
   if (SetupInfo.keyExists == 0) return;
-  if (w.confirmedFullScreenWidth != SetupInfo.fullScreenWidth &&
-      RegWriteInt(SetupInfo.keyPath, "FullScreenWidth", w.confirmedFullScreenWidth) != 0) {
-    SetupInfo.fullScreenWidth = w.confirmedFullScreenWidth;
+  // -1 means the player confirmed no size this run: the stored one stays. A value is
+  // remembered as stored once its write succeeded (RegWriteInt returns 0).
+  if (Display.confirmedFullScreenWidth != -1 &&
+      Display.confirmedFullScreenWidth != SetupInfo.fullScreenWidth &&
+      RegWriteInt(SetupInfo.keyPath, "FullScreenWidth", Display.confirmedFullScreenWidth) == 0) {
+    SetupInfo.fullScreenWidth = Display.confirmedFullScreenWidth;
   }
-  if (w.confirmedFullScreenHeight != SetupInfo.fullScreenHeight &&
-      RegWriteInt(SetupInfo.keyPath, "FullScreenHeight", w.confirmedFullScreenHeight) != 0) {
-    SetupInfo.fullScreenHeight = w.confirmedFullScreenHeight;
+  if (Display.confirmedFullScreenHeight != -1 &&
+      Display.confirmedFullScreenHeight != SetupInfo.fullScreenHeight &&
+      RegWriteInt(SetupInfo.keyPath, "FullScreenHeight", Display.confirmedFullScreenHeight) == 0) {
+    SetupInfo.fullScreenHeight = Display.confirmedFullScreenHeight;
   }
 }
 
@@ -256,7 +259,8 @@ int InitSystemAtStartUp() {
 void OpenKindArchives() {
   for (int kind = 0; kind < kFoldNameKinds; ++kind) {
     char name[kPathSize];
-    FormatString(name, "%s.pak", KindFolderTable[FoldNameKindSlot[kind]]);
+    // The configuration's folder name of the kind: the folder slots get it only later.
+    FormatString(name, "%s.pak", Gameexe.program.foldNameTable[kind].folder);
     if (FileExists(name, 0, -1) != 1) continue;
     PackOpen(kind, name);
     KindPackSlot[kind] = kind;
@@ -335,7 +339,7 @@ void ApplyInitialFontSettings() {
 }
 
 void InitRedrawMapAndRuntime() {
-  RedrawMapCreate(MainWindow.screenWidth, MainWindow.screenHeight);
+  RedrawMapCreate(Display.screenWidth, Display.screenHeight);
   BuildKeyIndexMap();
   ReleaseCursorClip();
   ResetBgmSoundRequest();
@@ -359,7 +363,7 @@ void LoadStartUpDataFiles() {
   LoadEmojiImages();
   ClearMouseCursorIcons();
   LoadMouseCursors();
-  MainWindow.frameStartTime = platform::TimeGetTime();
+  Display.frameStartTime = platform::TimeGetTime();
   if (DebugModeFlag != 0) AllocSaveHistory();
   InitPluginInterface();
   LoadPlugins();
@@ -397,7 +401,7 @@ void ShutdownSystem() {
   FreeFlagIni();
   PackCloseAll();
   GameexeFreeInitStrings();
-  MainWindow.presentedPixels = keptPresentedPixels;
+  Presentation.presentedPixels = keptPresentedPixels;
 }
 
 }  // namespace sf

@@ -1,9 +1,11 @@
 #include "shell/window_mode.h"
 
 #include "platform/window.h"
-#include "shell/main_window_state.h"
+#include "shell/startup.h"
 
 namespace sf {
+
+DisplayState Display;
 
 void UpdateMenuBarByCursor() {}
 void ApplyWindowMode() {}
@@ -14,14 +16,14 @@ void ConfirmDisplayChange() {}
 // the mode yet.
 void SetWindowMode(int mode, int) {
   if (mode < 0 || mode > 7) mode = 1;
-  MainWindow.windowMode = mode;
-  MainWindow.pendingWindowMode = mode;
+  Display.windowMode = mode;
+  Display.pendingWindowMode = mode;
   platform::ShowMainWindow(true);
 }
 
 int FullScreenUsesResolutionChoice() { return 0; }
 
-void ApplyMenuChoice() { MainWindow.menuPresent = MainWindow.mainMenuId != 0 ? 1 : 0; }
+void ApplyMenuChoice() { Display.menuPresent = AppStart.mainMenuId != 0 ? 1 : 0; }
 
 int ApplyDisplayMode(int, int) { return 1; }
 

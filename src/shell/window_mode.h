@@ -1,7 +1,58 @@
 // Window modes, the full-screen menu bar and display changes.
 #pragma once
 
+#include <cstdint>
+
 namespace sf {
+
+// The window and the display: the screen and client sizes, the window mode, display changes and
+// the picture fit settings. Written by the device set-up, the window procedure and the window
+// modes; read by the frame driver and the presentation.
+struct DisplayState {
+  int screenWidth = 640;  // the game screen (frame buffer) size
+  int screenHeight = 480;
+  int clientWidth = 640;  // the client area as the last resize stored it
+  int clientHeight = 480;
+  int windowMode = -1;          // the window mode last set; 7 minimised
+  int fullScreenLayout = 0;     // 1 while the window covers the whole display
+  int menuPresent = 0;          // 1 while a menu bar is attached
+  int menuBarHeight = 0;        // the height of one menu-bar row
+  int confirmationPending = 0;  // a display change waits for the player's confirmation
+  int f2SwitchCopy = 0;         // system step: 1 in debug mode while the debug switch (F2) is on
+  int display256Colours = 0;    // the display has 8 bits per pixel
+  int d3dLoadResult = 0;        // the drawing plug-in's load, device and drawing state
+  int d3dDeviceResult = 0;
+  int d3dDrawing = 0;
+  int pluginLoaded = 0;
+  int machineId = 0;                 // ties the saved screen settings to this machine
+  std::uint32_t frameStartTime = 0;  // when the data files of the start-up were loaded
+  // Display sizes: at start-up, the player's own outside the game, and the one in force.
+  int startupDisplayWidth = 0;
+  int startupDisplayHeight = 0;
+  int desktopDisplayWidth = 0;
+  int desktopDisplayHeight = 0;
+  int displayWidthInForce = 0;
+  int displayHeightInForce = 0;
+  std::uint32_t displayChangeTime = 0;  // the last display change (1 for 0); 0 no settle timers
+  int displaySettleTimers[3] = {};
+  int pendingFullScreenWidth = 640;  // the display size full screen will use
+  int pendingFullScreenHeight = 480;
+  int confirmedFullScreenWidth = -1;  // the size the player confirmed; -1 none
+  int confirmedFullScreenHeight = -1;
+  int pendingWindowMode = -1;  // applied at the next frame; -1 none
+  int displayChangeInProgress = 0;
+  int resolutionDialogWanted = 0;
+  // The resolution dialog's switches kept with the screen settings: a setting of the dialog,
+  // close it when the window mode switches, and the mark of its first show.
+  std::uint8_t resolutionDlgSwitches[3] = {};
+  int showActiveMark = 0;  // the next apply shows the window active
+  int fitMode = 0;         // full-screen layout: 0 1:1, 1 fit, 2 stretch, 3 fit height, 4 custom
+  int customWidthPercent = 100;
+  int customHeightPercent = 100;
+  int offsetXPercent = 0;  // of the picture size
+  int offsetYPercent = 0;
+};
+extern DisplayState Display;
 
 // Shows or hides the menu bar by the cursor position in full-screen mode.
 void UpdateMenuBarByCursor();

@@ -16,8 +16,9 @@
 #include "shell/devices.h"
 #include "shell/frame_driver.h"
 #include "shell/key_input.h"
-#include "shell/main_window_state.h"
 #include "shell/mouse_cursor.h"
+#include "shell/presentation.h"
+#include "shell/startup.h"
 #include "shell/startup_init.h"
 #include "shell/window_mode.h"
 #include "text/text_resources.h"
@@ -50,16 +51,16 @@ void OnSize(std::uint32_t lParam) {
   const int width = static_cast<int>(LowWord(lParam));
   const int height = static_cast<int>(HighWord(lParam));
   if (width == 0 || height == 0) return;
-  if (width == MainWindow.clientWidth && height == MainWindow.clientHeight) return;
-  MainWindow.clientWidth = width;
-  MainWindow.clientHeight = height;
-  MainWindow.redrawDue = 1;
-  MainWindow.wholeRedraw = 1;
+  if (width == Display.clientWidth && height == Display.clientHeight) return;
+  Display.clientWidth = width;
+  Display.clientHeight = height;
+  Presentation.redrawDue = 1;
+  Presentation.wholeRedraw = 1;
 }
 
 // The end request of a second start is dropped while a modal box waits for the player.
 void OnDestroy(std::uint32_t lParam) {
-  const bool modalBoxOpen = MainWindow.modalBoxFlags[0] != 0 || MainWindow.modalBoxFlags[1] != 0;
+  const bool modalBoxOpen = Input.modalBoxFlags[0] != 0 || Input.modalBoxFlags[1] != 0;
   if (lParam == kEndRequest && modalBoxOpen) return;
   ShutdownApp();
   QuitMessageLoop(0);
@@ -85,12 +86,12 @@ void OnClose() {
 int ButtonKey(int button) { return button == 0 ? platform::kVkLButton : platform::kVkRButton; }
 
 void OnButtonDown(int button) {
-  for (int& latch : MainWindow.keyReleaseLatches) latch = 0;
+  for (int& latch : Input.keyReleaseLatches) latch = 0;
   MouseButtonRecord& record = MouseButtons[button];
   if (record.eventThisFrame == 0 && record.syntheticHold == 0) {
     OnKeyMessage(ButtonKey(button), Gameexe.program.xZKeyMod);
-    record.pressX = MainWindow.gameMouseX;
-    record.pressY = MainWindow.gameMouseY;
+    record.pressX = Input.gameMouseX;
+    record.pressY = Input.gameMouseY;
     record.eventThisFrame = 1;
     record.clickPending = 1;
   }
@@ -104,8 +105,8 @@ void OnButtonUp(int button) {
   if (record.eventThisFrame == 1) record.syntheticHold = kSyntheticHoldStart;
   record.eventThisFrame = 2;
   if (record.clickPending != 0) {
-    record.releaseX = MainWindow.gameMouseX;
-    record.releaseY = MainWindow.gameMouseY;
+    record.releaseX = Input.gameMouseX;
+    record.releaseY = Input.gameMouseY;
     record.clickPending = 0;
   }
   OnKeyMessage(ButtonKey(button), Gameexe.program.xZKeyMod);
@@ -115,12 +116,12 @@ void OnMouseWheel(std::uint32_t wParam) {
   const int delta = static_cast<std::int16_t>(HighWord(wParam));
   const int notches = std::max(std::abs(delta), 120) / 120;
   if (delta > 0) {
-    ++MainWindow.wheelUpCount;
+    ++Input.wheelUpCount;
     Wheel.upSteps = notches;
     if (Wheel.direction == 0) Wheel.direction = -1;
     if (Wheel.position > -kWheelPositionLimit) --Wheel.position;
   } else {
-    ++MainWindow.wheelDownCount;
+    ++Input.wheelDownCount;
     Wheel.downSteps = notches;
     if (Wheel.direction == 0) Wheel.direction = 1;
     if (Wheel.position < kWheelPositionLimit) ++Wheel.position;
@@ -317,11 +318,11 @@ void OnMainMenuCommand(std::uint32_t wParam, std::uint32_t lParam) {
   if (id == kCmdChangeFont) {
     ChangeFontByDialog();
   } else if (id >= kCmdCpuLoadFirst && id <= kCmdCpuLoadFirst + kCpuLoadLevelMax) {
-    MainWindow.cpuLoadLevel = id - kCmdCpuLoadFirst;
+    FramePacing.cpuLoadLevel = id - kCmdCpuLoadFirst;
   } else if (id == kCmdPriorityHigh) {
-    MainWindow.processPriority = 1;
+    FramePacing.processPriority = 1;
   } else if (id == kCmdPriorityShared) {
-    MainWindow.processPriority = 0;
+    FramePacing.processPriority = 0;
   } else if (id >= kCmdSoundFormatFirst && id <= kCmdSoundFormatLast) {
     SetSoundOutputFormat(SoundFormatOfCommand(id));
   } else {
@@ -345,22 +346,22 @@ void SetMenuItemTextCheck(const char* text, int id, int value, int current) {
 }
 
 void UpdateMainMenuTexts() {
-  if (MainWindow.mainMenuId == 0) return;
-  const int width = MainWindow.screenWidth;
-  const int height = MainWindow.screenHeight;
+  if (AppStart.mainMenuId == 0) return;
+  const int width = Display.screenWidth;
+  const int height = Display.screenHeight;
   char text[kMenuTextSize];
   for (const WindowSizeItem& item : kWindowSizeItems) {
     const platform::WindowSize size = ModeSize(item.mode, width, height);
     FormatString(text, item.format, size.width, size.height);
-    SetMenuItemTextCheck(text, item.id, item.mode, MainWindow.windowMode);
+    SetMenuItemTextCheck(text, item.id, item.mode, Display.windowMode);
   }
   for (const SoundFormatItem& item : kSoundFormatItems) {
     SetMenuItemTextCheck(nullptr, item.id, item.code, SoundOutputFormat);
   }
-  SetMenuItemTextCheck(nullptr, kCmdPriorityShared, 0, MainWindow.processPriority);
-  SetMenuItemTextCheck(nullptr, kCmdPriorityHigh, 1, MainWindow.processPriority);
+  SetMenuItemTextCheck(nullptr, kCmdPriorityShared, 0, FramePacing.processPriority);
+  SetMenuItemTextCheck(nullptr, kCmdPriorityHigh, 1, FramePacing.processPriority);
   for (int level = 0; level <= kCpuLoadLevelMax; ++level) {
-    SetMenuItemTextCheck(nullptr, kCmdCpuLoadFirst + level, level, MainWindow.cpuLoadLevel);
+    SetMenuItemTextCheck(nullptr, kCmdCpuLoadFirst + level, level, FramePacing.cpuLoadLevel);
   }
   UpdateDebugMenuChecks();
 }

@@ -67,6 +67,9 @@ TEST_F(AnimValueTest, EvaluatesEachEasingType) {
       {kAnimLoop, 0, 100, 1000, 500, 50},  // equal ends: runs once, linearly
       {kAnimLoop, 0, 100, 1000, 1500, 100},
       {kAnimLinear, INT32_MIN, INT32_MAX, 1000, 500, -1},
+      // Only the low byte is the type: saves may hold other bytes beside it.
+      {0x0100 | kAnimQuarticDecelerate, 0, 150, 100, 50, 141},
+      {0x7F0000 | kAnimQuarticAccelerate, 0, 150, 100, 50, 41},
   };
   for (const auto& c : cases) {
     AnimValueSet(v, c.start, c.end, kAnimOnAnimClock, c.duration, c.type == kAnimLoop ? c.end : 0,
@@ -78,15 +81,18 @@ TEST_F(AnimValueTest, EvaluatesEachEasingType) {
 }
 
 TEST_F(AnimValueTest, StoppedValueIsFrozenAtItsStart) {
-  AnimValueSet(v, 5, 50, kAnimOnAnimClock, 100, 70, kAnimStopped);
-  EXPECT_EQ(v.end, 5);
-  EXPECT_EQ(v.endA, 5);
-  EXPECT_EQ(v.endB, 5);
-  AnimClock += 60;
-  AnimValueStep(v);
-  EXPECT_EQ(v.current, 5);
-  EXPECT_EQ(v.stamp, 0);
-  EXPECT_EQ(v.elapsed, 0u);
+  for (const std::int32_t type : {std::int32_t{kAnimStopped}, 0x0200 | kAnimStopped}) {
+    AnimClock = 0;
+    AnimValueSet(v, 5, 50, kAnimOnAnimClock, 100, 70, type);
+    EXPECT_EQ(v.end, 5);
+    EXPECT_EQ(v.endA, 5);
+    EXPECT_EQ(v.endB, 5);
+    AnimClock += 60;
+    AnimValueStep(v);
+    EXPECT_EQ(v.current, 5) << type;
+    EXPECT_EQ(v.stamp, 0);
+    EXPECT_EQ(v.elapsed, 0u);
+  }
 }
 
 TEST_F(AnimValueTest, StepsAgainstTheClockOfItsSelector) {

@@ -19,7 +19,6 @@
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "shell/command_line.h"
-#include "shell/main_window_state.h"
 #include "shell/startup_init.h"
 #include "support/game_folder.h"
 #include "support/headless_session.h"

@@ -8,7 +8,6 @@
 #include "config/gameexe_defaults.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
-#include "shell/main_window_state.h"
 #include "shell/startup_init.h"
 #include "support/gameexe_text.h"
 #include "support/headless_session.h"
@@ -25,7 +24,6 @@ class GameexeProgramTest : public ::testing::Test {
   static void Reset() {
     GameexeFreeInitStrings();
     GameexeRebuild(Gameexe);
-    MainWindow = MainWindowState{};
     DebugModeFlag = 0;
   }
 };

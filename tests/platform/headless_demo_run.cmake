@@ -7,6 +7,7 @@ file(REMOVE ${LAST_FRAME})
 file(WRITE ${WORK}/input.txt "# the player closes the window\n4 close\n")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SUNFABLE_BACKEND=headless SUNFABLE_HEADLESS_FRAMES=10
+          XDG_CONFIG_HOME=${WORK}/config XDG_DATA_HOME=${WORK}/data
           SUNFABLE_HEADLESS_INPUT=${WORK}/input.txt SUNFABLE_CAPTURE=${WORK}
           SUNFABLE_CAPTURE_AT=3 ${PROGRAM} /DEBUGOFF ${DEMO}
   RESULT_VARIABLE result

@@ -145,23 +145,27 @@ class ScopedEnv {
   std::string old_;
 };
 
-TEST(RegistryFolder, FollowsTheBackEndAndTheConfigurationHome) {
+// The store's place depends on the tests' own switch and the configuration home, never on the
+// back end: a headless run on a player's machine keeps its settings like a windowed one.
+TEST(RegistryFolder, FollowsTheTestSwitchAndTheConfigurationHome) {
   std::string temporary = RegistryFolder();
   EXPECT_EQ(GetPathKind(temporary), PathKind::kFolder);
   EXPECT_EQ(temporary.find("sunfable-registry-"), temporary.rfind('/') + 1);
 
-  ForceBackend(Backend::kSdl);
-  {
-    ScopedEnv config("XDG_CONFIG_HOME", "/config/home");
-    EXPECT_EQ(RegistryFolder(), "/config/home/sunfable");
-  }
-  {
-    ScopedEnv config("XDG_CONFIG_HOME", nullptr);
-    ScopedEnv home("HOME", "/home/player");
-    EXPECT_EQ(RegistryFolder(), "/home/player/.config/sunfable");
+  ScopedEnv tests("SUNFABLE_REGISTRY", nullptr);
+  for (Backend backend : {Backend::kSdl, Backend::kHeadless}) {
+    ForceBackend(backend);
+    {
+      ScopedEnv config("XDG_CONFIG_HOME", "/config/home");
+      EXPECT_EQ(RegistryFolder(), "/config/home/sunfable");
+    }
+    {
+      ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+      ScopedEnv home("HOME", "/home/player");
+      EXPECT_EQ(RegistryFolder(), "/home/player/.config/sunfable");
+    }
   }
   ForceBackend(Backend::kHeadless);
-  EXPECT_EQ(RegistryFolder(), temporary);
 }
 
 }  // namespace

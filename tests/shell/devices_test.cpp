@@ -10,9 +10,12 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
-#include "shell/main_window_state.h"
+#include "shell/key_input.h"
+#include "shell/presentation.h"
 #include "shell/shell_start_fixture.h"
+#include "shell/startup.h"
 #include "shell/startup_init.h"
+#include "shell/window_mode.h"
 #include "shell/window_proc.h"
 
 namespace sf {
@@ -60,16 +63,16 @@ TEST_F(DevicesTest, CreationAndShutdownRunTheirStepsInOrderOnce) {
   EXPECT_EQ(FrameBuffer.width, 320);
   EXPECT_EQ(FrameBuffer.height, 200);
   EXPECT_EQ(FrameBuffer.View().pitch, 1280);
-  EXPECT_EQ(MainWindow.presentedPixels, FrameBuffer.Pixels());
-  EXPECT_EQ(MainWindow.screenWidth, 320);
-  EXPECT_EQ(MainWindow.keyFullResetRequest, 1);
+  EXPECT_EQ(Presentation.presentedPixels, FrameBuffer.Pixels());
+  EXPECT_EQ(Display.screenWidth, 320);
+  EXPECT_EQ(Input.keyFullResetRequest, 1);
   EXPECT_TRUE(platform::headless::Window().visible);
 
   MainWndProc(WindowMessage::kDestroy, 0, 0);
   EXPECT_EQ(TakeSteps(), kShutdownSteps);
-  EXPECT_EQ(MainWindow.shutdownDone, 1);
+  EXPECT_EQ(AppStart.shutdownDone, 1);
   EXPECT_EQ(FrameBuffer.block.handle, 0u);
-  EXPECT_EQ(MainWindow.presentedPixels, nullptr);
+  EXPECT_EQ(Presentation.presentedPixels, nullptr);
   ShutdownApp();
   EXPECT_TRUE(TakeSteps().empty());
 }
@@ -80,7 +83,7 @@ TEST_F(DevicesTest, ShutdownWithNothingCreatedWritesNothing) {
   game_.AddFolder("SAVEDATA");
   ShutdownApp();
   EXPECT_EQ(TakeSteps(), kShutdownSteps);
-  EXPECT_EQ(MainWindow.shutdownDone, 1);
+  EXPECT_EQ(AppStart.shutdownDone, 1);
   EXPECT_EQ(SaveEnabledFlag, 0);
   EXPECT_TRUE(platform::ListFolder(game_.Path() + "/SAVEDATA", "*").empty());
   EXPECT_TRUE(platform::headless::MessageBoxes().empty());
@@ -99,7 +102,7 @@ TEST_F(DevicesTest, AFrameBufferThatCannotBeMadeEndsStartUpWithABox) {
   char caption[kMemErrorCaptionSize];
   MemTakeError(text, caption);
   DispatchPostedMessages();  // the posted destruction
-  EXPECT_EQ(MainWindow.shutdownDone, 1);
+  EXPECT_EQ(AppStart.shutdownDone, 1);
   EXPECT_EQ(SaveEnabledFlag, 0);
 }
 
@@ -122,15 +125,15 @@ TEST_F(DevicesTest, MenuAndFirstWindowModeFollowDebugModeConfigurationAndCommand
   for (const Case& c : cases) {
     UseGame({c.memory, c.menu, c.screenMode, "#SEEN_TEXT_CURENT=0"}, c.commandLine);
     CommandLineWindowStart = 0;
-    MainWindow.mainMenuId = kMainMenuId;
+    AppStart.mainMenuId = kMainMenuId;
     // The frame buffer is made and freed with one tracking setting, as in a real run.
     MemStartUp();
     MemTracking = c.memory[8] == '1' ? 1 : 0;
     InitOnCreate();
-    EXPECT_EQ(MainWindow.mainMenuId, c.menuId) << c.memory << c.menu;
-    EXPECT_EQ(MainWindow.menuPresent, c.menuId != 0 ? 1 : 0) << c.memory << c.menu;
-    EXPECT_EQ(MainWindow.windowMode, c.windowMode) << c.memory << c.commandLine;
-    EXPECT_EQ(MainWindow.showActiveMark, 1);
+    EXPECT_EQ(AppStart.mainMenuId, c.menuId) << c.memory << c.menu;
+    EXPECT_EQ(Display.menuPresent, c.menuId != 0 ? 1 : 0) << c.memory << c.menu;
+    EXPECT_EQ(Display.windowMode, c.windowMode) << c.memory << c.commandLine;
+    EXPECT_EQ(Display.showActiveMark, 1);
     ShutdownSystem();
     ReleaseFrameBuffer();
   }

@@ -9,10 +9,13 @@
 #include "audio/cd_audio.h"
 #include "audio/movie.h"
 #include "base/memory.h"
+#include "interpreter/save_state_block.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
-#include "shell/main_window_state.h"
+#include "shell/key_input.h"
+#include "shell/presentation.h"
+#include "shell/window_mode.h"
 #include "shell_fixture.h"
 
 namespace sf {
@@ -25,10 +28,10 @@ class FrameDriverTest : public ShellTest {
   // One paced frame after workMs of frame work; returns the milliseconds since the last
   // frame boundary.
   std::uint32_t PacedFrame(std::uint32_t workMs) {
-    const std::uint32_t before = MainWindow.lastFrameBoundary;
+    const std::uint32_t before = FramePacing.lastFrameBoundary;
     clock_.Advance(workMs);
     PaceFrame();
-    return MainWindow.lastFrameBoundary - before;
+    return FramePacing.lastFrameBoundary - before;
   }
 
   struct ClockSteps {
@@ -37,43 +40,43 @@ class FrameDriverTest : public ShellTest {
   // One paced frame whose time from the previous frame's reading is exactly elapsedMs.
   ClockSteps FrameOf(std::uint32_t elapsedMs) {
     const std::int32_t wait = WaitClock, anim = AnimClock;
-    clock_.Set(MainWindow.pacingNow + elapsedMs);
+    clock_.Set(FramePacing.pacingNow + elapsedMs);
     PaceFrame();
     return {WaitClock - wait, AnimClock - anim};
   }
 };
 
 TEST_F(FrameDriverTest, ThrottleHoldsFramesToTheLevelsMultipleOfTheAverage) {
-  MainWindow.cpuLoadLevel = 4;  // twice the average frame time
+  FramePacing.cpuLoadLevel = 4;  // twice the average frame time
   std::vector<std::uint32_t> lengths;
   for (int i = 0; i < 25; ++i) lengths.push_back(PacedFrame(10));
   for (int i = 10; i < 25; ++i) EXPECT_GE(lengths[i], 20u) << "frame " << i;
-  EXPECT_EQ(MainWindow.ringFull, 1);
-  EXPECT_EQ(MainWindow.lastFrameLevel, 4);
+  EXPECT_EQ(FramePacing.ringFull, 1);
+  EXPECT_EQ(FramePacing.lastFrameLevel, 4);
 
   // A new level restarts the ring: the average is this frame's time alone.
-  MainWindow.cpuLoadLevel = 3;
+  FramePacing.cpuLoadLevel = 3;
   const std::uint32_t length = PacedFrame(40);
-  EXPECT_EQ(MainWindow.ringFull, 0);
-  EXPECT_EQ(MainWindow.ringIndex, 1);
-  const int measured = MainWindow.frameTimeRing[0];
+  EXPECT_EQ(FramePacing.ringFull, 0);
+  EXPECT_EQ(FramePacing.ringIndex, 1);
+  const int measured = FramePacing.frameTimeRing[0];
   EXPECT_GE(measured, 40);
   EXPECT_GE(length, static_cast<std::uint32_t>(measured + measured / 4 + measured / 2));
 
   // Level 0 stops the throttle: the frame is the work plus the yield.
-  MainWindow.cpuLoadLevel = 0;
+  FramePacing.cpuLoadLevel = 0;
   PacedFrame(10);
-  EXPECT_EQ(MainWindow.lastFrameLevel, -1);
+  EXPECT_EQ(FramePacing.lastFrameLevel, -1);
   EXPECT_EQ(PacedFrame(10), 11u);
 }
 
 TEST_F(FrameDriverTest, AStallIsLeftOutOfTheAverage) {
-  MainWindow.cpuLoadLevel = 1;
+  FramePacing.cpuLoadLevel = 1;
   for (int i = 0; i < 12; ++i) PacedFrame(10);
   const std::uint32_t before = PacedFrame(10);
-  const int slot = MainWindow.ringIndex;
+  const int slot = FramePacing.ringIndex;
   PacedFrame(300);
-  EXPECT_EQ(MainWindow.frameTimeRing[slot], 0);
+  EXPECT_EQ(FramePacing.frameTimeRing[slot], 0);
   EXPECT_EQ(PacedFrame(10), before);
 }
 
@@ -84,23 +87,41 @@ TEST_F(FrameDriverTest, WaitClockTakesAStallWholeAnimClockAtMost250) {
   EXPECT_EQ(stall.anim, 250);
   EXPECT_EQ(WaitClockCompanion, 1010);
   EXPECT_EQ(AnimClockCompanion, 250);
-  EXPECT_EQ(MainWindow.waitClockPrevious, WaitClock - 1000);
+  EXPECT_EQ(FrameClocks.waitClockPrevious, WaitClock - 1000);
+}
+
+// A save copies the live block: after frames it holds the clocks and every bookkeeping field
+// the frame driver steps them with.
+TEST_F(FrameDriverTest, SavedBlockHoldsTheFrameDriversClockFields) {
+  FrameOf(10);
+  FrameOf(1000);
+  FrameClocks.clockOverride = 16;
+  SavePointImage = LiveStateBlock;
+  const ClockState& saved = SavePointImage.clockState;
+  EXPECT_EQ(saved.waitClock, WaitClock);
+  EXPECT_EQ(saved.animClock, AnimClock);
+  EXPECT_EQ(saved.waitClockPrevious, WaitClock - 1000);
+  EXPECT_EQ(saved.animClockPrevious, AnimClock - 250);
+  EXPECT_EQ(saved.animClockStepCap, 250);
+  EXPECT_EQ(saved.clockAdvanceValid, 1);
+  EXPECT_EQ(saved.clockOverride, 16);
+  ClearSaveStateBlock(SavePointImage);
 }
 
 TEST_F(FrameDriverTest, FirstPacedFrameDoesNotMoveAnimClock) {
   const ClockSteps first = FrameOf(16);
   EXPECT_EQ(first.wait, 16);
   EXPECT_EQ(first.anim, 0);
-  EXPECT_EQ(ClockAdvanceValid, 1);
+  EXPECT_EQ(FrameClocks.clockAdvanceValid, 1);
   EXPECT_EQ(FrameOf(16).anim, 16);
 }
 
 TEST_F(FrameDriverTest, ClockOverrideIsOneFrameOutsideDebugModeAndFreezesTenInIt) {
   for (int debug : {0, 1}) {
     DebugModeFlag = debug;
-    MainWindow.clockOverride = 0;
+    FrameClocks.clockOverride = 0;
     FrameOf(10);
-    MainWindow.clockOverride = 16;  // set by a command during the game step
+    FrameClocks.clockOverride = 16;  // set by a command during the game step
     const ClockSteps fixed = FrameOf(10);
     EXPECT_EQ(fixed.wait, 16);
     EXPECT_EQ(fixed.anim, 16);
@@ -122,7 +143,7 @@ TEST_F(FrameDriverTest, RatiosCarryTheirRemaindersAndShiftFreesOnlyTheWaitClock)
   FrameOf(15);
   std::vector<std::int32_t> waits;
   for (int i = 0; i < 4; ++i) {
-    MainWindow.waitClockDivisor = 2;
+    FrameClocks.waitClockDivisor = 2;
     waits.push_back(FrameOf(15).wait);
   }
   EXPECT_EQ(waits, (std::vector<std::int32_t>{7, 8, 7, 8}));
@@ -138,20 +159,20 @@ TEST_F(FrameDriverTest, RatiosCarryTheirRemaindersAndShiftFreesOnlyTheWaitClock)
       {0, 0, 0, 4, 1000, {1000, 62}},  // the cap shrinks with it: 62
   };
   for (const Case& c : cases) {
-    MainWindow.waitRemainder = MainWindow.animRemainder = 0;
-    MainWindow.waitClockMultiplier = c.waitMultiplier;
-    MainWindow.waitClockDivisor = c.waitDivisor;
-    MainWindow.animClockMultiplier = c.animMultiplier;
-    MainWindow.animClockDivisor = c.animDivisor;
+    FramePacing.waitRemainder = FramePacing.animRemainder = 0;
+    FrameClocks.waitClockMultiplier = c.waitMultiplier;
+    FrameClocks.waitClockDivisor = c.waitDivisor;
+    FrameClocks.animClockMultiplier = c.animMultiplier;
+    FrameClocks.animClockDivisor = c.animDivisor;
     const ClockSteps steps = FrameOf(c.elapsed);
     EXPECT_EQ(steps.wait, c.expected.wait) << c.waitMultiplier << "/" << c.waitDivisor;
     EXPECT_EQ(steps.anim, c.expected.anim) << c.animMultiplier << "/" << c.animDivisor;
-    EXPECT_EQ(MainWindow.waitClockDivisor, 0);  // ratios last one frame
+    EXPECT_EQ(FrameClocks.waitClockDivisor, 0);  // ratios last one frame
   }
 
   session_.Script("1 keydown 0x10");
   session_.NextPoll();
-  MainWindow.waitClockDivisor = MainWindow.animClockDivisor = -1;
+  FrameClocks.waitClockDivisor = FrameClocks.animClockDivisor = -1;
   const ClockSteps shifted = FrameOf(20);
   EXPECT_EQ(shifted.wait, 20);
   EXPECT_EQ(shifted.anim, 0);
@@ -166,15 +187,15 @@ TEST_F(FrameDriverTest, FrameEndsWithTheYieldTheLongSleepOrTheRequestedWait) {
       {7, 30, -1, 100}, {1, 30, -1, 30},
   };
   for (const Case& c : cases) {
-    MainWindow.windowMode = c.windowMode;
-    MainWindow.requestedWait = c.requestedWait;
+    Display.windowMode = c.windowMode;
+    FramePacing.requestedWait = c.requestedWait;
     MovieState.deviceId = c.movieDevice;
     const std::uint32_t before = clock_.Now();
     PaceFrame();
     EXPECT_EQ(clock_.Now() - before, c.expected) << c.windowMode << " " << c.requestedWait;
     MovieState.deviceId = -1;
   }
-  MainWindow.windowMode = 1;
+  Display.windowMode = 1;
   const std::uint32_t before = clock_.Now();
   PaceFrame();
   EXPECT_EQ(clock_.Now() - before, 1u) << "a requested wait is used once";
@@ -183,15 +204,15 @@ TEST_F(FrameDriverTest, FrameEndsWithTheYieldTheLongSleepOrTheRequestedWait) {
 TEST_F(FrameDriverTest, PacingStirsTheRandomWordAndPassesOnTextRequests) {
   clock_.SetLocalTime({2001, 2, 3, 4, 13, 25, 40, 100});
   EngineRandom.mix = 0x01020304;
-  MainWindow.textRerenderRequest = 1;
+  FramePacing.textRerenderRequest = 1;
   PaceFrame();
   // (mix + ms + ms mod 33 + hour + minute + second) << 8, with the local time of the reading
   const std::uint32_t ms = EngineRandom.milliseconds;
   EXPECT_EQ(EngineRandom.hour, 13);
   EXPECT_EQ(EngineRandom.mix, (0x01020304u + ms + ms % 33 + 13 + 25 + 40) << 8);
-  EXPECT_EQ(MainWindow.textRerenderRequest, 0);
-  EXPECT_EQ(MainWindow.textRefreshRequest, 1);
-  EXPECT_EQ(MainWindow.redrawDue, 1);
+  EXPECT_EQ(FramePacing.textRerenderRequest, 0);
+  EXPECT_EQ(FramePacing.textRefreshRequest, 1);
+  EXPECT_EQ(Presentation.redrawDue, 1);
 }
 
 TEST_F(FrameDriverTest, CdCloseRequestIsTakenOnlyWithItsMark) {
@@ -215,7 +236,7 @@ TEST_F(FrameDriverTest, CursorOutsideStateStepsAsTheCursorLeavesAndFocusGoes) {
   for (int poll = 1; poll <= 7; ++poll) {
     session_.NextPoll();
     UpdateCursorOutside();
-    states.push_back(MainWindow.cursorOutside);
+    states.push_back(Input.cursorOutside);
   }
   EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 2, 0, 1, 2}));
 }
@@ -229,8 +250,8 @@ TEST_F(FrameDriverTest, ModifierKeysCountOnlyWithTheFocus) {
   for (int poll = 1; poll <= 4; ++poll) {
     session_.NextPoll();
     UpdateModifierKeys();
-    ctrl.push_back(MainWindow.ctrlState);
-    shift.push_back(MainWindow.shiftDown);
+    ctrl.push_back(Input.ctrlState);
+    shift.push_back(Input.shiftDown);
   }
   EXPECT_EQ(ctrl, (std::vector<int>{1, 2, 2, 0}));
   EXPECT_EQ(shift, (std::vector<int>{1, 1, 1, 0}));
@@ -239,18 +260,18 @@ TEST_F(FrameDriverTest, ModifierKeysCountOnlyWithTheFocus) {
 TEST_F(FrameDriverTest, MouseMapsToGamePixelsThroughThePicture) {
   session_.Script("1 move 300 250");
   session_.NextPoll();
-  MainWindow.pictureLeft = 20;
-  MainWindow.pictureTop = 10;
-  MainWindow.pictureWidth = 1280;
-  MainWindow.pictureHeight = 960;
+  Presentation.pictureLeft = 20;
+  Presentation.pictureTop = 10;
+  Presentation.pictureWidth = 1280;
+  Presentation.pictureHeight = 960;
   MapMouseToGame();
-  EXPECT_EQ(MainWindow.clientX, 300);
-  EXPECT_EQ(MainWindow.gameMouseX, 140);  // (300 - 20) * 640 / 1280
-  EXPECT_EQ(MainWindow.gameMouseY, 120);
-  MainWindow.pictureUnscaled = 1;
+  EXPECT_EQ(Input.clientX, 300);
+  EXPECT_EQ(Input.gameMouseX, 140);  // (300 - 20) * 640 / 1280
+  EXPECT_EQ(Input.gameMouseY, 120);
+  Presentation.pictureUnscaled = 1;
   MapMouseToGame();
-  EXPECT_EQ(MainWindow.gameMouseX, 280);
-  EXPECT_EQ(MainWindow.gameMouseY, 240);
+  EXPECT_EQ(Input.gameMouseX, 280);
+  EXPECT_EQ(Input.gameMouseY, 240);
 }
 
 TEST_F(FrameDriverTest, MemoryBoxesShowOnceInTheModalFrame) {
@@ -275,8 +296,8 @@ TEST_F(FrameDriverTest, MemoryBoxesShowOnceInTheModalFrame) {
   EXPECT_EQ(boxes[1].captionSjis, "MEM_ERR");
   EXPECT_NE(boxes[1].textSjis.find("TEST"), std::string::npos);
   MemStartUp();
-  EXPECT_EQ(MainWindow.modalBoxFlags[0] + MainWindow.modalBoxFlags[1], 0);
-  EXPECT_EQ(MainWindow.systemCursorShown, 0);
+  EXPECT_EQ(Input.modalBoxFlags[0] + Input.modalBoxFlags[1], 0);
+  EXPECT_EQ(Input.systemCursorShown, 0);
   EXPECT_FALSE(platform::IsCursorVisible());
 }
 
@@ -284,8 +305,8 @@ TEST_F(FrameDriverTest, MessageLoopRunsFramesUntilTheWindowCloses) {
   platform::headless::CloseAfterPolls(5);
   EXPECT_EQ(RunMessageLoop(), 0);
   EXPECT_EQ(platform::headless::PollCount(), 6);
-  EXPECT_EQ(ClockAdvanceValid, 1);
-  EXPECT_EQ(MainWindow.wheelUpCount, 0);
+  EXPECT_EQ(FrameClocks.clockAdvanceValid, 1);
+  EXPECT_EQ(Input.wheelUpCount, 0);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "base/memory.h"
 #include "config/gameexe_config.h"
 #include "platform/headless/headless.h"
-#include "shell/main_window_state.h"
+#include "shell/window_mode.h"
 #include "shell_fixture.h"
 
 namespace sf {
@@ -23,12 +23,12 @@ struct Layout {
 };
 
 void SetLayout(const Layout& layout) {
-  MainWindow.screenWidth = layout.screenW;
-  MainWindow.screenHeight = layout.screenH;
-  MainWindow.clientWidth = layout.clientW;
-  MainWindow.clientHeight = layout.clientH;
-  MainWindow.fullScreenLayout = layout.fullScreen;
-  MainWindow.fitMode = layout.fitMode;
+  Display.screenWidth = layout.screenW;
+  Display.screenHeight = layout.screenH;
+  Display.clientWidth = layout.clientW;
+  Display.clientHeight = layout.clientH;
+  Display.fullScreenLayout = layout.fullScreen;
+  Display.fitMode = layout.fitMode;
 }
 
 class PresentationTest : public ShellTest {
@@ -39,7 +39,7 @@ class PresentationTest : public ShellTest {
     for (size_t i = 0; i < pixels_.size(); ++i) {
       pixels_[i] = static_cast<std::uint8_t>(seed + i * 7 + i / 4093);
     }
-    MainWindow.presentedPixels = pixels_.data();
+    Presentation.presentedPixels = pixels_.data();
   }
   bool StoredEqualsPicture(int x, int y) const {
     const auto& stored = platform::headless::LastFrame();
@@ -49,7 +49,7 @@ class PresentationTest : public ShellTest {
   void Frame() {
     PlacePicture();
     RedrawIfNeeded();
-    MainWindow.redrawDue = 0;
+    Presentation.redrawDue = 0;
     if (PaintPending()) PaintMainWindow();
   }
 
@@ -77,43 +77,43 @@ TEST_F(PresentationTest, PicturePlacementByLayoutAndFitMode) {
   };
   for (const Case& c : cases) {
     SetLayout(c.layout);
-    MainWindow.customWidthPercent = c.custom[0];
-    MainWindow.customHeightPercent = c.custom[1];
-    MainWindow.offsetXPercent = c.custom[2];
-    MainWindow.offsetYPercent = c.custom[3];
+    Display.customWidthPercent = c.custom[0];
+    Display.customHeightPercent = c.custom[1];
+    Display.offsetXPercent = c.custom[2];
+    Display.offsetYPercent = c.custom[3];
     PlacePicture();
-    const MainWindowState& w = MainWindow;
-    EXPECT_EQ((std::vector<int>{w.pictureLeft, w.pictureTop, w.pictureRight, w.pictureBottom,
-                                w.pictureUnscaled, w.borderRepaintNeeded}),
+    EXPECT_EQ((std::vector<int>{Presentation.pictureLeft, Presentation.pictureTop,
+                                Presentation.pictureRight, Presentation.pictureBottom,
+                                Presentation.pictureUnscaled, Presentation.borderRepaintNeeded}),
               (std::vector<int>{c.left, c.top, c.right, c.bottom, c.unscaled, c.border}))
         << c.layout.clientW << "x" << c.layout.clientH << " full screen " << c.layout.fullScreen
         << " fit " << c.layout.fitMode;
-    EXPECT_EQ(w.pictureWidth, c.right - c.left + 1);
+    EXPECT_EQ(Presentation.pictureWidth, c.right - c.left + 1);
   }
 }
 
 TEST_F(PresentationTest, FullScreenMenuBarCutsThePictureTop) {
   SetLayout({640, 480, 640, 500, 1, 0});
-  MainWindow.menuPresent = 1;
-  MainWindow.menuBarHeight = 20;
+  Display.menuPresent = 1;
+  Display.menuBarHeight = 20;
   PlacePicture();  // top 10 lies under the 20-row menu bar
-  EXPECT_EQ(MainWindow.pictureTop, 0);
-  EXPECT_EQ(MainWindow.menuBarCut, 10);
+  EXPECT_EQ(Presentation.pictureTop, 0);
+  EXPECT_EQ(Presentation.menuBarCut, 10);
   SetLayout({640, 480, 640, 600, 1, 0});
   PlacePicture();
-  EXPECT_EQ(MainWindow.pictureTop, 40);
-  EXPECT_EQ(MainWindow.menuBarCut, 0);
+  EXPECT_EQ(Presentation.pictureTop, 40);
+  EXPECT_EQ(Presentation.menuBarCut, 0);
 }
 
 TEST_F(PresentationTest, ChangedFitValuesAskForAWholeRedraw) {
   SetLayout({640, 480, 640, 480, 1, 0});
   PlacePicture();
-  MainWindow.wholeRedraw = 0;
+  Presentation.wholeRedraw = 0;
   PlacePicture();
-  EXPECT_EQ(MainWindow.wholeRedraw, 0);
-  MainWindow.offsetYPercent = 5;
+  EXPECT_EQ(Presentation.wholeRedraw, 0);
+  Display.offsetYPercent = 5;
   PlacePicture();
-  EXPECT_EQ(MainWindow.wholeRedraw, 1);
+  EXPECT_EQ(Presentation.wholeRedraw, 1);
 }
 
 TEST_F(PresentationTest, RedrawKindFollowsTheRequestsAndTheList) {
@@ -129,10 +129,10 @@ TEST_F(PresentationTest, RedrawKindFollowsTheRequestsAndTheList) {
       {0, 1, 0, 0, &RedrawRectList, 2},
   };
   for (const Case& c : cases) {
-    MainWindow.wholeRedraw = c.wholeRedraw;
-    MainWindow.redrawDue = c.redrawDue;
-    MainWindow.shakeX = c.shakeX;
-    MainWindow.previousZoom = c.previousZoom;
+    Presentation.wholeRedraw = c.wholeRedraw;
+    Presentation.redrawDue = c.redrawDue;
+    Presentation.shakeX = c.shakeX;
+    Presentation.previousZoom = c.previousZoom;
     EXPECT_EQ(GetRedrawKind(*c.list), c.expected) << c.wholeRedraw << c.redrawDue << c.shakeX;
   }
 }
@@ -151,7 +151,7 @@ TEST_F(PresentationTest, OnlyChangedRectanglesArePaintedIntoThePicture) {
   SetLayout({64, 48, 128, 96, 0, 0});
   MakePicture(64, 48, 1);
   RequestFullRedraw();
-  MainWindow.redrawDue = 1;
+  Presentation.redrawDue = 1;
   Frame();  // the first frame paints the whole client area
   const auto& stored = platform::headless::LastFrame();
   EXPECT_EQ(stored.presentCount, 1);
@@ -162,7 +162,7 @@ TEST_F(PresentationTest, OnlyChangedRectanglesArePaintedIntoThePicture) {
   MemFree(RedrawRectList.block);
   RedrawRectList = {};
   PushRedrawRect(RedrawRectList, 20, 10, 23, 11);
-  MainWindow.redrawDue = 1;
+  Presentation.redrawDue = 1;
   Frame();
   EXPECT_EQ(PaintBounds(), (ClientRect{38, 19, 49, 25}));
   EXPECT_EQ(stored.presentCount, 2);
@@ -180,26 +180,26 @@ TEST_F(PresentationTest, ShakeAndZoomMoveTheShownPart) {
   SetLayout({640, 480, 640, 480, 0, 0});
   MakePicture(640, 480, 3);
   const auto& stored = platform::headless::LastFrame();
-  MainWindow.shakeX = 5;
-  MainWindow.shakeY = -3;
+  Presentation.shakeX = 5;
+  Presentation.shakeY = -3;
   Frame();
   EXPECT_EQ(stored.target, (platform::Rect{5, -3, 640, 480}));
 
-  MainWindow.shakeX = MainWindow.shakeY = 0;
-  MainWindow.zoom = 128;
-  MainWindow.zoomCentreX = 320;
-  MainWindow.zoomCentreY = 240;
+  Presentation.shakeX = Presentation.shakeY = 0;
+  Presentation.zoom = 128;
+  Presentation.zoomCentreX = 320;
+  Presentation.zoomCentreY = 240;
   Frame();  // the middle half of the frame over the whole picture
   EXPECT_EQ(stored.source, (platform::Rect{161, 121, 318, 239}));
   EXPECT_EQ(stored.target, (platform::Rect{0, 0, 640, 480}));
 
-  MainWindow.zoom = -255;
+  Presentation.zoom = -255;
   Frame();
   EXPECT_TRUE(stored.target.Empty());
   EXPECT_EQ(stored.presentCount, 3);
 
-  MainWindow.zoom = 0;
-  MainWindow.presentedPixels = nullptr;  // freed at shutdown: nothing is painted
+  Presentation.zoom = 0;
+  Presentation.presentedPixels = nullptr;  // freed at shutdown: nothing is painted
   Frame();
   EXPECT_EQ(stored.presentCount, 3);
   EXPECT_FALSE(PaintPending());
@@ -215,8 +215,8 @@ TEST_F(PresentationTest, RedrawListGrowsKeepsItsRectanglesAndSurvivesAFailedGrow
   PushRedrawRect(RedrawRectList, 7, 7, 7, 7);
   EXPECT_EQ(RedrawRectList.count, 1024);
   EXPECT_EQ(RedrawRectList.Items()[1023].x1, 1023);
-  MainWindow.screenWidth = 800;
-  MainWindow.screenHeight = 600;
+  Display.screenWidth = 800;
+  Display.screenHeight = 600;
   RequestFullRedraw();
   ASSERT_EQ(RedrawRectList.count, 1);
   EXPECT_EQ(RedrawRectList.capacity, kRedrawRectGrowth);
@@ -247,7 +247,7 @@ TEST_F(PresentationTest, WindowTitleFormatsInAndOutsideDebugMode) {
   for (const Case& c : cases) {
     DebugModeFlag = c.debug;
     Gameexe.program.subtitle = c.subtitleKey;
-    MainWindow.f2SwitchCopy = c.f2;
+    Display.f2SwitchCopy = c.f2;
     LiveStateBlock.debugMsgSuppression[1] = c.suppressed;
     std::strcpy(LiveStateBlock.gameSubtitle, c.subtitle);
     UpdateWindowTitle();

@@ -8,8 +8,9 @@
 #include "base/memory.h"
 #include "interpreter/save_state_block.h"
 #include "shell/frame_driver.h"
-#include "shell/main_window_state.h"
 #include "shell/presentation.h"
+#include "shell/shell_records.h"
+#include "shell/startup.h"
 #include "shell/startup_init.h"
 #include "support/headless_session.h"
 #include "support/virtual_clock.h"
@@ -19,12 +20,11 @@ namespace sf::test {
 class ShellTest : public ::testing::Test {
  protected:
   ShellTest() : clock_(1000) {
-    MainWindow = {};
-    MainWindow.running = 1;
-    MainWindow.pacingNow = MainWindow.lastFrameBoundary = clock_.Now();
+    ResetShellRecords();
+    AppStart.running = 1;
+    StartClocks();
     WaitClock = AnimClock = 0;
-    WaitClockCompanion = AnimClockCompanion = 0;
-    ClockAdvanceValid = 0;
+    FrameClocks.waitClockPrevious = FrameClocks.animClockPrevious = 0;
     DebugModeFlag = 0;
     LiveStateBlock.mouseCursorShown = 1;
     // A memory error latched by an earlier test would show its box in this one.
@@ -35,7 +35,7 @@ class ShellTest : public ::testing::Test {
   ~ShellTest() override {
     if (RedrawRectList.block.handle != 0) MemFree(RedrawRectList.block);
     RedrawRectList = {};
-    MainWindow = {};
+    ResetShellRecords();
     PaintMainWindow();  // forgets what waits for a paint; nothing is shown without pixels
     DebugModeFlag = 0;
   }

@@ -9,8 +9,9 @@
 #include "config/gameexe_config.h"
 #include "shell/command_line.h"
 #include "shell/devices.h"
-#include "shell/main_window_state.h"
 #include "shell/setup_info.h"
+#include "shell/shell_records.h"
+#include "shell/startup.h"
 #include "shell/startup_init.h"
 #include "shell/window_proc.h"
 
@@ -27,7 +28,7 @@ void ShellStartTest::SetUp() {
   if (hadDataHome_) savedDataHome_ = dataHome;
   setenv("XDG_DATA_HOME", DataHome().c_str(), 1);
   MemStartUp();
-  MainWindow = MainWindowState{};
+  ResetShellRecords();
   MouseButtons[0] = MouseButtons[1] = MouseButtonRecord{};
   SetupInfo = SetupInfoRecord{};
   DebugModeFlag = 0;
@@ -37,6 +38,7 @@ void ShellStartTest::SetUp() {
   CommandLineDebugOff = CommandLineDebugOn = CommandLineWindowStart = 0;
   for (char* slot : BaseFolderTable) StrCopy(slot, game_.Path().c_str(), kPathSize);
   LoadKindFolderDefaults();
+  GameexeSetDefaults();
   recordedSteps.clear();
   SetShellStepObserver(RecordStep);
 }
@@ -44,7 +46,7 @@ void ShellStartTest::SetUp() {
 void ShellStartTest::TearDown() {
   SetShellStepObserver(nullptr);
   DispatchPostedMessages();
-  if (MainWindow.shutdownDone == 0) {
+  if (AppStart.shutdownDone == 0) {
     ShutdownSystem();
     ReleaseFrameBuffer();
   }
@@ -64,7 +66,7 @@ void ShellStartTest::UseGame(std::initializer_list<std::string_view> gameexeLine
                              std::string commandLine) {
   game_.WriteGameexe(gameexeLines);
   commandLine_ = std::move(commandLine);
-  MainWindow.commandLine = commandLine_.c_str();
+  AppStart.commandLine = commandLine_.c_str();
 }
 
 std::vector<std::string> ShellStartTest::TakeSteps() {

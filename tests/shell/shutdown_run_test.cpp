@@ -11,7 +11,7 @@
 #include "platform/single_instance.h"
 #include "platform/window.h"
 #include "shell/devices.h"
-#include "shell/main_window_state.h"
+#include "shell/shell_records.h"
 #include "shell/startup.h"
 #include "shell/startup_init.h"
 #include "support/game_folder.h"
@@ -27,7 +27,7 @@ TEST(ShutdownRun, ScriptedCloseEndsARunInOrderWithoutLeaks) {
   platform::ForceBackend(platform::Backend::kHeadless);
   platform::headless::Reset();
   platform::SetInstanceFolder(game.PathOf("instances"));
-  MainWindow = {};
+  test::ResetShellRecords();
   steps.clear();
   SetShellStepObserver(RecordStep);
   platform::headless::CloseAfterPolls(3);
@@ -45,8 +45,13 @@ TEST(ShutdownRun, ScriptedCloseEndsARunInOrderWithoutLeaks) {
   ASSERT_GE(steps.size(), 2u);
   EXPECT_EQ(steps.front(), "ResetGraphicsCaches");
   EXPECT_EQ(steps.back(), "ShutdownDone");
-  EXPECT_EQ(MainWindow.shutdownDone, 1);
+  EXPECT_EQ(AppStart.shutdownDone, 1);
   EXPECT_FALSE(platform::MainWindowExists());
+  // The frame buffer, made while tracking was off, was really freed and no free was refused.
+  EXPECT_EQ(FrameBuffer.block.handle, 0u);
+  char text[kMemErrorTextSize];
+  char caption[kMemErrorCaptionSize];
+  EXPECT_EQ(MemTakeError(text, caption), 0) << text;
 
   platform::ReleaseInstance();
   platform::SetInstanceFolder("");

@@ -11,13 +11,16 @@
 #include "base/file_access.h"
 #include "base/memory.h"
 #include "base/pack_archive.h"
+#include "base/sjis_string.h"
 #include "config/gameexe_config.h"
 #include "graphics/redraw_map.h"
 #include "interpreter/scene_files.h"
 #include "platform/headless/headless.h"
-#include "shell/main_window_state.h"
+#include "platform/registry.h"
 #include "shell/setup_info.h"
 #include "shell/shell_start_fixture.h"
+#include "shell/startup.h"
+#include "shell/window_mode.h"
 #include "support/pack_archive_writer.h"
 #include "text/text_resources.h"
 
@@ -125,6 +128,46 @@ TEST_F(StartUpTest, ArchiveOpensOnlyForAFileNamedAfterItsKind) {
   EXPECT_STREQ(PackSlot[1].name, "");
 }
 
+// A run in which the player confirmed no full-screen size keeps the stored one; a confirmed
+// size is stored and remembered.
+TEST_F(StartUpTest, ShutdownStoresOnlyAConfirmedFullScreenSize) {
+  constexpr char kKey[] = "Software\\Maker\\Game";
+  platform::SetRegistryFolder(game_.PathOf("registry"));
+  for (const int confirmed : {-1, 1280}) {
+    UseGame({"#SCREENSIZE_MOD=999", "#SEEN_TEXT_CURENT=0"});
+    InitSystemAtStartUp();
+    ASSERT_TRUE(platform::RegistryWriteString(kKey, "FullScreenWidth", "1024"));
+    StrCopy(SetupInfo.keyPath, kKey, kPathSize);
+    SetupInfo.keyExists = 1;
+    SetupInfo.fullScreenWidth = 1024;
+    AppStart.screenSizeMode = 999;
+    Display.confirmedFullScreenWidth = confirmed;
+    Display.confirmedFullScreenHeight = confirmed == -1 ? -1 : 720;
+    ShutdownSystem();
+    std::string stored;
+    ASSERT_TRUE(platform::RegistryReadString(kKey, "FullScreenWidth", &stored));
+    EXPECT_EQ(stored, confirmed == -1 ? "1024" : "1280");
+    EXPECT_EQ(SetupInfo.fullScreenWidth, confirmed == -1 ? 1024 : 1280);
+    EXPECT_EQ(platform::RegistryValueExists(kKey, "FullScreenHeight"), confirmed != -1);
+  }
+  platform::SetRegistryFolder("");
+}
+
+// Archives are named after the configuration's folder names, for every kind (ARD included).
+TEST_F(StartUpTest, ArchivesOpenUnderTheConfiguredFolderNames) {
+  game_.AddFile("GRP.pak", test::PackArchiveWriter().Add("BG01.G00", "picture").Build());
+  game_.AddFile("G00.pak", test::PackArchiveWriter().Add("OLD.G00", "old").Build());
+  game_.AddFile("ARD.pak", test::PackArchiveWriter().Add("AREA.ARD", "area").Build());
+  UseGame({"#FOLDNAME.G00=\"GRP\"=1:\"GRP.PAK\"", "#SEEN_TEXT_CURENT=0"});
+  InitSystemAtStartUp();
+  EXPECT_STREQ(PackSlot[7].name, "GRP.pak");
+  EXPECT_NE(PackEntryExists("bg01.g00", KindPackSlot[7]), 0);
+  EXPECT_EQ(PackEntryExists("old.g00", KindPackSlot[7]), 0);
+  EXPECT_STREQ(PackSlot[3].name, "ARD.pak");
+  EXPECT_NE(PackEntryExists("area.ard", KindPackSlot[3]), 0);
+  ShutdownSystem();
+}
+
 TEST_F(StartUpTest, WorkPathMovesSaveAndDebugLogBasesOnlyToAnExistingFolder) {
   game_.AddFolder("work");
   game_.AddFile("plain", "x");
@@ -150,8 +193,8 @@ TEST_F(StartUpTest, RedrawMapHasOneCellPerEightPixelsRoundedUp) {
   };
   for (const Case& c : {Case{1024, 768, 128, 96}, Case{1366, 768, 171, 96}, Case{640, 480, 80, 60},
                         Case{641, 479, 81, 60}}) {
-    MainWindow.screenWidth = c.width;
-    MainWindow.screenHeight = c.height;
+    Display.screenWidth = c.width;
+    Display.screenHeight = c.height;
     InitRedrawMapAndRuntime();
     EXPECT_EQ(RedrawMap.columns, c.columns) << c.width;
     EXPECT_EQ(RedrawMap.rows, c.rows) << c.height;

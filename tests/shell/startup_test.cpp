@@ -17,7 +17,8 @@
 #include "platform/window.h"
 #include "shell/devices.h"
 #include "shell/frame_driver.h"
-#include "shell/main_window_state.h"
+#include "shell/key_input.h"
+#include "shell/shell_records.h"
 #include "support/game_folder.h"
 
 namespace sf {
@@ -31,10 +32,10 @@ class StartUp : public ::testing::Test {
     platform::ForceBackend(platform::Backend::kHeadless);
     platform::headless::Reset();
     platform::SetInstanceFolder(folder_.PathOf("instances"));
-    MainWindow = {};
+    test::ResetShellRecords();
   }
   void TearDown() override {
-    if (MainWindow.mainWindowExists != 0 && MainWindow.shutdownDone == 0) ShutdownApp();
+    if (AppStart.mainWindowExists != 0 && AppStart.shutdownDone == 0) ShutdownApp();
     platform::DestroyMainWindow();
     platform::headless::Reset();
     platform::ReleaseInstance();
@@ -75,9 +76,9 @@ TEST_F(StartUp, ProgramNameClassNameTitleAndRegistryRoot) {
   for (const Case& c : cases) {
     Start(c.modulePath);
     EXPECT_STREQ(ProgramName, c.programName) << c.modulePath;
-    EXPECT_STREQ(MainWindow.windowClassName, c.className) << c.modulePath;
-    EXPECT_STREQ(MainWindow.windowTitle, c.programName) << c.modulePath;
-    EXPECT_EQ(std::string(MainWindow.registryRoot), std::string("SoftWare\\") + c.programName);
+    EXPECT_STREQ(AppStart.windowClassName, c.className) << c.modulePath;
+    EXPECT_STREQ(AppStart.windowTitle, c.programName) << c.modulePath;
+    EXPECT_EQ(std::string(AppStart.registryRoot), std::string("SoftWare\\") + c.programName);
     EXPECT_EQ(std::string(BaseFolderTable[2]), c.programFolder) << c.modulePath;
     FreeBlendTables();
   }
@@ -118,11 +119,11 @@ TEST_F(StartUp, ClocksStartInTheirRangeAndSurviveThePreRead) {
     EXPECT_GE(clock, -0x1000000);
     EXPECT_LT(clock, 0x1000000 - 1);
   }
-  EXPECT_EQ(MainWindow.animClockPrevious, animClock);
-  EXPECT_EQ(MainWindow.waitClockPrevious, waitClock);
-  EXPECT_EQ(MainWindow.animClockLargestStep, 250);
-  EXPECT_EQ(MainWindow.lastFrameBoundary, MainWindow.pacingNow);
-  EXPECT_EQ(ClockAdvanceValid, 0);
+  EXPECT_EQ(FrameClocks.animClockPrevious, animClock);
+  EXPECT_EQ(FrameClocks.waitClockPrevious, waitClock);
+  EXPECT_EQ(FrameClocks.animClockStepCap, 250);
+  EXPECT_EQ(FramePacing.lastFrameBoundary, FramePacing.pacingNow);
+  EXPECT_EQ(FrameClocks.clockAdvanceValid, 0);
   EXPECT_EQ(MemTracking, 1);
 
   LiveStateBlock.gameSubtitle[0] = 'x';
@@ -151,10 +152,10 @@ TEST_F(StartUp, PreReadScreenSizeAndIcon) {
     game.AddFile("a.ICO", "icon");
     Start(game.Path() + "/game.exe");
     PreReadGameexe();
-    EXPECT_EQ(MainWindow.screenSizeMode, c.mode) << c.mode;
+    EXPECT_EQ(AppStart.screenSizeMode, c.mode) << c.mode;
     EXPECT_EQ(Gameexe.early.screenWidth, c.width) << c.mode;
     EXPECT_EQ(Gameexe.early.screenHeight, c.height) << c.mode;
-    EXPECT_EQ(std::string(MainWindow.windowIconPath), game.Path() + "\\a.ICO");
+    EXPECT_EQ(std::string(AppStart.windowIconPath), game.Path() + "\\a.ICO");
     FreeBlendTables();
   }
   EXPECT_TRUE(platform::headless::MessageBoxes().empty());
@@ -165,19 +166,19 @@ TEST_F(StartUp, FirstStartOpensTheWindowAndEndOnAFirstStartOpensNone) {
   const std::string modulePath = game.Path() + "/game.exe";
   EXPECT_EQ(WinMain(modulePath.c_str(), "/END", 0), 0);
   EXPECT_EQ(platform::headless::Window().width, 0);  // no window was ever made
-  EXPECT_EQ(MainWindow.running, 0);
-  EXPECT_EQ(MainWindow.shutdownDone, 1);
+  EXPECT_EQ(AppStart.running, 0);
+  EXPECT_EQ(AppStart.shutdownDone, 1);
   FreeBlendTables();
 
   Start(game.Path() + "/game.exe", "/SEEN5");
   EXPECT_EQ(InitInstance(), 1);
   EXPECT_TRUE(platform::MainWindowExists());
-  EXPECT_EQ(MainWindow.running, 1);
+  EXPECT_EQ(AppStart.running, 1);
   EXPECT_EQ(MemTracking, 0);
   EXPECT_EQ(platform::headless::Window().width, 800);
   // The start-up set the title from the configured caption.
   EXPECT_EQ(platform::headless::Window().titleSjis.rfind(Gameexe.program.caption, 0), 0u);
-  EXPECT_EQ(MainWindow.mainMenuId, 0);  // creation chose no menu bar: no "#WINDOWMENU_USE="
+  EXPECT_EQ(AppStart.mainMenuId, 0);  // creation chose no menu bar: no "#WINDOWMENU_USE="
 }
 
 // A later start of the same program hands its request to the running one and opens nothing.
@@ -199,7 +200,7 @@ TEST_F(StartUp, SecondStartForwardsEndOrRestartWithItsScene) {
       {"/SEEN5", false, {}, 0},
   };
   for (const Case& c : cases) {
-    MainWindow.commandLine = c.commandLine;
+    AppStart.commandLine = c.commandLine;
     EXPECT_EQ(InitInstance(), 0) << c.commandLine;
     EXPECT_FALSE(platform::MainWindowExists());
     platform::InstanceRequest request;
@@ -214,16 +215,16 @@ TEST_F(StartUp, TheRunningInstanceEndsOnRequestUnlessAModalBoxIsOpen) {
   Start(folder_.Path() + "/game.exe");
   ASSERT_EQ(InitInstance(), 1);
   const platform::InstanceRequest end{platform::InstanceRequestKind::kEnd, 0};
-  MainWindow.modalBoxFlags[1] = 1;
-  ASSERT_TRUE(platform::SendInstanceRequest(MainWindow.windowClassName, end));
+  Input.modalBoxFlags[1] = 1;
+  ASSERT_TRUE(platform::SendInstanceRequest(AppStart.windowClassName, end));
   TakeForwardedRequests();
-  EXPECT_EQ(MainWindow.shutdownDone, 0);
+  EXPECT_EQ(AppStart.shutdownDone, 0);
   EXPECT_TRUE(platform::MainWindowExists());
 
-  MainWindow.modalBoxFlags[1] = 0;
-  ASSERT_TRUE(platform::SendInstanceRequest(MainWindow.windowClassName, end));
+  Input.modalBoxFlags[1] = 0;
+  ASSERT_TRUE(platform::SendInstanceRequest(AppStart.windowClassName, end));
   TakeForwardedRequests();
-  EXPECT_EQ(MainWindow.shutdownDone, 1);
+  EXPECT_EQ(AppStart.shutdownDone, 1);
   EXPECT_FALSE(platform::MainWindowExists());
 }
 

@@ -10,8 +10,13 @@
 #include "platform/headless/headless.h"
 #include "platform/ui.h"
 #include "shell/devices.h"
-#include "shell/main_window_state.h"
+#include "shell/frame_driver.h"
+#include "shell/key_input.h"
+#include "shell/presentation.h"
+#include "shell/shell_records.h"
+#include "shell/startup.h"
 #include "shell/startup_init.h"
+#include "shell/window_mode.h"
 #include "support/headless_session.h"
 
 namespace sf {
@@ -23,7 +28,7 @@ void RecordStep(const char* step) { steps.push_back(step); }
 class WindowProcTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MainWindow = MainWindowState{};
+    test::ResetShellRecords();
     MouseButtons[0] = MouseButtons[1] = MouseButtonRecord{};
     Wheel = WheelRecord{};
     DebugModeFlag = 0;
@@ -60,10 +65,10 @@ TEST_F(WindowProcTest, WheelCountsNotchesOfAtLeastOneAndClampsThePosition) {
   }
 
   Wheel = WheelRecord{};
-  MainWindow.wheelDownCount = 0;
+  Input.wheelDownCount = 0;
   for (int i = 0; i < 11; ++i) Wheel120(-120);
   EXPECT_EQ(Wheel.position, 10);
-  EXPECT_EQ(MainWindow.wheelDownCount, 11);
+  EXPECT_EQ(Input.wheelDownCount, 11);
   // The first direction of the frame stays until the input update clears it.
   Wheel120(120);
   EXPECT_EQ(Wheel.direction, 1);
@@ -73,16 +78,16 @@ TEST_F(WindowProcTest, WheelCountsNotchesOfAtLeastOneAndClampsThePosition) {
 }
 
 TEST_F(WindowProcTest, DownAndUpBetweenFramesBecomeASyntheticHold) {
-  MainWindow.gameMouseX = 10;
-  MainWindow.gameMouseY = 20;
-  for (int& latch : MainWindow.keyReleaseLatches) latch = 1;
+  Input.gameMouseX = 10;
+  Input.gameMouseY = 20;
+  for (int& latch : Input.keyReleaseLatches) latch = 1;
   MainWndProc(WindowMessage::kLButtonDown, 0, 0);
   EXPECT_EQ(MouseButtons[0].eventThisFrame, 1);
   EXPECT_EQ(MouseButtons[0].clickPending, 1);
   EXPECT_EQ(MouseButtons[0].pressX, 10);
-  for (int latch : MainWindow.keyReleaseLatches) EXPECT_EQ(latch, 0);
+  for (int latch : Input.keyReleaseLatches) EXPECT_EQ(latch, 0);
 
-  MainWindow.gameMouseX = 30;
+  Input.gameMouseX = 30;
   MainWndProc(WindowMessage::kLButtonUp, 0, 0);
   EXPECT_EQ(MouseButtons[0].syntheticHold, kSyntheticHoldStart);
   EXPECT_EQ(MouseButtons[0].eventThisFrame, 2);
@@ -91,7 +96,7 @@ TEST_F(WindowProcTest, DownAndUpBetweenFramesBecomeASyntheticHold) {
   EXPECT_EQ(MouseButtons[0].releaseY, 20);
 
   // A second click in the same frame is dropped while the hold runs.
-  MainWindow.gameMouseX = 50;
+  Input.gameMouseX = 50;
   MainWndProc(WindowMessage::kLButtonDown, 0, 0);
   MainWndProc(WindowMessage::kLButtonUp, 0, 0);
   EXPECT_EQ(MouseButtons[0].pressX, 10);
@@ -116,20 +121,20 @@ TEST_F(WindowProcTest, PlatformButtonEventsArriveAsTheirMessages) {
 }
 
 TEST_F(WindowProcTest, SizeStoresOnlyANewNonZeroClientSize) {
-  MainWindow.clientWidth = 640;
-  MainWindow.clientHeight = 480;
-  MainWindow.wholeRedraw = 0;
+  Display.clientWidth = 640;
+  Display.clientHeight = 480;
+  Presentation.wholeRedraw = 0;
   for (std::uint32_t lParam : {0u, 800u, 600u << 16, 480u << 16 | 640u}) {
     MainWndProc(WindowMessage::kSize, 0, lParam);
   }
-  EXPECT_EQ(MainWindow.clientWidth, 640);
-  EXPECT_EQ(MainWindow.redrawDue, 0);
-  EXPECT_EQ(MainWindow.wholeRedraw, 0);
+  EXPECT_EQ(Display.clientWidth, 640);
+  EXPECT_EQ(Presentation.redrawDue, 0);
+  EXPECT_EQ(Presentation.wholeRedraw, 0);
   MainWndProc(WindowMessage::kSize, 0, 600u << 16 | 800u);
-  EXPECT_EQ(MainWindow.clientWidth, 800);
-  EXPECT_EQ(MainWindow.clientHeight, 600);
-  EXPECT_EQ(MainWindow.redrawDue, 1);
-  EXPECT_EQ(MainWindow.wholeRedraw, 1);
+  EXPECT_EQ(Display.clientWidth, 800);
+  EXPECT_EQ(Display.clientHeight, 600);
+  EXPECT_EQ(Presentation.redrawDue, 1);
+  EXPECT_EQ(Presentation.wholeRedraw, 1);
 }
 
 TEST_F(WindowProcTest, CloseAsksThePlayerAndOnlyYesShutsDown) {
@@ -141,14 +146,14 @@ TEST_F(WindowProcTest, CloseAsksThePlayerAndOnlyYesShutsDown) {
   EXPECT_EQ(boxes[0].textSjis, Gameexe.init.texts.gameEndMess);
   EXPECT_EQ(boxes[0].captionSjis, "\x8Am\x94\x46");
   EXPECT_EQ(boxes[0].kind, platform::MessageBoxKind::kYesNo);
-  EXPECT_EQ(MainWindow.modalBoxFlags[0], 0);
+  EXPECT_EQ(Input.modalBoxFlags[0], 0);
   EXPECT_TRUE(steps.empty());
 
   MainWndProc(WindowMessage::kClose, 0, 0);  // the headless box answers yes
   EXPECT_TRUE(steps.empty());                // the destruction is posted, not run at once
   DispatchPostedMessages();
   EXPECT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(MainWindow.shutdownDone, 1);
+  EXPECT_EQ(AppStart.shutdownDone, 1);
   ASSERT_FALSE(steps.empty());
   EXPECT_EQ(steps.front(), "ReleaseVoiceCaches");
   MemStartUp();
@@ -161,23 +166,23 @@ TEST_F(WindowProcTest, InDebugModeCloseAsksOnlyWhenTheWarningIsOn) {
   MainWndProc(WindowMessage::kClose, 0, 0);
   DispatchPostedMessages();
   EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
-  EXPECT_EQ(MainWindow.shutdownDone, 0);
+  EXPECT_EQ(AppStart.shutdownDone, 0);
 
   Gameexe.debug.gameEndWarning = 0;
   MainWndProc(WindowMessage::kClose, 0, 0);
   DispatchPostedMessages();
   EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
-  EXPECT_EQ(MainWindow.shutdownDone, 1);
+  EXPECT_EQ(AppStart.shutdownDone, 1);
   MemStartUp();
 }
 
 TEST_F(WindowProcTest, EndRequestIsDroppedWhileAModalBoxIsOpen) {
-  MainWindow.modalBoxFlags[0] = MainWindow.modalBoxFlags[1] = 1;
+  Input.modalBoxFlags[0] = Input.modalBoxFlags[1] = 1;
   MainWndProc(WindowMessage::kDestroy, 0, kEndRequest);
-  EXPECT_EQ(MainWindow.shutdownDone, 0);
+  EXPECT_EQ(AppStart.shutdownDone, 0);
   // An ordinary destruction is never dropped.
   MainWndProc(WindowMessage::kDestroy, 0, 0);
-  EXPECT_EQ(MainWindow.shutdownDone, 1);
+  EXPECT_EQ(AppStart.shutdownDone, 1);
   MemStartUp();
 }
 
@@ -204,14 +209,14 @@ TEST_F(WindowProcTest, MenuCommandsSetLoadPriorityWindowModeAndSoundFormat) {
       {10094 | 1 << 16, 0, 1, -1},  // a notification half makes it another command
   };
   for (const Case& c : cases) {
-    MainWindow.cpuLoadLevel = 0;
-    MainWindow.processPriority = 1;
-    MainWindow.windowMode = -1;
-    if (c.id == 10093) MainWindow.processPriority = 0;
+    FramePacing.cpuLoadLevel = 0;
+    FramePacing.processPriority = 1;
+    Display.windowMode = -1;
+    if (c.id == 10093) FramePacing.processPriority = 0;
     OnMainMenuCommand(static_cast<std::uint32_t>(c.id), 0);
-    EXPECT_EQ(MainWindow.cpuLoadLevel, c.cpuLoad) << c.id;
-    EXPECT_EQ(MainWindow.processPriority, c.priority) << c.id;
-    EXPECT_EQ(MainWindow.windowMode, c.windowMode) << c.id;
+    EXPECT_EQ(FramePacing.cpuLoadLevel, c.cpuLoad) << c.id;
+    EXPECT_EQ(FramePacing.processPriority, c.priority) << c.id;
+    EXPECT_EQ(Display.windowMode, c.windowMode) << c.id;
   }
   const int saved = SoundOutputFormat;
   for (auto [id, code] :
@@ -223,12 +228,12 @@ TEST_F(WindowProcTest, MenuCommandsSetLoadPriorityWindowModeAndSoundFormat) {
 }
 
 TEST_F(WindowProcTest, MenuTextsShowTheSizesOfThisScreenAndTheChecks) {
-  MainWindow.mainMenuId = kMainMenuDebug;
-  MainWindow.screenWidth = 640;
-  MainWindow.screenHeight = 480;
-  MainWindow.windowMode = 2;
-  MainWindow.cpuLoadLevel = 3;
-  MainWindow.processPriority = 0;
+  AppStart.mainMenuId = kMainMenuDebug;
+  Display.screenWidth = 640;
+  Display.screenHeight = 480;
+  Display.windowMode = 2;
+  FramePacing.cpuLoadLevel = 3;
+  FramePacing.processPriority = 0;
   MainWndProc(WindowMessage::kInitMenu, 0, 0);
 
   const MainMenuItem* half = FindMainMenuItem(kCmdWindow50);
@@ -246,8 +251,8 @@ TEST_F(WindowProcTest, MenuTextsShowTheSizesOfThisScreenAndTheChecks) {
   EXPECT_EQ(FindMainMenuItem(10041), nullptr);
 
   // Without a menu nothing changes.
-  MainWindow.mainMenuId = 0;
-  MainWindow.screenWidth = 800;
+  AppStart.mainMenuId = 0;
+  Display.screenWidth = 800;
   UpdateMainMenuTexts();
   EXPECT_STREQ(FindMainMenuItem(kCmdWindow50)->text, "\x82T\x82O\x81\x93 ( 320 x 240 )");
 }
