@@ -1,7 +1,8 @@
 // sunfable [engine switches starting with '/'] [GAME_FOLDER]
 //
 // The game folder takes the place of the program folder. Without one, the current folder is
-// used when it holds "Gameexe.ini" (in any case), else the demo folder of the source tree.
+// used when it holds "Gameexe.ini" (in any case), else the demo folder that comes with the
+// program: beside it (the build copies it there) or in the installed data folder.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,18 @@ namespace platform = sf::platform;
 // A headless run without SUNFABLE_HEADLESS_FRAMES ends after this many frames.
 constexpr int kDefaultHeadlessFrames = 120;
 
+// The demo game that comes with the program, found from the program file so that the program
+// can be moved or installed: "demo" beside it, else "../share/sunfable/demo".
+fs::path DemoFolder() {
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  const fs::path folder = error ? fs::current_path(error) : program.parent_path();
+  for (const fs::path& demo : {folder / "demo", folder / ".." / "share" / "sunfable" / "demo"}) {
+    if (fs::is_directory(demo, error)) return demo.lexically_normal();
+  }
+  return folder / "demo";
+}
+
 // The game folder from the command line. An argument that names a folder is the game folder
 // (Linux paths may begin with '/' too); any other argument beginning with '/' is one of the
 // engine's own switches, collected into switches.
@@ -46,7 +59,7 @@ bool FindGameFolder(int argc, char** argv, fs::path* folder, std::vector<const c
   if (folder->empty()) {
     bool currentHoldsGame = platform::GetPathKind(platform::CurrentFolder() + "/Gameexe.ini") ==
                             platform::PathKind::kFile;
-    *folder = currentHoldsGame ? fs::path(".") : fs::path(SUNFABLE_SOURCE_DIR) / "demo";
+    *folder = currentHoldsGame ? fs::path(".") : DemoFolder();
   }
   return true;
 }
@@ -59,8 +72,13 @@ std::string ModulePath(const fs::path& gameFolder, const char* argv0) {
   return platform::Utf8ToSjis((folder.ends_with('/') ? folder : folder + "/") + name);
 }
 
+// The last frame of a headless run goes to the capture folder when one is set, else to the
+// current folder; the path is printed.
 void ReportHeadlessRun(const fs::path& gameFolder, int frames) {
-  const std::string path = std::string(SUNFABLE_BINARY_DIR) + "/last_frame.png";
+  const char* capture = std::getenv("SUNFABLE_CAPTURE");
+  const fs::path folder =
+      capture != nullptr && capture[0] != '\0' ? fs::path(capture) : fs::path(".");
+  const std::string path = fs::absolute(folder / "last_frame.png").lexically_normal().string();
   std::printf("sunfable: ran %d frames headless on %s\n", frames,
               fs::absolute(gameFolder).lexically_normal().string().c_str());
   if (platform::WritePngFile(path, platform::headless::LastFrameView())) {

@@ -1,15 +1,17 @@
 # Runs the program headless on the demo folder: a scripted close ends it after three frames. It
 # must exit 0, write the capture asked for and the last frame, and say where the last frame went.
-# cmake -DPROGRAM=... -DDEMO=... -DWORK=... -DLAST_FRAME=... -P headless_demo_run.cmake
+# Then a copy of the program laid out as an installation (bin/ and share/sunfable/demo/), started
+# from another folder without a game folder, must find its demo: nothing depends on the build.
+# cmake -DPROGRAM=... -DDEMO=... -DWORK=... -P headless_demo_run.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-file(REMOVE ${LAST_FRAME})
 file(WRITE ${WORK}/input.txt "# the player closes the window\n4 close\n")
+set(environment SUNFABLE_BACKEND=headless SUNFABLE_HEADLESS_FRAMES=10
+    XDG_CONFIG_HOME=${WORK}/config XDG_DATA_HOME=${WORK}/data
+    SUNFABLE_HEADLESS_INPUT=${WORK}/input.txt)
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env SUNFABLE_BACKEND=headless SUNFABLE_HEADLESS_FRAMES=10
-          XDG_CONFIG_HOME=${WORK}/config XDG_DATA_HOME=${WORK}/data
-          SUNFABLE_HEADLESS_INPUT=${WORK}/input.txt SUNFABLE_CAPTURE=${WORK}
-          SUNFABLE_CAPTURE_AT=3 ${PROGRAM} /DEBUGOFF ${DEMO}
+  COMMAND ${CMAKE_COMMAND} -E env ${environment} SUNFABLE_CAPTURE=${WORK} SUNFABLE_CAPTURE_AT=3
+          ${PROGRAM} /DEBUGOFF ${DEMO}
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors)
@@ -22,7 +24,27 @@ endif()
 if(NOT EXISTS ${WORK}/frame00003.png)
   message(FATAL_ERROR "no capture of poll 3\n${output}${errors}")
 endif()
-string(FIND "${output}" "last frame written to ${LAST_FRAME}" reported)
-if(NOT EXISTS ${LAST_FRAME} OR reported EQUAL -1)
-  message(FATAL_ERROR "last frame not written or not reported\n${output}${errors}")
+string(FIND "${output}" "last frame written to ${WORK}/last_frame.png" reported)
+if(NOT EXISTS ${WORK}/last_frame.png OR reported EQUAL -1)
+  message(FATAL_ERROR "last frame not written to the capture folder or not reported\n${output}${errors}")
+endif()
+
+# The installed layout, run from an unrelated folder without a game folder argument.
+set(install ${WORK}/installed)
+file(MAKE_DIRECTORY ${install}/bin ${install}/share/sunfable ${WORK}/elsewhere)
+file(COPY ${PROGRAM} DESTINATION ${install}/bin)
+file(COPY ${DEMO}/ DESTINATION ${install}/share/sunfable/demo)
+get_filename_component(name ${PROGRAM} NAME)
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env ${environment} ${install}/bin/${name} /DEBUGOFF
+  WORKING_DIRECTORY ${WORK}/elsewhere
+  RESULT_VARIABLE result
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors)
+if(NOT result EQUAL 0 OR NOT output MATCHES "headless on ${install}/share/sunfable/demo")
+  message(FATAL_ERROR "the installed copy did not run its demo: exit ${result}\n${output}${errors}")
+endif()
+string(FIND "${output}" "last frame written to ${WORK}/elsewhere/last_frame.png" reported)
+if(reported EQUAL -1)
+  message(FATAL_ERROR "without a capture folder the last frame belongs in the current folder\n${output}")
 endif()
