@@ -1,5 +1,6 @@
 #include "interpreter/dispatch.h"
 
+#include "interpreter/jump_commands.h"
 #include "interpreter/run_script.h"
 #include "interpreter/scene_files.h"
 #include "interpreter/text_printer.h"
@@ -21,7 +22,8 @@ int ReadU16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 // 1:94 the object commands, 1:255 ExecDebugCmd; 2:61 to 2:94 the child-object commands. Until
 // then their commands stop the scene as unhandled.
 constexpr int kHandlerTypes = 3;
-CommandHandler HandlerTable[kHandlerTypes][256] = {};
+CommandHandler HandlerTable[kHandlerTypes][256] = {
+    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ExecJumpCmd}};
 
 // Opcodes of module 1:4 from here on pass without effect.
 constexpr int kSysCmdIgnoredFrom = 4000;

@@ -1,13 +1,300 @@
 #include "interpreter/far_call.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "base/debug_log.h"
+#include "base/debug_mode.h"
+#include "base/format.h"
+#include "base/sjis_string.h"
+#include "debugger/call_stack_window.h"
+#include "graphics/screen_state.h"
+#include "interpreter/int_var_banks.h"
+#include "interpreter/proc_state.h"
+#include "interpreter/run_script.h"
+#include "interpreter/save_gate.h"
+#include "interpreter/save_state_block.h"
+#include "interpreter/str_var_banks.h"
+
 namespace sf {
 
 int SpecialCallActive = 0;
-
-int FarCall(InterpContext&, SceneRecord&, int, int, int, int) { return 1; }  // Stand-in: far calls
-
+int SpecialCallCode = 0;
+int ExAfterReason = -1;
 int SpecialCallKeepFlag = 0;
 
+namespace {
+
+// Names by type 0 to 8, then GOSUB and RETURN at index 9.
+constexpr int kGosubNameIndex = 9;
+constexpr const char* kCallNames[] = {
+    "FARCALL",
+    "FARCALL (\xCE\xDE\xC0\xDD\xBA\xB0\xD9)",                  // ﾎﾞﾀﾝｺｰﾙ
+    "FARCALL (\xB7\xAC\xDD\xBE\xD9\xBA\xB0\xD9)",              // ｷｬﾝｾﾙｺｰﾙ
+    "FARCALL (\xBC\xBD\xC3\xD1\xBA\xB0\xD9)",                  // ｼｽﾃﾑｺｰﾙ
+    "FARCALL (\x8A\x84\x82\xE8\x8D\x9E\x82\xDD\xBA\xB0\xD9)",  // 割り込みｺｰﾙ
+    "FARCALL (\xDB\xB0\xC4\xDE\x92\xBC\x8C\xE3\xBA\xB0\xD9)",  // ﾛｰﾄﾞ直後ｺｰﾙ
+    "FARCALL (\xCF\xB3\xBD\xB1\xB8\xBC\xAE\xDD\xBA\xB0\xD9)",  // ﾏｳｽｱｸｼｮﾝｺｰﾙ
+    "FARCALL (EX\xD8\xC0\xB0\xDD\x92\xBC\x8C\xE3\xBA\xB0\xD9)",  // EXﾘﾀｰﾝ直後ｺｰﾙ
+    "FARCALL (\x96\xA2\x92\xE8\x8B`)",                           // 未定義
+    "GOSUB",
+};
+constexpr const char* kReturnNames[] = {
+    "FARRETURN",
+    "WBCALL_FARRETURN (\xCE\xDE\xC0\xDD\xBA\xB0\xD9)",
+    "CANCELCALL_FARRETURN (\xB7\xAC\xDD\xBE\xD9\xBA\xB0\xD9)",
+    "SYSTEMCALL_FARRETURN (\xBC\xBD\xC3\xD1\xBA\xB0\xD9)",
+    "INTERRUPT_FARRETURN (\x8A\x84\x82\xE8\x8D\x9E\x82\xDD\xBA\xB0\xD9)",
+    "LOADCALL_FARRETURN (\xDB\xB0\xC4\xDE\x92\xBC\x8C\xE3\xBA\xB0\xD9)",
+    "MOUSEACTIONCALL_FARRETURN (\xCF\xB3\xBD\xB1\xB8\xBC\xAE\xDD\xBA\xB0\xD9)",
+    "EXAFTERCALL_FARRETURN (EX\xD8\xC0\xB0\xDD\x92\xBC\x8C\xE3\xBA\xB0\xD9)",
+    "UnKnown_FARRETURN (\x96\xA2\x92\xE8\x8B`)",
+    "RETURN",
+};
+
+// ■ＥＲＲ：%s
+constexpr char kErrorHeadline[] =
+    "\x81\xA1\x82"
+    "d\x82q\x82q\x81"
+    "F%s";
+// 一度も %s されていません。
+constexpr char kNeverCalled[] =
+    "\x88\xEA\x93x\x82\xE0 %s \x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1\x81"
+    "B";
+// ◆確認：ダミーコール %s
+constexpr char kDummyNote[] =
+    "\x81\x9F\x8Am\x94"
+    "F\x81"
+    "F\x83_\x83~\x81[\x83R\x81[\x83\x8B %s";
+// ダミーコールの設置場所に戻ります。
+constexpr char kDummyComment[] =
+    "\x83_\x83~\x81[\x83R\x81[\x83\x8B\x82\xCC\x90\xDD\x92u\x8F\xEA\x8F\x8A\x82\xC9\x96\xDF\x82\xE8"
+    "\x82\xDC\x82\xB7\x81"
+    "B";
+// %s は %s で戻って下さい。
+constexpr char kReturnWith[] =
+    "%s \x82\xCD %s \x82\xC5\x96\xDF\x82\xC1\x82\xC4\x89\xBA\x82\xB3\x82\xA2\x81"
+    "B";
+constexpr char kCallNote[] = "Seen%04d \x81\xA8 Seen%04d";               // →
+constexpr char kCallEntryNote[] = "Seen%04d \x81\xA8 Seen%04d(#Z%02d)";  // →
+constexpr char kReturnNote[] = "Seen%04d \x81\xA9 Seen%04d";             // ←
+// ■ＥＲＲ：RETURN_L_FLAG_SET, ■ＥＲＲ：RETURN_K_FLAG_SET
+constexpr char kSetLHeadline[] =
+    "\x81\xA1\x82"
+    "d\x82q\x82q\x81"
+    "FRETURN_L_FLAG_SET";
+constexpr char kSetKHeadline[] =
+    "\x81\xA1\x82"
+    "d\x82q\x82q\x81"
+    "FRETURN_K_FLAG_SET";
+// パラメータが異常です。Ｌ変数は 000 ～ %03d です。 (and Ｋ)
+constexpr char kSetLDetail[] =
+    "\x83p\x83\x89\x83\x81\x81[\x83^\x82\xAA\x88\xD9\x8F\xED\x82\xC5\x82\xB7\x81"
+    "B\x82k\x95\xCF"
+    "\x90\x94\x82\xCD 000 \x81` %03d \x82\xC5\x82\xB7\x81"
+    "B";
+constexpr char kSetKDetail[] =
+    "\x83p\x83\x89\x83\x81\x81[\x83^\x82\xAA\x88\xD9\x8F\xED\x82\xC5\x82\xB7\x81"
+    "B\x82j\x95\xCF"
+    "\x90\x94\x82\xCD 000 \x81` %03d \x82\xC5\x82\xB7\x81"
+    "B";
+
+constexpr int kBankKCellTextLimit = kBankKCellSize - 1;
+
+int NameIndex(int type) { return type >= 0 && type < kFarCallUnknown ? type : kFarCallUnknown; }
+
+// The debug-message filter class of the type's call and return notes.
+int FilterClassOf(int type) {
+  if (type == kFarCallScenario) return kDebugMsgFarCall;
+  return NameIndex(type) == kFarCallUnknown ? kDebugMsgNoCategory : kDebugMsgAtSpecialCall;
+}
+
+// "■ＥＲＲ：<name>" with an optional detail, and the scene stops.
+void ReportRefusal(SceneRecord& rec, const char* name, const char* detail) {
+  char headline[128];
+  FormatString(headline, kErrorHeadline, name);
+  DebugMsgReport(headline, detail, kDebugMsgError, kDebugMsgNoCategory);
+  rec.stop = 1;
+}
+
+CallPosition CurrentPosition(const InterpContext& ctx) {
+  return {ctx.scene, ctx.entry, ctx.offset, ctx.callKind, ctx.farCallType};
+}
+
+int PopIntoContext(InterpContext& ctx) {
+  CallPosition caller;
+  int line = 0;
+  if (PopCallFrame(ctx, &caller, ctx.marker, &line) == 0) return 0;
+  ctx.scene = caller.scene;
+  ctx.entry = caller.entry;
+  ctx.offset = caller.offset;
+  ctx.callKind = caller.kind;
+  ctx.farCallType = caller.type;
+  ctx.line = line;
+  return 1;
+}
+
+}  // namespace
+
+const char* FarCallName(int type) { return kCallNames[NameIndex(type)]; }
+const char* FarReturnName(int type) { return kReturnNames[NameIndex(type)]; }
+
+int PushFarCallFrame(InterpContext& ctx, SceneRecord& rec, int scene, int entry, int offset,
+                     int kind, int type) {
+  const CallPosition callee{scene, entry, offset, kind, type};
+  if (PushCallFrame(ctx, CurrentPosition(ctx), ctx.marker, ctx.line, callee) == 0) return 0;
+  ctx.offset = offset;
+  ctx.farCallType = type;
+  ctx.scene = scene;
+  ctx.entry = entry;
+  ctx.callKind = kind;
+  NoteCurrentPosition(ctx, scene, entry);
+  SetScenePosition(rec, ctx);
+  return 1;
+}
+
+int FarCall(InterpContext& ctx, SceneRecord& rec, int scene, int entry, int savePointMode,
+            int type) {
+  if (DebugModeFlag != 0 && type != kFarCallInterrupt) {
+    char note[64];
+    if (entry == -1) {
+      FormatString(note, kCallNote, ctx.scene, scene);
+    } else {
+      FormatString(note, kCallEntryNote, ctx.scene, scene, entry);
+    }
+    DebugMsgReport(FarCallName(type), note, kDebugMsgNote, FilterClassOf(type));
+  }
+  if (rec.cur != nullptr && rec.bytecode != nullptr) {
+    ctx.offset = static_cast<int32_t>(rec.cur - rec.bytecode);
+    CopyPosMarker(rec.bytecode, rec.size, ctx.offset, ctx.marker);
+  }
+  // A full stack refuses the call before anything moves: the push reports it.
+  if (ctx.depth >= kCallStackSize) {
+    PushCallFrame(ctx, CurrentPosition(ctx), ctx.marker, ctx.line,
+                  {scene, entry, 0, kCallFar, type});
+    rec.stop = 1;
+    return 0;
+  }
+  const int callerScene = ctx.scene;
+  if (SwitchToSeen(ctx, rec, scene) == 0) {
+    ReportRefusal(rec, FarCallName(type), nullptr);
+    return 0;
+  }
+  const int offset = SceneEntryOffset(rec, entry);
+  if (offset < 0 || offset > rec.size ||
+      PushFarCallFrame(ctx, rec, scene, entry, offset, kCallFar, type) == 0) {
+    // An entry outside the scene is not followed: the caller is current again.
+    if (SwitchToSeen(ctx, rec, callerScene) != 0) SetScenePosition(rec, ctx);
+    ReportRefusal(rec, FarCallName(type), nullptr);
+    return 0;
+  }
+  if (savePointMode == 0 || type != kFarCallScenario) return 1;
+  if (savePointMode != 1) return 2;
+  TakeSceneTopSavePoint(ctx, rec);
+  return 1;
+}
+
+void TakeSceneTopSavePoint(InterpContext& ctx, SceneRecord& rec) {
+  SetSavePoint(&ctx, &rec, -1, static_cast<int>(SavePointKind::kSceneChange), nullptr, nullptr);
+}
+
+int ReturnFromCall(int kind, int type, InterpContext& ctx, SceneRecord& rec) {
+  const int nameIndex = kind == kCallGosub ? kGosubNameIndex : NameIndex(type);
+  if (ctx.depth <= 0) {
+    char detail[128];
+    FormatString(detail, kNeverCalled, kCallNames[nameIndex]);
+    ReportRefusal(rec, kReturnNames[nameIndex], detail);
+    return 0;
+  }
+  if (ctx.callKind == kCallDummy) {
+    char note[128];
+    FormatString(note, kDummyNote, kReturnNames[nameIndex]);
+    DebugMsgReport(note, kDummyComment, kDebugMsgNote, kDebugMsgNoCategory);
+    return PopIntoContext(ctx);
+  }
+  if (ctx.callKind == kind && (kind == kCallGosub || ctx.farCallType == type)) {
+    return PopIntoContext(ctx);
+  }
+  char detail[256];
+  if (kind == kCallGosub || ctx.callKind == kCallFar) {
+    FormatString(detail, kReturnWith, FarCallName(ctx.farCallType), FarReturnName(ctx.farCallType));
+  } else {
+    FormatString(detail, kReturnWith, kCallNames[kGosubNameIndex], kReturnNames[kGosubNameIndex]);
+  }
+  ReportRefusal(rec, kReturnNames[nameIndex], detail);
+  return 0;
+}
+
+int FarReturn(int type, InterpContext& ctx, SceneRecord& rec) {
+  const int calleeScene = ctx.scene;
+  if (ReturnFromCall(kCallFar, type, ctx, rec) == 0) return 0;
+  if (SwitchToSeen(ctx, rec, ctx.scene) == 0 ||
+      CorrectSavedPosition(&ctx.offset, rec.size, rec.bytecode, ctx.marker) == 0) {
+    ReportRefusal(rec, FarReturnName(type), nullptr);
+    return 0;
+  }
+  SetScenePosition(rec, ctx);
+  if (DebugModeFlag != 0 && type != kFarCallInterrupt) {
+    char note[64];
+    FormatString(note, kReturnNote, ctx.scene, calleeScene);
+    DebugMsgReport(FarReturnName(type), note, kDebugMsgNote, FilterClassOf(type));
+  }
+  return 1;
+}
+
+void ReturnFromInterruptCall(InterpContext& ctx, SceneRecord& rec) {
+  LiveLocalVars().storeRegister = InterruptReturnValue;
+  FarReturn(kFarCallInterrupt, ctx, rec);
+  InterruptCallActive = 0;
+  ScriptStopRequest = 1;
+  ScreenChangedFlag = 0;
+}
+
+void ReturnFromLoadCall(InterpContext& ctx, SceneRecord& rec) {
+  FarReturn(kFarCallAfterLoad, ctx, rec);
+  PopProcStateEx();
+}
+
+void ReturnFromExAfterCall(InterpContext& ctx, SceneRecord& rec) {
+  FarReturn(kFarCallExAfter, ctx, rec);
+  ExAfterReason = -1;
+  PopProcStateEx();
+}
+
 void LeaveSpecialCall() {}  // Stand-in: special calls
+
+void SetCallerLocalInt(InterpContext& ctx, int index, int value, bool refresh) {
+  if (index < 0 || index >= kBankLSize) {
+    char detail[128];
+    FormatString(detail, kSetLDetail, kBankLSize);
+    DebugMsgReport(kSetLHeadline, detail, kDebugMsgError, kDebugMsgNoCategory);
+    return;
+  }
+  if (ctx.depth < 1 || ctx.depth > kCallStackSize) return;
+  CallStackFrame& frame = ctx.frames[ctx.depth - 1];
+  frame.savedL[index] = value;
+  if (DebugModeFlag != 0 && refresh) SetCallStackRow(ctx.depth - 1, frame, false);
+}
+
+void SetCallerLocalStr(InterpContext& ctx, int index, const char* text, bool refresh) {
+  if (index < 0 || index >= kBankKSize) {
+    char detail[128];
+    FormatString(detail, kSetKDetail, kBankKSize);
+    DebugMsgReport(kSetKHeadline, detail, kDebugMsgError, kDebugMsgNoCategory);
+    return;
+  }
+  if (ctx.depth < 1 || ctx.depth > kCallStackSize) return;
+  CallStackFrame& frame = ctx.frames[ctx.depth - 1];
+  char* cell = frame.savedK[index];
+  std::memset(cell, 0, kBankKCellSize);
+  if (text != nullptr && text[0] != '\0') {
+    StrCopyBounded(text, cell, kBankKCellSize);
+    const int length = GetStrSize(text) - 1;
+    if (DebugModeFlag != 0 && length > kBankKCellTextLimit) {
+      ReportStrVarOverflow(kVarBankK, kBankKCellTextLimit, length);
+    }
+  }
+  if (DebugModeFlag != 0 && refresh) SetCallStackRow(ctx.depth - 1, frame, false);
+}
 
 }  // namespace sf

@@ -1,18 +1,16 @@
-// Far calls and the special calls started from menus, buttons and mouse areas. Not built yet:
-// FarCall is a stand-in.
+// Far calls and their returns, GOSUB returns, and the special calls started from menus, buttons
+// and mouse areas. A far call runs another scene (or another entry of the same one) and comes back
+// by a far return of the same FarCallType; the caller's scene waits in the scene cache.
 #pragma once
+
+#include "interpreter/call_stack.h"
+#include "interpreter/scene_files.h"
 
 namespace sf {
 
-struct InterpContext;
-struct SceneRecord;
-
-// 1 from entering a special call until leaving it; special calls do not nest.
-extern int SpecialCallActive;
-
-// Who made a far call; the return must name the same type.
+// The kinds of far call; each must be answered by the return of the same type.
 enum FarCallType : int {
-  kFarCallScenario = 0,
+  kFarCallScenario = 0,  // FARCALL
   kFarCallWindowButton = 1,
   kFarCallCancel = 2,
   kFarCallSystem = 3,
@@ -20,17 +18,63 @@ enum FarCallType : int {
   kFarCallAfterLoad = 5,
   kFarCallMouseAction = 6,
   kFarCallExAfter = 7,
-  kFarCallUnknown = 8,
+  kFarCallUnknown = 8,  // any type above 7, as messages show it
 };
 
-// Calls entry of scene from the current position. 1 done, 2 done without the save-point check,
-// 0 failed (the scene record's stop flag is set).
+// 1 from entering a special call until leaving it; special calls do not nest.
+extern int SpecialCallActive;
+
+// The kind of the running special call: 0 none, 1 window button, 2 cancel, 3 system, 4 mouse
+// action.
+extern int SpecialCallCode;
+// Why the call after a special call was made (1 window button, 0 cancel, 4 system load, 3 system
+// save, 5 system menu, 2 mouse action); -1 after its return.
+extern int ExAfterReason;
+
+// The names under which calls and returns are reported: the type's (8 for a type outside 0 to
+// 7), or GOSUB and RETURN for kind 0.
+const char* FarCallName(int type);
+const char* FarReturnName(int type);
+
+// Calls entry `entry` of scene `scene`: the return position is taken from rec.cur, the caller's
+// image goes to the cache and the callee becomes current. savePointMode 1 with type 0 (the
+// scenario's FARCALL) takes the scene-top save point. 1 done, 2 done without the save-point
+// step (savePointMode 2), 0 refused (reported; rec.stop set; the caller stays current).
 int FarCall(InterpContext& ctx, SceneRecord& rec, int scene, int entry, int savePointMode,
             int type);
 
-// Leaves the special call: what was set aside comes back.
+// Pushes the caller's position and makes the callee the current one. The result of
+// PushCallFrame: 0 when the stack is full, with nothing changed.
+int PushFarCallFrame(InterpContext& ctx, SceneRecord& rec, int scene, int entry, int offset,
+                     int kind, int type);
+
+// Pops the top frame into ctx when it answers a call of this kind (0 GOSUB, 1 far call) and
+// type; a dummy frame on top is popped by any return. 0 refused (reported; rec.stop set).
+int ReturnFromCall(int kind, int type, InterpContext& ctx, SceneRecord& rec);
+
+// Returns from a far call of this type to the caller's scene and finds the return position
+// again by its marker. Non-zero when the caller's position was found; 0 refused or not found
+// (reported; rec.stop set).
+int FarReturn(int type, InterpContext& ctx, SceneRecord& rec);
+
+// The typed far returns of the interrupt call, the call after a load and the call after a special
+// call: each returns and puts back what its call set aside.
+void ReturnFromInterruptCall(InterpContext& ctx, SceneRecord& rec);
+void ReturnFromLoadCall(InterpContext& ctx, SceneRecord& rec);
+void ReturnFromExAfterCall(InterpContext& ctx, SceneRecord& rec);
+
+// Leaves the special call: what was set aside comes back. Not built yet.
 void LeaveSpecialCall();
 // The special call stays entered after an EX call returns.
 extern int SpecialCallKeepFlag;
+
+// The scene-top save point of a scene entered by FARCALL or JUMP (the save-point gate decides).
+void TakeSceneTopSavePoint(InterpContext& ctx, SceneRecord& rec);
+
+// RETURN_L_FLAG_SET and RETURN_K_FLAG_SET: write into the L or K variables that the caller gets
+// back on return (nothing at depth 0). An index outside the bank is reported. With refresh the
+// call-stack window shows the new value.
+void SetCallerLocalInt(InterpContext& ctx, int index, int value, bool refresh);
+void SetCallerLocalStr(InterpContext& ctx, int index, const char* text, bool refresh);
 
 }  // namespace sf

@@ -380,6 +380,14 @@ void CacheCurrentSeen(InterpContext& ctx, SceneRecord& rec) {
   ctx.loadedScene = -1;
 }
 
+int SwitchToSeen(InterpContext& ctx, SceneRecord& rec, int n) {
+  const int previous = rec.block.handle != 0 ? ctx.loadedScene : -1;
+  CacheCurrentSeen(ctx, rec);
+  if (LoadSeen(ctx, rec, n, 0) != 0) return 1;
+  if (previous >= 0 && LoadSeen(ctx, rec, previous, 0) != 0) SetScenePosition(rec, ctx);
+  return 0;
+}
+
 void FreeQueuedText(SceneRecord& rec) {
   MemFree(rec.queuedText);
   rec.queuedTextPos = nullptr;

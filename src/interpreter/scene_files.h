@@ -136,6 +136,10 @@ int LoadSeen(InterpContext& ctx, SceneRecord& rec, int n, int headerOnly);
 // Moves the current scene's image to the front of the cache; the oldest cached image is freed.
 void CacheCurrentSeen(InterpContext& ctx, SceneRecord& rec);
 
+// Moves the current scene to the cache and makes scene n current; when n cannot be loaded the
+// previous scene is current again (its position as ctx gives it). 1 done, 0 failed (reported).
+int SwitchToSeen(InterpContext& ctx, SceneRecord& rec, int n);
+
 // Caches the current scene, then frees the queued text and every cached image.
 void ReleaseSceneData(InterpContext& ctx, SceneRecord& rec);
 
