@@ -7,14 +7,18 @@
 #include "base/debug_mode.h"
 #include "base/format.h"
 #include "base/sjis_string.h"
+#include "base/timers.h"
+#include "config/gameexe_config.h"
 #include "debugger/call_stack_window.h"
 #include "graphics/screen_state.h"
 #include "interpreter/int_var_banks.h"
+#include "interpreter/local_vars.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/run_script.h"
 #include "interpreter/save_gate.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/str_var_banks.h"
+#include "interpreter/system_settings.h"
 
 namespace sf {
 
@@ -22,6 +26,7 @@ int SpecialCallActive = 0;
 int SpecialCallCode = 0;
 int ExAfterReason = -1;
 int SpecialCallKeepFlag = 0;
+int PendingSpecialCall = -1;
 
 namespace {
 
@@ -132,6 +137,110 @@ int PopIntoContext(InterpContext& ctx) {
   ctx.farCallType = caller.type;
   ctx.line = line;
   return 1;
+}
+
+// ■ＥＲＲ：特殊コール中にウィンドウボタンコールしました。
+constexpr char kButtonCallInCall[] =
+    "\x81\xA1\x82"
+    "d\x82q\x82q\x81"
+    "F\x93\xC1\x8E\xEA\x83R\x81[\x83\x8B\x92\x86\x82\xC9\x83"
+    "E"
+    "\x83"
+    "B\x83\x93\x83h\x83"
+    "E\x83{\x83^\x83\x93\x83R\x81[\x83\x8B\x82\xB5\x82\xDC\x82\xB5\x82"
+    "\xBD\x81"
+    "B";
+// ■ＥＲＲ：特殊コール中にマウスアクションコールしました。
+constexpr char kMouseCallInCall[] =
+    "\x81\xA1\x82"
+    "d\x82q\x82q\x81"
+    "F\x93\xC1\x8E\xEA\x83R\x81[\x83\x8B\x92\x86\x82\xC9\x83}"
+    "\x83"
+    "E\x83X\x83"
+    "A\x83N\x83V\x83\x87\x83\x93\x83R\x81[\x83\x8B\x82\xB5\x82\xDC\x82\xB5"
+    "\x82\xBD\x81"
+    "B";
+// ■ＥＲＲ：特殊コール中に特殊コールしました。
+constexpr char kSpecialCallInCall[] =
+    "\x81\xA1\x82"
+    "d\x82q\x82q\x81"
+    "F\x93\xC1\x8E\xEA\x83R\x81[\x83\x8B\x92\x86\x82\xC9\x93"
+    "\xC1\x8E\xEA\x83R\x81[\x83\x8B\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81"
+    "B";
+// ■ＥＲＲ：未定義の特殊コールです。
+constexpr char kUndefinedSpecialCall[] =
+    "\x81\xA1\x82"
+    "d\x82q\x82q\x81"
+    "F\x96\xA2\x92\xE8\x8B`\x82\xCC\x93\xC1\x8E\xEA\x83R\x81["
+    "\x83\x8B\x82\xC5\x82\xB7\x81"
+    "B";
+// ※システムバグの可能性があります。
+constexpr char kSystemBugComment[] =
+    "\x81\xA6\x83V\x83X\x83"
+    "e\x83\x80\x83o\x83O\x82\xCC\x89\xC2\x94\\\x90\xAB\x82\xAA\x82\xA0"
+    "\x82\xE8\x82\xDC\x82\xB7\x81"
+    "B";
+
+// What a special call sets aside, outside the save state block.
+struct SpecialCallBackupRecord {
+  uint8_t systemSettings[kSystemSettingsSize];
+  int inQuote;
+  MemBlock queuedText;
+  const char* queuedTextPos;
+  ProcStateRecord procState;
+  ProcStack procStack;
+  int32_t menuValues[8];  // the six system-button ints and the two message-window ints
+  uint8_t btnObjGroup[sizeof(SaveStateBlock::btnObjGroup)];
+};
+SpecialCallBackupRecord SpecialCallBackup;
+
+uint8_t* SystemSettingsArea() {
+  return reinterpret_cast<uint8_t*>(&LiveStateBlock) + kSystemSettingsOffset;
+}
+
+// The system settings, the quote toggle and the queued text go aside; the call starts with the
+// start-of-game settings.
+void SetAsideSystemState(SceneRecord& rec) {
+  if (SpecialCallActive != 0) return;
+  SpecialCallBackupRecord& backup = SpecialCallBackup;
+  std::memcpy(backup.systemSettings, SystemSettingsArea(), kSystemSettingsSize);
+  backup.inQuote = rec.inQuote;
+  backup.queuedText = rec.queuedText;
+  backup.queuedTextPos = rec.queuedTextPos;
+  rec.inQuote = 0;
+  rec.queuedText = {};
+  rec.queuedTextPos = nullptr;
+  SpecialCallActive = 1;
+  ResetSystemSettings(LiveStateBlock);
+}
+
+void PutBackSystemState(SceneRecord& rec) {
+  if (SpecialCallActive == 0) return;
+  SpecialCallBackupRecord& backup = SpecialCallBackup;
+  std::memcpy(SystemSettingsArea(), backup.systemSettings, kSystemSettingsSize);
+  // The time the call took is not played back into the game's clocks.
+  LiveStateBlock.clockState.clockAdvanceValid = 0;
+  FreeQueuedText(rec);
+  rec.inQuote = backup.inQuote;
+  rec.queuedText = backup.queuedText;
+  rec.queuedTextPos = backup.queuedTextPos;
+  backup.queuedText = {};
+  backup.queuedTextPos = nullptr;
+  SpecialCallActive = 0;
+}
+
+// The call after a special call returns: why it is made, from the returning call's type.
+int ExAfterReasonOf(int type, int pending) {
+  switch (type) {
+    case kFarCallWindowButton:
+      return 1;
+    case kFarCallCancel:
+      return 0;
+    case kFarCallMouseAction:
+      return 2;
+    default:
+      return pending == 1 ? 4 : pending == 2 ? 3 : pending == 3 ? 5 : 0;
+  }
 }
 
 }  // namespace
@@ -261,7 +370,101 @@ void ReturnFromExAfterCall(InterpContext& ctx, SceneRecord& rec) {
   PopProcStateEx();
 }
 
-void LeaveSpecialCall() {}  // Stand-in: special calls
+void EnterSpecialCall() {
+  SpecialCallBackupRecord& backup = SpecialCallBackup;
+  SetAsideSystemState(LiveSceneRecord);
+  SetAsideLocalVars();
+  backup.procState = LiveStateBlock.procState;
+  backup.procStack = LiveStateBlock.procStack;
+  LiveStateBlock.procState.state = kProcEvent;
+  LiveStateBlock.procState.params = {};
+  LiveStateBlock.procState.subStep = 0;
+  LiveStateBlock.procStack.count = 0;
+  SaveWaitTimers();
+  std::memcpy(backup.btnObjGroup, LiveStateBlock.btnObjGroup, sizeof backup.btnObjGroup);
+  std::memcpy(backup.menuValues, LiveStateBlock.specialCallMenuValues, sizeof backup.menuValues);
+}
+
+void LeaveSpecialCall() {
+  SpecialCallBackupRecord& backup = SpecialCallBackup;
+  PutBackSystemState(LiveSceneRecord);
+  PutBackLocalVars();
+  LiveStateBlock.procState = backup.procState;
+  LiveStateBlock.procStack = backup.procStack;
+  backup.procState = ProcStateRecord{kProcEvent, {}, 0, 0};
+  backup.procStack.count = 0;
+  RestoreWaitTimers();
+  std::memcpy(LiveStateBlock.btnObjGroup, backup.btnObjGroup, sizeof backup.btnObjGroup);
+  std::memcpy(LiveStateBlock.specialCallMenuValues, backup.menuValues, sizeof backup.menuValues);
+}
+
+int StartSpecialCall(InterpContext& ctx, SceneRecord& rec, int scene, int entry, int type,
+                     int code) {
+  EnterSpecialCall();
+  const int result = FarCall(ctx, rec, scene, entry, 0, type);
+  SpecialCallCode = code;
+  return result;
+}
+
+void StartWindowButtonCall(int button, InterpContext& ctx, SceneRecord& rec) {
+  if (SpecialCallActive != 0) {
+    DebugMsgReport(kButtonCallInCall, kSystemBugComment, kDebugMsgError, kDebugMsgNoCategory);
+    rec.stop = 1;
+    return;
+  }
+  if (button < 0 || button >= kWindowButtonSlots) return;
+  const WindowButtonCall& calls = Gameexe.program.windowButtonCall;
+  if (calls.scene[button] == 0) return;
+  StartSpecialCall(ctx, rec, calls.scene[button], calls.entry[button], kFarCallWindowButton, 1);
+}
+
+void StartMouseActionCall(int area, InterpContext& ctx, SceneRecord& rec) {
+  if (area < 0 || area >= kMouseActionAreas) return;
+  if (SpecialCallActive != 0) {
+    DebugMsgReport(kMouseCallInCall, kSystemBugComment, kDebugMsgError, kDebugMsgNoCategory);
+    rec.stop = 1;
+    return;
+  }
+  const MouseActionArea& target = Gameexe.program.mouseActionAreas[area];
+  if (target.mode == 0) return;
+  StartSpecialCall(ctx, rec, target.scene, target.entry, kFarCallMouseAction, 4);
+}
+
+void StartCancelOrSystemCall(InterpContext& ctx, SceneRecord& rec) {
+  if (SpecialCallActive != 0) {
+    DebugMsgReport(kSpecialCallInCall, kSystemBugComment, kDebugMsgError, kDebugMsgNoCategory);
+    rec.stop = 1;
+    return;
+  }
+  const GameexeProgramConfig& program = Gameexe.program;
+  const SceneCall* const systemCalls[] = {&program.systemCallLoad, &program.systemCallSave,
+                                          &program.systemCallSystem};
+  if (PendingSpecialCall == 0) {
+    StartSpecialCall(ctx, rec, program.cancelCall.scene, program.cancelCall.entry, kFarCallCancel,
+                     2);
+  } else if (PendingSpecialCall >= 1 && PendingSpecialCall <= 3) {
+    const SceneCall& call = *systemCalls[PendingSpecialCall - 1];
+    StartSpecialCall(ctx, rec, call.scene, call.entry, kFarCallSystem, 3);
+  } else {
+    DebugMsgReport(kUndefinedSpecialCall, kSystemBugComment, kDebugMsgError, kDebugMsgNoCategory);
+    rec.stop = 1;
+  }
+}
+
+void ReturnFromSpecialCall(int type, InterpContext& ctx, SceneRecord& rec) {
+  LeaveSpecialCall();
+  const int pending = PendingSpecialCall;
+  SpecialCallCode = 0;
+  PendingSpecialCall = -1;
+  FarReturn(type, ctx, rec);
+  const GameexeProgramConfig& program = Gameexe.program;
+  if (program.exAfterCallMod == 0) return;
+  ExAfterReason = ExAfterReasonOf(type, pending);
+  SetScenePosition(rec, ctx);
+  FarCall(ctx, rec, program.exAfterCall.scene, program.exAfterCall.entry, 0, kFarCallExAfter);
+  PushCurrentProcState();
+  SetProcState(kProcEvent, nullptr);
+}
 
 void SetCallerLocalInt(InterpContext& ctx, int index, int value, bool refresh) {
   if (index < 0 || index >= kBankLSize) {

@@ -63,8 +63,28 @@ void ReturnFromInterruptCall(InterpContext& ctx, SceneRecord& rec);
 void ReturnFromLoadCall(InterpContext& ctx, SceneRecord& rec);
 void ReturnFromExAfterCall(InterpContext& ctx, SceneRecord& rec);
 
-// Leaves the special call: what was set aside comes back. Not built yet.
+// Which cancel or system call the trigger starts: -1 none, 0 cancel, 1 system load, 2 system
+// save, 3 system menu.
+extern int PendingSpecialCall;
+
+// Entering and leaving a special call: the system settings (then reset to their start-of-game
+// values), the local variables, the interpreter state and its stack, the wait timers, the
+// system-button and message-window values and the button-object groups are set aside, and come
+// back on leaving, so that the game goes on as it was whatever the call's scene did.
+void EnterSpecialCall();
 void LeaveSpecialCall();
+
+// Starts a special call of the type with the code (SpecialCallCode) as a far call.
+int StartSpecialCall(InterpContext& ctx, SceneRecord& rec, int scene, int entry, int type,
+                     int code);
+// The special calls of a window button, a mouse-action area and the cancel and system triggers
+// (PendingSpecialCall). Refused while a special call runs.
+void StartWindowButtonCall(int button, InterpContext& ctx, SceneRecord& rec);
+void StartMouseActionCall(int area, InterpContext& ctx, SceneRecord& rec);
+void StartCancelOrSystemCall(InterpContext& ctx, SceneRecord& rec);
+// The far return of a special call of the type; with "#EXAFTERCALL_MOD=" set, the call after a
+// special call follows at once.
+void ReturnFromSpecialCall(int type, InterpContext& ctx, SceneRecord& rec);
 // The special call stays entered after an EX call returns.
 extern int SpecialCallKeepFlag;
 

@@ -2,20 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
+#include "base/format.h"
 #include "base/memory.h"
 #include "config/gameexe_config.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/command_params.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/far_call.h"
+#include "interpreter/proc_state.h"
+#include "interpreter/run_script.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
+#include "interpreter/system_settings.h"
 #include "support/scene_builder.h"
 #include "support/seen_files.h"
 
@@ -62,6 +67,7 @@ class JumpCommandsTest : public ::testing::Test {
     ReleaseSceneData(Ctx(), rec_);
     FreeSeenPackIndex();
     GameexeRebuild(Gameexe.program);
+    ClearSaveStateBlock(LiveStateBlock);
     ResetDebugMsgHooks();
     DebugMsgRingFree();
     DebugModeFlag = 0;
@@ -85,6 +91,7 @@ class JumpCommandsTest : public ::testing::Test {
     Ctx().scene = n;
     Ctx().offset = offset;
     ASSERT_EQ(SetScenePosition(rec_, Ctx()), 1);
+    CopyPosMarker(rec_.bytecode, rec_.size, offset, Ctx().marker);
   }
 
   // Runs the command at the position, as the main loop does.
@@ -323,7 +330,9 @@ TEST_F(FarCallTest, RefusedCallsLeaveTheCallerCurrentAndTheStackAsItWas) {
   EXPECT_EQ(rec_.stop, 1);
   EXPECT_EQ(rec_.block.handle, caller);
   EXPECT_EQ(SceneCache[0].block.handle, 0u);
-  EXPECT_NE(Message().find("64"), std::string::npos);
+  char depth[16];
+  FormatString(depth, "%!d", kCallStackSize);  // the depth as the message prints it
+  EXPECT_NE(Message().find(depth), std::string::npos);
   // An entry offset outside the callee.
   ClearCallStack(Ctx());
   Scene(4, "short", {{0, 900}});
@@ -366,6 +375,110 @@ TEST_F(FarCallTest, CallerLocalsAreWrittenIntoTheTopFrame) {
   EXPECT_EQ(beeps.size(), 2u);
   ASSERT_EQ(FarReturn(kFarCallScenario, Ctx(), rec_), 1);
   EXPECT_EQ(LiveStateBlock.bankL[39], 5);
+}
+
+class SpecialCallTest : public FarCallTest {
+ protected:
+  void TearDown() override {
+    if (SpecialCallActive != 0) LeaveSpecialCall();
+    PendingSpecialCall = -1;
+    SpecialCallCode = 0;
+    ExAfterReason = -1;
+    FarCallTest::TearDown();
+  }
+
+  // The regions a special call sets aside, as bytes.
+  static std::vector<uint8_t> SetAsideRegions() {
+    const auto* block = reinterpret_cast<const uint8_t*>(&LiveStateBlock);
+    std::vector<uint8_t> bytes(block + kSystemSettingsOffset,
+                               block + offsetof(SaveStateBlock, bankL) +
+                                   sizeof(LiveStateBlock.bankL) + sizeof(LiveStateBlock.bankK));
+    const auto append = [&](const void* from, size_t size) {
+      const auto* p = static_cast<const uint8_t*>(from);
+      bytes.insert(bytes.end(), p, p + size);
+    };
+    append(&LiveStateBlock.procState, sizeof LiveStateBlock.procState);
+    append(&LiveStateBlock.procStack, sizeof LiveStateBlock.procStack);
+    append(LiveStateBlock.btnObjGroup, sizeof LiveStateBlock.btnObjGroup);
+    append(LiveStateBlock.specialCallMenuValues, sizeof LiveStateBlock.specialCallMenuValues);
+    return bytes;
+  }
+  // Writes a pattern over the same regions (packed S strings left alone: they are a format).
+  static void Scribble(uint8_t seed) {
+    auto* block = reinterpret_cast<uint8_t*>(&LiveStateBlock);
+    for (int i = kSystemSettingsOffset; i < kSystemSettingsOffset + kSystemSettingsSize; ++i) {
+      block[i] = static_cast<uint8_t>(i * 13 + seed);
+    }
+    for (int i = 0; i < 2000; ++i) LiveStateBlock.localVars.intBanks[i % 6][i] = i + seed;
+    LiveStateBlock.localVars.storeRegister = seed;
+    for (int i = 0; i < kBankLSize; ++i) LiveStateBlock.bankL[i] = i * seed;
+    std::memset(LiveStateBlock.bankK[3], 'a' + seed % 20, 10);
+    LiveStateBlock.procState.state = kProcEvent;
+    LiveStateBlock.procState.subStep = seed;
+    LiveStateBlock.procStack.count = 2;
+    LiveStateBlock.procStack.states[1] = seed;
+    std::memset(LiveStateBlock.btnObjGroup, seed, sizeof LiveStateBlock.btnObjGroup);
+    LiveStateBlock.specialCallMenuValues[7] = seed;
+  }
+};
+
+TEST_F(SpecialCallTest, ASystemCallPutsBackEverythingItsSceneChanged) {
+  Gameexe.program.systemCallLoad = {2, 0};
+  Scribble(3);
+  const std::vector<uint8_t> before = SetAsideRegions();
+  PendingSpecialCall = 1;
+  StartCancelOrSystemCall(Ctx(), rec_);
+  ASSERT_EQ(Ctx().scene, 2);
+  EXPECT_EQ(SpecialCallActive, 1);
+  EXPECT_EQ(SpecialCallCode, 3);
+  EXPECT_EQ(LiveStateBlock.savePointsEnabled, 0);  // the call runs on start-of-game settings
+  EXPECT_EQ(LiveStateBlock.mouseCursorShown, 1);
+  EXPECT_EQ(LiveStateBlock.procStack.count, 0);
+  Scribble(9);
+  ReturnFromSpecialCall(kFarCallSystem, Ctx(), rec_);
+  EXPECT_EQ(SpecialCallActive, 0);
+  EXPECT_EQ(SpecialCallCode, 0);
+  EXPECT_EQ(PendingSpecialCall, -1);
+  EXPECT_EQ(Ctx().scene, 1);
+  EXPECT_EQ(Offset(), 2);
+  EXPECT_TRUE(SetAsideRegions() == before);
+}
+
+TEST_F(SpecialCallTest, SpecialCallsDoNotNest) {
+  Gameexe.program.windowButtonCall.scene[4] = 2;
+  StartWindowButtonCall(4, Ctx(), rec_);
+  ASSERT_EQ(SpecialCallActive, 1);
+  ASSERT_EQ(Ctx().depth, 1);
+  PendingSpecialCall = 0;
+  StartCancelOrSystemCall(Ctx(), rec_);
+  EXPECT_EQ(rec_.stop, 1);
+  EXPECT_EQ(Ctx().depth, 1);
+  EXPECT_EQ(std::string(Newest().comment.Text()),
+            "\x81\xA6\x83V\x83X\x83"
+            "e\x83\x80\x83o\x83O\x82\xCC\x89\xC2\x94\\\x90\xAB\x82\xAA\x82"
+            "\xA0\x82\xE8\x82\xDC\x82\xB7\x81"
+            "B");
+}
+
+TEST_F(SpecialCallTest, TheCallAfterASpecialCallFollowsItsReturn) {
+  Scene(3, "after");
+  BuildSeenLocationTable();
+  Gameexe.program.cancelCall = {2, 0};
+  Gameexe.program.exAfterCall = {3, 0};
+  Gameexe.program.exAfterCallMod = 1;
+  PendingSpecialCall = 0;
+  StartCancelOrSystemCall(Ctx(), rec_);
+  ReturnFromSpecialCall(kFarCallCancel, Ctx(), rec_);
+  EXPECT_EQ(ExAfterReason, 0);
+  EXPECT_EQ(Ctx().scene, 3);
+  EXPECT_EQ(Ctx().farCallType, kFarCallExAfter);
+  EXPECT_EQ(LiveStateBlock.procStack.count, 1);
+  ReturnFromExAfterCall(Ctx(), rec_);
+  EXPECT_EQ(ExAfterReason, -1);
+  EXPECT_EQ(Ctx().scene, 1);
+  EXPECT_EQ(Ctx().depth, 0);
+  EXPECT_EQ(Offset(), 2);
+  EXPECT_EQ(LiveStateBlock.procStack.count, 0);
 }
 
 }  // namespace

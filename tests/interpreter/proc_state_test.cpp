@@ -10,6 +10,7 @@
 #include "base/debug_mode.h"
 #include "base/format.h"
 #include "base/memory.h"
+#include "config/gameexe_config.h"
 #include "graphics/image_banks.h"
 #include "interpreter/run_script.h"
 #include "interpreter/save_state_block.h"
@@ -18,6 +19,7 @@
 #include "interpreter/waits.h"
 #include "platform/headless/headless.h"
 #include "support/scene_image.h"
+#include "support/seen_files.h"
 
 namespace sf {
 namespace {
@@ -224,8 +226,12 @@ TEST_F(ProcStateTest, AnInterruptCallThatNeverReturnsShowsItsBoxOnceAndStopsTheS
   DebugModeFlag = 1;
   // The interrupt scene runs one separator, then the program quits under it: it leaves the
   // event loop without its interrupt return.
+  test::SceneFolder scenes;
+  scenes.WriteData(11, test::SeenFileBuilder().Bytecode(",,,,").Build());
+  BuildSeenLocationTable();
   test::InstallSceneImage(10, ",,,,");
   LiveStateBlock.interpreterSwitches[0] = 1;
+  LiveStateBlock.interpreterSwitches[1] = 11;
   InterruptRequest = 1;
   QuitRequestFlag = 1;
 
@@ -246,6 +252,8 @@ TEST_F(ProcStateTest, AnInterruptCallThatNeverReturnsShowsItsBoxOnceAndStopsTheS
 
   StepProcState();
   EXPECT_EQ(platform::headless::MessageBoxes().size(), 2u);
+  ReleaseSceneData(LiveStateBlock.interpContext, LiveSceneRecord);
+  GameexeRebuild(Gameexe.program);
 }
 
 const uint32_t kFrame[8] = {1, 2, 3, 4, 5, 6, 7, 8};
