@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "base/memory.h"
 #include "config/gameexe_config.h"
 #include "graphics/full_blit.h"
 #include "support/blit_reference.h"
@@ -286,6 +287,20 @@ TEST_F(RotateBlitTest, TinySourcesNeverReadOutsideTheImage) {
   r.smooth = 1;
   r.angle = 123;
   Draw(r);
+}
+
+TEST_F(RotateBlitTest, EffectRowsWithoutARowBufferAreSkipped) {
+  const std::vector<uint32_t> src = Numbered(4, 3);
+  RotateBlitRecord r = Record(src, 4, 3);
+  r.alpha = 128;  // an effect: the rows go through the row buffer
+  FreeRotationRowBuffer();
+  MemInjectFailures(100);  // every row tries the allocation again, and it keeps failing
+  EXPECT_EQ(Draw(r), std::vector<uint32_t>(kW * kH, kBack));
+  char text[kMemErrorTextSize], caption[kMemErrorCaptionSize];
+  MemTakeError(text, caption);
+  MemInjectFailures(0);
+  EXPECT_NE(Draw(r), std::vector<uint32_t>(kW * kH, kBack));
+  FreeRotationRowBuffer();
 }
 
 TEST(BilinearSample, Sse2MatchesScalarBitForBit) {
