@@ -12,4 +12,7 @@ extern const uint8_t SeenBodyTable[256];
 // XORed over a window of the expanded bytecode of the scenes whose compile version says so.
 extern const uint8_t SceneKey[16];
 
+// XORed over the body of the file-set file (from byte 36), byte i with entry i mod 256.
+extern const uint8_t FileSetTable[256];
+
 }  // namespace sf

@@ -4,7 +4,5 @@ namespace sf {
 
 void FreeD3dPlugin() {}
 void D3dSaveUseSetting() {}
-void FileSetLoad() {}
-void FileSetFree() {}
 
 }  // namespace sf

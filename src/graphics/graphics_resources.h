@@ -1,5 +1,5 @@
 // What the graphics core keeps for the whole run besides the blend tables: the Direct3D drawing
-// plug-in and the file sets.
+// plug-in.
 #pragma once
 
 namespace sf {
@@ -8,8 +8,5 @@ namespace sf {
 void FreeD3dPlugin();
 // Writes the Direct3D setting to the registry when it changed.
 void D3dSaveUseSetting();
-
-void FileSetLoad();
-void FileSetFree();
 
 }  // namespace sf

@@ -4,14 +4,9 @@
 #include <cstddef>
 
 #include "base/byte_ops.h"
-#include "base/debug_mode.h"
-#include "base/file_access.h"
-#include "base/file_error_box.h"
-#include "base/folders.h"
+#include "base/dat_files.h"
 #include "base/format.h"
 #include "base/memory.h"
-#include "base/pack_archive.h"
-#include "base/sjis_string.h"
 #include "config/gameexe_config.h"
 #include "kernels/blend_tables.h"
 
@@ -35,10 +30,6 @@ constexpr int kToneEntrySaturationAt = 832;
 constexpr char kMissingText[] =
     "\x83g\x81[\x83\x93\x83J\x81[\x83u\x82\xCC\x83t\x83@\x83\x43\x83\x8B\x82\xAA\x8C\xA9\x82\xC2"
     "\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x42\n<Gameexe.ini>\n#TONECURVE_FILENAME=\"%s\"";
-
-int DatFileExists(const char* name) {
-  return FileOrPackEntryExists(name, kBaseSlotData, kKindSlotDat, KindPackSlot[kFoldNameDat]);
-}
 
 // Each colour byte through the member's steps: grey (mixed toward the pixel's grey level by the
 // mono row) or saturation, then reverse, then the channel's table. tables are B, G, R.
@@ -80,17 +71,7 @@ void ToneCurveFree() {
 
 void ToneCurveLoad() {
   ToneCurveFree();
-  const char* name = Gameexe.program.toneCurveFileName;
-  if (name[0] == '\0') return;
-  if (DatFileExists(name) == 0) {
-    if (DebugModeFlag == 0) {
-      FormatString(SharedTextBuffer, kMissingText, name);
-      ShowFileErrorBox();
-    }
-    return;
-  }
-  const int size =
-      LoadFileOrPackEntry(name, ToneCurves.block, kKindSlotDat, KindPackSlot[kFoldNameDat]);
+  const int size = DatFileLoad(Gameexe.program.toneCurveFileName, kMissingText, ToneCurves.block);
   if (size > 0 && ToneCurves.block.handle != 0) {
     ToneCurves.size = size;
     ToneCurves.table = ToneCurves.block.As<uint8_t>();
@@ -98,11 +79,7 @@ void ToneCurveLoad() {
 }
 
 int ToneCurveCheckFile(char* nameOut) {
-  const char* name = Gameexe.program.toneCurveFileName;
-  if (name[0] == '\0') return 2;
-  if (DatFileExists(name) != 0) return 1;
-  if (nameOut) StrCopy(nameOut, name, kPathSize);
-  return 0;
+  return DatFileCheck(Gameexe.program.toneCurveFileName, nameOut);
 }
 
 void ToneCurveGetTables(int entry, const uint8_t** red, const uint8_t** green, const uint8_t** blue,

@@ -7,15 +7,18 @@
 #include "debugger/bank_viewer.h"
 #include "debugger/debug_msg_window.h"
 #include "debugger/debug_window.h"
+#include "graphics/file_set.h"
 #include "graphics/g00_image.h"
 #include "graphics/image_banks.h"
 #include "interpreter/far_call.h"
+#include "interpreter/int_var_banks.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/shell_hooks.h"
 #include "scene_effects/cg_table.h"
 #include "shell/devices.h"
 #include "shell/frame_driver.h"
+#include "sysmenu/system_settings.h"
 
 namespace sf {
 namespace {
@@ -35,6 +38,17 @@ int LogKeepCount() { return Gameexe.debug.messageLog; }
 bool CgAutoMarkOn() { return CgAutoMarkSwitch != 0; }
 void CgMarkSeen(const char* name) { CgTableSetFlagByName(1, name); }
 
+// A file set's selector variable; an index outside its bank reads as no value.
+bool ReadSelectorVar(int bank, int index, int* value) {
+  *value = 0;
+  if (index < 0 || index >= VarBankSizes[bank]) return false;
+  int32_t read = 0;
+  const int ok = ReadIntVar(LiveLocalVars(), index, bank, &read);
+  *value = read;
+  return ok != 0;
+}
+int GeneralSetting(int which) { return which == 1 ? GeneralSetting1 : GeneralSetting2; }
+
 bool MessageWindowOpen() { return DebugWindowTable[kDebugWindowSlotMessages] != 0; }
 
 const uint32_t* PresentedFrameBuffer(int* width, int* height) {
@@ -50,6 +64,7 @@ void InstallEngineHooks() {
       InterpreterPosition, ScenarioSuppressesNotes, SpecialCallRuns,      InterruptCallRuns,
       LogKeepCount,        MessageWindowOpen,       DebugMsgWindowAddRow, PlaySystemSe};
   ImageLoadEngine = {CgAutoMarkOn, CgMarkSeen};
+  FileSetEngine = {ReadSelectorVar, GeneralSetting};
   ModalBoxFrame = {BeginModalBox, EndModalBox};
   ImageBankEngine = {NoteDebugBankChange};
   InterpreterShell.frameBuffer = PresentedFrameBuffer;

@@ -52,10 +52,7 @@ std::vector<G00Region> Regions(const Bytes& file) {
 class ImageLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadKindFolderDefaults();
-    StrCopy(BaseFolderTable[0], folder_.Path().c_str(), kPathSize);
-    StrCopy(BaseFolderTable[kBaseSlotData], folder_.Path().c_str(), kPathSize);
-    for (int kind = 0; kind <= kScenePackKind; ++kind) KindPackSlot[kind] = kind;
+    folder_.UseAsDataFolder();
     PackCloseAll();
     FileErrorBoxCount = 0;
     DebugModeFlag = 0;

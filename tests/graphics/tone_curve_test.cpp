@@ -59,10 +59,7 @@ class ToneCurveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::EnsureBlendTables();
-    LoadKindFolderDefaults();
-    StrCopy(BaseFolderTable[0], folder_.Path().c_str(), kPathSize);
-    StrCopy(BaseFolderTable[kBaseSlotData], folder_.Path().c_str(), kPathSize);
-    for (int kind = 0; kind <= kScenePackKind; ++kind) KindPackSlot[kind] = kind;
+    folder_.UseAsDataFolder();
     FileErrorBoxCount = 0;
     DebugModeFlag = 0;
   }

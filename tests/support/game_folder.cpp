@@ -6,6 +6,9 @@
 #include <fstream>
 #include <random>
 
+#include "base/folders.h"
+#include "base/pack_archive.h"
+#include "base/sjis_string.h"
 #include "platform/text_encoding.h"
 
 namespace sf::test {
@@ -73,6 +76,13 @@ void GameFolder::AddFolder(std::string_view relative) {
   std::error_code error;
   fs::create_directories(PathOf(relative), error);
   if (error) ADD_FAILURE() << "cannot make " << PathOf(relative) << ": " << error.message();
+}
+
+void GameFolder::UseAsDataFolder() const {
+  LoadKindFolderDefaults();
+  StrCopy(BaseFolderTable[0], path_.c_str(), kPathSize);
+  StrCopy(BaseFolderTable[kBaseSlotData], path_.c_str(), kPathSize);
+  for (int kind = 0; kind <= kScenePackKind; ++kind) KindPackSlot[kind] = kind;
 }
 
 }  // namespace sf::test

@@ -30,6 +30,10 @@ class GameFolder {
   void AddFile(std::string_view relative, const std::vector<uint8_t>& bytes);
   void AddFolder(std::string_view relative);
 
+  // Makes this the folder data files are read from: the default kind folder names, base folders
+  // 0 and 5 here, and each kind's archive slot its own number.
+  void UseAsDataFolder() const;
+
  private:
   std::string path_;
 };
