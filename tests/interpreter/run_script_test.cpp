@@ -126,6 +126,15 @@ TEST_F(RunScriptTest, WalksLinesMarkersAssignmentsQuotesAndTextToTheEnd) {
   EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
 }
 
+TEST_F(RunScriptTest, ACharacterPairInsideQuotesIsNotSplit) {
+  // The second byte of this pair is a backslash: read as a byte of its own it would escape the
+  // closing quote, and the quote would run on over the assignment.
+  test::InstallSceneImage(10, test::Quoted("\x95\x5c") + SetA(0, 5));
+  RunLive();
+  EXPECT_EQ(LiveSceneRecord.inQuote, 0);
+  EXPECT_EQ(BankA(0), 5);
+}
+
 TEST_F(RunScriptTest, EachWayOutSetsItsExitCode) {
   struct Case {
     const char* name;
