@@ -444,6 +444,23 @@ bool CreateNativeFolders(const std::string& nativePath) {
 
 bool CreateFolders(std::string_view path) { return CreateNativeFolders(ResolvePath(path)); }
 
+bool CanCreateFileIn(std::string_view folder) {
+  static std::atomic<unsigned> counter{0};
+  const std::string native = ResolvePath(folder);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string probe = Join(native, ".sunfable-write-test-" + std::to_string(getpid()) +
+                                               "-" + std::to_string(counter++));
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      close(fd);
+      unlink(probe.c_str());
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
   return MatchUtf8(SjisToUtf8(name), SjisToUtf8(pattern));
 }

@@ -116,6 +116,9 @@ bool DeleteFolder(std::string_view path);
 bool CreateFolder(std::string_view path);
 // Creates every missing folder along the path; true when the whole path is then a folder.
 bool CreateFolders(std::string_view path);
+// True when a file can be made in the folder: a new file of a unique name is created there
+// exclusively, never through a link, and removed again, so nothing already there is touched.
+bool CanCreateFileIn(std::string_view folder);
 
 // The files and folders in a folder whose names match the pattern ("*" any run of characters,
 // "?" one character, letters in any case), sorted by name ignoring case.

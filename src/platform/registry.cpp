@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -32,15 +34,21 @@ struct RegValue {
   uint32_t number = 0;
 };
 
+// Keys and values are kept under their folded names (UTF-8 with ASCII letters in lower case), so a
+// look-up is one map search instead of a conversion per comparison.
 struct RegKey {
   std::string path;
-  std::vector<RegValue> values;
+  std::map<std::string, RegValue> values;
 };
 
-using Store = std::vector<RegKey>;
+using Store = std::map<std::string, RegKey>;
 
-bool SameName(std::string_view a, std::string_view b) {
-  return CompareIgnoringAsciiCase(SjisToUtf8(a), SjisToUtf8(b)) == 0;
+std::string Folded(std::string_view sjis) {
+  std::string folded = SjisToUtf8(sjis);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  }
+  return folded;
 }
 
 bool IsSjisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
@@ -109,31 +117,22 @@ std::string Unescape(std::string_view text) {
 }
 
 RegKey* FindKey(Store& store, std::string_view path) {
-  for (RegKey& key : store) {
-    if (SameName(key.path, path)) return &key;
-  }
-  return nullptr;
+  auto found = store.find(Folded(path));
+  return found != store.end() ? &found->second : nullptr;
 }
 
 RegKey& FindOrAddKey(Store& store, const std::string& path) {
-  if (RegKey* key = FindKey(store, path)) return *key;
-  store.push_back({path, {}});
-  return store.back();
+  return store.try_emplace(Folded(path), RegKey{path, {}}).first->second;
 }
 
 RegValue* FindValue(RegKey& key, std::string_view name) {
-  for (RegValue& value : key.values) {
-    if (SameName(value.name, name)) return &value;
-  }
-  return nullptr;
+  auto found = key.values.find(Folded(name));
+  return found != key.values.end() ? &found->second : nullptr;
 }
 
 void SetValue(RegKey& key, RegValue value) {
-  if (RegValue* old = FindValue(key, value.name)) {
-    *old = std::move(value);
-  } else {
-    key.values.push_back(std::move(value));
-  }
+  std::string folded = Folded(value.name);
+  key.values.insert_or_assign(std::move(folded), std::move(value));
 }
 
 bool ParseValueLine(std::string_view line, RegValue* value) {
@@ -176,9 +175,9 @@ Store Parse(const std::vector<uint8_t>& bytes) {
 
 std::string Serialize(const Store& store) {
   std::string out = kHeader;
-  for (const RegKey& key : store) {
+  for (const auto& [folded, key] : store) {
     out += '[' + Escape(key.path, "") + "]\n";
-    for (const RegValue& value : key.values) {
+    for (const auto& [foldedName, value] : key.values) {
       out += Escape(value.name, "=[;");
       out +=
           value.isInt ? "=dword:" + std::to_string(value.number) : "=sz:" + Escape(value.text, "");
@@ -231,16 +230,58 @@ std::string DefaultFolder(Location& location) {
   return TemporaryFolder(location);
 }
 
-std::string StorePath() { return RegistryFolder() + "/" + kStoreName; }
+std::string StorePath(const std::string& folder) { return folder + "/" + kStoreName; }
 
-Store LoadStore() {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeNativeFile(StorePath(), &bytes)) return {};
-  return Parse(bytes);
+// The store as read from its file, kept for the whole run. The file is read again only when it is
+// no longer the one last read or written (another running game changed it), which one stat shows.
+struct Cache {
+  std::mutex lock;
+  std::string file;
+  bool known = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  Store store;
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
 }
 
-// Reads, changes and writes the store under a file lock, so two running games sharing it do not
-// lose each other's changes.
+void RememberFile(Cache& cache, const struct stat& info) {
+  cache.known = true;
+  cache.device = info.st_dev;
+  cache.inode = info.st_ino;
+  cache.size = info.st_size;
+  cache.modified = info.st_mtim;
+}
+
+// Brings the cached store up to date with the file of the folder; the cache lock is held.
+Store& CurrentStore(Cache& cache, const std::string& folder) {
+  const std::string file = StorePath(folder);
+  struct stat info;
+  const bool exists = stat(file.c_str(), &info) == 0;
+  const bool same =
+      cache.file == file && cache.known == exists &&
+      (!exists || (cache.device == info.st_dev && cache.inode == info.st_ino &&
+                   cache.size == info.st_size && cache.modified.tv_sec == info.st_mtim.tv_sec &&
+                   cache.modified.tv_nsec == info.st_mtim.tv_nsec));
+  if (same) return cache.store;
+  cache.file = file;
+  cache.known = false;
+  cache.store.clear();
+  std::vector<uint8_t> bytes;
+  if (exists && ReadWholeNativeFile(file, &bytes)) {
+    cache.store = Parse(bytes);
+    RememberFile(cache, info);
+  }
+  return cache.store;
+}
+
+// Changes the store and writes it back atomically under a file lock, so two running games sharing
+// it do not lose each other's changes.
 template <typename Change>
 bool ModifyKey(std::string_view keyPath, Change change) {
   std::string path = NormalizeKeyPath(keyPath);
@@ -248,15 +289,34 @@ bool ModifyKey(std::string_view keyPath, Change change) {
   if (path.empty() || folder.empty() || !CreateNativeFolders(folder)) return false;
   int lockFd = open((folder + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (lockFd >= 0) flock(lockFd, LOCK_EX);
-  Store store = LoadStore();
+  Cache& cache = TheCache();
+  std::lock_guard guard(cache.lock);
+  Store& store = CurrentStore(cache, folder);
   change(FindOrAddKey(store, path));
   std::string text = Serialize(store);
-  bool ok = WriteNativeFileAtomic(StorePath(), text.data(), text.size());
+  const std::string file = StorePath(folder);
+  bool ok = WriteNativeFileAtomic(file, text.data(), text.size());
+  struct stat info;
+  if (ok && stat(file.c_str(), &info) == 0) {
+    RememberFile(cache, info);
+  } else {
+    cache.file.clear();  // read the file again next time
+  }
   if (lockFd >= 0) close(lockFd);
   return ok;
 }
 
-// The value, or null; the store it points into is kept by the caller.
+// Runs a read of the current store under the cache lock.
+template <typename Read>
+bool ReadStore(Read read) {
+  std::string folder = RegistryFolder();
+  if (folder.empty()) return false;
+  Cache& cache = TheCache();
+  std::lock_guard guard(cache.lock);
+  return read(CurrentStore(cache, folder));
+}
+
+// The value, or null; it points into the store the caller holds locked.
 const RegValue* LookUp(Store& store, std::string_view keyPath, std::string_view name) {
   std::string path = NormalizeKeyPath(keyPath);
   RegKey* key = path.empty() ? nullptr : FindKey(store, path);
@@ -277,17 +337,15 @@ std::string RegistryFolder() {
 }
 
 bool RegistryKeyExists(std::string_view keyPath) {
-  std::string wanted = SjisToUtf8(NormalizeKeyPath(keyPath));
+  std::string wanted = Folded(NormalizeKeyPath(keyPath));
   if (wanted.empty()) return false;
-  for (const RegKey& key : LoadStore()) {
-    std::string path = SjisToUtf8(key.path);
-    if (CompareIgnoringAsciiCase(path, wanted) == 0 ||
-        (path.size() > wanted.size() && path[wanted.size()] == '\\' &&
-         CompareIgnoringAsciiCase(std::string_view(path).substr(0, wanted.size()), wanted) == 0)) {
-      return true;
-    }
-  }
-  return false;
+  return ReadStore([&](Store& store) {
+    if (store.contains(wanted)) return true;
+    // Keys below it sort right after "wanted\".
+    std::string below = wanted + '\\';
+    auto next = store.lower_bound(below);
+    return next != store.end() && next->first.starts_with(below);
+  });
 }
 
 bool RegistryCreateKey(std::string_view keyPath) {
@@ -295,24 +353,25 @@ bool RegistryCreateKey(std::string_view keyPath) {
 }
 
 bool RegistryValueExists(std::string_view keyPath, std::string_view name) {
-  Store store = LoadStore();
-  return LookUp(store, keyPath, name) != nullptr;
+  return ReadStore([&](Store& store) { return LookUp(store, keyPath, name) != nullptr; });
 }
 
 bool RegistryReadString(std::string_view keyPath, std::string_view name, std::string* value) {
-  Store store = LoadStore();
-  const RegValue* found = LookUp(store, keyPath, name);
-  if (found == nullptr || found->isInt) return false;
-  *value = found->text;
-  return true;
+  return ReadStore([&](Store& store) {
+    const RegValue* found = LookUp(store, keyPath, name);
+    if (found == nullptr || found->isInt) return false;
+    *value = found->text;
+    return true;
+  });
 }
 
 bool RegistryReadInt(std::string_view keyPath, std::string_view name, uint32_t* value) {
-  Store store = LoadStore();
-  const RegValue* found = LookUp(store, keyPath, name);
-  if (found == nullptr || !found->isInt) return false;
-  *value = found->number;
-  return true;
+  return ReadStore([&](Store& store) {
+    const RegValue* found = LookUp(store, keyPath, name);
+    if (found == nullptr || !found->isInt) return false;
+    *value = found->number;
+    return true;
+  });
 }
 
 bool RegistryWriteString(std::string_view keyPath, std::string_view name, std::string_view value) {

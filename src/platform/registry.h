@@ -2,7 +2,8 @@
 // expects them (key paths such as "Software\Maker\Game" below the current user's root).
 // The values live in one text file, registry.txt, in $XDG_CONFIG_HOME/sunfable/
 // (~/.config/sunfable/ by default), whichever back end runs; with SUNFABLE_REGISTRY=temporary (set
-// by the tests) in a temporary folder of the process. Every change rewrites the file atomically.
+// by the tests) in a temporary folder of the process. The file is read once into memory (again
+// only when another process replaced it) and every change rewrites it atomically.
 #pragma once
 
 #include <cstdint>

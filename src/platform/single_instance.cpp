@@ -8,10 +8,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
 namespace sf::platform {
 
@@ -20,17 +24,35 @@ namespace {
 constexpr char kMagic[4] = {'S', 'F', 'I', 'R'};
 // Longest instance name a request may carry.
 constexpr uint32_t kMaxNameBytes = 1024;
-// How long a request may take to arrive once its connection is accepted.
+// How long a request may take to arrive, in all, once its connection is accepted.
 constexpr int kReceiveTimeoutMs = 200;
+// Connections read at once; later ones wait in the listen queue.
+constexpr size_t kMaxPending = 16;
+constexpr size_t kHeaderBytes = 16;
+
+// An accepted connection whose request has not fully arrived. It is read without waiting, a
+// little on every pass of the main loop, and dropped at its deadline.
+struct Pending {
+  int fd = -1;
+  int64_t deadline = 0;
+  std::string bytes;
+};
 
 struct Held {
   int lockFd = -1;
-  int listenFd = -1;
+  int listenFd = -1;  // -1 while the name is held without a socket
   std::string socketPath;
   std::string name;  // upper-cased
+  std::vector<Pending> pending;
 };
 Held held;
 std::string folderOverride;
+
+int64_t NowMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 std::string UpperAscii(std::string_view text) {
   std::string upper(text);
@@ -93,20 +115,6 @@ void SetTimeouts(int fd) {
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
 }
 
-bool ReadAll(int fd, void* data, size_t size) {
-  auto* bytes = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t got = recv(fd, bytes, size, 0);
-    if (got <= 0) {
-      if (got < 0 && errno == EINTR) continue;
-      return false;
-    }
-    bytes += got;
-    size -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
 bool WriteAll(int fd, const void* data, size_t size) {
   const auto* bytes = static_cast<const char*>(data);
   while (size > 0) {
@@ -128,18 +136,26 @@ bool ValidRestartValue(uint32_t value) {
   return value == 10000 || (scene >= 1 && scene <= 9999 && entry <= 99);
 }
 
-// Reads one request from an accepted connection and checks every field.
-bool ReceiveRequest(int fd, InstanceRequest* request) {
-  if (!PeerIsThisUser(fd)) return false;
-  SetTimeouts(fd);
-  uint32_t header[4];
-  if (!ReadAll(fd, header, sizeof header) || std::memcmp(header, kMagic, 4) != 0) return false;
-  const uint32_t kind = header[1];
-  const uint32_t value = header[2];
-  const uint32_t nameBytes = header[3];
-  if (nameBytes != held.name.size() || nameBytes > kMaxNameBytes) return false;
-  std::string name(nameBytes, '\0');
-  if (!ReadAll(fd, name.data(), nameBytes) || name != held.name) return false;
+uint32_t HeaderField(const std::string& bytes, int index) {
+  uint32_t field;
+  std::memcpy(&field, bytes.data() + index * 4, 4);
+  return field;
+}
+
+// The bytes a request still needs: the header first, then the name it announces; 0 when the
+// request is complete, -1 when the header already shows it cannot be one.
+int64_t MissingBytes(const std::string& bytes) {
+  if (bytes.size() < kHeaderBytes) return static_cast<int64_t>(kHeaderBytes - bytes.size());
+  const uint32_t nameBytes = HeaderField(bytes, 3);
+  if (std::memcmp(bytes.data(), kMagic, 4) != 0 || nameBytes != held.name.size()) return -1;
+  return static_cast<int64_t>(kHeaderBytes + nameBytes - bytes.size());
+}
+
+// Checks every field of a complete request.
+bool ParseRequest(const std::string& bytes, InstanceRequest* request) {
+  if (bytes.compare(kHeaderBytes, std::string::npos, held.name) != 0) return false;
+  const uint32_t kind = HeaderField(bytes, 1);
+  const uint32_t value = HeaderField(bytes, 2);
   if (kind == static_cast<uint32_t>(InstanceRequestKind::kEnd)) {
     *request = {InstanceRequestKind::kEnd, 0};
     return true;
@@ -149,6 +165,49 @@ bool ReceiveRequest(int fd, InstanceRequest* request) {
     return true;
   }
   return false;
+}
+
+// Takes in what has arrived on the connection. True when it is finished with (complete, broken
+// or too late); the request is then in *request when it was a good one.
+bool ReadPending(Pending& pending, int64_t now, bool* good, InstanceRequest* request) {
+  for (;;) {
+    const int64_t missing = MissingBytes(pending.bytes);
+    if (missing < 0) return true;
+    if (missing == 0) {
+      *good = ParseRequest(pending.bytes, request);
+      return true;
+    }
+    char chunk[256];
+    const ssize_t got =
+        recv(pending.fd, chunk, std::min<size_t>(sizeof chunk, missing), MSG_DONTWAIT);
+    if (got > 0) {
+      pending.bytes.append(chunk, static_cast<size_t>(got));
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return now >= pending.deadline;
+    return true;  // closed early or failed
+  }
+}
+
+void AcceptPending(int64_t now) {
+  while (held.pending.size() < kMaxPending) {
+    const int fd = accept4(held.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (!PeerIsThisUser(fd)) {
+      close(fd);
+      continue;
+    }
+    held.pending.push_back({fd, now + kReceiveTimeoutMs, {}});
+  }
+}
+
+void DropPending() {
+  for (Pending& pending : held.pending) close(pending.fd);
+  held.pending.clear();
 }
 
 }  // namespace
@@ -170,11 +229,22 @@ InstanceClaim ClaimInstance(std::string_view nameSjis) {
     close(lockFd);
     return InstanceClaim::kFailed;
   }
-  // The lock is ours, so a socket file left there belongs to an instance that is gone.
+  // The lock is ours, so a socket file left there belongs to an instance that is gone. Anything
+  // else there is not ours to remove: the name stays held by the lock, without a socket, so a
+  // later start still finds this instance running.
   const std::string socketPath = stem + ".sock";
+  struct stat existing;
+  if (lstat(socketPath.c_str(), &existing) == 0) {
+    if (!S_ISSOCK(existing.st_mode)) {
+      std::fprintf(stderr, "sunfable: %s is not a socket; requests of later starts cannot arrive\n",
+                   socketPath.c_str());
+      held = {lockFd, -1, {}, name, {}};
+      return InstanceClaim::kFirst;
+    }
+    unlink(socketPath.c_str());
+  }
   sockaddr_un address;
   const int listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  unlink(socketPath.c_str());
   if (listenFd < 0 || !SocketAddress(socketPath, &address) ||
       bind(listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       chmod(socketPath.c_str(), 0600) != 0 || listen(listenFd, 8) != 0) {
@@ -182,7 +252,7 @@ InstanceClaim ClaimInstance(std::string_view nameSjis) {
     close(lockFd);
     return InstanceClaim::kFailed;
   }
-  held = {lockFd, listenFd, socketPath, name};
+  held = {lockFd, listenFd, socketPath, name, {}};
   return InstanceClaim::kFirst;
 }
 
@@ -209,22 +279,29 @@ bool SendInstanceRequest(std::string_view nameSjis, const InstanceRequest& reque
 
 bool TakeInstanceRequest(InstanceRequest* request) {
   if (held.listenFd < 0) return false;
-  for (;;) {
-    const int fd = accept4(held.listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) {
-      if (errno == EINTR) continue;
-      return false;
+  const int64_t now = NowMs();
+  AcceptPending(now);
+  bool found = false;
+  for (size_t i = 0; i < held.pending.size() && !found;) {
+    bool good = false;
+    if (ReadPending(held.pending[i], now, &good, request)) {
+      close(held.pending[i].fd);
+      held.pending.erase(held.pending.begin() + static_cast<std::ptrdiff_t>(i));
+      found = good;
+    } else {
+      ++i;
     }
-    const bool taken = ReceiveRequest(fd, request);
-    close(fd);
-    if (taken) return true;
   }
+  return found;
 }
 
 void ReleaseInstance() {
   if (held.lockFd < 0) return;
-  close(held.listenFd);
-  unlink(held.socketPath.c_str());
+  DropPending();
+  if (held.listenFd >= 0) {
+    close(held.listenFd);
+    unlink(held.socketPath.c_str());
+  }
   close(held.lockFd);
   held = {};
 }

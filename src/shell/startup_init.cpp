@@ -195,15 +195,6 @@ constexpr Step kStartUpSteps[] = {
     {"SaveEnabled", EnableSaving},
 };
 
-// True when a file can be made in the folder.
-bool FolderIsWritable(const char* folder) {
-  char probe[kPathSize];
-  FormatString(probe, "%s\\.sunfable-write-test", folder);
-  if (!platform::WriteWholeFile(probe, "", 0)) return false;
-  platform::DeleteFile(probe);
-  return true;
-}
-
 // A save folder that cannot be made or written (a game installed read-only) would make every
 // save fail without a word; the saves go to the user's data folder instead.
 bool RedirectSaveBase(char (&saveFolder)[kPathSize]) {
@@ -214,7 +205,7 @@ bool RedirectSaveBase(char (&saveFolder)[kPathSize]) {
   StrCopy(BaseFolderTable[kBaseSlotSave], base, kPathSize);
   BuildPath(saveFolder, kBaseSlotSave, kKindSlotSaveData, nullptr);
   saveFolderRedirect = saveFolder;
-  return CreateFolderPath(saveFolder) != 0 && FolderIsWritable(saveFolder);
+  return CreateFolderPath(saveFolder) != 0 && platform::CanCreateFileIn(saveFolder);
 }
 
 void ReportSaveFolderRedirect() {
@@ -279,7 +270,7 @@ void PrepareSaveFolder() {
     CreateFolderPath(saveFolder);
     if (FileExists(saveFolder, -1, -1) == 2) present = 2;
   }
-  if (FileExists(saveFolder, -1, -1) != 2 || !FolderIsWritable(saveFolder)) {
+  if (FileExists(saveFolder, -1, -1) != 2 || !platform::CanCreateFileIn(saveFolder)) {
     if (!RedirectSaveBase(saveFolder)) return;
   }
   ClearReadOnlyInFolder(saveFolder);

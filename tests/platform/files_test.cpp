@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -159,6 +160,21 @@ TEST_F(FilesTest, AtomicWriteReplacesTheFileItFindsAndLeavesNothingElse) {
             (std::vector<std::string>{"SAVE001.SAV", "save002.sav", kLongName}));
   EXPECT_EQ(Contents(game_.PathOf("SaveData/SAVE001.SAV")), "new");
   EXPECT_EQ(Contents(game_.PathOf("SaveData/save002.sav")), "two");
+}
+
+// The probe must not touch what the folder holds, even links a game folder plants under the names
+// a probe might use.
+TEST_F(FilesTest, WriteProbeLeavesLinksAndTheirTargetsAlone) {
+  game_.AddFile("victim.txt", "precious");
+  const std::string target = game_.PathOf("victim.txt");
+  for (const char* name : {".sunfable-write-test", ".sunfable-write-test-0"}) {
+    ASSERT_EQ(symlink(target.c_str(), game_.PathOf(std::string("SaveData/") + name).c_str()), 0);
+  }
+  EXPECT_TRUE(CanCreateFileIn(Game("savedata")));
+  EXPECT_EQ(Contents(target), "precious");
+  EXPECT_EQ(Names(ListFolder(Game("SaveData"), "*")),
+            (std::vector<std::string>{".sunfable-write-test", ".sunfable-write-test-0"}));
+  EXPECT_FALSE(CanCreateFileIn(Game("NoSuchFolder")));
 }
 
 TEST_F(FilesTest, AtomicWriteThatFailsLeavesTheOldFile) {
