@@ -41,18 +41,18 @@ fs::path DemoFolder() {
 }
 
 // The game folder from the command line. An argument that names a folder is the game folder
-// (Linux paths may begin with '/' too); any other argument beginning with '/' is one of the
-// engine's own switches, collected into switches.
+// (Linux paths may begin with '/' too); the engine's own switches are collected into switches;
+// anything else is an error.
 bool FindGameFolder(int argc, char** argv, fs::path* folder, std::vector<const char*>* switches) {
   folder->clear();
   for (int i = 1; i < argc; ++i) {
     std::error_code error;
     if (fs::is_directory(argv[i], error)) {
       *folder = argv[i];
-    } else if (argv[i][0] == '/') {
+    } else if (sf::IsCommandLineSwitch(argv[i])) {
       switches->push_back(argv[i]);
     } else {
-      std::fprintf(stderr, "sunfable: game folder not found: %s\n", argv[i]);
+      std::fprintf(stderr, "sunfable: %s is neither a game folder nor a switch\n", argv[i]);
       return false;
     }
   }
@@ -91,11 +91,13 @@ void ReportHeadlessRun(const fs::path& gameFolder, int frames) {
 int main(int argc, char** argv) {
   fs::path gameFolder;
   std::vector<const char*> switches;
-  if (!FindGameFolder(argc, argv, &gameFolder, &switches)) return 1;
+  // Bad start-up input (arguments, environment controls) ends the program with status 2.
+  if (!FindGameFolder(argc, argv, &gameFolder, &switches)) return 2;
   const bool headless = platform::SelectBackend() == platform::Backend::kHeadless;
   if (headless && std::getenv("SUNFABLE_HEADLESS_FRAMES") == nullptr) {
     platform::headless::CloseAfterPolls(kDefaultHeadlessFrames);
   }
+  if (headless && !platform::headless::ConfigureFromEnvironment()) return 2;
   const std::string commandLine = sf::JoinCommandLine(switches);
   const std::string modulePath = ModulePath(gameFolder, argv[0]);
   // The engine's paths hold kPathSize bytes; a cut path would name another folder.

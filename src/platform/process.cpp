@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +24,10 @@ std::mutex launchMutex;
 LaunchMode launchMode = LaunchMode::kFollowBackend;
 std::vector<LaunchRecord> records;
 std::vector<pid_t> children;
+
+volatile sig_atomic_t endSignalled = 0;
+
+void OnEndSignal(int) { endSignalled = 1; }
 
 bool Recording() {
   if (launchMode == LaunchMode::kFollowBackend) return ActiveBackend() == Backend::kHeadless;
@@ -124,6 +129,19 @@ void SetLaunchMode(LaunchMode mode) {
 std::vector<LaunchRecord> TakeLaunchRecords() {
   std::lock_guard lock(launchMutex);
   return std::exchange(records, {});
+}
+
+void CatchEndSignals() {
+  struct sigaction action = {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+bool TakeEndSignal() {
+  if (endSignalled == 0) return false;
+  endSignalled = 0;
+  return true;
 }
 
 }  // namespace sf::platform

@@ -21,6 +21,12 @@ bool StartProgram(std::string_view program, const std::vector<std::string>& argu
 // xdg-open. Anything else is refused (false).
 bool OpenWithDesktop(std::string_view target, std::string_view workingFolder);
 
+// Turns SIGTERM, SIGINT and SIGHUP (logout, kill, Ctrl+C) into an end request that the main loop
+// takes, so the program still ends through its ordered shutdown.
+void CatchEndSignals();
+// True once after an end signal arrived.
+bool TakeEndSignal();
+
 // True for an existing file that this user may execute.
 bool IsProgramFile(std::string_view path);
 

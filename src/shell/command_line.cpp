@@ -110,6 +110,17 @@ void ParseCommandLine(const char* commandLine, CommandLineSwitches* switches, in
   }
 }
 
+bool IsCommandLineSwitch(std::string_view argument) {
+  for (std::string_view name : {"/DEBUGOFF", "/DEBUGON", "/RESTART", "/END", "/WINDOWSTART"}) {
+    if (argument == name) return true;
+  }
+  if (argument.starts_with("/SEEN")) {
+    const std::string_view scene = argument.substr(5);
+    return !scene.empty() && scene.find_first_not_of("0123456789+") == std::string_view::npos;
+  }
+  return argument.starts_with("/WORKPATH=");
+}
+
 std::string JoinCommandLine(std::span<const char* const> arguments) {
   static constexpr char kWorkPathSwitch[] = "/WORKPATH=";
   constexpr size_t kSwitchLength = sizeof kWorkPathSwitch - 1;

@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace sf {
 
@@ -30,6 +31,11 @@ void ParseCommandLine(const char* commandLine, CommandLineSwitches* switches, in
 // follows, the closing quote is missing or the path has 256 bytes or more. Returns the position
 // after what was read.
 const char* ParseQuotedPathValue(const char* text, char* output);
+
+// True when the argument is one of the switches above as the program takes them: "/SEEN" with its
+// scene (and entry), "/WORKPATH=" with its value, the others exactly. Anything else that begins
+// with '/' is no switch, so a missing folder given by an absolute path is not mistaken for one.
+bool IsCommandLineSwitch(std::string_view argument);
 
 // The command-line text of the process from its switch arguments, joined with blanks. A
 // "/WORKPATH=" argument whose value the shell has already unquoted gets its quotes back.

@@ -15,6 +15,7 @@
 #include "kernels/blend_tables.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/single_instance.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -234,6 +235,11 @@ int InitInstance() {
 }
 
 void TakeForwardedRequests() {
+  // An end signal ends the program as the player's confirmed close does, without asking.
+  if (platform::TakeEndSignal()) {
+    MainWndProc(WindowMessage::kDestroy, 0, 0);
+    if (AppStart.shutdownDone != 0) return;
+  }
   platform::InstanceRequest request;
   while (platform::TakeInstanceRequest(&request)) {
     if (platform::MainWindowExists()) platform::ShowMainWindow(true);
@@ -247,6 +253,7 @@ void TakeForwardedRequests() {
 }
 
 int WinMain(const char* modulePath, const char* commandLine, int showCommand) {
+  platform::CatchEndSignals();
   StartUpApp(modulePath, commandLine, showCommand);
   int exitCode = 0;
   if (InitInstance() == 1) exitCode = RunMessageLoop();

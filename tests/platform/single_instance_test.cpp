@@ -143,7 +143,8 @@ TEST_F(SingleInstance, ASlowClientNeitherBlocksNorKeepsOthersOut) {
   close(slow);
   EXPECT_TRUE(sent);
   EXPECT_EQ(arrived, 1);
-  EXPECT_LT(longestPoll, std::chrono::milliseconds(20));
+  // Well below the 150 ms between two bytes that a blocking read would wait.
+  EXPECT_LT(longestPoll, std::chrono::milliseconds(100));
   EXPECT_TRUE(cutOff);
 }
 

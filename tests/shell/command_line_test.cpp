@@ -99,6 +99,18 @@ TEST(CommandLine, WorkPathNeedsAQuotedValueOfAtMost255Bytes) {
   EXPECT_EQ(switches.restart, 1);
 }
 
+TEST(CommandLine, OnlyRealSwitchesAreTakenForSwitches) {
+  for (const char* argument : {"/DEBUGOFF", "/DEBUGON", "/RESTART", "/END", "/WINDOWSTART",
+                               "/SEEN12", "/SEEN12+3", "/WORKPATH=\"/tmp/x\"", "/WORKPATH=/tmp"}) {
+    EXPECT_TRUE(IsCommandLineSwitch(argument)) << argument;
+  }
+  // Absolute paths of missing folders, even ones that begin like a switch, and near misses.
+  for (const char* argument : {"/home/player/missing game", "/ENDING", "/END/game", "/SEEN",
+                               "/SEENx", "/debugoff", "/WORKPATH", "/", ""}) {
+    EXPECT_FALSE(IsCommandLineSwitch(argument)) << argument;
+  }
+}
+
 TEST(CommandLine, JoiningPutsBackTheQuotesOfAWorkPath) {
   const char* arguments[] = {"/RESTART", "/WORKPATH=/home/me/my game", "/WORKPATH=\"x\"",
                              "/WORKPATH="};

@@ -93,7 +93,7 @@ void CaptureIfWanted() {
 class Video final : public VideoBackend {
  public:
   bool CreateWindow(int width, int height, std::string_view titleSjis) override {
-    if (width <= 0 || height <= 0 || !ConfigureFromEnvironment()) return false;
+    if (width <= 0 || height <= 0) return false;
     state.window = WindowRecord{};
     state.window.exists = true;
     state.window.width = width;

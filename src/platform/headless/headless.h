@@ -1,5 +1,5 @@
 // The headless back end: an off-screen window for tests and runs without a display. Tests drive
-// it through these controls; the program reads its environment controls at window creation:
+// it through these controls; the program applies its environment controls before it starts:
 //
 //   SUNFABLE_HEADLESS_FRAMES=N     a close request arrives after N polls (PumpEvents calls)
 //   SUNFABLE_HEADLESS_INPUT=FILE   events by poll number, in the input script format below

@@ -8,6 +8,9 @@ namespace sf::platform {
 
 bool StartSdlVideo() {
   [[maybe_unused]] SdlLeakCheckPause pause;
+  // The program catches the end signals itself (process.h); SDL would turn them into a close
+  // that asks the player first.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
