@@ -90,16 +90,21 @@ void RunBlendKernel(int32_t useSrcAlpha, int32_t alpha, int32_t colourAmount, in
       if (RunNormalVectorLoop(choice.index)) return;
       [[fallthrough]];
     case BlendLoopFamily::kMode1:
-    case BlendLoopFamily::kMode2:
-      kBlendFamilies[static_cast<int>(choice.family) - static_cast<int>(BlendLoopFamily::kMode0)][0]
-                    [choice.index]();
+    case BlendLoopFamily::kMode2: {
+      const int mode = static_cast<int>(choice.family) - static_cast<int>(BlendLoopFamily::kMode0);
+      if (RunBlendVectorLoop(mode, false, choice.index, colourAmount)) return;
+      kBlendFamilies[mode][0][choice.index]();
       return;
+    }
     case BlendLoopFamily::kMode0Mask:
     case BlendLoopFamily::kMode1Mask:
-    case BlendLoopFamily::kMode2Mask:
-      kBlendFamilies[static_cast<int>(choice.family) -
-                     static_cast<int>(BlendLoopFamily::kMode0Mask)][1][choice.index]();
+    case BlendLoopFamily::kMode2Mask: {
+      const int mode =
+          static_cast<int>(choice.family) - static_cast<int>(BlendLoopFamily::kMode0Mask);
+      if (RunBlendVectorLoop(mode, true, choice.index, colourAmount)) return;
+      kBlendFamilies[mode][1][choice.index]();
       return;
+    }
     case BlendLoopFamily::kMode3:
       RunOverBlendLoop(choice.index);
       return;

@@ -1,6 +1,9 @@
 #include "kernels/blend_vector.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <utility>
 
 #include "kernels/blend_pipeline.h"
 
@@ -33,6 +36,102 @@ void RunVectorRows(NormalVectorRowFn rowFn) {
   });
 }
 
+// The combined rows name their index bits by value.
+static_assert(kIndexSrcAlpha == 1 && kIndexConstAlpha == 2 && kIndexTint == 4 && kIndexTone == 8 &&
+              kIndexGrey == kBlendVectorIndexCount);
+
+// Pixels per pass of a masked row: their pattern weights are looked up before the row runs.
+constexpr int kMaskChunk = 256;
+
+uint32_t ColourWord(int b, int g, int r) {
+  return static_cast<uint32_t>(b) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(r) << 16;
+}
+
+BlendVectorParams MakeBlendVectorParams(const BlitStateRecord& st, int32_t tintAmount) {
+  const int tintWeight = 255 - (tintAmount & 0xFF);
+  return BlendVectorParams{
+      .alpha = st.alphaByte,
+      .tintColour = ColourWord(st.colourB, st.colourG, st.colourR),
+      .tintWeight = ColourWord(tintWeight, tintWeight, tintWeight),
+      .toneTarget = ColourWord(st.toneTargetB, st.toneTargetG, st.toneTargetR),
+      .toneWeight =
+          ColourWord(255 - std::abs(st.toneB), 255 - std::abs(st.toneG), 255 - std::abs(st.toneR)),
+  };
+}
+
+// Runs the rows of one combined loop; the scalar loop finishes what the vectors leave.
+template <int kMode, bool kMask, int kIndex>
+void RunCombinedRows(BlendVectorRowFn rowFn, const BlendVectorParams& params) {
+  BlitStateRecord& st = BlitState;
+  const int32_t* const* clr = ClrTableAdr();
+  if constexpr (!kMask) {
+    ForEachBlitRow(st, [&](const uint8_t* src, uint8_t* dst) {
+      const int done = rowFn(src, dst, st.cols, nullptr, params);
+      BlendRowSpan<kMode, false, kIndex>(st, clr, src, dst, done, st.cols, 0);
+    });
+  } else {
+    // The weight of every pattern byte, so that a row's weights cost one lookup each.
+    uint8_t weightOf[256];
+    for (int m = 0; m < 256; ++m) weightOf[m] = static_cast<uint8_t>(MaskWeight(st, m));
+    uint8_t weights[kMaskChunk];
+    ForEachBlitRow(st, [&](const uint8_t* src, uint8_t* dst) {
+      int col = st.maskStartCol;
+      for (int first = 0; first < st.cols; first += kMaskChunk) {
+        const int count = std::min(kMaskChunk, st.cols - first);
+        const int firstCol = col;
+        for (int i = 0; i < count; ++i) {
+          weights[i] = weightOf[st.maskRowPtr[col]];
+          if (++col == st.maskWidth) col = 0;
+        }
+        const uint8_t* chunkSrc = src + first * 4;
+        uint8_t* chunkDst = dst + first * 4;
+        const int done = rowFn(chunkSrc, chunkDst, count, weights, params);
+        BlendRowSpan<kMode, true, kIndex>(st, clr, chunkSrc, chunkDst, done, count,
+                                          (firstCol + done) % st.maskWidth);
+      }
+      AdvanceMaskRow(st);
+    });
+  }
+}
+
+using CombinedRunner = void (*)(BlendVectorRowFn, const BlendVectorParams&);
+using CombinedRunnerRow = std::array<CombinedRunner, kBlendVectorIndexCount>;
+
+template <int kMode, bool kMask, int... kIndex>
+constexpr CombinedRunnerRow MakeRunnerRow(std::integer_sequence<int, kIndex...>) {
+  return {&RunCombinedRows<kMode, kMask, kIndex>...};
+}
+
+template <int kMode, bool kMask>
+constexpr CombinedRunnerRow MakeRunnerRow() {
+  return MakeRunnerRow<kMode, kMask>(std::make_integer_sequence<int, kBlendVectorIndexCount>{});
+}
+
+constexpr CombinedRunnerRow kCombinedRunners[3][2] = {
+    {MakeRunnerRow<0, false>(), MakeRunnerRow<0, true>()},
+    {MakeRunnerRow<1, false>(), MakeRunnerRow<1, true>()},
+    {MakeRunnerRow<2, false>(), MakeRunnerRow<2, true>()},
+};
+
+// The rows of the level in use; none at the scalar level.
+struct LevelRows {
+  NormalVectorRows normal;
+  EffectVectorRows effects;
+  const BlendVectorRowSet* combined;
+};
+
+LevelRows RowsInUse() {
+  switch (LevelInUse()) {
+    case BlendVectorLevel::kScalar:
+      break;
+    case BlendVectorLevel::kSse2:
+      return {Sse2NormalRows(), Sse2EffectRows(), Sse2BlendRows()};
+    case BlendVectorLevel::kAvx2:
+      return {Avx2NormalRows(), Avx2EffectRows(), Avx2BlendRows()};
+  }
+  return {{nullptr, nullptr, nullptr}, {}, nullptr};
+}
+
 template <int kIndex>
 void RunScreenToneVectorRows(ScreenToneRowFn rowFn) {
   BlitStateRecord& st = BlitState;
@@ -56,18 +155,6 @@ void RunFilterVectorRows(ReverseFilterRowFn rowFn, int reverse) {
   });
 }
 
-EffectVectorRows EffectRowsInUse() {
-  switch (LevelInUse()) {
-    case BlendVectorLevel::kScalar:
-      break;
-    case BlendVectorLevel::kSse2:
-      return Sse2EffectRows();
-    case BlendVectorLevel::kAvx2:
-      return Avx2EffectRows();
-  }
-  return {};
-}
-
 }  // namespace
 
 BlendVectorLevel BestBlendVectorLevel() {
@@ -75,17 +162,7 @@ BlendVectorLevel BestBlendVectorLevel() {
   return best;
 }
 
-NormalVectorRows NormalRowsInUse() {
-  switch (LevelInUse()) {
-    case BlendVectorLevel::kScalar:
-      break;
-    case BlendVectorLevel::kSse2:
-      return Sse2NormalRows();
-    case BlendVectorLevel::kAvx2:
-      return Avx2NormalRows();
-  }
-  return {nullptr, nullptr, nullptr};
-}
+NormalVectorRows NormalRowsInUse() { return RowsInUse().normal; }
 
 void SetBlendVectorLevel(BlendVectorLevel level) {
   LevelInUse() = level <= BestBlendVectorLevel() ? level : BestBlendVectorLevel();
@@ -112,7 +189,7 @@ bool RunNormalVectorLoop(int index) {
 }
 
 bool RunScreenToneVectorLoop(int index) {
-  const EffectVectorRows rows = EffectRowsInUse();
+  const EffectVectorRows rows = RowsInUse().effects;
   if (!rows.reverseFilter) return false;
   switch (index) {
     case 0:
@@ -133,7 +210,7 @@ bool RunScreenToneVectorLoop(int index) {
 }
 
 bool RunFilterVectorLoop(int index, int reverse) {
-  const EffectVectorRows rows = EffectRowsInUse();
+  const EffectVectorRows rows = RowsInUse().effects;
   if (!rows.reverseFilter) return false;
   switch (index) {
     case kIndexReverse:
@@ -145,6 +222,15 @@ bool RunFilterVectorLoop(int index, int reverse) {
     default:
       return false;
   }
+}
+
+bool RunBlendVectorLoop(int mode, bool mask, int index, int32_t tintAmount) {
+  if (mode < 0 || mode > 2 || index < 0 || index >= kBlendVectorIndexCount) return false;
+  const BlendVectorRowSet* rows = RowsInUse().combined;
+  if (rows == nullptr || rows->rows[mode][mask][index] == nullptr) return false;
+  kCombinedRunners[mode][mask][index](rows->rows[mode][mask][index],
+                                      MakeBlendVectorParams(BlitState, tintAmount));
+  return true;
 }
 
 }  // namespace sf

@@ -1,6 +1,7 @@
-// Vector forms of the most common loops: normal mode with source alpha alone or constant alpha
-// alone, screen with tone without other effects, and the reverse filter. They give the same
-// bytes as the scalar loops; the widest form the processor has is chosen at start.
+// Vector forms of the most common loops: modes 0 to 2 whose effects are source alpha, constant
+// alpha, tint and tone, with and without the mask; screen with tone without other effects; and
+// the reverse filter. They give the same bytes as the scalar loops; the widest form the
+// processor has is chosen at start.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,11 @@ bool RunScreenToneVectorLoop(int index);
 // destination.
 bool RunFilterVectorLoop(int index, int reverse);
 
+// Runs loop `index` of the family of `mode` (0 to 2, with or without the mask) in vector form
+// and returns true, or returns false when that loop has no vector form at the current level.
+// tintAmount is the tint's amount byte (the blit state keeps only its row).
+bool RunBlendVectorLoop(int mode, bool mask, int index, int32_t tintAmount);
+
 // Row bodies: each blends the leading whole vectors of a row of `cols` pixels and returns how
 // many pixels it did; the caller finishes the row with the scalar loop.
 using NormalVectorRowFn = int (*)(const uint8_t* src, uint8_t* dst, int cols, int alpha);
@@ -60,5 +66,27 @@ EffectVectorRows Sse2EffectRows();
 // Null members when this build has no AVX2 form.
 NormalVectorRows Avx2NormalRows();
 EffectVectorRows Avx2EffectRows();
+
+// What the combined rows read besides their pixels, set once per blit. Colour words hold blue,
+// green and red in bytes 0 to 2.
+struct BlendVectorParams {
+  int32_t alpha;        // constant alpha byte
+  uint32_t tintColour;  // the tint's colour
+  uint32_t tintWeight;  // 255 - tint amount in each colour byte
+  uint32_t toneTarget;  // 255 for a tone >= 0, else 0, per channel
+  uint32_t toneWeight;  // 255 - |tone| per channel
+};
+// maskWeights holds the clamped pattern weight of each pixel of the row (masked rows only).
+using BlendVectorRowFn = int (*)(const uint8_t* src, uint8_t* dst, int cols,
+                                 const uint8_t* maskWeights, const BlendVectorParams& params);
+// Index bits of the combined rows: those of the loop index below the grey bit.
+inline constexpr int kBlendVectorIndexCount = 16;
+// Rows by mode, mask and loop index; null where the scalar loop is as fast (the plain copy).
+struct BlendVectorRowSet {
+  BlendVectorRowFn rows[3][2][kBlendVectorIndexCount];
+};
+// Null when this build has no form of that level.
+const BlendVectorRowSet* Sse2BlendRows();
+const BlendVectorRowSet* Avx2BlendRows();
 
 }  // namespace sf

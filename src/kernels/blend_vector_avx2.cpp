@@ -16,6 +16,10 @@ struct Avx2Ops {
   static constexpr int kAllLanes = -1;
   static Reg Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const Reg*>(p)); }
   static void Store(uint8_t* p, Reg v) { _mm256_storeu_si256(reinterpret_cast<Reg*>(p), v); }
+  // Eight bytes widened to the eight 32-bit lanes.
+  static Reg LoadBytes32(const uint8_t* p) {
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+  }
   static Reg Zero() { return _mm256_setzero_si256(); }
   static Reg Set16(int16_t v) { return _mm256_set1_epi16(v); }
   static Reg Set32(int32_t v) { return _mm256_set1_epi32(v); }
@@ -29,6 +33,7 @@ struct Avx2Ops {
   static Reg Add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
   static Reg Sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
   static Reg Min16(Reg a, Reg b) { return _mm256_min_epi16(a, b); }
+  static Reg AddSatU8(Reg a, Reg b) { return _mm256_adds_epu8(a, b); }
   static Reg SubSatU8(Reg a, Reg b) { return _mm256_subs_epu8(a, b); }
   static Reg MaxU8(Reg a, Reg b) { return _mm256_max_epu8(a, b); }
   static Reg CmpEq8(Reg a, Reg b) { return _mm256_cmpeq_epi8(a, b); }
@@ -65,6 +70,11 @@ NormalVectorRows Avx2NormalRows() {
 
 EffectVectorRows Avx2EffectRows() { return MakeEffectRows<Avx2Ops>(); }
 
+const BlendVectorRowSet* Avx2BlendRows() {
+  static constexpr BlendVectorRowSet kRows = MakeBlendRowSet<Avx2Ops>();
+  return &kRows;
+}
+
 }  // namespace sf
 
 #else
@@ -72,6 +82,8 @@ EffectVectorRows Avx2EffectRows() { return MakeEffectRows<Avx2Ops>(); }
 namespace sf {
 NormalVectorRows Avx2NormalRows() { return {nullptr, nullptr, nullptr}; }
 EffectVectorRows Avx2EffectRows() { return {}; }
+
+const BlendVectorRowSet* Avx2BlendRows() { return nullptr; }
 }  // namespace sf
 
 #endif

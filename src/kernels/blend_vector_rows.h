@@ -4,32 +4,56 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+
+#include "kernels/blend_vector.h"
 
 namespace sf {
 namespace {
 
+// Per byte: trunc(x * w / 255), x and w being 0..255. The product is formed in 16-bit lanes and
+// divided by 255 exactly as (t * 0x8081) >> 23 (exact for t <= 65535).
+template <typename V>
+inline typename V::Reg MulBytes255(typename V::Reg x, typename V::Reg w) {
+  using Reg = typename V::Reg;
+  const Reg zero = V::Zero();
+  const Reg k8081 = V::Set16(static_cast<int16_t>(0x8081));
+  const Reg lo = V::template SrlI16<7>(
+      V::MulHiU16(V::MulLo16(V::UnpackLo8(x, zero), V::UnpackLo8(w, zero)), k8081));
+  const Reg hi = V::template SrlI16<7>(
+      V::MulHiU16(V::MulLo16(V::UnpackHi8(x, zero), V::UnpackHi8(w, zero)), k8081));
+  return V::PackUs16(lo, hi);
+}
+
+// Per 32-bit lane: trunc(a * b / 255), a and b being 0..255 (the upper 16 bits stay 0).
+template <typename V>
+inline typename V::Reg MulLanes255(typename V::Reg a, typename V::Reg b) {
+  return V::template SrlI16<7>(
+      V::MulHiU16(V::MulLo16(a, b), V::Set16(static_cast<int16_t>(0x8081))));
+}
+
 // Per byte: d + trunc(w * (s - d) / 255), w being the weight of that byte's lane. The distance
-// |s - d| is weighted unsigned in 16-bit lanes, divided by 255 exactly as (t * 0x8081) >> 23
-// (exact for t <= 65535), and added or taken away by the sign.
+// |s - d| is weighted unsigned and added or taken away by the sign, which truncates toward zero
+// as the signed lookup rows do.
 template <typename V>
 inline typename V::Reg BlendBytes(typename V::Reg s, typename V::Reg d, typename V::Reg w) {
   using Reg = typename V::Reg;
   const Reg distance = V::Or(V::SubSatU8(s, d), V::SubSatU8(d, s));
   const Reg down = V::CmpEq8(V::MaxU8(s, d), d);  // all ones where s <= d
-  const Reg zero = V::Zero();
-  const Reg k8081 = V::Set16(static_cast<int16_t>(0x8081));
-  const Reg lo = V::template SrlI16<7>(
-      V::MulHiU16(V::MulLo16(V::UnpackLo8(distance, zero), V::UnpackLo8(w, zero)), k8081));
-  const Reg hi = V::template SrlI16<7>(
-      V::MulHiU16(V::MulLo16(V::UnpackHi8(distance, zero), V::UnpackHi8(w, zero)), k8081));
-  const Reg q = V::PackUs16(lo, hi);
+  const Reg q = MulBytes255<V>(distance, w);
   return V::Add8(d, V::Sub8(V::Xor(q, down), down));  // d + q, or d - q where s <= d
+}
+
+// The weight of each pixel's 32-bit lane (0..255) put into its blue, green and red bytes; the
+// alpha byte weighs 0.
+template <typename V>
+inline typename V::Reg SpreadWeight(typename V::Reg a) {
+  return V::Or(V::Or(a, V::template SllI32<8>(a)), V::template SllI32<16>(a));
 }
 
 template <typename V>
 int NormalRowSrcAlpha(const uint8_t* src, uint8_t* dst, int cols, int) {
   using Reg = typename V::Reg;
-  const Reg colourBytes = V::Set32(0x00FFFFFF);
   const Reg alphaBytes = V::Set32(static_cast<int32_t>(0xFF000000));
   int i = 0;
   for (; i + V::kPixels <= cols; i += V::kPixels) {
@@ -43,9 +67,7 @@ int NormalRowSrcAlpha(const uint8_t* src, uint8_t* dst, int cols, int) {
     }
     // Colour lanes weigh sa; the alpha lane weighs 255 where sa is 255 (the pixel is copied
     // whole) and 0 elsewhere (the destination keeps its alpha).
-    const Reg spread = V::Or(sa, V::template SllI32<8>(sa));
-    const Reg w = V::Or(V::And(V::Or(spread, V::template SllI32<16>(spread)), colourBytes),
-                        V::And(opaque, alphaBytes));
+    const Reg w = V::Or(SpreadWeight<V>(sa), V::And(opaque, alphaBytes));
     const Reg d = V::Load(dst + i * 4);
     V::Store(dst + i * 4, BlendBytes<V>(s, d, w));
   }
@@ -82,13 +104,8 @@ inline typename V::Reg ColourWeights(typename V::Reg s, int alpha) {
     return V::Set32((kConstAlpha ? alpha : 255) * 0x010101);
   } else {
     Reg sa = V::template SrlI32<24>(s);
-    if constexpr (kConstAlpha) {
-      // trunc(sa * alpha / 255) in the low 16-bit lane of each pixel; the high lane stays 0.
-      sa = V::template SrlI16<7>(
-          V::MulHiU16(V::MulLo16(sa, V::Set32(alpha)), V::Set16(static_cast<int16_t>(0x8081))));
-    }
-    const Reg spread = V::Or(sa, V::template SllI32<8>(sa));
-    return V::Or(spread, V::template SllI32<16>(sa));
+    if constexpr (kConstAlpha) sa = MulLanes255<V>(sa, V::Set32(alpha));
+    return SpreadWeight<V>(sa);
   }
 }
 
@@ -168,6 +185,90 @@ EffectVectorRows MakeEffectRows() {
   return {{&ScreenToneRow<V, false, false>, &ScreenToneRow<V, true, false>,
            &ScreenToneRow<V, false, true>, &ScreenToneRow<V, true, true>},
           &ReverseFilterRow<V>};
+}
+
+// One loop of modes 0 to 2 on whole vectors, built from the stages its effects need: the weight
+// (source alpha, constant alpha, pattern), the source colour moved toward the tint and then the
+// tone, and the mode's blend. Every stage rounds as the scalar lookup rows do, so the bytes are
+// the scalar loop's.
+template <typename V, int kMode, bool kMask, bool kSrcAlpha, bool kConstAlpha, bool kTint,
+          bool kTone>
+int BlendRow(const uint8_t* src, uint8_t* dst, int cols, const uint8_t* maskWeights,
+             const BlendVectorParams& params) {
+  using Reg = typename V::Reg;
+  // Only the masked plain loop stores whole pixels, alpha byte included, at full weight (the
+  // unmasked one with source alpha alone has a row of its own).
+  constexpr bool kCopiesOpaque =
+      kMode == 0 && !kConstAlpha && !kTint && !kTone && (kMask ? !kSrcAlpha : kSrcAlpha);
+  // Weight 255 in every lane: the colour goes in as it is.
+  constexpr bool kFullWeight = !kSrcAlpha && !kConstAlpha && !kMask;
+  const Reg constAlpha = V::Set32(kConstAlpha ? params.alpha : 255);
+  const Reg tintColour = V::Set32(static_cast<int32_t>(params.tintColour));
+  const Reg tintWeight = V::Set32(static_cast<int32_t>(params.tintWeight));
+  const Reg toneTarget = V::Set32(static_cast<int32_t>(params.toneTarget));
+  const Reg toneWeight = V::Set32(static_cast<int32_t>(params.toneWeight));
+  const Reg colourBytes = V::Set32(0x00FFFFFF);
+  const Reg opaque = V::Set32(255);
+  int i = 0;
+  for (; i + V::kPixels <= cols; i += V::kPixels) {
+    const Reg s = V::Load(src + i * 4);
+    Reg a = constAlpha;
+    if constexpr (kSrcAlpha) {
+      a = V::template SrlI32<24>(s);
+      if constexpr (kConstAlpha) a = MulLanes255<V>(a, constAlpha);
+    }
+    if constexpr (kMask) {
+      const Reg m = V::LoadBytes32(maskWeights + i);
+      a = (kSrcAlpha || kConstAlpha) ? MulLanes255<V>(m, a) : m;
+    }
+    if constexpr (kSrcAlpha || kMask) {
+      if (V::MoveMask8(V::CmpEq32(a, V::Zero())) == V::kAllLanes) continue;
+    }
+    Reg w = SpreadWeight<V>(a);
+    if constexpr (kCopiesOpaque) {
+      const Reg whole = V::CmpEq32(a, opaque);
+      if (V::MoveMask8(whole) == V::kAllLanes) {
+        V::Store(dst + i * 4, s);
+        continue;
+      }
+      w = V::Or(w, V::AndNot(colourBytes, whole));  // alpha lane 255 where copied whole
+    }
+    Reg c = s;
+    if constexpr (kTint) c = BlendBytes<V>(c, tintColour, tintWeight);
+    if constexpr (kTone) c = BlendBytes<V>(c, toneTarget, toneWeight);
+    const Reg d = V::Load(dst + i * 4);
+    if constexpr (kMode == 0) {
+      V::Store(dst + i * 4, BlendBytes<V>(c, d, w));
+    } else {
+      const Reg q = kFullWeight ? V::And(c, colourBytes) : MulBytes255<V>(c, w);
+      V::Store(dst + i * 4, kMode == 1 ? V::AddSatU8(d, q) : V::SubSatU8(d, q));
+    }
+  }
+  return i;
+}
+
+// The row of loop `kIndex` (bits: 1 source alpha, 2 constant alpha, 4 tint, 8 tone); none for
+// the plain copy of mode 0, which moves whole rows.
+template <typename V, int kMode, bool kMask, int kIndex>
+constexpr BlendVectorRowFn CombinedRow() {
+  if constexpr (kMode == 0 && !kMask && kIndex == 0) {
+    return nullptr;
+  } else {
+    return &BlendRow<V, kMode, kMask, (kIndex & 1) != 0, (kIndex & 2) != 0, (kIndex & 4) != 0,
+                     (kIndex & 8) != 0>;
+  }
+}
+
+template <typename V, int... kIndex>
+constexpr BlendVectorRowSet MakeBlendRowSet(std::integer_sequence<int, kIndex...>) {
+  return {{{{CombinedRow<V, 0, false, kIndex>()...}, {CombinedRow<V, 0, true, kIndex>()...}},
+           {{CombinedRow<V, 1, false, kIndex>()...}, {CombinedRow<V, 1, true, kIndex>()...}},
+           {{CombinedRow<V, 2, false, kIndex>()...}, {CombinedRow<V, 2, true, kIndex>()...}}}};
+}
+
+template <typename V>
+constexpr BlendVectorRowSet MakeBlendRowSet() {
+  return MakeBlendRowSet<V>(std::make_integer_sequence<int, kBlendVectorIndexCount>{});
 }
 
 }  // namespace

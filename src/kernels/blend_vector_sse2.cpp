@@ -4,6 +4,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
+#include <cstring>
+
 #include "kernels/blend_vector_rows.h"
 
 namespace sf {
@@ -15,6 +17,14 @@ struct Sse2Ops {
   static constexpr int kAllLanes = 0xFFFF;
   static Reg Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const Reg*>(p)); }
   static void Store(uint8_t* p, Reg v) { _mm_storeu_si128(reinterpret_cast<Reg*>(p), v); }
+  // Four bytes widened to the four 32-bit lanes.
+  static Reg LoadBytes32(const uint8_t* p) {
+    uint32_t bytes;
+    std::memcpy(&bytes, p, 4);
+    const Reg zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), zero),
+                              zero);
+  }
   static Reg Zero() { return _mm_setzero_si128(); }
   static Reg Set16(int16_t v) { return _mm_set1_epi16(v); }
   static Reg Set32(int32_t v) { return _mm_set1_epi32(v); }
@@ -28,6 +38,7 @@ struct Sse2Ops {
   static Reg Add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
   static Reg Sub16(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
   static Reg Min16(Reg a, Reg b) { return _mm_min_epi16(a, b); }
+  static Reg AddSatU8(Reg a, Reg b) { return _mm_adds_epu8(a, b); }
   static Reg SubSatU8(Reg a, Reg b) { return _mm_subs_epu8(a, b); }
   static Reg MaxU8(Reg a, Reg b) { return _mm_max_epu8(a, b); }
   static Reg CmpEq8(Reg a, Reg b) { return _mm_cmpeq_epi8(a, b); }
@@ -64,6 +75,11 @@ NormalVectorRows Sse2NormalRows() {
 
 EffectVectorRows Sse2EffectRows() { return MakeEffectRows<Sse2Ops>(); }
 
+const BlendVectorRowSet* Sse2BlendRows() {
+  static constexpr BlendVectorRowSet kRows = MakeBlendRowSet<Sse2Ops>();
+  return &kRows;
+}
+
 }  // namespace sf
 
 #else
@@ -71,6 +87,8 @@ EffectVectorRows Sse2EffectRows() { return MakeEffectRows<Sse2Ops>(); }
 namespace sf {
 NormalVectorRows Sse2NormalRows() { return {nullptr, nullptr, nullptr}; }
 EffectVectorRows Sse2EffectRows() { return {}; }
+
+const BlendVectorRowSet* Sse2BlendRows() { return nullptr; }
 }  // namespace sf
 
 #endif

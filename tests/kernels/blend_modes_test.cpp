@@ -160,28 +160,34 @@ TEST_P(BlendModesTest, OtherModeLoopsAgreeWithReference) {
   }
 }
 
-// The vector loops on wide rows, at every alignment and with the image cut at each edge.
+// The vector loops on wide rows, at every alignment and with the image cut at each edge: modes 0
+// to 2, with and without the mask, with each mix of source alpha, constant alpha, tint and tone,
+// and screen with tone with either alpha or both.
 TEST_P(BlendModesTest, VectorLoopsAgreeWithReferenceOnWideRows) {
   std::mt19937 rng(77);
-  for (int rep = 0; rep < 300; ++rep) {
-    test::BlitCase c = test::RandomBlitCase(rng);
-    FullBlitRecord& r = c.record;
-    r.dstWidth = 40 + rep % 37;
-    r.dstHeight = 6;
-    r.srcWidth = 20 + rep % 61;
-    r.srcHeight = 5;
-    c.dst = test::RandomPixels(rng, r.dstWidth * r.dstHeight);
-    c.src = test::RandomSpritePixels(rng, r.srcWidth * r.srcHeight);
-    r.originX = r.originY = 0;
-    c.destX = rep % 23 - 11;
-    r.destY = rep % 5 - 2;
-    // Normal mode with source or constant alpha, screen with tone with either or both.
-    if (rep % 2) {
-      test::ForceCombination(rng, c, 0, false, 1 + rep / 2 % 2);
-    } else {
-      test::ForceCombination(rng, c, 4, false, rep / 2 % 4);
+  for (int mode : {0, 1, 2, 4}) {
+    for (int masked = 0; masked < (mode == 4 ? 1 : 2); ++masked) {
+      for (int index = 0; index < (mode == 4 ? 4 : 16); ++index) {
+        for (int rep = 0; rep < 12; ++rep) {
+          test::BlitCase c = test::RandomBlitCase(rng);
+          FullBlitRecord& r = c.record;
+          r.dstWidth = 40 + rep * 29 % 37;
+          r.dstHeight = 6;
+          // Some rows run past one pass of pattern weights.
+          r.srcWidth = rep == 0 ? 300 : 20 + rep * 17 % 61;
+          if (rep == 0) r.dstWidth = 310;
+          r.srcHeight = 5;
+          c.dst = test::RandomPixels(rng, r.dstWidth * r.dstHeight);
+          c.src = test::RandomSpritePixels(rng, r.srcWidth * r.srcHeight);
+          r.originX = r.originY = 0;
+          c.destX = rep % 23 - 11;
+          r.destY = rep % 5 - 2;
+          test::ForceCombination(rng, c, mode, masked, index);
+          ASSERT_TRUE(test::MatchesReference(c))
+              << "mode " << mode << " mask " << masked << " index " << index << " rep " << rep;
+        }
+      }
     }
-    ASSERT_TRUE(test::MatchesReference(c)) << rep;
   }
 }
 
@@ -189,23 +195,51 @@ INSTANTIATE_TEST_SUITE_P(Levels, BlendModesTest, ::testing::ValuesIn(test::Vecto
                          test::VectorLevelName);
 
 // The row bodies only touch whole vectors inside the row: the guard pixels after it stay, and
-// the rows are read from exactly sized buffers (the address checker sees any read past them).
+// the rows (and pattern weights) are read from exactly sized buffers (the address checker sees
+// any read past them).
 TEST(BlendVectorRowsTest, StayInsideTheRow) {
   std::mt19937 rng(3);
   std::vector<NormalVectorRows> sets;
-  if (BestBlendVectorLevel() >= BlendVectorLevel::kSse2) sets.push_back(Sse2NormalRows());
-  if (BestBlendVectorLevel() >= BlendVectorLevel::kAvx2) sets.push_back(Avx2NormalRows());
-  for (const NormalVectorRows& rows : sets) {
-    for (int cols = 0; cols < 40; ++cols) {
-      for (NormalVectorRowFn fn : {rows.srcAlpha, rows.constAlpha}) {
-        const std::vector<uint32_t> src = test::RandomSpritePixels(rng, cols);
-        std::vector<uint32_t> dst(cols + 8, 0xDEADBEEF);
-        const int done = fn(reinterpret_cast<const uint8_t*>(src.data()),
-                            reinterpret_cast<uint8_t*>(dst.data()), cols, 100);
-        EXPECT_LE(done, cols);
-        EXPECT_GT(done, cols - 8);
-        for (int i = cols; i < cols + 8; ++i) ASSERT_EQ(dst[i], 0xDEADBEEF) << cols;
+  std::vector<const BlendVectorRowSet*> combined;
+  if (BestBlendVectorLevel() >= BlendVectorLevel::kSse2) {
+    sets.push_back(Sse2NormalRows());
+    combined.push_back(Sse2BlendRows());
+  }
+  if (BestBlendVectorLevel() >= BlendVectorLevel::kAvx2) {
+    sets.push_back(Avx2NormalRows());
+    combined.push_back(Avx2BlendRows());
+  }
+  const BlendVectorParams params{100, 0x102030, 0x808080, 0xFF00FF, 0x4080C0};
+  for (int cols = 0; cols < 40; ++cols) {
+    std::vector<BlendVectorRowFn> rowFns;
+    std::vector<NormalVectorRowFn> normalFns;
+    for (const NormalVectorRows& rows : sets)
+      normalFns.insert(normalFns.end(), {rows.srcAlpha, rows.constAlpha});
+    for (const BlendVectorRowSet* set : combined) {
+      for (const auto& mode : set->rows) {
+        for (const auto& family : mode) {
+          for (BlendVectorRowFn fn : family) {
+            if (fn != nullptr) rowFns.push_back(fn);
+          }
+        }
       }
+    }
+    const std::vector<uint32_t> src = test::RandomSpritePixels(rng, cols);
+    std::vector<uint8_t> weights(cols);
+    for (uint8_t& w : weights) w = static_cast<uint8_t>(rng());
+    const auto check = [&](auto&& run) {
+      std::vector<uint32_t> dst(cols + 8, 0xDEADBEEF);
+      const int done =
+          run(reinterpret_cast<const uint8_t*>(src.data()), reinterpret_cast<uint8_t*>(dst.data()));
+      EXPECT_LE(done, cols);
+      EXPECT_GT(done, cols - 8);
+      for (int i = cols; i < cols + 8; ++i) ASSERT_EQ(dst[i], 0xDEADBEEF) << cols;
+    };
+    for (NormalVectorRowFn fn : normalFns) {
+      check([&](const uint8_t* s, uint8_t* d) { return fn(s, d, cols, 100); });
+    }
+    for (BlendVectorRowFn fn : rowFns) {
+      check([&](const uint8_t* s, uint8_t* d) { return fn(s, d, cols, weights.data(), params); });
     }
   }
 }
