@@ -1,7 +1,10 @@
 // The full-feature blit's row loops over whole screens, scalar and vector, and the in-place
 // reverse filter, each beside a memcpy of the same image bytes timed in the same run
-// (vs_memcpy = pixels/s over memcpy pixels/s).
+// (vs_memcpy = pixels/s over memcpy pixels/s). The combinations a game draws most are also run
+// beside pixman's nearest composite (vs_pixman = blend pixels/s over pixman's pixels/s in the
+// same run).
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
 #include <chrono>
 #include <initializer_list>
@@ -32,14 +35,15 @@ Screens MakeScreens(int pixels) {
 }
 
 // Times draw() over a width x height screen at a vector level, beside a memcpy of its bytes.
+// Returns the nanoseconds per draw, 0 when the level is missing.
 template <typename Draw>
-void TimeScreens(benchmark::State& state, int width, int height, BlendVectorLevel level,
-                 Draw&& draw) {
+double TimeScreens(benchmark::State& state, int width, int height, BlendVectorLevel level,
+                   Draw&& draw) {
   static const bool tablesBuilt = (sf::BuildBlendTables(), true);
   (void)tablesBuilt;
   if (level > sf::BestBlendVectorLevel()) {
     state.SkipWithError("this processor lacks the vector level");
-    return;
+    return 0;
   }
   sf::SetBlendVectorLevel(level);
   Screens screens = MakeScreens(width * height);
@@ -58,6 +62,7 @@ void TimeScreens(benchmark::State& state, int width, int height, BlendVectorLeve
       pixels * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["vs_memcpy"] = memcpyNs / drawNs;
   sf::SetBlendVectorLevel(sf::BestBlendVectorLevel());
+  return drawNs;
 }
 
 // Arguments: width, height, blend mode, source alpha (0/1), constant alpha, vector level.
@@ -139,5 +144,179 @@ BENCHMARK(BM_ReverseFilter)->Name("Filter/Reverse")->Apply([](auto* b) {
   }
   b->ArgNames({"w", "h", "reverse", "alpha", "level"});
 });
+
+// ---- The combinations beside pixman ----
+
+constexpr int kComboWidth = 1280, kComboHeight = 720;
+
+// pixman's composite that stands for a combination: OVER with a solid 50 % mask for source
+// alpha times a constant alpha, OVER for the toned and tinted forms, OVER through an 8-bit mask
+// for the masked forms, ADD for modes 1 and 2.
+enum class PixmanReference { kOverSolidMask, kOver, kOverA8Mask, kAdd };
+
+struct Combination {
+  int mode;
+  int srcAlpha;
+  int alpha;
+  bool tone;
+  bool tint;
+  bool mask;
+  PixmanReference reference;
+};
+
+constexpr Combination kCombinations[] = {
+    {0, 1, 128, false, false, false, PixmanReference::kOverSolidMask},  // fading sprite
+    {0, 1, 255, true, false, false, PixmanReference::kOver},            // darkened character
+    {0, 1, 255, false, true, false, PixmanReference::kOver},            // tinted character
+    {0, 1, 128, true, false, false, PixmanReference::kOverSolidMask},   // fading, darkened
+    {0, 0, 255, false, false, true, PixmanReference::kOverA8Mask},      // transition
+    {0, 1, 255, false, false, true, PixmanReference::kOverA8Mask},      // transition of a sprite
+    {1, 0, 255, false, false, false, PixmanReference::kAdd},            // additive light
+    {1, 1, 255, false, false, false, PixmanReference::kAdd},
+    {2, 0, 255, false, false, false, PixmanReference::kAdd},  // subtractive shade
+    {2, 1, 255, false, false, false, PixmanReference::kAdd},
+};
+
+// A wipe's pattern over the screen: a diagonal ramp, as a transition's mask has.
+std::vector<uint8_t> WipePattern() {
+  std::vector<uint8_t> mask(static_cast<size_t>(kComboWidth) * kComboHeight);
+  for (int y = 0; y < kComboHeight; ++y) {
+    for (int x = 0; x < kComboWidth; ++x) {
+      mask[static_cast<size_t>(y) * kComboWidth + x] = static_cast<uint8_t>((x + y) / 8);
+    }
+  }
+  return mask;
+}
+
+// pixman images over the same pixels: 32-bit ARGB, the pattern as 8-bit alpha.
+class PixmanImages {
+ public:
+  PixmanImages(Screens& screens, std::vector<uint8_t>& pattern) {
+    src_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, kComboWidth, kComboHeight, screens.src.data(),
+                                    kComboWidth * 4);
+    dst_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, kComboWidth, kComboHeight, screens.dst.data(),
+                                    kComboWidth * 4);
+    mask_ = pixman_image_create_bits(PIXMAN_a8, kComboWidth, kComboHeight,
+                                     reinterpret_cast<uint32_t*>(pattern.data()), kComboWidth);
+    const pixman_color_t half = {0, 0, 0, 0x8080};
+    solid_ = pixman_image_create_solid_fill(&half);
+  }
+  ~PixmanImages() {
+    for (pixman_image_t* image : {src_, dst_, mask_, solid_}) pixman_image_unref(image);
+  }
+  PixmanImages(const PixmanImages&) = delete;
+  PixmanImages& operator=(const PixmanImages&) = delete;
+
+  void Composite(PixmanReference reference) {
+    const pixman_op_t op = reference == PixmanReference::kAdd ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    pixman_image_t* mask = reference == PixmanReference::kOverSolidMask ? solid_
+                           : reference == PixmanReference::kOverA8Mask  ? mask_
+                                                                        : nullptr;
+    pixman_image_composite32(op, src_, mask, dst_, 0, 0, 0, 0, 0, 0, kComboWidth, kComboHeight);
+  }
+
+ private:
+  pixman_image_t* src_;
+  pixman_image_t* dst_;
+  pixman_image_t* mask_;
+  pixman_image_t* solid_;
+};
+
+// Nanoseconds per pixman composite over the screen.
+double PixmanNanoseconds(PixmanReference reference, std::vector<uint8_t>& pattern) {
+  constexpr int kRuns = 30;
+  Screens screens = MakeScreens(kComboWidth * kComboHeight);
+  PixmanImages pixman(screens, pattern);
+  pixman.Composite(reference);
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < kRuns; ++i) {
+    pixman.Composite(reference);
+    benchmark::ClobberMemory();
+  }
+  return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kRuns;
+}
+
+// Arguments: combination, vector level.
+void BM_BlendCombination(benchmark::State& state) {
+  const Combination& combo = kCombinations[state.range(0)];
+  std::vector<uint8_t> pattern = WipePattern();
+  const double pixmanNs = PixmanNanoseconds(combo.reference, pattern);
+  const double drawNs = TimeScreens(
+      state, kComboWidth, kComboHeight, static_cast<BlendVectorLevel>(state.range(1)),
+      [&](Screens& screens) {
+        sf::FullBlitRecord r{};
+        r.dstPixels = screens.dst.data();
+        r.dstWidth = r.srcWidth = kComboWidth;
+        r.dstHeight = r.srcHeight = kComboHeight;
+        r.srcPixels = screens.src.data();
+        r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
+        r.blendMode = combo.mode;
+        r.useSrcAlpha = combo.srcAlpha;
+        r.alpha = combo.alpha;
+        if (combo.tone) r.toneR = r.toneG = r.toneB = -96;
+        if (combo.tint) {
+          r.colourR = 255;
+          r.colourG = 160;
+          r.colourB = 64;
+          r.colourAmount = 96;
+        }
+        if (combo.mask) {
+          r.mask = sf::TileMask{pattern.data(), 0, 0, kComboWidth, kComboHeight, 0, 0, 0};
+        }
+        sf::FullBlit(0, r);
+      });
+  if (drawNs > 0) state.counters["vs_pixman"] = pixmanNs / drawNs;
+}
+
+// Argument: the pixman reference.
+void BM_PixmanComposite(benchmark::State& state) {
+  std::vector<uint8_t> pattern = WipePattern();
+  Screens screens = MakeScreens(kComboWidth * kComboHeight);
+  PixmanImages pixman(screens, pattern);
+  const auto reference = static_cast<PixmanReference>(state.range(0));
+  for (auto _ : state) {
+    pixman.Composite(reference);
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels_per_s"] = benchmark::Counter(
+      static_cast<double>(kComboWidth) * kComboHeight * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
+}
+
+void ComboLevels(benchmark::internal::Benchmark* b, int combination) {
+  for (BlendVectorLevel level : {kScalar, kSse2, kAvx2}) {
+    b->Args({combination, static_cast<int>(level)});
+  }
+  b->ArgNames({"combo", "level"});
+}
+
+BENCHMARK(BM_BlendCombination)->Name("BlendSourceTimesConstantAlpha")->Apply([](auto* b) {
+  ComboLevels(b, 0);
+});
+BENCHMARK(BM_BlendCombination)->Name("BlendSourceAlphaTone")->Apply([](auto* b) {
+  ComboLevels(b, 1);
+});
+BENCHMARK(BM_BlendCombination)->Name("BlendSourceAlphaTint")->Apply([](auto* b) {
+  ComboLevels(b, 2);
+});
+BENCHMARK(BM_BlendCombination)->Name("BlendSourceTimesConstantAlphaTone")->Apply([](auto* b) {
+  ComboLevels(b, 3);
+});
+BENCHMARK(BM_BlendCombination)->Name("BlendMask")->Apply([](auto* b) { ComboLevels(b, 4); });
+BENCHMARK(BM_BlendCombination)->Name("BlendMaskSourceAlpha")->Apply([](auto* b) {
+  ComboLevels(b, 5);
+});
+BENCHMARK(BM_BlendCombination)->Name("BlendAdditive")->Apply([](auto* b) { ComboLevels(b, 6); });
+BENCHMARK(BM_BlendCombination)->Name("BlendAdditiveSourceAlpha")->Apply([](auto* b) {
+  ComboLevels(b, 7);
+});
+BENCHMARK(BM_BlendCombination)->Name("BlendSubtractive")->Apply([](auto* b) { ComboLevels(b, 8); });
+BENCHMARK(BM_BlendCombination)->Name("BlendSubtractiveSourceAlpha")->Apply([](auto* b) {
+  ComboLevels(b, 9);
+});
+BENCHMARK(BM_PixmanComposite)->Name("PixmanOverSolidMask")->Arg(0);
+BENCHMARK(BM_PixmanComposite)->Name("PixmanOver")->Arg(1);
+BENCHMARK(BM_PixmanComposite)->Name("PixmanOverA8Mask")->Arg(2);
+BENCHMARK(BM_PixmanComposite)->Name("PixmanAdd")->Arg(3);
 
 }  // namespace
