@@ -12,13 +12,6 @@ namespace {
 Backend activeBackend = Backend::kHeadless;
 bool selected = false;
 
-bool DisplayAvailable() {
-  if (!StartSdlVideo()) return false;
-  bool ok = SdlVideoHasDisplay();
-  StopSdlVideo();
-  return ok;
-}
-
 }  // namespace
 
 Backend SelectBackend() {
@@ -29,7 +22,7 @@ Backend SelectBackend() {
     activeBackend = Backend::kHeadless;
   } else if (forced && std::strcmp(forced, "sdl") == 0) {
     activeBackend = Backend::kSdl;
-  } else if (DisplayAvailable()) {
+  } else if (ProbeSdlDisplay()) {
     activeBackend = Backend::kSdl;
   } else {
     std::fprintf(stderr, "sunfable: no display could be opened; running headless\n");

@@ -16,7 +16,8 @@ struct SdlLeakCheckPause {
 #endif
 };
 
-// Starts the video subsystem; false (SDL_GetError tells why) when it cannot.
+// Starts the video subsystem with the engine's hints; false (SDL_GetError tells why) when it
+// cannot. A start that ProbeSdlDisplay kept is taken over instead of starting video again.
 bool StartSdlVideo();
 
 // Stops it, and SDL itself when nothing else of it runs.
@@ -25,5 +26,10 @@ void StopSdlVideo();
 // True when the started video reaches a real display: SDL's off-screen and dummy drivers and a
 // driver without displays do not count.
 bool SdlVideoHasDisplay();
+
+// Starts video to ask for a real display. When there is one the video stays started for the
+// next StartSdlVideo (the window's), so start-up initialises SDL video only once; otherwise it
+// is stopped again.
+bool ProbeSdlDisplay();
 
 }  // namespace sf::platform

@@ -16,10 +16,6 @@ namespace {
 class Video final : public VideoBackend {
  public:
   bool CreateWindow(int width, int height, std::string_view titleSjis) override {
-    // A closed window is a request to the engine, which may ask before it ends.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (!StartSdlVideo()) {
       std::fprintf(stderr, "sunfable: cannot start video: %s\n", SDL_GetError());
       return false;
