@@ -1,6 +1,9 @@
-// LZSS decoding against memcpy of the same output, and encoding of a save-sized block.
+// LZSS decoding against memcpy of the same output and beside libdeflate's inflate of the same
+// data, and encoding of a save-sized block.
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <random>
@@ -79,9 +82,10 @@ double MemcpySeconds(size_t bytes) {
   return MemcpyNanoseconds(from.data(), bytes) * 1e-9;
 }
 
+// Decodes the block once per iteration; returns the seconds per decode.
 template <typename Decode>
-void RunDecode(benchmark::State& state, const std::vector<uint8_t>& block, size_t outBytes,
-               Decode decode) {
+double RunDecode(benchmark::State& state, const std::vector<uint8_t>& block, size_t outBytes,
+                 Decode decode) {
   std::vector<uint8_t> output(outBytes);
   sf::MemBlock out{1, output.data()};
   const auto start = std::chrono::steady_clock::now();
@@ -97,6 +101,7 @@ void RunDecode(benchmark::State& state, const std::vector<uint8_t>& block, size_
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * outBytes));
   state.counters["memcpy_ratio"] = seconds / MemcpySeconds(outBytes);
   state.counters["packed_ratio"] = static_cast<double>(block.size()) / outBytes;
+  return seconds;
 }
 
 void BM_DecodeLzssPixels1280x720(benchmark::State& state) {
@@ -112,6 +117,89 @@ void BM_DecodeLzssBytes1MB(benchmark::State& state) {
   RunDecode(state, block, data.size(), sf::DecodeLzssBytesChecked);
 }
 BENCHMARK(BM_DecodeLzssBytes1MB)->Unit(benchmark::kMillisecond);
+
+// ---- The byte decoder beside libdeflate ----
+
+// Bytes drawn with low values more likely (the smaller of two random bytes): a pair of them
+// seldom repeats inside the window, so nearly every item is a literal, while their uneven
+// frequencies still give the inflate reference coded literals rather than stored blocks.
+std::vector<uint8_t> LiteralHeavyBytes(size_t size) {
+  std::mt19937 rng(4);
+  std::vector<uint8_t> data(size);
+  for (uint8_t& byte : data) byte = static_cast<uint8_t>(std::min(rng() & 255, rng() & 255));
+  return data;
+}
+
+// The data sets of the byte decoder, 1 MB each: literal-heavy, text-like, and picture bytes.
+std::vector<uint8_t> ByteDataSet(int which) {
+  if (which == 0) return LiteralHeavyBytes(1 << 20);
+  if (which == 1) return ScriptLikeBytes(1 << 20);
+  const std::vector<uint32_t> picture = RealisticPicture(512, 512);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(picture.data());
+  return std::vector<uint8_t>(bytes, bytes + picture.size() * 4);
+}
+
+std::vector<uint8_t> Deflated(const std::vector<uint8_t>& data) {
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(6);
+  std::vector<uint8_t> out(libdeflate_deflate_compress_bound(compressor, data.size()));
+  out.resize(
+      libdeflate_deflate_compress(compressor, data.data(), data.size(), out.data(), out.size()));
+  libdeflate_free_compressor(compressor);
+  return out;
+}
+
+// Inflates the block into out once per call; false when it does not give out.size() bytes.
+bool Inflate(libdeflate_decompressor* decompressor, const std::vector<uint8_t>& block,
+             std::vector<uint8_t>& out) {
+  size_t actual = 0;
+  return libdeflate_deflate_decompress(decompressor, block.data(), block.size(), out.data(),
+                                       out.size(), &actual) == LIBDEFLATE_SUCCESS &&
+         actual == out.size();
+}
+
+double InflateSeconds(const std::vector<uint8_t>& block, size_t outBytes) {
+  constexpr int kRuns = 20;
+  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+  std::vector<uint8_t> out(outBytes);
+  Inflate(decompressor, block, out);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRuns; ++i) {
+    Inflate(decompressor, block, out);
+    benchmark::ClobberMemory();
+  }
+  libdeflate_free_decompressor(decompressor);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRuns;
+}
+
+// Argument: the data set. vs_libdeflate = decoded bytes/s over libdeflate's in the same run.
+void BM_DecodeLzssByteData(benchmark::State& state) {
+  const std::vector<uint8_t> data = ByteDataSet(static_cast<int>(state.range(0)));
+  const std::vector<uint8_t> block = Encoded(data.data(), data.size(), false);
+  const double inflateSeconds = InflateSeconds(Deflated(data), data.size());
+  const double seconds = RunDecode(state, block, data.size(), sf::DecodeLzssBytesChecked);
+  state.counters["vs_libdeflate"] = inflateSeconds / seconds;
+}
+BENCHMARK(BM_DecodeLzssByteData)->Name("DecodeLzssLiteralHeavy")->Arg(0);
+BENCHMARK(BM_DecodeLzssByteData)->Name("DecodeLzssText")->Arg(1);
+BENCHMARK(BM_DecodeLzssByteData)->Name("DecodeLzssPixelBytes")->Arg(2);
+
+// Argument: the data set.
+void BM_LibdeflateInflate(benchmark::State& state) {
+  const std::vector<uint8_t> data = ByteDataSet(static_cast<int>(state.range(0)));
+  const std::vector<uint8_t> block = Deflated(data);
+  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+  std::vector<uint8_t> out(data.size());
+  for (auto _ : state) {
+    if (!Inflate(decompressor, block, out)) state.SkipWithError("inflate failed");
+    benchmark::ClobberMemory();
+  }
+  libdeflate_free_decompressor(decompressor);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+  state.counters["packed_ratio"] = static_cast<double>(block.size()) / data.size();
+}
+BENCHMARK(BM_LibdeflateInflate)->Name("LibdeflateInflateLiteralHeavy")->Arg(0);
+BENCHMARK(BM_LibdeflateInflate)->Name("LibdeflateInflateText")->Arg(1);
+BENCHMARK(BM_LibdeflateInflate)->Name("LibdeflateInflatePixelBytes")->Arg(2);
 
 void BM_EncodeLzssBytesSaveState(benchmark::State& state) {
   const std::vector<uint8_t> data = SaveStateLike(2600 * 1024);

@@ -50,29 +50,56 @@ uint64_t MaxOutputFor(size_t inputBytes) {
 template <typename Form>
 bool DecodeGroups(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, size_t size) {
   constexpr size_t kLongest = Form::kMaxCopy * Form::kUnit;
-  constexpr size_t kGroupInput = 1 + 8 * std::max<size_t>(Form::kLiteral, 2);
+  // Fixed-size moves of byte literals and references read and write up to 8 bytes beyond the
+  // item; the fast groups keep that much room on both sides.
+  constexpr size_t kMove = 8;
+  constexpr size_t kGroupInput = 1 + 8 * std::max<size_t>(Form::kLiteral, 2) + kMove;
   size_t pos = 0;
   // Groups that can neither run out of input nor reach the output's end skip those tests, and
-  // copy a reference as one fixed-size move when it does not overlap; the bytes moved beyond
-  // its length are overwritten by the items that follow.
-  while (static_cast<size_t>(inEnd - in) >= kGroupInput && size - pos >= 9 * kLongest) {
+  // copy items as fixed-size moves where they do not overlap what they copy; the bytes moved
+  // beyond an item are overwritten by the items that follow.
+  while (static_cast<size_t>(inEnd - in) >= kGroupInput && size - pos >= 9 * kLongest + kMove) {
     unsigned flags = *in++;
-    for (int bit = 0; bit < 8; ++bit, flags >>= 1) {
-      if (flags & 1) {
+    for (int items = 8; items > 0;) {
+      if constexpr (Form::kUnit == 1) {
+        // A run of literal flags is one 8-byte move.
+        const int run = std::min(std::countr_one(flags), items);
+        if (run > 0) {
+          std::memcpy(out + pos, in, kMove);
+          in += run;
+          pos += static_cast<size_t>(run);
+          flags >>= run;
+          items -= run;
+          continue;
+        }
+      } else if (flags & 1) {
         std::memcpy(out + pos, in, Form::kLiteral);
-        if constexpr (Form::kUnit == 4) out[pos + 3] = 0xFF;
+        out[pos + 3] = 0xFF;
         in += Form::kLiteral;
         pos += Form::kUnit;
+        flags >>= 1;
+        --items;
         continue;
       }
       const uint32_t word = static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8;
       in += 2;
+      flags >>= 1;
+      --items;
       const size_t back = (word >> 4) * Form::kUnit;
       const size_t length = ((word & 15) + Form::kMinCopy) * Form::kUnit;
       if (back > pos) return false;
       uint8_t* to = out + pos;
       if (back >= kLongest) {
         std::memcpy(to, to - back, kLongest);
+      } else if (back >= kMove) {
+        // Each 8-byte step reads only bytes written before it.
+        for (size_t i = 0; i < length; i += kMove) std::memcpy(to + i, to + i - back, kMove);
+      } else if constexpr (Form::kUnit == 1) {
+        // A short repeat: its first 8 bytes one at a time, then 8-byte steps that read a whole
+        // number of repeats back, which lies before what they write.
+        for (size_t i = 0; i < kMove; ++i) to[i] = to[i - back];
+        const size_t step = back * ((kMove + back - 1) / back);
+        for (size_t i = kMove; i < length; i += kMove) std::memcpy(to + i, to + i - step, kMove);
       } else {
         for (size_t i = 0; i < length; i += Form::kUnit) {
           std::memmove(to + i, to + i - back, Form::kUnit);
