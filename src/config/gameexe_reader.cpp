@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "base/debug_mode.h"
 #include "base/file_access.h"
@@ -10,6 +12,7 @@
 #include "base/sjis_string.h"
 #include "base/value_parse.h"
 #include "config/gameexe_config.h"
+#include "config/gameexe_init_values.h"
 
 namespace sf {
 
@@ -219,36 +222,76 @@ int ParseDebugKeys(const char* position, platform::MessageBoxOwner, int* errorFl
   return GameexeParseIntKeys(keys, position, errorFlag, outPosition);
 }
 
-// Every parser in the order the walk offers it a position. The transition-effect keys and the
-// other numbered tables together are key-family parser 3; their keys do not overlap, so their
-// order between themselves changes nothing.
-constexpr std::array<GameexeKeyParser, 12> kParsers = {
-    ParseMemoryKey,
-    ParseDebugKeys,
-    GameexeParseProgramKeys,    // 1
-    GameexeParseButtonKeys,     // 2
-    GameexeParseTableKeys,      // 3
-    GameexeParseWipeKeys,       // 3
-    GameexeParseTextKeys,       // 4
-    GameexeParseChoiceKeys,     // 5
-    GameexeParseInitValueKeys,  // 6
-    GameexeParseMsgWinKeys,     // 7
-    GameexeParseWakuKeys,       // 8
-    GameexeParseSysBtnKeys,     // 9
+// Every parser in the order the walk offers it a position, with the bytes that may follow "#" in
+// its keys and the first bytes of its keys written without "#" ("FOLDNAME.", the "SYSBTN_"
+// switches, "QUICK_SAVEDATA_USE=", "UNREADJUMP_STR="). A key beginning otherwise must be added
+// here, or the walk never offers it. The transition-effect keys and the other numbered tables
+// together are key-family parser 3; their keys do not overlap, so their order between
+// themselves changes nothing.
+struct KeyFamily {
+  GameexeKeyParser parser;
+  const char* afterHash;
+  const char* withoutHash;
+};
+constexpr KeyFamily kKeyFamilies[] = {
+    {ParseMemoryKey, "M", ""},
+    {ParseDebugKeys, "D", ""},
+    {GameexeParseProgramKeys, "ABCDEFGIKLMQRSTVWX", "F"},  // 1
+    {GameexeParseButtonKeys, "KMS", ""},                   // 2
+    {GameexeParseTableKeys, "CDHMNOPS", ""},               // 3
+    {GameexeParseWipeKeys, "S", ""},                       // 3
+    {GameexeParseTextKeys, "BDFGHILMNS", "QU"},            // 4
+    {GameexeParseChoiceKeys, "FSW", ""},                   // 5
+    {GameexeParseInitValueKeys, "ABCDEFGMSZ", ""},         // 6: the bank letters, "M[", "S["
+    {GameexeParseMsgWinKeys, "W", ""},                     // 7
+    {GameexeParseWakuKeys, "W", ""},                       // 8
+    {GameexeParseSysBtnKeys, "S", "S"},                    // 9
+};
+static_assert(std::size(kKeyFamilies) <= 16);
+
+constexpr bool HoldsAll(std::string_view set, std::string_view bytes) {
+  for (char byte : bytes) {
+    if (set.find(byte) == std::string_view::npos) return false;
+  }
+  return true;
+}
+static_assert(HoldsAll(kKeyFamilies[8].afterHash, kInitIntBankLetters));
+
+// For each pair of a key's first two bytes, the families (bit i: kKeyFamilies[i]) whose keys
+// may begin so: one lookup instead of offering every position to every family.
+struct FamilyLookup {
+  std::array<uint16_t, 256> afterHash{};
+  std::array<uint16_t, 256> withoutHash{};
 };
 
-bool CanStartKey(char byte) {
-  for (const char* start = kGameexeKeyStarts; *start != '\0'; ++start) {
-    if (*start == byte) return true;
+constexpr FamilyLookup MakeFamilyLookup() {
+  FamilyLookup lookup;
+  for (size_t i = 0; i < std::size(kKeyFamilies); ++i) {
+    for (const char* b = kKeyFamilies[i].afterHash; *b != '\0'; ++b) {
+      lookup.afterHash[static_cast<unsigned char>(*b)] |= static_cast<uint16_t>(1u << i);
+    }
+    for (const char* b = kKeyFamilies[i].withoutHash; *b != '\0'; ++b) {
+      lookup.withoutHash[static_cast<unsigned char>(*b)] |= static_cast<uint16_t>(1u << i);
+    }
   }
-  return false;
+  return lookup;
+}
+constexpr FamilyLookup kFamilyLookup = MakeFamilyLookup();
+
+// The families whose keys may begin at position.
+unsigned FamiliesAt(const char* position) {
+  if (position[0] == '#') return kFamilyLookup.afterHash[static_cast<unsigned char>(position[1])];
+  return kFamilyLookup.withoutHash[static_cast<unsigned char>(position[0])];
 }
 
-// Offers position to every parser in turn; 0 with *outPosition when one took a key.
-int OfferToParsers(const char* position, platform::MessageBoxOwner owner, int* errorFlag,
-                   const char** outPosition) {
-  for (GameexeKeyParser parser : kParsers) {
-    if (parser(position, owner, errorFlag, outPosition) == 0) return 0;
+// Offers position to the parsers of the families in turn; 0 with *outPosition when one took a
+// key.
+int OfferToParsers(unsigned families, const char* position, platform::MessageBoxOwner owner,
+                   int* errorFlag, const char** outPosition) {
+  for (size_t i = 0; families != 0; ++i, families >>= 1) {
+    if ((families & 1) && kKeyFamilies[i].parser(position, owner, errorFlag, outPosition) == 0) {
+      return 0;
+    }
   }
   return 1;
 }
@@ -328,11 +371,14 @@ int GameexeLoadText(int* textSize, MemBlock* text, platform::MessageBoxOwner own
 }
 
 int GameexeMatchKey(const char* key, const char* position, const char** end) {
-  // The first byte decides almost every try cheaply: the walk offers each position to every key.
-  if (key[0] != '\0' && key[0] != position[0]) return 1;
-  const int length = static_cast<int>(std::strlen(key));
-  if (length > 0 && StrDiffersN(key, position, length)) return 1;
-  *end = position + length;
+  // Keys are ASCII, so a byte-for-byte prefix test is the character test; it stops at the
+  // first differing byte (most tries fail within two bytes) and needs no key length. position
+  // is read only while it matches the key, never past its NUL.
+  size_t i = 0;
+  for (; key[i] != '\0'; ++i) {
+    if (key[i] != position[i]) return 1;
+  }
+  *end = position + i;
   return 0;
 }
 
@@ -346,7 +392,8 @@ int GameexeParseLines(const char* text, platform::MessageBoxOwner owner) {
       continue;
     }
     const char* next = nullptr;
-    if (CanStartKey(*position) && OfferToParsers(position, owner, &errorFlag, &next) == 0) {
+    const unsigned families = FamiliesAt(position);
+    if (families != 0 && OfferToParsers(families, position, owner, &errorFlag, &next) == 0) {
       // Line breaks inside a taken value still count, so later stops name the right line.
       line += CountLines(position, next);
       position = next;

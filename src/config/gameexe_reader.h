@@ -45,13 +45,9 @@ int GameexeMatchKey(const char* key, const char* position, const char** end);
 using GameexeKeyParser = int (*)(const char* position, platform::MessageBoxOwner owner,
                                  int* errorFlag, const char** outPosition);
 
-// The bytes a key may begin with: "#", and the first letters of the keys written without it
-// ("FOLDNAME.", "QUICK_SAVEDATA_USE=", the "SYSBTN_" switches, "UNREADJUMP_STR="). The walk
-// offers no other position to the parsers; a key beginning with another byte must be added here.
-constexpr char kGameexeKeyStarts[] = "#FQSU";
-
 // Walks the whole cleaned text: keys may stand anywhere, text that no parser takes is passed
-// over byte by byte. Returns 1 at the end of the text; 0 when a bad value stopped the walk (keys
+// over byte by byte. A position is offered only to the parsers whose keys may begin with its
+// first two bytes. Returns 1 at the end of the text; 0 when a bad value stopped the walk (keys
 // read before the stop keep their values). In debug mode the stop is reported as
 // "Gameexe.ini Err ( line )", in a box when owner is not kNone.
 int GameexeParseLines(const char* text, platform::MessageBoxOwner owner);
