@@ -370,18 +370,6 @@ int GameexeLoadText(int* textSize, MemBlock* text, platform::MessageBoxOwner own
   return cleaned;
 }
 
-int GameexeMatchKey(const char* key, const char* position, const char** end) {
-  // Keys are ASCII, so a byte-for-byte prefix test is the character test; it stops at the
-  // first differing byte (most tries fail within two bytes) and needs no key length. position
-  // is read only while it matches the key, never past its NUL.
-  size_t i = 0;
-  for (; key[i] != '\0'; ++i) {
-    if (key[i] != position[i]) return 1;
-  }
-  *end = position + i;
-  return 0;
-}
-
 int GameexeParseLines(const char* text, platform::MessageBoxOwner owner) {
   const char* position = text;
   int line = 1;

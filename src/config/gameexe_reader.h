@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <span>
 
 #include "base/memory.h"
@@ -34,8 +35,19 @@ int GameexeLoadText(int* textSize, MemBlock* text, platform::MessageBoxOwner own
 // ---- Walking the cleaned text ----
 
 // 0 when the text at position begins with key (byte for byte, case-sensitive; an empty key
-// matches at once), with *end behind the key. 1 otherwise, *end unchanged.
-int GameexeMatchKey(const char* key, const char* position, const char** end);
+// matches at once), with *end behind the key. 1 otherwise, *end unchanged. Inline, as every key
+// table walk calls it for each of its keys.
+inline int GameexeMatchKey(const char* key, const char* position, const char** end) {
+  // Keys are ASCII, so a byte-for-byte prefix test is the character test; it stops at the
+  // first differing byte (most tries fail within two bytes) and needs no key length. position
+  // is read only while it matches the key, never past its NUL.
+  size_t i = 0;
+  for (; key[i] != '\0'; ++i) {
+    if (key[i] != position[i]) return 1;
+  }
+  *end = position + i;
+  return 0;
+}
 
 // The contract of every key-family parser: called with the current position in the cleaned
 // text, the owner of any message box, the run's error flag and an out-position. Returns 1 when

@@ -235,7 +235,8 @@ int BlendRow(const uint8_t* src, uint8_t* dst, int cols, const uint8_t* maskWeig
     }
     Reg c = s;
     if constexpr (kTint) c = BlendBytes<V>(c, tintColour, tintWeight);
-    if constexpr (kTone) c = BlendBytes<V>(c, toneTarget, toneWeight);
+    // Each tone target is 0 or 255: toward 255, c + trunc(w * (255 - c) / 255) read backwards.
+    if constexpr (kTone) c = V::Xor(toneTarget, MulBytes255<V>(V::Xor(c, toneTarget), toneWeight));
     const Reg d = V::Load(dst + i * 4);
     if constexpr (kMode == 0) {
       V::Store(dst + i * 4, BlendBytes<V>(c, d, w));
