@@ -7,8 +7,8 @@
 #include "base/debug_log.h"
 #include "base/format.h"
 #include "config/gameexe_config.h"
-#include "graphics/full_blit.h"
 #include "graphics/grp_stack.h"
+#include "graphics/simple_blit.h"
 
 namespace sf {
 
@@ -68,6 +68,28 @@ void AllocScreenBank(ImageBankRecord& b, const char* tag) {
   }
 }
 
+// A zero-filled block for a width x height image under the bank tag; none for a side of 0 or
+// less, nor (reported) for a side beyond kImageBankMaxSide.
+MemBlock BankNewBlock(int bank, int width, int height) {
+  MemBlock block;
+  if (!SizeAllowed(width, height)) {
+    ReportOversize(bank, width, height);
+  } else if (width > 0 && height > 0) {
+    MemAlloc(block, ImageBytes(width, height), kBankTag);
+  }
+  return block;
+}
+
+// Makes block (from BankNewBlock, or empty) the bank's width x height image.
+void BankAdoptBlock(int bank, MemBlock block, int width, int height) {
+  ImageBankRecord& b = ImageBank[bank];
+  MemFree(b.block);
+  b.block = block;
+  b.width = SizeAllowed(width, height) ? width : 0;
+  b.height = SizeAllowed(width, height) ? height : 0;
+  NoteChange(bank);
+}
+
 }  // namespace
 
 ImageBankRecord ImageBank[kImageBankCount];
@@ -79,14 +101,10 @@ void BankEnsureSize(int bank, int width, int height) {
   ImageBankRecord& b = ImageBank[bank];
   if (b.block.handle != 0 && b.width == width && b.height == height) return;
   MemFree(b.block);
-  if (!SizeAllowed(width, height)) {
-    ReportOversize(bank, width, height);
-    b.width = b.height = 0;
-  } else {
-    if (width > 0 && height > 0) MemAlloc(b.block, ImageBytes(width, height), kBankTag);
-    b.width = width;
-    b.height = height;
-  }
+  b.block = BankNewBlock(bank, width, height);
+  // An image too large for a block leaves no size behind that later code could trust.
+  b.width = SizeAllowed(width, height) ? width : 0;
+  b.height = SizeAllowed(width, height) ? height : 0;
   NoteChange(bank);
 }
 
@@ -166,31 +184,27 @@ void BankCutRect(int source, int x1, int y1, int x2, int y2, int destination) {
   const int w = x2 - x1 + 1, h = y2 - y1 + 1;
   if (w <= 0 || h <= 0) return;
 
-  // The cut is made in a block of its own before the destination is freed, so that a bank cut
-  // into itself still reads its own pixels.
-  MemBlock cut;
-  MemAlloc(cut, ImageBytes(w, h), kBankTag);
-  if (cut.handle != 0 && s.block.handle != 0) {
-    FullBlitRecord r{};
-    r.dstPixels = cut.As<std::uint32_t>();
-    r.dstWidth = w;
-    r.dstHeight = h;
+  BankRecreateFrom(source, x1, y1, destination, w, h);
+}
+
+void BankRecreateFrom(int source, int x, int y, int destination, int width, int height) {
+  const ImageBankRecord& s = ImageBank[source];
+  MemBlock image = BankNewBlock(destination, width, height);
+  if (image.handle != 0 && s.block.handle != 0) {
+    SimpleBlitRecord r{};
+    r.dstPixels = image.As<std::uint32_t>();
+    r.dstWidth = width;
+    r.dstHeight = height;
     r.srcPixels = s.Pixels();
     r.srcWidth = s.width;
     r.srcHeight = s.height;
-    r.originX = x1;
-    r.originY = y1;
+    r.originX = x;
+    r.originY = y;
     r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
     r.alpha = 255;
-    r.blendMode = kBlendNormal;
-    FullBlit(0, r);
+    SimpleBlit(0, r);
   }
-  BankFree(destination);
-  ImageBankRecord& d = ImageBank[destination];
-  d.block = cut;
-  d.width = w;
-  d.height = h;
-  NoteChange(destination);
+  BankAdoptBlock(destination, image, width, height);
 }
 
 void BankSwap(int a, int b) {

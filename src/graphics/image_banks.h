@@ -53,6 +53,10 @@ void ResetImageBankHooks();
 void BankEnsureSize(int bank, int width, int height);
 // Frees the block and sets the size to 0. Callers pass banks 0 to 32.
 void BankFree(int bank);
+// Re-creates the destination as a zero-filled width x height image holding the source's pixels
+// from (x, y) on (an opaque copy; what lies beyond the source stays 0). The new image is made
+// before the old one is freed, so a bank may be re-created from itself.
+void BankRecreateFrom(int source, int x, int y, int destination, int width, int height);
 // Frees the bank and gives it a fresh block by the bank size rule; banks above 32 are ignored.
 void BankResizeByRule(int bank, int width, int height);
 // System initialisation: forgets the live halves without freeing them (bank 0 only when

@@ -2,8 +2,7 @@
 
 namespace sf {
 
-int ScreenChangedFlag = 0;
-int FullRedrawRequest = 0;
+int Bank0ChangedFlag = 0;
 
 void StepFadeInState(int) {}  // Stand-in: the fade-in
 void StepFadeOutState() {}    // Stand-in: the fade-out

@@ -4,12 +4,10 @@
 
 namespace sf {
 
-// A graphics operation changed the screen; the bytecode loop then shows a frame before it goes
-// on. Set by the graphics operations, cleared by the loop.
-extern int ScreenChangedFlag;
-
-// The next frame render redraws the whole screen and clears this.
-extern int FullRedrawRequest;
+// A graphics operation changed bank 0; the bytecode loop then shows a frame before it goes on.
+// Set by the graphics operations, cleared by the loop. (The whole-frame request is
+// FullRedrawFlag of graphics/redraw_map.h.)
+extern int Bank0ChangedFlag;
 
 // The step of FADEIN (word 0 of the state); pops when the 500 ms fade is over.
 void StepFadeInState(int mode);

@@ -4,7 +4,7 @@
 #include "base/timers.h"
 #include "graphics/grp_stack.h"
 #include "graphics/image_banks.h"
-#include "graphics/screen_state.h"
+#include "graphics/redraw_map.h"
 #include "interpreter/choice_waits.h"
 #include "interpreter/far_call.h"
 #include "interpreter/proc_state.h"
@@ -62,7 +62,7 @@ void StepExCallPop1() {
   HaikeiBufRestoreAfterExcall();
   HaikeiRestoreAfterExcall();
   RestoreObjSnapshot();
-  FullRedrawRequest = 1;
+  FullRedrawFlag = 1;
   WipeStartEffectNo(effect);
 }
 
@@ -87,7 +87,7 @@ void StepExCallPop3() {
   RestoreAnimClockCounters();
   LayerShakeRestoreAfterExcall();
   QuakeRestoreAfterExcall();
-  FullRedrawRequest = 1;
+  FullRedrawFlag = 1;
   RequestKeyResetFromInterpreter();
   if (SpecialCallKeepFlag == 0) LeaveSpecialCall();
   WindowBackDialogFlag = 0;

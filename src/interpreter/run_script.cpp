@@ -369,7 +369,7 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
   int held = 0;
   bool budgetEnded = false;
   UnhandledCommandFlag = 0;
-  ScreenChangedFlag = 0;
+  Bank0ChangedFlag = 0;
   NopRequestFlag = 0;
   ScriptStopRequest = 0;
 
@@ -402,7 +402,7 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
       Gvyk_event_loop_out_mod = kExitStopped;
       break;
     }
-    if (InterruptCallActive == 0 && ScreenChangedFlag != 0 &&
+    if (InterruptCallActive == 0 && Bank0ChangedFlag != 0 &&
         LiveStateBlock.displayUpdateMode == 0 && CurrentProcState() == kProcEvent) {
       SetProcState(kProcDisp, nullptr);
     }

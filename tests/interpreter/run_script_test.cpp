@@ -62,7 +62,7 @@ void RecordCommand(InterpContext&, SceneRecord&, int side) {
   lastHeader = CommandHeader;
   lastSide = side;
 }
-void ChangeScreen(InterpContext&, SceneRecord&, int) { ScreenChangedFlag = 1; }
+void ChangeScreen(InterpContext&, SceneRecord&, int) { Bank0ChangedFlag = 1; }
 void EnterTimeWait(InterpContext&, SceneRecord&, int) {
   PushCurrentProcState();
   SetProcState1(100, kProcTimeWait);
