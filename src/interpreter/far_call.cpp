@@ -356,7 +356,7 @@ void ReturnFromInterruptCall(InterpContext& ctx, SceneRecord& rec) {
   FarReturn(kFarCallInterrupt, ctx, rec);
   InterruptCallActive = 0;
   ScriptStopRequest = 1;
-  ScreenChangedFlag = 0;
+  Bank0ChangedFlag = 0;
 }
 
 void ReturnFromLoadCall(InterpContext& ctx, SceneRecord& rec) {
