@@ -8,4 +8,8 @@ namespace sf {
 // error beep after an error report, 4 the save sound, 5 the load sound, 6 the menu return.
 int PlaySystemSe(int n);
 
+// For the start-up report: 2 when "#SE." n names no sound (or n is out of range), 1 when its file
+// exists, 0 when it is missing, with the name copied to nameOut (kPathSize bytes).
+int CheckSeFile(char* nameOut, int n);
+
 }  // namespace sf

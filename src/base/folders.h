@@ -29,6 +29,7 @@ constexpr int kKindSlotWav = 27;
 constexpr int kKindSlotG00 = 13;
 constexpr int kKindSlotDat = 24;
 constexpr int kKindSlotPdt = 25;
+constexpr int kKindSlotM00 = 14;
 
 extern const char* const kKindFolderDefaults[kKindFolderSlots];
 
@@ -40,6 +41,8 @@ extern const int FoldNameKindSlot[kFoldNameKinds];
 constexpr int kFoldNameDat = 1;
 constexpr int kFoldNamePdt = 6;
 constexpr int kFoldNameG00 = 7;
+constexpr int kFoldNameM00 = 9;
+constexpr int kFoldNameWav = 10;
 
 // Copies the default kind folder names into KindFolderTable.
 void LoadKindFolderDefaults();

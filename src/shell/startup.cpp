@@ -23,6 +23,8 @@
 #include "shell/devices.h"
 #include "shell/engine_hooks.h"
 #include "shell/frame_driver.h"
+#include "shell/game_system.h"
+#include "shell/system_frame_step.h"
 #include "shell/window_proc.h"
 
 namespace sf {
@@ -113,6 +115,8 @@ void StartUpApp(const char* modulePath, const char* commandLine, int showCommand
   InstallEngineHooks();
   MemStartUp();
   AppStart.shutdownDone = 0;
+  GameStarted = 0;
+  SeenPackReloadFlag = 1;
 
   TakeProgramName(modulePath);
   PackCloseAll();

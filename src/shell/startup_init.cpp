@@ -384,6 +384,7 @@ void ShutdownSystem() {
   ShuttingDownFlag = 1;
   SaveFullScreenSize();
   StopAllSound();
+  SeenPackReloadFlag = 1;
   ReleaseGameSystem(1);
   CloseResolutionDialog();
   CloseAllDebugWindows();

@@ -1,15 +1,51 @@
 #include "shell/system_frame_step.h"
 
+#include "base/debug_mode.h"
+#include "base/timers.h"
+#include "debugger/source_debugger.h"
+#include "interpreter/proc_state.h"
+#include "interpreter/waits.h"
+#include "shell/devices.h"
+#include "shell/first_frame.h"
 #include "shell/frame_driver.h"
-#include "shell/startup_init.h"
+#include "shell/presentation.h"
 
 namespace sf {
 
+int GameStarted = 0;
 int LastAppliedMmxUse = 1;
 
-// Outside debug mode a clock override lasts one frame: the game step clears it before it runs.
+namespace {
+
+// The NOP states skip the common work of the states and go straight to the state step.
+bool IsNopState(int state) {
+  return state == kProcNop || state == kProcNopStartTime || state == kProcNopMessWaitStartTime;
+}
+
+void GameStep() {
+  if (!IsNopState(CurrentProcState())) {
+    StepTimers();
+    StepCounters();
+  }
+  if (SpecialCallPending == 0) StepProcState();
+}
+
+}  // namespace
+
 void SystemFrameStep() {
-  if (DebugModeFlag == 0) FrameClocks.clockOverride = 0;
+  if (FrameBuffer.Pixels() != nullptr) Presentation.presentedPixels = FrameBuffer.Pixels();
+  if (GameStarted == 0) {
+    StartGameFirstFrame();
+    GameStarted = 1;
+  }
+  // While the source debugger holds the interpreter the game does not step; outside debug mode a
+  // clock override lasts one frame.
+  if (DebugModeFlag != 0) {
+    if (SourceDebuggerHolds() != 0) return;
+  } else {
+    FrameClocks.clockOverride = 0;
+  }
+  GameStep();
 }
 
 }  // namespace sf

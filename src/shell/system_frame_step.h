@@ -3,9 +3,13 @@
 
 namespace sf {
 
-// Runs the first-frame start, the sound step, the skip keys, the interpreter's state step with
-// the frame render, the special-call triggers, the cursor steps, the hot keys and the title.
+// Starts the game on the first frame, runs the common per-frame work of the interpreter's states
+// (timers and counters), then steps the current state with its frame render unless a special
+// call is pending.
 void SystemFrameStep();
+
+// 0 until the first frame has started the game in this process; restarts do not clear it.
+extern int GameStarted;
 
 // The MMX switch the system step applied last; a change of the resolved setting is applied on
 // the next step.

@@ -30,11 +30,13 @@ const std::vector<std::string> kDeviceSteps = {
 const std::vector<std::string> kAfterStartUp = {"ReadSystemSave", "SetSoundOutputFormat",
                                                 "ApplyMenuChoice", "SetWindowMode"};
 const std::vector<std::string> kShutdownSteps = {
-    "ReleaseVoiceCaches", "StopSoundFaderThread", "VorbisLock",      "FreeD3dPlugin",
-    "ReleaseDirectSound", "CloseMovie",           "CloseCdAudio",    "ReleaseDirectShow",
-    "D3dSaveUseSetting",  "WriteSystemSave",      "ShutdownSystem",  "ReleaseFrameBuffer",
-    "FreeFonts",          "PackCloseAll",         "FreeBlendTables", "MemReportLeaks",
-    "DestroyMainWindow",  "ShutdownDone"};
+    "ReleaseVoiceCaches", "StopSoundFaderThread", "VorbisLock", "FreeD3dPlugin",
+    "ReleaseDirectSound", "CloseMovie", "CloseCdAudio", "ReleaseDirectShow", "D3dSaveUseSetting",
+    "WriteSystemSave", "ShutdownSystem",
+    // the game-system release inside the shutdown
+    "SeenPackIndex", "SceneData", "VarBlocks", "BankFreeAll", "TimersAndCounters", "ReleaseReport",
+    "ReleaseFrameBuffer", "FreeFonts", "PackCloseAll", "FreeBlendTables", "MemReportLeaks",
+    "DestroyMainWindow", "ShutdownDone"};
 
 // The steps of the creation without those of the start-up initialisation in the middle.
 std::vector<std::string> WithoutStartUpSteps(const std::vector<std::string>& steps) {

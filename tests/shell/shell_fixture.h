@@ -12,6 +12,7 @@
 #include "shell/shell_records.h"
 #include "shell/startup.h"
 #include "shell/startup_init.h"
+#include "shell/system_frame_step.h"
 #include "support/headless_session.h"
 #include "support/virtual_clock.h"
 
@@ -27,12 +28,15 @@ class ShellTest : public ::testing::Test {
     FrameClocks.waitClockPrevious = FrameClocks.animClockPrevious = 0;
     DebugModeFlag = 0;
     LiveStateBlock.mouseCursorShown = 1;
+    // The shell's frames run here without starting a game.
+    GameStarted = 1;
     // A memory error latched by an earlier test would show its box in this one.
     char text[kMemErrorTextSize];
     char caption[kMemErrorCaptionSize];
     MemTakeError(text, caption);
   }
   ~ShellTest() override {
+    GameStarted = 0;
     if (RedrawRectList.block.handle != 0) MemFree(RedrawRectList.block);
     RedrawRectList = {};
     ResetShellRecords();
