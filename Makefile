@@ -13,9 +13,11 @@ run: deps
 	./build/release/sunfable $(GAME)
 
 test: deps
+	bash tools/check-format.sh
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug -j $(JOBS)
+	bash tools/run-tests-shuffled.sh build/debug
 
 bench: deps
 	cmake --preset release -DSUNFABLE_BENCH=ON

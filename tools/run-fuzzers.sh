@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang and runs each for a fixed time
-# (FUZZ_SECONDS, default 20). Without clang it says so and succeeds: the targets need it.
+# (FUZZ_SECONDS, default 20). Without clang it says so and succeeds, except in CI (CI set), where
+# a missing fuzzer tool fails the run so that fuzzing cannot drop out unseen.
 # Each target's output goes to build/fuzz/logs; only a failing target's tail is printed, and
 # its crashing input is kept under build/fuzz/artifacts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v clang++ >/dev/null; then
+  if [ -n "${CI:-}" ]; then
+    echo "run-fuzzers: clang++ not found: CI needs it for the fuzz targets" >&2
+    exit 1
+  fi
   echo "run-fuzzers: clang++ not found, fuzz targets skipped"
   exit 0
 fi

@@ -14,7 +14,6 @@ namespace sf {
 
 namespace {
 
-constexpr int kSysComMessageSpeed = 2;
 constexpr int kSysComScreenMode = 5;
 constexpr int kSysComVoiceSwitches = 15;
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/debug_mode.h"
 #include "base/format.h"
 #include "platform/headless/headless.h"
-#include "base/debug_mode.h"
 #include "support/headless_session.h"
 
 namespace sf {
