@@ -30,7 +30,6 @@ constexpr char kCountErrorText[] =
 constexpr int kCountErrorBoxLimit = 3;
 
 // Boxes of the count error shown in this run; never reset.
-int countErrorBoxes = 0;
 
 void SetBankSizes(int bank, int count) {
   const int letter = kVarBankH + bank;
@@ -61,6 +60,8 @@ void AllocateBank(int bank, int count) {
 
 }  // namespace
 
+int AllocCountErrorBoxes = 0;
+
 void AllocFlagBankH(int count) { AllocateBank(0, count); }
 void AllocFlagBankI(int count) { AllocateBank(1, count); }
 void AllocFlagBankJ(int count) { AllocateBank(2, count); }
@@ -84,10 +85,10 @@ void ResetAllocFlagBanks() {
 void ReportAllocCountError(int bank, int count) {
   FormatString(SharedTextBuffer, kCountErrorHeadline, kCommandNames[bank], count);
   DebugMsgReport(SharedTextBuffer, kCountErrorCaption, kDebugMsgError, kDebugMsgNoCategory);
-  if (countErrorBoxes < kCountErrorBoxLimit) {
+  if (AllocCountErrorBoxes < kCountErrorBoxLimit) {
     FormatString(SharedTextBuffer, kCountErrorText, kCommandNames[bank], count);
     ShowModalOkBox(SharedTextBuffer, kCountErrorCaption);
-    ++countErrorBoxes;
+    ++AllocCountErrorBoxes;
   }
 }
 

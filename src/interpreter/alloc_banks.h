@@ -32,5 +32,7 @@ void FreeAllocFlagBanks();
 void ResetAllocFlagBanks();
 // bank 0, 1, 2 for H, I, J. The box is shown for the first 3 errors of a run, in every mode.
 void ReportAllocCountError(int bank, int count);
+// The count-error boxes shown so far in this run.
+extern int AllocCountErrorBoxes;
 
 }  // namespace sf

@@ -228,7 +228,8 @@ TEST_F(ImageLoadTest, OutsideDebugModeTheSeventhFileErrorShowsNoBoxInDebugModeEa
   }
   EXPECT_EQ(Boxes().size(), 6u);
 
-  static int beeps = 0;
+  static int beeps;
+  beeps = 0;
   DebugMsgEngine.beep = [](int number) {
     beeps += number == 3;
     return 0;
@@ -295,7 +296,8 @@ TEST_F(ImageLoadTest, DamagedDataIsReportedAndTheImageKeepsWhatWasDecoded) {
 
 TEST_F(ImageLoadTest, TheCgIsMarkedOnlyWhenAskedAndTheSwitchIsOn) {
   static std::vector<std::string> marked;
-  static bool on = false;
+  static bool on;
+  marked.clear();
   ImageLoadEngine.cgAutoMarkOn = [] { return on; };
   ImageLoadEngine.cgMarkSeen = [](const char* name) { marked.push_back(name); };
   folder_.AddFile("G00/ev01.g00", test::G00Type0File(1, 1, std::vector<uint32_t>{0}));

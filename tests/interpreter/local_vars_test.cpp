@@ -28,6 +28,7 @@ class LocalVarsTest : public ::testing::Test {
     ClearSaveStateBlock(ChoicePointImage);
     platform::headless::Reset();
     DebugMsgRingInit();
+    AllocCountErrorBoxes = 0;
   }
   void TearDown() override {
     FreeAllocFlagBanks();

@@ -33,14 +33,13 @@ class SaveStateBlockTest : public ::testing::Test {
   }
 };
 
-TEST_F(SaveStateBlockTest, StartsZeroAndClearZeroFillsEveryByte) {
-  EXPECT_TRUE(IsZeroFilled(LiveStateBlock));
-  EXPECT_TRUE(IsZeroFilled(SavePointImage));
-  EXPECT_TRUE(IsZeroFilled(ChoicePointImage));
-
-  std::memset(&LiveStateBlock, 0xA5, sizeof LiveStateBlock);
-  ClearSaveStateBlock(LiveStateBlock);
-  EXPECT_TRUE(IsZeroFilled(LiveStateBlock));
+// The three blocks are static storage (zero at process start); the clear zero-fills every byte.
+TEST_F(SaveStateBlockTest, ClearZeroFillsEveryByte) {
+  for (SaveStateBlock* block : {&LiveStateBlock, &SavePointImage, &ChoicePointImage}) {
+    std::memset(block, 0xA5, sizeof *block);
+    ClearSaveStateBlock(*block);
+    EXPECT_TRUE(IsZeroFilled(*block));
+  }
 }
 
 TEST_F(SaveStateBlockTest, InstancesAreSeparateFullSizeRecords) {
