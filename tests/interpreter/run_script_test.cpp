@@ -87,10 +87,18 @@ class RunScriptTest : public ::testing::Test {
     FatalErrorShown = QuitRequestFlag = SlowRunCount = 0;
     WarningImageSequence = {0, 1};
     MsgTextTimingRestart = 0;
+    for (int type = 0; type < 3; ++type) {
+      for (int module = 0; module < 256; ++module) {
+        savedHandlers_[type][module] = CommandHandlerSlot(type, module);
+      }
+    }
   }
   void TearDown() override {
+    // The built-in modules come back for the tests that run after this one.
     for (int type = 0; type < 3; ++type) {
-      for (int module = 0; module < 256; ++module) CommandHandlerSlot(type, module) = nullptr;
+      for (int module = 0; module < 256; ++module) {
+        CommandHandlerSlot(type, module) = savedHandlers_[type][module];
+      }
     }
     test::ReleaseSceneImage();
     DebugModeFlag = 0;
@@ -100,6 +108,7 @@ class RunScriptTest : public ::testing::Test {
     MemReportLeaks();
   }
   test::VirtualClock clock_;
+  CommandHandler savedHandlers_[3][256] = {};
 };
 
 TEST_F(RunScriptTest, WalksLinesMarkersAssignmentsQuotesAndTextToTheEnd) {
