@@ -103,7 +103,8 @@ TEST_F(BankImageTest, ALargeImageGrowsBankOneAndSizesOtherBanksExactly) {
 
 TEST_F(BankImageTest, BanksOutsideTheRangeLoadNothing) {
   AddPlainG00("small", 4, 4, Bgra(1, 2, 3, 255));
-  static int marks = 0;
+  static int marks;
+  marks = 0;
   ImageLoadEngine.cgAutoMarkOn = [] { return true; };
   ImageLoadEngine.cgMarkSeen = [](const char*) { ++marks; };
   BankLoadImage(33, "small", -1);
