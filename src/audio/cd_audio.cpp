@@ -5,8 +5,8 @@ namespace sf {
 std::atomic<int> CdCloseRequest{0};
 std::binary_semaphore CdLock{1};
 
-bool CdAudioIsOpen() { return false; }
-void CloseCdAudio() {}
-void PollCdAudio() {}
+bool CdAudioIsOpen() { return false; }  // Stand-in: CD audio
+void CloseCdAudio() {}                  // Stand-in: CD audio
+void PollCdAudio() {}                   // Stand-in: CD audio
 
 }  // namespace sf

@@ -12,6 +12,7 @@ constexpr int kCdCloseRequested = 123456;
 extern std::atomic<int> CdCloseRequest;
 extern std::binary_semaphore CdLock;
 
+// Not built yet: these keep their callers correct until CD audio lands.
 // True while a CD-audio device is open.
 bool CdAudioIsOpen();
 // Stops and closes the CD-audio device.

@@ -4,7 +4,7 @@ namespace sf {
 
 MovieStateRecord MovieState;
 
-void PollMovie() {}
+void PollMovie() {}  // Stand-in: movie playback
 
 MovieCommandRecord MovieCommand;
 

@@ -9,7 +9,7 @@ struct MovieStateRecord {
 };
 extern MovieStateRecord MovieState;
 
-// Per frame: updates the movie state from the player.
+// Per frame: updates the movie state from the player. Not built yet: a stand-in.
 void PollMovie();
 
 // What the movie command keeps for the frame after the screen is ready: the file, the rectangle

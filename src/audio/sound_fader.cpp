@@ -2,7 +2,7 @@
 
 namespace sf {
 
-void StartSoundFaderThread() { FaderClock = 0; }
-void StopSoundFaderThread() {}
+void StartSoundFaderThread() { FaderClock = 0; }  // Stand-in: the sound fader thread
+void StopSoundFaderThread() {}                    // Stand-in: the sound fader thread
 
 }  // namespace sf

@@ -11,27 +11,27 @@ void SetSoundOutputFormat(int format) {
   if (format != 0) SoundOutputFormat = format;
 }
 
-void InitDirectSound() {}
-void InitWaveOut() {}
-void ResetWaveIn() {}
-void InitMoviePlayer() {}
-void InitCdAudio() {}
-void InitDirectShow() {}
-void ResetVoiceCaches() {}
-void ReleaseVoiceCaches() {}
-void ReleaseDirectSound() {}
-void CloseWaveOut() {}
-void CloseWaveIn() {}
-void CloseWmpMovie(int) {}
-void StopMovie() {}
-void CloseMovie() {}
-void ReleaseDirectShow() {}
-void WriteMovieCrashMarker(int) {}
-void ResetBgmSoundRequest() {}
-void ResetSeBuffers() {}
-void PreloadSeBuffers() {}
-void StopPcmChannels() {}
-void FreeSeBuffers() {}
-void StopAllSound() {}
+void InitDirectSound() {}           // Stand-in: the sound back ends
+void InitWaveOut() {}               // Stand-in: the wave-out back end
+void ResetWaveIn() {}               // Stand-in: the wave-in back end
+void InitMoviePlayer() {}           // Stand-in: movie playback
+void InitCdAudio() {}               // Stand-in: CD audio
+void InitDirectShow() {}            // Stand-in: movie playback
+void ResetVoiceCaches() {}          // Stand-in: voices
+void ReleaseVoiceCaches() {}        // Stand-in: voices
+void ReleaseDirectSound() {}        // Stand-in: the sound back ends
+void CloseWaveOut() {}              // Stand-in: the wave-out back end
+void CloseWaveIn() {}               // Stand-in: the wave-in back end
+void CloseWmpMovie(int) {}          // Stand-in: movie playback
+void StopMovie() {}                 // Stand-in: movie playback
+void CloseMovie() {}                // Stand-in: movie playback
+void ReleaseDirectShow() {}         // Stand-in: movie playback
+void WriteMovieCrashMarker(int) {}  // Stand-in: movie playback
+void ResetBgmSoundRequest() {}      // Stand-in: BGM playback
+void ResetSeBuffers() {}            // Stand-in: system sounds
+void PreloadSeBuffers() {}          // Stand-in: system sounds
+void StopPcmChannels() {}           // Stand-in: PCM channels
+void FreeSeBuffers() {}             // Stand-in: system sounds
+void StopAllSound() {}              // Stand-in: the sound back ends
 
 }  // namespace sf

@@ -16,6 +16,8 @@ extern int SoundOutputFormat;
 // Sets the output format and keeps the code as the player's format; 0 applies the kept one.
 void SetSoundOutputFormat(int format);
 
+// Not built yet: the start, stop and buffer functions below keep their callers correct until the
+// sound back ends land.
 // Start at window creation; each creates its own lock, the stream and monitor back ends start
 // their threads.
 void InitDirectSound();

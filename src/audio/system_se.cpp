@@ -7,7 +7,7 @@
 
 namespace sf {
 
-// No sound output exists yet, so there is nothing to play.
+// Stand-in: system sound playback, with the sound back ends.
 int PlaySystemSe(int) { return 0; }
 
 int CheckSeFile(char* nameOut, int n) {

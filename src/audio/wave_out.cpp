@@ -2,6 +2,6 @@
 
 namespace sf {
 
-void WatchWaveOut() {}
+void WatchWaveOut() {}  // Stand-in: the wave-out back end
 
 }  // namespace sf

@@ -3,6 +3,7 @@
 
 namespace sf {
 
+// Not built yet: this keeps its callers correct until the wave-out back end lands.
 // Per frame: closes the wave-out device when it has been idle.
 void WatchWaveOut();
 

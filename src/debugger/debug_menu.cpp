@@ -2,7 +2,7 @@
 
 namespace sf {
 
-void HandleDebugMenuCommand(int, std::uint32_t) {}
-void UpdateDebugMenuChecks() {}
+void HandleDebugMenuCommand(int, std::uint32_t) {}  // Stand-in: the debug menu
+void UpdateDebugMenuChecks() {}                     // Stand-in: the debug menu
 
 }  // namespace sf

@@ -5,6 +5,7 @@
 
 namespace sf {
 
+// Not built yet: these keep their callers correct until the debug menu lands.
 // Every main-menu command that the window's own handler does not take, among them the restart
 // (10041) that a second start forwards.
 void HandleDebugMenuCommand(int id, std::uint32_t lParam);

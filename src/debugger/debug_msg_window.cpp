@@ -2,7 +2,7 @@
 
 namespace sf {
 
-// The window cannot be opened yet, so there is no row to add.
+// Stand-in: the debug message window.
 void DebugMsgWindowAddRow(const char*, const char*, const char*) {}
 
 }  // namespace sf

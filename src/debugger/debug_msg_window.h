@@ -3,6 +3,7 @@
 
 namespace sf {
 
+// Not built yet: this keeps its callers correct until the window lands.
 // Adds a message as the newest row of the open window: the oldest row goes, the new row
 // (columns head, message, comment; head "" for a message without a scene) is selected and
 // scrolled into view.

@@ -4,9 +4,9 @@ namespace sf {
 
 DebugWindowHandle DebugWindowTable[kDebugWindowSlots] = {};
 
-int IsCursorOverDebugWindow() { return 0; }
-int IsDebugWindowActive() { return 0; }
-void ResetDebugWindowPlacements() {}
-void CloseAllDebugWindows() {}
+int IsCursorOverDebugWindow() { return 0; }  // Stand-in: the debug windows
+int IsDebugWindowActive() { return 0; }      // Stand-in: the debug windows
+void ResetDebugWindowPlacements() {}         // Stand-in: the debug windows
+void CloseAllDebugWindows() {}               // Stand-in: the debug windows
 
 }  // namespace sf

@@ -15,6 +15,7 @@ constexpr int kDebugWindowSlotMessages = 11;  // the debug message window
 // open before they push an update into it.
 extern DebugWindowHandle DebugWindowTable[kDebugWindowSlots];
 
+// Not built yet: these keep their callers correct until the debug windows land.
 // 1 when the cursor lies inside an open debug window.
 int IsCursorOverDebugWindow();
 // 1 when an open debug window is the active window.

@@ -2,8 +2,8 @@
 
 namespace sf {
 
-void ResetFlagIni() {}
-void LoadFlagIni() {}
-void FreeFlagIni() {}
+void ResetFlagIni() {}  // Stand-in: the flag names file
+void LoadFlagIni() {}   // Stand-in: the flag names file
+void FreeFlagIni() {}   // Stand-in: the flag names file
 
 }  // namespace sf

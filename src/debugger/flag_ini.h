@@ -3,6 +3,7 @@
 
 namespace sf {
 
+// Not built yet: these keep their callers correct until the flag names file lands.
 void ResetFlagIni();
 void LoadFlagIni();
 void FreeFlagIni();

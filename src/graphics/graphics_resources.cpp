@@ -2,7 +2,9 @@
 
 namespace sf {
 
+// Stand-in: the drawing plug-in
 void FreeD3dPlugin() {}
+// Stand-in: the drawing plug-in setting
 void D3dSaveUseSetting() {}
 
 }  // namespace sf

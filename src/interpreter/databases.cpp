@@ -2,8 +2,8 @@
 
 namespace sf {
 
-void ClearDatabases() {}
-void LoadDatabases() {}
-void FreeDatabases() {}
+void ClearDatabases() {}  // Stand-in: the databases
+void LoadDatabases() {}   // Stand-in: the databases
+void FreeDatabases() {}   // Stand-in: the databases
 
 }  // namespace sf

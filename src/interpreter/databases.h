@@ -3,6 +3,7 @@
 
 namespace sf {
 
+// Not built yet: these keep their callers correct until the databases land.
 void ClearDatabases();
 void LoadDatabases();
 // Frees the eight database blocks.

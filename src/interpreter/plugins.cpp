@@ -2,8 +2,8 @@
 
 namespace sf {
 
-void InitPluginInterface() {}
-void LoadPlugins() {}
-void FreePlugins() {}
+void InitPluginInterface() {}  // Stand-in: scenario plug-ins
+void LoadPlugins() {}          // Stand-in: scenario plug-ins
+void FreePlugins() {}          // Stand-in: scenario plug-ins
 
 }  // namespace sf

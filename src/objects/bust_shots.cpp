@@ -2,8 +2,8 @@
 
 namespace sf {
 
-void InitBustShotTable() {}
-void LoadBustShotTable() {}
-void FreeBustShotTable() {}
+void InitBustShotTable() {}  // Stand-in: the bust-shot table
+void LoadBustShotTable() {}  // Stand-in: the bust-shot table
+void FreeBustShotTable() {}  // Stand-in: the bust-shot table
 
 }  // namespace sf

@@ -3,6 +3,7 @@
 
 namespace sf {
 
+// Not built yet: these keep their callers correct until the bust-shot table lands.
 void InitBustShotTable();
 void LoadBustShotTable();
 void FreeBustShotTable();

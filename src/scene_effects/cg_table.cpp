@@ -2,8 +2,8 @@
 
 namespace sf {
 
-void CgTableLoad() {}
-void CgTableFree() {}
+void CgTableLoad() {}  // Stand-in: the CG table
+void CgTableFree() {}  // Stand-in: the CG table
 
 int CgAutoMarkSwitch = 1;
 

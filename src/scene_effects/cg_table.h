@@ -3,6 +3,7 @@
 
 namespace sf {
 
+// Not built yet: these keep their callers correct until the CG table lands.
 void CgTableLoad();
 void CgTableFree();
 

@@ -2,10 +2,10 @@
 
 namespace sf {
 
-void CheckBgmTrackNames() {}
-void DetectCdAudio() {}
-void MarkFoldersOnCdDrive() {}
-void ResolveDsTrackFiles() {}
-void DecideBgmCdPlay() {}
+void CheckBgmTrackNames() {}    // Stand-in: BGM track registration
+void DetectCdAudio() {}         // Stand-in: CD audio
+void MarkFoldersOnCdDrive() {}  // Stand-in: CD audio
+void ResolveDsTrackFiles() {}   // Stand-in: BGM track registration
+void DecideBgmCdPlay() {}       // Stand-in: BGM track registration
 
 }  // namespace sf

@@ -3,6 +3,7 @@
 
 namespace sf {
 
+// Not built yet: these keep their callers correct until BGM registration and CD audio land.
 void CheckBgmTrackNames();
 void DetectCdAudio();
 void MarkFoldersOnCdDrive();

@@ -4,8 +4,8 @@ namespace sf {
 
 InputState Input;
 
-void UpdateKeyInput(int) {}
-void OnKeyMessage(int, int) {}
-void BuildKeyIndexMap() {}
+void UpdateKeyInput(int) {}     // Stand-in: key input records
+void OnKeyMessage(int, int) {}  // Stand-in: key input records
+void BuildKeyIndexMap() {}      // Stand-in: key input records
 
 }  // namespace sf

@@ -26,6 +26,7 @@ struct InputState {
 };
 extern InputState Input;
 
+// Not built yet: these keep their callers correct until the key input records land.
 // Reads the keys and the counted mouse-button messages once per frame and derives every input
 // record's state; xZKeyMod is the value of "#X_Z_KEY_MOD=".
 void UpdateKeyInput(int xZKeyMod);

@@ -2,11 +2,11 @@
 
 namespace sf {
 
-void HandleSetCursor() {}
-void ReleaseCursorClip() {}
-void ResetMouseCursorState() {}
-void ClearMouseCursorIcons() {}
-void LoadMouseCursors() {}
-void FreeMouseCursorIcons() {}
+void HandleSetCursor() {}        // Stand-in: game mouse cursors
+void ReleaseCursorClip() {}      // Stand-in: game mouse cursors
+void ResetMouseCursorState() {}  // Stand-in: game mouse cursors
+void ClearMouseCursorIcons() {}  // Stand-in: game mouse cursors
+void LoadMouseCursors() {}       // Stand-in: game mouse cursors
+void FreeMouseCursorIcons() {}   // Stand-in: game mouse cursors
 
 }  // namespace sf

@@ -3,6 +3,7 @@
 
 namespace sf {
 
+// Not built yet: these keep their callers correct until the game cursors land.
 // Chooses the cursor shown over the main window: the system arrow while the cursor is away from
 // the game picture or no game cursor is selected, else the current game cursor.
 void HandleSetCursor();

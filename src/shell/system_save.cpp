@@ -4,7 +4,7 @@ namespace sf {
 
 int PlayerSupportSettings[kSupportSettingCount] = {-1, -1, -1, -1, -1};
 
-void ReadSystemSave() {}
-void WriteSystemSave() {}
+void ReadSystemSave() {}   // Stand-in: the system save
+void WriteSystemSave() {}  // Stand-in: the system save
 
 }  // namespace sf

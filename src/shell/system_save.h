@@ -17,6 +17,7 @@ enum SupportSetting : int {
 // The player's values of the supported settings, -1 where the player chose none.
 extern int PlayerSupportSettings[kSupportSettingCount];
 
+// Not built yet: these keep their callers correct until the system save lands.
 // Restores the player's settings at creation; writes them at shutdown.
 void ReadSystemSave();
 void WriteSystemSave();

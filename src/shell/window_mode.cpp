@@ -7,10 +7,10 @@ namespace sf {
 
 DisplayState Display;
 
-void UpdateMenuBarByCursor() {}
-void ApplyWindowMode() {}
-void StepDisplayChangeTimers() {}
-void ConfirmDisplayChange() {}
+void UpdateMenuBarByCursor() {}    // Stand-in: the full-screen menu bar
+void ApplyWindowMode() {}          // Stand-in: window modes
+void StepDisplayChangeTimers() {}  // Stand-in: display changes
+void ConfirmDisplayChange() {}     // Stand-in: display changes
 
 // The mode is kept for the next frame; the window is shown at once, since nothing else applies
 // the mode yet.
@@ -21,12 +21,12 @@ void SetWindowMode(int mode, int) {
   platform::ShowMainWindow(true);
 }
 
-int FullScreenUsesResolutionChoice() { return 0; }
+int FullScreenUsesResolutionChoice() { return 0; }  // Stand-in: the resolution dialog
 
 void ApplyMenuChoice() { Display.menuPresent = AppStart.mainMenuId != 0 ? 1 : 0; }
 
-int ApplyDisplayMode(int, int) { return 1; }
+int ApplyDisplayMode(int, int) { return 1; }  // Stand-in: display changes
 
-int ComputeMachineId() { return 0; }
+int ComputeMachineId() { return 0; }  // Stand-in: the saved screen settings
 
 }  // namespace sf

@@ -54,6 +54,8 @@ struct DisplayState {
 };
 extern DisplayState Display;
 
+// Not built yet: the functions here except SetWindowMode and ApplyMenuChoice keep their callers
+// correct until window modes and display changes land.
 // Shows or hides the menu bar by the cursor position in full-screen mode.
 void UpdateMenuBarByCursor();
 // Applies a pending window-mode change and checks the window size.

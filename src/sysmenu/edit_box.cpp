@@ -2,7 +2,7 @@
 
 namespace sf {
 
-int EditBoxIsCursorOver() { return 0; }
-int EditBoxHasFocus() { return 0; }
+int EditBoxIsCursorOver() { return 0; }  // Stand-in: text input boxes
+int EditBoxHasFocus() { return 0; }      // Stand-in: text input boxes
 
 }  // namespace sf

@@ -2,10 +2,10 @@
 
 namespace sf {
 
-int ResolutionDlgIsCursorOver() { return 0; }
-int ResolutionDlgIsActive() { return 0; }
-void ResolutionDlgHide() {}
-void ResolutionDlgShow() {}
-void CloseResolutionDialog() {}
+int ResolutionDlgIsCursorOver() { return 0; }  // Stand-in: the resolution dialog
+int ResolutionDlgIsActive() { return 0; }      // Stand-in: the resolution dialog
+void ResolutionDlgHide() {}                    // Stand-in: the resolution dialog
+void ResolutionDlgShow() {}                    // Stand-in: the resolution dialog
+void CloseResolutionDialog() {}                // Stand-in: the resolution dialog
 
 }  // namespace sf

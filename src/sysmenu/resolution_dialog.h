@@ -3,6 +3,7 @@
 
 namespace sf {
 
+// Not built yet: these keep their callers correct until the dialog lands.
 // 1 when the dialog is open and the cursor lies inside it.
 int ResolutionDlgIsCursorOver();
 // 1 when the dialog is open and active.

@@ -23,6 +23,7 @@ extern FontSettingsRecord FontSettings;
 extern int MessageSpeed;
 extern int MessageSpeedMode;
 
+// Not built yet: these keep their callers correct until the fonts, lip sync and pictographs land.
 // Empties the glyph cache (window creation).
 void ResetGlyphCache();
 // Releases the fonts and the glyph cache (shutdown).
