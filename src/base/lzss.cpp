@@ -97,7 +97,8 @@ bool DecodeGroups(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, size_t 
       } else if constexpr (Form::kUnit == 1) {
         // A short repeat: its first 8 bytes one at a time, then 8-byte steps that read a whole
         // number of repeats back, which lies before what they write.
-        for (size_t i = 0; i < kMove; ++i) to[i] = to[i - back];
+        const uint8_t* from = to - back;
+        for (size_t i = 0; i < kMove; ++i) to[i] = from[i];
         const size_t step = back * ((kMove + back - 1) / back);
         for (size_t i = kMove; i < length; i += kMove) std::memcpy(to + i, to + i - step, kMove);
       } else {
