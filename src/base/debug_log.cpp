@@ -90,6 +90,8 @@ void ClearRing() {
   DebugMsgRing.oldest = 0;
 }
 
+// The answers of an engine that has not installed its own: no position, nothing runs, no log,
+// no window and no beep. These are the whole behaviour of the log on its own.
 void NoPosition(int* scene, int* line) { *scene = *line = 0; }
 bool No() { return false; }
 int NoLogKeep() { return 0; }

@@ -87,7 +87,8 @@ bool DecodeGroups(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, size_t 
       --items;
       const size_t back = (word >> 4) * Form::kUnit;
       const size_t length = ((word & 15) + Form::kMinCopy) * Form::kUnit;
-      if (back > pos) return false;
+      // A distance of 0 names no earlier byte: the stream is damaged.
+      if (back == 0 || back > pos) return false;
       uint8_t* to = out + pos;
       if (back >= kLongest) {
         std::memcpy(to, to - back, kLongest);
@@ -133,7 +134,7 @@ bool DecodeGroups(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, size_t 
       in += 2;
       const size_t back = (word >> 4) * Form::kUnit;
       const size_t wanted = ((word & 15) + Form::kMinCopy) * Form::kUnit;
-      if (back > pos) return false;
+      if (back == 0 || back > pos) return false;
       // A copy running past the end fills the output before the fault is reported.
       const size_t length = std::min(wanted, size - pos);
       const uint8_t* from = out + pos - back;

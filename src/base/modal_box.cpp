@@ -5,6 +5,7 @@
 namespace sf {
 
 namespace {
+// Without a shell around the box there is nothing to set up or undo.
 void NoFrame() {}
 }  // namespace
 

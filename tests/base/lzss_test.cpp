@@ -224,11 +224,23 @@ TEST(LzssTest, CorruptBlocksAreCaught) {
   cut.pop_back();
   std::vector<uint8_t> cutPixels = test::PackLzssPixels(std::vector<uint32_t>(9, 0x123456));
   cutPixels.resize(cutPixels.size() - 2);
+  // A distance of 0 names no earlier byte, both in the bounded fast groups (after many literals)
+  // and near the end of the output.
+  LzssBlockBuilder distanceZeroLate(Form::kBytes);
+  for (int i = 0; i < 400; ++i) distanceZeroLate.Literal(static_cast<uint8_t>(i));
+  distanceZeroLate.Reference(0, 4);
+  for (int i = 0; i < 400; ++i) distanceZeroLate.Literal(static_cast<uint8_t>(i));
   struct Case {
     const char* name;
     Decoder checked, plain;
     std::vector<uint8_t> block;
   } cases[] = {
+      {"distance zero", Decoder::kBytesChecked, Decoder::kBytes,
+       LzssBlockBuilder(Form::kBytes).Literal(1).Reference(0, 4).Build()},
+      {"distance zero after many literals", Decoder::kBytesChecked, Decoder::kBytes,
+       distanceZeroLate.Build()},
+      {"pixel distance zero", Decoder::kPixelsChecked, Decoder::kPixels,
+       LzssBlockBuilder(Form::kPixels).Pixel(1, 2, 3).Reference(0, 2).Build()},
       {"cut group", Decoder::kBytesChecked, Decoder::kBytes, cut},
       {"cut pixel group", Decoder::kPixelsChecked, Decoder::kPixels, cutPixels},
       {"header only", Decoder::kBytesChecked, Decoder::kBytes,

@@ -8,8 +8,15 @@
 #include "base/image_decoders.h"
 #include "base/memory.h"
 #include "graphics/g00_image.h"
+#include "kernels/blend_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The tone pass reads the blend tables, which the program builds at start-up.
+  static const bool tablesBuilt = [] {
+    sf::BuildBlendTables();
+    return true;
+  }();
+  (void)tablesBuilt;
   const std::span<const uint8_t> file(data, size);
   int error = 0;
   int bytes = 0;
