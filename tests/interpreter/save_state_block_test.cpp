@@ -26,6 +26,8 @@ void FillPattern(SaveStateBlock& block) {
 
 class SaveStateBlockTest : public ::testing::Test {
  protected:
+  // Other tests of the program may leave game state behind.
+  void SetUp() override { TearDown(); }
   void TearDown() override {
     ClearSaveStateBlock(LiveStateBlock);
     ClearSaveStateBlock(SavePointImage);
