@@ -17,6 +17,7 @@ test: deps
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug -j $(JOBS)
+	bash tools/run-tests-shuffled.sh build/debug
 
 bench: deps
 	cmake --preset release -DSUNFABLE_BENCH=ON
