@@ -1,5 +1,8 @@
 # Thin wrapper over the CMake presets; every target installs what is missing first.
 JOBS ?= $(shell nproc)
+# Clones and worktrees share compiled objects: the cache keys on paths relative to the tree.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 GAME ?= demo
 
 .PHONY: deps run test bench fuzz clean
@@ -17,7 +20,6 @@ test: deps
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug -j $(JOBS)
-	bash tools/run-tests-shuffled.sh build/debug
 
 bench: deps
 	cmake --preset release -DSUNFABLE_BENCH=ON

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang and runs each for a fixed time
-# (FUZZ_SECONDS, default 20). Without clang it says so and succeeds, except in CI (CI set), where
-# a missing fuzzer tool fails the run so that fuzzing cannot drop out unseen.
+# (FUZZ_SECONDS, default 20), as many at once as there are cores. Without clang it says so and
+# succeeds, except in CI (CI set), where a missing fuzzer tool fails the run so that fuzzing
+# cannot drop out unseen.
 # Each target's output goes to build/fuzz/logs; only a failing target's tail is printed, and
 # its crashing input is kept under build/fuzz/artifacts.
 set -euo pipefail
@@ -15,18 +16,22 @@ if ! command -v clang++ >/dev/null; then
   exit 0
 fi
 seconds=${FUZZ_SECONDS:-20}
+jobs=${JOBS:-$(nproc)}
+targets=()
+for src in tests/fuzz/fuzz_*.cpp; do
+  targets+=("$(basename "$src" .cpp)")
+done
 cmake --preset fuzz
-cmake --build --preset fuzz -j "${JOBS:-$(nproc)}"
+cmake --build --preset fuzz -j "$jobs" --target "${targets[@]}"
 mkdir -p build/fuzz/logs build/fuzz/artifacts
-status=0
-for f in build/fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
-  name=$(basename "$f")
-  corpus=build/fuzz/corpus/$name
-  log=build/fuzz/logs/$name.log
+
+# Runs one target for its time; prints one line, and the log's tail when it failed.
+run_one() {
+  local name=$1 f=build/fuzz/$1
+  local corpus=build/fuzz/corpus/$name log=build/fuzz/logs/$name.log
   mkdir -p "$corpus"
   # Seed inputs, when a target has them, are read but never written.
-  seeds=()
+  local seeds=()
   [ -d "tests/fuzz/corpus/$name" ] && seeds=("tests/fuzz/corpus/$name")
   if "$f" -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix=build/fuzz/artifacts/"$name"- "$corpus" "${seeds[@]}" >"$log" 2>&1; then
@@ -34,7 +39,25 @@ for f in build/fuzz/fuzz_*; do
   else
     echo "fuzz $name: FAILED (log: $log)"
     tail -60 "$log"
-    status=1
+    return 1
   fi
+}
+
+# The targets run side by side, as many at once as there are cores; each one's report is
+# printed whole when it ends.
+outs=()
+for name in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+    wait -n || true
+  done
+  out=build/fuzz/logs/$name.summary
+  run_one "$name" >"$out" 2>&1 &
+  outs+=("$out")
+done
+wait
+status=0
+for out in "${outs[@]}"; do
+  cat "$out"
+  grep -q '^fuzz [^ ]*: ok' "$out" || status=1
 done
 exit $status

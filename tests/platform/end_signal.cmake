@@ -1,5 +1,6 @@
-# Sends SIGTERM to a headless run: it must end through the ordered shutdown with exit 0, report
-# its frames and leave no temporary registry folder behind.
+# Sends SIGTERM to a headless run once it is under way (its temporary registry folder exists, so
+# the signal handler is in place whatever the machine's load): it must end through the ordered
+# shutdown with exit 0, report its frames and leave no temporary registry folder behind.
 # cmake -DPROGRAM=... -DDEMO=... -DWORK=... -P end_signal.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/tmp)
@@ -7,7 +8,8 @@ execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SUNFABLE_BACKEND=headless SUNFABLE_REGISTRY=temporary
           TMPDIR=${WORK}/tmp XDG_CONFIG_HOME=${WORK}/config XDG_DATA_HOME=${WORK}/data
           SUNFABLE_HEADLESS_FRAMES=100000000
-          bash -c "\"$0\" /DEBUGOFF \"$1\" & sleep 2; kill -TERM $!; wait $!" ${PROGRAM} ${DEMO}
+          bash -c "\"$0\" /DEBUGOFF \"$1\" & for i in $(seq 600); do compgen -G \"$2/sunfable-registry-*\" >/dev/null && break; sleep 0.1; done; sleep 0.5; kill -TERM $!; wait $!"
+          ${PROGRAM} ${DEMO} ${WORK}/tmp
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
