@@ -85,4 +85,14 @@ void GameFolder::UseAsDataFolder() const {
   for (int kind = 0; kind <= kScenePackKind; ++kind) KindPackSlot[kind] = kind;
 }
 
+void GameFolder::UseAsSaveFolder() {
+  LoadKindFolderDefaults();
+  StrCopy(BaseFolderTable[kBaseSlotSave], path_.c_str(), kPathSize);
+  AddFolder(KindFolderTable[kKindSlotSaveData]);
+}
+
+std::string GameFolder::SavePath(std::string_view name) const {
+  return PathOf(std::string(KindFolderTable[kKindSlotSaveData]) + "/" + std::string(name));
+}
+
 }  // namespace sf::test

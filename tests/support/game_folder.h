@@ -33,6 +33,10 @@ class GameFolder {
   // Makes this the folder data files are read from: the default kind folder names, base folders
   // 0 and 5 here, and each kind's archive slot its own number.
   void UseAsDataFolder() const;
+  // Makes this the save folder's base (base folder 4) with the default "SAVEDATA" kind folder,
+  // which is created; SavePath names a file in it on disk.
+  void UseAsSaveFolder();
+  std::string SavePath(std::string_view name) const;
 
  private:
   std::string path_;
