@@ -14,6 +14,9 @@ constexpr std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
 constexpr std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
+constexpr std::int32_t WrapMul(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
 
 // Sine of 0 to 90 degrees scaled to 255.
 extern const std::uint8_t kSineTable[91];

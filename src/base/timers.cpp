@@ -6,6 +6,7 @@
 namespace sf {
 
 WaitTimers ActiveWaitTimers = {};
+CountWaitParams CountWait = {};
 std::int32_t TimerChangeFlags[2][kTimerCount] = {};
 std::int32_t CounterChangeFlags[2][kCounterCount] = {};
 

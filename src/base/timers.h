@@ -67,6 +67,14 @@ enum TimerChange : std::int32_t {
 
 // Advanced by the interpreter's waits; set aside during a special call.
 extern WaitTimers ActiveWaitTimers;
+
+// What the count waits compare: per set (TimerSet), the timer number and its target value in ms.
+// The timer commands write them; the count-wait steps read them.
+struct CountWaitParams {
+  std::int32_t timer[2];
+  std::int32_t target[2];
+};
+extern CountWaitParams CountWait;
 // Written by the timer and counter commands and by the frame step; both live in the save state
 // block, which binds these references to its regions.
 extern TimerTable& LiveTimerTable;

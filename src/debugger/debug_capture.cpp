@@ -4,6 +4,7 @@ namespace sf {
 
 int DebugCaptureRunning = 0;
 int DebugCaptureFrameFlag = 0;
+int DebugCaptureInterval = 0;
 
 void StepDebugCapture() {}  // Stand-in: the frame capture
 

@@ -7,6 +7,9 @@ namespace sf {
 extern int DebugCaptureRunning;
 // Set by the state step for the frame: 0 when the frame is not worth capturing.
 extern int DebugCaptureFrameFlag;
+// Milliseconds between two captured frames while the capture runs; the timed waits last at least
+// this long then.
+extern int DebugCaptureInterval;
 
 void StepDebugCapture();
 

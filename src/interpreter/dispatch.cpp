@@ -3,6 +3,7 @@
 #include "interpreter/jump_commands.h"
 #include "interpreter/run_script.h"
 #include "interpreter/scene_files.h"
+#include "interpreter/sys_cmd.h"
 #include "interpreter/text_printer.h"
 #include "text/msg_windows.h"
 
@@ -24,20 +25,6 @@ int ReadU16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 constexpr int kHandlerTypes = 3;
 CommandHandler HandlerTable[kHandlerTypes][256] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ExecJumpCmd}};
-
-// Opcodes of module 1:4 from here on pass without effect.
-constexpr int kSysCmdIgnoredFrom = 4000;
-
-void IgnoreCommand(InterpContext&, SceneRecord&, int) {}
-
-// The handler of module 1:4 by opcode: one handler per hundred up to 1899 (none for 900-999),
-// one per thousand from 2000; 1900-1999 have none.
-CommandHandler FindSysCmdHandler(int opcode) {
-  if (opcode >= kSysCmdIgnoredFrom) return IgnoreCommand;
-  // ExecSysCmd0 ... ExecSysCmd1800, ExecSysCmd2000 and ExecSysCmd3000 take their ranges as
-  // their modules land.
-  return nullptr;
-}
 
 // The 1-based modules after whose commands the text printer restarts its character timing:
 // sound, graphics and object commands, also those without a handler.

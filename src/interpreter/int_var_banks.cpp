@@ -118,6 +118,8 @@ int VarReportCount = 0;
 
 LocalVarArea& LiveLocalVars() { return LiveStateBlock.localVars; }
 
+void SetStoreRegister(int32_t value) { LiveLocalVars().storeRegister = value; }
+
 const char* VarBankName(int bank) {
   static const std::array<std::array<char, 4>, kVarBankIdCount> names = [] {
     static constexpr const char* kSuffix[kViewCount] = {"", "b", "2b", "4b", "8b"};

@@ -64,6 +64,9 @@ constexpr int kVarReportBoxLimit = 4;
 // The live area inside the save state block.
 LocalVarArea& LiveLocalVars();
 
+// The commands' result: the StoreRegister of the live area.
+void SetStoreRegister(int32_t value);
+
 // The name of a bank id for messages: "A", "Ab", "A2b", "A4b", "A8b"; B's views are "bb", "b2b",
 // "b4b", "b8b". "" for an id of 130 or more.
 const char* VarBankName(int bank);

@@ -213,8 +213,6 @@ void GosubTo(InterpContext& ctx, SceneRecord& rec, const CodeCursor& after, int3
   if (PushFarCallFrame(ctx, rec, ctx.scene, ctx.entry, target, kCallGosub, 0) == 0) rec.stop = 1;
 }
 
-void SetStoreRegister(int32_t value) { LiveLocalVars().storeRegister = value; }
-
 // RETURN of a GOSUB: back to the caller's scene (a JUMP may have left it) and its position,
 // found again by its marker.
 void ReturnFromGosub(InterpContext& ctx, SceneRecord& rec) {

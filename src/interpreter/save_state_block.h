@@ -80,7 +80,11 @@ struct SaveStateBlock {
   uint8_t voiceReplayState[20];       // last voice number and its text position
   uint8_t messageSwitches[8];         // message, read-skip and auto-mode switches
   int32_t currentTextReadState;       // CurrentTextReadState
-  uint8_t messageSwitchesRest[48];
+  uint8_t messageSwitchesRest[20];
+  int32_t textWaitSwitch;     // TextWaitSwitch: kept for the scenario, 0 or 1
+  int32_t textWaitCharTime;   // TextWaitCharTime: ms per character of the text waits
+  int32_t textWaitExtraTime;  // TextWaitExtraTime: ms the text waits add
+  uint8_t messageSwitchesEnd[16];
   int32_t sysComState[32];         // states of the system-command menu items
   uint8_t interfaceSwitches[116];  // message-window, skip and wait settings of system commands
   int32_t mouseCursorShown;        // wanted visibility of the mouse cursor
@@ -202,7 +206,11 @@ SF_REGION(SaveStateBlock, voiceSettings, 1132, 48);
 SF_REGION(SaveStateBlock, voiceReplayState, 1180, 20);
 SF_REGION(SaveStateBlock, messageSwitches, 1200, 8);
 SF_REGION(SaveStateBlock, currentTextReadState, 1208, 4);
-SF_REGION(SaveStateBlock, messageSwitchesRest, 1212, 48);
+SF_REGION(SaveStateBlock, messageSwitchesRest, 1212, 20);
+SF_REGION(SaveStateBlock, textWaitSwitch, 1232, 4);
+SF_REGION(SaveStateBlock, textWaitCharTime, 1236, 4);
+SF_REGION(SaveStateBlock, textWaitExtraTime, 1240, 4);
+SF_REGION(SaveStateBlock, messageSwitchesEnd, 1244, 16);
 SF_REGION(SaveStateBlock, sysComState, 1260, 128);
 SF_REGION(SaveStateBlock, interfaceSwitches, 1388, 116);
 SF_REGION(SaveStateBlock, mouseCursorShown, 1504, 4);

@@ -12,6 +12,14 @@ void RequestKeyResetFromInterpreter() {
   if (InterpreterShell.requestKeyReset != nullptr) InterpreterShell.requestKeyReset();
 }
 
+void UpdateWindowTitleFromInterpreter() {
+  if (InterpreterShell.updateWindowTitle != nullptr) InterpreterShell.updateWindowTitle();
+}
+
+void RequestFrameWaitFromInterpreter(int ms) {
+  if (InterpreterShell.requestFrameWait != nullptr) InterpreterShell.requestFrameWait(ms);
+}
+
 bool CopyFrameBufferToBank(int bank) {
   if (InterpreterShell.frameBuffer == nullptr) return false;
   int width = 0, height = 0;

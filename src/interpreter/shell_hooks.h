@@ -18,10 +18,16 @@ struct InterpreterShellHooks {
   void (*pumpDebugMessages)();
   // The presented frame buffer's 32-bit pixels and size; null while there is none.
   const uint32_t* (*frameBuffer)(int* width, int* height);
+  // Rebuilds the main window's title (the game's subtitle changed).
+  void (*updateWindowTitle)();
+  // The pacing of this frame sleeps ms instead of its usual wait.
+  void (*requestFrameWait)(int ms);
 };
 extern InterpreterShellHooks InterpreterShell;
 
 void RequestKeyResetFromInterpreter();
+void UpdateWindowTitleFromInterpreter();
+void RequestFrameWaitFromInterpreter(int ms);
 // Makes the bank screen-sized and copies the presented frame buffer into it; false (and the bank
 // untouched) while there is no frame buffer.
 bool CopyFrameBufferToBank(int bank);

@@ -7,6 +7,7 @@ int SpecialCallPending = 0;
 int PopupDeferred = 0;
 int PopupFromLastFrame = 0;
 int SkipSoundWaits = 0;
+int SkipTimeWaits = 0;
 
 void EndWait(int, int) {}     // Stand-in: the end of a wait
 void UpdateSkipFlags() {}     // Stand-in: the skip flags

@@ -15,6 +15,8 @@ extern int PopupDeferred;
 extern int PopupFromLastFrame;
 // Sound waits end at once and voices are not started (skipping).
 extern int SkipSoundWaits;
+// TIMEWAIT and TIMEWAITKEY end at once, and the time-wait commands do not wait (skipping).
+extern int SkipTimeWaits;
 
 // The common end of a wait; with pop the state returns to the top of the PROC stack.
 void EndWait(int pop, int noteCursor);

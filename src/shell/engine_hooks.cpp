@@ -18,6 +18,7 @@
 #include "scene_effects/cg_table.h"
 #include "shell/devices.h"
 #include "shell/frame_driver.h"
+#include "shell/presentation.h"
 #include "sysmenu/system_settings.h"
 
 namespace sf {
@@ -57,6 +58,8 @@ const uint32_t* PresentedFrameBuffer(int* width, int* height) {
   return FrameBuffer.block.As<const uint32_t>();
 }
 
+void RequestFrameWait(int ms) { FramePacing.requestedWait = ms; }
+
 }  // namespace
 
 void InstallEngineHooks() {
@@ -68,6 +71,8 @@ void InstallEngineHooks() {
   ModalBoxFrame = {BeginModalBox, EndModalBox};
   ImageBankEngine = {NoteDebugBankChange};
   InterpreterShell.frameBuffer = PresentedFrameBuffer;
+  InterpreterShell.updateWindowTitle = UpdateWindowTitle;
+  InterpreterShell.requestFrameWait = RequestFrameWait;
 }
 
 }  // namespace sf

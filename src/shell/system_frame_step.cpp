@@ -4,6 +4,7 @@
 #include "base/timers.h"
 #include "debugger/source_debugger.h"
 #include "interpreter/proc_state.h"
+#include "interpreter/sys_cmd.h"
 #include "interpreter/waits.h"
 #include "shell/devices.h"
 #include "shell/first_frame.h"
@@ -23,7 +24,15 @@ bool IsNopState(int state) {
 }
 
 void GameStep() {
-  if (!IsNopState(CurrentProcState())) {
+  const int state = CurrentProcState();
+  // A NOP_STARTTIME frame is the boundary that the timer commands yield for; from then on they
+  // act at once, until a frame spent in a wait or another state.
+  if (state == kProcNopStartTime) {
+    TimerStartSyncFlag = 1;
+  } else if (state != kProcEvent && !IsNopState(state)) {
+    TimerStartSyncFlag = 0;
+  }
+  if (!IsNopState(state)) {
     StepTimers();
     StepCounters();
   }

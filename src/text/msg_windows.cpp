@@ -4,6 +4,8 @@ namespace sf {
 
 int MsgTextChanged = 0;
 int MsgTextTimingRestart = 0;
+int MsgCharCount = 0;
+std::int32_t MsgTextStartTime = 0;
 int MsgKeyPhase = 0;
 
 int IsMsgWinAnimating() { return 0; }        // Stand-in: window animations

@@ -2,6 +2,8 @@
 // stand-in.
 #pragma once
 
+#include <cstdint>
+
 #include "config/gameexe_windows.h"
 
 namespace sf {
@@ -10,6 +12,10 @@ namespace sf {
 extern int MsgTextChanged;
 // 1: the text printer restarts its character timing (after sound, graphics and object commands).
 extern int MsgTextTimingRestart;
+// Characters printed since the count was last cleared, and the WaitClock at the first of them;
+// the text waits measure from them.
+extern int MsgCharCount;
+extern std::int32_t MsgTextStartTime;
 // The message key's phase: 0 idle, 2 pressed and released.
 extern int MsgKeyPhase;
 

@@ -11,6 +11,7 @@
 #include "base/memory.h"
 #include "base/pack_archive.h"
 #include "base/sjis_string.h"
+#include "base/timers.h"
 #include "graphics/screen_state.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/dispatch.h"
@@ -318,6 +319,12 @@ TEST_F(RunScriptTest, WarningImagesRunOnlyWhenBothFilesExist) {
   folder.AddFile("G00/___syseve_black.g00", "x");
   test::InstallSceneImage(10, SetA(0, 2));
   WarningImageSequence = {0, 0};
+  RunLive();
+  // The warning waits up to 5 s for a key: the run ends there, and the one after the wait goes on.
+  EXPECT_EQ(CurrentProcState(), kProcTimeWaitKey);
+  EXPECT_EQ(ActiveWaitTimers.timers[kTimeWaitTimer].target, 5000);
+  EXPECT_EQ(SystemMenuSwitch, 0);
+  PopProcState();
   RunLive();
   // The first stage turns the system menu off; the last puts it back.
   EXPECT_EQ(WarningImageSequence.done, 1);

@@ -1,0 +1,70 @@
+// Command module 1:4, the scenario's system commands. DispatchCommand hands a command to the
+// handler of its opcode's hundred (of its thousand from 2000). A handler reads its parameters from
+// the scene's position, leaves its result in the StoreRegister and raises UnhandledCommandFlag for
+// an opcode or overload that it does not list. A parameter outside its range makes the command
+// do nothing; range tests are unsigned, so negative numbers fail them too.
+#pragma once
+
+#include "interpreter/dispatch.h"
+
+namespace sf {
+
+struct InterpContext;
+struct SceneRecord;
+
+// The handler of an opcode of module 1:4: null for 900-999 and 1900-1999, which have none; the
+// opcodes from 4000 up pass without effect.
+CommandHandler FindSysCmdHandler(int opcode);
+
+// The handlers by range. 0-99: window subtitle and frame sleep; 100-199: time, timer and text
+// waits; 500-599 and 600-699: frame counters.
+void ExecSysCmd0(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd100(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd500(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd600(InterpContext& ctx, SceneRecord& rec, int side);
+// Not built yet: these raise UnhandledCommandFlag, as a module without a handler does.
+// 200 input and cursors; 300 game functions; 400 message windows; 700 and 1100 tone curves,
+// window erase, backlog, voice records and clock; 800 time tables and keyframes; 1000 maths; 1200
+// and 1300 game control, system menu and names; 1400 save information; 1500 CG table; 1600
+// cursor areas; 1700 and 1800 edit boxes; 2000 player settings; 3000 scenario saves and loads.
+void ExecSysCmd200(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd300(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd400(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd700(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd800(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd1000(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd1100(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd1200(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd1300(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd1400(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd1500(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd1600(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd1700(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd1800(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd2000(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd3000(InterpContext& ctx, SceneRecord& rec, int side);
+
+// Reads the command's parameters by signature into CommandParams and moves the scene's position
+// after them.
+void ReadSysCmdParams(SceneRecord& rec, const char* signature);
+
+// A command that yields a frame: the run ends and the next frame continues after the command.
+// NOP is not entered during an interrupt call (the interrupt scene runs on); DISP, a frame that
+// must be shown, is; NOP_STARTTIME is the timer commands' yield.
+void YieldSysCmdFrame(int state);
+
+// The text-wait settings' steps: ms per character to 10 ms steps within 0..500, the extra time
+// to 100 ms steps within 0..10000.
+int QuantizeCharTime(int n);
+int QuantizeExtraTime(int n);
+
+// 1 from a NOP_STARTTIME frame until a frame in a state other than EVENT or a NOP state; written
+// by the system step. While it (or InterruptCallActive) is set the timer and counter commands act
+// at once; otherwise they mark the timer or counter for the next frame step and yield a frame in
+// NOP_STARTTIME, so that it starts at a frame boundary.
+extern int TimerStartSyncFlag;
+
+// Opcodes 110 to 126: the timers of both sets.
+void ExecTimerCmd(SceneRecord& rec, int opcode);
+
+}  // namespace sf
