@@ -3,5 +3,6 @@
 namespace sf {
 
 void TakeSavePoint(int) {}  // Stand-in: save points
+void SetSelPoint(bool) {}   // Stand-in: save points
 
 }  // namespace sf

@@ -22,12 +22,35 @@ struct InterpreterShellHooks {
   void (*updateWindowTitle)();
   // The pacing of this frame sleeps ms instead of its usual wait.
   void (*requestFrameWait)(int ms);
+  // The key input records: held this frame, and the pressed and released edges of this frame.
+  int (*keyHeld)(int record);
+  int (*keyPressed)(int record);
+  int (*keyReleased)(int record);
+  // The pointer in game-screen coordinates, and placing it at a game position (0 when placed).
+  void (*gameMousePos)(int* x, int* y);
+  int (*setMousePos)(int x, int y);
 };
 extern InterpreterShellHooks InterpreterShell;
+
+// The key input records the interpreter reads.
+enum KeyRecordNumber : int {
+  kKeyRecordUp = 0,
+  kKeyRecordRight = 1,
+  kKeyRecordDown = 2,
+  kKeyRecordLeft = 3,
+  kKeyRecordCancel = 4,  // Escape, Backspace, a Z/X key, the right button
+  kKeyRecordDecide = 5,  // Enter, a Z/X key, the left button
+};
 
 void RequestKeyResetFromInterpreter();
 void UpdateWindowTitleFromInterpreter();
 void RequestFrameWaitFromInterpreter(int ms);
+// The key records and the pointer through the hooks; 0 (and the pointer at 0, 0) without them.
+int KeyHeld(int record);
+int KeyPressed(int record);
+int KeyReleased(int record);
+void GameMousePos(int* x, int* y);
+int SetMousePosFromInterpreter(int x, int y);
 // Makes the bank screen-sized and copies the presented frame buffer into it; false (and the bank
 // untouched) while there is no frame buffer.
 bool CopyFrameBufferToBank(int bank);

@@ -32,35 +32,35 @@ constexpr IntReset kIntResets[] = {
 // Byte fields that go back to 0.
 constexpr int kByteResets[] = {1580, 1620};
 
-void PutInt(SaveStateBlock& block, int offset, int32_t value) {
-  std::memcpy(reinterpret_cast<uint8_t*>(&block) + offset, &value, sizeof value);
-}
+}  // namespace
 
-int32_t GetInt(const SaveStateBlock& block, int offset) {
+int32_t ReadBlockInt(const SaveStateBlock& block, int offset) {
   int32_t value;
   std::memcpy(&value, reinterpret_cast<const uint8_t*>(&block) + offset, sizeof value);
   return value;
 }
 
-}  // namespace
+void WriteBlockInt(SaveStateBlock& block, int offset, int32_t value) {
+  std::memcpy(reinterpret_cast<uint8_t*>(&block) + offset, &value, sizeof value);
+}
 
 void ResetSystemSettings(SaveStateBlock& block) {
   auto* bytes = reinterpret_cast<uint8_t*>(&block);
   for (const IntReset& reset : kIntResets) {
-    for (int i = 0; i < reset.count; ++i) PutInt(block, reset.offset + 4 * i, reset.value);
+    for (int i = 0; i < reset.count; ++i) WriteBlockInt(block, reset.offset + 4 * i, reset.value);
   }
   for (int offset : kByteResets) bytes[offset] = 0;
   const GameexeProgramConfig& program = Gameexe.program;
   const GameexeChoiceConfig& choices = Gameexe.choices;
   bytes[1180] = static_cast<uint8_t>(program.koeFileMod);  // voice file layout
-  PutInt(block, 1488, choices.selMouseSet);
-  PutInt(block, 1492, choices.selFlushUse);
-  PutInt(block, 1496, choices.selWaitUse);
-  if (program.mouseCursorReset != 0) PutInt(block, 1508, program.mouseCursor);
-  PutInt(block, 1532, program.keyWaitRCursor);
-  PutInt(block, 1536, program.keyWaitPCursor);
-  PutInt(block, 1540, choices.selCursor);
-  if (GetInt(block, 5832) == 0) PutInt(block, 5820, 0);
+  WriteBlockInt(block, 1488, choices.selMouseSet);
+  WriteBlockInt(block, 1492, choices.selFlushUse);
+  WriteBlockInt(block, 1496, choices.selWaitUse);
+  if (program.mouseCursorReset != 0) WriteBlockInt(block, 1508, program.mouseCursor);
+  WriteBlockInt(block, 1532, program.keyWaitRCursor);
+  WriteBlockInt(block, 1536, program.keyWaitPCursor);
+  WriteBlockInt(block, 1540, choices.selCursor);
+  if (ReadBlockInt(block, 5832) == 0) WriteBlockInt(block, 5820, 0);
 }
 
 }  // namespace sf

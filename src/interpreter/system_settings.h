@@ -10,6 +10,10 @@ namespace sf {
 constexpr int kSystemSettingsOffset = 864;
 constexpr int kSystemSettingsSize = 4984;
 
+// An int of the block at a byte offset that has no named field of its own.
+int32_t ReadBlockInt(const SaveStateBlock& block, int offset);
+void WriteBlockInt(SaveStateBlock& block, int offset, int32_t value);
+
 // Writes the start-of-game values of the reset fields (constants and configuration values) into
 // the block's system-settings area; the other fields keep theirs.
 void ResetSystemSettings(SaveStateBlock& block);

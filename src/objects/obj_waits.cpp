@@ -11,7 +11,10 @@ int StepObjChildEveWait(int, int, int, int, int, int, int) {    // Stand-in: obj
 
 int CheckObjChildOrThumb() { return 0; }  // Stand-in: object records
 
-void RestoreObjSnapshot() {}  // Stand-in: object records
-void RebaseObjClocks() {}     // Stand-in: object records
+int BtnObjSelInput(int, int, int) { return 0; }  // Stand-in: button objects
+int BtnObjDecidedValue(int) { return 0; }        // Stand-in: button objects
+void BtnObjResetGroupPairs(int) {}               // Stand-in: button objects
+void RestoreObjSnapshot() {}                     // Stand-in: object records
+void RebaseObjClocks() {}                        // Stand-in: object records
 
 }  // namespace sf

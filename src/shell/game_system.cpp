@@ -11,6 +11,7 @@
 #include "graphics/image_banks.h"
 #include "interpreter/alloc_banks.h"
 #include "interpreter/call_stack.h"
+#include "interpreter/choice_waits.h"
 #include "interpreter/far_call.h"
 #include "interpreter/local_vars.h"
 #include "interpreter/proc_state.h"
@@ -97,6 +98,8 @@ void ResetTimers(const GameSystemArgs&) { ResetTimersAndCounters(); }
 
 void InitBanks(const GameSystemArgs& args) { BankInit(args.workBank); }
 
+void InitChoices(const GameSystemArgs&) { InitSelLists(); }
+
 void ReportInit(const GameSystemArgs&) {
   if (DebugModeFlag == 0) return;
   DebugMsgReport(kInitReport, nullptr, kDebugMsgNote, kDebugMsgNoCategory);
@@ -104,11 +107,17 @@ void ReportInit(const GameSystemArgs&) {
 }
 
 constexpr GameSystemStep kInitSteps[] = {
-    {"DrawingTarget", InitDrawingTarget}, {"SceneLocations", InitSceneLocations},
-    {"ProcStates", InitProcStates},       {"InterpContext", InitInterpreterPosition},
-    {"GlobalNames", InitNames},           {"ResetGameState", RunResetGameState},
-    {"Subtitle", InitSubtitle},           {"LocalBanks", InitLocalBanks},
-    {"TimersAndCounters", ResetTimers},   {"BankInit", InitBanks},
+    {"DrawingTarget", InitDrawingTarget},
+    {"SceneLocations", InitSceneLocations},
+    {"ProcStates", InitProcStates},
+    {"InterpContext", InitInterpreterPosition},
+    {"GlobalNames", InitNames},
+    {"ResetGameState", RunResetGameState},
+    {"Subtitle", InitSubtitle},
+    {"LocalBanks", InitLocalBanks},
+    {"TimersAndCounters", ResetTimers},
+    {"BankInit", InitBanks},
+    {"SelLists", InitChoices},
     {"InitReport", ReportInit},
 };
 
@@ -139,7 +148,8 @@ void ReportRelease(const GameSystemArgs&) {
 constexpr GameSystemStep kReleaseSteps[] = {
     {"SeenPackIndex", ReleaseSeenPackIndex}, {"SceneData", ReleaseScene},
     {"VarBlocks", ReleaseVarBlocks},         {"BankFreeAll", ReleaseBanks},
-    {"TimersAndCounters", ResetTimers},      {"ReleaseReport", ReportRelease},
+    {"TimersAndCounters", ResetTimers},      {"SelLists", InitChoices},
+    {"ReleaseReport", ReportRelease},
 };
 
 void RunSteps(const auto& steps, const GameSystemArgs& args) {

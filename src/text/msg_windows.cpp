@@ -24,13 +24,23 @@ void DropUnusedShowRequests() {}             // Stand-in: window states
 void MsgWinMarkHoldsText(int) {}             // Stand-in: window states
 int MsgWinHasPendingName(int) { return 0; }  // Stand-in: speaker names
 int SelCursorModeFlag = 0;
-void FreeSelBtn() {}                     // Stand-in: button choices
-void HideSelCursor() {}                  // Stand-in: the choice cursor
-void MarkSelCursorGone() {}              // Stand-in: the choice cursor
-int BacklogReopenWanted() { return 0; }  // Stand-in: the backlog
-void RequestBacklogReopen() {}           // Stand-in: the backlog
-void LayoutMsgWins() {}                  // Stand-in: message window layout
-void StepMsgWinAnm() {}                  // Stand-in: window open and close animations
-void StepFsMsgBk() {}                    // Stand-in: the full-screen backlog
+void FreeSelBtn() {}                         // Stand-in: button choices
+void HideSelCursor() {}                      // Stand-in: the choice cursor
+void MarkSelCursorGone() {}                  // Stand-in: the choice cursor
+int BacklogReopenWanted() { return 0; }      // Stand-in: the backlog
+void RequestBacklogReopen() {}               // Stand-in: the backlog
+void ResetSelCursor() {}                     // Stand-in: the choice cursor
+void MsgWinScreenPos(int, int* x, int* y) {  // Stand-in: window placement
+  *x = 0;
+  *y = 0;
+}
+void ClearMsgWinPendingText() {}              // Stand-in: window states
+int SelBtnHasDecideAnime(int) { return 0; }   // Stand-in: button choices
+void StartSelBtnDecideAnime(int) {}           // Stand-in: button choices
+int StepSelBtnDecideAnime(int) { return 0; }  // Stand-in: button choices
+void ResetSelBtnRunState(int) {}              // Stand-in: button choices
+void LayoutMsgWins() {}                       // Stand-in: message window layout
+void StepMsgWinAnm() {}                       // Stand-in: window open and close animations
+void StepFsMsgBk() {}                         // Stand-in: the full-screen backlog
 
 }  // namespace sf

@@ -68,4 +68,18 @@ void MarkSelCursorGone();
 int BacklogReopenWanted();
 void RequestBacklogReopen();
 
+// The choice cursor goes back to none (image -2, window -1, its parameters cleared).
+void ResetSelCursor();
+// The window's top-left corner on the screen, which the hit rectangles of its choices are
+// relative to.
+void MsgWinScreenPos(int window, int* x, int* y);
+// Clears the windows' marks of text waiting to be shown.
+void ClearMsgWinPendingText();
+// The image-button choice of set `set`: whether it has a decision animation; starting it (it
+// pushes BTNSELDESIDE_ANM); one step of it (1 while it runs); its running state reset.
+int SelBtnHasDecideAnime(int set);
+void StartSelBtnDecideAnime(int set);
+int StepSelBtnDecideAnime(int set);
+void ResetSelBtnRunState(int set);
+
 }  // namespace sf

@@ -1,0 +1,304 @@
+#include "interpreter/choice_waits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "base/clocks.h"
+#include "base/memory.h"
+#include "config/gameexe_config.h"
+#include "interpreter/int_var_banks.h"
+#include "interpreter/proc_state.h"
+#include "interpreter/save_state_block.h"
+#include "interpreter/shell_hooks.h"
+#include "interpreter/system_settings.h"
+
+namespace sf {
+namespace {
+
+// The key records and the pointer as a test sets them for one frame.
+struct FakeInput {
+  int held[6];
+  int pressed[6];
+  int released[6];
+  int x, y;
+};
+FakeInput input;
+
+int Held(int record) { return input.held[record]; }
+int Pressed(int record) { return input.pressed[record]; }
+int Released(int record) { return input.released[record]; }
+void Mouse(int* x, int* y) {
+  *x = input.x;
+  *y = input.y;
+}
+int PlaceMouse(int x, int y) {
+  input.x = x;
+  input.y = y;
+  return 0;
+}
+
+// Items 20 pixels high, one under the other from y = 100; x from 10 to 200.
+constexpr int kItemTop = 100;
+constexpr int kItemHeight = 20;
+
+int ItemCentreY(int item) { return kItemTop + item * kItemHeight + 5; }
+// Where the choice puts the pointer on an item: x1 and y1 each plus half the item's height.
+constexpr int kPlacedOffset = (kItemHeight - 1) / 2;
+
+class ChoiceWaitsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MemStartUp();
+    ClearSaveStateBlock(LiveStateBlock);
+    InitSelLists();
+    input = {};
+    InterpreterShell.keyHeld = Held;
+    InterpreterShell.keyPressed = Pressed;
+    InterpreterShell.keyReleased = Released;
+    InterpreterShell.gameMousePos = Mouse;
+    InterpreterShell.setMousePos = PlaceMouse;
+    AnimClock = 1000;
+    WaitClock = 1000;
+  }
+  void TearDown() override {
+    InitSelLists();
+    InterpreterShell = {};
+    GameexeRebuild(Gameexe.choices);
+    ClearSaveStateBlock(LiveStateBlock);
+    MemReportLeaks();
+  }
+
+  // A text choice in no window whose items have these states; item i has the value 10 + i.
+  void MakeList(std::initializer_list<int> states, int cancelAllowed = 1) {
+    SelList& list = CurrentSelList;
+    list.count = static_cast<int>(states.size());
+    MemAlloc(list.items, list.count * static_cast<int>(sizeof(SelItem)), "TEST_SEL");
+    int i = 0;
+    for (int state : states) {
+      SelItem& item = list.Items()[i];
+      const int top = kItemTop + i * kItemHeight;
+      item = {{10, top, 200, top + kItemHeight - 1}, 0, state, 0, 10 + i, {}, 0};
+      const std::string text = "item" + std::to_string(i);
+      MemAlloc(item.text, static_cast<int>(text.size()) + 1, "TEST_SEL_STR");
+      std::memcpy(item.text.data, text.c_str(), text.size() + 1);
+      ++i;
+    }
+    ResetSelInput(cancelAllowed);
+    LiveStateBlock.procState.state = kProcSel;
+  }
+
+  // One frame of SEL input with the pointer at (x, y) and these edges of the decide record.
+  int Frame(int pressDecide = 0, int releaseDecide = 0, int holdDecide = 0) {
+    input.pressed[kKeyRecordDecide] = pressDecide;
+    input.released[kKeyRecordDecide] = releaseDecide;
+    input.held[kKeyRecordDecide] = holdDecide;
+    int value = 0;
+    const int result = SelTextInput(&value);
+    input = {{}, {}, {}, input.x, input.y};
+    WaitClock += 16;
+    AnimClock += 16;
+    return result;
+  }
+
+  // Points at the item, presses the decide button and runs the SEL step on its release.
+  void ClickAndStep(int item) {
+    input.x = 50;
+    input.y = ItemCentreY(item);
+    Frame();
+    Frame(1, 0, 1);
+    input.released[kKeyRecordDecide] = 1;
+    StepSel();
+  }
+
+  int Key(int record) {
+    input.pressed[record] = 1;
+    input.held[record] = 1;
+    return Frame(0, 0, 0);
+  }
+};
+
+TEST_F(ChoiceWaitsTest, KeysWrapAndSkipItemsThatCannotBeChosen) {
+  struct Case {
+    int from, record, expected;
+  } cases[] = {
+      {-1, kKeyRecordDown, 0}, {0, kKeyRecordDown, 2}, {3, kKeyRecordDown, 0},
+      {-1, kKeyRecordUp, 3},   {2, kKeyRecordUp, 0},   {0, kKeyRecordUp, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " key " << c.record);
+    MakeList({0, 1, 0, 0});
+    input.x = 500;  // over no item
+    input.y = 500;
+    Frame();
+    if (c.from >= 0) {
+      input.x = 50;
+      input.y = ItemCentreY(c.from);
+      Frame();
+      ASSERT_EQ(CurrentSelList.highlight, c.from);
+    }
+    Key(c.record);
+    EXPECT_EQ(CurrentSelList.highlight, c.expected);
+    EXPECT_EQ(input.x, 10 + kPlacedOffset);
+    EXPECT_EQ(input.y, kItemTop + c.expected * kItemHeight + kPlacedOffset);
+    EXPECT_EQ(SelInput.inputHappened, 1);
+    InitSelLists();
+  }
+}
+
+TEST_F(ChoiceWaitsTest, KeySearchOverAListWithoutSelectableItemsEnds) {
+  MakeList({1, 2, 1});
+  input.x = 500;
+  input.y = 500;
+  Frame();
+  EXPECT_EQ(Key(kKeyRecordDown), kSelNothing);
+  EXPECT_EQ(Key(kKeyRecordUp), kSelNothing);
+  EXPECT_EQ(CurrentSelList.highlight, -1);
+  EXPECT_EQ(input.x, 500);  // the pointer stays
+}
+
+TEST_F(ChoiceWaitsTest, FirstFramePlacesThePointerOnTheFirstSelectableItemWhenSwitchedOn) {
+  for (int placement : {0, 1}) {
+    SCOPED_TRACE(placement);
+    WriteBlockInt(LiveStateBlock, 1488, placement);
+    MakeList({1, 0, 0});
+    input.x = 500;
+    input.y = 500;
+    Frame();
+    EXPECT_EQ(CurrentSelList.highlight, placement != 0 ? 1 : -1);
+    EXPECT_EQ(input.y, placement != 0 ? kItemTop + kItemHeight + kPlacedOffset : 500);
+    // A placed pointer that stays where it was put is not input.
+    Frame();
+    EXPECT_EQ(SelInput.inputHappened, 0);
+    InitSelLists();
+  }
+}
+
+TEST_F(ChoiceWaitsTest, DecisionDelayIgnoresClicksUntilItRunsOutOrThePointerMoves) {
+  WriteBlockInt(LiveStateBlock, 1496, 1);
+  Gameexe.choices.selWait = 500;
+
+  // A click with the pointer still: pressing outside the delay is noted as outside a press.
+  MakeList({0, 0});
+  input.x = 50;
+  input.y = ItemCentreY(0);
+  Frame();
+  EXPECT_EQ(Frame(1, 0, 1), kSelNothing);
+  EXPECT_EQ(CurrentSelList.pressed, -2);
+  EXPECT_EQ(Frame(0, 1, 0), kSelNothing);
+
+  // Once the delay has run out the same click decides.
+  AnimClock += 500;
+  EXPECT_EQ(Frame(1, 0, 1), kSelPressHeld);
+  EXPECT_EQ(Frame(0, 1, 0), kSelDecided);
+  InitSelLists();
+
+  // Moving the pointer lifts the delay at once.
+  MakeList({0, 0});
+  input.x = 50;
+  input.y = ItemCentreY(0);
+  Frame();
+  input.x = 60;
+  Frame();
+  EXPECT_EQ(Frame(1, 0, 1), kSelPressHeld);
+  EXPECT_EQ(Frame(0, 1, 0), kSelDecided);
+}
+
+TEST_F(ChoiceWaitsTest, PressOnOneItemAndReleaseOnAnotherDecidesNothing) {
+  MakeList({0, 0});
+  input.x = 50;
+  input.y = ItemCentreY(0);
+  Frame();
+  EXPECT_EQ(Frame(1, 0, 1), kSelPressHeld);
+  input.y = ItemCentreY(1);
+  EXPECT_EQ(Frame(0, 0, 1), kSelPressHeld);
+  EXPECT_EQ(CurrentSelList.highlight, -1);  // only the pressed item may light up
+  EXPECT_EQ(Frame(0, 1, 0), kSelReleasedOff);
+  EXPECT_EQ(CurrentSelList.pressed, -1);
+  EXPECT_EQ(CurrentSelList.count, 2);
+}
+
+TEST_F(ChoiceWaitsTest, CancelOnlyWhereTheChoiceAllowsIt) {
+  for (int allowed : {0, 1}) {
+    SCOPED_TRACE(allowed);
+    MakeList({0, 0}, allowed);
+    LiveLocalVars().storeRegister = 99;
+    input.x = 50;
+    input.y = ItemCentreY(0);
+    Frame();
+    input.pressed[kKeyRecordCancel] = 1;
+    StepSel();
+    EXPECT_EQ(LiveLocalVars().storeRegister, allowed != 0 ? -1 : 99);
+    EXPECT_EQ(CurrentSelList.count, allowed != 0 ? 0 : 2);
+    InitSelLists();
+  }
+}
+
+TEST_F(ChoiceWaitsTest, DecisionStoresTheValueAndMovesTheListToTheLastOne) {
+  MakeList({0, 0, 0});
+  ClickAndStep(2);
+  EXPECT_EQ(LiveLocalVars().storeRegister, 12);
+  EXPECT_EQ(CurrentSelList.count, 0);
+  EXPECT_EQ(CurrentSelList.items.data, nullptr);
+  ASSERT_EQ(LastSelList.count, 3);
+  EXPECT_EQ(LastSelList.highlight, 2);
+  EXPECT_STREQ(LastSelList.Items()[2].text.As<const char>(), "item2");
+
+  // Freeing the last list keeps the chosen item's rectangle.
+  FreeSelList(&LastSelList);
+  EXPECT_EQ(LastSelList.chosenRectKept, 1);
+  EXPECT_EQ(LastSelList.chosenRect[1], kItemTop + 2 * kItemHeight);
+}
+
+TEST_F(ChoiceWaitsTest, EmptyListEndsWithZero) {
+  LiveLocalVars().storeRegister = 7;
+  ResetSelInput(1);
+  StepSel();
+  EXPECT_EQ(LiveLocalVars().storeRegister, 0);
+}
+
+TEST_F(ChoiceWaitsTest, FlashBlinksTheChosenItemFiftyMillisecondsPerHalfStep) {
+  WriteBlockInt(LiveStateBlock, 1492, 1);
+  Gameexe.choices.selFlushCnt = 2;  // 2 x 2 + 1 = 5 half-steps: 250 ms
+  MakeList({0, 0});
+  ClickAndStep(1);
+  EXPECT_EQ(LiveLocalVars().storeRegister, 11);
+  ASSERT_EQ(CurrentProcState(), kProcSelFlush);
+  const int start = AnimClock;
+
+  const int expected[] = {1, -1, 1, -1};
+  for (int step = 1; step <= 4; ++step) {
+    AnimClock = start + 50 * step;
+    StepSelFlush();
+    EXPECT_EQ(CurrentSelList.highlight, expected[step - 1]) << step;
+  }
+  AnimClock = start + 249;
+  StepSelFlush();
+  EXPECT_EQ(CurrentSelList.count, 2);
+  AnimClock = start + 250;
+  StepSelFlush();
+  EXPECT_EQ(CurrentSelList.count, 0);
+  EXPECT_EQ(LastSelList.highlight, 1);
+}
+
+TEST_F(ChoiceWaitsTest, CopyDuplicatesItemsAndTexts) {
+  MakeList({0, 1});
+  SelList copy = {{}, 0, -1, 0, 0, 0, -1, -1, -1, 0, {}};
+  CopySelList(&copy, &CurrentSelList);
+  ASSERT_EQ(copy.count, 2);
+  EXPECT_NE(copy.items.data, CurrentSelList.items.data);
+  EXPECT_NE(copy.Items()[1].text.data, CurrentSelList.Items()[1].text.data);
+  EXPECT_STREQ(copy.Items()[1].text.As<const char>(), "item1");
+  EXPECT_EQ(copy.Items()[1].state, 1);
+  char tag[32];
+  MemGetTag(copy.items.handle, tag, sizeof tag);
+  EXPECT_STREQ(tag, "VYK_SEL_BACKUP");
+  MemGetTag(copy.Items()[0].text.handle, tag, sizeof tag);
+  EXPECT_STREQ(tag, "VYK_SEL_BACKUP_STR");
+  FreeSelList(&copy);
+}
+
+}  // namespace
+}  // namespace sf
