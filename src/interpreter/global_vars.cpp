@@ -4,4 +4,6 @@ namespace sf {
 
 GlobalVarBlock LiveGlobalVars;
 
+void WriteGlobalSave() {}  // Stand-in: the global save
+
 }  // namespace sf

@@ -27,4 +27,7 @@ static_assert(sizeof(GlobalVarBlock) == 51296);
 
 extern GlobalVarBlock LiveGlobalVars;
 
+// Writes the global save "save999.sav". Not built yet: a stand-in.
+void WriteGlobalSave();
+
 }  // namespace sf

@@ -37,4 +37,6 @@ int ReadSeenReadFlagInfo(int scene, MemBlock* info, platform::File* pack) {
   return count;
 }
 
+void WriteReadFlagFile() {}  // Stand-in: read flags
+
 }  // namespace sf

@@ -12,4 +12,7 @@ namespace sf {
 // when that is open.
 int ReadSeenReadFlagInfo(int scene, MemBlock* info, platform::File* pack);
 
+// Writes "read.sav". Not built yet: a stand-in.
+void WriteReadFlagFile();
+
 }  // namespace sf

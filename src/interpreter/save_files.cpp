@@ -1,17 +1,34 @@
 #include "interpreter/save_files.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 
+#include "audio/system_se.h"
+#include "base/debug_log.h"
 #include "base/file_access.h"
 #include "base/folders.h"
-#include "platform/clock.h"
+#include "base/lzss.h"
+#include "base/modal_box.h"
+#include "base/sjis_string.h"
+#include "config/gameexe_config.h"
+#include "interpreter/far_call.h"
+#include "interpreter/global_vars.h"
+#include "interpreter/int_var_banks.h"
+#include "interpreter/read_flags.h"
+#include "interpreter/shell_hooks.h"
+#include "interpreter/thumbnails.h"
 #include "platform/files.h"
+#include "platform/ui.h"
 
 namespace sf {
 
 SaveFileBuilder SaveBuilder;
+SaveHeaderCacheEntry SaveHeaderCache[kSaveSlotCount];
 
 namespace {
 
@@ -104,7 +121,410 @@ void FreeSaveBytes() {
   SaveBuilder.capacity = 0;
 }
 
-void ClearSaveHeaderCache() {}
+namespace {
+
+constexpr const char* kSaveNoteExclusive =
+    "\x83\x5A\x81\x5B\x83\x75\x81\x69\x81\x9A\x90\xEA\x97\x70\x83\x54\x83\x80\x83\x6C\x83\x43\x83"
+    "\x8B\x8E\x67\x97\x70\x81\x6A";  // セーブ（★専用サムネイル使用）
+constexpr const char* kSaveNoteCaptured =
+    "\x83\x5A\x81\x5B\x83\x75\x81\x69\x81\x99\x83\x54\x83\x80\x83\x6C\x83\x43\x83\x8B\x97\x4C\x82"
+    "\xE8\x81\x6A";  // セーブ（☆サムネイル有り）
+constexpr const char* kSaveNote = "\x83\x5A\x81\x5B\x83\x75";  // セーブ
+
+bool ValidSlot(int slot) { return slot >= 0 && slot < kSaveSlotCount; }
+
+// The header's game identifier, which a file need not terminate, against "#CAPTION=".
+bool IsThisGame(const char (&gameId)[128]) {
+  char id[sizeof gameId + 1];
+  std::memcpy(id, gameId, sizeof gameId);
+  id[sizeof gameId] = '\0';
+  return StrCompare(id, Gameexe.program.caption) == 0;
+}
+
+bool AcceptSaveHeader(const SaveHeader& header) {
+  return header.headerSize == kSaveHeaderSize && header.bodyRawSize == kSaveBodyRawSize &&
+         header.version % 100 == 2 && IsThisGame(header.gameId);
+}
+
+int ReadSaveFile(const char* name, MemBlock& block, const char* tag) {
+  return std::max(ReadWholeFile(name, block, kBaseSlotSave, kKindSlotSaveData, tag), 0);
+}
+
+void FreeIfHeld(MemBlock& block) {
+  if (block.handle != 0) MemFree(block);
+}
+
+// Unpacks the body of a file that CheckSaveHeader found good; false unless it gives exactly the
+// image's size without a decoding error.
+bool UnpackSaveBody(const uint8_t* file, int size, void* dst) {
+  SaveHeader header;
+  std::memcpy(&header, file, sizeof header);
+  const std::span<const uint8_t> packed(file + header.bodyOffset,
+                                        static_cast<size_t>(size - header.bodyOffset));
+  MemBlock body;
+  int error = 0;
+  const bool good = DecodeLzssBytesChecked(packed, body, error) == kSaveBodyRawSize && error == 0;
+  if (good) std::memcpy(dst, body.data, kSaveBodyRawSize);
+  MemFreeUntracked(body);
+  return good;
+}
+
+// The player's answer when the save confirmation is due; true when it is not.
+bool ConfirmSave(const char* name, int slot, bool confirm) {
+  const GameexeSystemTexts& texts = Gameexe.init.texts;
+  if (!confirm || InterpreterShell.saveLoadConfirm == nullptr ||
+      InterpreterShell.saveLoadConfirm() == 0 || texts.saveLoadMessage[0] == '\0') {
+    return true;
+  }
+  if (FileExists(name, kBaseSlotSave, kKindSlotSaveData) != 1 || GetSaveHeader(slot) == nullptr) {
+    return true;
+  }
+  std::string text = texts.saveMess;
+  if (texts.saveMess2[0] != '\0') text = text + "\n\n" + texts.saveMess2;
+  ModalBoxFrame.begin();
+  const platform::MessageBoxAnswer answer =
+      platform::ShowMessageBox(platform::MessageBoxOwner::kMainWindow, text, texts.saveTitle,
+                               platform::MessageBoxKind::kYesNo);
+  ModalBoxFrame.end();
+  return answer == platform::MessageBoxAnswer::kYes;
+}
+
+// Replaces the header at the start of the slot's file through the safety write and sets the
+// file's times back, so that an edit does not make a save look newer. 1 written, 0 failed, -1
+// no file (none is created).
+int RewriteSaveHeader(int slot, const SaveHeader& header) {
+  char name[16];
+  SaveFileName(name, slot);
+  platform::FileTime lastAccess = 0;
+  platform::FileTime lastWrite = 0;
+  if (GetFileTimes(name, kBaseSlotSave, kKindSlotSaveData, nullptr, &lastAccess, &lastWrite) == 0) {
+    return -1;
+  }
+  MemBlock file;
+  const int size = ReadSaveFile(name, file, "VykSaveHeaderEdit");
+  bool written = false;
+  if (size >= kSaveHeaderSize) {
+    std::memcpy(file.data, &header, sizeof header);
+    written = SafetySaveFileRetry(name, file.data, size);
+    if (written) SaveFolderSetFileTimes(name, nullptr, &lastAccess, &lastWrite);
+  }
+  FreeIfHeld(file);
+  return written ? 1 : 0;
+}
+
+// Applies edit to a copy of the slot's header; when it changed something the file's header is
+// rewritten and the cache follows. False without a header or when the rewrite failed.
+template <typename Edit>
+bool EditSaveHeader(int slot, Edit edit) {
+  const SaveHeader* cached = GetSaveHeader(slot);
+  if (cached == nullptr) return false;
+  SaveHeader edited = *cached;
+  if (!edit(edited)) return true;
+  if (RewriteSaveHeader(slot, edited) == 0) return false;
+  SaveHeaderCache[slot].header = edited;
+  return true;
+}
+
+bool SetSaveTitle(int slot, int which, const char* text) {
+  return EditSaveHeader(slot, [which, text](SaveHeader& header) {
+    char wanted[kSaveTitleSize] = {};
+    StrCopy(wanted, text != nullptr ? text : "", kSaveTitleSize);
+    if (std::memcmp(wanted, header.titles[which], kSaveTitleSize) == 0) return false;
+    std::memcpy(header.titles[which], wanted, kSaveTitleSize);
+    return true;
+  });
+}
+
+int OrdinarySlotCount() { return std::clamp(Gameexe.program.saveCnt, 0, kSaveSlotCount); }
+
+}  // namespace
+
+void ClearSaveHeaderCache() {
+  for (SaveHeaderCacheEntry& entry : SaveHeaderCache) entry.loaded = 0;
+}
+
+void SaveFileName(char (&name)[16], int slot) {
+  std::snprintf(name, sizeof name, "save%03d.sav", slot);
+}
+
+const SaveHeader* GetSaveHeader(int slot) {
+  if (!ValidSlot(slot)) return nullptr;
+  SaveHeaderCacheEntry& entry = SaveHeaderCache[slot];
+  if (entry.loaded != 0) return &entry.header;
+  char name[16];
+  SaveFileName(name, slot);
+  MemBlock block;
+  const int got = ReadFileRange(name, block, 0, kSaveHeaderSize, kBaseSlotSave, kKindSlotSaveData,
+                                "VYK_SAVE_HEADER_TMP");
+  if (got == kSaveHeaderSize && CheckSaveHeader(0, block.data) == 1) {
+    std::memcpy(&entry.header, block.data, sizeof entry.header);
+    entry.loaded = 1;
+  }
+  FreeIfHeld(block);
+  return entry.loaded != 0 ? &entry.header : nullptr;
+}
+
+int CheckSaveHeader(int fileSize, const void* file) {
+  if (file == nullptr || fileSize < 0 || (fileSize != 0 && fileSize < kSaveHeaderSize)) return 0;
+  SaveHeader header;
+  std::memcpy(&header, file, sizeof header);
+  if (!AcceptSaveHeader(header)) return 0;
+  if (fileSize == 0) return 1;
+  // Every part must lie inside the file: the thumbnail between the header and the body, the
+  // packed body from its offset to the end of the file, which its first int gives.
+  const int64_t bodyOffset = header.bodyOffset;
+  if (bodyOffset < kSaveHeaderSize || bodyOffset + 4 > fileSize) return 2;
+  if (header.thumbnailPackedSize < 0 ||
+      (header.thumbnailPackedSize > 0 &&
+       (header.thumbnailOffset < kSaveHeaderSize ||
+        static_cast<int64_t>(header.thumbnailOffset) + header.thumbnailPackedSize > bodyOffset))) {
+    return 2;
+  }
+  int32_t packedSize = 0;
+  std::memcpy(&packedSize, static_cast<const uint8_t*>(file) + bodyOffset, sizeof packedSize);
+  return fileSize - bodyOffset == packedSize ? 1 : 2;
+}
+
+int SaveToSlot(int slot, bool playSound, bool confirm) {
+  if (!ValidSlot(slot)) return 0;
+  char name[16];
+  SaveFileName(name, slot);
+  if (!ConfirmSave(name, slot, confirm)) return 0;
+  if (SavePointExists == 0) return 0;
+  if (playSound) PlaySystemSe(4);
+
+  SaveHeader header;
+  std::memset(&header, 0, sizeof header);
+  header.headerSize = kSaveHeaderSize;
+  header.version = kSaveFileVersion;
+  header.time = platform::GetLocalTime();
+  StrCopy(header.gameId, Gameexe.program.caption, sizeof header.gameId);
+  std::memcpy(header.subtitle, SavePointImage.gameSubtitle, sizeof header.subtitle);
+  header.savePointInfo = SavePointImage.savePointInfo;
+  header.thumbnailOffset = kSaveHeaderSize;
+
+  const SaveThumbnail thumbnail = PrepareSaveThumbnail();
+  MemBlock packedThumbnail;
+  int thumbnailSize = 0;
+  if (thumbnail.pixels != nullptr) {
+    const size_t count = static_cast<size_t>(thumbnail.width) * thumbnail.height;
+    thumbnailSize = EncodeLzssPixels({thumbnail.pixels, count}, packedThumbnail);
+    if (thumbnailSize > 0) {
+      header.thumbnailWidth = thumbnail.width;
+      header.thumbnailHeight = thumbnail.height;
+      header.thumbnailRawSize = static_cast<int32_t>(count * 4);
+      header.thumbnailPackedSize = thumbnailSize;
+    }
+  }
+  MemBlock packedBody;
+  const int bodySize = EncodeLzssBytes(
+      {reinterpret_cast<const uint8_t*>(&SavePointImage), sizeof SavePointImage}, packedBody);
+  bool written = false;
+  if (bodySize > 0) {
+    header.bodyOffset = kSaveHeaderSize + thumbnailSize;
+    header.bodyRawSize = kSaveBodyRawSize;
+    header.bodyPackedSize = bodySize;
+    written = AppendSaveBytes(&header, sizeof header) &&
+              AppendSaveBytes(packedThumbnail.data, thumbnailSize) &&
+              AppendSaveBytes(packedBody.data, bodySize) &&
+              SafetySaveFileRetry(name, SaveBuilder.block.data, SaveBuilder.used);
+  }
+  MemFreeUntracked(packedThumbnail);
+  MemFreeUntracked(packedBody);
+  FreeSaveBytes();
+  // The cache follows the file: a failed write leaves the slot's previous save in both.
+  if (written) {
+    SaveHeaderCache[slot].header = header;
+    SaveHeaderCache[slot].loaded = 1;
+  }
+
+  if (InterpreterShell.writeSystemSave != nullptr) InterpreterShell.writeSystemSave();
+  WriteReadFlagFile();
+  WriteGlobalSave();
+  FinishSaveThumbnail(thumbnail.kind);
+  const char* note = thumbnail.kind == kExclusiveThumbnail  ? kSaveNoteExclusive
+                     : thumbnail.kind == kCapturedThumbnail ? kSaveNoteCaptured
+                                                            : kSaveNote;
+  DebugMsgReport(note, nullptr, kDebugMsgNote, kDebugMsgSavePoint);
+  return written ? 1 : 0;
+}
+
+bool LoadSaveBody(void* dst, int slot) {
+  if (dst == nullptr || !ValidSlot(slot)) return false;
+  char name[16];
+  SaveFileName(name, slot);
+  MemBlock file;
+  const int size = ReadSaveFile(name, file, "VYK_LOAD_TMP");
+  const bool loaded = size > 0 && CheckSaveHeader(size, file.data) == 1 &&
+                      UnpackSaveBody(file.As<uint8_t>(), size, dst);
+  FreeIfHeld(file);
+  return loaded;
+}
+
+bool LoadSaveThumbnail(int slot, int* width, int* height, MemBlock* pixels,
+                       platform::LocalTime* time) {
+  const SaveHeader* header = GetSaveHeader(slot);
+  if (header == nullptr || header->thumbnailPackedSize <= 0) return false;
+  // The configured thumbnail size bounds what a file may ask to be unpacked.
+  int maxWidth = 0;
+  int maxHeight = 0;
+  const int w = header->thumbnailWidth;
+  const int h = header->thumbnailHeight;
+  if (!GetThumbnailSize(&maxWidth, &maxHeight) || w <= 0 || h <= 0 || w > maxWidth ||
+      h > maxHeight || header->thumbnailRawSize != w * h * 4) {
+    return false;
+  }
+  char name[16];
+  SaveFileName(name, slot);
+  MemBlock packed;
+  const int got = ReadFileRange(name, packed, header->thumbnailOffset, header->thumbnailPackedSize,
+                                kBaseSlotSave, kKindSlotSaveData, "VYK_ARC_THUMBNAIL");
+  MemBlock image;
+  int error = 1;
+  if (got == header->thumbnailPackedSize) {
+    const int unpacked = DecodeLzssPixelsChecked(
+        {packed.As<const uint8_t>(), static_cast<size_t>(got)}, image, error);
+    if (unpacked != header->thumbnailRawSize) error = 1;
+  }
+  FreeIfHeld(packed);
+  if (error != 0) {
+    MemFreeUntracked(image);
+    return false;
+  }
+  if (pixels != nullptr && pixels->handle == 0) {
+    MemRegister(image.handle, header->thumbnailRawSize + static_cast<int>(kLzssOutputSlack),
+                "VYK_GET_THUMBNAIL");
+    *pixels = image;
+  } else {
+    MemFreeUntracked(image);
+  }
+  if (width != nullptr) *width = w;
+  if (height != nullptr) *height = h;
+  if (time != nullptr) *time = header->time;
+  return true;
+}
+
+bool SetSaveTitle1(int slot, const char* text) { return SetSaveTitle(slot, 0, text); }
+bool SetSaveTitle2(int slot, const char* text) { return SetSaveTitle(slot, 1, text); }
+bool SetSaveTitle3(int slot, const char* text) { return SetSaveTitle(slot, 2, text); }
+
+bool GetSaveUserValues(int* dst, int count, int slot) {
+  const SaveHeader* header = GetSaveHeader(slot);
+  if (header == nullptr || dst == nullptr || count <= 0) return false;
+  std::copy_n(header->userValues, std::min(count, kSaveUserValueCount), dst);
+  return true;
+}
+
+bool SetSaveUserValues(const int* src, int count, int slot) {
+  const int used = std::clamp(count, 0, kSaveUserValueCount);
+  return EditSaveHeader(slot, [src, used](SaveHeader& header) {
+    int32_t wanted[kSaveUserValueCount];
+    std::copy_n(header.userValues, kSaveUserValueCount, wanted);
+    for (int i = 0; i < used; ++i) wanted[i] = src != nullptr ? src[i] : 0;
+    if (std::equal(wanted, wanted + kSaveUserValueCount, header.userValues)) return false;
+    std::copy_n(wanted, kSaveUserValueCount, header.userValues);
+    return true;
+  });
+}
+
+void DeleteSaveSlot(int slot) {
+  if (!ValidSlot(slot)) return;
+  char name[16];
+  SaveFileName(name, slot);
+  DeleteFileInSlots(name, kBaseSlotSave, kKindSlotSaveData);
+  SaveHeaderCache[slot].loaded = 0;
+}
+
+void CopySaveSlot(int from, int to) {
+  if (!ValidSlot(from) || !ValidSlot(to) || from == to) return;
+  char fromName[16];
+  char toName[16];
+  SaveFileName(fromName, from);
+  SaveFileName(toName, to);
+  MemBlock file;
+  const int size = ReadSaveFile(fromName, file, "VykSaveDataCopy");
+  if (size >= kSaveHeaderSize) {
+    SaveHeader header;
+    std::memcpy(&header, file.data, sizeof header);
+    ++header.copyCounter;
+    std::memcpy(file.data, &header, sizeof header);
+    if (SafetySaveFileRetry(toName, file.data, size)) {
+      SaveHeaderCache[to] = SaveHeaderCache[from];
+      ++SaveHeaderCache[to].header.copyCounter;
+    }
+  }
+  FreeIfHeld(file);
+}
+
+void SwapSaveSlots(int a, int b) {
+  if (!ValidSlot(a) || !ValidSlot(b) || a == b) return;
+  char nameA[16];
+  char nameB[16];
+  SaveFileName(nameA, a);
+  SaveFileName(nameB, b);
+  if (SaveFolderSwapFiles(nameA, nameB) == 1) std::swap(SaveHeaderCache[a], SaveHeaderCache[b]);
+}
+
+int CompareSaveTime(const platform::LocalTime& bestTime, int bestCounter,
+                    const platform::LocalTime& candidateTime, int candidateCounter) {
+  const auto key = [](const platform::LocalTime& t) {
+    return std::array<int, 7>{t.year, t.month, t.day, t.hour, t.minute, t.second, t.milliseconds};
+  };
+  const auto best = key(bestTime);
+  const auto candidate = key(candidateTime);
+  if (best != candidate) return candidate > best ? 1 : 0;
+  return candidateCounter < bestCounter ? 1 : 0;
+}
+
+int FindNewestSaveSlot(bool withQuickSlot) {
+  int best = -1;
+  const SaveHeader* bestHeader = nullptr;
+  const auto consider = [&](int slot) {
+    const SaveHeader* header = GetSaveHeader(slot);
+    if (header == nullptr) return;
+    if (bestHeader == nullptr || CompareSaveTime(bestHeader->time, bestHeader->copyCounter,
+                                                 header->time, header->copyCounter) != 0) {
+      best = slot;
+      bestHeader = header;
+    }
+  };
+  for (int slot = 0; slot < OrdinarySlotCount(); ++slot) consider(slot);
+  if (withQuickSlot) consider(Gameexe.program.quickSaveSlot);
+  return best;
+}
+
+int ListSaveSlotsByTime(int bank, int index, int count, bool withQuickSlot) {
+  if (count < 1) return 0;
+  count = std::min(count, kSaveSlotCount);
+  int result[kSaveSlotCount];
+  std::fill_n(result, kSaveSlotCount, -1);
+  int listed = 0;
+  if (FindNewestSaveSlot(withQuickSlot) != -1) {
+    struct Listed {
+      int slot;
+      const SaveHeader* header;
+    };
+    Listed found[kSaveSlotCount + 1];
+    int collected = 0;
+    const auto collect = [&](int slot) {
+      if (const SaveHeader* header = GetSaveHeader(slot)) found[collected++] = {slot, header};
+    };
+    for (int slot = 0; slot < OrdinarySlotCount(); ++slot) collect(slot);
+    if (withQuickSlot) collect(Gameexe.program.quickSaveSlot);
+    for (int i = 0; i < collected; ++i) {
+      for (int j = i + 1; j < collected; ++j) {
+        if (CompareSaveTime(found[i].header->time, found[i].header->copyCounter,
+                            found[j].header->time, found[j].header->copyCounter) != 0) {
+          std::swap(found[i], found[j]);
+        }
+      }
+    }
+    listed = std::min(collected, count);
+    for (int i = 0; i < listed; ++i) result[i] = found[i].slot;
+  }
+  for (int i = 0; i < count; ++i) WriteIntVar(LiveStateBlock.localVars, result[i], index + i, bank);
+  return listed;
+}
 
 int LoadSaveSlotState(int, int, int, int) { return 0; }  // Stand-in: loading a save slot
 

@@ -29,6 +29,10 @@ struct InterpreterShellHooks {
   // The pointer in game-screen coordinates, and placing it at a game position (0 when placed).
   void (*gameMousePos)(int* x, int* y);
   int (*setMousePos)(int x, int y);
+  // The player's save/load confirmation option of the system save: non-zero asks before a save.
+  int (*saveLoadConfirm)();
+  // Writes the system save; a saved game writes it with the other save files.
+  void (*writeSystemSave)();
 };
 extern InterpreterShellHooks InterpreterShell;
 

@@ -19,6 +19,7 @@
 #include "shell/devices.h"
 #include "shell/frame_driver.h"
 #include "shell/presentation.h"
+#include "shell/system_save.h"
 #include "sysmenu/system_settings.h"
 
 namespace sf {
@@ -73,6 +74,7 @@ void InstallEngineHooks() {
   InterpreterShell.frameBuffer = PresentedFrameBuffer;
   InterpreterShell.updateWindowTitle = UpdateWindowTitle;
   InterpreterShell.requestFrameWait = RequestFrameWait;
+  InterpreterShell.writeSystemSave = WriteSystemSave;
 }
 
 }  // namespace sf
