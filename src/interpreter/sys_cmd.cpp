@@ -186,8 +186,6 @@ void ExecSysCmd200(InterpContext&, SceneRecord&, int) { Unhandled(); }   // Stan
 void ExecSysCmd300(InterpContext&, SceneRecord&, int) { Unhandled(); }   // Stand-in: switches
 void ExecSysCmd400(InterpContext&, SceneRecord&, int) { Unhandled(); }   // Stand-in: windows
 void ExecSysCmd700(InterpContext&, SceneRecord&, int) { Unhandled(); }   // Stand-in: backlog
-void ExecSysCmd800(InterpContext&, SceneRecord&, int) { Unhandled(); }   // Stand-in: keyframes
-void ExecSysCmd1000(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: maths
 void ExecSysCmd1100(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: clock
 void ExecSysCmd1200(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: game control
 void ExecSysCmd1300(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: names

@@ -5,6 +5,8 @@
 // do nothing; range tests are unsigned, so negative numbers fail them too.
 #pragma once
 
+#include <cstdint>
+
 #include "interpreter/dispatch.h"
 
 namespace sf {
@@ -17,22 +19,23 @@ struct SceneRecord;
 CommandHandler FindSysCmdHandler(int opcode);
 
 // The handlers by range. 0-99: window subtitle and frame sleep; 100-199: time, timer and text
-// waits; 500-599 and 600-699: frame counters.
+// waits; 500-599 and 600-699: frame counters; 800-899: time tables and keyframes; 1000-1099:
+// maths.
 void ExecSysCmd0(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd100(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd500(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd600(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd800(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd1000(InterpContext& ctx, SceneRecord& rec, int side);
 // Not built yet: these raise UnhandledCommandFlag, as a module without a handler does.
 // 200 input and cursors; 300 game functions; 400 message windows; 700 and 1100 tone curves,
-// window erase, backlog, voice records and clock; 800 time tables and keyframes; 1000 maths; 1200
-// and 1300 game control, system menu and names; 1400 save information; 1500 CG table; 1600
-// cursor areas; 1700 and 1800 edit boxes; 2000 player settings; 3000 scenario saves and loads.
+// window erase, backlog, voice records and clock; 1200 and 1300 game control, system menu and
+// names; 1400 save information; 1500 CG table; 1600 cursor areas; 1700 and 1800 edit boxes; 2000
+// player settings; 3000 scenario saves and loads.
 void ExecSysCmd200(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd300(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd400(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd700(InterpContext& ctx, SceneRecord& rec, int side);
-void ExecSysCmd800(InterpContext& ctx, SceneRecord& rec, int side);
-void ExecSysCmd1000(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1100(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1200(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1300(InterpContext& ctx, SceneRecord& rec, int side);
@@ -66,5 +69,11 @@ extern int TimerStartSyncFlag;
 
 // Opcodes 110 to 126: the timers of both sets.
 void ExecTimerCmd(SceneRecord& rec, int opcode);
+
+// The value at time t of a list of timed segments after the fixed parameters (800 and 801: t,
+// base, start value; 810 and 811: t, base, start time, start value). With relativeEnds each
+// segment's end is given from its start. The scene's position ends after the list.
+std::int32_t EvalTimeTable(SceneRecord& rec, bool relativeEnds);
+std::int32_t EvalKeyframes(SceneRecord& rec, bool relativeEnds);
 
 }  // namespace sf

@@ -14,6 +14,7 @@
 #include "base/debug_mode.h"
 #include "base/memory.h"
 #include "base/timers.h"
+#include "command_fixture.h"
 #include "interpreter/command_params.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/local_vars.h"
@@ -31,87 +32,17 @@
 namespace sf {
 namespace {
 
+using test::Counter;
 using test::Lit;
-
-// A command of module 1:4 with its parameter list; the argument count is the number of
-// parameters unless given.
-std::string Sys(int opcode, std::initializer_list<std::string_view> params = {}, int overload = 0,
-                int argc = -1) {
-  const int count = argc >= 0 ? argc : static_cast<int>(params.size());
-  std::string bytes = test::Cmd8(1, 4, opcode, count, overload);
-  if (params.size() != 0) bytes += test::ParamList(params);
-  return bytes;
-}
+using test::Sr;
+using test::State;
+using test::Sys;
+using test::Timer;
+using test::TimeWaitTimer;
 
 std::string L(int value) { return Lit(value); }
 
-// What the shell hooks were asked for.
-int keyResets = 0;
-int titleUpdates = 0;
-std::vector<int> frameWaits;
-
-InterpContext& Ctx() { return LiveStateBlock.interpContext; }
-int32_t Sr() { return LiveStateBlock.localVars.storeRegister; }
-int State() { return CurrentProcState(); }
-const WaitTimer& TimeWaitTimer() { return ActiveWaitTimers.timers[kTimeWaitTimer]; }
-TimerEntry& Timer(int set, int n) { return LiveTimerTable.sets[set][n]; }
-AnimValue& Counter(int set, int c) { return LiveCounterTable.sets[set][c]; }
-
-class SysCmdTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MemStartUp();
-    DebugMsgRingInit();
-    ClearSaveStateBlock(LiveStateBlock);
-    ResetSystemSettings(LiveStateBlock);
-    LiveStateBlock.procState.state = kProcEvent;
-    WaitClock = 1000;
-    AnimClock = 5000;
-    ResetTimersAndCounters();
-    ActiveWaitTimers = {};
-    CountWait = {};
-    DebugModeFlag = 0;
-    SkipTimeWaits = InterruptCallActive = TimerStartSyncFlag = 0;
-    MsgCharCount = 0;
-    MsgTextStartTime = 0;
-    UnhandledCommandFlag = 0;
-    keyResets = titleUpdates = 0;
-    frameWaits.clear();
-    InterpreterShell.requestKeyReset = [] { ++keyResets; };
-    InterpreterShell.updateWindowTitle = [] { ++titleUpdates; };
-    InterpreterShell.requestFrameWait = [](int ms) { frameWaits.push_back(ms); };
-  }
-  void TearDown() override {
-    InterpreterShell = {};
-    test::ReleaseSceneImage();
-    FreeSStrVars();
-    ResetTimersAndCounters();
-    ClearSaveStateBlock(LiveStateBlock);
-    DebugModeFlag = 0;
-    SkipTimeWaits = InterruptCallActive = TimerStartSyncFlag = 0;
-    MsgCharCount = 0;
-    UnhandledCommandFlag = 0;
-    DebugMsgRingFree();
-    MemReportLeaks();
-  }
-
-  // Runs the command in bytes as the main loop does; the position ends after it.
-  void Exec(const std::string& bytes) {
-    test::InstallSceneImage(1, bytes);
-    LiveSceneRecord.cur = LiveSceneRecord.bytecode;
-    DispatchCommand(Ctx(), LiveSceneRecord);
-    FreeCommandParams(kCommandParamCount, CommandParams);
-    EXPECT_EQ(LiveSceneRecord.cur - LiveSceneRecord.bytecode,
-              static_cast<std::ptrdiff_t>(bytes.size()))
-        << "the command's parameters were not all read";
-  }
-
-  // Back to EVENT with an empty stack, as after the frame that ends a wait or a yield.
-  static void BackToEvent() {
-    LiveStateBlock.procStack.count = 0;
-    LiveStateBlock.procState.state = kProcEvent;
-  }
-};
+using SysCmdTest = test::CommandTest;
 
 TEST_F(SysCmdTest, EachHundredHasItsHandlerAndTheGapsHaveNone) {
   struct Route {
