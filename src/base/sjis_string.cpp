@@ -96,6 +96,13 @@ int StrCopyBounded(const char* source, char* destination, int capacity) {
   return CopyWholeChars(destination, source, capacity);
 }
 
+bool StrCopyUpperWhole(const char* source, char* destination, int capacity) {
+  if (!source || !destination || GetStrSize(source) > capacity) return false;
+  StrCopy(destination, source, capacity);
+  StrChangeCase(destination, true);
+  return true;
+}
+
 int StrCompare(const char* a, const char* b) { return CompareWalk(a, b, false); }
 
 int StrCompareNoCase(const char* a, const char* b) { return CompareWalk(a, b, true); }

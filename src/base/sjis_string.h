@@ -39,6 +39,11 @@ int StrCompareNoCase(const char* a, const char* b);
 // null. When n is 0 or less, or n falls inside a pair, the whole strings are compared.
 int StrDiffersN(const char* a, const char* b, int n);
 
+// Copies source upper-cased into a destination of capacity bytes when it fits whole with its
+// NUL; false (nothing written) otherwise or for a null source. Cache names are compared so, and
+// a cut name could never be found again.
+bool StrCopyUpperWhole(const char* source, char* destination, int capacity);
+
 // In place: "a"-"z" to upper case, or "A"-"Z" to lower case; pairs stay as they are.
 void StrChangeCase(char* text, bool toUpper);
 

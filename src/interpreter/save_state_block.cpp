@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/clocks.h"
+#include "graphics/g00_buf.h"
 #include "graphics/grp_stack.h"
 
 namespace sf {
@@ -20,6 +21,7 @@ std::int32_t& FaderClock = LiveStateBlock.clockState.faderClock;
 TimerTable& LiveTimerTable = LiveStateBlock.timerTable;
 CounterTable& LiveCounterTable = LiveStateBlock.counterTable;
 std::int32_t& GrpKeepMark = LiveStateBlock.grpKeepMark;
+G00BufSlot (&G00BufSlots)[kG00BufSlotCount] = LiveStateBlock.g00BufSlots;
 
 void ClearSaveStateBlock(SaveStateBlock& block) { std::memset(&block, 0, sizeof block); }
 

@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "base/timers.h"
+#include "graphics/g00_buf.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/proc_state.h"
@@ -141,8 +142,8 @@ struct SaveStateBlock {
   uint8_t screenQuakeRecord[72];       // QuakeRecord
   int32_t focusedEditBox;              // -1 none
   uint8_t editBoxSettings[16][308];    // EditBoxSettings
-  uint8_t g00BufSlots[256][40];        // G00BufSlot
-  char pcmBufferNames[256][36];        // names of the PcmBufferSlots
+  G00BufSlot g00BufSlots[kG00BufSlotCount];
+  char pcmBufferNames[256][36];  // names of the PcmBufferSlots
 
   // Sound requests, PCM events and the movie: the BGM request is followed by its extras.
   uint8_t bgmSoundRequest[1928];  // SoundRequest

@@ -8,6 +8,8 @@
 #include "base/timers.h"
 #include "config/gameexe_config.h"
 #include "graphics/draw_surface.h"
+#include "graphics/g00_buf.h"
+#include "graphics/g00_fs.h"
 #include "graphics/image_banks.h"
 #include "interpreter/alloc_banks.h"
 #include "interpreter/call_stack.h"
@@ -99,6 +101,10 @@ void ResetTimers(const GameSystemArgs&) { ResetTimersAndCounters(); }
 void InitBanks(const GameSystemArgs& args) { BankInit(args.workBank); }
 
 void InitChoices(const GameSystemArgs&) { InitSelLists(); }
+void InitImageCaches(const GameSystemArgs&) {
+  G00FsInit();
+  G00BufInit();
+}
 
 void ReportInit(const GameSystemArgs&) {
   if (DebugModeFlag == 0) return;
@@ -118,6 +124,7 @@ constexpr GameSystemStep kInitSteps[] = {
     {"TimersAndCounters", ResetTimers},
     {"BankInit", InitBanks},
     {"SelLists", InitChoices},
+    {"ImageCaches", InitImageCaches},
     {"InitReport", ReportInit},
 };
 
@@ -134,6 +141,12 @@ void ReleaseVarBlocks(const GameSystemArgs&) {
   FreeAllocFlagBanks();
 }
 
+// The preload slots go last: their references are to slots the file system has freed already.
+void ReleaseImageCaches(const GameSystemArgs&) {
+  G00FsFreeAll();
+  G00BufFreeAll();
+}
+
 void ReleaseBanks(const GameSystemArgs& args) {
   BankFreeAll(args.workBank);
   BankFreeSavedCopies();
@@ -146,9 +159,13 @@ void ReportRelease(const GameSystemArgs&) {
 }
 
 constexpr GameSystemStep kReleaseSteps[] = {
-    {"SeenPackIndex", ReleaseSeenPackIndex}, {"SceneData", ReleaseScene},
-    {"VarBlocks", ReleaseVarBlocks},         {"BankFreeAll", ReleaseBanks},
-    {"TimersAndCounters", ResetTimers},      {"SelLists", InitChoices},
+    {"SeenPackIndex", ReleaseSeenPackIndex},
+    {"SceneData", ReleaseScene},
+    {"VarBlocks", ReleaseVarBlocks},
+    {"ImageCaches", ReleaseImageCaches},
+    {"BankFreeAll", ReleaseBanks},
+    {"TimersAndCounters", ResetTimers},
+    {"SelLists", InitChoices},
     {"ReleaseReport", ReportRelease},
 };
 

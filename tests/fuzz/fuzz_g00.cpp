@@ -1,12 +1,14 @@
 // The g00 decoders on arbitrary file bytes: every type, into new blocks and into a small caller
 // block, and the parts of a type-2 file composed onto a small image; then the graphics core's
-// path: size check, grid layout of the region table, decoding into an image and its tone pass.
+// path: size check, grid layout of the region table, decoding into an image and its tone pass,
+// drawing its patterns into a buffer, merging their chunks and flattening it.
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "base/image_decoders.h"
 #include "base/memory.h"
+#include "graphics/g00_draw.h"
 #include "graphics/g00_image.h"
 #include "kernels/blend_tables.h"
 
@@ -50,6 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sf::G00Image image;
   sf::G00DecodeToImage(copy, size % 2 == 0, "fuzz", &image, nullptr);
   sf::G00ApplyToneCurve(&image, nullptr, nullptr, nullptr, 255, 255, 0);
+  // The drawers and conversions walk the decoded parts as plain copies.
+  sf::DisplayParams at{};
+  at.x = 3;
+  at.y = -2;
+  at.alpha = 255;
+  at.show = 1;
+  at.clipX1 = at.clipY1 = at.clipX2 = at.clipY2 = -1;
+  for (int pattern = 0; pattern < 3; ++pattern) {
+    sf::G00DrawToBuffer(&image, &at, small.data(), 64, 64, pattern, 1);
+    sf::G00CopyPattern(&image, pattern, small.data(), 64, 64);
+  }
+  sf::G00MergeChunks(&image);
+  sf::G00DrawToBuffer(&image, &at, small.data(), 64, 64, 0, 1);
+  if (int64_t{image.width} * image.height <= 4096 * 4096) sf::G00Flatten(&image);
   sf::MemFree(image.block);
   sf::MemBlock buffer;
   int width = 0, height = 0, type = 0;
