@@ -39,6 +39,7 @@ constexpr int kFoldNameKinds = 14;
 extern const int FoldNameKindSlot[kFoldNameKinds];
 // Positions of kinds in that order (and in KindPackSlot).
 constexpr int kFoldNameDat = 1;
+constexpr int kFoldNameGan = 5;
 constexpr int kFoldNamePdt = 6;
 constexpr int kFoldNameG00 = 7;
 constexpr int kFoldNameM00 = 9;

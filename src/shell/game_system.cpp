@@ -10,6 +10,7 @@
 #include "graphics/draw_surface.h"
 #include "graphics/g00_buf.h"
 #include "graphics/g00_fs.h"
+#include "graphics/gan_files.h"
 #include "graphics/image_banks.h"
 #include "interpreter/alloc_banks.h"
 #include "interpreter/call_stack.h"
@@ -101,8 +102,10 @@ void ResetTimers(const GameSystemArgs&) { ResetTimersAndCounters(); }
 void InitBanks(const GameSystemArgs& args) { BankInit(args.workBank); }
 
 void InitChoices(const GameSystemArgs&) { InitSelLists(); }
+
 void InitImageCaches(const GameSystemArgs&) {
   G00FsInit();
+  GanFsInit();
   G00BufInit();
 }
 
@@ -144,6 +147,7 @@ void ReleaseVarBlocks(const GameSystemArgs&) {
 // The preload slots go last: their references are to slots the file system has freed already.
 void ReleaseImageCaches(const GameSystemArgs&) {
   G00FsFreeAll();
+  GanFsFreeAll();
   G00BufFreeAll();
 }
 
