@@ -19,7 +19,7 @@ test: deps
 	bash tools/check-format.sh
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
-	ctest --preset debug -j $(JOBS)
+	ctest --preset all -j $(JOBS)
 
 bench: deps
 	cmake --preset release -DSUNFABLE_BENCH=ON
