@@ -3,7 +3,9 @@
 // every call to the active back end.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/events.h"
@@ -42,8 +44,11 @@ class VideoBackend {
   virtual bool Present(const FrameView& frame, std::span<const Rect> dirty, const Rect& source,
                        const Rect& target) = 0;
 
-  virtual MessageBoxAnswer MessageBox(MessageBoxOwner owner, std::string_view textSjis,
-                                      std::string_view captionSjis, MessageBoxKind kind) = 0;
+  // The answer, or nothing when the box could not be shown (*error then says why).
+  virtual std::optional<MessageBoxAnswer> MessageBox(MessageBoxOwner owner,
+                                                     std::string_view textSjis,
+                                                     std::string_view captionSjis,
+                                                     MessageBoxKind kind, std::string* error) = 0;
 };
 
 // The back end that ActiveBackend() names.

@@ -1,5 +1,8 @@
 #include "shell/engine_hooks.h"
 
+#include <string>
+#include <string_view>
+
 #include "audio/system_se.h"
 #include "base/debug_log.h"
 #include "base/modal_box.h"
@@ -15,6 +18,7 @@
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/shell_hooks.h"
+#include "platform/ui.h"
 #include "scene_effects/cg_table.h"
 #include "shell/devices.h"
 #include "shell/frame_driver.h"
@@ -61,6 +65,13 @@ const uint32_t* PresentedFrameBuffer(int* width, int* height) {
 
 void RequestFrameWait(int ms) { FramePacing.requestedWait = ms; }
 
+// A box the desktop refused was answered by its default button; the developer hears of it.
+void ReportMessageBoxFailure(std::string_view captionSjis, std::string_view reason) {
+  const std::string message = "Message box not shown: " + std::string(captionSjis);
+  const std::string comment(reason);
+  DebugMsgReport(message.c_str(), comment.c_str(), kDebugMsgWarning, kDebugMsgNoCategory);
+}
+
 }  // namespace
 
 void InstallEngineHooks() {
@@ -75,6 +86,7 @@ void InstallEngineHooks() {
   InterpreterShell.updateWindowTitle = UpdateWindowTitle;
   InterpreterShell.requestFrameWait = RequestFrameWait;
   InterpreterShell.writeSystemSave = WriteSystemSave;
+  platform::SetMessageBoxFailureReporter(ReportMessageBoxFailure);
 }
 
 }  // namespace sf

@@ -6,7 +6,7 @@ namespace sf {
 // Gives the debug log the interpreter's position and call states, the log settings of the
 // configuration, the debug message window and the error beep; gives the lower layers the modal-box
 // frame and the interpreter the presented frame buffer; tells the debugger's bank window of every
-// bank change.
+// bank change; sends message boxes the desktop refused to the debug log.
 void InstallEngineHooks();
 
 }  // namespace sf

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio/sound_system.h"
@@ -157,6 +158,33 @@ TEST_F(WindowProcTest, CloseAsksThePlayerAndOnlyYesShutsDown) {
   ASSERT_FALSE(steps.empty());
   EXPECT_EQ(steps.front(), "ReleaseVoiceCaches");
   MemStartUp();
+}
+
+std::vector<std::string> refusedBoxes;
+void RecordRefusedBox(std::string_view caption, std::string_view reason) {
+  refusedBoxes.push_back(std::string(caption) + "|" + std::string(reason));
+}
+
+// A desktop that cannot show the confirmation must not leave a window that never closes: the box
+// answers as its default button (Yes) would, and the refusal is reported.
+TEST_F(WindowProcTest, CloseWhoseBoxCannotBeShownClosesAndReportsIt) {
+  refusedBoxes.clear();
+  platform::SetMessageBoxFailureReporter(RecordRefusedBox);
+  platform::headless::QueueMessageBoxFailure();
+  MainWndProc(WindowMessage::kClose, 0, 0);
+  DispatchPostedMessages();
+  platform::SetMessageBoxFailureReporter(nullptr);
+  EXPECT_EQ(AppStart.shutdownDone, 1);
+  ASSERT_EQ(refusedBoxes.size(), 1u);
+  EXPECT_EQ(refusedBoxes[0].rfind("\x8Am\x94\x46|", 0), 0u);
+  EXPECT_GT(refusedBoxes[0].size(), 5u);  // with its reason
+  MemStartUp();
+
+  // An OK box that cannot be shown answers OK.
+  platform::headless::QueueMessageBoxFailure();
+  EXPECT_EQ(platform::ShowMessageBox(platform::MessageBoxOwner::kNone, "t", "c",
+                                     platform::MessageBoxKind::kOk),
+            platform::MessageBoxAnswer::kOk);
 }
 
 TEST_F(WindowProcTest, InDebugModeCloseAsksOnlyWhenTheWarningIsOn) {

@@ -27,7 +27,7 @@ struct State {
   std::string captureDir;
   std::vector<int> capturePolls;
   std::vector<RecordedMessageBox> boxes;
-  std::deque<MessageBoxAnswer> answers;
+  std::deque<std::optional<MessageBoxAnswer>> answers;
 };
 
 State state;
@@ -188,12 +188,14 @@ class Video final : public VideoBackend {
     return true;
   }
 
-  MessageBoxAnswer MessageBox(MessageBoxOwner owner, std::string_view textSjis,
-                              std::string_view captionSjis, MessageBoxKind kind) override {
+  std::optional<MessageBoxAnswer> MessageBox(MessageBoxOwner owner, std::string_view textSjis,
+                                             std::string_view captionSjis, MessageBoxKind kind,
+                                             std::string* error) override {
     state.boxes.push_back({owner, std::string(textSjis), std::string(captionSjis), kind});
     if (!state.answers.empty()) {
-      MessageBoxAnswer answer = state.answers.front();
+      std::optional<MessageBoxAnswer> answer = state.answers.front();
       state.answers.pop_front();
+      if (!answer) *error = "the box was made to fail";
       return answer;
     }
     return kind == MessageBoxKind::kYesNo ? MessageBoxAnswer::kYes : MessageBoxAnswer::kOk;
@@ -366,6 +368,8 @@ std::string CapturePath(const std::string& dir, int poll) {
 const std::vector<RecordedMessageBox>& MessageBoxes() { return state.boxes; }
 
 void QueueMessageBoxAnswer(MessageBoxAnswer answer) { state.answers.push_back(answer); }
+
+void QueueMessageBoxFailure() { state.answers.push_back(std::nullopt); }
 
 void SetDesktopSize(int width, int height) { state.desktop = {width, height}; }
 

@@ -95,6 +95,8 @@ const std::vector<RecordedMessageBox>& MessageBoxes();
 // The next box answers this (answers queue up). Without a queued answer a Yes/No box answers
 // kYes, so that a scripted close that asks for confirmation goes through, and an OK box kOk.
 void QueueMessageBoxAnswer(MessageBoxAnswer answer);
+// The next box cannot be shown, as when the desktop refuses it (queued with the answers).
+void QueueMessageBoxFailure();
 
 // The display size that full screen takes (1920 x 1080 after Reset).
 void SetDesktopSize(int width, int height);

@@ -142,8 +142,9 @@ class Video final : public VideoBackend {
     return true;
   }
 
-  MessageBoxAnswer MessageBox(MessageBoxOwner owner, std::string_view textSjis,
-                              std::string_view captionSjis, MessageBoxKind kind) override {
+  std::optional<MessageBoxAnswer> MessageBox(MessageBoxOwner owner, std::string_view textSjis,
+                                             std::string_view captionSjis, MessageBoxKind kind,
+                                             std::string* error) override {
     const SDL_MessageBoxButtonData okButtons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kOkId,
          "OK"}};
@@ -162,7 +163,8 @@ class Video final : public VideoBackend {
     data.buttons = yesNo ? yesNoButtons : okButtons;
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-      std::fprintf(stderr, "sunfable: cannot show a message box: %s\n", SDL_GetError());
+      *error = SDL_GetError();
+      return std::nullopt;
     }
     if (!yesNo) return MessageBoxAnswer::kOk;
     return pressed == kYesId ? MessageBoxAnswer::kYes : MessageBoxAnswer::kNo;
