@@ -29,6 +29,14 @@ int ExpandNameRefText(InterpContext& ctx, SceneRecord& rec);
 // Tests and sets the read flag of a marker ("!" kind 1, "@" kind 0).
 void OnReadMarker(int marker, int scene, int kind);
 
+// Puts text into the scene's queued text block (the old block freed), which RunScript prints
+// before the bytecode goes on; a null or empty text queues nothing.
+void QueueSceneText(SceneRecord& rec, const char* text);
+// Queues text with its print escapes and name references expanded.
+void ExpandTextEscapes(SceneRecord& rec, const char* text);
+// Queues a number in half-width digits.
+void QueueNumberText(SceneRecord& rec, int32_t value);
+
 // The multi-message record of MULTI_MESSAGE; its preparation takes the position after the header.
 int IsMultiMsgActive();
 void PrepareMultiMsg(const uint8_t* pos, InterpContext& ctx, SceneRecord& rec);
