@@ -2,6 +2,9 @@
 
 namespace sf {
 
+int MsgWinUiMode = 0;
+int AutoModeHold = 0;
+
 int PollWaitInput(int) { return kPollTookNothing; }  // Stand-in: the window-button poll
 void StepMsgKeyWait() {}                             // Stand-in: MSGKEYWAIT
 void StepMsgWinMove() {}                             // Stand-in: MESSWIND_MOVE

@@ -4,6 +4,11 @@
 
 namespace sf {
 
+// 1 while the player's own message-window mode runs: hidden windows, a window move, a backlog.
+extern int MsgWinUiMode;
+// The auto mode does not end the next key wait by itself; every end of a wait clears it.
+extern int AutoModeHold;
+
 // Nothing was taken by PollWaitInput.
 constexpr int kPollTookNothing = -1;
 

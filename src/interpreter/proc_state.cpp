@@ -7,6 +7,7 @@
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/format.h"
+#include "base/key_state.h"
 #include "base/modal_box.h"
 #include "debugger/debug_capture.h"
 #include "graphics/screen_state.h"
@@ -437,8 +438,7 @@ int StepCurrentState(bool* polled) {
       return kFrameShown;
     case kProcPcmPlayWait:
       if (SkipSoundWaits != 0) StopPcmChannel(Word(0), 0);
-      if (Word(1) != 0 && InterpreterShell.decideLatched != nullptr &&
-          InterpreterShell.decideLatched() != 0) {
+      if (Word(1) != 0 && KeyState[kKeyDecide].releasedLatch != 0) {
         StopPcmChannel(Word(0), 0);
         EndWait(0, 0);
       }

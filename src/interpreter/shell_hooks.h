@@ -8,8 +8,6 @@ namespace sf {
 
 struct InterpreterShellHooks {
   void (*requestKeyReset)();
-  // Whether the decide input's released latch is set.
-  int (*decideLatched)();
   int (*returnToMenu)(const char* reason, int scene, int entry);
   int (*returnToPrevSel)(int mode, const char* reason);
   // Runs nested frames while the source debugger holds the interpreter.

@@ -1,25 +1,441 @@
 #include "interpreter/waits.h"
 
+#include <cstdint>
+
+#include "audio/movie.h"
+#include "base/clocks.h"
+#include "base/debug_log.h"
+#include "base/debug_mode.h"
+#include "base/format.h"
+#include "base/key_state.h"
+#include "base/timers.h"
+#include "config/gameexe_config.h"
+#include "interpreter/far_call.h"
+#include "interpreter/int_var_banks.h"
+#include "interpreter/msg_key_wait.h"
+#include "interpreter/proc_state.h"
+#include "interpreter/save_state_block.h"
+#include "interpreter/scene_files.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "sysmenu/edit_box.h"
+#include "sysmenu/sys_com.h"
+#include "sysmenu/system_settings.h"
+#include "text/msg_windows.h"
+
 namespace sf {
 
 int SpecialCallDeferred = 0;
 int SpecialCallPending = 0;
 int PopupDeferred = 0;
 int PopupFromLastFrame = 0;
-int SkipSoundWaits = 0;
-int SkipTimeWaits = 0;
+int WaitEndedThisFrame = 0;
+int SkipStopMark = 0;
+int WindowMenuCallRequest = -1;
+int RightClickRequest = 0;
+int PopupArgument = 0;
 
-void EndWait(int, int) {}     // Stand-in: the end of a wait
-void UpdateSkipFlags() {}     // Stand-in: the skip flags
-void StepTimeWait(int) {}     // Stand-in: TIMEWAIT and DONTJUMPTIMEWAIT
-void StepCountWait() {}       // Stand-in: COUNTTIMEWAIT
-void StepExCountWait() {}     // Stand-in: EXCOUNTTIMEWAIT
-void StepTimeKeyWait(int) {}  // Stand-in: TIMEWAITKEY and DONTJUMPTIMEWAITKEY
-void StepCountKeyWait() {}    // Stand-in: COUNTTIMEWAITKEY
-void StepExCountKeyWait() {}  // Stand-in: EXCOUNTTIMEWAITKEY
-void StepMouseWait() {}       // Stand-in: MOUSEWAIT
-void StepMouseTimeWait() {}   // Stand-in: MOUSEWAITTIME
-void StepCursorAreaWait() {}  // Stand-in: CURSORAREAWAIT
-void StepMsgDispWait() {}     // Stand-in: MSGDISPWAIT
+int SkipActive = 0;
+int SkipFastText = 0;
+int ClickSkipTransition = 0;
+int SkipTransitions = 0;
+int SkipUiAnim = 0;
+int SkipButtonAnim = 0;
+int SkipKeyWaits = 0;
+int SkipTimeWaits = 0;
+int SkipSoundWaits = 0;
+int SkipAnimWaits = 0;
+int SkipTextWait = 0;
+
+SkipSwitchState SkipSwitches;
+int CursorAreaAtMouse = -1;
+int CursorAreaPress = kNoCursorAreaPress;
+
+namespace {
+
+constexpr char kChoiceResultHeadline[] = "\x91\x49\x91\xf0\x8c\x8b\x89\xca";  // "選択結果"
+constexpr char kChoiceResultText[] = "= %d";
+
+int32_t Word(int n) { return LiveStateBlock.procState.params.words[n]; }
+int32_t& StoreRegister() { return LiveStateBlock.localVars.storeRegister; }
+
+bool DecideLatched() { return KeyState[kKeyDecide].releasedLatch != 0; }
+bool CancelLatched() { return KeyState[kKeyCancel].releasedLatch != 0; }
+bool DecideReleased() { return KeyState[kKeyDecide].releasedEdge != 0; }
+bool CancelReleased() { return KeyState[kKeyCancel].releasedEdge != 0; }
+
+// Advances a wait timer and tells whether its target is reached (unsigned, as the clock wraps).
+bool WaitTimerDone(WaitTimerId id) {
+  WaitTimer& timer = ActiveWaitTimers.timers[id];
+  AdvanceWaitTimer(timer);
+  return static_cast<uint32_t>(timer.elapsed) >= static_cast<uint32_t>(timer.target);
+}
+
+// Whether the count wait's timer of set A or B reached its target; a number outside the table
+// reads as reached.
+bool CountTimerReached(int set) {
+  const int timer = CountWait.timer[set];
+  if (timer < 0 || timer >= kTimerCount) return true;
+  return LiveTimerTable.sets[set][timer].value >= CountWait.target[set];
+}
+
+// A key wait that the decide or cancel latch ends, with 1 or -1.
+bool EndByLatch() {
+  if (DecideLatched()) {
+    StoreRegister() = 1;
+  } else if (CancelLatched()) {
+    StoreRegister() = -1;
+  } else {
+    return false;
+  }
+  EndWait(1, 1);
+  return true;
+}
+
+void StepCountKeyWaitOf(int set) {
+  if (!CountTimerReached(set)) {
+    EndByLatch();
+    return;
+  }
+  StoreRegister() = 0;
+  EndWait(1, 0);
+}
+
+// MOUSEWAIT and MOUSEWAITTIME write the mouse position into the variables of words 0 to 3.
+void WriteMousePosition() {
+  LocalVarArea& area = LiveLocalVars();
+  WriteIntVar(area, Input.gameMouseX, Word(1), Word(0));
+  WriteIntVar(area, Input.gameMouseY, Word(3), Word(2));
+}
+
+bool EndMouseWaitByButton() {
+  if (!DecideReleased() && !CancelReleased()) return false;
+  WriteMousePosition();
+  StoreRegister() = DecideReleased() ? 1 : -1;
+  EndWait(1, 1);
+  return true;
+}
+
+// "#READJUMP_SYSTEM_USE=": 1 skips only text already read, 2 also unread text when the player
+// allows it, any other value everything.
+bool ReadSkipPossibleHere() {
+  const int readState = LiveStateBlock.currentTextReadState;
+  switch (Gameexe.program.readJumpSystemUse) {
+    case 1:
+      return readState == 2;
+    case 2:
+      return readState == 2 || PlayerSettings.skipUnreadText != 0;
+    default:
+      return true;
+  }
+}
+
+bool ReadSkipOn() {
+  const SkipSwitchState& s = SkipSwitches;
+  if (s.skipAllowed == 0 || s.readSkipForbidden != 0) return false;
+  if (!ReadSkipPossibleHere()) return false;
+  return s.skipEnabled != 0 && s.ctrlSkipEnabled != 0 && s.readSkipMode != 0;
+}
+
+bool SpecialCallBlocked() {
+  return SpecialCallActive != 0 || IsAnyEditBoxOpen() != 0 || MovieState.playing != 0;
+}
+
+void StartPendingSpecialCall() {
+  StartCancelOrSystemCall(LiveStateBlock.interpContext, LiveSceneRecord);
+}
+
+// A pending call of the trigger or the window menu: a system call, or the cancel call or the
+// popup in place of the right-click popup.
+void TakePendingCall(int useCall) {
+  if (PendingSpecialCall >= 1 && PendingSpecialCall <= 3) {
+    RequestSpecialCall();
+  } else if (PendingSpecialCall == 0) {
+    if (useCall != 0) {
+      RequestSpecialCallFromPopup();
+    } else {
+      SysComShowPopup(PopupArgument);
+    }
+  }
+}
+
+// The cursor-key motion: its speed level with the step in pixels, the time of the last move and
+// the runs of moves at least 30, 40, 50 and 60 ms apart.
+struct CursorKeyMotion {
+  int level = 0;
+  int step = 4;
+  uint32_t lastMove = 0;
+  int runs[4] = {};
+};
+CursorKeyMotion cursorMotion;
+
+void ResetCursorMotionSpeed() {
+  cursorMotion.level = 0;
+  cursorMotion.step = 4;
+  for (int& run : cursorMotion.runs) run = 0;
+}
+
+// Three moves in a row at least 60 ms apart give the top speed; 50, 40 and 30 ms the lower ones.
+void RaiseCursorMotionSpeed() {
+  constexpr int kSteps[4] = {6, 8, 12, 16};
+  for (int level = 4; level >= 1; --level) {
+    if (cursorMotion.level < level && cursorMotion.runs[level - 1] >= 3) {
+      cursorMotion.level = level;
+      cursorMotion.step = kSteps[level - 1];
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void MarkCursorHideOnKey() {
+  if (KeyState[kKeyVirtual + platform::kVkReturn].releasedEdge == 0) return;
+  Input.cursorHideMark = 1;
+  Input.cursorHideX = Input.gameMouseX;
+  Input.cursorHideY = Input.gameMouseY;
+}
+
+void EndWait(int pop, int noteCursor) {
+  MsgKeyPhase = 0;
+  MsgTextTimingRestart = 1;
+  MsgNoWaitOnce = 0;
+  WaitEndedThisFrame = 1;
+  MsgCharCount = 0;
+  AutoModeHold = 0;
+  if (pop != 0) PopProcStateEx();
+  if (noteCursor != 0) MarkCursorHideOnKey();
+}
+
+void StepMsgDispWait() {
+  if (SkipTextWait != 0 || WaitTimerDone(kMessageDisplayTimer)) PopProcStateEx();
+}
+
+void StepTimeWait(int jumpable) {
+  if ((jumpable != 0 && SkipTimeWaits != 0) || WaitTimerDone(kTimeWaitTimer)) EndWait(1, 0);
+}
+
+void StepCountWait() {
+  if (CountTimerReached(kWaitClockSet)) EndWait(1, 0);
+}
+
+void StepExCountWait() {
+  if (CountTimerReached(kAnimClockSet)) EndWait(1, 0);
+}
+
+void StepTimeKeyWait(int jumpable) {
+  if (jumpable != 0 && SkipTimeWaits != 0) {
+    StoreRegister() = 0;
+    EndWait(1, 0);
+    return;
+  }
+  // A target of 0 waits for a key only.
+  const bool timedOut = WaitTimerDone(kTimeWaitTimer);
+  if (ActiveWaitTimers.timers[kTimeWaitTimer].target > 0 && timedOut) {
+    StoreRegister() = 0;
+    EndWait(1, 0);
+    return;
+  }
+  EndByLatch();
+}
+
+void StepCountKeyWait() { StepCountKeyWaitOf(kWaitClockSet); }
+
+void StepExCountKeyWait() { StepCountKeyWaitOf(kAnimClockSet); }
+
+void StepMouseWait() { EndMouseWaitByButton(); }
+
+void StepMouseTimeWait() {
+  if (!WaitTimerDone(kMouseWaitTimer)) {
+    EndMouseWaitByButton();
+    return;
+  }
+  WriteMousePosition();
+  StoreRegister() = 0;
+  EndWait(1, 0);
+}
+
+void StepCursorAreaWait() {
+  const int area = CursorAreaAtMouse < -1 ? 0 : CursorAreaAtMouse;
+  if (KeyState[kKeyDecide].held != 0) {
+    if (CursorAreaPress == kNoCursorAreaPress) CursorAreaPress = area;
+    return;
+  }
+  if (!DecideReleased()) {
+    CursorAreaPress = kNoCursorAreaPress;
+    return;
+  }
+  // The press and the release must fall on the same area.
+  if (area >= 0 && area == CursorAreaPress) {
+    StoreRegister() = area;
+    if (InterruptCallActive == 0) {
+      FormatString(SharedTextBuffer, kChoiceResultText, area);
+      DebugMsgReport(kChoiceResultHeadline, SharedTextBuffer, kDebugMsgNote, kDebugMsgChoice);
+    }
+    EndWait(1, 1);
+    return;
+  }
+  RequestKeyReset();
+  CursorAreaPress = kNoCursorAreaPress;
+}
+
+void UpdateSkipFlags() {
+  const SkipSwitchState& s = SkipSwitches;
+  const bool clickCandidate = s.skipAllowed != 0 && s.ctrlSkipEnabled != 0 && MsgKeyPhase == 2;
+  SkipActive = s.ctrlSkip != 0 || ReadSkipOn() ? 1 : 0;
+  if (InterruptCallActive == 0) {
+    const int state = CurrentProcState();
+    SkipFastText =
+        SkipActive != 0 && MsgWinUiMode == 0 && state != kProcSel && state != kProcSelBtnObj ? 1
+                                                                                             : 0;
+  }
+  ClickSkipTransition = clickCandidate && PlayerSettings.clickSkip != 0 && s.clickSkip != 0 ? 1 : 0;
+  // Shift keeps the transitions running while skipping.
+  SkipTransitions = (SkipActive != 0 && Input.shiftDown == 0) || SpecialCallDeferred != 0 ||
+                            (PlayerSettings.instantTransition == 1 && s.instantTransition == 1)
+                        ? 1
+                        : 0;
+  SkipUiAnim =
+      SkipTransitions != 0 || SpecialCallDeferred != 0 || PopupDeferred != 0 || clickCandidate ? 1
+                                                                                               : 0;
+  SkipButtonAnim = SkipKeyWaits = SkipTimeWaits = SkipSoundWaits = SkipAnimWaits = SkipActive;
+  SkipTextWait = SkipActive != 0 || SpecialCallDeferred != 0 || PopupDeferred != 0 ||
+                         MsgNoWaitOnce == 1 || s.msgNoWait == 1 ||
+                         (clickCandidate && (s.msgTextMode == 0 || s.msgInstant == 1)) ||
+                         (PlayerSettings.noWaitText != 0 && s.msgTextMode == 0)
+                     ? 1
+                     : 0;
+}
+
+void CancelReadSkipOnInput() {
+  if (SkipSwitches.readSkipMode == 0) return;
+  for (int record : {kKeyDecide, kKeyCancel, kKeySpace, kKeyPageUp, kKeyPageDown}) {
+    if (KeyState[record].held != 0) {
+      SkipSwitches.readSkipMode = 0;
+      SkipStopMark = 1;
+      return;
+    }
+  }
+}
+
+void RequestSpecialCall() {
+  if (SpecialCallBlocked()) return;
+  const int mode = ProcStateInfoOf(CurrentProcState()).specialCallMode;
+  if (SpecialCallPending == 2 || mode == 0) {
+    StartPendingSpecialCall();
+  } else if (mode == 1) {
+    SpecialCallDeferred = 1;
+  } else if (CurrentProcState() == kProcEvent) {
+    StartPendingSpecialCall();
+  }
+}
+
+void RequestSpecialCallFromPopup() {
+  PendingSpecialCall = 0;
+  if (SpecialCallBlocked()) return;
+  const int mode = ProcStateInfoOf(CurrentProcState()).specialCallMode;
+  // A state that lets calls start only in EVENT starts this one there too; elsewhere the popup
+  // call stays pending for the EVENT step.
+  if (SpecialCallPending == 2 || mode == 0 || (mode != 1 && CurrentProcState() == kProcEvent)) {
+    StartPendingSpecialCall();
+  } else if (mode == 1) {
+    SpecialCallDeferred = 1;
+  } else {
+    PopupDeferred = 1;
+  }
+}
+
+void TryRightClickPopup(int useCall, int* deferred) {
+  const int state = CurrentProcState();
+  if (WaitEndedThisFrame != 0 || SystemMenuSwitch == 0) return;
+  if ((state == kProcSel || state == kProcSelBtnObj) && IsSelCursorDragged() != 0) return;
+  const KeyStateRecord& decide = KeyState[kKeyDecide];
+  if (decide.held != 0 || decide.releasedEdge != 0) return;
+  if (!CancelReleased() && PopupFromLastFrame == 0 && RightClickRequest != 2) return;
+  if (state == kProcNop) {
+    *deferred = 1;
+    return;
+  }
+  if (ProcStateInfoOf(state).popupBlocked != 0) return;
+  if (state == kProcNopMessWaitStartTime || state == kProcMsgDispWait ||
+      (state == kProcMessWindAnm && Word(0) == 1)) {
+    PopupDeferred = 1;
+  } else if (useCall != 0) {
+    RequestSpecialCallFromPopup();
+  } else {
+    SysComShowPopup(0);
+  }
+}
+
+void StepSpecialCallTriggers() {
+  if (CurrentProcState() != kProcEvent) PopupDeferred = 0;
+  const int useCall =
+      LiveStateBlock.specialCallTrigger != 0 && Gameexe.program.cancelCallMod != 0 ? 1 : 0;
+  int deferred = 0;
+  if (SpecialCallPending == 1) {
+    // The call starts in the next frame, which does not step the state.
+    SpecialCallPending = 2;
+  } else if (SpecialCallPending == 2) {
+    TakePendingCall(useCall);
+    SpecialCallPending = 0;
+  } else {
+    TryRightClickPopup(useCall, &deferred);
+  }
+  if (WindowMenuCallRequest != -1) {
+    PendingSpecialCall = WindowMenuCallRequest;
+    WindowMenuCallRequest = -1;
+    TakePendingCall(useCall);
+  }
+  WaitEndedThisFrame = 0;
+  PopupArgument = 0;
+  PopupFromLastFrame = deferred;
+  RightClickRequest = RightClickRequest == 1 ? 2 : 0;
+}
+
+void MoveCursorByKeys() {
+  if (PlayerSettings.keyboardCursor == 0 || CurrentProcState() == kProcSel ||
+      !platform::IsMainWindowFocused()) {
+    ResetCursorMotionSpeed();
+    return;
+  }
+  const uint32_t now = static_cast<uint32_t>(WaitClock);
+  const uint32_t interval = now - cursorMotion.lastMove;
+  if (interval < 20) {
+    for (int& run : cursorMotion.runs) run = 0;
+    return;
+  }
+  cursorMotion.lastMove = now;
+  const bool up = KeyState[kKeyUp].held != 0, down = KeyState[kKeyDown].held != 0;
+  const bool left = KeyState[kKeyLeft].held != 0, right = KeyState[kKeyRight].held != 0;
+  if (!up && !down && !left && !right) {
+    ResetCursorMotionSpeed();
+    return;
+  }
+  const int step = Input.ctrlState != 0 ? cursorMotion.step * 2 : cursorMotion.step;
+  platform::Point cursor = platform::GetCursorPosition();
+  if (up) cursor.y -= step;
+  if (down) cursor.y += step;
+  if (right) cursor.x += step;
+  if (left) cursor.x -= step;
+  platform::SetCursorPosition(cursor.x, cursor.y);
+  for (int i = 0; i < 4; ++i) {
+    cursorMotion.runs[i] =
+        interval >= static_cast<uint32_t>(30 + 10 * i) ? cursorMotion.runs[i] + 1 : 0;
+  }
+  RaiseCursorMotionSpeed();
+}
+
+void StoreKeyInputToBank(int bank, int start, int mode) {
+  const bool intBank = (bank >= kVarBankA && bank <= kVarBankG) || bank == kVarBankZ;
+  // A negative start would reach before the bank.
+  if (!intBank || start < 0) return;
+  int count = VarBankSizes[bank] - start;
+  if (count <= 0) return;
+  if (count > kKeyRecordCount) count = kKeyRecordCount;
+  LocalVarArea& area = LiveLocalVars();
+  for (int key = 0; key < count; ++key) {
+    WriteIntVar(area, GetKeyInput(key, mode), start + key, bank);
+  }
+}
 
 }  // namespace sf

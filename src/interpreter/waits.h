@@ -1,6 +1,6 @@
-// Timed, key and mouse waits, the skip flags derived every frame, and the triggers that start a
-// cancel or system call at a moment the current state allows. Not built yet: the wait steps and
-// the skip-flag update are stand-ins.
+// Timed, key and mouse waits, the skip flags derived every frame, the triggers that start a
+// cancel or system call or the right-click popup at a moment the current state allows, and the
+// cursor moved by the direction keys.
 #pragma once
 
 namespace sf {
@@ -9,19 +9,70 @@ namespace sf {
 extern int SpecialCallDeferred;
 // 1: start the requested special call in the next frame; 2: start it now.
 extern int SpecialCallPending;
-// The right-click popup was put off during the bytecode run of this frame.
+// A popup call put off by the state: the text runs at skip speed until the trigger can take it.
 extern int PopupDeferred;
 // A popup put off in the last frame: the trigger opens it in this one.
 extern int PopupFromLastFrame;
-// Sound waits end at once and voices are not started (skipping).
-extern int SkipSoundWaits;
-// TIMEWAIT and TIMEWAITKEY end at once, and the time-wait commands do not wait (skipping).
-extern int SkipTimeWaits;
+// A wait ended in this frame; the right-click popup waits for the next one.
+extern int WaitEndedThisFrame;
+// The read skip was stopped by a key; the message key wait clears it.
+extern int SkipStopMark;
 
-// The common end of a wait; with pop the state returns to the top of the PROC stack.
+// Requests of the main window's menu, written by the window procedure: a special call (0 cancel,
+// 1 load, 2 save, 3 system menu; -1 none), the right-click popup (1 new, 2 due, 0 none) and the
+// popup's argument.
+extern int WindowMenuCallRequest;
+extern int RightClickRequest;
+extern int PopupArgument;
+
+// The skip flags, rebuilt by every UpdateSkipFlags.
+extern int SkipActive;           // read skip or Ctrl skip in this frame
+extern int SkipFastText;         // text goes out in its fast skip form
+extern int ClickSkipTransition;  // a click ends the running transition
+extern int SkipTransitions;      // transitions and screen effects run to their end at once
+extern int SkipUiAnim;           // window and button-choice animations run to their end
+extern int SkipButtonAnim;       // buttons open and close without animation
+extern int SkipKeyWaits;         // the message key wait ends at once
+extern int SkipTimeWaits;        // TIMEWAIT and TIMEWAITKEY end at once
+extern int SkipSoundWaits;       // sound waits end at once and voices are not started
+extern int SkipAnimWaits;        // background, object and weather animations run to their end
+extern int SkipTextWait;         // the text printer and MSGDISPWAIT do not wait
+
+// What the skip flags are made from. The scenario's switches are written by the game-function
+// and message commands of module 1:4, the player's by the system menu, the skip button and the
+// settings; not built yet, so they keep their start values. ctrlSkip is this frame's Ctrl skip
+// of the system step.
+struct SkipSwitchState {
+  int skipAllowed = 1;
+  int skipEnabled = 1;
+  int ctrlSkipEnabled = 1;
+  int readSkipForbidden = 0;
+  int readSkipMode = 0;  // the player's skip switch; not saved with the game
+  int autoReadSkip = 0;  // the system menu's switch that read markers turn read skip on with
+  int ctrlSkip = 0;
+  int clickSkip = 1;          // the scenario's: a click may end a transition
+  int instantTransition = 0;  // the scenario's: transitions end at once
+  int msgNoWait = 0;          // the message commands' no-wait switch
+  int msgTextMode = 0;        // the message commands' text mode; 0 the plain mode
+  int msgInstant = 0;         // the message commands' instant-text switch
+};
+extern SkipSwitchState SkipSwitches;
+
+// The cursor area under the mouse (-1 none), written each frame by the cursor areas, and the area
+// a cursor-area wait's press began on (kNoCursorAreaPress none; the wait's command sets it).
+extern int CursorAreaAtMouse;
+extern int CursorAreaPress;
+constexpr int kNoCursorAreaPress = -99;
+
+// The common end of a wait; with pop the state returns to the top of the PROC stack, with
+// noteCursor a wait ended by the Enter key hides the mouse cursor until the mouse moves.
 void EndWait(int pop, int noteCursor);
+// The cursor-hide part of EndWait alone.
+void MarkCursorHideOnKey();
 // Rebuilds the skip flags; called every frame and after every bytecode step.
 void UpdateSkipFlags();
+// A decide, cancel, Space or page key held during read skip stops it.
+void CancelReadSkipOnInput();
 
 // The per-frame steps of the wait states.
 void StepTimeWait(int jumpable);
@@ -34,5 +85,22 @@ void StepMouseWait();
 void StepMouseTimeWait();
 void StepCursorAreaWait();
 void StepMsgDispWait();
+
+// The cancel or system call of PendingSpecialCall, started now, deferred to the end of the wait
+// or dropped, by the current state.
+void RequestSpecialCall();
+// The cancel call in place of the right-click popup.
+void RequestSpecialCallFromPopup();
+// The right-click popup when this frame allows it; *deferred asks for it again next frame.
+void TryRightClickPopup(int useCall, int* deferred);
+// Per frame after the state step: starts pending calls and popups and resets the frame's marks.
+void StepSpecialCallTriggers();
+
+// The direction keys move the mouse cursor, faster the longer they are held.
+void MoveCursorByKeys();
+
+// Writes the state of key numbers 0, 1, ... (GetKeyInput with mode) into bank A to G or Z from
+// index start on, as far as the bank reaches; other banks and a negative start get nothing.
+void StoreKeyInputToBank(int bank, int start, int mode);
 
 }  // namespace sf

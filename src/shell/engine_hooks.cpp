@@ -5,6 +5,7 @@
 
 #include "audio/system_se.h"
 #include "base/debug_log.h"
+#include "base/key_state.h"
 #include "base/modal_box.h"
 #include "config/gameexe_config.h"
 #include "debugger/bank_viewer.h"
@@ -18,12 +19,15 @@
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/shell_hooks.h"
+#include "interpreter/waits.h"
 #include "platform/ui.h"
 #include "scene_effects/cg_table.h"
 #include "shell/devices.h"
 #include "shell/frame_driver.h"
+#include "shell/key_input.h"
 #include "shell/presentation.h"
 #include "shell/system_save.h"
+#include "sysmenu/edit_box.h"
 #include "sysmenu/system_settings.h"
 
 namespace sf {
@@ -64,6 +68,15 @@ const uint32_t* PresentedFrameBuffer(int* width, int* height) {
 }
 
 void RequestFrameWait(int ms) { FramePacing.requestedWait = ms; }
+void DropPendingPopupCall() { PopupDeferred = 0; }
+
+int KeyRecordHeld(int record) { return KeyState[record].held; }
+int KeyRecordPressed(int record) { return KeyState[record].pressedEdge; }
+int KeyRecordReleased(int record) { return KeyState[record].releasedEdge; }
+void GameMousePosition(int* x, int* y) {
+  *x = Input.gameMouseX;
+  *y = Input.gameMouseY;
+}
 
 // A box the desktop refused was answered by its default button; the developer hears of it.
 void ReportMessageBoxFailure(std::string_view captionSjis, std::string_view reason) {
@@ -87,6 +100,13 @@ void InstallEngineHooks() {
   InterpreterShell.requestFrameWait = RequestFrameWait;
   InterpreterShell.writeSystemSave = WriteSystemSave;
   platform::SetMessageBoxFailureReporter(ReportMessageBoxFailure);
+  InterpreterShell.requestKeyReset = RequestKeyReset;
+  InterpreterShell.keyHeld = KeyRecordHeld;
+  InterpreterShell.keyPressed = KeyRecordPressed;
+  InterpreterShell.keyReleased = KeyRecordReleased;
+  InterpreterShell.gameMousePos = GameMousePosition;
+  InterpreterShell.setMousePos = SetMousePos;
+  KeyInputEngine = {DropPendingPopupCall, ResetEditBoxEventMarkers};
 }
 
 }  // namespace sf

@@ -1,6 +1,7 @@
 #include "shell/system_frame_step.h"
 
 #include "base/debug_mode.h"
+#include "base/key_state.h"
 #include "base/timers.h"
 #include "debugger/source_debugger.h"
 #include "interpreter/proc_state.h"
@@ -23,6 +24,23 @@ bool IsNopState(int state) {
   return state == kProcNop || state == kProcNopStartTime || state == kProcNopMessWaitStartTime;
 }
 
+// The player's own input modes and the choices take the read-skip keys themselves.
+bool KeysMayCancelReadSkip(int state) {
+  switch (state) {
+    case kProcMessWindMsgBk:
+    case kProcMessWindMsgBkMove:
+    case kProcFullScreenMsgBk:
+    case kProcSel:
+    case kProcSelBtnObj:
+    case kProcDontJumpTimeWaitKey:
+    case kProcMessWindMove:
+    case kProcMessWindErase:
+      return false;
+    default:
+      return true;
+  }
+}
+
 void GameStep() {
   const int state = CurrentProcState();
   // A NOP_STARTTIME frame is the boundary that the timer commands yield for; from then on they
@@ -33,10 +51,17 @@ void GameStep() {
     TimerStartSyncFlag = 0;
   }
   if (!IsNopState(state)) {
+    const SkipSwitchState& skip = SkipSwitches;
+    SkipSwitches.ctrlSkip =
+        skip.skipAllowed != 0 && skip.ctrlSkipEnabled != 0 ? Input.ctrlState : 0;
+    if (KeysMayCancelReadSkip(state)) CancelReadSkipOnInput();
+    MoveCursorByKeys();
+    UpdateSkipFlags();
     StepTimers();
     StepCounters();
   }
   if (SpecialCallPending == 0) StepProcState();
+  StepSpecialCallTriggers();
 }
 
 }  // namespace

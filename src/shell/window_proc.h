@@ -51,8 +51,10 @@ int IsGameWindowFocused();
 struct MouseButtonRecord {
   int eventThisFrame = 0;  // 0 none, 1 a button-down came, 2 a button-up came
   int syntheticHold = 0;   // 4 when the button went down and up between two input updates
-  int clickPending = 0;    // from a button-down until its button-up
-  int pressX = 0;          // the game position at the button-down
+  int holdStart = 0;       // when the synthetic hold began holding, and the updates since
+  int holdRepeats = 0;
+  int clickPending = 0;  // from a button-down until its button-up
+  int pressX = 0;        // the game position at the button-down
   int pressY = 0;
   int releaseX = 0;  // the game position at the button-up of a pending click
   int releaseY = 0;

@@ -4,5 +4,7 @@ namespace sf {
 
 int EditBoxIsCursorOver() { return 0; }  // Stand-in: text input boxes
 int EditBoxHasFocus() { return 0; }      // Stand-in: text input boxes
+int IsAnyEditBoxOpen() { return 0; }     // Stand-in: text input boxes
+void ResetEditBoxEventMarkers() {}       // Stand-in: text input boxes
 
 }  // namespace sf

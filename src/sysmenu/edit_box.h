@@ -8,5 +8,9 @@ namespace sf {
 int EditBoxIsCursorOver();
 // 1 when one of the text input boxes has the keyboard focus.
 int EditBoxHasFocus();
+// 1 while any of the 16 text input boxes is open.
+int IsAnyEditBoxOpen();
+// The boxes' Enter, Escape and focus markers become -1 (none), as at every key reset.
+void ResetEditBoxEventMarkers();
 
 }  // namespace sf

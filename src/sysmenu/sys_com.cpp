@@ -8,5 +8,6 @@ int WindowBackDialogFlag = 0;
 
 void WindowBackSampleMake(const uint32_t*, int, int) {}  // Stand-in: the settings dialogs
 void WindowBackSampleFree() {}                           // Stand-in: the settings dialogs
+void SysComShowPopup(int) {}                             // Stand-in: the system popup
 
 }  // namespace sf

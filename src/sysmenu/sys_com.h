@@ -9,6 +9,9 @@ namespace sf {
 // 1 while the player may open the system menu.
 extern int SystemMenuSwitch;
 
+// Opens the right-click system popup.
+void SysComShowPopup(int argument);
+
 // The window-background sample of the settings dialog, made from an image at an EX call.
 extern int WindowBackDialogFlag;
 void WindowBackSampleMake(const uint32_t* pixels, int width, int height);

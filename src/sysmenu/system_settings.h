@@ -8,4 +8,18 @@ namespace sf {
 extern int GeneralSetting1;
 extern int GeneralSetting2;
 
+// The player's settings of skipping, auto mode and input.
+struct PlayerSettingsRecord {
+  int skipUnreadText = 0;     // read skip also skips text not read yet
+  int clickSkip = 1;          // a click ends a running transition
+  int instantTransition = 0;  // transitions end at once
+  int noWaitText = 0;         // text appears at once
+  int autoMode = 0;           // message key waits end by themselves
+  int autoCharTime = 0;       // auto mode: ms per character shown
+  int autoExtraTime = 0;      // auto mode: ms on top
+  int wheelAdvance = 0;       // turning the wheel down ends a message key wait
+  int keyboardCursor = 0;     // the direction keys move the mouse cursor
+};
+extern PlayerSettingsRecord PlayerSettings;
+
 }  // namespace sf

@@ -7,6 +7,7 @@ int MsgTextTimingRestart = 0;
 int MsgCharCount = 0;
 std::int32_t MsgTextStartTime = 0;
 int MsgKeyPhase = 0;
+int MsgNoWaitOnce = 0;
 
 int IsMsgWinAnimating() { return 0; }        // Stand-in: window animations
 int IsAnyMsgWinOpen(int) { return 0; }       // Stand-in: window states
@@ -25,6 +26,7 @@ void MsgWinMarkHoldsText(int) {}             // Stand-in: window states
 int MsgWinHasPendingName(int) { return 0; }  // Stand-in: speaker names
 int SelCursorModeFlag = 0;
 void FreeSelBtn() {}                         // Stand-in: button choices
+int IsSelCursorDragged() { return 0; }       // Stand-in: the choice cursor
 void HideSelCursor() {}                      // Stand-in: the choice cursor
 void MarkSelCursorGone() {}                  // Stand-in: the choice cursor
 int BacklogReopenWanted() { return 0; }      // Stand-in: the backlog

@@ -18,6 +18,8 @@ extern int MsgCharCount;
 extern std::int32_t MsgTextStartTime;
 // The message key's phase: 0 idle, 2 pressed and released.
 extern int MsgKeyPhase;
+// The next text goes out without waiting, once; every end of a wait clears it.
+extern int MsgNoWaitOnce;
 
 constexpr int kMsgWinFrontPriority = 63;
 
@@ -62,6 +64,8 @@ void StepFsMsgBk();
 // The choice cursor and the button choices at the start and end of an EX call.
 extern int SelCursorModeFlag;
 void FreeSelBtn();
+// 1 while the player drags the choice cursor.
+int IsSelCursorDragged();
 void HideSelCursor();
 void MarkSelCursorGone();
 // The backlog was open when the EX call began, or its reopening is pending.

@@ -10,6 +10,7 @@
 #include "base/debug_mode.h"
 #include "base/format.h"
 #include "base/memory.h"
+#include "base/timers.h"
 #include "config/gameexe_config.h"
 #include "graphics/image_banks.h"
 #include "interpreter/run_script.h"
@@ -47,6 +48,7 @@ class ProcStateTest : public ::testing::Test {
   }
   void TearDown() override {
     InterpreterShell = {};
+    ActiveWaitTimers = {};
     BankFreeAll(1);
     test::ReleaseSceneImage();
     DebugModeFlag = 0;
@@ -235,7 +237,8 @@ TEST_F(ProcStateTest, AnInterruptCallThatNeverReturnsShowsItsBoxOnceAndStopsTheS
   InterruptRequest = 1;
   QuitRequestFlag = 1;
 
-  // A NOP frame starts no interrupt call.
+  // A NOP frame starts no interrupt call. The wait lasts through the test.
+  ActiveWaitTimers.timers[kTimeWaitTimer] = {WaitClock, 60000, 0};
   PushProcState(kProcTimeWait, nullptr);
   SetProcState(kProcNop, nullptr);
   StepProcState();
