@@ -1,11 +1,63 @@
 #include "interpreter/read_flags.h"
 
+#include <bit>
 #include <cstring>
 
+#include "base/file_access.h"
 #include "base/folders.h"
-#include "interpreter/scene_files.h"
+#include "base/format.h"
+#include "base/sjis_string.h"
+#include "config/gameexe_config.h"
+#include "interpreter/save_files.h"
 
 namespace sf {
+
+ReadFlagRecord ReadFlags[kSceneCount];
+
+namespace {
+
+constexpr char kReadFlagFileName[] = "read.sav";
+constexpr int kReadFlagHeaderSize = 152;
+// Scenes whose pushed copies the debugger keeps: all but the last.
+constexpr int kPushedSceneCount = kSceneCount - 1;
+// A count beyond this (8 MB of bytecode in read markers alone) comes from a damaged header.
+constexpr int kMaxReadFlagCount = 1 << 23;
+
+bool HasBits(int scene) {
+  return scene >= 0 && scene < kSceneCount && ReadFlags[scene].bits.handle != 0;
+}
+
+int FlagAt(const ReadFlagRecord& record, int index) {
+  return (record.bits.As<const uint8_t>()[index >> 3] >> (index & 7)) & 1;
+}
+
+void FillAllBits(uint8_t value) {
+  for (ReadFlagRecord& record : ReadFlags) {
+    if (record.bits.handle != 0) std::memset(record.bits.data, value, record.byteSize);
+  }
+}
+
+// Reads the bits of every scene from the file image whose head was accepted; a scene's bits are
+// taken when its stored count is its current one. Stops where the file ends.
+void TakeStoredBits(const uint8_t* file, int size) {
+  ReadFlagFileHead head;
+  std::memcpy(&head, file, sizeof head);
+  int64_t pos = sizeof head;
+  for (int scene = 0; scene < kSceneCount; ++scene) {
+    const int byteSize = head.byteSizes[scene];
+    if (byteSize == 0) continue;
+    if (byteSize < 0 || pos + 4 + byteSize > size) return;
+    int32_t count = 0;
+    std::memcpy(&count, file + pos, sizeof count);
+    ReadFlagRecord& record = ReadFlags[scene];
+    if (record.bits.handle != 0 && count == record.count && byteSize == record.byteSize) {
+      std::memcpy(record.bits.data, file + pos + 4, byteSize);
+    }
+    pos += 4 + byteSize;
+  }
+}
+
+}  // namespace
 
 int ReadSeenReadFlagInfo(int scene, MemBlock* info, platform::File* pack) {
   char path[kPathSize];
@@ -37,6 +89,156 @@ int ReadSeenReadFlagInfo(int scene, MemBlock* info, platform::File* pack) {
   return count;
 }
 
-void WriteReadFlagFile() {}  // Stand-in: read flags
+void AllocReadFlags() {
+  const bool fromTable = ReadFlagTable.handle != 0;
+  platform::File pack;
+  if (!fromTable) pack = OpenSeenPack();
+  for (int scene = 0; scene < kSceneCount; ++scene) {
+    ReadFlagRecord& record = ReadFlags[scene];
+    record = {};
+    int count = fromTable ? ReadFlagTable.As<const int32_t>()[scene]
+                          : ReadSeenReadFlagInfo(scene, nullptr, &pack);
+    if (count < 0 || count > kMaxReadFlagCount) count = 0;
+    record.count = count;
+    record.byteSize = (count + 7) / 8;
+    if (record.byteSize == 0) continue;
+    char tag[32];
+    FormatString(tag, fromTable ? "READFLAG_SEEN%04d" : "READFLAG_XXX_SEEN%04d", scene);
+    MemAlloc(record.bits, record.byteSize, tag);
+  }
+}
+
+void FreeReadFlags() {
+  for (ReadFlagRecord& record : ReadFlags) {
+    MemFree(record.bits);
+    MemFree(record.pushed);
+    MemFree(record.info);
+    record.byteSize = 0;
+  }
+}
+
+void WriteReadFlagFile() {
+  if (SaveEnabledFlag == 0) return;
+  int64_t sum = 0;
+  for (const ReadFlagRecord& record : ReadFlags) {
+    if (record.bits.handle != 0 && record.byteSize > 0) sum += record.byteSize + 4;
+  }
+  if (sum == 0 || sum > INT32_MAX - static_cast<int64_t>(sizeof(ReadFlagFileHead))) return;
+  const int size = static_cast<int>(sum + sizeof(ReadFlagFileHead));
+  MemBlock file;
+  MemAlloc(file, size, "VYK_READ_INI_HED");
+  if (file.handle == 0) return;
+  ReadFlagFileHead& head = *file.As<ReadFlagFileHead>();
+  head.headerSize = kReadFlagHeaderSize;
+  head.version = kSaveFileVersion;
+  head.time = platform::GetLocalTime();
+  StrCopy(head.gameId, Gameexe.program.caption, sizeof head.gameId);
+  uint8_t* pos = file.As<uint8_t>() + sizeof head;
+  for (int scene = 0; scene < kSceneCount; ++scene) {
+    const ReadFlagRecord& record = ReadFlags[scene];
+    if (record.bits.handle == 0 || record.byteSize <= 0) continue;
+    head.byteSizes[scene] = record.byteSize;
+    const int32_t count = record.count;
+    std::memcpy(pos, &count, sizeof count);
+    std::memcpy(pos + 4, record.bits.data, record.byteSize);
+    pos += 4 + record.byteSize;
+  }
+  SafetySaveFileRetry(kReadFlagFileName, file.data, size);
+  MemFree(file);
+}
+
+void ReadReadFlagFile() {
+  if (SaveEnabledFlag == 0) return;
+  MemBlock file;
+  const int size =
+      ReadWholeFile(kReadFlagFileName, file, kBaseSlotSave, kKindSlotSaveData, "VYK_READ_INI_LOAD");
+  if (size >= static_cast<int>(sizeof(ReadFlagFileHead))) {
+    ReadFlagFileHead& head = *file.As<ReadFlagFileHead>();
+    head.gameId[sizeof head.gameId - 1] = '\0';
+    if (head.headerSize == kReadFlagHeaderSize && head.version % 100 == 2 &&
+        StrCompare(head.gameId, Gameexe.program.caption) == 0) {
+      TakeStoredBits(file.As<const uint8_t>(), size);
+    }
+  }
+  MemFree(file);
+}
+
+int TestReadFlag(int scene, int index) {
+  if (!HasBits(scene) || index < 0 || index >= ReadFlags[scene].count) return 2;
+  return FlagAt(ReadFlags[scene], index);
+}
+
+void SetReadFlag(int scene, int index) {
+  if (TestReadFlag(scene, index) == 2) return;
+  ReadFlags[scene].bits.As<uint8_t>()[index >> 3] |= static_cast<uint8_t>(1u << (index & 7));
+}
+
+void SetAllReadFlags() { FillAllBits(0xFF); }
+
+void ClearAllReadFlags() { FillAllBits(0); }
+
+void CountReadFlags() {
+  for (ReadFlagRecord& record : ReadFlags) {
+    record.setCount = 0;
+    if (record.bits.handle == 0) continue;
+    const uint8_t* bits = record.bits.As<const uint8_t>();
+    const int whole = record.count / 8;
+    for (int i = 0; i < whole; ++i) record.setCount += std::popcount(bits[i]);
+    for (int i = whole * 8; i < record.count; ++i) record.setCount += FlagAt(record, i);
+  }
+}
+
+int FindUnreadStart(int scene, int start, bool backwards) {
+  if (!HasBits(scene) || ReadFlags[scene].count <= 0) return -1;
+  const ReadFlagRecord& record = ReadFlags[scene];
+  const int count = record.count;
+  int pos = start < 0 ? count - 1 : start >= count ? 0 : start;
+  for (int visited = 0; visited < count; ++visited) {
+    if (FlagAt(record, pos) == 0) {
+      if (pos == 0) return 0;
+      if (FlagAt(record, pos - 1) != 0) return pos;
+    }
+    pos = backwards ? (pos == 0 ? count - 1 : pos - 1) : (pos + 1 == count ? 0 : pos + 1);
+  }
+  return -1;
+}
+
+void LoadAllReadFlagInfo() {
+  platform::File pack;
+  bool packTried = false;
+  for (int scene = 0; scene < kSceneCount; ++scene) {
+    if (ReadFlags[scene].info.handle != 0) continue;
+    if (!packTried) {
+      packTried = true;
+      pack = OpenSeenPack();
+      if (!pack.IsOpen() && SeenPackMode() == 1) return;
+    }
+    ReadSeenReadFlagInfo(scene, &ReadFlags[scene].info, &pack);
+  }
+}
+
+void PushReadFlags() {
+  for (int scene = 0; scene < kPushedSceneCount; ++scene) {
+    ReadFlagRecord& record = ReadFlags[scene];
+    if (record.bits.handle == 0) continue;
+    MemFree(record.pushed);
+    MemAlloc(record.pushed, record.byteSize, "VYK_READ_FLAG_PUSH");
+    if (record.pushed.handle != 0)
+      std::memcpy(record.pushed.data, record.bits.data, record.byteSize);
+  }
+}
+
+void PopReadFlags() {
+  for (int scene = 0; scene < kPushedSceneCount; ++scene) {
+    ReadFlagRecord& record = ReadFlags[scene];
+    if (record.bits.handle != 0 && record.pushed.handle != 0) {
+      std::memcpy(record.bits.data, record.pushed.data, record.byteSize);
+    }
+  }
+}
+
+void FreePushedReadFlags() {
+  for (ReadFlagRecord& record : ReadFlags) MemFree(record.pushed);
+}
 
 }  // namespace sf

@@ -27,6 +27,7 @@
 
 namespace sf {
 
+int SaveEnabledFlag = 0;
 SaveFileBuilder SaveBuilder;
 SaveHeaderCacheEntry SaveHeaderCache[kSaveSlotCount];
 

@@ -54,6 +54,10 @@ static_assert(offsetof(SaveHeader, bodyOffset) == 2012);
 static_assert(offsetof(SaveHeader, bodyPackedSize) == 2020);
 static_assert(sizeof(SaveHeader) == kSaveHeaderSize);
 
+// Saving allowed: 0 until the last step of the start-up initialisation. No save file of any
+// kind is written while it is 0 (nor are read flags or the global save read).
+extern int SaveEnabledFlag;
+
 // Writes data over save folder \ name so that a crash or a full disk at any moment leaves either
 // the old file or the complete new one. The bytes go to "<base>_tmp.<ext>", reach the disk and
 // are read back and compared; only then is the temporary file renamed over the target and the

@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "base/sjis_string.h"
 #include "base/str_block.h"
+#include "interpreter/read_flags.h"
 #include "interpreter/scene_files.h"
 
 namespace sf {
@@ -22,7 +23,6 @@ void PrintMessageText(InterpContext&, SceneRecord& rec, int mode, int) {
 void PrintPendingNameText(InterpContext&, SceneRecord&) {}             // Stand-in: speaker names
 int HandleSpeakerName(InterpContext&, SceneRecord&) { return 0; }      // Stand-in: speaker names
 int ExpandNameRefText(InterpContext&, SceneRecord&) { return 0; }      // Stand-in: name references
-void OnReadMarker(int, int, int) {}                                    // Stand-in: read flags
 int IsMultiMsgActive() { return 0; }                                   // Stand-in: multi-message
 void PrepareMultiMsg(const uint8_t*, InterpContext&, SceneRecord&) {}  // Stand-in: multi-message
 int StepMultiMsg(SceneRecord&) { return 0; }                           // Stand-in: multi-message
@@ -57,5 +57,11 @@ const uint8_t* ReadSelHeadA(InterpContext&, const uint8_t* pos, SceneRecord&) { 
 const uint8_t* ReadSelHeadB(InterpContext&, const uint8_t* pos, SceneRecord&) { return pos; }
 const uint8_t* ReadSelHeadC(InterpContext&, const uint8_t* pos, SceneRecord&) { return pos; }
 const uint8_t* ReadSelHeadD(InterpContext&, const uint8_t* pos, SceneRecord&) { return pos; }
+
+// The marker's flag is set when it is clear; the debugger's read-flag window, which follows each
+// marker, is not built yet.
+void OnReadMarker(int marker, int scene, int) {
+  if (TestReadFlag(scene, marker) == 0) SetReadFlag(scene, marker);
+}
 
 }  // namespace sf

@@ -16,8 +16,10 @@
 #include "interpreter/call_stack.h"
 #include "interpreter/choice_waits.h"
 #include "interpreter/far_call.h"
+#include "interpreter/global_vars.h"
 #include "interpreter/local_vars.h"
 #include "interpreter/proc_state.h"
+#include "interpreter/read_flags.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
 #include "interpreter/waits.h"
@@ -80,7 +82,19 @@ void InitInterpreterPosition(const GameSystemArgs&) {
   InterruptErrorShown = 0;
 }
 
+void InitReadFlags(const GameSystemArgs&) {
+  AllocReadFlags();
+  ReadReadFlagFile();
+  CountReadFlags();
+}
+
 void InitNames(const GameSystemArgs&) { InitGlobalNames(); }
+
+// The global save overrides the configured initial values.
+void InitGlobals(const GameSystemArgs&) {
+  InitGlobalVars();
+  ReadGlobalSave();
+}
 
 void RunResetGameState(const GameSystemArgs& args) { ResetGameState(args.keepCursorAndReason); }
 
@@ -120,7 +134,9 @@ constexpr GameSystemStep kInitSteps[] = {
     {"SceneLocations", InitSceneLocations},
     {"ProcStates", InitProcStates},
     {"InterpContext", InitInterpreterPosition},
+    {"ReadFlags", InitReadFlags},
     {"GlobalNames", InitNames},
+    {"GlobalVars", InitGlobals},
     {"ResetGameState", RunResetGameState},
     {"Subtitle", InitSubtitle},
     {"LocalBanks", InitLocalBanks},
@@ -140,6 +156,10 @@ void ReleaseScene(const GameSystemArgs&) {
 }
 
 void ReleaseVarBlocks(const GameSystemArgs&) {
+  WriteGlobalSave();
+  FreeMStrVars();
+  WriteReadFlagFile();
+  FreeReadFlags();
   FreeSStrVars();
   FreeAllocFlagBanks();
 }

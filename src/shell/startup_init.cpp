@@ -45,7 +45,6 @@
 
 namespace sf {
 
-int SaveEnabledFlag = 0;
 CommandLineSwitches StartUpSwitches{};
 int SaveFolderCdDrive = -1;
 int ShuttingDownFlag = 0;

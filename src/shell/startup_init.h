@@ -6,13 +6,10 @@
 #include "base/debug_mode.h"
 #include "base/folders.h"
 #include "base/memory.h"
+#include "interpreter/save_files.h"
 #include "shell/command_line.h"
 
 namespace sf {
-
-// Saving allowed: 0 until the last step of the start-up initialisation. No save file of any
-// kind is written while it is 0.
-extern int SaveEnabledFlag;
 
 // The switches of the command line as the start-up read them.
 extern CommandLineSwitches StartUpSwitches;
