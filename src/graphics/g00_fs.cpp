@@ -187,7 +187,8 @@ int G00FsLoad(const char* name, int tone, int accept8Bit, int decodeNow, int noP
 void G00FsGet(int slot, int markCg) {
   if (!InRange(slot)) return;
   G00FsEntry& e = G00FsTable[slot];
-  if (e.image.block.handle != 0 || e.failed) return;
+  // A free slot names no image: decoding its empty name would only report a missing file.
+  if (e.image.block.handle != 0 || e.failed || e.refCount <= 0) return;
   if (e.thumbnailSaveSlot < 0) {
     ImageLoadByName(e.name, &e.image, &e.dataSize, e.tone, e.accept8Bit != 0, true, e.noPdt != 0,
                     markCg != 0, false);

@@ -63,7 +63,7 @@ int G00FsFind(const char* name, int tone, int accept8Bit, int lookOnly, int mark
 // slots are in use (reported in debug mode).
 int G00FsLoad(const char* name, int tone, int accept8Bit, int decodeNow, int noPdt, int markCg,
               int hikTried);
-// Decodes the slot's image when it holds none; a failure marks the slot failed for good.
+// Decodes the image of a held slot when it holds none; a failure marks the slot failed for good.
 void G00FsGet(int slot, int markCg);
 // One reference less; the last frees the image and clears the slot.
 void G00FsRelease(int slot);

@@ -1,5 +1,6 @@
 #include "shell/engine_hooks.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -12,11 +13,13 @@
 #include "debugger/debug_msg_window.h"
 #include "debugger/debug_window.h"
 #include "graphics/file_set.h"
+#include "graphics/g00_fs.h"
 #include "graphics/g00_image.h"
 #include "graphics/image_banks.h"
 #include "interpreter/far_call.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/proc_state.h"
+#include "interpreter/save_files.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/shell_hooks.h"
 #include "interpreter/waits.h"
@@ -85,6 +88,30 @@ void ReportMessageBoxFailure(std::string_view captionSjis, std::string_view reas
   DebugMsgReport(message.c_str(), comment.c_str(), kDebugMsgWarning, kDebugMsgNoCategory);
 }
 
+// A save's identity is its time stamp: a save written again is another thumbnail.
+static_assert(sizeof(platform::LocalTime) == kSaveIdentitySize);
+
+int SaveIdentity(int slot, uint8_t* identity) {
+  const SaveHeader* header = GetSaveHeader(slot);
+  if (!header) return 0;
+  std::memcpy(identity, &header->time, kSaveIdentitySize);
+  return 1;
+}
+
+int SaveThumbnailIntoImage(uint8_t* identity, int slot, G00Image* image, int* size) {
+  *size = 0;
+  platform::LocalTime time{};
+  int width = 0;
+  int height = 0;
+  if (!LoadSaveThumbnail(slot, &width, &height, &image->block, &time)) return 0;
+  std::memcpy(identity, &time, kSaveIdentitySize);
+  image->width = width;
+  image->height = height;
+  image->type = kG00ImageOpaque;
+  image->size = *size = width * height * 4;
+  return 1;
+}
+
 }  // namespace
 
 void InstallEngineHooks() {
@@ -92,6 +119,7 @@ void InstallEngineHooks() {
       InterpreterPosition, ScenarioSuppressesNotes, SpecialCallRuns,      InterruptCallRuns,
       LogKeepCount,        MessageWindowOpen,       DebugMsgWindowAddRow, PlaySystemSe};
   ImageLoadEngine = {CgAutoMarkOn, CgMarkSeen};
+  G00FsEngine = {SaveThumbnailIntoImage, SaveIdentity};
   FileSetEngine = {ReadSelectorVar, GeneralSetting};
   ModalBoxFrame = {BeginModalBox, EndModalBox};
   ImageBankEngine = {NoteDebugBankChange};

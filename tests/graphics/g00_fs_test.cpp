@@ -22,7 +22,7 @@
 namespace sf {
 namespace {
 
-constexpr uint32_t kBack = 0xFF000000u;
+constexpr uint32_t kBack = 0x00ABCDEFu;  // no pixel of the test files
 
 // A g00 of one row whose pixel i has blue i, so a drawn pixel tells its source column.
 test::Bytes RowFile(int width) {
@@ -140,6 +140,11 @@ TEST_F(G00FsTest, AHeaderOnlySlotDecodesOnUseAndAFailedDecodeSticks) {
   folder_.AddFile("G00/b.g00", RowFile(2));
   EXPECT_EQ(G00FsGetPatternCount(lost), 0);
   EXPECT_EQ(G00FsTable[lost].image.block.handle, 0u);
+
+  // A free slot is not decoded (its empty name would be reported missing).
+  const size_t boxes = platform::headless::MessageBoxes().size();
+  EXPECT_EQ(G00FsGetPatternCount(kG00FsSlotCount - 1), 0);
+  EXPECT_EQ(platform::headless::MessageBoxes().size(), boxes);
 }
 
 TEST_F(G00FsTest, TilesStartWithinOneTileBeforeTheArea) {
@@ -157,6 +162,16 @@ TEST_F(G00FsTest, TilesStartWithinOneTileBeforeTheArea) {
     EXPECT_EQ(buffer[99], kBack) << c.offset;
     EXPECT_EQ(buffer[199] & 0xFF, (c.columnAtAreaStart + 99) % 32) << c.offset;
   }
+}
+
+TEST_F(G00FsTest, StretchedTilesScaleTheCellToTheTileSize) {
+  const int slot = G00FsLoad("b", -1, 0, 1, 0, 0, 0);  // columns 0 and 1
+  std::vector<uint32_t> buffer(10, kBack);
+  G00FsDrawTiledStretched(slot, 0, buffer.data(), 10, 1, 0, 0, 4, 1, 1, 0, 8, 0, -1, -1, -1, -1,
+                          255);
+  std::vector<uint32_t> columns;
+  for (uint32_t p : buffer) columns.push_back(p == kBack ? 9 : (p & 0xFF));
+  EXPECT_EQ(columns, (std::vector<uint32_t>{9, 0, 0, 1, 1, 0, 0, 1, 1, 9}));
 }
 
 TEST_F(G00FsTest, ThumbnailsAreFoundAgainOnlyForTheSameSave) {
