@@ -9,5 +9,6 @@ void PollMovie() {}  // Stand-in: movie playback
 MovieCommandRecord MovieCommand;
 
 void PlayMovie(const char*, const int (&)[4]) {}  // Stand-in: movie playback
+void RestartLoopingMovie() {}                     // Stand-in: movie playback
 
 }  // namespace sf

@@ -23,5 +23,8 @@ extern MovieCommandRecord MovieCommand;
 
 // Starts a movie in the rectangle. Not built yet: a stand-in.
 void PlayMovie(const char* name, const int (&rect)[4]);
+// Starts again, in its rectangle, a movie that was playing in its looping mode (after a load).
+// Not built yet: a stand-in.
+void RestartLoopingMovie();
 
 }  // namespace sf

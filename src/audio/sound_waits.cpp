@@ -12,6 +12,7 @@ void StepPcmFadeWait(int) {}      // Stand-in: PCM channels
 void StopPcmChannel(int, int) {}  // Stand-in: PCM channels
 void StepKoePlayWait(int) {}      // Stand-in: voices
 void StopKoe(int, int) {}         // Stand-in: voices
+void RestartMessageKoe() {}       // Stand-in: voices
 void StepPcmEventWait(int) {}     // Stand-in: PCM events
 void StopPcmEvent(int) {}         // Stand-in: PCM events
 

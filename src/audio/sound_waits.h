@@ -12,6 +12,8 @@ void StepPcmFadeWait(int channel);
 void StopPcmChannel(int channel, int fadeMs);
 void StepKoePlayWait(int keyEnds);
 void StopKoe(int mode, int now);
+// Plays the voice of the current message line again when it has one on record (after a load).
+void RestartMessageKoe();
 void StepPcmEventWait(int slot);
 void StopPcmEvent(int slot);
 

@@ -20,6 +20,7 @@ constexpr int kBankScreen = 0;
 constexpr int kBankScreenCopy = 1;
 constexpr int kBankCutScratch = 28;   // the rectangle loads of image files
 constexpr int kBankCopyScratch = 29;  // copies whose source and destination overlap
+constexpr int kBankFadeIn = 30;       // the darkened frame of the fade-in
 constexpr int kBankGrpKeep = 32;      // the kept copy of bank 0 for the graphics stack
 constexpr int kBankExCallLast = 15;   // banks 0 to 15 (and 32) are saved around an EX call
 

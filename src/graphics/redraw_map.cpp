@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/clip_geometry.h"
+#include "config/gameexe_config.h"
 
 namespace sf {
 
@@ -125,6 +126,13 @@ void RedrawBuildRectList() {
       cx += n - 1;
     }
   }
+}
+
+void RequestFullRedraw() {
+  if (RedrawRectList.block.handle != 0) MemFree(RedrawRectList.block);
+  RedrawRectList = {};
+  PushRedrawRect(RedrawRectList, 0, 0, Gameexe.early.screenWidth - 1,
+                 Gameexe.early.screenHeight - 1);
 }
 
 }  // namespace sf

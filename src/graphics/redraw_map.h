@@ -60,6 +60,8 @@ void RedrawMarkRect(int x1, int y1, int x2, int y2);
 void RedrawClearRect(int x1, int y1, int x2, int y2);
 // Marks every rectangle of a list.
 void RedrawMarkRectList(const RedrawRectListRecord& list);
+// Makes RedrawRectList the one whole-screen rectangle.
+void RequestFullRedraw();
 // Merges the marked cells into rectangles appended to RedrawRectList and clears the map.
 void RedrawBuildRectList();
 

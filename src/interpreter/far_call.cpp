@@ -11,6 +11,7 @@
 #include "config/gameexe_config.h"
 #include "debugger/call_stack_window.h"
 #include "graphics/screen_state.h"
+#include "graphics/screen_zoom.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/local_vars.h"
 #include "interpreter/proc_state.h"
@@ -212,6 +213,7 @@ void SetAsideSystemState(SceneRecord& rec) {
   rec.queuedTextPos = nullptr;
   SpecialCallActive = 1;
   ResetSystemSettings(LiveStateBlock);
+  ScreenZoomReset();
 }
 
 void PutBackSystemState(SceneRecord& rec) {

@@ -10,6 +10,7 @@
 #include "base/key_state.h"
 #include "base/modal_box.h"
 #include "debugger/debug_capture.h"
+#include "graphics/image_banks.h"
 #include "graphics/screen_state.h"
 #include "interpreter/choice_waits.h"
 #include "interpreter/effect_waits.h"
@@ -20,6 +21,7 @@
 #include "interpreter/save_history.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
+#include "interpreter/screen_fades.h"
 #include "interpreter/shell_hooks.h"
 #include "interpreter/thumbnails.h"
 #include "interpreter/waits.h"
@@ -669,6 +671,21 @@ void PopProcStateEx() {
   if (CurrentProcState() == kProcMsgKeyWait) AutoTimerRestart = 1;
 }
 
+namespace {
+
+// The fade-in presents its darkened copy in bank 30; bank 0 presented directly is presented
+// through its current pixel pointer, which the frame's steps may have replaced.
+void SelectPresentedAfterStep() {
+  const ImageBankRecord& fadeBank = ImageBank[kBankFadeIn];
+  if (CurrentProcState() == kProcFadeIn && fadeBank.block.handle != 0) {
+    PresentedBuffer = reinterpret_cast<const std::uint8_t*>(fadeBank.Pixels());
+  } else if (ScreenTargetMode == kTargetBank0) {
+    SelectScreenTarget(3);
+  }
+}
+
+}  // namespace
+
 void StepProcState() {
   const int stepState = CurrentProcState();
   bool polled = false;
@@ -690,13 +707,16 @@ void StepProcState() {
 
   if (InterruptCallDue(frameClass)) RunInterruptCall();
 
-  RenderFrame();
+  // The fades render their own frames.
+  if (stepState != kProcFadeIn && stepState != kProcFadeOut) RenderFrame();
   if (ThumbnailRequest != 0) {
     CaptureThumbnail();
     ThumbnailRequest = 0;
   }
+  SelectPresentedAfterStep();
   if (DebugModeFlag != 0 && DebugCaptureRunning != 0) StepDebugCapture();
   AfterRender(stepState);
+  SelectPresentedAfterStep();
 }
 
 }  // namespace sf

@@ -14,6 +14,7 @@
 
 #include "base/timers.h"
 #include "graphics/g00_buf.h"
+#include "graphics/screen_zoom.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/proc_state.h"
@@ -69,18 +70,18 @@ struct SaveStateBlock {
   char gameSubtitle[128];  // shown after the caption in the window title
 
   // System-settings area (offsets 864 to 5847): set aside as a whole during special calls.
-  int32_t specialCallTrigger;         // special-call trigger switch
-  int32_t mouseActionAreaEnabled[8];  // mouse-action areas
-  int32_t savePointKind;              // SavePointKind
-  int32_t savePointsEnabled;          // SavePointsEnabled
-  int32_t autoChoicePointSwitch;      // AutoChoicePointSwitch: implicit SELPOINT at choices
-  int32_t frameRenderSwitch;          // graphics core
-  int32_t displayUpdateMode;          // DisplayUpdateMode
-  uint8_t screenZoomState[84];        // graphics core
-  int32_t voiceSettings[12];          // sound
-  uint8_t voiceReplayState[20];       // last voice number and its text position
-  uint8_t messageSwitches[8];         // message, read-skip and auto-mode switches
-  int32_t currentTextReadState;       // CurrentTextReadState
+  int32_t specialCallTrigger;             // special-call trigger switch
+  int32_t mouseActionAreaEnabled[8];      // mouse-action areas
+  int32_t savePointKind;                  // SavePointKind
+  int32_t savePointsEnabled;              // SavePointsEnabled
+  int32_t autoChoicePointSwitch;          // AutoChoicePointSwitch: implicit SELPOINT at choices
+  int32_t frameRenderSwitch;              // graphics core
+  int32_t displayUpdateMode;              // DisplayUpdateMode
+  ScreenZoomStateRecord screenZoomState;  // ScreenZoomState
+  int32_t voiceSettings[12];              // sound
+  uint8_t voiceReplayState[20];           // last voice number and its text position
+  uint8_t messageSwitches[8];             // message, read-skip and auto-mode switches
+  int32_t currentTextReadState;           // CurrentTextReadState
   uint8_t messageSwitchesRest[20];
   int32_t textWaitSwitch;     // TextWaitSwitch: kept for the scenario, 0 or 1
   int32_t textWaitCharTime;   // TextWaitCharTime: ms per character of the text waits

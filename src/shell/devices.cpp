@@ -24,8 +24,6 @@
 
 namespace sf {
 
-FrameBufferRecord FrameBuffer;
-
 namespace {
 
 ShellStepObserver stepObserver = nullptr;
@@ -250,7 +248,7 @@ void CreateFrameBuffer() {
   frameBufferTracked = MemTracking != 0;
   FrameBuffer.width = width;
   FrameBuffer.height = height;
-  Presentation.presentedPixels = FrameBuffer.Pixels();
+  PresentedBuffer = FrameBuffer.Pixels();
   Display.windowMode = -1;
   Display.menuBarHeight = 0;  // the menu bar is drawn over no rows of the picture here
   frameBufferCreated = true;
@@ -259,7 +257,7 @@ void CreateFrameBuffer() {
 void ReleaseFrameBuffer() {
   MemFree(RedrawRectList.block);
   RedrawRectList = {};
-  if (Presentation.presentedPixels == FrameBuffer.Pixels()) Presentation.presentedPixels = nullptr;
+  if (PresentedBuffer == FrameBuffer.Pixels()) PresentedBuffer = nullptr;
   if (frameBufferTracked) {
     MemFree(FrameBuffer.block);
   } else {

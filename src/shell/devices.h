@@ -8,20 +8,9 @@
 
 #include "base/memory.h"
 #include "platform/present.h"
+#include "render/render_frame.h"
 
 namespace sf {
-
-// The frame the game is composed into: width x height 32-bit pixels (blue, green, red, unused),
-// rows top-down, in one block tagged "MEMWIN". Made with the pre-read screen size.
-struct FrameBufferRecord {
-  MemBlock block;
-  int width = 0;
-  int height = 0;
-
-  std::uint8_t* Pixels() const { return block.As<std::uint8_t>(); }
-  platform::FrameView View() const { return {Pixels(), width, height, width * 4}; }
-};
-extern FrameBufferRecord FrameBuffer;
 
 // Runs on the window's creation: starts the devices, then InitOnCreate.
 void InitDevices();

@@ -24,13 +24,16 @@
 #include "interpreter/shell_hooks.h"
 #include "interpreter/waits.h"
 #include "platform/ui.h"
+#include "render/render_hooks.h"
 #include "scene_effects/cg_table.h"
+#include "scene_effects/frame_layers.h"
 #include "shell/devices.h"
 #include "shell/frame_driver.h"
 #include "shell/key_input.h"
 #include "shell/presentation.h"
 #include "shell/system_save.h"
 #include "sysmenu/edit_box.h"
+#include "sysmenu/sys_btns.h"
 #include "sysmenu/system_settings.h"
 
 namespace sf {
@@ -112,6 +115,47 @@ int SaveThumbnailIntoImage(uint8_t* identity, int slot, G00Image* image, int* si
   return 1;
 }
 
+int FrameStateKind() {
+  switch (CurrentProcState()) {
+    case kProcWaipDisp:
+    case kProcWaip:
+      return kRenderStateTransition;
+    case kProcMessWindMsgBk:
+    case kProcMessWindMsgBkMove:
+    case kProcFullScreenMsgBk:
+      return kRenderStateBacklog;
+    case kProcMovPlayReady:
+      return kRenderStateMovieReady;
+    default:
+      return kRenderStateOther;
+  }
+}
+int SpecialCallFlag() { return SpecialCallActive; }
+
+void InstallRenderHooks() {
+  RenderHooks& r = RenderEngine;
+  r.frameStateKind = FrameStateKind;
+  r.specialCallRuns = SpecialCallFlag;
+  r.stepWipeFrame = StepWipeFrame;
+  r.wipeDraw = WipeDraw;
+  r.stepLayerQuakes = StepLayerQuakes;
+  r.stepScreenQuakeZoom = StepScreenQuakeZoom;
+  r.stepSerialPdtChannel = StepSerialPdtChannel;
+  r.haikeiSlotInUse = HaikeiSlotInUse;
+  r.haikeiInvalidateChanged = HaikeiInvalidateChanged;
+  r.haikeiDraw = HaikeiDraw;
+  r.haikeiUpdate = HaikeiUpdate;
+  r.hikCopyAnimState = HikCopyAnimState;
+  r.haikeiStepScroll = HaikeiStepScroll;
+  r.haikeiCommitFrame = HaikeiCommitFrame;
+  r.sysBtnUpdate = SysBtnUpdate;
+  r.isSysBtnPanelShown = IsSysBtnPanelShown;
+  r.markSysBtnRedraw = MarkSysBtnRedraw;
+  r.drawSysBtns = DrawSysBtns;
+  r.commitSysBtnRedraw = CommitSysBtnRedraw;
+  r.drawDebugRedrawMask = DrawRedrawMaskOverlay;
+}
+
 }  // namespace
 
 void InstallEngineHooks() {
@@ -135,6 +179,7 @@ void InstallEngineHooks() {
   InterpreterShell.gameMousePos = GameMousePosition;
   InterpreterShell.setMousePos = SetMousePos;
   KeyInputEngine = {DropPendingPopupCall, ResetEditBoxEventMarkers};
+  InstallRenderHooks();
 }
 
 }  // namespace sf

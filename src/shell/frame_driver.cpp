@@ -231,7 +231,7 @@ void RunFrame() {
   SystemFrameStep();
   RedrawIfNeeded();
   PaceFrame();
-  Presentation.redrawDue = 0;
+  FrameRenderedFlag = 0;
   StepDisplayChangeTimers();
   MapMouseToGame();
   Input.wheelUpCount = 0;
@@ -318,7 +318,7 @@ void UpdateCursorOutside() {
 
 void PaceFrame() {
   if (FramePacing.textRerenderRequest != 0) {
-    Presentation.redrawDue = 1;
+    FrameRenderedFlag = 1;
     FramePacing.textRerenderRequest = 0;
     FramePacing.textRefreshRequest = 1;
   }

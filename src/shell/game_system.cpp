@@ -12,6 +12,7 @@
 #include "graphics/g00_fs.h"
 #include "graphics/gan_files.h"
 #include "graphics/image_banks.h"
+#include "graphics/screen_zoom.h"
 #include "interpreter/alloc_banks.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/choice_waits.h"
@@ -286,6 +287,7 @@ void ResetGameState(int keepCursorAndReason) {
   InterruptCallActive = 0;
   InterruptedWaitKind = 0;
   ResetSystemSettingsArea(keepCursorAndReason);
+  ScreenZoomReset();
   ReleaseCursorClip();
 }
 

@@ -126,8 +126,7 @@ void PictureSize(int fit, int* width, int* height) {
 }
 
 platform::FrameView PresentedFrame() {
-  return {Presentation.presentedPixels, Display.screenWidth, Display.screenHeight,
-          Display.screenWidth * 4};
+  return {PresentedBuffer, Display.screenWidth, Display.screenHeight, Display.screenWidth * 4};
 }
 
 // Hands the picture and what changed in it since the last paint to the platform.
@@ -195,10 +194,10 @@ int GetRedrawKind(const RedrawRectListRecord& list) {
   if (Presentation.wholeRedraw != 0) return 4;
   if (Presentation.shakeX != 0 || Presentation.shakeY != 0 || Presentation.zoom != 0 ||
       Presentation.previousShakeX != 0 || Presentation.previousShakeY != 0 ||
-      Presentation.previousZoom != 0 || Presentation.redrawDue == 999) {
+      Presentation.previousZoom != 0 || FrameRenderedFlag == 999) {
     return 3;
   }
-  if (Presentation.redrawDue == 0) return 0;
+  if (FrameRenderedFlag == 0) return 0;
   if (list.block.handle == 0 || list.count <= 0) return 1;
   return 2;
 }
@@ -228,13 +227,13 @@ ClientRect RedrawRectToClient(const RedrawRect& rect) {
 void RedrawIfNeeded() {
   switch (GetRedrawKind(RedrawRectList)) {
     case 3:
-      Presentation.redrawDue = 1;
+      FrameRenderedFlag = 1;
       Invalidate({Presentation.pictureLeft, Presentation.pictureTop, Presentation.pictureRight + 1,
                   Presentation.pictureBottom + 1});
       paint.uploadWhole = true;
       break;
     case 4:
-      Presentation.redrawDue = 1;
+      FrameRenderedFlag = 1;
       Invalidate({0, 0, Display.clientWidth, Display.clientHeight});
       Presentation.wholeRedraw = 0;
       paint.uploadWhole = true;
@@ -260,7 +259,7 @@ ClientRect PaintBounds() { return paint.bounds; }
 
 void PaintMainWindow() {
   if (Display.clientWidth > 0 && Display.clientHeight > 0 && Display.screenWidth > 0 &&
-      Display.screenHeight > 0 && Presentation.presentedPixels != nullptr) {
+      Display.screenHeight > 0 && PresentedBuffer != nullptr) {
     if (Presentation.zoom != 0) {
       PresentZoomed();
     } else if (Presentation.pictureUnscaled != 0) {
@@ -319,12 +318,6 @@ void PresentZoomed() {
                               static_cast<int>(width), static_cast<int>(height)};
   Present(source, {Presentation.pictureLeft, Presentation.pictureTop - Presentation.menuBarCut,
                    Presentation.pictureWidth, Presentation.pictureHeight});
-}
-
-void RequestFullRedraw() {
-  if (RedrawRectList.block.handle != 0) MemFree(RedrawRectList.block);
-  RedrawRectList = {};
-  PushRedrawRect(RedrawRectList, 0, 0, Display.screenWidth - 1, Display.screenHeight - 1);
 }
 
 void UpdateWindowTitle() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "graphics/redraw_map.h"
+#include "render/render_frame.h"
 
 namespace sf {
 
@@ -22,10 +23,8 @@ struct PresentationState {
   int borderRepaintNeeded = 0;           // the picture does not cover the whole client area
   int menuBarCut = 0;                    // rows of the picture hidden under a full-screen menu bar
   int lastFit[5] = {0, 100, 100, 0, 0};  // fit mode and the four custom values last seen
-  const std::uint8_t* presentedPixels = nullptr;  // the screen-sized picture that is painted
-  int redrawDue = 0;    // 0 nothing, 1 the listed rectangles, 999 the whole picture
-  int wholeRedraw = 1;  // invalidate the whole client area next time
-  int shakeX = 0;       // screen offset of the picture in screen pixels
+  int wholeRedraw = 1;                   // invalidate the whole client area next time
+  int shakeX = 0;                        // screen offset of the picture in screen pixels
   int shakeY = 0;
   int zoom = 0;  // -255 to 255; 0 off
   int zoomCentreX = 0;
@@ -67,9 +66,6 @@ void PaintMainWindow();
 void PresentUnscaled();
 void PresentScaled();
 void PresentZoomed();
-
-// Makes the list the one whole-screen rectangle.
-void RequestFullRedraw();
 
 // Sets the main window's title from the caption, the game's subtitle and, in debug mode, the
 // interpreter's position.

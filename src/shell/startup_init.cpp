@@ -70,7 +70,7 @@ constexpr int kFontSettingsCommand = 9;
 const char* ScenePackName() { return Gameexe.program.foldNameTable[0].pack; }
 
 void KeepFrameBufferAndScreen() {
-  keptPresentedPixels = Presentation.presentedPixels;
+  keptPresentedPixels = PresentedBuffer;
   Display.screenWidth = Gameexe.early.screenWidth;
   Display.screenHeight = Gameexe.early.screenHeight;
   ShuttingDownFlag = 0;
@@ -393,7 +393,7 @@ void ShutdownSystem() {
   FreeFlagIni();
   PackCloseAll();
   GameexeFreeInitStrings();
-  Presentation.presentedPixels = keptPresentedPixels;
+  PresentedBuffer = keptPresentedPixels;
 }
 
 }  // namespace sf

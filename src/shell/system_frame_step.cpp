@@ -67,7 +67,6 @@ void GameStep() {
 }  // namespace
 
 void SystemFrameStep() {
-  if (FrameBuffer.Pixels() != nullptr) Presentation.presentedPixels = FrameBuffer.Pixels();
   if (GameStarted == 0) {
     StartGameFirstFrame();
     GameStarted = 1;
@@ -80,6 +79,8 @@ void SystemFrameStep() {
     FrameClocks.clockOverride = 0;
   }
   GameStep();
+  // The next frame's render recomposes everything when it presents another buffer.
+  LastPresentedBuffer = PresentedBuffer;
 }
 
 }  // namespace sf

@@ -54,7 +54,7 @@ void OnSize(std::uint32_t lParam) {
   if (width == Display.clientWidth && height == Display.clientHeight) return;
   Display.clientWidth = width;
   Display.clientHeight = height;
-  Presentation.redrawDue = 1;
+  FrameRenderedFlag = 1;
   Presentation.wholeRedraw = 1;
 }
 

@@ -6,5 +6,6 @@ int EditBoxIsCursorOver() { return 0; }  // Stand-in: text input boxes
 int EditBoxHasFocus() { return 0; }      // Stand-in: text input boxes
 int IsAnyEditBoxOpen() { return 0; }     // Stand-in: text input boxes
 void ResetEditBoxEventMarkers() {}       // Stand-in: text input boxes
+void EditBoxRecreateAll() {}             // Stand-in: text input boxes
 
 }  // namespace sf

@@ -12,5 +12,7 @@ int EditBoxHasFocus();
 int IsAnyEditBoxOpen();
 // The boxes' Enter, Escape and focus markers become -1 (none), as at every key reset.
 void ResetEditBoxEventMarkers();
+// Recreates the text input boxes that were in use (after a load).
+void EditBoxRecreateAll();
 
 }  // namespace sf

@@ -65,7 +65,7 @@ TEST_F(DevicesTest, CreationAndShutdownRunTheirStepsInOrderOnce) {
   EXPECT_EQ(FrameBuffer.width, 320);
   EXPECT_EQ(FrameBuffer.height, 200);
   EXPECT_EQ(FrameBuffer.View().pitch, 1280);
-  EXPECT_EQ(Presentation.presentedPixels, FrameBuffer.Pixels());
+  EXPECT_EQ(PresentedBuffer, FrameBuffer.Pixels());
   EXPECT_EQ(Display.screenWidth, 320);
   EXPECT_EQ(Input.keyFullResetRequest, 1);
   EXPECT_TRUE(platform::headless::Window().visible);
@@ -74,7 +74,7 @@ TEST_F(DevicesTest, CreationAndShutdownRunTheirStepsInOrderOnce) {
   EXPECT_EQ(TakeSteps(), kShutdownSteps);
   EXPECT_EQ(AppStart.shutdownDone, 1);
   EXPECT_EQ(FrameBuffer.block.handle, 0u);
-  EXPECT_EQ(Presentation.presentedPixels, nullptr);
+  EXPECT_EQ(PresentedBuffer, nullptr);
   ShutdownApp();
   EXPECT_TRUE(TakeSteps().empty());
 }

@@ -212,7 +212,7 @@ TEST_F(FrameDriverTest, PacingStirsTheRandomWordAndPassesOnTextRequests) {
   EXPECT_EQ(EngineRandom.mix, (0x01020304u + ms + ms % 33 + 13 + 25 + 40) << 8);
   EXPECT_EQ(FramePacing.textRerenderRequest, 0);
   EXPECT_EQ(FramePacing.textRefreshRequest, 1);
-  EXPECT_EQ(Presentation.redrawDue, 1);
+  EXPECT_EQ(FrameRenderedFlag, 1);
 }
 
 TEST_F(FrameDriverTest, CdCloseRequestIsTakenOnlyWithItsMark) {

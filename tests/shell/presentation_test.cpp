@@ -39,7 +39,7 @@ class PresentationTest : public ShellTest {
     for (size_t i = 0; i < pixels_.size(); ++i) {
       pixels_[i] = static_cast<std::uint8_t>(seed + i * 7 + i / 4093);
     }
-    Presentation.presentedPixels = pixels_.data();
+    PresentedBuffer = pixels_.data();
   }
   bool StoredEqualsPicture(int x, int y) const {
     const auto& stored = platform::headless::LastFrame();
@@ -49,7 +49,7 @@ class PresentationTest : public ShellTest {
   void Frame() {
     PlacePicture();
     RedrawIfNeeded();
-    Presentation.redrawDue = 0;
+    FrameRenderedFlag = 0;
     if (PaintPending()) PaintMainWindow();
   }
 
@@ -130,7 +130,7 @@ TEST_F(PresentationTest, RedrawKindFollowsTheRequestsAndTheList) {
   };
   for (const Case& c : cases) {
     Presentation.wholeRedraw = c.wholeRedraw;
-    Presentation.redrawDue = c.redrawDue;
+    FrameRenderedFlag = c.redrawDue;
     Presentation.shakeX = c.shakeX;
     Presentation.previousZoom = c.previousZoom;
     EXPECT_EQ(GetRedrawKind(*c.list), c.expected) << c.wholeRedraw << c.redrawDue << c.shakeX;
@@ -151,7 +151,7 @@ TEST_F(PresentationTest, OnlyChangedRectanglesArePaintedIntoThePicture) {
   SetLayout({64, 48, 128, 96, 0, 0});
   MakePicture(64, 48, 1);
   RequestFullRedraw();
-  Presentation.redrawDue = 1;
+  FrameRenderedFlag = 1;
   Frame();  // the first frame paints the whole client area
   const auto& stored = platform::headless::LastFrame();
   EXPECT_EQ(stored.presentCount, 1);
@@ -162,7 +162,7 @@ TEST_F(PresentationTest, OnlyChangedRectanglesArePaintedIntoThePicture) {
   MemFree(RedrawRectList.block);
   RedrawRectList = {};
   PushRedrawRect(RedrawRectList, 20, 10, 23, 11);
-  Presentation.redrawDue = 1;
+  FrameRenderedFlag = 1;
   Frame();
   EXPECT_EQ(PaintBounds(), (ClientRect{38, 19, 49, 25}));
   EXPECT_EQ(stored.presentCount, 2);
@@ -199,7 +199,7 @@ TEST_F(PresentationTest, ShakeAndZoomMoveTheShownPart) {
   EXPECT_EQ(stored.presentCount, 3);
 
   Presentation.zoom = 0;
-  Presentation.presentedPixels = nullptr;  // freed at shutdown: nothing is painted
+  PresentedBuffer = nullptr;  // freed at shutdown: nothing is painted
   Frame();
   EXPECT_EQ(stored.presentCount, 3);
   EXPECT_FALSE(PaintPending());
@@ -215,9 +215,10 @@ TEST_F(PresentationTest, RedrawListGrowsKeepsItsRectanglesAndSurvivesAFailedGrow
   PushRedrawRect(RedrawRectList, 7, 7, 7, 7);
   EXPECT_EQ(RedrawRectList.count, 1024);
   EXPECT_EQ(RedrawRectList.Items()[1023].x1, 1023);
-  Display.screenWidth = 800;
-  Display.screenHeight = 600;
+  Gameexe.early.screenWidth = 800;
+  Gameexe.early.screenHeight = 600;
   RequestFullRedraw();
+  Gameexe.early = GameexeEarlyConfig{};
   ASSERT_EQ(RedrawRectList.count, 1);
   EXPECT_EQ(RedrawRectList.capacity, kRedrawRectGrowth);
   const RedrawRect& whole = RedrawRectList.Items()[0];

@@ -16,6 +16,9 @@ inline void ResetShellRecords() {
   FramePacing = {};
   Input = {};
   Presentation = {};
+  PresentedBuffer = nullptr;
+  LastPresentedBuffer = nullptr;
+  FrameRenderedFlag = 0;
 }
 
 }  // namespace sf::test

@@ -129,12 +129,12 @@ TEST_F(WindowProcTest, SizeStoresOnlyANewNonZeroClientSize) {
     MainWndProc(WindowMessage::kSize, 0, lParam);
   }
   EXPECT_EQ(Display.clientWidth, 640);
-  EXPECT_EQ(Presentation.redrawDue, 0);
+  EXPECT_EQ(FrameRenderedFlag, 0);
   EXPECT_EQ(Presentation.wholeRedraw, 0);
   MainWndProc(WindowMessage::kSize, 0, 600u << 16 | 800u);
   EXPECT_EQ(Display.clientWidth, 800);
   EXPECT_EQ(Display.clientHeight, 600);
-  EXPECT_EQ(Presentation.redrawDue, 1);
+  EXPECT_EQ(FrameRenderedFlag, 1);
   EXPECT_EQ(Presentation.wholeRedraw, 1);
 }
 

@@ -1,0 +1,31 @@
+// What the frame compositor asks of the graphic objects: their per-frame update, the marking and
+// commit of their display records, and their drawing level by level. Not built yet: every
+// function here is a stand-in.
+#pragma once
+
+namespace sf {
+
+// Per-frame update of every object of a side (0 front, 1 back): steps, motions, effects, display
+// record and display order.
+void UpdateObjSide(int side);
+// Marks the changed display records of the objects that pass the level rules: level at least
+// lower and, on the front side, level at most upper or a back object or a keep mode; with the
+// transition flag, no back object and keep mode 0.
+void MarkObjSideRedraw(int side, int lower, int upper, int transition);
+// Commits the same objects' display records after the frame.
+void CommitObjSideRedraw(int side, int lower, int upper, int transition);
+// Draws, in the side's display order, the objects of this level that pass the same rules; a
+// thumbnail pass (normalPass 0) leaves out the objects excluded from thumbnails.
+void DrawObjLevel(int side, int level, int lower, int upper, int transition, int normalPass);
+// 1 when a front-side object exists and is shown.
+int IsAnyFrontObjShown();
+// Per-frame step of the weather drift values that the weather objects share.
+void StepWeatherShared();
+// The debug overlays drawn onto the presented frame.
+void DrawDebugBtnObjRects();
+void DrawDebugObjRects();
+void DrawDebugSelectedObjMark();
+// 1 when the debug overlays drew over the last frame; the request is cleared.
+int TakeDebugObjOverlayRequest();
+
+}  // namespace sf

@@ -1,0 +1,249 @@
+#include <algorithm>
+
+#include "base/debug_mode.h"
+#include "graphics/display_params.h"
+#include "graphics/draw_surface.h"
+#include "graphics/fill_rect.h"
+#include "graphics/image_banks.h"
+#include "graphics/redraw_map.h"
+#include "graphics/simple_blit.h"
+#include "render/render_frame.h"
+#include "render/render_hooks.h"
+#include "render/screen_filter.h"
+
+namespace sf {
+namespace {
+
+constexpr int kBankTransitionFrom = 26;
+constexpr int kBankTransitionTo = 27;
+
+// Object levels -1 up to this one are drawn in one run below the screen filter. The levels 6 and
+// 7 belong there too: the object settings accept them and the marking treats them like the others,
+// so they must be drawn in every frame, not only in transition passes whose level reaches them.
+constexpr int kLowObjLevelTop = 7;
+
+void SetSurfaceFromTarget(int target) {
+  auto fromBank = [](int bank) {
+    const ImageBankRecord& b = ImageBank[bank];
+    DrawSurface = {b.Pixels(), b.width, b.height};
+  };
+  switch (target) {
+    case 0:
+      DrawSurface = {ScreenTarget.pixels, ScreenTarget.width, ScreenTarget.height};
+      break;
+    case 1:
+      fromBank(kBankTransitionFrom);
+      break;
+    case 2:
+      fromBank(kBankTransitionTo);
+      break;
+    case 99:
+      DrawSurface = {CaptureTarget.pixels, CaptureTarget.width, CaptureTarget.height};
+      break;
+    default:
+      break;
+  }
+}
+
+// The object level rules of a pass: the lower and upper level bounds and the transition flag.
+struct ObjLevelRule {
+  int lower, upper, transition;
+};
+
+ObjLevelRule RuleOf(const ComposePass& p) {
+  switch (p.mode) {
+    case 0:
+      return {-1, p.level, 0};
+    case 2:
+    case 3:
+      return {p.level + 1, 11, 1};
+    default:
+      return {-1, 11, 0};
+  }
+}
+
+// Fills the parts of the clip outside a w x h picture placed at (x, y) black, so that a shaken
+// picture shows no stale pixels beside it.
+void FillAroundPicture(int x, int y, int w, int h) {
+  const int sw = DrawSurface.width, sh = DrawSurface.height;
+  FillRectRecord fill{};
+  fill.pixels = DrawSurface.pixels;
+  fill.width = sw;
+  fill.height = sh;
+  fill.clipX1 = DrawClip.x1;
+  fill.clipY1 = DrawClip.y1;
+  fill.clipX2 = DrawClip.x2;
+  fill.clipY2 = DrawClip.y2;
+  fill.alpha = 255;
+  auto band = [&fill](int x1, int y1, int x2, int y2) {
+    if (x1 > x2 || y1 > y2) return;
+    fill.x1 = x1;
+    fill.y1 = y1;
+    fill.x2 = x2;
+    fill.y2 = y2;
+    FillRectColor(fill);
+  };
+  const int top = std::max(0, y), bottom = std::min(sh, y + h);  // rows the picture covers
+  if (y > 0) band(0, 0, sw - 1, y - 1);
+  if (y + h < sh) band(0, std::max(0, y + h), sw - 1, sh - 1);
+  if (x > 0) band(0, top, x - 1, bottom - 1);
+  if (x + w < sw) band(std::max(0, x + w), top, sw - 1, bottom - 1);
+}
+
+void DrawObjLevelOf(const ComposePass& p, const ObjLevelRule& r, int level) {
+  RenderEngine.drawObjLevel(p.side, level, r.lower, r.upper, r.transition, p.normalPass);
+}
+
+// The layers of one redraw rectangle, bottom first.
+void DrawLayers(const ComposePass& p, const ObjLevelRule& r, bool baseOverride) {
+  if (!baseOverride && (p.side == 0 || p.side == 1) && RenderEngine.haikeiSlotInUse(p.side) != 0) {
+    RenderEngine.haikeiDraw(p.side);
+  } else {
+    FrameDrawBaseBank(p.baseKind);
+  }
+  const bool objects = p.mode >= 0 && p.mode <= 3;
+  const bool overlays = p.overlayPass != 0;
+  const int top = std::max(p.transitionLevel, kLowObjLevelTop);
+  if (p.mode == 4) {
+    if (p.transitionLevel >= -1 && p.transitionLevel <= 11) RenderEngine.wipeDraw();
+  } else if (objects) {
+    for (int level = -1; level <= top; ++level) {
+      if (level == p.transitionLevel) RenderEngine.wipeDraw();
+      DrawObjLevelOf(p, r, level);
+    }
+  }
+  auto upperLevel = [&](int level) {
+    if (objects && top < level) DrawObjLevelOf(p, r, level);
+  };
+  if (overlays) {
+    ScreenFilterDraw();
+    RenderEngine.drawMsgWins();
+  }
+  upperLevel(8);
+  if (overlays) RenderEngine.drawMsgWinTextsLate();
+  upperLevel(9);
+  if (overlays) RenderEngine.drawSelBtn();
+  upperLevel(10);
+  if (overlays && p.sysBtnFlag != 0) RenderEngine.drawSysBtns();
+  upperLevel(11);
+  if (overlays) {
+    if (p.modeIconFlag != 0) RenderEngine.drawModeIcons();
+    RenderEngine.drawMouseActionAreaMarks();
+    RenderEngine.drawMsgBkWindow();
+    RenderEngine.drawFsMsgBk();
+  }
+}
+
+void MarkOverlays() {
+  DisplayParamsInvalidate(&ScreenFilterState.current, &ScreenFilterState.previous, nullptr,
+                          nullptr);
+  RenderEngine.markModeIconsRedraw();
+  RenderEngine.markMsgWinRedraw();
+  RenderEngine.markVoiceReplayIcons();
+  RenderEngine.markSelBtnRedraw();
+  RenderEngine.markSysBtnRedraw();
+  RenderEngine.markMsgBkWindowRedraw();
+  RenderEngine.markFsMsgBkRedraw();
+}
+
+void CommitOverlays() {
+  DisplayParamsCopy(&ScreenFilterState.current, &ScreenFilterState.previous, nullptr, nullptr);
+  RenderEngine.commitModeIcons();
+  RenderEngine.commitVoiceReplayIcons();
+  RenderEngine.commitMsgWinRedraw();
+  RenderEngine.commitSelBtnRedraw();
+  RenderEngine.commitSysBtnRedraw();
+  RenderEngine.commitMsgBkWindow();
+  RenderEngine.commitFsMsgBkRedraw();
+}
+
+}  // namespace
+
+ScreenTargetRecord CaptureTarget;
+
+void ComposeLayers(const ComposePass& p) {
+  SetSurfaceFromTarget(p.target);
+  const ObjLevelRule r = RuleOf(p);
+  const bool baseOverride = WipeParams.noCommit != 0 && p.baseKind == 0;
+  if (p.backgroundFlag == 1) RenderEngine.haikeiInvalidateChanged(p.side);
+  if (p.mode >= 0 && p.mode <= 2) {
+    RenderEngine.markObjSideRedraw(p.side, r.lower, r.upper, r.transition);
+  }
+  if (RenderEngine.takeDebugObjOverlayRequest() != 0 && DebugModeFlag != 0) FullRedrawFlag = 1;
+  if (p.overlayPass == 2) MarkOverlays();
+
+  if (p.listKind == 2) {
+    PushRedrawRect(RedrawRectList, WipeParams.x1, WipeParams.y1, WipeParams.x2, WipeParams.y2);
+  } else {
+    if (FullRedrawFlag != 0)
+      RedrawMarkRect(0, 0, RedrawMap.screenWidth - 1, RedrawMap.screenHeight - 1);
+    if (p.listKind == 1) {
+      RedrawClearRect(WipeParams.x1, WipeParams.y1, WipeParams.x2, WipeParams.y2);
+    }
+    RedrawBuildRectList();
+  }
+  if (RedrawRectList.block.handle != 0) {
+    for (int i = 0; i < RedrawRectList.count; ++i) {
+      const RedrawRect& rect = RedrawRectList.Items()[i];
+      DrawClip = {rect.x1, rect.y1, rect.x2, rect.y2};
+      DrawLayers(p, r, baseOverride);
+    }
+  }
+
+  if (p.backgroundFlag == 1 && (p.side == 0 || p.side == 1)) RenderEngine.haikeiCommitFrame(p.side);
+  if (p.mode == 0 || p.mode == 1 || p.mode == 3) {
+    RenderEngine.commitObjSideRedraw(p.side, r.lower, r.upper, r.transition);
+  }
+  if (p.overlayPass == 2) CommitOverlays();
+}
+
+void FrameDrawBaseBank(int kind) {
+  int bank, quakeLayer = 0, originX = 0, originY = 0, destX = 0, destY = 0;
+  switch (kind) {
+    case 0:
+      bank = WipeParams.fromBank;
+      break;
+    case 1:
+      bank = WipeParams.toBank;
+      quakeLayer = 1;
+      originX = WipeParams.toSourceX;
+      originY = WipeParams.toSourceY;
+      destX = WipeParams.toDestX;
+      destY = WipeParams.toDestY;
+      break;
+    case 2:
+      bank = kBankTransitionFrom;
+      quakeLayer = -1;
+      break;
+    case 4:
+      bank = 0;
+      break;
+    default:
+      return;
+  }
+  if (bank < 0 || bank >= kImageBankCount) return;
+  const ImageBankRecord& b = ImageBank[bank];
+  if (b.block.handle == 0) return;
+  const int dx = quakeLayer < 0 ? 0 : QuakeOffsets.x[quakeLayer];
+  const int dy = quakeLayer < 0 ? 0 : QuakeOffsets.y[quakeLayer];
+  SimpleBlitRecord blit{};
+  blit.dstPixels = DrawSurface.pixels;
+  blit.dstWidth = DrawSurface.width;
+  blit.dstHeight = DrawSurface.height;
+  blit.srcPixels = b.Pixels();
+  blit.srcWidth = b.width;
+  blit.srcHeight = b.height;
+  blit.originX = originX - dx;
+  blit.originY = originY - dy;
+  blit.destY = destY;
+  blit.clipX1 = DrawClip.x1;
+  blit.clipY1 = DrawClip.y1;
+  blit.clipX2 = DrawClip.x2;
+  blit.clipY2 = DrawClip.y2;
+  blit.alpha = 255;
+  SimpleBlit(destX, blit);
+  if (dx != 0 || dy != 0)
+    FillAroundPicture(destX + dx - originX, destY + dy - originY, b.width, b.height);
+}
+
+}  // namespace sf

@@ -1,0 +1,93 @@
+#include "render/render_hooks.h"
+
+#include "objects/obj_display.h"
+#include "text/screen_overlays.h"
+
+namespace sf {
+
+WipeParamsRecord WipeParams;
+QuakeOffsetsRecord QuakeOffsets;
+
+namespace {
+
+void None() {}
+void NoneSide(int) {}
+int Zero() { return 0; }
+int ZeroSide(int) { return 0; }
+void NoneSerial(int, int, int) {}
+void NoneSlots(int, int) {}
+
+void DrawDebugObjOverlays() {
+  DrawDebugBtnObjRects();
+  DrawDebugObjRects();
+  DrawDebugSelectedObjMark();
+}
+
+constexpr RenderHooks kDefaultRenderHooks = {Zero,
+                                             Zero,  // interpreter
+                                             None,
+                                             None,
+                                             None,
+                                             None,
+                                             NoneSerial,
+                                             ZeroSide,
+                                             NoneSide,  // transitions
+                                             NoneSide,
+                                             NoneSlots,
+                                             NoneSlots,
+                                             NoneSide,
+                                             NoneSide,  // backgrounds
+                                             None,
+                                             Zero,
+                                             None,
+                                             None,
+                                             None,  // system buttons
+                                             Zero,
+                                             None,
+                                             Zero,
+                                             None,
+                                             None,  // shell, debugger
+                                             UpdateObjSide,
+                                             MarkObjSideRedraw,
+                                             CommitObjSideRedraw,
+                                             DrawObjLevel,
+                                             IsAnyFrontObjShown,
+                                             StepWeatherShared,
+                                             TakeDebugObjOverlayRequest,
+                                             DrawDebugObjOverlays,
+                                             UpdateMsgWins,
+                                             BuildMsgWinOrder,
+                                             IsAnyMsgWinVisible,
+                                             MarkMsgWinRedraw,
+                                             DrawMsgWins,
+                                             DrawMsgWinTextsLate,
+                                             CommitMsgWinRedraw,
+                                             MarkVoiceReplayIcons,
+                                             CommitVoiceReplayIcons,
+                                             StepMsgCursorAnims,
+                                             EndMsgPrinterFrame,
+                                             UpdateSelBtn,
+                                             IsSelBtnActive,
+                                             MarkSelBtnRedraw,
+                                             DrawSelBtn,
+                                             CommitSelBtnRedraw,
+                                             UpdateModeIcons,
+                                             IsAnyModeIconShown,
+                                             MarkModeIconsRedraw,
+                                             DrawModeIcons,
+                                             CommitModeIcons,
+                                             MarkMsgBkWindowRedraw,
+                                             DrawMsgBkWindow,
+                                             CommitMsgBkWindow,
+                                             MarkFsMsgBkRedraw,
+                                             DrawFsMsgBk,
+                                             CommitFsMsgBkRedraw};
+
+}  // namespace
+
+// Constant-initialised, so the table is complete before any start-up code runs.
+RenderHooks RenderEngine = kDefaultRenderHooks;
+
+void ResetRenderHooks() { RenderEngine = kDefaultRenderHooks; }
+
+}  // namespace sf

@@ -1,0 +1,27 @@
+// What the frame render asks each frame of the backgrounds, the transitions, the quakes and the
+// serial-image animations. Not built yet: every function here is a stand-in.
+#pragma once
+
+namespace sf {
+
+// Per-frame step of the running transition.
+void StepWipeFrame();
+// Draws the current transition frame into the DrawSurface inside the DrawClip.
+void WipeDraw();
+// Per-frame steps of the layer quakes (they write QuakeOffsets) and of the full-screen quake
+// with the zoom (they write the presented shake and zoom).
+void StepLayerQuakes();
+void StepScreenQuakeZoom();
+// Advances a serial-image animation channel (0 to 7) of a side and draws its frame into its bank.
+void StepSerialPdtChannel(int channel, int side, int flag);
+// The background slot of a side (0, 1): marking, drawing, update, scroll, commit.
+int HaikeiSlotInUse(int slot);
+void HaikeiInvalidateChanged(int side);
+void HaikeiDraw(int side);
+void HaikeiUpdate(int slot, int flag);
+void HikCopyAnimState(int from, int to);
+void HaikeiStepScroll(int slot);
+// Commits the slot's display record after the frame.
+void HaikeiCommitFrame(int side);
+
+}  // namespace sf

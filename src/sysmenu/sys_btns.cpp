@@ -1,0 +1,11 @@
+#include "sysmenu/sys_btns.h"
+
+namespace sf {
+
+void SysBtnUpdate() {}                  // Stand-in: the system buttons
+int IsSysBtnPanelShown() { return 0; }  // Stand-in: the system buttons
+void MarkSysBtnRedraw() {}              // Stand-in: the system buttons
+void DrawSysBtns() {}                   // Stand-in: the system buttons
+void CommitSysBtnRedraw() {}            // Stand-in: the system buttons
+
+}  // namespace sf

@@ -1,0 +1,33 @@
+#include "text/screen_overlays.h"
+
+namespace sf {
+
+void UpdateMsgWins() {}                 // Stand-in: the message windows
+void BuildMsgWinOrder() {}              // Stand-in: the message windows
+int IsAnyMsgWinVisible() { return 0; }  // Stand-in: the message windows
+void MarkMsgWinRedraw() {}              // Stand-in: the message windows
+void DrawMsgWins() {}                   // Stand-in: the message windows
+void DrawMsgWinTextsLate() {}           // Stand-in: the message windows
+void CommitMsgWinRedraw() {}            // Stand-in: the message windows
+void MarkVoiceReplayIcons() {}          // Stand-in: the message windows
+void CommitVoiceReplayIcons() {}        // Stand-in: the message windows
+void StepMsgCursorAnims() {}            // Stand-in: the message windows
+void EndMsgPrinterFrame() {}            // Stand-in: the message windows
+void UpdateSelBtn() {}                  // Stand-in: the button choices
+int IsSelBtnActive() { return 0; }      // Stand-in: the button choices
+void MarkSelBtnRedraw() {}              // Stand-in: the button choices
+void DrawSelBtn() {}                    // Stand-in: the button choices
+void CommitSelBtnRedraw() {}            // Stand-in: the button choices
+void UpdateModeIcons() {}               // Stand-in: the mode icons
+int IsAnyModeIconShown() { return 0; }  // Stand-in: the mode icons
+void MarkModeIconsRedraw() {}           // Stand-in: the mode icons
+void DrawModeIcons() {}                 // Stand-in: the mode icons
+void CommitModeIcons() {}               // Stand-in: the mode icons
+void MarkMsgBkWindowRedraw() {}         // Stand-in: the backlog windows
+void DrawMsgBkWindow() {}               // Stand-in: the backlog windows
+void CommitMsgBkWindow() {}             // Stand-in: the backlog windows
+void MarkFsMsgBkRedraw() {}             // Stand-in: the backlog windows
+void DrawFsMsgBk() {}                   // Stand-in: the backlog windows
+void CommitFsMsgBkRedraw() {}           // Stand-in: the backlog windows
+
+}  // namespace sf

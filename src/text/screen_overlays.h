@@ -1,0 +1,50 @@
+// What the frame compositor asks of the message windows, the button choices, the mode icons and
+// the backlog windows: their per-frame update, the marking and commit of their display records,
+// and their drawing into the DrawSurface inside the DrawClip. Not built yet: every function here
+// is a stand-in.
+#pragma once
+
+namespace sf {
+
+// Message windows.
+void UpdateMsgWins();
+// The drawing order of the windows for this frame.
+void BuildMsgWinOrder();
+int IsAnyMsgWinVisible();
+void MarkMsgWinRedraw();
+void DrawMsgWins();
+// The windows' texts again above the level-8 objects, when some object is configured at
+// level 8 (nothing otherwise).
+void DrawMsgWinTextsLate();
+void CommitMsgWinRedraw();
+// The voice-replay icons of the windows: marked with the windows, committed after them.
+void MarkVoiceReplayIcons();
+void CommitVoiceReplayIcons();
+// Steps the animated key-wait cursor and choice cursor patterns.
+void StepMsgCursorAnims();
+// Clears the message printer's per-frame flag at the end of a rendered frame.
+void EndMsgPrinterFrame();
+
+// Button choices.
+void UpdateSelBtn();
+int IsSelBtnActive();
+void MarkSelBtnRedraw();
+void DrawSelBtn();
+void CommitSelBtnRedraw();
+
+// The two mode icons (auto mode and skip).
+void UpdateModeIcons();
+int IsAnyModeIconShown();
+void MarkModeIconsRedraw();
+void DrawModeIcons();
+void CommitModeIcons();
+
+// The backlog window and the full-screen backlog.
+void MarkMsgBkWindowRedraw();
+void DrawMsgBkWindow();
+void CommitMsgBkWindow();
+void MarkFsMsgBkRedraw();
+void DrawFsMsgBk();
+void CommitFsMsgBkRedraw();
+
+}  // namespace sf
