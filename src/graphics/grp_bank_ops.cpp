@@ -522,4 +522,10 @@ void GrpInvalidateRect(int x1, int y1, int x2, int y2, int rectForm) {
   NoteBank(kBankScreen);
 }
 
+// Stand-in: text into banks, with the glyph services
+void GrpDrawText(const char*, int, int*, int*, int, int, int, int, int, int, int, int, int, int) {}
+// Stand-in: numbers into banks
+void GrpDrawNumber(int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
+                   int, int) {}
+
 }  // namespace sf

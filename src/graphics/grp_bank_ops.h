@@ -93,6 +93,16 @@ void GrpRotateCopy(int sourceBank, int sx1, int sy1, int sx2, int sy2, int sourc
                    int alpha, int blendMode, int* outX1, int* outY1, int* outX2, int* outY2,
                    int computeOnly);
 
+// Draws a Shift-JIS string into a bank at (x, y), which move on past it. Not built yet: a
+// stand-in.
+void GrpDrawText(const char* text, int bank, int* x, int* y, int fontSize, int red, int green,
+                 int blue, int fourth, int shadowR, int shadowG, int shadowB, int shadowFourth,
+                 int shadow);
+// Draws a number digit by digit from digit cells of the source bank. Not built yet: a stand-in.
+void GrpDrawNumber(int number, int width, int zeroPad, int signForm, int sx, int sy, int cellWidth,
+                   int cellHeight, int cellStepX, int cellStepY, int sourceBank, int dx, int dy,
+                   int stepX, int stepY, int destinationBank, int alpha, int copyType);
+
 // Marks a screen rectangle for redraw; with rectForm set, x2 and y2 are a width and a height.
 void GrpInvalidateRect(int x1, int y1, int x2, int y2, int rectForm);
 

@@ -22,6 +22,8 @@ TimerTable& LiveTimerTable = LiveStateBlock.timerTable;
 CounterTable& LiveCounterTable = LiveStateBlock.counterTable;
 std::int32_t& GrpKeepMark = LiveStateBlock.grpKeepMark;
 G00BufSlot (&G00BufSlots)[kG00BufSlotCount] = LiveStateBlock.g00BufSlots;
+GrpStackEntry (&GrpStackEntries)[kGrpStackSize] = LiveStateBlock.grpStackEntries;
+std::int32_t& GrpStackCount = LiveStateBlock.grpStackCount;
 ScreenZoomStateRecord& ScreenZoomState = LiveStateBlock.screenZoomState;
 
 void ClearSaveStateBlock(SaveStateBlock& block) { std::memset(&block, 0, sizeof block); }

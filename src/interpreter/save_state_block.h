@@ -14,6 +14,7 @@
 
 #include "base/timers.h"
 #include "graphics/g00_buf.h"
+#include "graphics/grp_stack.h"
 #include "graphics/screen_zoom.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/int_var_banks.h"
@@ -133,7 +134,7 @@ struct SaveStateBlock {
   int32_t specialCallMenuValues[8];  // system-button state, then two message-window values
 
   // Graphics command stack, replayed into the banks after a load.
-  uint8_t grpStackEntries[128][724];  // GrpStackEntry
+  GrpStackEntry grpStackEntries[kGrpStackSize];
   int32_t grpStackCount;
   int32_t grpKeepMark;  // GrpKeepMark
 

@@ -12,9 +12,11 @@
 #include "debugger/bank_viewer.h"
 #include "debugger/debug_msg_window.h"
 #include "debugger/debug_window.h"
+#include "debugger/grp_stack_window.h"
 #include "graphics/file_set.h"
 #include "graphics/g00_fs.h"
 #include "graphics/g00_image.h"
+#include "graphics/grp_stack.h"
 #include "graphics/image_banks.h"
 #include "interpreter/far_call.h"
 #include "interpreter/int_var_banks.h"
@@ -180,6 +182,11 @@ void InstallEngineHooks() {
   InterpreterShell.setMousePos = SetMousePos;
   KeyInputEngine = {DropPendingPopupCall, ResetEditBoxEventMarkers};
   InstallRenderHooks();
+  GrpStackEngine.stackWindowOpen = IsGrpStackWindowOpen;
+  GrpStackEngine.setStackRow = SetGrpStackRow;
+  GrpStackEngine.blankStackRow = BlankGrpStackRow;
+  GrpStackEngine.clearStackRowsFrom = ClearGrpStackRowsFrom;
+  GrpStackEngine.refreshStackWindow = RefreshGrpStackWindow;
 }
 
 }  // namespace sf

@@ -11,6 +11,7 @@
 #include "graphics/g00_buf.h"
 #include "graphics/g00_fs.h"
 #include "graphics/gan_files.h"
+#include "graphics/grp_stack.h"
 #include "graphics/image_banks.h"
 #include "graphics/screen_zoom.h"
 #include "interpreter/alloc_banks.h"
@@ -24,6 +25,7 @@
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
 #include "interpreter/waits.h"
+#include "render/screen_filter.h"
 #include "shell/devices.h"
 #include "shell/first_frame.h"
 #include "shell/frame_driver.h"
@@ -116,6 +118,10 @@ void ResetTimers(const GameSystemArgs&) { ResetTimersAndCounters(); }
 
 void InitBanks(const GameSystemArgs& args) { BankInit(args.workBank); }
 
+void InitGrpStack(const GameSystemArgs&) { GrpStackInit(0); }
+
+void InitScreenFilter(const GameSystemArgs&) { ScreenFilterInit(); }
+
 void InitChoices(const GameSystemArgs&) { InitSelLists(); }
 
 void InitImageCaches(const GameSystemArgs&) {
@@ -143,6 +149,8 @@ constexpr GameSystemStep kInitSteps[] = {
     {"LocalBanks", InitLocalBanks},
     {"TimersAndCounters", ResetTimers},
     {"BankInit", InitBanks},
+    {"GrpStackInit", InitGrpStack},
+    {"ScreenFilterInit", InitScreenFilter},
     {"SelLists", InitChoices},
     {"ImageCaches", InitImageCaches},
     {"InitReport", ReportInit},
