@@ -3,7 +3,9 @@ JOBS ?= $(shell nproc)
 # Clones and worktrees share compiled objects: the cache keys on paths relative to the tree.
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
-GAME ?= demo
+# Without GAME the program runs the copy of the demo that the build puts beside it, so that its
+# saves never land in the source tree.
+GAME ?=
 
 .PHONY: deps run test bench fuzz clean
 

@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -193,8 +195,10 @@ struct Location {
   std::mutex lock;
   std::string chosen;
   std::string temporary;
+  int temporaryHold = -1;  // a shared lock on the temporary folder while this process lives
 
   ~Location() {
+    if (temporaryHold >= 0) close(temporaryHold);
     if (temporary.empty()) return;
     unlink((temporary + "/" + kStoreName).c_str());
     unlink((temporary + "/" + kLockName).c_str());
@@ -207,12 +211,22 @@ Location& TheLocation() {
   return location;
 }
 
+std::string TemporaryBase() {
+  const char* base = getenv("TMPDIR");
+  return base != nullptr && *base != '\0' ? base : "/tmp";
+}
+
+constexpr std::string_view kTemporaryPrefix = "sunfable-registry-";
+
 std::string TemporaryFolder(Location& location) {
   if (location.temporary.empty()) {
-    const char* base = getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/sunfable-registry-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) location.temporary = pattern;
+    std::string pattern = TemporaryBase() + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) {
+      location.temporary = pattern;
+      // The lock tells the start-up sweep of other processes that this store is in use.
+      location.temporaryHold = open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (location.temporaryHold >= 0) flock(location.temporaryHold, LOCK_SH);
+    }
   }
   return location.temporary;
 }
@@ -324,6 +338,32 @@ const RegValue* LookUp(Store& store, std::string_view keyPath, std::string_view 
 }
 
 }  // namespace
+
+void RemoveStaleTemporaryStores() {
+  const std::string base = TemporaryBase();
+  DIR* dir = opendir(base.c_str());
+  if (dir == nullptr) return;
+  const time_t now = time(nullptr);
+  while (const dirent* entry = readdir(dir)) {
+    if (!std::string_view(entry->d_name).starts_with(kTemporaryPrefix)) continue;
+    const std::string folder = base + "/" + entry->d_name;
+    struct stat info;
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+        now - info.st_mtime < 60) {
+      continue;
+    }
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      // Only the store's own two files are removed; a folder holding anything else stays.
+      unlinkat(fd, kStoreName, 0);
+      unlinkat(fd, kLockName, 0);
+      rmdir(folder.c_str());
+    }
+    close(fd);
+  }
+  closedir(dir);
+}
 
 void SetRegistryFolder(const std::string& nativeFolder) {
   std::lock_guard guard(TheLocation().lock);

@@ -28,6 +28,11 @@ bool RegistryReadInt(std::string_view keyPath, std::string_view name, uint32_t* 
 bool RegistryWriteString(std::string_view keyPath, std::string_view name, std::string_view value);
 bool RegistryWriteInt(std::string_view keyPath, std::string_view name, uint32_t value);
 
+// Removes the temporary stores (sunfable-registry-* in $TMPDIR, else /tmp) of this user's
+// processes that ended without removing theirs (a kill, a crash): a living process holds a lock
+// on its folder. Folders younger than a minute are left, whatever their lock. Start-up calls it.
+void RemoveStaleTemporaryStores();
+
 // The folder of the store (a path on disk). Tests point it at a folder of their own; an empty
 // path goes back to the default.
 void SetRegistryFolder(const std::string& nativeFolder);

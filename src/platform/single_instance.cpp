@@ -1,5 +1,6 @@
 #include "platform/single_instance.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 #include <vector>
 
 namespace sf::platform {
@@ -304,6 +306,33 @@ void ReleaseInstance() {
   }
   close(held.lockFd);
   held = {};
+}
+
+void RemoveStaleInstanceSockets() {
+  const std::string folder = LockFolder();
+  if (folder.empty()) return;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!name.ends_with(".sock")) continue;
+    const std::string stem = folder + "/" + std::string(name.substr(0, name.size() - 5));
+    struct stat info;
+    if (lstat((stem + ".sock").c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) ||
+        info.st_uid != getuid()) {
+      continue;
+    }
+    // Our own name's socket is in use; any other lock this process holds is not.
+    if (held.listenFd >= 0 && held.socketPath == stem + ".sock") continue;
+    const int lockFd = open((stem + ".lock").c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (lockFd >= 0 && flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+      close(lockFd);  // a running instance holds it
+      continue;
+    }
+    unlink((stem + ".sock").c_str());
+    if (lockFd >= 0) close(lockFd);
+  }
+  closedir(dir);
 }
 
 void SetInstanceFolder(const std::string& nativeFolder) { folderOverride = nativeFolder; }

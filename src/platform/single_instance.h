@@ -40,6 +40,10 @@ bool TakeInstanceRequest(InstanceRequest* request);
 // Gives the name up (no effect without one).
 void ReleaseInstance();
 
+// Removes the sockets that instances of this user which ended without their shutdown (a kill,
+// a crash) left in the lock folder: those whose lock no process holds. Start-up calls it.
+void RemoveStaleInstanceSockets();
+
 // Tests put the lock folder elsewhere; an empty path goes back to the default.
 void SetInstanceFolder(const std::string& nativeFolder);
 

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/single_instance.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -258,6 +259,9 @@ void TakeForwardedRequests() {
 
 int WinMain(const char* modulePath, const char* commandLine, int showCommand) {
   platform::CatchEndSignals();
+  // What earlier runs killed before their shutdown left behind.
+  platform::RemoveStaleInstanceSockets();
+  platform::RemoveStaleTemporaryStores();
   StartUpApp(modulePath, commandLine, showCommand);
   int exitCode = 0;
   if (InitInstance() == 1) exitCode = RunMessageLoop();

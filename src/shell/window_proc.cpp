@@ -62,6 +62,8 @@ void OnSize(std::uint32_t lParam) {
 void OnDestroy(std::uint32_t lParam) {
   const bool modalBoxOpen = Input.modalBoxFlags[0] != 0 || Input.modalBoxFlags[1] != 0;
   if (lParam == kEndRequest && modalBoxOpen) return;
+  // The last frame drawn is shown before the window goes: a run of one frame shows that frame.
+  if (PaintPending()) PaintMainWindow();
   ShutdownApp();
   QuitMessageLoop(0);
 }

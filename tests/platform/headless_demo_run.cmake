@@ -2,6 +2,7 @@
 # must exit 0, write the capture asked for and the last frame, and say where the last frame went.
 # Then a copy of the program laid out as an installation (bin/ and share/sunfable/demo/), started
 # from another folder without a game folder, must find its demo: nothing depends on the build.
+# A run of one frame shows that frame.
 # cmake -DPROGRAM=... -DDEMO=... -DWORK=... -P headless_demo_run.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -47,4 +48,19 @@ endif()
 string(FIND "${output}" "last frame written to ${WORK}/elsewhere/last_frame.png" reported)
 if(reported EQUAL -1)
   message(FATAL_ERROR "without a capture folder the last frame belongs in the current folder\n${output}")
+endif()
+
+# One frame presents once, and a relative capture folder is taken from the current folder.
+file(MAKE_DIRECTORY ${WORK}/elsewhere/relative)
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env SUNFABLE_BACKEND=headless SUNFABLE_HEADLESS_FRAMES=1
+          XDG_CONFIG_HOME=${WORK}/config XDG_DATA_HOME=${WORK}/data SUNFABLE_CAPTURE=relative
+          SUNFABLE_CAPTURE_AT=1 ${PROGRAM} /DEBUGOFF ${DEMO}
+  WORKING_DIRECTORY ${WORK}/elsewhere
+  RESULT_VARIABLE result
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors)
+string(FIND "${output}" "last frame written to ${WORK}/elsewhere/relative/last_frame.png" reported)
+if(NOT result EQUAL 0 OR reported EQUAL -1 OR NOT EXISTS ${WORK}/elsewhere/relative/last_frame.png)
+  message(FATAL_ERROR "a one-frame run with a relative capture folder showed nothing: exit ${result}\n${output}${errors}")
 endif()

@@ -1,8 +1,14 @@
 #include "platform/registry.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -166,6 +172,36 @@ TEST(RegistryFolder, FollowsTheTestSwitchAndTheConfigurationHome) {
     }
   }
   ForceBackend(Backend::kHeadless);
+}
+
+// A store left by a killed process goes at the next start; one whose process still holds its lock,
+// or that is younger than a minute, stays.
+TEST(RegistryFolder, StaleTemporaryStoresAreRemoved) {
+  test::GameFolder temporary;
+  ScopedEnv tmpdir("TMPDIR", temporary.Path().c_str());
+  namespace fs = std::filesystem;
+  const auto make = [&](const std::string& name, bool old) {
+    const std::string folder = temporary.PathOf(name);
+    fs::create_directory(folder);
+    std::ofstream(folder + "/registry.txt") << "; sunfable registry\n";
+    std::ofstream(folder + "/registry.lock").put('\n');
+    if (old)
+      fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    return folder;
+  };
+  const std::string stale = make("sunfable-registry-aaaaaa", true);
+  const std::string fresh = make("sunfable-registry-bbbbbb", false);
+  const std::string held = make("sunfable-registry-cccccc", true);
+  const std::string other = make("other-registry-dddddd", true);
+  const int holder = open(held.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(flock(holder, LOCK_SH), 0);
+
+  RemoveStaleTemporaryStores();
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(fresh + "/registry.txt"));
+  EXPECT_TRUE(fs::exists(held + "/registry.txt"));
+  EXPECT_TRUE(fs::exists(other + "/registry.txt"));
+  close(holder);
 }
 
 }  // namespace

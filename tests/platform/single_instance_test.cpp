@@ -1,6 +1,8 @@
 #include "platform/single_instance.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -93,6 +96,45 @@ TEST_F(SingleInstance, SomethingElseAtTheSocketPathIsLeftAndTheNameStaysHeld) {
   EXPECT_FALSE(TakeInstanceRequest(&request));
   ReleaseInstance();
   EXPECT_TRUE(std::filesystem::is_directory(socketPath));
+}
+
+// Leaves a socket file at path, as an instance killed before its shutdown does.
+void LeaveSocketAt(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(fd);
+}
+
+// Start-up removes the sockets of instances that are gone (no lock held, or no lock file) and
+// leaves those of running ones, its own included, and anything that is not a socket.
+TEST_F(SingleInstance, StaleSocketsAreRemovedAndLiveOnesKept) {
+  const std::string locks = folder_.PathOf("locks");
+  ASSERT_EQ(ClaimInstance("Name_A"), InstanceClaim::kFirst);
+  const std::string own = SocketIn(locks);
+  const std::string unheld = locks + "/00000000000000a1";
+  const std::string lockless = locks + "/00000000000000a2";
+  const std::string running = locks + "/00000000000000a3";
+  LeaveSocketAt(unheld + ".sock");
+  std::ofstream(unheld + ".lock").put('\n');
+  LeaveSocketAt(lockless + ".sock");
+  LeaveSocketAt(running + ".sock");
+  std::ofstream(running + ".lock").put('\n');
+  const int holder = open((running + ".lock").c_str(), O_RDWR);
+  ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+  std::filesystem::create_directory(locks + "/00000000000000a4.sock");
+
+  RemoveStaleInstanceSockets();
+  namespace fs = std::filesystem;
+  EXPECT_FALSE(fs::exists(unheld + ".sock"));
+  EXPECT_FALSE(fs::exists(lockless + ".sock"));
+  EXPECT_TRUE(fs::exists(running + ".sock"));
+  EXPECT_TRUE(fs::exists(own));
+  EXPECT_TRUE(fs::is_directory(locks + "/00000000000000a4.sock"));
+  close(holder);
+  EXPECT_TRUE(SendInstanceRequest("name_a", {InstanceRequestKind::kEnd, 0}));
 }
 
 // A client that trickles its request a byte at a time must never hold up the caller, which polls
