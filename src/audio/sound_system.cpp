@@ -33,5 +33,7 @@ void PreloadSeBuffers() {}          // Stand-in: system sounds
 void StopPcmChannels() {}           // Stand-in: PCM channels
 void FreeSeBuffers() {}             // Stand-in: system sounds
 void StopAllSound() {}              // Stand-in: the sound back ends
+void PcmBufReloadAll() {}           // Stand-in: PCM buffers
+void ReplaySavedSoundRequests() {}  // Stand-in: BGM playback and PCM channels
 
 }  // namespace sf

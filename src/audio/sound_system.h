@@ -54,5 +54,9 @@ void PreloadSeBuffers();
 void StopPcmChannels();
 void FreeSeBuffers();
 void StopAllSound();
+// After a load: the PCM buffers reloaded by their restored names, and the music and the PCM
+// channels that the restored requests still play started again.
+void PcmBufReloadAll();
+void ReplaySavedSoundRequests();
 
 }  // namespace sf

@@ -2,6 +2,7 @@
 
 namespace sf {
 
+std::atomic<std::int32_t> FaderClock{0};
 std::int32_t WaitClockCompanion = 0;
 std::int32_t AnimClockCompanion = 0;
 

@@ -24,5 +24,9 @@ int IsDebugWindowActive();
 // Forgets where the debug windows were placed.
 void ResetDebugWindowPlacements();
 void CloseAllDebugWindows();
+// Refreshes every open debug window; full also the graphics and call-stack windows.
+void RefreshDebugWindows(int full);
+// Shows the save-point history as it now stands when its window is open.
+void RefreshSaveHistoryWindow();
 
 }  // namespace sf

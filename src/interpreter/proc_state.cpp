@@ -15,10 +15,10 @@
 #include "interpreter/choice_waits.h"
 #include "interpreter/effect_waits.h"
 #include "interpreter/far_call.h"
+#include "interpreter/game_load.h"
 #include "interpreter/msg_key_wait.h"
 #include "interpreter/run_script.h"
 #include "interpreter/save_files.h"
-#include "interpreter/save_history.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
 #include "interpreter/screen_fades.h"
@@ -309,9 +309,9 @@ int StepCurrentState(bool* polled) {
       return kFrameNone;
     }
     case kProcSeenStart: {
-      const int scene = Word(0), entry = Word(1);
+      const int scene = Word(0), restart = Word(1);
       PopProcStateEx();
-      StartSeenState(scene, entry);
+      StartSeenState(scene, restart);
       return kFrameNone;
     }
     case kProcReturnMenu: {

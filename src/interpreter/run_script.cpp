@@ -347,7 +347,7 @@ void PrepareTextOutput(InterpContext& ctx, SceneRecord& rec, int kind) {
     const int refusal = CheckObjChildOrThumb();
     if (refusal == 0) {
       StoreOffset(ctx, rec);
-      TakeSavePoint(kind);
+      TakeSavePoint(kind, nullptr);
     } else if (kind != kTextPrepareCommand && DebugModeFlag != 0) {
       ReportObjSavePointRefusal(kind, refusal);
     }

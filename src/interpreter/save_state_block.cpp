@@ -17,7 +17,6 @@ int ChoicePointExists = 0;
 // The regions of the live block that the lower layers read and write through their own names.
 std::int32_t& WaitClock = LiveStateBlock.clockState.waitClock;
 std::int32_t& AnimClock = LiveStateBlock.clockState.animClock;
-std::int32_t& FaderClock = LiveStateBlock.clockState.faderClock;
 TimerTable& LiveTimerTable = LiveStateBlock.timerTable;
 CounterTable& LiveCounterTable = LiveStateBlock.counterTable;
 std::int32_t& GrpKeepMark = LiveStateBlock.grpKeepMark;

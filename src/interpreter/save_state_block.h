@@ -52,7 +52,7 @@ struct SavePointInfo {
 struct ClockState {
   int32_t animClock;          // AnimClock
   int32_t waitClock;          // WaitClock
-  int32_t faderClock;         // FaderClock
+  int32_t faderClock;         // FaderClock when the block was last taken as a save point
   int32_t animClockPrevious;  // value before the last frame's step
   int32_t waitClockPrevious;
   int32_t clockOverride;  // pending step: > 0 step of the next frame, < 0 frames to freeze

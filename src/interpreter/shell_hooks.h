@@ -31,6 +31,11 @@ struct InterpreterShellHooks {
   int (*saveLoadConfirm)();
   // Writes the system save; a saved game writes it with the other save files.
   void (*writeSystemSave)();
+  // After a load: the window title and the scenario's mouse cursor (visibility, choice, clip) as
+  // the restored state holds them.
+  void (*applyRestoredShellState)();
+  // After a load: the cursor-area map of the restored name loaded again.
+  void (*reloadCursorArea)(const char* name);
 };
 extern InterpreterShellHooks InterpreterShell;
 

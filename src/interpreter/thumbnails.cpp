@@ -11,7 +11,8 @@ void FreeThumbnailTable() {}
 
 int ThumbnailRequest = 0;
 
-void CaptureThumbnail() {}  // Stand-in: save thumbnails
+void CaptureThumbnail() {}        // Stand-in: save thumbnails
+void ForgetThumbnailCapture() {}  // Stand-in: save thumbnails
 
 bool GetThumbnailSize(int* width, int* height) {
   const int screenWidth = Gameexe.early.screenWidth;

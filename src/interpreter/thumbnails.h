@@ -12,6 +12,9 @@ void FreeThumbnailTable();
 extern int ThumbnailRequest;
 // Makes the save thumbnail from the rendered frame. Not built yet: a stand-in.
 void CaptureThumbnail();
+// At a save point: no capture held (level -1), none requested, no exclusive thumbnail name; the
+// pictures stay. Not built yet: a stand-in.
+void ForgetThumbnailCapture();
 
 // The thumbnail size of "#SAVE_THUMBNAIL=" on this screen; false when thumbnails are off.
 bool GetThumbnailSize(int* width, int* height);

@@ -16,5 +16,9 @@ int BtnObjDecidedValue(int) { return 0; }        // Stand-in: button objects
 void BtnObjResetGroupPairs(int) {}               // Stand-in: button objects
 void RestoreObjSnapshot() {}                     // Stand-in: object records
 void RebaseObjClocks() {}                        // Stand-in: object records
+void ReloadAllObjFiles() {}                      // Stand-in: object records
+
+void PackObjTexts(int, unsigned char*, int) {}          // Stand-in: object texts
+void UnpackObjTexts(int, const unsigned char*, int) {}  // Stand-in: object texts
 
 }  // namespace sf

@@ -32,6 +32,7 @@
 #include "shell/devices.h"
 #include "shell/frame_driver.h"
 #include "shell/key_input.h"
+#include "shell/mouse_cursor.h"
 #include "shell/presentation.h"
 #include "shell/system_save.h"
 #include "sysmenu/edit_box.h"
@@ -84,6 +85,13 @@ int KeyRecordReleased(int record) { return KeyState[record].releasedEdge; }
 void GameMousePosition(int* x, int* y) {
   *x = Input.gameMouseX;
   *y = Input.gameMouseY;
+}
+
+void ApplyRestoredShellState() {
+  UpdateWindowTitle();
+  SetCursorVisible(LiveStateBlock.mouseCursorShown);
+  SelectMouseCursor(LiveStateBlock.mouseCursorNumber, 1);
+  ApplyCursorClip();
 }
 
 // A box the desktop refused was answered by its default button; the developer hears of it.
@@ -187,6 +195,8 @@ void InstallEngineHooks() {
   GrpStackEngine.blankStackRow = BlankGrpStackRow;
   GrpStackEngine.clearStackRowsFrom = ClearGrpStackRowsFrom;
   GrpStackEngine.refreshStackWindow = RefreshGrpStackWindow;
+  InterpreterShell.applyRestoredShellState = ApplyRestoredShellState;
+  InterpreterShell.reloadCursorArea = LoadCursorArea;
 }
 
 }  // namespace sf

@@ -169,7 +169,7 @@ void StartGameFirstFrame() {
   LoadSeen(ctx, LiveSceneRecord, scene, 0);
   SetSeenStartPos(ctx, scene, entry, LiveSceneRecord);
   SetScenePosition(LiveSceneRecord, ctx);
-  TakeSavePoint(static_cast<int>(SavePointKind::kSceneChange));
+  TakeSavePoint(static_cast<int>(SavePointKind::kSceneChange), nullptr);
 }
 
 }  // namespace sf

@@ -22,6 +22,7 @@
 #include "interpreter/local_vars.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/read_flags.h"
+#include "interpreter/save_points.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
 #include "interpreter/waits.h"
@@ -82,6 +83,7 @@ void InitProcStates(const GameSystemArgs&) {
 
 void InitInterpreterPosition(const GameSystemArgs&) {
   InitInterpContext();
+  InitSavePoints();
   InterruptErrorShown = 0;
 }
 
@@ -162,6 +164,7 @@ void ReleaseSeenPackIndex(const GameSystemArgs&) {
 
 void ReleaseScene(const GameSystemArgs&) {
   ReleaseSceneData(LiveStateBlock.interpContext, LiveSceneRecord);
+  ResetSavePointInfo();
 }
 
 void ReleaseVarBlocks(const GameSystemArgs&) {

@@ -2,11 +2,15 @@
 
 namespace sf {
 
-void HandleSetCursor() {}        // Stand-in: game mouse cursors
-void ReleaseCursorClip() {}      // Stand-in: game mouse cursors
-void ResetMouseCursorState() {}  // Stand-in: game mouse cursors
-void ClearMouseCursorIcons() {}  // Stand-in: game mouse cursors
-void LoadMouseCursors() {}       // Stand-in: game mouse cursors
-void FreeMouseCursorIcons() {}   // Stand-in: game mouse cursors
+void HandleSetCursor() {}            // Stand-in: game mouse cursors
+void ReleaseCursorClip() {}          // Stand-in: game mouse cursors
+void ResetMouseCursorState() {}      // Stand-in: game mouse cursors
+void ClearMouseCursorIcons() {}      // Stand-in: game mouse cursors
+void LoadMouseCursors() {}           // Stand-in: game mouse cursors
+void FreeMouseCursorIcons() {}       // Stand-in: game mouse cursors
+void SetCursorVisible(int) {}        // Stand-in: game mouse cursors
+void SelectMouseCursor(int, int) {}  // Stand-in: game mouse cursors
+void ApplyCursorClip() {}            // Stand-in: game mouse cursors
+void LoadCursorArea(const char*) {}  // Stand-in: cursor areas
 
 }  // namespace sf

@@ -15,5 +15,12 @@ void ResetMouseCursorState();
 void ClearMouseCursorIcons();
 void LoadMouseCursors();
 void FreeMouseCursorIcons();
+// The scenario's cursor state as the save state keeps it: the wanted visibility, the chosen game
+// cursor (force: select it again even when it is current) and the clip rectangle.
+void SetCursorVisible(int visible);
+void SelectMouseCursor(int n, int force);
+void ApplyCursorClip();
+// Loads the named cursor-area map into the empty live map.
+void LoadCursorArea(const char* name);
 
 }  // namespace sf

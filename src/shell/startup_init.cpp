@@ -355,7 +355,7 @@ void LoadStartUpDataFiles() {
   ClearMouseCursorIcons();
   LoadMouseCursors();
   Display.frameStartTime = platform::TimeGetTime();
-  if (DebugModeFlag != 0) AllocSaveHistory();
+  if (DebugModeFlag != 0) AllocSaveHistory(Gameexe.debug.saveHistoryCnt);
   InitPluginInterface();
   LoadPlugins();
 }
@@ -374,7 +374,7 @@ void FreeStartUpData() {
   ClearDatabases();
   FreeEmojiImages();
   FreeMouseCursorIcons();
-  FreeSaveHistory();
+  ResetSaveHistory();
   FreePlugins();
   ClearSaveHeaderCache();
 }

@@ -7,5 +7,6 @@ int EditBoxHasFocus() { return 0; }      // Stand-in: text input boxes
 int IsAnyEditBoxOpen() { return 0; }     // Stand-in: text input boxes
 void ResetEditBoxEventMarkers() {}       // Stand-in: text input boxes
 void EditBoxRecreateAll() {}             // Stand-in: text input boxes
+void EditBoxStoreTexts() {}              // Stand-in: text input boxes
 
 }  // namespace sf

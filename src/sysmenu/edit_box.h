@@ -14,5 +14,7 @@ int IsAnyEditBoxOpen();
 void ResetEditBoxEventMarkers();
 // Recreates the text input boxes that were in use (after a load).
 void EditBoxRecreateAll();
+// At a save point: each box's current text into its record, and which box has the focus.
+void EditBoxStoreTexts();
 
 }  // namespace sf

@@ -21,6 +21,8 @@ void MsgWinReinclude(int) {}                 // Stand-in: window states
 int MsgWinHasShowRequest(int) { return 0; }  // Stand-in: window states
 int MsgWinIsUsed(int) { return 0; }          // Stand-in: window states
 void MsgWinRequestShow(int) {}               // Stand-in: window states
+void MsgWinRecomputeLayout(int) {}           // Stand-in: window layout
+void MsgWinReloadFaces() {}                  // Stand-in: face images
 void DropUnusedShowRequests() {}             // Stand-in: window states
 void MsgWinMarkHoldsText(int) {}             // Stand-in: window states
 int MsgWinHasPendingName(int) { return 0; }  // Stand-in: speaker names

@@ -54,6 +54,10 @@ void DropUnusedShowRequests();
 void MsgWinMarkHoldsText(int window);
 int MsgWinHasPendingName(int window);
 
+// After a load: a window's layout values recomputed from its restored state, and every window's
+// face images reloaded by the names its state keeps.
+void MsgWinRecomputeLayout(int window);
+void MsgWinReloadFaces();
 // Per-frame placement of the 64 windows.
 void LayoutMsgWins();
 // The step of MESSWIND_ANM: pops when the window animation ends.
