@@ -2,31 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <cstring>
-#include <initializer_list>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "base/clocks.h"
-#include "base/debug_log.h"
 #include "base/debug_mode.h"
-#include "base/memory.h"
 #include "base/timers.h"
 #include "command_fixture.h"
-#include "interpreter/command_params.h"
 #include "interpreter/dispatch.h"
-#include "interpreter/local_vars.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/shell_hooks.h"
 #include "interpreter/str_var_banks.h"
-#include "interpreter/system_settings.h"
 #include "interpreter/waits.h"
 #include "support/scene_builder.h"
-#include "support/scene_image.h"
 #include "text/msg_windows.h"
 
 namespace sf {

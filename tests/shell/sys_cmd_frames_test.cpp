@@ -54,9 +54,9 @@ class SysCmdFramesTest : public test::ShellTest {
     DebugMsgRingFree();
   }
 
-  // One frame of 16 ms.
-  void Frame() {
-    clock_.Advance(15);  // the frame's 1 ms yield makes 16
+  // One frame of ms milliseconds.
+  void Frame(int ms = 16) {
+    clock_.Advance(ms - 1);  // the frame's 1 ms yield makes the rest
     RunFrame();
   }
 };
@@ -79,6 +79,19 @@ TEST_F(SysCmdFramesTest, TimerRestartYieldsOneFrameThenRestartsAtOnce) {
   EXPECT_EQ(A(1), 1);  // the second restart did not yield
   EXPECT_EQ(LiveTimerTable.sets[0][0].stamp, frameClock);
   EXPECT_EQ(TimerChangeFlags[0][0], kTimerNoChange);
+}
+
+TEST_F(SysCmdFramesTest, AWaitOf500MsIsReadBackByTheTimer) {
+  const std::string scene = Sys(110, "(" + Lit(0) + ")", 1) + Sys(100, "(" + Lit(500) + ")", 1) +
+                            Sys(114, "(" + Lit(0) + ")", 1) + StoreSr(0) + SetA(1, 1);
+  test::InstallSceneImage(1, scene);
+  // 10 ms frames: the wait ends in the frame that reaches 500 ms, and the scene goes on (and reads
+  // the timer) in the next.
+  int frames = 0;
+  for (; A(1) == 0 && frames < 100; ++frames) Frame(10);
+  EXPECT_GE(A(0), 500);
+  EXPECT_LE(A(0), 500 + 10);
+  EXPECT_GE(frames, 50);
 }
 
 }  // namespace
