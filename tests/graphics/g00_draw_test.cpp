@@ -243,6 +243,21 @@ TEST_F(G00DrawTest, EffectsReachOnlyTheDrawersThatHonourThem) {
   // Scaled, grey is not passed.
   EXPECT_EQ(drawn([&] { G00DrawStretched(image, &p, 0, 0, 1, 1, 0, 0, 3, 3); }), plain);
   EXPECT_EQ(drawn([&] { G00DrawRotated(image, &p, screen_.data(), kW, kH); }), full);
+  std::vector<uint32_t> buffer(4, kBack);
+  G00DrawToBuffer(image, &p, buffer.data(), 2, 2, 0, 0);
+  EXPECT_EQ(buffer[0], plain);
+
+  // Reverse and tone reach the scaled drawer too.
+  p.grey = 0;
+  p.reverse = 255;
+  EXPECT_EQ(drawn([&] { G00DrawStretched(image, &p, 0, 0, 1, 1, 0, 0, 3, 3); }),
+            drawn([&] { G00Draw(image, &p, 0, -1, 0, 0); }));
+  EXPECT_NE(drawn([&] { G00DrawStretched(image, &p, 0, 0, 1, 1, 0, 0, 3, 3); }), plain);
+  p.reverse = 0;
+  p.toneR = 255;
+  EXPECT_EQ(drawn([&] { G00DrawStretched(image, &p, 0, 0, 1, 1, 0, 0, 3, 3); }),
+            drawn([&] { G00Draw(image, &p, 0, -1, 0, 0); }));
+  EXPECT_EQ(drawn([&] { G00Draw(image, &p, 1, -1, 0, 0); }), plain);
 }
 
 TEST_F(G00DrawTest, ATwoChunkPartDrawsRotatedOnlyOnceMerged) {

@@ -67,12 +67,16 @@ TEST(GanParse, FramesTakeTheirTagsAndTheDefaults) {
 
 TEST(GanParse, TheNameIsReadWithinItsLengthAndTheNextTagFollowsUnaligned) {
   // 10100 at offset 8 with a length of 7: the next tag (20000) starts at byte 23.
-  const std::vector<uint8_t> file =
-      GanBuilder().Words({10000, 10000, 10100, 7}).Bytes("abcdef\0"sv).Words({20000, 0}).Build();
+  const std::vector<uint8_t> file = GanBuilder()
+                                        .Words({10000, 10000, 10100, 7})
+                                        .Bytes("abcdef\0"sv)
+                                        .Words({20000, 1, 30000, 1, 30100, 4, 999999})
+                                        .Build();
+  EXPECT_EQ(file[23], 0x20);  // 20000 = 0x4E20, little-endian
   GanData data = Parse(file);
   EXPECT_STREQ(data.g00Name, "abcdef");
-  EXPECT_EQ(file[23], 0x20);  // 20000 = 0x4E20, little-endian
-  EXPECT_EQ(data.setCount, 0);
+  ASSERT_EQ(data.setCount, 1);
+  EXPECT_EQ(FrameOf(data, 0, 0).pattern, 4);
   GanFreeData(&data);
 
   // A name longer than the field is cut to 35 bytes on a character boundary; all L bytes are
@@ -311,6 +315,30 @@ TEST_F(GanFsTest, GanFramesSetPatternPositionAlphaAndExtra) {
   state_.ganSet = 4;
   GanAnimStep(t, 1, gan, 0);
   EXPECT_EQ(state_.animeMode, kAnimeOwnerControl);
+}
+
+TEST_F(GanFsTest, OneShotEndsReleaseOrRestoreTheObject) {
+  folder_.AddFile("GAN/two.gan",
+                  GanBuilder().Header("two", 1).Set(2).Frame({}).Frame({{30100, 1}}).Build());
+  const int gan = GanFsLoad("two");
+  const ObjAnimeTarget t = Target();
+  GanAnimStart(t, 1, gan, 0, kAnimeOneShotRelease, 0, 0, -1, 0, 0);
+  GanAnimStep(t, 1, gan, 0);
+  EXPECT_EQ(state_.deleteRequest, 0);
+  GanAnimStep(t, 1, gan, 0);
+  EXPECT_EQ(state_.deleteRequest, 1);
+  EXPECT_EQ(state_.animeMode, kAnimeOneShotRelease);
+
+  // The restore flag holds only while the object keeps a saved animation.
+  static void* restored = nullptr;
+  restored = nullptr;
+  PatAnimEngine.restoreGanAnime = [](void* object) { restored = object; };
+  GanAnimStart(t, 1, gan, 0, kAnimeOneShot, 0, 0, -1, 1, 1);
+  EXPECT_EQ(state_.ganRestoreSaved, 0);
+  state_.savedGanMode = kAnimeLoop;
+  GanAnimStart(t, 1, gan, 0, kAnimeOneShot, 0, 0, -1, 1, 1);
+  GanAnimStep(t, 1, gan, 0);
+  EXPECT_EQ(restored, this);
 }
 
 }  // namespace
