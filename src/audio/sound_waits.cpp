@@ -3,6 +3,11 @@
 namespace sf {
 
 unsigned char VoiceOnlyLine = 0;
+int KoeHoldFlag = 0;
+int KoeOnlyMark = 0;
+
+int CurrentKoeNumber() { return -1; }  // Stand-in: voices
+void ReplayKoe(int) {}                 // Stand-in: voices
 
 void StepBgmPlayWait() {}         // Stand-in: BGM playback
 void StepBgmFadeWait() {}         // Stand-in: BGM playback

@@ -20,4 +20,12 @@ void StopPcmEvent(int slot);
 // The current line is voice only: its text is not shown.
 extern unsigned char VoiceOnlyLine;
 
+// The voice player's marks for the message key wait: a message voice or replay holds the auto
+// mode until "#KOEWAIT_TIME=" ms after it ended, and the voice of a voice-only line was started.
+extern int KoeHoldFlag;
+extern int KoeOnlyMark;
+// The voice last started, -1 none; replaying a voice number.
+int CurrentKoeNumber();
+void ReplayKoe(int koe);
+
 }  // namespace sf

@@ -10,6 +10,8 @@ extern int DebugCaptureFrameFlag;
 // Milliseconds between two captured frames while the capture runs; the timed waits last at least
 // this long then.
 extern int DebugCaptureInterval;
+// The capture asks the message key wait to go on to the next message.
+extern int DebugCaptureAdvanceRequest;
 
 void StepDebugCapture();
 

@@ -116,24 +116,10 @@ bool EndMouseWaitByButton() {
   return true;
 }
 
-// "#READJUMP_SYSTEM_USE=": 1 skips only text already read, 2 also unread text when the player
-// allows it, any other value everything.
-bool ReadSkipPossibleHere() {
-  const int readState = LiveStateBlock.currentTextReadState;
-  switch (Gameexe.program.readJumpSystemUse) {
-    case 1:
-      return readState == 2;
-    case 2:
-      return readState == 2 || PlayerSettings.skipUnreadText != 0;
-    default:
-      return true;
-  }
-}
-
 bool ReadSkipOn() {
   const SkipSwitchState& s = SkipSwitches;
   if (s.skipAllowed == 0 || s.readSkipForbidden != 0) return false;
-  if (!ReadSkipPossibleHere()) return false;
+  if (!ReadSkipAllowedByText()) return false;
   return s.skipEnabled != 0 && s.ctrlSkipEnabled != 0 && s.readSkipMode != 0;
 }
 
@@ -188,6 +174,18 @@ void RaiseCursorMotionSpeed() {
 }
 
 }  // namespace
+
+bool ReadSkipAllowedByText() {
+  const int readState = LiveStateBlock.currentTextReadState;
+  switch (Gameexe.program.readJumpSystemUse) {
+    case 1:
+      return readState == 2;
+    case 2:
+      return readState == 2 || PlayerSettings.skipUnreadText != 0;
+    default:
+      return true;
+  }
+}
 
 void MarkCursorHideOnKey() {
   if (KeyState[kKeyVirtual + platform::kVkReturn].releasedEdge == 0) return;

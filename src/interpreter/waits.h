@@ -64,6 +64,10 @@ extern int CursorAreaAtMouse;
 extern int CursorAreaPress;
 constexpr int kNoCursorAreaPress = -99;
 
+// Whether read skip may act on the text shown now, by "#READJUMP_SYSTEM_USE=": 1 only on text
+// already read, 2 also on unread text when the player allows it, any other value on all text.
+bool ReadSkipAllowedByText();
+
 // The common end of a wait; with pop the state returns to the top of the PROC stack, with
 // noteCursor a wait ended by the Enter key hides the mouse cursor until the mouse moves.
 void EndWait(int pop, int noteCursor);

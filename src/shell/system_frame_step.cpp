@@ -4,6 +4,7 @@
 #include "base/key_state.h"
 #include "base/timers.h"
 #include "debugger/source_debugger.h"
+#include "interpreter/msg_key_wait.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/sys_cmd.h"
 #include "interpreter/waits.h"
@@ -11,6 +12,7 @@
 #include "shell/first_frame.h"
 #include "shell/frame_driver.h"
 #include "shell/presentation.h"
+#include "text/msg_windows.h"
 
 namespace sf {
 
@@ -41,6 +43,16 @@ bool KeysMayCancelReadSkip(int state) {
   }
 }
 
+// The message key is pressed, then released, away from every button.
+void StepMsgKeyPhase() {
+  const bool offButtons = Hover.kind == kHoverNone;
+  if (KeyState[kKeyDecide].pressedEdge != 0) {
+    if (MsgKeyPhase == 0 && offButtons) MsgKeyPhase = 1;
+  } else if (KeyState[kKeyDecide].releasedEdge != 0 && MsgKeyPhase == 1) {
+    MsgKeyPhase = offButtons ? 2 : 0;
+  }
+}
+
 void GameStep() {
   const int state = CurrentProcState();
   // A NOP_STARTTIME frame is the boundary that the timer commands yield for; from then on they
@@ -54,13 +66,18 @@ void GameStep() {
     const SkipSwitchState& skip = SkipSwitches;
     SkipSwitches.ctrlSkip =
         skip.skipAllowed != 0 && skip.ctrlSkipEnabled != 0 ? Input.ctrlState : 0;
+    StepMsgKeyPhase();
+    // A moving window keeps the mouse; otherwise each frame finds what is under it anew.
+    if (state != kProcMessWindMove) Hover = HoverRecord{};
     if (KeysMayCancelReadSkip(state)) CancelReadSkipOnInput();
     MoveCursorByKeys();
     UpdateSkipFlags();
     StepTimers();
     StepCounters();
+    LoadUsedWakuSets();
   }
   if (SpecialCallPending == 0) StepProcState();
+  FreeUnusedWakuSets();
   StepSpecialCallTriggers();
 }
 

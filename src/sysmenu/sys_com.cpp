@@ -5,9 +5,13 @@ namespace sf {
 int SystemMenuSwitch = 1;
 
 int WindowBackDialogFlag = 0;
+int SysComHideWinRequest = 0;
 
 void WindowBackSampleMake(const uint32_t*, int, int) {}  // Stand-in: the settings dialogs
 void WindowBackSampleFree() {}                           // Stand-in: the settings dialogs
+int IsSysBtnShown() { return 0; }                        // Stand-in: the system buttons
+int SysBtnCurrentSet() { return 0; }                     // Stand-in: the system buttons
+int SysBtnHitTest(int) { return 0; }                     // Stand-in: the system buttons
 void SysComShowPopup(int) {}                             // Stand-in: the system popup
 
 }  // namespace sf

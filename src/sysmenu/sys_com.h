@@ -12,6 +12,14 @@ extern int SystemMenuSwitch;
 // Opens the right-click system popup.
 void SysComShowPopup(int argument);
 
+// The system buttons: whether they are shown, the set shown (0 to 7), and whether the mouse is on
+// button id of that set.
+int IsSysBtnShown();
+int SysBtnCurrentSet();
+int SysBtnHitTest(int id);
+// The system menu asked to hide the message windows.
+extern int SysComHideWinRequest;
+
 // The window-background sample of the settings dialog, made from an image at an EX call.
 extern int WindowBackDialogFlag;
 void WindowBackSampleMake(const uint32_t* pixels, int width, int height);

@@ -43,6 +43,29 @@ int SelBtnHasDecideAnime(int) { return 0; }   // Stand-in: button choices
 void StartSelBtnDecideAnime(int) {}           // Stand-in: button choices
 int StepSelBtnDecideAnime(int) { return 0; }  // Stand-in: button choices
 void ResetSelBtnRunState(int) {}              // Stand-in: button choices
+int SystemMsgWinFrameType = 0;
+int BuildMsgWinOrder(int (&)[kMsgWinCount]) { return 0; }  // Stand-in: window order
+int MsgWinIsOpen(int) { return 0; }                        // Stand-in: window states
+void MsgWinRect(int, int (&rect)[4]) {                     // Stand-in: window placement
+  for (int& v : rect) v = 0;
+}
+int HitTestMsgWinButton(int, int) { return 0; }  // Stand-in: frame buttons
+int MsgWinKoeNumber(int) { return -1; }          // Stand-in: window voices
+int IsSelBtnLive() { return 0; }                 // Stand-in: button choices
+void StartMsgWinDrag(int, int, int) {}           // Stand-in: window placement
+void InvalidateOpenMsgWins() {}                  // Stand-in: window drawing
+void RedrawAllMsgWinText(int) {}                 // Stand-in: text pages and the backlog
+MsgBkCountRecord MsgBkCounts;
+int MsgBkEntryKoe(int) { return -1; }         // Stand-in: the backlog
+void PrepareMsgBkWork() {}                    // Stand-in: the backlog
+void ClearKoeReplayIcons() {}                 // Stand-in: voice replay icons
+void CommitFsMsgBkPage() {}                   // Stand-in: the full-screen backlog
+void LoadFsMsgBkSet(int) {}                   // Stand-in: the full-screen backlog
+void LayoutFsMsgBk() {}                       // Stand-in: the full-screen backlog
+void RenderVisibleFsMsgBk() {}                // Stand-in: the full-screen backlog
+int WakuImagesLoaded(int, int) { return 0; }  // Stand-in: window frames
+void LoadWakuImages(int, int) {}              // Stand-in: window frames
+void FreeWakuImages(int, int) {}              // Stand-in: window frames
 void LayoutMsgWins() {}                       // Stand-in: message window layout
 void StepMsgWinAnm() {}                       // Stand-in: window open and close animations
 void StepFsMsgBk() {}                         // Stand-in: the full-screen backlog

@@ -90,4 +90,47 @@ void StartSelBtnDecideAnime(int set);
 int StepSelBtnDecideAnime(int set);
 void ResetSelBtnRunState(int set);
 
+// The message windows as the window buttons and the backlog see them.
+// The frame type of windows that follow the system's (frame mode 0); the window commands set it.
+extern int SystemMsgWinFrameType;
+// Fills order with the windows in use from the front-most on; returns how many.
+int BuildMsgWinOrder(int (&order)[kMsgWinCount]);
+int MsgWinIsOpen(int window);
+// The window's rectangle on the screen: x, y, width, height.
+void MsgWinRect(int window, int (&rect)[4]);
+// 1 when the mouse is on the window's frame button id.
+int HitTestMsgWinButton(int window, int id);
+// The window's voice number, -1 none.
+int MsgWinKoeNumber(int window);
+// A button choice is shown and takes input.
+int IsSelBtnLive();
+// The window follows the mouse from the game position where its drag began.
+void StartMsgWinDrag(int window, int mouseX, int mouseY);
+// Every open window is drawn again.
+void InvalidateOpenMsgWins();
+// Every window shows the backlog entry at position (0: the windows' own message stores).
+void RedrawAllMsgWinText(int position);
+// The window backlog's and the full-screen backlog's entry counts, and whether the backlog
+// opens full screen; kept by the message store and the backlogs (not built yet: empty).
+struct MsgBkCountRecord {
+  int entries = 0;
+  int fsEntries = 0;
+  int fsMode = 0;
+};
+extern MsgBkCountRecord MsgBkCounts;
+// The voice of the window backlog's entry at position, -1 none.
+int MsgBkEntryKoe(int position);
+// The backlog's work record is prepared for browsing; its voice replay icons are emptied.
+void PrepareMsgBkWork();
+void ClearKoeReplayIcons();
+// The full-screen backlog: the collected page committed, the design set loaded, laid out, drawn.
+void CommitFsMsgBkPage();
+void LoadFsMsgBkSet(int set);
+void LayoutFsMsgBk();
+void RenderVisibleFsMsgBk();
+// The images of a frame (set, frame number): loaded, loading and freeing.
+int WakuImagesLoaded(int set, int frame);
+void LoadWakuImages(int set, int frame);
+void FreeWakuImages(int set, int frame);
+
 }  // namespace sf

@@ -1,0 +1,291 @@
+#include "interpreter/msg_key_wait.h"
+
+#include <gtest/gtest.h>
+
+#include "audio/sound_waits.h"
+#include "base/clocks.h"
+#include "base/debug_log.h"
+#include "base/key_state.h"
+#include "base/memory.h"
+#include "base/timers.h"
+#include "interpreter/far_call.h"
+#include "interpreter/proc_state.h"
+#include "interpreter/save_state_block.h"
+#include "interpreter/system_settings.h"
+#include "interpreter/waits.h"
+#include "sysmenu/system_settings.h"
+#include "text/msg_windows.h"
+
+namespace sf {
+namespace {
+
+constexpr int kSkipButton = 13;
+constexpr int kAutoButton = 14;
+
+class MsgKeyWaitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MemStartUp();
+    DebugMsgRingInit();
+    ClearSaveStateBlock(LiveStateBlock);
+    LiveStateBlock.procState.state = kProcEvent;
+    ResetAll();
+  }
+  void TearDown() override {
+    ResetAll();
+    ClearSaveStateBlock(LiveStateBlock);
+    DebugMsgRingFree();
+    MemReportLeaks();
+  }
+
+  static void ResetAll() {
+    for (KeyStateRecord& record : KeyState) record = KeyStateRecord{};
+    Input = InputState{};
+    PlayerSettings = {};
+    SkipSwitches = {};
+    Hover = {};
+    ButtonSets[0] = ButtonSets[1] = {};
+    AutoMode = {};
+    MsgBkBrowse = {};
+    MsgBkCounts = {};
+    ActiveWaitTimers = {};
+    AutoModeHold = AutoTimerRestart = KoeHoldFlag = KoeOnlyMark = 0;
+    SkipKeyWaits = MsgCharCount = MsgWinUiMode = MsgKeyPhase = 0;
+    SpecialCallActive = SpecialCallDeferred = SpecialCallPending = 0;
+  }
+
+  // A message key wait entered from EVENT now.
+  static void EnterKeyWait() {
+    PushCurrentProcState();
+    SetProcState(kProcMsgKeyWait, nullptr);
+  }
+  // The player's auto mode: 100 ms per character and 500 ms on top; the mouse has rested.
+  static void AutoModeOn() {
+    PlayerSettings.autoMode = 1;
+    PlayerSettings.autoCharTime = 100;
+    PlayerSettings.autoExtraTime = 500;
+    LiveStateBlock.sysComState[13] = 1;
+    AutoMode.lastMove = WaitClock - 1000;
+  }
+  // The text printer's start of a message of `chars` characters at the current clock.
+  static void MessageStarts(int chars) {
+    MsgCharCount = chars;
+    AutoMode.start = WaitClock;
+    AutoMode.textPartDone = 0;
+    AutoMode.messageStart = 1;
+  }
+  static void ReleaseDecide() {
+    KeyState[kKeyDecide].held = 0;
+    KeyState[kKeyDecide].releasedEdge = 1;
+    KeyState[kKeyDecide].releasedLatch = 1;
+  }
+  static void HoldDecide() {
+    KeyState[kKeyDecide] = KeyStateRecord{};
+    KeyState[kKeyDecide].held = 1;
+  }
+};
+
+TEST_F(MsgKeyWaitTest, LaterEndRulesOverrideEarlierOnes) {
+  struct Case {
+    bool timeOut, carried, voiceEnded, skip, click;
+    int reason;
+  };
+  const Case cases[] = {
+      {true, false, false, false, false, kKeyWaitByTimeOut},
+      {true, true, false, false, false, kKeyWaitByCarriedVoice},
+      {false, true, true, false, false, kKeyWaitByVoiceEnd},
+      {false, false, true, true, false, kKeyWaitBySkip},
+      {true, true, true, true, true, kKeyWaitByKey},
+      {false, false, false, false, false, kKeyWaitGoesOn},
+  };
+  for (const Case& c : cases) {
+    ResetAll();
+    WriteBlockInt(LiveStateBlock, 1552, c.timeOut ? 1 : 0);
+    WriteBlockInt(LiveStateBlock, 1556, 1000);
+    ActiveWaitTimers.timers[kMessageKeyLimitTimer] = {WaitClock - 1000, 1000, 0};
+    AutoMode.carriedVoice = c.carried ? 1 : 0;
+    KoeOnlyMark = c.voiceEnded ? 1 : 0;
+    SkipKeyWaits = c.skip ? 1 : 0;
+    if (c.click) ReleaseDecide();
+    EXPECT_EQ(TestMsgKeyWaitEnd(), c.reason) << c.reason;
+  }
+}
+
+TEST_F(MsgKeyWaitTest, ATimeOutBelow60000MsIsAppliedAndLongerOnesAreNot) {
+  WriteBlockInt(LiveStateBlock, 1552, 1);
+  WriteBlockInt(LiveStateBlock, 1556, 1);
+  for (int target : {59999, 60000}) {
+    ActiveWaitTimers.timers[kMessageKeyLimitTimer] = {WaitClock, target, 0};
+    WaitClock += target - 1;
+    EXPECT_EQ(TestMsgKeyWaitEnd(), kKeyWaitGoesOn) << target;
+    WaitClock += 1;
+    EXPECT_EQ(TestMsgKeyWaitEnd(), target == 59999 ? kKeyWaitByTimeOut : kKeyWaitGoesOn) << target;
+  }
+}
+
+TEST_F(MsgKeyWaitTest, AutoModeWaitsForTheTextAndThenTheExtraTime) {
+  struct Case {
+    int chars;
+    int firstFrameAfter;  // ms from the first character to the first frame of the wait
+    int endsAfter;        // ms from the first character
+  };
+  const Case cases[] = {
+      {3, 0, 700 + 500},    // three characters count as seven
+      {12, 0, 1200 + 500},  // longer text counts as it is
+      {3, 900, 900 + 500},  // text that took longer than its reading time: extra time only
+      {0, 0, 500},          // no text: extra time only
+  };
+  for (const Case& c : cases) {
+    ResetAll();
+    AutoModeOn();
+    const int t0 = WaitClock;
+    MessageStarts(c.chars);
+    WaitClock = t0 + c.firstFrameAfter;
+    EXPECT_EQ(TestMsgKeyWaitEnd(), kKeyWaitGoesOn) << c.chars << " " << c.firstFrameAfter;
+    WaitClock = t0 + c.endsAfter - 1;
+    EXPECT_EQ(TestMsgKeyWaitEnd(), kKeyWaitGoesOn) << c.chars << " " << c.firstFrameAfter;
+    WaitClock = t0 + c.endsAfter;
+    EXPECT_EQ(TestMsgKeyWaitEnd(), kKeyWaitByAutoMode) << c.chars << " " << c.firstFrameAfter;
+  }
+}
+
+TEST_F(MsgKeyWaitTest, AutoModeWaitsForTheMouseToRestAndNoButtonHeld) {
+  AutoModeOn();
+  MessageStarts(0);
+  TestMsgKeyWaitEnd();
+  WaitClock += 500;
+  Input.gameMouseX = 10;  // moved: 700 ms of rest from here
+  EXPECT_EQ(TestMsgKeyWaitEnd(), kKeyWaitGoesOn);
+  WaitClock += 699;
+  EXPECT_EQ(TestMsgKeyWaitEnd(), kKeyWaitGoesOn);
+  WaitClock += 1;
+  Input.leftHeld = 1;
+  EXPECT_EQ(TestMsgKeyWaitEnd(), kKeyWaitGoesOn);
+  Input.leftHeld = 0;
+  EXPECT_EQ(TestMsgKeyWaitEnd(), kKeyWaitByAutoMode);
+  // A voice still holding, or the hold of the scenario, keeps the wait.
+  KoeHoldFlag = 1;
+  EXPECT_EQ(TestMsgKeyWaitEnd(), kKeyWaitGoesOn);
+}
+
+TEST_F(MsgKeyWaitTest, AClickHeldOverAButtonKeepsTheWait) {
+  EnterKeyWait();
+  AutoModeOn();
+  MessageStarts(0);
+  StepMsgKeyWait();
+  WaitClock += 1000;
+  Hover = {kHoverFrameBtn, 2, 0};
+  HoldDecide();
+  StepMsgKeyWait();
+  EXPECT_EQ(CurrentProcState(), kProcMsgKeyWait);
+  KeyState[kKeyDecide].held = 0;
+  StepMsgKeyWait();
+  EXPECT_EQ(CurrentProcState(), kProcEvent);
+}
+
+TEST_F(MsgKeyWaitTest, AButtonActsOnlyOnAReleaseOverTheIdItsPressBeganOn) {
+  struct Case {
+    int pressOn;  // hovered id in the press frame, -1 none
+    int releaseOn;
+    int toggled;
+  };
+  for (const Case& c : {Case{kSkipButton, -1, 0}, Case{-1, kSkipButton, 0},
+                        Case{kAutoButton, kSkipButton, 0}, Case{kSkipButton, kSkipButton, 1}}) {
+    ResetAll();
+    auto hover = [](int id) {
+      Hover = id < 0 ? HoverRecord{} : HoverRecord{kHoverFrameBtn, id, 0};
+    };
+    hover(c.pressOn);
+    HoldDecide();
+    PollWaitInput(0);
+    hover(c.releaseOn);
+    ReleaseDecide();
+    const int taken = PollWaitInput(0);
+    EXPECT_EQ(SkipSwitches.readSkipMode, c.toggled) << c.pressOn << " -> " << c.releaseOn;
+    EXPECT_EQ(taken, c.toggled ? kPollSkipToggled : kPollTookNothing);
+    EXPECT_EQ(PlayerSettings.autoMode, 0);
+  }
+}
+
+TEST_F(MsgKeyWaitTest, ThePollTakesNothingDuringASpecialCall) {
+  SpecialCallActive = 1;
+  Hover = {kHoverFrameBtn, kAutoButton, 0};
+  HoldDecide();
+  PollWaitInput(1);
+  ReleaseDecide();
+  EXPECT_EQ(PollWaitInput(1), kPollTookNothing);
+  EXPECT_EQ(PlayerSettings.autoMode, 0);
+  SpecialCallActive = 0;
+}
+
+TEST_F(MsgKeyWaitTest, HiddenWindowsComeBackOnARelease) {
+  EnterMsgWinErase();
+  EXPECT_EQ(CurrentProcState(), kProcMessWindErase);
+  EXPECT_EQ(MsgWinsHidden, 1);
+  EXPECT_EQ(MsgWinUiMode, 1);
+  KeyState[kKeySpace].held = 1;
+  StepMsgWinErase();
+  EXPECT_EQ(CurrentProcState(), kProcMessWindErase);
+  KeyState[kKeySpace].held = 0;
+  KeyState[kKeySpace].releasedEdge = 1;
+  StepMsgWinErase();
+  EXPECT_EQ(CurrentProcState(), kProcEvent);
+  EXPECT_EQ(MsgWinsHidden, 0);
+  EXPECT_EQ(MsgWinUiMode, 0);
+  EXPECT_EQ(Input.keyFullResetRequest, 1);
+}
+
+TEST_F(MsgKeyWaitTest, TheBacklogOpensAtTheNewestPageAndPagesUpTo999) {
+  WriteBlockInt(LiveStateBlock, 1572, 1);
+  // With nothing stored Page Up only resets the keys.
+  KeyState[kKeyPageUp].releasedEdge = 1;
+  EXPECT_EQ(PollWaitInput(1), kPollTookNothing);
+  EXPECT_EQ(CurrentProcState(), kProcEvent);
+  EXPECT_EQ(Input.keyFullResetRequest, 1);
+
+  struct Case {
+    int entries;
+    int lastPosition;
+  };
+  for (const Case& c : {Case{3, 3}, Case{1500, kMsgBkMaxPosition}}) {
+    ResetAll();
+    LiveStateBlock.procStack.count = 0;
+    LiveStateBlock.procState.state = kProcEvent;
+    MsgBkCounts.entries = c.entries;
+    KeyState[kKeyPageUp].releasedEdge = 1;
+    EXPECT_EQ(PollWaitInput(1), kPollBacklogOpened);
+    EXPECT_EQ(CurrentProcState(), kProcMessWindMsgBk);
+    EXPECT_EQ(MsgBkBrowse.position, 1);
+    KeyState[kKeyPageUp].releasedEdge = 0;
+    KeyState[kKeyPageUp].pressedEdge = 1;
+    for (int i = 0; i < 1200; ++i) StepMsgBkWindow();
+    EXPECT_EQ(MsgBkBrowse.position, c.lastPosition) << c.entries;
+    // Page Down pages back; Escape closes.
+    KeyState[kKeyPageUp].pressedEdge = 0;
+    KeyState[kKeyPageDown].pressedEdge = 1;
+    StepMsgBkWindow();
+    EXPECT_EQ(MsgBkBrowse.position, c.lastPosition - 1);
+    KeyState[kKeyPageDown].pressedEdge = 0;
+    KeyState[kKeyCancel].releasedEdge = 1;
+    StepMsgBkWindow();
+    EXPECT_EQ(CurrentProcState(), kProcEvent);
+    EXPECT_EQ(MsgBkBrowse.position, 0);
+    EXPECT_EQ(MsgWinUiMode, 0);
+  }
+}
+
+TEST_F(MsgKeyWaitTest, TheSkipButtonShowsWhetherSkippingWouldAct) {
+  EXPECT_EQ(IsMsgWinBtnUsable(kSkipButton, 0), 2);  // unread text under the read-only rule
+  LiveStateBlock.currentTextReadState = 2;
+  EXPECT_EQ(IsMsgWinBtnUsable(kSkipButton, 0), 1);
+  SkipSwitches.readSkipForbidden = 1;
+  EXPECT_EQ(IsMsgWinBtnUsable(kSkipButton, 0), 0);
+  // The newer-page button only inside the backlog, and not on the newest page.
+  EXPECT_EQ(IsMsgWinBtnUsable(4, 0), 0);
+  LiveStateBlock.procState.state = kProcMessWindMsgBk;
+  MsgBkBrowse.position = 2;
+  EXPECT_EQ(IsMsgWinBtnUsable(4, 0), 1);
+}
+
+}  // namespace
+}  // namespace sf
