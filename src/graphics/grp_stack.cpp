@@ -71,6 +71,7 @@ const char kUnknownOpcodeText[] =
     "\x96\xA2\x8F\x88\x97\x9D\x82\xCC\x83\x4F\x83\x89\x83\x74\x83\x42\x83\x62\x83\x4E\x83\x52"
     "\x83\x7D\x83\x93\x83\x68\x82\xC5\x82\xB7\x81\x42";
 const char kUnknownOpcodeCaption[] = "GRPSTACK";
+constexpr int kGrpKeepOpcode = 10;
 
 // A loaded stack may hold anything: the count and the mark are kept inside the stack.
 void ClampCountAndMark() {
@@ -146,7 +147,7 @@ struct ReplayRow {
   ReplayForm form;
 };
 constexpr ReplayRow kReplayRows[] = {
-    {0, 0, ReplayForm::kNop},           {10, 10, ReplayForm::kKeep},
+    {0, 0, ReplayForm::kNop},           {kGrpKeepOpcode, kGrpKeepOpcode, ReplayForm::kKeep},
     {15, 15, ReplayForm::kBankAlloc},   {16, 16, ReplayForm::kBankFree},
     {17, 17, ReplayForm::kBankBank},    {20, 20, ReplayForm::kMaskLoad},
     {21, 21, ReplayForm::kMaskCopy},    {30, 30, ReplayForm::kText},
@@ -504,6 +505,33 @@ int GrpCoversWholeScreen(int x1, int y1, int x2, int y2, int alpha, int dx, int 
                  dy + height >= Gameexe.early.screenHeight
              ? 1
              : 0;
+}
+
+GrpStackEntry GrpStackEntryFor(int opcode) {
+  GrpStackEntry e{};
+  e.opcode = opcode;
+  e.maskSlot = -1;
+  e.maskShift = 8;
+  e.alpha = 255;
+  return e;
+}
+
+void GrpStackPushDrawing(const GrpStackEntry& entry, int x1, int y1, int x2, int y2, int alpha,
+                         int dx, int dy) {
+  if (GrpCoversWholeScreen(x1, y1, x2, y2, alpha, dx, dy) != 0) GrpStackInit(1);
+  GrpStackPush(entry);
+}
+
+void GrpStackKeep() {
+  GrpStackEngine.bankCopy(kBankScreen, kBankGrpKeep);
+  GrpStackPush(GrpStackEntryFor(kGrpKeepOpcode));
+  GrpKeepMark = GrpStackCount;
+}
+
+void GrpStackRecallKept() {
+  if (GrpKeepMark < 0) return;
+  GrpStackEngine.bankCopy(kBankGrpKeep, kBankScreenCopy);
+  GrpStackTruncate(GrpKeepMark);
 }
 
 void GrpStackReplay() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -360,6 +361,35 @@ TEST_F(GrpStackTest, ThumbnailComesFromTheFirstLoadingEntryOnly) {
   EXPECT_EQ(GrpStackFindThumbnail(), nullptr);  // 38 X's never equal 64 X's
   GrpStackEntries[0].text1[0] = '\0';
   EXPECT_EQ(GrpStackFindThumbnail(), nullptr);
+}
+
+TEST_F(GrpStackTest, CommandsRecordThroughThePushRules) {
+  const GrpStackEntry fresh = GrpStackEntryFor(201);
+  EXPECT_EQ(fresh.maskSlot, -1);
+  EXPECT_EQ(fresh.maskShift, 8);
+  EXPECT_EQ(fresh.alpha, 255);
+  EXPECT_EQ(fresh.srcBank, 0);
+
+  GrpStackPushDrawing(Entry(100), 0, 0, 99, 99, 255, 0, 0);
+  GrpStackKeep();
+  EXPECT_EQ(GrpStackCount, 2);
+  EXPECT_EQ(GrpKeepMark, 2);
+  EXPECT_EQ(GrpStackEntries[1].opcode, 10);
+  GrpStackPushDrawing(Entry(100), 0, 0, 99, 99, 128, 0, 0);
+  GrpStackPushDrawing(Entry(201), 0, 0, 99, 99, 255, 0, 0);
+  Calls.clear();
+  GrpStackRecallKept();
+  EXPECT_EQ(GrpStackCount, 2);
+  EXPECT_NE(std::find(Calls.begin(), Calls.end(), "BankCopy 32 1"), Calls.end());
+
+  // A whole opaque screen leaves only itself on the stack.
+  GrpStackPushDrawing(Entry(100), 0, 0, 639, 479, 255, 0, 0);
+  EXPECT_EQ(GrpStackCount, 1);
+  EXPECT_EQ(GrpKeepMark, -1);
+  Calls.clear();
+  GrpStackRecallKept();  // no kept screen: nothing
+  EXPECT_EQ(GrpStackCount, 1);
+  EXPECT_TRUE(Calls.empty());
 }
 
 TEST_F(GrpStackTest, ExCallSetsTheStackAsideAndPutsItBack) {
