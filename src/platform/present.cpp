@@ -9,11 +9,6 @@ namespace sf::platform {
 
 namespace {
 
-bool FrameIsValid(const FrameView& frame) {
-  return frame.pixels != nullptr && frame.width > 0 && frame.height > 0 &&
-         frame.pitch >= frame.width * 4;
-}
-
 // Moves one side of the target by the share of the source that was cut away on that side.
 int CutShare(std::int64_t cut, std::int64_t sourceSize, std::int64_t targetSize) {
   return static_cast<int>(cut * targetSize / sourceSize);
@@ -35,23 +30,42 @@ bool PresentFrameAt(const FrameView& frame, std::span<const Rect> dirty, const R
   if (!FrameIsValid(frame)) return false;
   VideoBackend& video = ActiveVideo();
   if (!video.WindowExists()) return false;
-  const Rect cut = ClipToFrame(source, frame.width, frame.height);
-  if (cut.Empty() || target.Empty()) return video.Present(frame, dirty, {}, {});
+  Rect cut, placed;
+  FitSourceToFrame(frame.width, frame.height, source, target, &cut, &placed);
+  return video.Present(frame, dirty, cut, placed);
+}
+
+bool FitSourceToFrame(int width, int height, const Rect& source, const Rect& target, Rect* cut,
+                      Rect* placed) {
+  *cut = ClipToFrame(source, width, height);
+  *placed = {};
+  if (cut->Empty() || target.Empty()) {
+    *cut = {};
+    return false;
+  }
   const std::int64_t sourceRight = std::int64_t{source.x} + source.width;
   const std::int64_t sourceBottom = std::int64_t{source.y} + source.height;
   const std::int64_t targetRight =
       std::int64_t{target.x} + target.width -
-      CutShare(sourceRight - (cut.x + cut.width), source.width, target.width);
+      CutShare(sourceRight - (cut->x + cut->width), source.width, target.width);
   const std::int64_t targetBottom =
       std::int64_t{target.y} + target.height -
-      CutShare(sourceBottom - (cut.y + cut.height), source.height, target.height);
-  Rect placed;
-  placed.x = target.x + CutShare(cut.x - source.x, source.width, target.width);
-  placed.y = target.y + CutShare(cut.y - source.y, source.height, target.height);
-  placed.width = static_cast<int>(std::max<std::int64_t>(targetRight - placed.x, 0));
-  placed.height = static_cast<int>(std::max<std::int64_t>(targetBottom - placed.y, 0));
-  if (placed.Empty()) return video.Present(frame, dirty, {}, {});
-  return video.Present(frame, dirty, cut, placed);
+      CutShare(sourceBottom - (cut->y + cut->height), source.height, target.height);
+  placed->x = target.x + CutShare(cut->x - source.x, source.width, target.width);
+  placed->y = target.y + CutShare(cut->y - source.y, source.height, target.height);
+  placed->width = static_cast<int>(std::max<std::int64_t>(targetRight - placed->x, 0));
+  placed->height = static_cast<int>(std::max<std::int64_t>(targetBottom - placed->y, 0));
+  if (placed->Empty()) {
+    *cut = {};
+    *placed = {};
+    return false;
+  }
+  return true;
+}
+
+bool FrameIsValid(const FrameView& frame) {
+  return frame.pixels != nullptr && frame.width > 0 && frame.height > 0 &&
+         frame.pitch >= frame.width * 4;
 }
 
 Rect LetterboxRect(int clientW, int clientH, int frameW, int frameH) {

@@ -44,6 +44,15 @@ bool PresentFrameAt(const FrameView& frame, std::span<const Rect> dirty, const R
 // size is not positive.
 Rect LetterboxRect(int clientW, int clientH, int frameW, int frameH);
 
+// The part of a frame of width x height that a source rectangle shows and where it lands: the
+// source is cut to the frame and the target loses the same share on each side. False (both
+// empty) when nothing of the source lies in the frame or the target is empty.
+bool FitSourceToFrame(int width, int height, const Rect& source, const Rect& target, Rect* cut,
+                      Rect* placed);
+
+// True when the frame has pixels, a positive size and rows at least width * 4 bytes apart.
+bool FrameIsValid(const FrameView& frame);
+
 // `rect` cut to the frame bounds (0, 0, width, height); empty when nothing is left.
 Rect ClipToFrame(const Rect& rect, int width, int height);
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/events.h"
+#include "platform/gpu_present.h"
 #include "platform/input.h"
 #include "platform/present.h"
 #include "platform/ui.h"
@@ -43,6 +44,13 @@ class VideoBackend {
   // target (client coordinates, source within the frame); the rest of the client area is black.
   virtual bool Present(const FrameView& frame, std::span<const Rect> dirty, const Rect& source,
                        const Rect& target) = 0;
+
+  // The GPU presenter of gpu_present.h; the record's source and target arrive cut to the frame.
+  virtual bool GpuCreate(int width, int height, std::string* error) = 0;
+  virtual int GpuDraw(const GpuDrawRecord& record, GpuFilter filter) = 0;
+  virtual int GpuPresent() = 0;
+  virtual void GpuFree() = 0;
+  virtual bool ReadBackClient(std::vector<std::uint8_t>* pixels, int* width, int* height) = 0;
 
   // The answer, or nothing when the box could not be shown (*error then says why).
   virtual std::optional<MessageBoxAnswer> MessageBox(MessageBoxOwner owner,

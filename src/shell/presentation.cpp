@@ -14,6 +14,7 @@
 #include "interpreter/save_state_block.h"
 #include "platform/present.h"
 #include "platform/window.h"
+#include "shell/gpu_drawing.h"
 #include "shell/startup_init.h"
 #include "shell/window_mode.h"
 #include "sysmenu/edit_box.h"
@@ -43,7 +44,9 @@ struct PaintState {
 };
 PaintState paint;
 
-void Invalidate(const ClientRect& rect) {
+}  // namespace
+
+void InvalidateClient(const ClientRect& rect) {
   if (!paint.pending) {
     paint.bounds = rect;
     paint.pending = true;
@@ -55,6 +58,16 @@ void Invalidate(const ClientRect& rect) {
   paint.bounds.bottom = std::max(paint.bounds.bottom, rect.bottom);
 }
 
+platform::Rect RedrawRectToFrame(const RedrawRect& rect) {
+  const std::int64_t x1 = std::min(rect.x1, rect.x2), x2 = std::max(rect.x1, rect.x2);
+  const std::int64_t y1 = std::min(rect.y1, rect.y2), y2 = std::max(rect.y1, rect.y2);
+  return {static_cast<int>(x1), static_cast<int>(y1),
+          static_cast<int>(std::min<std::int64_t>(x2 - x1 + 1, INT32_MAX)),
+          static_cast<int>(std::min<std::int64_t>(y2 - y1 + 1, INT32_MAX))};
+}
+
+namespace {
+
 void NoteUpload(const RedrawRect& rect) {
   if (paint.uploadWhole) return;
   if (paint.uploads.capacity() < kUploadLimit) paint.uploads.reserve(kUploadLimit);
@@ -62,11 +75,7 @@ void NoteUpload(const RedrawRect& rect) {
     paint.uploadWhole = true;
     return;
   }
-  const std::int64_t x1 = std::min(rect.x1, rect.x2), x2 = std::max(rect.x1, rect.x2);
-  const std::int64_t y1 = std::min(rect.y1, rect.y2), y2 = std::max(rect.y1, rect.y2);
-  paint.uploads.push_back({static_cast<int>(x1), static_cast<int>(y1),
-                           static_cast<int>(std::min<std::int64_t>(x2 - x1 + 1, INT32_MAX)),
-                           static_cast<int>(std::min<std::int64_t>(y2 - y1 + 1, INT32_MAX))});
+  paint.uploads.push_back(RedrawRectToFrame(rect));
 }
 
 int Scale(std::int64_t value, std::int64_t numerator, std::int64_t denominator) {
@@ -125,22 +134,22 @@ void PictureSize(int fit, int* width, int* height) {
   }
 }
 
-platform::FrameView PresentedFrame() {
-  return {PresentedBuffer, Display.screenWidth, Display.screenHeight, Display.screenWidth * 4};
-}
-
 // Hands the picture and what changed in it since the last paint to the platform.
-void Present(const platform::Rect& source, const platform::Rect& target) {
+void Present(const PicturePlacement& placement) {
   const platform::FrameView frame = PresentedFrame();
   const platform::Rect whole{0, 0, frame.width, frame.height};
   if (paint.uploadWhole) {
-    platform::PresentFrameAt(frame, {&whole, 1}, source, target);
+    platform::PresentFrameAt(frame, {&whole, 1}, placement.source, placement.target);
   } else {
-    platform::PresentFrameAt(frame, paint.uploads, source, target);
+    platform::PresentFrameAt(frame, paint.uploads, placement.source, placement.target);
   }
 }
 
 }  // namespace
+
+platform::FrameView PresentedFrame() {
+  return {PresentedBuffer, Display.screenWidth, Display.screenHeight, Display.screenWidth * 4};
+}
 
 void PlacePicture() {
   Presentation.pictureUnscaled = 0;
@@ -225,27 +234,31 @@ ClientRect RedrawRectToClient(const RedrawRect& rect) {
 }
 
 void RedrawIfNeeded() {
-  switch (GetRedrawKind(RedrawRectList)) {
-    case 3:
-      FrameRenderedFlag = 1;
-      Invalidate({Presentation.pictureLeft, Presentation.pictureTop, Presentation.pictureRight + 1,
-                  Presentation.pictureBottom + 1});
-      paint.uploadWhole = true;
-      break;
-    case 4:
-      FrameRenderedFlag = 1;
-      Invalidate({0, 0, Display.clientWidth, Display.clientHeight});
-      Presentation.wholeRedraw = 0;
-      paint.uploadWhole = true;
-      break;
-    case 2:
-      for (int i = 0; i < RedrawRectList.count; ++i) {
-        Invalidate(RedrawRectToClient(RedrawRectList.Items()[i]));
-        NoteUpload(RedrawRectList.Items()[i]);
-      }
-      break;
-    default:
-      break;
+  if (Display.d3dDrawing != 0) {
+    D3dDrawFrame();
+  } else {
+    switch (GetRedrawKind(RedrawRectList)) {
+      case 3:
+        FrameRenderedFlag = 1;
+        InvalidateClient({Presentation.pictureLeft, Presentation.pictureTop,
+                          Presentation.pictureRight + 1, Presentation.pictureBottom + 1});
+        paint.uploadWhole = true;
+        break;
+      case 4:
+        FrameRenderedFlag = 1;
+        InvalidateClient({0, 0, Display.clientWidth, Display.clientHeight});
+        Presentation.wholeRedraw = 0;
+        paint.uploadWhole = true;
+        break;
+      case 2:
+        for (int i = 0; i < RedrawRectList.count; ++i) {
+          InvalidateClient(RedrawRectToClient(RedrawRectList.Items()[i]));
+          NoteUpload(RedrawRectList.Items()[i]);
+        }
+        break;
+      default:
+        break;
+    }
   }
   Presentation.previousShakeX = Presentation.shakeX;
   Presentation.previousShakeY = Presentation.shakeY;
@@ -258,37 +271,38 @@ bool PaintPending() { return paint.pending; }
 ClientRect PaintBounds() { return paint.bounds; }
 
 void PaintMainWindow() {
-  if (Display.clientWidth > 0 && Display.clientHeight > 0 && Display.screenWidth > 0 &&
-      Display.screenHeight > 0 && PresentedBuffer != nullptr) {
-    if (Presentation.zoom != 0) {
-      PresentZoomed();
-    } else if (Presentation.pictureUnscaled != 0) {
-      PresentUnscaled();
-    } else {
-      PresentScaled();
-    }
+  if (Display.d3dDrawing != 0) {
+    D3dPresent();
+  } else if (Display.clientWidth > 0 && Display.clientHeight > 0 && Display.screenWidth > 0 &&
+             Display.screenHeight > 0 && PresentedBuffer != nullptr) {
+    Present(CurrentPlacement());
   }
   paint.pending = false;
   paint.uploadWhole = false;
   paint.uploads.clear();
 }
 
-void PresentUnscaled() {
-  Present({0, 0, Display.screenWidth, Display.screenHeight},
+PicturePlacement CurrentPlacement() {
+  if (Presentation.zoom != 0) return ZoomedPlacement();
+  return Presentation.pictureUnscaled != 0 ? UnscaledPlacement() : ScaledPlacement();
+}
+
+PicturePlacement UnscaledPlacement() {
+  return {{0, 0, Display.screenWidth, Display.screenHeight},
           {Presentation.pictureLeft + Presentation.shakeX,
            Presentation.pictureTop - Presentation.menuBarCut + Presentation.shakeY,
-           Display.screenWidth, Display.screenHeight});
+           Display.screenWidth, Display.screenHeight}};
 }
 
-void PresentScaled() {
+PicturePlacement ScaledPlacement() {
   const int dx = Scale(Presentation.pictureWidth, Presentation.shakeX, Display.screenWidth);
   const int dy = Scale(Presentation.pictureHeight, Presentation.shakeY, Display.screenHeight);
-  Present({0, 0, Display.screenWidth, Display.screenHeight},
+  return {{0, 0, Display.screenWidth, Display.screenHeight},
           {Presentation.pictureLeft + dx, Presentation.pictureTop - Presentation.menuBarCut + dy,
-           Presentation.pictureWidth, Presentation.pictureHeight});
+           Presentation.pictureWidth, Presentation.pictureHeight}};
 }
 
-void PresentZoomed() {
+PicturePlacement ZoomedPlacement() {
   const std::int64_t sw = Display.screenWidth, sh = Display.screenHeight;
   // The zoom centre's row counted from the bottom, as the source rectangle is measured.
   const std::int64_t cx = Presentation.zoomCentreX, cy = (sh - 1) - Presentation.zoomCentreY;
@@ -300,8 +314,7 @@ void PresentZoomed() {
     width = k * (sw - 1 - cx) / 255 + k * cx / 255 + 1;
     height = k * (sh - 1 - cy) / 255 + k * cy / 255 + 1;
   } else if (-Presentation.zoom >= 255) {
-    Present({}, {});
-    return;
+    return {};
   } else {
     const std::int64_t k = 255 + Presentation.zoom;
     x0 = cx - 255 * cx / k - Presentation.shakeX;
@@ -309,15 +322,12 @@ void PresentZoomed() {
     width = 255 * (sw - 1 - cx) / k + 255 * cx / k + 1;
     height = 255 * (sh - 1 - cy) / k + 255 * cy / k + 1;
   }
-  if (width <= 0 || height <= 0) {
-    Present({}, {});
-    return;
-  }
+  if (width <= 0 || height <= 0) return {};
   // The frame's rows run top-down: the source's lower edge y0 becomes its top row.
-  const platform::Rect source{static_cast<int>(x0), static_cast<int>(sh - y0 - height),
-                              static_cast<int>(width), static_cast<int>(height)};
-  Present(source, {Presentation.pictureLeft, Presentation.pictureTop - Presentation.menuBarCut,
-                   Presentation.pictureWidth, Presentation.pictureHeight});
+  return {{static_cast<int>(x0), static_cast<int>(sh - y0 - height), static_cast<int>(width),
+           static_cast<int>(height)},
+          {Presentation.pictureLeft, Presentation.pictureTop - Presentation.menuBarCut,
+           Presentation.pictureWidth, Presentation.pictureHeight}};
 }
 
 void UpdateWindowTitle() {

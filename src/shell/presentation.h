@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "graphics/redraw_map.h"
+#include "platform/present.h"
 #include "render/render_frame.h"
 
 namespace sf {
@@ -60,12 +61,30 @@ ClientRect RedrawRectToClient(const RedrawRect& rect);
 bool PaintPending();
 ClientRect PaintBounds();
 
+// Marks part of the client area for the next paint.
+void InvalidateClient(const ClientRect& rect);
+
+// The frame rectangle (left, top, width, height) of a changed screen rectangle.
+platform::Rect RedrawRectToFrame(const RedrawRect& rect);
+
+// The picture that is painted: the presented pixels at the screen size.
+platform::FrameView PresentedFrame();
+
 // Paints the picture into the client area: what was marked since the last paint is taken
-// from the presented pixels. Nothing happens without a client area, a screen or pixels.
+// from the presented pixels. Nothing happens without a client area, a screen or pixels. While
+// the GPU presenter draws, it presents instead.
 void PaintMainWindow();
-void PresentUnscaled();
-void PresentScaled();
-void PresentZoomed();
+
+// The part of the picture that is shown and where in the client area: 1:1, scaled, or zoomed
+// about the zoom centre, each moved by the screen shake. Empty when nothing is shown.
+struct PicturePlacement {
+  platform::Rect source;
+  platform::Rect target;
+};
+PicturePlacement CurrentPlacement();
+PicturePlacement UnscaledPlacement();
+PicturePlacement ScaledPlacement();
+PicturePlacement ZoomedPlacement();
 
 // Sets the main window's title from the caption, the game's subtitle and, in debug mode, the
 // interpreter's position.

@@ -15,7 +15,6 @@
 #include "debugger/debug_window.h"
 #include "debugger/flag_ini.h"
 #include "graphics/file_set.h"
-#include "graphics/graphics_resources.h"
 #include "graphics/redraw_map.h"
 #include "graphics/tone_curve.h"
 #include "interpreter/alloc_banks.h"

@@ -11,6 +11,7 @@
 #include "shell/devices.h"
 #include "shell/first_frame.h"
 #include "shell/frame_driver.h"
+#include "shell/gpu_drawing.h"
 #include "shell/presentation.h"
 #include "text/msg_windows.h"
 
@@ -84,6 +85,7 @@ void GameStep() {
 }  // namespace
 
 void SystemFrameStep() {
+  SetUpD3dDrawing();
   if (GameStarted == 0) {
     StartGameFirstFrame();
     GameStarted = 1;

@@ -28,6 +28,8 @@ struct State {
   std::vector<int> capturePolls;
   std::vector<RecordedMessageBox> boxes;
   std::deque<std::optional<MessageBoxAnswer>> answers;
+  GpuRecord gpu;
+  std::string gpuCreateFailure;
 };
 
 State state;
@@ -102,7 +104,10 @@ class Video final : public VideoBackend {
     state.windowedSize = {width, height};
     return true;
   }
-  void DestroyWindow() override { state.window = WindowRecord{}; }
+  void DestroyWindow() override {
+    GpuFree();
+    state.window = WindowRecord{};
+  }
   bool WindowExists() const override { return state.window.exists; }
   void ShowWindow(bool show) override {
     if (!state.window.exists) return;
@@ -187,6 +192,56 @@ class Video final : public VideoBackend {
     CaptureIfWanted();
     return true;
   }
+
+  bool GpuCreate(int width, int height, std::string* error) override {
+    ++state.gpu.createCount;
+    if (!state.gpuCreateFailure.empty()) {
+      *error = state.gpuCreateFailure;
+      return false;
+    }
+    state.gpu.created = true;
+    state.gpu.lost = false;
+    state.gpu.width = width;
+    state.gpu.height = height;
+    state.gpu.uploads.clear();
+    return true;
+  }
+
+  int GpuDraw(const GpuDrawRecord& record, GpuFilter filter) override {
+    GpuRecord& gpu = state.gpu;
+    if (!gpu.created) return kGpuOk;
+    ++gpu.drawCount;
+    const int result = gpu.lost ? kGpuDeviceRestored : kGpuOk;
+    gpu.uploads.clear();
+    const FrameView& frame = record.frame;
+    if (record.wholeFrame || gpu.lost) {
+      gpu.uploads.push_back({0, 0, frame.width, frame.height});
+    } else {
+      for (const Rect& rect : record.dirty) {
+        Rect clipped = ClipToFrame(rect, frame.width, frame.height);
+        if (!clipped.Empty()) gpu.uploads.push_back(clipped);
+      }
+    }
+    gpu.lost = false;
+    gpu.source = record.source;
+    gpu.target = record.target;
+    gpu.filter = filter;
+    return result;
+  }
+
+  int GpuPresent() override {
+    if (!state.gpu.created) return kGpuOk;
+    ++state.gpu.presentCount;
+    return state.gpu.lost ? kGpuDeviceLost : kGpuOk;
+  }
+
+  void GpuFree() override {
+    if (!state.gpu.created) return;
+    ++state.gpu.freeCount;
+    state.gpu.created = false;
+  }
+
+  bool ReadBackClient(std::vector<std::uint8_t>*, int*, int*) override { return false; }
 
   std::optional<MessageBoxAnswer> MessageBox(MessageBoxOwner owner, std::string_view textSjis,
                                              std::string_view captionSjis, MessageBoxKind kind,
@@ -372,6 +427,14 @@ void QueueMessageBoxAnswer(MessageBoxAnswer answer) { state.answers.push_back(an
 void QueueMessageBoxFailure() { state.answers.push_back(std::nullopt); }
 
 void SetDesktopSize(int width, int height) { state.desktop = {width, height}; }
+
+const GpuRecord& Gpu() { return state.gpu; }
+
+void FailGpuCreate(const std::string& reason) { state.gpuCreateFailure = reason; }
+
+void LoseGpuDevice() {
+  if (state.gpu.created) state.gpu.lost = true;
+}
 
 void Reset() { state = State{}; }
 

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/gpu_present.h"
 #include "platform/present.h"
 #include "platform/ui.h"
 
@@ -59,6 +60,28 @@ struct StoredFrame {
 
 const StoredFrame& LastFrame();
 FrameView LastFrameView();
+
+// The recording GPU presenter: what the engine asked of it. Created, drawn and presented only
+// while the test lets creation succeed; a lost device is simulated by LoseGpuDevice.
+struct GpuRecord {
+  int createCount = 0;
+  bool created = false;
+  int width = 0;  // the frame size it was made for
+  int height = 0;
+  int drawCount = 0;
+  int presentCount = 0;
+  int freeCount = 0;
+  bool lost = false;
+  std::vector<Rect> uploads;  // the rectangles the last draw took from the frame
+  Rect source;                // the placement of the last draw
+  Rect target;
+  GpuFilter filter = GpuFilter::kNearest;
+};
+const GpuRecord& Gpu();
+// Makes every GpuPresenterCreate fail with this reason; an empty text lets it succeed again.
+void FailGpuCreate(const std::string& reason);
+// Resets the device: the next present reports it lost, the next draw restores it.
+void LoseGpuDevice();
 
 struct ScriptedEvent {
   int poll = 0;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/input.h"
 #include "platform/sdl/sdl_keys.h"
@@ -37,6 +38,7 @@ class Video final : public VideoBackend {
   }
 
   void DestroyWindow() override {
+    GpuFree();
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -128,17 +130,89 @@ class Video final : public VideoBackend {
   bool Present(const FrameView& frame, std::span<const Rect> dirty, const Rect& source,
                const Rect& target) override {
     if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height) {
-      if (!MakeTexture(frame.width, frame.height)) return false;
-      Upload(frame, {0, 0, frame.width, frame.height});
-    } else {
-      for (const Rect& rect : dirty) {
-        Rect clipped = ClipToFrame(rect, frame.width, frame.height);
-        if (!clipped.Empty()) Upload(frame, clipped);
+      if (!MakeTexture(&texture_, frame.width, frame.height)) {
+        textureWidth_ = textureHeight_ = 0;
+        return false;
       }
+      textureWidth_ = frame.width;
+      textureHeight_ = frame.height;
+      Upload(texture_, frame, {0, 0, frame.width, frame.height});
+    } else {
+      UploadDirty(texture_, frame, dirty);
     }
     source_ = source;
     target_ = target;
+    gpuShown_ = false;
     Render();
+    return true;
+  }
+
+  bool GpuCreate(int width, int height, std::string* error) override {
+    GpuFree();
+    if (renderer_ == nullptr || !MakeTexture(&gpu_.texture, width, height)) {
+      *error = renderer_ == nullptr ? "the window has no renderer" : SDL_GetError();
+      return false;
+    }
+    gpu_.width = width;
+    gpu_.height = height;
+    gpu_.lost = false;
+    gpu_.filled = false;
+    return true;
+  }
+
+  int GpuDraw(const GpuDrawRecord& record, GpuFilter filter) override {
+    if (gpu_.width == 0) return kGpuOk;
+    int result = kGpuOk;
+    if (gpu_.lost) {
+      // A reset device loses its textures: the texture is made again and taken whole.
+      if (!MakeTexture(&gpu_.texture, gpu_.width, gpu_.height)) return kGpuOk;
+      gpu_.lost = false;
+      gpu_.filled = false;
+      result = kGpuDeviceRestored;
+    }
+    const FrameView& frame = record.frame;
+    if (frame.width != gpu_.width || frame.height != gpu_.height) return result;
+    if (record.wholeFrame || !gpu_.filled) {
+      Upload(gpu_.texture, frame, {0, 0, frame.width, frame.height});
+      gpu_.filled = true;
+    } else {
+      UploadDirty(gpu_.texture, frame, record.dirty);
+    }
+    SDL_SetTextureScaleMode(
+        gpu_.texture, filter == GpuFilter::kLinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    gpu_.source = record.source;
+    gpu_.target = record.target;
+    return result;
+  }
+
+  int GpuPresent() override {
+    if (gpu_.width == 0) return kGpuOk;
+    if (gpu_.lost) return kGpuDeviceLost;
+    gpuShown_ = true;
+    Render();
+    return kGpuOk;
+  }
+
+  void GpuFree() override {
+    if (gpu_.texture != nullptr) SDL_DestroyTexture(gpu_.texture);
+    gpu_ = {};
+    gpuShown_ = false;
+  }
+
+  bool ReadBackClient(std::vector<std::uint8_t>* pixels, int* width, int* height) override {
+    if (renderer_ == nullptr) return false;
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    if (outputWidth <= 0 || outputHeight <= 0) return false;
+    pixels->resize(static_cast<size_t>(outputWidth) * outputHeight * 4);
+    // The back buffer is undefined after a present, so the picture is drawn again to be read.
+    Draw();
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(),
+                             outputWidth * 4) != 0) {
+      return false;
+    }
+    *width = outputWidth;
+    *height = outputHeight;
     return true;
   }
 
@@ -187,37 +261,58 @@ class Video final : public VideoBackend {
     SetKeyToggled(kVkScroll, (mod & KMOD_SCROLL) != 0);
   }
 
-  bool MakeTexture(int width, int height) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+  // Makes *texture a streaming texture of width x height, replacing the one it held.
+  bool MakeTexture(SDL_Texture** texture, int width, int height) {
+    if (*texture != nullptr) SDL_DestroyTexture(*texture);
+    *texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  width, height);
-    if (texture_ == nullptr) {
+    if (*texture == nullptr) {
       std::fprintf(stderr, "sunfable: cannot make a %dx%d texture: %s\n", width, height,
                    SDL_GetError());
-      textureWidth_ = textureHeight_ = 0;
       return false;
     }
-    textureWidth_ = width;
-    textureHeight_ = height;
     return true;
   }
 
-  void Upload(const FrameView& frame, const Rect& rect) {
+  static void Upload(SDL_Texture* texture, const FrameView& frame, const Rect& rect) {
     SDL_Rect area{rect.x, rect.y, rect.width, rect.height};
     const std::uint8_t* first =
         frame.pixels + static_cast<size_t>(rect.y) * frame.pitch + static_cast<size_t>(rect.x) * 4;
-    SDL_UpdateTexture(texture_, &area, first, frame.pitch);
+    SDL_UpdateTexture(texture, &area, first, frame.pitch);
   }
 
-  // Draws the source part of the kept picture over the target on black, as the last present
-  // placed it. The target is in window coordinates, which a high-density display renders at a
-  // larger output size.
+  static void UploadDirty(SDL_Texture* texture, const FrameView& frame,
+                          std::span<const Rect> dirty) {
+    for (const Rect& rect : dirty) {
+      Rect clipped = ClipToFrame(rect, frame.width, frame.height);
+      if (!clipped.Empty()) Upload(texture, frame, clipped);
+    }
+  }
+
+  // A reset device has lost the content of every texture: the plain picture is made again
+  // whole at its next present, the GPU presenter's at its next draw.
+  void NoteDeviceReset() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    textureWidth_ = textureHeight_ = 0;
+    if (gpu_.width != 0) gpu_.lost = true;
+  }
+
   void Render() {
-    const Rect& source = source_;
-    const Rect& target = target_;
+    Draw();
+    SDL_RenderPresent(renderer_);
+  }
+
+  // Draws the source part of the shown picture (the GPU presenter's while it presents, else the
+  // plain one) over the target on black, as the last present placed it. The target is in window
+  // coordinates, which a high-density display renders at a larger output size.
+  void Draw() {
+    SDL_Texture* texture = gpuShown_ ? gpu_.texture : texture_;
+    const Rect& source = gpuShown_ ? gpu_.source : source_;
+    const Rect& target = gpuShown_ ? gpu_.target : target_;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (texture_ != nullptr && !source.Empty() && !target.Empty()) {
+    if (texture != nullptr && !source.Empty() && !target.Empty()) {
       int outputWidth = 0, outputHeight = 0, windowWidth = 0, windowHeight = 0;
       SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
       SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
@@ -228,9 +323,8 @@ class Video final : public VideoBackend {
       const SDL_Rect to{static_cast<int>(target.x * scaleX), static_cast<int>(target.y * scaleY),
                         static_cast<int>(target.width * scaleX),
                         static_cast<int>(target.height * scaleY)};
-      SDL_RenderCopy(renderer_, texture_, &from, &to);
+      SDL_RenderCopy(renderer_, texture, &from, &to);
     }
-    SDL_RenderPresent(renderer_);
   }
 
   bool Translate(const SDL_Event& sdl, Event* event) {
@@ -241,6 +335,10 @@ class Video final : public VideoBackend {
         return true;
       case SDL_WINDOWEVENT:
         return TranslateWindowEvent(sdl.window, event);
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        NoteDeviceReset();
+        return false;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         int vk = VirtualKeyFromSdl(sdl.key.keysym, (SDL_GetModState() & KMOD_NUM) != 0);
@@ -320,6 +418,18 @@ class Video final : public VideoBackend {
   int textureHeight_ = 0;
   Rect source_;  // the placement of the last present
   Rect target_;
+  // The GPU presenter's texture, its frame size (0 while there is none) and placement.
+  struct GpuTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    bool lost = false;    // the device was reset since the last draw
+    bool filled = false;  // the texture holds a whole frame
+    Rect source;
+    Rect target;
+  };
+  GpuTexture gpu_;
+  bool gpuShown_ = false;  // the last picture shown was the GPU presenter's
 };
 
 }  // namespace
