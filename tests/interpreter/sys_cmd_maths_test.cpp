@@ -188,6 +188,11 @@ TEST_F(SysCmdMathsTest, KeyframesOfEachKind) {
   EXPECT_EQ(Sr(), 20);
   Exec(TimedList(811, {0, 0, 1000, 7}, {KeyItem('1', {9})}));
   EXPECT_EQ(Sr(), 9);  // no segment: the running value
+
+  // A first segment of no length is chosen while t lies before its shifted end: it gives its
+  // target rather than dividing by its length.
+  Exec(TimedList(810, {1050, 100, 1000, 0}, {KeyItem('0', {1000, 50}), KeyItem('0', {2000, 80})}));
+  EXPECT_EQ(Sr(), 50);
 }
 
 TEST_F(SysCmdMathsTest, OnlyTheFirst256ItemsTakePartAndAllAreRead) {
