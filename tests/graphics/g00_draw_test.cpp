@@ -381,6 +381,30 @@ TEST_F(G00DrawTest, HalfSizeRoundsOddSidesUp) {
   EXPECT_EQ(half->width, 3);
   EXPECT_EQ(half->height, 2);
   EXPECT_EQ(half->type, kG00ImageAlpha);
+  ASSERT_NE(half->block.handle, 0u);
+  EXPECT_EQ(half->size, 3 * 2 * 4);
+  EXPECT_EQ(half->block.As<uint32_t>()[0], kRed);
+
+  // A part whose box lies away from the cell's corner keeps all its pixels, and its origin
+  // point stays on the same pixel.
+  G00Image* part =
+      Own(PartImage({PartBytes({{Chunk(4, 6, 4, 4, kRed)}, 4, 6, 4, 4, 8, 10, 16, 16}), Bytes()}));
+  G00Image* halfPart = Own(G00Image{});
+  G00MakeHalfSize(part, halfPart);
+  ASSERT_EQ(G00ImageGetPatternCount(halfPart), 2);
+  int w = 0, h = 0, ox = 0, oy = 0;
+  G00ImageGetPatternSize(halfPart, 0, &w, &h);
+  G00ImageGetPatternOrigin(halfPart, 0, &ox, &oy);
+  EXPECT_EQ((std::vector<int>{w, h, ox, oy}), (std::vector<int>{2, 2, 2, 2}));
+  int32_t itemSize = 0;
+  EXPECT_NE(OffsetTableGet(halfPart->block.data, halfPart->size, 0, &itemSize), nullptr);
+  EXPECT_EQ(OffsetTableGet(halfPart->block.data, halfPart->size, 1, &itemSize), nullptr);
+
+  MemBlock scaled;
+  EXPECT_EQ(G00ImageGetPatternScaled(image, 0, 0, 0, scaled, &w, &h), 1);
+  EXPECT_EQ(w, 5);
+  EXPECT_EQ(scaled.As<uint32_t>()[4], kRed);
+  MemFree(scaled);
 }
 
 TEST_F(G00DrawTest, CuttingASinglePartIntoItsOwnCellLeavesItAlone) {
