@@ -20,6 +20,7 @@
 #include "interpreter/save_state_block.h"
 #include "interpreter/str_var_banks.h"
 #include "interpreter/system_settings.h"
+#include "interpreter/thumbnails.h"
 
 namespace sf {
 
@@ -402,6 +403,7 @@ void LeaveSpecialCall() {
 
 int StartSpecialCall(InterpContext& ctx, SceneRecord& rec, int scene, int entry, int type,
                      int code) {
+  CaptureThumbnailAtSpecialCall();  // the screen before the menu covers it
   EnterSpecialCall();
   const int result = FarCall(ctx, rec, scene, entry, 0, type);
   SpecialCallCode = code;
@@ -459,6 +461,7 @@ void ReturnFromSpecialCall(int type, InterpContext& ctx, SceneRecord& rec) {
   SpecialCallCode = 0;
   PendingSpecialCall = -1;
   FarReturn(type, ctx, rec);
+  ResetThumbnailCapture();
   const GameexeProgramConfig& program = Gameexe.program;
   if (program.exAfterCallMod == 0) return;
   ExAfterReason = ExAfterReasonOf(type, pending);

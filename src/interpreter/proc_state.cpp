@@ -710,7 +710,7 @@ void StepProcState() {
   // The fades render their own frames.
   if (stepState != kProcFadeIn && stepState != kProcFadeOut) RenderFrame();
   if (ThumbnailRequest != 0) {
-    CaptureThumbnail();
+    CaptureThumbnail(nullptr, 1);  // above the level-0 capture a special call takes
     ThumbnailRequest = 0;
   }
   SelectPresentedAfterStep();

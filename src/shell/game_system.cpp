@@ -25,6 +25,7 @@
 #include "interpreter/save_points.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
+#include "interpreter/thumbnails.h"
 #include "interpreter/waits.h"
 #include "render/screen_filter.h"
 #include "shell/devices.h"
@@ -164,6 +165,7 @@ void ReleaseSeenPackIndex(const GameSystemArgs&) {
 
 void ReleaseScene(const GameSystemArgs&) {
   ReleaseSceneData(LiveStateBlock.interpContext, LiveSceneRecord);
+  ReleaseThumbnailCapture();
   ResetSavePointInfo();
 }
 
