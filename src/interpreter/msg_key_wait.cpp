@@ -15,6 +15,7 @@
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
+#include "interpreter/shell_hooks.h"
 #include "interpreter/system_settings.h"
 #include "interpreter/waits.h"
 #include "sysmenu/sys_com.h"
@@ -420,6 +421,7 @@ void StepMsgKeyWait() {
   if (Hover.kind != kHoverNone && KeyState[kKeyDecide].held != 0) return;
   if (TestMsgKeyWaitEnd() == kKeyWaitGoesOn) return;
   AutoMode.carriedVoice = 0;
+  ClearKeyWaitCursorMark();
   if (AutoMode.keepVoice == 0) {
     StopKoe(1, 0);
   } else if (KoeOnlyMark != 0) {
@@ -451,6 +453,11 @@ int PollWaitInput(int handleAll) {
     if (call >= 0) {
       StartWindowButtonCall(call + 5, LiveStateBlock.interpContext, LiveSceneRecord);
       return kPollWindowButtonCall + call;
+    }
+    const bool noButtonHovered =
+        ButtonSets[kSysBtnSet].hovered == -1 && ButtonSets[kFrameBtnSet].hovered == -1;
+    if (noButtonHovered && CheckMouseActionAreasFromInterpreter() != 0) {
+      return kPollMouseActionCall;
     }
   }
   return kPollTookNothing;

@@ -42,6 +42,12 @@ int SetMousePosFromInterpreter(int x, int y) {
   return InterpreterShell.setMousePos != nullptr ? InterpreterShell.setMousePos(x, y) : 1;
 }
 
+int CheckMouseActionAreasFromInterpreter() {
+  return InterpreterShell.checkMouseActionAreas != nullptr
+             ? InterpreterShell.checkMouseActionAreas()
+             : 0;
+}
+
 bool CopyFrameBufferToBank(int bank) {
   if (InterpreterShell.frameBuffer == nullptr) return false;
   int width = 0, height = 0;

@@ -27,6 +27,8 @@ struct InterpreterShellHooks {
   // The pointer in game-screen coordinates, and placing it at a game position (0 when placed).
   void (*gameMousePos)(int* x, int* y);
   int (*setMousePos)(int x, int y);
+  // Starts the call of the mouse-action area under the mouse; 1 when one was requested.
+  int (*checkMouseActionAreas)();
   // The player's save/load confirmation option of the system save: non-zero asks before a save.
   int (*saveLoadConfirm)();
   // Writes the system save; a saved game writes it with the other save files.
@@ -58,6 +60,7 @@ int KeyPressed(int record);
 int KeyReleased(int record);
 void GameMousePos(int* x, int* y);
 int SetMousePosFromInterpreter(int x, int y);
+int CheckMouseActionAreasFromInterpreter();
 // Makes the bank screen-sized and copies the presented frame buffer into it; false (and the bank
 // untouched) while there is no frame buffer.
 bool CopyFrameBufferToBank(int bank);

@@ -10,6 +10,7 @@
 #include "base/key_state.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
+#include "debugger/count_info.h"
 #include "interpreter/far_call.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/msg_key_wait.h"
@@ -214,10 +215,12 @@ void StepTimeWait(int jumpable) {
 }
 
 void StepCountWait() {
+  if (DebugModeFlag != 0) NoteCountInfoUse(CountWait.timer[kWaitClockSet]);
   if (CountTimerReached(kWaitClockSet)) EndWait(1, 0);
 }
 
 void StepExCountWait() {
+  if (DebugModeFlag != 0) NoteExCountInfoUse(CountWait.timer[kAnimClockSet]);
   if (CountTimerReached(kAnimClockSet)) EndWait(1, 0);
 }
 

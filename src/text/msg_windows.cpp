@@ -53,6 +53,7 @@ int HitTestMsgWinButton(int, int) { return 0; }  // Stand-in: frame buttons
 int MsgWinKoeNumber(int) { return -1; }          // Stand-in: window voices
 int IsSelBtnLive() { return 0; }                 // Stand-in: button choices
 void StartMsgWinDrag(int, int, int) {}           // Stand-in: window placement
+void ClearKeyWaitCursorMark() {}                 // Stand-in: the key-wait cursor
 void InvalidateOpenMsgWins() {}                  // Stand-in: window drawing
 void RedrawAllMsgWinText(int) {}                 // Stand-in: text pages and the backlog
 MsgBkCountRecord MsgBkCounts;

@@ -106,6 +106,8 @@ int MsgWinKoeNumber(int window);
 int IsSelBtnLive();
 // The window follows the mouse from the game position where its drag began.
 void StartMsgWinDrag(int window, int mouseX, int mouseY);
+// The key-wait cursor of the message key wait is no longer wanted.
+void ClearKeyWaitCursorMark();
 // Every open window is drawn again.
 void InvalidateOpenMsgWins();
 // Every window shows the backlog entry at position (0: the windows' own message stores).

@@ -11,6 +11,7 @@
 #include "interpreter/far_call.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
+#include "interpreter/shell_hooks.h"
 #include "interpreter/system_settings.h"
 #include "interpreter/waits.h"
 #include "sysmenu/system_settings.h"
@@ -216,6 +217,23 @@ TEST_F(MsgKeyWaitTest, ThePollTakesNothingDuringASpecialCall) {
   EXPECT_EQ(PollWaitInput(1), kPollTookNothing);
   EXPECT_EQ(PlayerSettings.autoMode, 0);
   SpecialCallActive = 0;
+}
+
+int mouseActionChecks = 0;
+int StartAMouseActionCall() {
+  ++mouseActionChecks;
+  return 1;
+}
+
+TEST_F(MsgKeyWaitTest, AMouseActionAreaIsCheckedOnlyAwayFromTheButtons) {
+  InterpreterShell.checkMouseActionAreas = StartAMouseActionCall;
+  mouseActionChecks = 0;
+  EXPECT_EQ(PollWaitInput(0), kPollTookNothing);  // only the full poll of the waits
+  EXPECT_EQ(PollWaitInput(1), kPollMouseActionCall);
+  Hover = {kHoverFrameBtn, 2, 0};
+  EXPECT_EQ(PollWaitInput(1), kPollTookNothing);
+  EXPECT_EQ(mouseActionChecks, 1);
+  InterpreterShell.checkMouseActionAreas = nullptr;
 }
 
 TEST_F(MsgKeyWaitTest, HiddenWindowsComeBackOnARelease) {
