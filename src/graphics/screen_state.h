@@ -8,4 +8,9 @@ namespace sf {
 // FullRedrawFlag of graphics/redraw_map.h.)
 extern int Bank0ChangedFlag;
 
+// Whether a capture command holds the screen, and whether the thumbnail bank is expanded: a save
+// point cannot rebuild either. Not built yet: stand-ins.
+int IsScreenCaptureHeld();
+int IsThumbnailBankExpanded();
+
 }  // namespace sf

@@ -303,9 +303,9 @@ int StepCurrentState(bool* polled) {
     case kProcSelBtnObj:
       return StepPolledWait(StepSelBtnObj, polled);
     case kProcLoad: {
-      const int slot = Word(0), fromChoice = Word(1);
+      const int slot = Word(0), fade = Word(1);
       PopProcStateEx();
-      LoadSaveSlotState(slot, 0, 0, fromChoice);
+      LoadSaveSlotState(slot, false, false, fade);
       return kFrameNone;
     }
     case kProcSeenStart: {

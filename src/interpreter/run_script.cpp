@@ -169,24 +169,6 @@ void StepWarningImages() {
   if (seq.stage == stage) seq.done = 1;
 }
 
-bool MessageSavePointApplies(const SceneRecord& rec) {
-  if (LiveStateBlock.savePointsEnabled == 0 || rec.block.handle == 0 || rec.header == nullptr) {
-    return false;
-  }
-  const int sceneSetting = rec.header->sceneTopSavePoint;
-  return Gameexe.program.savePointMessage == 0 ? sceneSetting == 1 : sceneSetting != 2;
-}
-
-// Whether anything the save state cannot rebuild is in use: a special call, an allocated bank
-// H, I or J, or a full graphics stack.
-bool SavePointBlocked() {
-  if (SpecialCallActive != 0 || LiveStateBlock.grpStackCount >= kGrpStackLimit) return true;
-  for (const AllocFlagBank& bank : AllocFlagBanks) {
-    if (bank.count > 0) return true;
-  }
-  return false;
-}
-
 void ClearCommandParamSlots() {
   for (CommandParam& slot : CommandParams) slot.str = MemBlock{};
 }
@@ -329,7 +311,7 @@ void StopAtSceneEnd(SceneRecord& rec) {
 void PrepareTextOutput(InterpContext& ctx, SceneRecord& rec, int kind) {
   const int window = ctx.msgWindow;
   SceneTopFlag = 0;
-  const bool savePoint = MessageSavePointApplies(rec);
+  const bool savePoint = SavePointWanted(kind, rec);
   if (MsgWinIsExcluded(window) != 0) MsgWinReinclude(window);
   const bool showRequested = MsgWinHasShowRequest(window) != 0 && VoiceOnlyLine == 0;
   StartNewMsgPage(0, 1);
@@ -343,13 +325,13 @@ void PrepareTextOutput(InterpContext& ctx, SceneRecord& rec, int kind) {
     MsgWinRequestShow(window);
   }
   const bool windowsOpen = IsAnyMsgWinOpen(0) != 0;
-  if (savePoint && !windowsOpen && !SavePointBlocked()) {
-    const int refusal = CheckObjChildOrThumb();
-    if (refusal == 0) {
+  if (savePoint && !windowsOpen) {
+    const int refusal = FindSavePointRefusal(kind);
+    if (refusal == kSavePointAllowed) {
       StoreOffset(ctx, rec);
       TakeSavePoint(kind, nullptr);
-    } else if (kind != kTextPrepareCommand && DebugModeFlag != 0) {
-      ReportObjSavePointRefusal(kind, refusal);
+    } else if (kind != kTextPrepareCommand && refusal >= kRefusedChildObject) {
+      ReportSavePointRefusal(kind, refusal);
     }
   }
   if (!(savePoint && windowsOpen)) MsgWinMarkHoldsText(window);

@@ -170,26 +170,6 @@ bool UnpackSaveBody(const uint8_t* file, int size, void* dst) {
   return good;
 }
 
-// The player's answer when the save confirmation is due; true when it is not.
-bool ConfirmSave(const char* name, int slot, bool confirm) {
-  const GameexeSystemTexts& texts = Gameexe.init.texts;
-  if (!confirm || InterpreterShell.saveLoadConfirm == nullptr ||
-      InterpreterShell.saveLoadConfirm() == 0 || texts.saveLoadMessage[0] == '\0') {
-    return true;
-  }
-  if (FileExists(name, kBaseSlotSave, kKindSlotSaveData) != 1 || GetSaveHeader(slot) == nullptr) {
-    return true;
-  }
-  std::string text = texts.saveMess;
-  if (texts.saveMess2[0] != '\0') text = text + "\n\n" + texts.saveMess2;
-  ModalBoxFrame.begin();
-  const platform::MessageBoxAnswer answer =
-      platform::ShowMessageBox(platform::MessageBoxOwner::kMainWindow, text, texts.saveTitle,
-                               platform::MessageBoxKind::kYesNo);
-  ModalBoxFrame.end();
-  return answer == platform::MessageBoxAnswer::kYes;
-}
-
 // Replaces the header at the start of the slot's file through the safety write and sets the
 // file's times back, so that an edit does not make a save look newer. 1 written, 0 failed, -1
 // no file (none is created).
@@ -290,7 +270,7 @@ int SaveToSlot(int slot, bool playSound, bool confirm) {
   if (!ValidSlot(slot)) return 0;
   char name[16];
   SaveFileName(name, slot);
-  if (!ConfirmSave(name, slot, confirm)) return 0;
+  if (!ConfirmSaveOrLoad(slot, confirm, false)) return 0;
   if (SavePointExists == 0) return 0;
   if (playSound) PlaySystemSe(4);
 
@@ -360,6 +340,41 @@ bool LoadSaveBody(void* dst, int slot) {
                       UnpackSaveBody(file.As<uint8_t>(), size, dst);
   FreeIfHeld(file);
   return loaded;
+}
+
+bool ConfirmSaveOrLoad(int slot, bool confirm, bool load) {
+  char name[16];
+  SaveFileName(name, slot);
+  const GameexeSystemTexts& texts = Gameexe.init.texts;
+  if (!confirm || InterpreterShell.saveLoadConfirm == nullptr ||
+      InterpreterShell.saveLoadConfirm() == 0 || texts.saveLoadMessage[0] == '\0') {
+    return true;
+  }
+  if (FileExists(name, kBaseSlotSave, kKindSlotSaveData) != 1 || GetSaveHeader(slot) == nullptr) {
+    return true;
+  }
+  const char* mess = load ? texts.loadMess : texts.saveMess;
+  const char* mess2 = load ? texts.loadMess2 : texts.saveMess2;
+  std::string text = mess;
+  if (mess2[0] != '\0') text = text + "\n\n" + mess2;
+  ModalBoxFrame.begin();
+  const platform::MessageBoxAnswer answer = platform::ShowMessageBox(
+      platform::MessageBoxOwner::kMainWindow, text, load ? texts.loadTitle : texts.saveTitle,
+      platform::MessageBoxKind::kYesNo);
+  ModalBoxFrame.end();
+  return answer == platform::MessageBoxAnswer::kYes;
+}
+
+int ReadSaveSlotImage(int slot, void* dst) {
+  if (!ValidSlot(slot)) return 0;
+  char name[16];
+  SaveFileName(name, slot);
+  MemBlock file;
+  const int size = ReadSaveFile(name, file, "VYK_LOAD_TMP");
+  int result = size > 0 ? CheckSaveHeader(size, file.data) : 0;
+  if (result == 1 && dst != nullptr && !UnpackSaveBody(file.As<uint8_t>(), size, dst)) result = 2;
+  FreeIfHeld(file);
+  return result;
 }
 
 bool LoadSaveThumbnail(int slot, int* width, int* height, MemBlock* pixels,
@@ -526,7 +541,5 @@ int ListSaveSlotsByTime(int bank, int index, int count, bool withQuickSlot) {
   for (int i = 0; i < count; ++i) WriteIntVar(LiveStateBlock.localVars, result[i], index + i, bank);
   return listed;
 }
-
-int LoadSaveSlotState(int, int, int, int) { return 0; }  // Stand-in: loading a save slot
 
 }  // namespace sf

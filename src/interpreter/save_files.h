@@ -110,6 +110,13 @@ int SaveToSlot(int slot, bool playSound, bool confirm);
 // Unpacks the saved image of a slot into dst (kSaveBodyRawSize bytes); false for a missing,
 // refused or damaged file (dst untouched).
 bool LoadSaveBody(void* dst, int slot);
+// Reads a slot's file whole: 0 missing or not acceptable, 2 damaged, 1 good. With a dst, a good
+// file's body is unpacked into it (kSaveBodyRawSize bytes); a body that does not unpack counts as
+// damaged.
+int ReadSaveSlotImage(int slot, void* dst);
+// The player's answer when the save (or load) confirmation is due: the option is on, confirm is
+// asked and the slot holds an accepted save. True when no confirmation is due.
+bool ConfirmSaveOrLoad(int slot, bool confirm, bool load);
 // The slot's thumbnail pixels in a new block tagged "VYK_GET_THUMBNAIL" that the caller frees;
 // every output is optional. False without a thumbnail or when it cannot be read.
 bool LoadSaveThumbnail(int slot, int* width, int* height, MemBlock* pixels,
@@ -138,8 +145,5 @@ int FindNewestSaveSlot(bool withQuickSlot);
 // Writes count slot numbers, newest first and -1 after the last save, into bank[index...];
 // returns how many saves were listed.
 int ListSaveSlotsByTime(int bank, int index, int count, bool withQuickSlot);
-
-// Loads the game of a save slot. Not built yet: a stand-in.
-int LoadSaveSlotState(int slot, int checkOnly, int confirm, int fromChoice);
 
 }  // namespace sf

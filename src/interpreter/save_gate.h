@@ -1,5 +1,7 @@
-// The save-point gate and the time waits that the commands share. Not built yet: the gate and its
-// refusal report are stand-ins.
+// The save-point gate and the time waits that the commands share. A save point may be taken only
+// when the whole game can be rebuilt from the save state block; the gate decides whether the
+// configuration and the scene want an automatic one, tests what refuses one, and prepares the
+// message windows around it.
 #pragma once
 
 namespace sf {
@@ -14,8 +16,29 @@ void SetTimeWait(int ms, int state);
 // the moment the text would have been read at TextWaitCharTime per character (at least 7 counted
 // once anything was printed). Clears the printed-character count.
 void SetTextWait(int state);
-// Tells the developer that an object (CheckObjChildOrThumb 1 or 2) refused a save point.
-void ReportObjSavePointRefusal(int kind, int reason);
+
+// What refuses a save point, in the order the gate tests it.
+enum SavePointRefusal : int {
+  kSavePointAllowed = 0,
+  kRefusedMsgWinOpen,
+  kRefusedSpecialCall,
+  kRefusedCapture,
+  kRefusedThumbnailBank,
+  kRefusedAllocBanks,
+  kRefusedGrpStackFull,
+  kRefusedChildObject,
+  kRefusedThumbnailObject,
+};
+// Whether the configuration and rec's scene want a save point of the kind: the SAVEPOINT and
+// DATASAVE commands always; the others only with SavePointsEnabled and a loaded scene whose
+// switch (messages, choices, scene top) does not turn the configured default off, or turns an
+// off default on.
+bool SavePointWanted(int kind, const SceneRecord& rec);
+// The first refusal that holds (for a choice only windows with text that are not closing count).
+int FindSavePointRefusal(int kind);
+// The refusal's report in debug mode with the error beep, under the headline of the DATASAVE
+// command for kind 1 and of SAVEPOINT otherwise.
+void ReportSavePointRefusal(int kind, int refusal);
 
 // Takes a save point of the kind (SavePointKind) at rec's position when the configuration and
 // the scene want one and nothing refuses it. window is the message window concerned (-1 none),

@@ -99,13 +99,6 @@ constexpr char kSelPointImplicit[] = "SEL / SELMSG \x96\xbd\x97\xdf";  // "SEL /
 
 RestoreStepObserver restoreObserver = nullptr;
 
-bool IsMessageKind(int kind) {
-  return kind == static_cast<int>(SavePointKind::kMessage) ||
-         kind == static_cast<int>(SavePointKind::kPrintCommand) ||
-         kind == static_cast<int>(SavePointKind::kPageCommand) ||
-         kind == static_cast<int>(SavePointKind::kMultiMessageCommand);
-}
-
 const char* KindName(int kind) {
   switch (kind) {
     case static_cast<int>(SavePointKind::kSavePointCommand):
@@ -171,7 +164,7 @@ void PackSStrings(SaveStateBlock& block) {
 void NoteSavePoint(int kind) {
   if (DebugModeFlag == 0) return;
   const int category = kind == static_cast<int>(SavePointKind::kChoice) ? kDebugMsgChoice
-                       : IsMessageKind(kind)                            ? kDebugMsgSavePoint
+                       : IsMessageSavePointKind(kind)                   ? kDebugMsgSavePoint
                                                                         : kDebugMsgNoCategory;
   DebugMsgReport(kSavePointNote, KindName(kind), kDebugMsgNote, category);
 }
@@ -280,6 +273,13 @@ constexpr RestoreStep kRestoreSteps[] = {
 
 }  // namespace
 
+bool IsMessageSavePointKind(int kind) {
+  return kind == static_cast<int>(SavePointKind::kMessage) ||
+         kind == static_cast<int>(SavePointKind::kPrintCommand) ||
+         kind == static_cast<int>(SavePointKind::kPageCommand) ||
+         kind == static_cast<int>(SavePointKind::kMultiMessageCommand);
+}
+
 void TakeSavePoint(int kind, const char* text) {
   SaveStateBlock& block = LiveStateBlock;
   InterpContext& ctx = block.interpContext;
@@ -300,7 +300,7 @@ void TakeSavePoint(int kind, const char* text) {
   if (DebugModeFlag != 0) PushSaveHistory(&SavePointImage);
   if (kind == static_cast<int>(SavePointKind::kChoice)) ChoicePointPending = 1;
   // The text at the save point counts as read once the game is loaded there.
-  if (IsMessageKind(kind)) SavePointImage.currentTextReadState = 1;
+  if (IsMessageSavePointKind(kind)) SavePointImage.currentTextReadState = 1;
   NoteSavePoint(kind);
 }
 

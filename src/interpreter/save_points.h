@@ -18,6 +18,9 @@ extern int KeepChoicePointOnReset;
 // "SELBTNOBJ_MESSAGE_STR"); no block when it gave none.
 extern MemBlock SelBtnObjMessage;
 
+// The kinds taken before message text: MESSAGE, PRINT, R / PP and MULTI_MESSAGE.
+bool IsMessageSavePointKind(int kind);
+
 // Takes a save point of the kind (SavePointKind). The caller has stored the position in the live
 // context's offset. A non-empty text becomes the save point's message text.
 void TakeSavePoint(int kind, const char* text);

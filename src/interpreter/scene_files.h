@@ -38,8 +38,10 @@ struct SeenHeader {
   int32_t packedBodySize;  // an LzssBlock after unscrambling
   int32_t specialEntryOffset[2];           // entries -1 and -2
   int32_t entryOffset[kSceneEntryPoints];  // #Z00 to #Z99
-  int32_t unused113[2];
-  int32_t sceneTopSavePoint;  // 1 take one at the scene top, 2 never
+  // Save-point switches of the scene: 0 follow the configuration, 1 on, 2 off.
+  int32_t messageSavePoint;
+  int32_t choiceSavePoint;
+  int32_t sceneTopSavePoint;
 };
 static_assert(sizeof(SeenHeader) == 464);
 static_assert(offsetof(SeenHeader, compileVersion) == 4);

@@ -38,6 +38,13 @@ struct InterpreterShellHooks {
   void (*applyRestoredShellState)();
   // After a load: the cursor-area map of the restored name loaded again.
   void (*reloadCursorArea)(const char* name);
+  // The game system's release and initialisation around a load or a scene start.
+  void (*releaseGameSystem)(int freeWorkBank);
+  void (*initGameSystem)(int createWorkBank, int keepCursorAndReason);
+  // The presentation's shake and zoom offsets back to 0 (before a load).
+  void (*resetPresentationOffsets)();
+  // Copies an image bank over the presented screen, so that the picture stays during a reset.
+  void (*drawBankToScreen)(int bank);
 };
 extern InterpreterShellHooks InterpreterShell;
 

@@ -31,6 +31,7 @@
 #include "scene_effects/frame_layers.h"
 #include "shell/devices.h"
 #include "shell/frame_driver.h"
+#include "shell/game_system.h"
 #include "shell/key_input.h"
 #include "shell/mouse_cursor.h"
 #include "shell/presentation.h"
@@ -85,6 +86,11 @@ int KeyRecordReleased(int record) { return KeyState[record].releasedEdge; }
 void GameMousePosition(int* x, int* y) {
   *x = Input.gameMouseX;
   *y = Input.gameMouseY;
+}
+
+void ResetPresentationOffsets() {
+  Presentation.shakeX = Presentation.shakeY = 0;
+  Presentation.zoom = Presentation.zoomCentreX = Presentation.zoomCentreY = 0;
 }
 
 void ApplyRestoredShellState() {
@@ -197,6 +203,9 @@ void InstallEngineHooks() {
   GrpStackEngine.refreshStackWindow = RefreshGrpStackWindow;
   InterpreterShell.applyRestoredShellState = ApplyRestoredShellState;
   InterpreterShell.reloadCursorArea = LoadCursorArea;
+  InterpreterShell.releaseGameSystem = ReleaseGameSystem;
+  InterpreterShell.initGameSystem = InitGameSystem;
+  InterpreterShell.resetPresentationOffsets = ResetPresentationOffsets;
 }
 
 }  // namespace sf

@@ -8,7 +8,7 @@
 #include "base/folders.h"
 #include "base/format.h"
 #include "config/gameexe_config.h"
-#include "interpreter/save_points.h"
+#include "interpreter/save_gate.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
 #include "scene_effects/masks.h"
@@ -169,7 +169,8 @@ void StartGameFirstFrame() {
   LoadSeen(ctx, LiveSceneRecord, scene, 0);
   SetSeenStartPos(ctx, scene, entry, LiveSceneRecord);
   SetScenePosition(LiveSceneRecord, ctx);
-  TakeSavePoint(static_cast<int>(SavePointKind::kSceneChange), nullptr);
+  SetSavePoint(&ctx, &LiveSceneRecord, -1, static_cast<int>(SavePointKind::kSceneChange), nullptr,
+               nullptr);
 }
 
 }  // namespace sf

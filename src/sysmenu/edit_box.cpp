@@ -8,5 +8,7 @@ int IsAnyEditBoxOpen() { return 0; }     // Stand-in: text input boxes
 void ResetEditBoxEventMarkers() {}       // Stand-in: text input boxes
 void EditBoxRecreateAll() {}             // Stand-in: text input boxes
 void EditBoxStoreTexts() {}              // Stand-in: text input boxes
+void EditBoxDestroy(int, int) {}         // Stand-in: text input boxes
+void EditBoxImeOffIfUnused() {}          // Stand-in: text input boxes
 
 }  // namespace sf

@@ -16,5 +16,9 @@ void ResetEditBoxEventMarkers();
 void EditBoxRecreateAll();
 // At a save point: each box's current text into its record, and which box has the focus.
 void EditBoxStoreTexts();
+// Destroys box 0..15 (keepText: its text stays in its record); the IME is closed when no box is
+// left.
+void EditBoxDestroy(int box, int keepText);
+void EditBoxImeOffIfUnused();
 
 }  // namespace sf

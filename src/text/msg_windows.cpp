@@ -19,6 +19,7 @@ void ShowMsgWin(int) {}                      // Stand-in: window states
 int MsgWinIsExcluded(int) { return 0; }      // Stand-in: window states
 void MsgWinReinclude(int) {}                 // Stand-in: window states
 int MsgWinHasShowRequest(int) { return 0; }  // Stand-in: window states
+void MsgWinDropClearMark(int) {}             // Stand-in: window states
 int MsgWinIsUsed(int) { return 0; }          // Stand-in: window states
 void MsgWinRequestShow(int) {}               // Stand-in: window states
 void MsgWinRecomputeLayout(int) {}           // Stand-in: window layout

@@ -46,6 +46,9 @@ int MsgWinIsExcluded(int window);
 // Lifts the window's excluded mark before text.
 void MsgWinReinclude(int window);
 int MsgWinHasShowRequest(int window);
+// Before a message save point: a window whose text was to be cleared at the next text keeps it,
+// and its two text counters start again.
+void MsgWinDropClearMark(int window);
 int MsgWinIsUsed(int window);
 // Marks the window used with a show request.
 void MsgWinRequestShow(int window);
