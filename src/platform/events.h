@@ -1,6 +1,8 @@
 // Events of the main window: close, focus, size, keys and mouse.
 #pragma once
 
+#include <cstdint>
+
 namespace sf::platform {
 
 enum class EventType {
@@ -43,6 +45,11 @@ Event KeyEvent(bool down, int vk, bool repeat = false);
 // Gathers what happened since the last call. The frame loop calls it once per frame before
 // draining PollEvent; each call is one "poll" for the headless scripts.
 void PumpEvents();
+
+// Waits up to ms milliseconds, less when an event of the window arrives first, so that a frame
+// loop that yields between frames still answers input at once. On the virtual clock it advances
+// the clock by ms, as Sleep does.
+void WaitForEvents(uint32_t ms);
 
 // Takes the next gathered event; false when none is left. Key, button and move events also
 // update the state that input.h reports.

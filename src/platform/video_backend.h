@@ -38,6 +38,8 @@ class VideoBackend {
   virtual bool WarpCursor(int x, int y) = 0;
 
   virtual void PumpEvents() = 0;
+  // Waits up to ms or until an event arrives; without a window system to wait on, it sleeps.
+  virtual void WaitForEvents(uint32_t ms);
   virtual bool PollEvent(Event* event) = 0;
 
   // Takes the dirty rectangles of the frame into the kept picture and shows its source part over

@@ -44,6 +44,8 @@ constexpr int kAnimClockLargestStep = 250;
 
 constexpr int kWindowModeMinimised = 7;
 constexpr std::uint32_t kMinimisedSleep = 100;
+// Longest wait for an event while no game runs.
+constexpr std::uint32_t kIdleWait = 20;
 
 bool quitPosted = false;
 int quitCode = 0;
@@ -206,7 +208,9 @@ int RunMessageLoop() {
     if (AppStart.running != 0 && platform::MainWindowExists()) {
       RunFrame();
     } else {
-      platform::Sleep(1);  // nothing to run: wait for the next event
+      // Nothing to run: wait for the next event; requests of later starts are looked at after
+      // each wait.
+      platform::WaitForEvents(kIdleWait);
     }
   }
 }
@@ -326,14 +330,15 @@ void PaceFrame() {
   GetRandom(1);
   FramePacing.pacingNow = platform::TimeGetTime();
   AdvanceFrameClocks();
+  // The waits end early when input arrives, so a yielding or minimised game answers at once.
   if (Display.windowMode == kWindowModeMinimised || MovieState.deviceId != -1) {
-    platform::Sleep(kMinimisedSleep);
+    platform::WaitForEvents(kMinimisedSleep);
   } else if (FramePacing.requestedWait > 0) {
-    platform::Sleep(static_cast<std::uint32_t>(FramePacing.requestedWait));
+    platform::WaitForEvents(static_cast<std::uint32_t>(FramePacing.requestedWait));
     FramePacing.requestedWait = 0;
   } else {
     // Every frame yields, whatever the process priority: a waiting game never spins a core.
-    platform::Sleep(1);
+    platform::WaitForEvents(1);
   }
 }
 

@@ -118,6 +118,11 @@ class Video final : public VideoBackend {
     SDL_PumpEvents();
   }
 
+  void WaitForEvents(uint32_t ms) override {
+    [[maybe_unused]] SdlLeakCheckPause pause;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+  }
+
   bool PollEvent(Event* event) override {
     [[maybe_unused]] SdlLeakCheckPause pause;  // SDL_PollEvent pumps too
     SDL_Event sdl;
