@@ -66,10 +66,12 @@ bool FindGameFolder(int argc, char** argv, fs::path* folder, std::vector<const c
 
 // The program file as the engine names it: the game folder and the name this program was
 // started by, so that a link named after a game gives the game's program name.
+// A folder whose path Shift-JIS cannot hold, or a very long one, is named by the game root.
 std::string ModulePath(const fs::path& gameFolder, const char* argv0) {
-  const std::string folder = fs::absolute(gameFolder).lexically_normal().string();
-  const std::string name = fs::path(argv0).filename().string();
-  return platform::Utf8ToSjis((folder.ends_with('/') ? folder : folder + "/") + name);
+  const std::string folder =
+      platform::GamePathOfFolder(fs::absolute(gameFolder).lexically_normal().string());
+  const std::string name = platform::Utf8ToSjis(fs::path(argv0).filename().string());
+  return (folder.ends_with('/') ? folder : folder + "/") + name;
 }
 
 // The last frame of a headless run goes to the capture folder when one is set, else to the

@@ -177,11 +177,39 @@ bool MatchUtf8(std::string_view name, std::string_view pattern) {
   return p == pattern.size();
 }
 
+// The game path of the folder that GamePathOfFolder could not name in Shift-JIS, and that folder.
+constexpr std::string_view kGameRoot = "//game";
+std::string gameRootNative;
+
+// Folder paths up to this length are given to the engine as they are; longer ones leave too little
+// of its 512-byte paths for what it builds below them.
+constexpr size_t kLongestPlainFolder = 256;
+
+bool UnderGameRoot(std::string_view path) {
+  return !gameRootNative.empty() && path.starts_with(kGameRoot) &&
+         (path.size() == kGameRoot.size() || path[kGameRoot.size()] == '/' ||
+          path[kGameRoot.size()] == '\\');
+}
+
 }  // namespace
 
+std::string GamePathOfFolder(const std::string& nativeFolder) {
+  const std::string sjis = Utf8ToSjis(nativeFolder);
+  if (sjis.size() <= kLongestPlainFolder && SjisToUtf8(sjis) == nativeFolder &&
+      !sjis.starts_with(kGameRoot)) {
+    return sjis;
+  }
+  gameRootNative = nativeFolder;
+  while (gameRootNative.size() > 1 && gameRootNative.ends_with('/')) gameRootNative.pop_back();
+  return std::string(kGameRoot);
+}
+
 std::string ResolvePath(std::string_view path) {
-  std::string utf8 = SjisToUtf8(path);
+  const bool underRoot = UnderGameRoot(path);
+  std::string utf8 = SjisToUtf8(underRoot ? path.substr(kGameRoot.size()) : path);
   std::replace(utf8.begin(), utf8.end(), '\\', '/');
+  // Below the game root: the folder's own bytes, exactly, then the rest as any game path.
+  if (underRoot) utf8 = gameRootNative + utf8;
   std::vector<std::string_view> components;
   for (size_t start = 0; start <= utf8.size();) {
     size_t end = std::min(utf8.find('/', start), utf8.size());

@@ -34,6 +34,12 @@ struct FolderEntry {
 // folder about to be created.
 std::string ResolvePath(std::string_view path);
 
+// The game path that names a folder of the disk (its path as it is, any bytes). A folder whose path
+// Shift-JIS cannot hold exactly (accented letters, emoji, bytes that are not UTF-8), or that is
+// too long to leave room for the paths built below it, is named by the fixed root "//game"; paths
+// under that root are found below the folder. One such folder is kept: the game folder.
+std::string GamePathOfFolder(const std::string& nativeFolder);
+
 // The process's current folder as a game path.
 std::string CurrentFolder();
 

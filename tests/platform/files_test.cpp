@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/file_size_limit.h"
@@ -70,6 +73,33 @@ TEST_F(FilesTest, NamesResolveIgnoringCaseAndAcceptBackslashes) {
   }
   EXPECT_EQ(ResolvePath(""), "");
   EXPECT_EQ(GetPathKind(""), PathKind::kNone);
+}
+
+// Folders that Shift-JIS cannot name exactly, or whose paths are too long, are reached through
+// the game root, and never through a look-alike: "café" beside "cafe" opens its own files.
+TEST_F(FilesTest, FoldersShiftJisCannotNameAreReachedThroughTheGameRoot) {
+  const auto make = [&](const std::string& relative, const std::string& contents) {
+    const std::string folder = game_.PathOf(relative);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/Gameexe.ini") << contents;
+    return folder;
+  };
+  const std::string plain = make("cafe", "plain");
+  const std::string longName = make(std::string(200, 'a') + "/" + std::string(100, 'b'), "long");
+  for (const auto& [relative, contents] :
+       {std::pair<std::string, std::string>{"caf\xc3\xa9", "accent"},
+        {"smile \xf0\x9f\x98\x80", "emoji"},
+        {"bad\xff", "not utf-8"},
+        {"", "long"}}) {
+    const std::string folder = relative.empty() ? longName : make(relative, contents);
+    const std::string root = GamePathOfFolder(folder);
+    EXPECT_EQ(root, "//game") << contents;
+    EXPECT_EQ(Contents(root + "\\GAMEEXE.INI"), contents);
+    EXPECT_EQ(GetPathKind(root), PathKind::kFolder);
+    EXPECT_EQ(Contents(plain + "/gameexe.ini"), "plain");  // the root names only its folder
+  }
+  EXPECT_EQ(GamePathOfFolder(plain), plain);
+  EXPECT_EQ(GetPathKind("//gamer\\Gameexe.ini"), PathKind::kNone);
 }
 
 TEST_F(FilesTest, ReadsNeverPassTheCallersCapacity) {

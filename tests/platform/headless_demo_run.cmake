@@ -64,3 +64,23 @@ string(FIND "${output}" "last frame written to ${WORK}/elsewhere/relative/last_f
 if(NOT result EQUAL 0 OR reported EQUAL -1 OR NOT EXISTS ${WORK}/elsewhere/relative/last_frame.png)
   message(FATAL_ERROR "a one-frame run with a relative capture folder showed nothing: exit ${result}\n${output}${errors}")
 endif()
+
+# A game folder named with characters Shift-JIS lacks, and one whose path is 509 bytes long.
+string(LENGTH "${WORK}/" base_length)
+math(EXPR pad "509 - ${base_length} - 2 * 151")
+string(REPEAT "a" 150 part)
+string(REPEAT "b" ${pad} rest)
+foreach(folder "${WORK}/café 😀" "${WORK}/${part}/${part}/${rest}")
+  file(MAKE_DIRECTORY "${folder}")
+  file(COPY ${DEMO}/ DESTINATION "${folder}")
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env ${environment} ${PROGRAM} /DEBUGOFF "${folder}"
+    WORKING_DIRECTORY ${WORK}/elsewhere
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE errors)
+  string(FIND "${output}" "ran 3 frames headless on ${folder}" ran)
+  if(NOT result EQUAL 0 OR ran EQUAL -1)
+    message(FATAL_ERROR "the game in ${folder} did not run: exit ${result}\n${output}${errors}")
+  endif()
+endforeach()
