@@ -14,7 +14,6 @@
 #include "graphics/image_banks.h"
 #include "graphics/redraw_map.h"
 #include "graphics/screen_state.h"
-#include "graphics/simple_blit.h"
 #include "graphics/tone_curve.h"
 
 namespace sf {
@@ -156,16 +155,7 @@ void BankExpandImage(int bank, const std::uint8_t* data, int size, int tone, int
   DecodeInto(file, pdtFlag, decoded, width, height, "VYK_G00_EXPAND_TMP", name);
   if (decoded.handle == 0) return;
   ToneCurveApplyToPixels(tone, decoded.As<std::uint8_t>(), width, height);
-  SimpleBlitRecord r{};
-  r.dstPixels = b.Pixels();
-  r.dstWidth = b.width;
-  r.dstHeight = b.height;
-  r.srcPixels = decoded.As<const std::uint32_t>();
-  r.srcWidth = width;
-  r.srcHeight = height;
-  r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
-  r.alpha = 255;
-  SimpleBlit(0, r);
+  BankPutImage(bank, decoded.As<const std::uint32_t>(), width, height, 0, 0);
   MemFree(decoded);
 }
 

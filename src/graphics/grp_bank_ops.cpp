@@ -1,6 +1,8 @@
 #include "graphics/grp_bank_ops.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "config/gameexe_config.h"
@@ -25,7 +27,22 @@ const GrpCopyTypeEntry GrpCopyType[kGrpCopyTypeCount] = {
 
 namespace {
 
+void NoFont(int, int, int, int, int) {}
+void NoGlyph(std::uint32_t*, int, int, int, int, int, const GlyphColourRecord*,
+             const GlyphColourRecord*) {}
+int NoDigits(int, int, int, int, int, int* count, std::uint8_t*, int) {
+  *count = 0;
+  return 0;
+}
+int NoThumbnail(int, int*, int*, MemBlock*) { return 0; }
+constexpr GrpBankOpsHooks kNeutralHooks = {NoFont, NoGlyph, NoDigits, NoThumbnail};
+
 bool ValidBank(int bank) { return bank >= 0 && bank < kImageBankCount; }
+
+// Positions that callers may push past the int range stay at its ends.
+int Saturate(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
 
 int ScreenWidth() { return Gameexe.early.screenWidth; }
 int ScreenHeight() { return Gameexe.early.screenHeight; }
@@ -512,20 +529,110 @@ void GrpRotateCopy(int sourceBank, int sx1, int sy1, int sx2, int sy2, int sourc
 
 void GrpInvalidateRect(int x1, int y1, int x2, int y2, int rectForm) {
   if (rectForm != 0) {
-    x2 =
-        static_cast<int>(std::clamp<std::int64_t>(std::int64_t{x1} + x2 - 1, INT32_MIN, INT32_MAX));
-    y2 =
-        static_cast<int>(std::clamp<std::int64_t>(std::int64_t{y1} + y2 - 1, INT32_MIN, INT32_MAX));
+    x2 = Saturate(std::int64_t{x1} + x2 - 1);
+    y2 = Saturate(std::int64_t{y1} + y2 - 1);
   }
   RedrawMarkRect(x1, y1, x2, y2);
   Bank0ChangedFlag = 1;
   NoteBank(kBankScreen);
 }
 
-// Stand-in: text into banks, with the glyph services
-void GrpDrawText(const char*, int, int*, int*, int, int, int, int, int, int, int, int, int, int) {}
-// Stand-in: numbers into banks
-void GrpDrawNumber(int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
-                   int, int) {}
+GrpBankOpsHooks GrpBankOpsEngine = kNeutralHooks;
+
+void ResetGrpBankOpsHooks() { GrpBankOpsEngine = kNeutralHooks; }
+
+void GrpDrawText(const char* text, int bank, int* x, int* y, int fontSize, int red, int green,
+                 int blue, int fourth, int shadowR, int shadowG, int shadowB, int shadowFourth,
+                 int shadow) {
+  if (!ValidBank(bank) || text == nullptr) return;
+  EnsurePixels(bank);
+  const auto byte = [](int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); };
+  const GlyphColourRecord colour{byte(red), byte(green), byte(blue), byte(fourth)};
+  const GlyphColourRecord shadowColour{byte(shadowR), byte(shadowG), byte(shadowB),
+                                       byte(shadowFourth)};
+  const bool withShadow =
+      shadow != 0 && shadowR != -1 && shadowG != -1 && shadowB != -1 && shadowFourth != -1;
+  GrpBankOpsEngine.fontSelect(-1, fontSize, shadow, 2, 1);
+  const ImageBankRecord& b = ImageBank[bank];
+  const int startX = *x;
+  std::int64_t penX = startX;
+  const auto* p = reinterpret_cast<const std::uint8_t*>(text);
+  while (*p != 0) {
+    int code = *p, advance = fontSize / 2, length = 1;
+    if (*p >= 0x80 && *p <= 0xFD) {
+      // A lead byte cut off by the end of the text draws nothing and reads no further.
+      if (p[1] == 0) break;
+      code = *p * 256 + p[1];
+      advance = fontSize;
+      length = 2;
+    }
+    if (b.block.handle != 0) {
+      GrpBankOpsEngine.glyphDrawToBuffer(b.Pixels(), b.width, b.height, code, *x, *y, &colour,
+                                         withShadow ? &shadowColour : nullptr);
+    }
+    penX += advance;
+    *x = Saturate(penX);
+    p += length;
+  }
+  MarkBankChange(bank, startX, *y, Saturate(std::int64_t{startX} + fontSize + (penX - startX)),
+                 Saturate(std::int64_t{*y} + fontSize));
+  NoteBank(bank);
+}
+
+void GrpDrawNumber(int number, int width, int zeroPad, int signForm, int sx, int sy, int cellWidth,
+                   int cellHeight, int cellStepX, int cellStepY, int sourceBank, int dx, int dy,
+                   int stepX, int stepY, int destinationBank, int alpha, int copyType) {
+  // Sign forms 3 and 4 are 1 and 2 with the sign beside the first digit.
+  const int signMode = signForm >= 1 && signForm <= 4 ? (signForm - 1) % 2 + 1 : 0;
+  const int signBeside = signForm == 3 || signForm == 4 ? 1 : 0;
+  std::uint8_t codes[kGrpNumberPlaces];
+  int count = 0;
+  if (GrpBankOpsEngine.convertNumberToDigits(width, number, zeroPad, signMode, signBeside, &count,
+                                             codes, kGrpNumberPlaces) == 0) {
+    return;
+  }
+  if (sourceBank < 0) return;
+  count = std::clamp(count, 0, kGrpNumberPlaces);
+  std::int64_t x = dx, y = dy;
+  for (int i = 0; i < count; ++i) {
+    if (codes[i] != kDigitBlank) {
+      const std::int64_t cellX = sx + std::int64_t{codes[i]} * cellStepX;
+      const std::int64_t cellY = sy + std::int64_t{codes[i]} * cellStepY;
+      GrpCopy(Saturate(cellX), Saturate(cellY), Saturate(cellX + cellWidth - 1),
+              Saturate(cellY + cellHeight - 1), sourceBank, Saturate(x), Saturate(y),
+              destinationBank, -1, 0, 8, 0, 0, 0, copyType, 0, 0, 0, 0, alpha);
+    }
+    x += stepX;
+    y += stepY;
+  }
+}
+
+void BankPutImage(int bank, const std::uint32_t* pixels, int width, int height, int x, int y) {
+  const ImageBankRecord& b = ImageBank[bank];
+  SimpleBlitRecord r{};
+  r.dstPixels = b.Pixels();
+  r.dstWidth = b.width;
+  r.dstHeight = b.height;
+  r.srcPixels = pixels;
+  r.srcWidth = width;
+  r.srcHeight = height;
+  r.destY = y;
+  r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
+  r.alpha = 255;
+  SimpleBlit(x, r);
+}
+
+void BankLoadSaveThumbnail(int saveSlot, int bank, int x, int y) {
+  if (!ValidBank(bank)) return;
+  int width = 0, height = 0;
+  MemBlock thumbnail;
+  if (GrpBankOpsEngine.loadSaveThumbnail(saveSlot, &width, &height, &thumbnail) == 0) return;
+  if (ImageBank[bank].block.handle == 0) BankResizeByRule(bank, ScreenWidth(), ScreenHeight());
+  BankPutImage(bank, thumbnail.As<const std::uint32_t>(), width, height, x, y);
+  MemFree(thumbnail);
+  MarkBankChange(bank, x, y, Saturate(std::int64_t{x} + width - 1),
+                 Saturate(std::int64_t{y} + height - 1));
+  NoteBank(bank);
+}
 
 }  // namespace sf

@@ -93,15 +93,62 @@ void GrpRotateCopy(int sourceBank, int sx1, int sy1, int sx2, int sy2, int sourc
                    int alpha, int blendMode, int* outX1, int* outY1, int* outX2, int* outY2,
                    int computeOnly);
 
-// Draws a Shift-JIS string into a bank at (x, y), which move on past it. Not built yet: a
-// stand-in.
+// The colour of drawn text: red, green, blue and a fourth byte, each 0 to 255.
+struct GlyphColourRecord {
+  std::uint8_t red;
+  std::uint8_t green;
+  std::uint8_t blue;
+  std::uint8_t fourth;
+};
+
+// The digit codes of number drawing: 0 to 9 the digits, then the signs and the blank place.
+constexpr std::uint8_t kDigitMinus = 10;
+constexpr std::uint8_t kDigitPlus = 11;
+constexpr std::uint8_t kDigitZeroSign = 12;
+constexpr std::uint8_t kDigitBlank = 255;
+// Number drawing converts into at most this many places.
+constexpr int kGrpNumberPlaces = 20;
+
+// What the bank operations ask of the layers above them: the glyph and digit services of the
+// text subsystem and the save thumbnails. Every member has a neutral answer (no font, no glyph,
+// no digits, no thumbnail) until start-up installs the engine's own; a test may replace one.
+struct GrpBankOpsHooks {
+  // Selects the font that glyphDrawToBuffer draws with; face -1 is the configured face.
+  void (*fontSelect)(int face, int size, int shadow, int setting1, int setting2);
+  // Draws one character (a byte, or lead byte x 256 + trail byte) into a 32-bit image at x, y.
+  void (*glyphDrawToBuffer)(std::uint32_t* pixels, int width, int height, int code, int x, int y,
+                            const GlyphColourRecord* colour, const GlyphColourRecord* shadow);
+  // The places of a number as digit codes; 0 when it does not fit the capacity.
+  int (*convertNumberToDigits)(int width, int value, int zeroPad, int signMode, int signBeside,
+                               int* count, std::uint8_t* codes, int capacity);
+  // The thumbnail of a save slot in a new block of 32-bit pixels that the caller frees; 0 when
+  // the save has none.
+  int (*loadSaveThumbnail)(int saveSlot, int* width, int* height, MemBlock* pixels);
+};
+extern GrpBankOpsHooks GrpBankOpsEngine;
+void ResetGrpBankOpsHooks();
+
+// Draws a Shift-JIS string into a bank at (x, y) in the font of that size; x moves on past each
+// character, by the size for a two-byte character and half of it for a one-byte one. A shadow
+// is drawn when the flag is set and no shadow value is -1.
 void GrpDrawText(const char* text, int bank, int* x, int* y, int fontSize, int red, int green,
                  int blue, int fourth, int shadowR, int shadowG, int shadowB, int shadowFourth,
                  int shadow);
-// Draws a number digit by digit from digit cells of the source bank. Not built yet: a stand-in.
+// Draws a number place by place from the digit cells of the source bank (the cell of code k at
+// (sx + k * cellStepX, sy + k * cellStepY)), moving the destination point by (stepX, stepY)
+// after every place, blank or not. Sign forms: 1 a sign always, 2 a minus or a blank place,
+// 3 and 4 as 1 and 2 with the sign beside the first digit when leading zeros are blank, any
+// other a minus only when negative.
 void GrpDrawNumber(int number, int width, int zeroPad, int signForm, int sx, int sy, int cellWidth,
                    int cellHeight, int cellStepX, int cellStepY, int sourceBank, int dx, int dy,
                    int stepX, int stepY, int destinationBank, int alpha, int copyType);
+
+// Copies a whole 32-bit image opaque (all four bytes) into a bank's pixels at (x, y), cut to the
+// bank; the bank must be 0 to 32.
+void BankPutImage(int bank, const std::uint32_t* pixels, int width, int height, int x, int y);
+
+// Draws the thumbnail of a save slot opaque into a bank at (x, y); nothing without a thumbnail.
+void BankLoadSaveThumbnail(int saveSlot, int bank, int x, int y);
 
 // Marks a screen rectangle for redraw; with rectForm set, x2 and y2 are a width and a height.
 void GrpInvalidateRect(int x1, int y1, int x2, int y2, int rectForm);

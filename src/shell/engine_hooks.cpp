@@ -16,6 +16,7 @@
 #include "graphics/file_set.h"
 #include "graphics/g00_fs.h"
 #include "graphics/g00_image.h"
+#include "graphics/grp_bank_ops.h"
 #include "graphics/grp_stack.h"
 #include "graphics/image_banks.h"
 #include "interpreter/far_call.h"
@@ -39,6 +40,7 @@
 #include "sysmenu/edit_box.h"
 #include "sysmenu/sys_btns.h"
 #include "sysmenu/system_settings.h"
+#include "text/text_resources.h"
 
 namespace sf {
 namespace {
@@ -131,6 +133,10 @@ int SaveThumbnailIntoImage(uint8_t* identity, int slot, G00Image* image, int* si
   return 1;
 }
 
+int SaveThumbnailPixels(int slot, int* width, int* height, MemBlock* pixels) {
+  return LoadSaveThumbnail(slot, width, height, pixels, nullptr) ? 1 : 0;
+}
+
 int FrameStateKind() {
   switch (CurrentProcState()) {
     case kProcWaipDisp:
@@ -183,6 +189,7 @@ void InstallEngineHooks() {
   FileSetEngine = {ReadSelectorVar, GeneralSetting};
   ModalBoxFrame = {BeginModalBox, EndModalBox};
   ImageBankEngine = {NoteDebugBankChange};
+  GrpBankOpsEngine = {FontSelect, GlyphDrawToBuffer, ConvertNumberToDigits, SaveThumbnailPixels};
   InterpreterShell.frameBuffer = PresentedFrameBuffer;
   InterpreterShell.updateWindowTitle = UpdateWindowTitle;
   InterpreterShell.requestFrameWait = RequestFrameWait;

@@ -2,6 +2,10 @@
 // glyph cache, the message speeds, the lip-sync file and the pictograph images.
 #pragma once
 
+#include <cstdint>
+
+#include "graphics/grp_bank_ops.h"
+
 namespace sf {
 
 constexpr int kFontFaceSize = 64;
@@ -30,6 +34,18 @@ void ResetGlyphCache();
 void FreeFonts();
 // Runs the font dialog until a font of the current size can be made.
 void ChangeFontByDialog();
+// Selects the font GlyphDrawToBuffer draws with: face -1 the configured face, a size of 0 or
+// less 16, sizes clamped to 8 to 256; nothing changes when the font is already selected.
+void FontSelect(int face, int size, int shadow, int setting1, int setting2);
+// Draws one character (a byte, or lead byte x 256 + trail byte) of the selected font into a
+// 32-bit image at x, y, with a shadow when a shadow colour is given.
+void GlyphDrawToBuffer(std::uint32_t* pixels, int width, int height, int code, int x, int y,
+                       const GlyphColourRecord* colour, const GlyphColourRecord* shadow);
+// The places of a number as digit codes (0 to 9, then minus, plus, the sign of zero and blank)
+// with a minimum width, zero padding, a sign mode and the sign beside the first digit; 1 when
+// converted, 0 (no codes) when the width is below 1 or reaches the capacity.
+int ConvertNumberToDigits(int width, int value, int zeroPad, int signMode, int signBeside,
+                          int* count, std::uint8_t* codes, int capacity);
 
 void LoadKoeSyncFile();
 void FreeKoeSyncFile();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -33,6 +34,7 @@ class GrpBankOpsTest : public ::testing::Test {
     FullRedrawFlag = 0;
   }
   void TearDown() override {
+    ResetGrpBankOpsHooks();
     BankFreeAll(1);
     for (MaskSlotRecord& m : MaskBank) {
       MemFree(m.block);
@@ -260,6 +262,158 @@ TEST_F(GrpBankOpsTest, InvalidateTakesBothForms) {
   GrpInvalidateRect(23, 15, 8, 8, 0);
   EXPECT_EQ(Marked(), (std::vector<RedrawRect>{{8, 8, 23, 15}}));
   EXPECT_EQ(Bank0ChangedFlag, 1);
+}
+
+// Recording fakes of the text and save services.
+struct TextCalls {
+  int convertArgs[5];               // width, value, zero padding, sign mode, sign beside
+  std::vector<std::uint8_t> codes;  // what the conversion gives; empty: it fails
+  int fontArgs[5];
+  struct Glyph {
+    int code, x, y;
+    GlyphColourRecord colour;
+    bool shadow;
+    GlyphColourRecord shadowColour;
+  };
+  std::vector<Glyph> glyphs;
+} textCalls;
+
+int FakeDigits(int width, int value, int zeroPad, int signMode, int signBeside, int* count,
+               std::uint8_t* codes, int capacity) {
+  const int args[5] = {width, value, zeroPad, signMode, signBeside};
+  std::memcpy(textCalls.convertArgs, args, sizeof args);
+  *count = 0;
+  if (textCalls.codes.empty() || static_cast<int>(textCalls.codes.size()) >= capacity) return 0;
+  *count = static_cast<int>(textCalls.codes.size());
+  std::memcpy(codes, textCalls.codes.data(), textCalls.codes.size());
+  return 1;
+}
+void FakeFont(int face, int size, int shadow, int setting1, int setting2) {
+  const int args[5] = {face, size, shadow, setting1, setting2};
+  std::memcpy(textCalls.fontArgs, args, sizeof args);
+}
+void FakeGlyph(std::uint32_t*, int, int, int code, int x, int y, const GlyphColourRecord* colour,
+               const GlyphColourRecord* shadow) {
+  textCalls.glyphs.push_back(
+      {code, x, y, *colour, shadow != nullptr, shadow != nullptr ? *shadow : GlyphColourRecord{}});
+}
+
+class GrpTextOpsTest : public GrpBankOpsTest {
+ protected:
+  void SetUp() override {
+    GrpBankOpsTest::SetUp();
+    textCalls = {};
+    GrpBankOpsEngine.convertNumberToDigits = FakeDigits;
+    GrpBankOpsEngine.fontSelect = FakeFont;
+    GrpBankOpsEngine.glyphDrawToBuffer = FakeGlyph;
+  }
+};
+
+TEST_F(GrpTextOpsTest, NumberDrawingCopiesEachCellAndMovesOnOverBlanks) {
+  // Bank 2 holds the cells of codes 0 to 12 side by side, 8 x 8 each, in colour k + 1.
+  BankEnsureSize(2, 13 * 8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 13 * 8; ++x)
+      ImageBank[2].Pixels()[y * 13 * 8 + x] = Bgra(x / 8 + 1, 0, 0, 255);
+  BankEnsureSize(3, 200, 100);
+  textCalls.codes = {kDigitBlank, 1, kDigitMinus, kDigitZeroSign};
+  GrpDrawNumber(-1, 3, 0, 0, 0, 0, 8, 8, 8, 0, 2, 100, 50, 10, 1, 3, 255, 0);
+  const std::vector<uint32_t> bank3 = Pixels(3);
+  const auto at = [&](int x, int y) { return bank3[y * 200 + x]; };
+  EXPECT_EQ(at(100, 50), 0u);                  // the blank place draws nothing ...
+  EXPECT_EQ(at(110, 51), Bgra(2, 0, 0, 255));  // ... but the next place still moves on
+  EXPECT_EQ(at(117, 58), Bgra(2, 0, 0, 255));
+  EXPECT_EQ(at(118, 51), 0u);
+  EXPECT_EQ(at(120, 52), Bgra(11, 0, 0, 255));
+  EXPECT_EQ(at(130, 53), Bgra(13, 0, 0, 255));
+
+  // Sign forms: the conversion's sign mode and sign-beside flag.
+  const int forms[][3] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 1, 1},
+                          {4, 2, 1}, {5, 0, 0}, {-1, 0, 0}};
+  for (const auto& form : forms) {
+    GrpDrawNumber(42, 4, 1, form[0], 0, 0, 8, 8, 8, 0, 2, 0, 0, 10, 0, 3, 255, 0);
+    const int expected[5] = {4, 42, 1, form[1], form[2]};
+    EXPECT_TRUE(std::equal(expected, expected + 5, textCalls.convertArgs)) << "form " << form[0];
+  }
+
+  // A failed conversion and a negative source bank draw nothing.
+  const std::vector<uint32_t> before = Pixels(3);
+  textCalls.codes.clear();
+  GrpDrawNumber(5, 0, 0, 0, 0, 0, 8, 8, 8, 0, 2, 0, 0, 10, 0, 3, 255, 0);
+  textCalls.codes = {5};
+  GrpDrawNumber(5, 1, 0, 0, 0, 0, 8, 8, 8, 0, -1, 0, 0, 10, 0, 3, 255, 0);
+  EXPECT_EQ(Pixels(3), before);
+}
+
+TEST_F(GrpTextOpsTest, TextAdvancesHalfTheSizeForOneByteAndTheSizeForTwo) {
+  int x = 10, y = 20;
+  GrpDrawText("A\x82\xA0", 0, &x, &y, 24, 300, 128, -5, 255, 1, 2, 3, 4, 1);
+  EXPECT_EQ(x, 10 + 12 + 24);
+  EXPECT_EQ(y, 20);
+  const int font[5] = {-1, 24, 1, 2, 1};
+  EXPECT_TRUE(std::equal(font, font + 5, textCalls.fontArgs));
+  ASSERT_EQ(textCalls.glyphs.size(), 2u);
+  EXPECT_EQ(textCalls.glyphs[0].code, 'A');
+  EXPECT_EQ(textCalls.glyphs[0].x, 10);
+  EXPECT_EQ(textCalls.glyphs[1].code, 0x82A0);
+  EXPECT_EQ(textCalls.glyphs[1].x, 22);
+  EXPECT_EQ(textCalls.glyphs[1].y, 20);
+  const GlyphColourRecord colour = textCalls.glyphs[0].colour;
+  EXPECT_EQ((std::vector<int>{colour.red, colour.green, colour.blue, colour.fourth}),
+            (std::vector<int>{255, 128, 0, 255}));
+  ASSERT_TRUE(textCalls.glyphs[0].shadow);
+  EXPECT_EQ(textCalls.glyphs[0].shadowColour.fourth, 4);
+  EXPECT_EQ(Bank0ChangedFlag, 1);
+  EXPECT_EQ(Marked(), (std::vector<RedrawRect>{{8, 16, 71, 47}}));  // (10, 20)-(70, 44) in cells
+
+  // A shadow value of -1 means no shadow; a lead byte at the end of the text reads no further.
+  textCalls.glyphs.clear();
+  x = 0;
+  GrpDrawText("B\x82", 5, &x, &y, 16, 0, 0, 0, 0, -1, 0, 0, 0, 1);
+  ASSERT_EQ(textCalls.glyphs.size(), 1u);
+  EXPECT_FALSE(textCalls.glyphs[0].shadow);
+  EXPECT_EQ(x, 8);
+}
+
+struct ThumbnailCalls {
+  int slot = -1;
+  bool present = true;
+} thumbnailCalls;
+
+int FakeThumbnail(int slot, int* width, int* height, MemBlock* pixels) {
+  thumbnailCalls.slot = slot;
+  if (!thumbnailCalls.present) return 0;
+  *width = 4;
+  *height = 3;
+  MemAlloc(*pixels, 4 * 3 * 4, "TEST_THUMB");
+  for (int i = 0; i < 12; ++i) pixels->As<uint32_t>()[i] = Bgra(i, 1, 2, 0);
+  return 1;
+}
+
+TEST_F(GrpBankOpsTest, SaveThumbnailIsDrawnOpaqueIntoAScreenSizedBank) {
+  GrpBankOpsEngine.loadSaveThumbnail = FakeThumbnail;
+  thumbnailCalls = {};
+  BankLoadSaveThumbnail(7, 4, 5, 6);
+  EXPECT_EQ(thumbnailCalls.slot, 7);
+  ASSERT_EQ(ImageBank[4].width, 640);
+  ASSERT_EQ(ImageBank[4].height, 480);
+  const std::vector<uint32_t> bank4 = Pixels(4);
+  EXPECT_EQ(bank4[6 * 640 + 5], Bgra(0, 1, 2, 0));
+  EXPECT_EQ(bank4[8 * 640 + 8], Bgra(11, 1, 2, 0));
+  EXPECT_EQ(bank4[8 * 640 + 9], 0u);
+  EXPECT_EQ(Bank0ChangedFlag, 0);
+
+  BankLoadSaveThumbnail(7, 0, 5, 6);
+  EXPECT_EQ(Bank0ChangedFlag, 1);
+  EXPECT_EQ(Marked(), (std::vector<RedrawRect>{{0, 0, 15, 15}}));
+
+  // No thumbnail, or a bank outside 0 to 32: nothing happens.
+  thumbnailCalls.present = false;
+  BankLoadSaveThumbnail(8, 5, 0, 0);
+  EXPECT_EQ(ImageBank[5].block.handle, 0);
+  thumbnailCalls = {};
+  BankLoadSaveThumbnail(8, 33, 0, 0);
+  EXPECT_EQ(thumbnailCalls.slot, -1);
 }
 
 }  // namespace
