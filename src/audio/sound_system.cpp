@@ -36,4 +36,7 @@ void StopAllSound() {}              // Stand-in: the sound back ends
 void PcmBufReloadAll() {}           // Stand-in: PCM buffers
 void ReplaySavedSoundRequests() {}  // Stand-in: BGM playback and PCM channels
 
+void PlayBgm(const char*, int, int) {}  // Stand-in: BGM playback
+void PlayPcm(const char*, int, int) {}  // Stand-in: PCM channels
+
 }  // namespace sf

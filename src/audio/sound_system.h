@@ -59,4 +59,9 @@ void StopAllSound();
 void PcmBufReloadAll();
 void ReplaySavedSoundRequests();
 
+// Not built yet: the scenario's BGM and PCM playback. name with two values; a PCM channel of -1
+// takes an automatic channel.
+void PlayBgm(const char* name, int a, int b);
+void PlayPcm(const char* name, int channel, int value);
+
 }  // namespace sf

@@ -11,11 +11,17 @@ void NoFrame() {}
 
 ModalBoxHooks ModalBoxFrame = {NoFrame, NoFrame};
 
-void ShowModalOkBox(const char* text, const char* caption) {
+platform::MessageBoxAnswer ShowModalBox(const char* text, const char* caption,
+                                        platform::MessageBoxKind kind) {
   ModalBoxFrame.begin();
-  platform::ShowMessageBox(platform::MessageBoxOwner::kMainWindow, text, caption,
-                           platform::MessageBoxKind::kOk);
+  const platform::MessageBoxAnswer answer =
+      platform::ShowMessageBox(platform::MessageBoxOwner::kMainWindow, text, caption, kind);
   ModalBoxFrame.end();
+  return answer;
+}
+
+void ShowModalOkBox(const char* text, const char* caption) {
+  ShowModalBox(text, caption, platform::MessageBoxKind::kOk);
 }
 
 }  // namespace sf

@@ -4,6 +4,8 @@
 // do nothing.
 #pragma once
 
+#include "platform/ui.h"
+
 namespace sf {
 
 struct ModalBoxHooks {
@@ -12,6 +14,9 @@ struct ModalBoxHooks {
 };
 extern ModalBoxHooks ModalBoxFrame;
 
+// A box of the kind over the main window inside the modal frame, and its answer.
+platform::MessageBoxAnswer ShowModalBox(const char* text, const char* caption,
+                                        platform::MessageBoxKind kind);
 // An OK box over the main window inside the modal frame.
 void ShowModalOkBox(const char* text, const char* caption);
 

@@ -457,6 +457,7 @@ void InitSelLists() {
   ResetSelInput(0);
 }
 
+void SetAsideChoices() {}           // Stand-in: choices set aside by calls
 void PutBackChoices(int) {}         // Stand-in: choices set aside by calls
 void ApplySkipSwitchAfterCall() {}  // Stand-in: skip switches after calls
 

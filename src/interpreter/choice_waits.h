@@ -120,6 +120,9 @@ void StepSelDecideAnime();
 // Game-system initialisation and release: both lists freed, the input state reset.
 void InitSelLists();
 
+// Sets the choices and the windows' choice state aside for a call. Not built yet: a stand-in
+// until the special calls keep the choices.
+void SetAsideChoices();
 // Puts back the choices and windows set aside by a call (release: free the set-aside copies).
 // Not built yet: a stand-in until the special calls keep the choices.
 void PutBackChoices(int release);

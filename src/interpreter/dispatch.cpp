@@ -3,6 +3,7 @@
 #include "interpreter/jump_commands.h"
 #include "interpreter/run_script.h"
 #include "interpreter/scene_files.h"
+#include "interpreter/special_call_commands.h"
 #include "interpreter/str_cmd.h"
 #include "interpreter/sys_cmd.h"
 #include "interpreter/text_printer.h"
@@ -25,7 +26,7 @@ int ReadU16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 // then their commands stop the scene as unhandled.
 constexpr int kHandlerTypes = 3;
 CommandHandler HandlerTable[kHandlerTypes][256] = {
-    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ExecJumpCmd},
+    {nullptr, nullptr, nullptr, nullptr, ExecSpecialCallCmd, nullptr, ExecJumpCmd},
     {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
      ExecStrCmd}};
 

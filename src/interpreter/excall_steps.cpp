@@ -10,6 +10,8 @@
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/shell_hooks.h"
+#include "interpreter/special_call_commands.h"
+#include "interpreter/system_settings.h"
 #include "objects/obj_waits.h"
 #include "scene_effects/wipe.h"
 #include "sysmenu/sys_com.h"
@@ -45,7 +47,7 @@ void StepExCallPush2() {
 
 void StepExCallPush3() {
   PopProcStateEx();
-  SelCursorModeFlag = 0;
+  WriteBlockInt(LiveStateBlock, kExCallInProgressOffset, 0);
   RequestKeyResetFromInterpreter();
 }
 
@@ -77,7 +79,7 @@ void StepExCallPop2() {
 void StepExCallPop3() {
   PopProcStateEx();
   ResetSelListCursor();
-  SelCursorModeFlag = 0;
+  WriteBlockInt(LiveStateBlock, kExCallInProgressOffset, 0);
   RebaseHaikeiAnimClocks();
   RebaseAnimSlots();
   RebaseObjClocks();
@@ -90,6 +92,7 @@ void StepExCallPop3() {
   FullRedrawFlag = 1;
   RequestKeyResetFromInterpreter();
   if (SpecialCallKeepFlag == 0) LeaveSpecialCall();
+  ExCallMark = 0;
   WindowBackDialogFlag = 0;
   WindowBackSampleFree();
   MsgTextTimingRestart = 1;

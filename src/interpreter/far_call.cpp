@@ -16,8 +16,10 @@
 #include "interpreter/local_vars.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/run_script.h"
+#include "interpreter/save_files.h"
 #include "interpreter/save_gate.h"
 #include "interpreter/save_state_block.h"
+#include "interpreter/special_call_commands.h"
 #include "interpreter/str_var_banks.h"
 #include "interpreter/system_settings.h"
 #include "interpreter/thumbnails.h"
@@ -248,6 +250,8 @@ int ExAfterReasonOf(int type, int pending) {
 
 }  // namespace
 
+uint8_t* SpecialCallBackupSettings() { return SpecialCallBackup.systemSettings; }
+
 const char* FarCallName(int type) { return kCallNames[NameIndex(type)]; }
 const char* FarReturnName(int type) { return kReturnNames[NameIndex(type)]; }
 
@@ -364,6 +368,7 @@ void ReturnFromInterruptCall(InterpContext& ctx, SceneRecord& rec) {
 
 void ReturnFromLoadCall(InterpContext& ctx, SceneRecord& rec) {
   FarReturn(kFarCallAfterLoad, ctx, rec);
+  LoadCameFromChoice = -1;
   PopProcStateEx();
 }
 
@@ -375,6 +380,7 @@ void ReturnFromExAfterCall(InterpContext& ctx, SceneRecord& rec) {
 
 void EnterSpecialCall() {
   SpecialCallBackupRecord& backup = SpecialCallBackup;
+  KeepSpecialCallValues();
   SetAsideSystemState(LiveSceneRecord);
   SetAsideLocalVars();
   backup.procState = LiveStateBlock.procState;

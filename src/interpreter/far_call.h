@@ -73,6 +73,9 @@ extern int PendingSpecialCall;
 // back on leaving, so that the game goes on as it was whatever the call's scene did.
 void EnterSpecialCall();
 void LeaveSpecialCall();
+// The special call's copy of the system-settings area, which its return puts back; commands
+// write changes into it that must outlast the call.
+uint8_t* SpecialCallBackupSettings();
 
 // Starts a special call of the type with the code (SpecialCallCode) as a far call.
 int StartSpecialCall(InterpContext& ctx, SceneRecord& rec, int scene, int entry, int type,

@@ -644,4 +644,6 @@ int IsMsgBkAvailable() {
              : 0;
 }
 
+void MsgKeyWaitCmd(InterpContext&, int) {}  // Stand-in: the message module's key wait
+
 }  // namespace sf

@@ -6,6 +6,8 @@
 
 namespace sf {
 
+struct InterpContext;
+
 // 1 while the player's own message-window mode runs: hidden windows, a window move, a backlog.
 extern int MsgWinUiMode;
 // The auto mode does not end the next key wait by itself; every end of a wait clears it.
@@ -130,5 +132,9 @@ void FreeUnusedWakuSets();
 int IsKoeReplayable();
 void ReplayCurrentKoe();
 int IsMsgBkAvailable();
+
+// The message module's key wait after text (mode 0) or after a name (mode 1), as commands 48
+// and 163 of module 0:4 ask for it. Not built yet: a stand-in.
+void MsgKeyWaitCmd(InterpContext& ctx, int mode);
 
 }  // namespace sf

@@ -28,6 +28,8 @@
 namespace sf {
 
 int SaveEnabledFlag = 0;
+int LoadCameFromChoice = -1;
+
 SaveFileBuilder SaveBuilder;
 SaveHeaderCacheEntry SaveHeaderCache[kSaveSlotCount];
 

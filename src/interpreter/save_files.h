@@ -58,6 +58,10 @@ static_assert(sizeof(SaveHeader) == kSaveHeaderSize);
 // kind is written while it is 0 (nor are read flags or the global save read).
 extern int SaveEnabledFlag;
 
+// Whether the game loaded last came from a choice's restore point (the value the load handed on;
+// -1 after the call that follows a load returns).
+extern int LoadCameFromChoice;
+
 // Writes data over save folder \ name so that a crash or a full disk at any moment leaves either
 // the old file or the complete new one. The bytes go to "<base>_tmp.<ext>", reach the disk and
 // are read back and compared; only then is the temporary file renamed over the target and the

@@ -29,7 +29,8 @@ void ReloadAllObjFiles();
 // of limit bytes in the packed-string format of the string banks.
 void PackObjTexts(int side, unsigned char* area, int limit);
 void UnpackObjTexts(int side, const unsigned char* area, int limit);
-// The objects kept aside by an EX call come back; their clocks restart.
+// The objects set aside at an EX call's start, and brought back by its end; their clocks restart.
+void SaveObjSnapshot();
 void RestoreObjSnapshot();
 void RebaseObjClocks();
 

@@ -23,7 +23,8 @@ MessageBoxAnswer ShowMessageBox(MessageBoxOwner owner, std::string_view textSjis
   } else {
     std::fprintf(stderr, "sunfable: cannot show a message box: %s\n", error.c_str());
   }
-  return kind == MessageBoxKind::kYesNo ? MessageBoxAnswer::kYes : MessageBoxAnswer::kOk;
+  const bool yes = kind == MessageBoxKind::kYesNo || kind == MessageBoxKind::kYesNoCancel;
+  return yes ? MessageBoxAnswer::kYes : MessageBoxAnswer::kOk;
 }
 
 void SetMessageBoxFailureReporter(MessageBoxFailureReporter reporter) {

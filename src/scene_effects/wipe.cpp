@@ -15,6 +15,13 @@ void HaikeiShow(const char*, int) {}  // Stand-in: backgrounds
 
 void WipeStartInstant() {}              // Stand-in: transitions
 void WipeStartEffectNo(int) {}          // Stand-in: transitions
+void MaskBankSaveForExcall() {}         // Stand-in: masks
+void AnimFramesSaveForExcall() {}       // Stand-in: frame animations
+void AnimSlotsSaveForExcall() {}        // Stand-in: frame animations
+void HaikeiSaveForExcall() {}           // Stand-in: backgrounds
+void HaikeiBufSaveForExcall() {}        // Stand-in: backgrounds
+void LayerShakeSaveForExcall() {}       // Stand-in: shakes
+void QuakeSaveForExcall() {}            // Stand-in: quakes
 void RestoreAnimSlotsAfterExcall() {}   // Stand-in: frame animations
 void ReleaseAnimFramesAfterExcall() {}  // Stand-in: frame animations
 void MaskBankRestoreAfterExcall() {}    // Stand-in: masks

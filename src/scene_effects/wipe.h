@@ -26,6 +26,15 @@ void HaikeiShow(const char* name, int effectTimeMs);
 // The transitions that close the two halves of an EX call.
 void WipeStartInstant();
 void WipeStartEffectNo(int effect);
+// What an EX call keeps aside at its start: masks, animation frames and slots, backgrounds and
+// their buffers, layer shakes and quakes.
+void MaskBankSaveForExcall();
+void AnimFramesSaveForExcall();
+void AnimSlotsSaveForExcall();
+void HaikeiSaveForExcall();
+void HaikeiBufSaveForExcall();
+void LayerShakeSaveForExcall();
+void QuakeSaveForExcall();
 // What an EX call kept aside comes back: animation slots (their clocks re-based), animation
 // frames, masks, background buffers and backgrounds, layer shakes and quakes.
 void RestoreAnimSlotsAfterExcall();

@@ -25,6 +25,7 @@
 #include "interpreter/save_points.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
+#include "interpreter/special_call_commands.h"
 #include "interpreter/thumbnails.h"
 #include "interpreter/waits.h"
 #include "render/screen_filter.h"
@@ -133,6 +134,8 @@ void InitImageCaches(const GameSystemArgs&) {
   G00BufInit();
 }
 
+void InitCallCommands(const GameSystemArgs&) { InitSpecialCallCommands(); }
+
 void ReportInit(const GameSystemArgs&) {
   if (DebugModeFlag == 0) return;
   DebugMsgReport(kInitReport, nullptr, kDebugMsgNote, kDebugMsgNoCategory);
@@ -156,6 +159,7 @@ constexpr GameSystemStep kInitSteps[] = {
     {"ScreenFilterInit", InitScreenFilter},
     {"SelLists", InitChoices},
     {"ImageCaches", InitImageCaches},
+    {"CallCommands", InitCallCommands},
     {"InitReport", ReportInit},
 };
 

@@ -9,33 +9,38 @@ std::int32_t MsgTextStartTime = 0;
 int MsgKeyPhase = 0;
 int MsgNoWaitOnce = 0;
 
-int IsMsgWinAnimating() { return 0; }        // Stand-in: window animations
-int IsAnyMsgWinOpen(int) { return 0; }       // Stand-in: window states
-void SetMsgWinPriority(int, int) {}          // Stand-in: window order
-void MsgWinDeferredLineBreak(int) {}         // Stand-in: text layout
-void StartNewMsgPage(int, int) {}            // Stand-in: text pages and the backlog
-void ShowUsedMsgWins() {}                    // Stand-in: window states
-void ShowMsgWin(int) {}                      // Stand-in: window states
-int MsgWinIsExcluded(int) { return 0; }      // Stand-in: window states
-void MsgWinReinclude(int) {}                 // Stand-in: window states
-int MsgWinHasShowRequest(int) { return 0; }  // Stand-in: window states
-void MsgWinDropClearMark(int) {}             // Stand-in: window states
-int MsgWinIsUsed(int) { return 0; }          // Stand-in: window states
-void MsgWinRequestShow(int) {}               // Stand-in: window states
-void MsgWinRecomputeLayout(int) {}           // Stand-in: window layout
-void MsgWinReloadFaces() {}                  // Stand-in: face images
-void DropUnusedShowRequests() {}             // Stand-in: window states
-void MsgWinMarkHoldsText(int) {}             // Stand-in: window states
-int MsgWinHasPendingName(int) { return 0; }  // Stand-in: speaker names
-int SelCursorModeFlag = 0;
-void FreeSelBtn() {}                         // Stand-in: button choices
-int IsSelCursorDragged() { return 0; }       // Stand-in: the choice cursor
-void HideSelCursor() {}                      // Stand-in: the choice cursor
-void MarkSelCursorGone() {}                  // Stand-in: the choice cursor
-int BacklogReopenWanted() { return 0; }      // Stand-in: the backlog
-void RequestBacklogReopen() {}               // Stand-in: the backlog
-void ResetSelCursor() {}                     // Stand-in: the choice cursor
-void MsgWinScreenPos(int, int* x, int* y) {  // Stand-in: window placement
+int IsMsgWinAnimating() { return 0; }            // Stand-in: window animations
+int IsAnyMsgWinOpen(int) { return 0; }           // Stand-in: window states
+void SetMsgWinPriority(int, int) {}              // Stand-in: window order
+void MsgWinDeferredLineBreak(int) {}             // Stand-in: text layout
+void StartNewMsgPage(int, int) {}                // Stand-in: text pages and the backlog
+void ShowUsedMsgWins() {}                        // Stand-in: window states
+void ShowMsgWin(int) {}                          // Stand-in: window states
+int MsgWinIsExcluded(int) { return 0; }          // Stand-in: window states
+void MsgWinReinclude(int) {}                     // Stand-in: window states
+int MsgWinHasShowRequest(int) { return 0; }      // Stand-in: window states
+void MsgWinDropClearMark(int) {}                 // Stand-in: window states
+int MsgWinIsUsed(int) { return 0; }              // Stand-in: window states
+void MsgWinRequestShow(int) {}                   // Stand-in: window states
+void MsgWinRecomputeLayout(int) {}               // Stand-in: window layout
+void MsgWinReloadFaces() {}                      // Stand-in: face images
+void DropUnusedShowRequests() {}                 // Stand-in: window states
+void MsgWinMarkHoldsText(int) {}                 // Stand-in: window states
+int MsgWinHasPendingName(int) { return 0; }      // Stand-in: speaker names
+void FreeSelBtn() {}                             // Stand-in: button choices
+int IsSelCursorDragged() { return 0; }           // Stand-in: the choice cursor
+void HideSelCursor() {}                          // Stand-in: the choice cursor
+void MarkSelCursorGone() {}                      // Stand-in: the choice cursor
+int BacklogReopenWanted() { return 0; }          // Stand-in: the backlog
+void RequestBacklogReopen() {}                   // Stand-in: the backlog
+void SetMsgWinHiddenForCall() {}                 // Stand-in: window states
+void CloseOpenMsgWins(int, int) {}               // Stand-in: window animations
+void CloseSavedOpenMsgWins(int, int) {}          // Stand-in: window animations
+int SetMsgWinInterruptSwitch(int) { return 0; }  // Stand-in: window states
+void MsgWinCountChange(int) {}                   // Stand-in: window states
+int MsgBacklogCanOpen() { return 0; }            // Stand-in: the backlog
+void ResetSelCursor() {}                         // Stand-in: the choice cursor
+void MsgWinScreenPos(int, int* x, int* y) {      // Stand-in: window placement
   *x = 0;
   *y = 0;
 }

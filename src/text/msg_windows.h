@@ -69,7 +69,6 @@ void StepMsgWinAnm();
 void StepFsMsgBk();
 
 // The choice cursor and the button choices at the start and end of an EX call.
-extern int SelCursorModeFlag;
 void FreeSelBtn();
 // 1 while the player drags the choice cursor.
 int IsSelCursorDragged();
@@ -78,6 +77,17 @@ void MarkSelCursorGone();
 // The backlog was open when the EX call began, or its reopening is pending.
 int BacklogReopenWanted();
 void RequestBacklogReopen();
+
+// The message windows during special and EX calls: hidden for the call; the open ones (or the
+// ones open when the call was entered) closed with an animation of ms (anim -1 none); the
+// interrupt display switch (1 when it changed, and the windows are redrawn); one more change
+// counted for a window in use; whether the message backlog can be opened.
+void SetMsgWinHiddenForCall();
+void CloseOpenMsgWins(int ms, int anim);
+void CloseSavedOpenMsgWins(int ms, int anim);
+int SetMsgWinInterruptSwitch(int on);
+void MsgWinCountChange(int window);
+int MsgBacklogCanOpen();
 
 // The choice cursor goes back to none (image -2, window -1, its parameters cleared).
 void ResetSelCursor();

@@ -253,7 +253,8 @@ class Video final : public VideoBackend {
       if (!answer) *error = "the box was made to fail";
       return answer;
     }
-    return kind == MessageBoxKind::kYesNo ? MessageBoxAnswer::kYes : MessageBoxAnswer::kOk;
+    const bool yes = kind == MessageBoxKind::kYesNo || kind == MessageBoxKind::kYesNoCancel;
+    return yes ? MessageBoxAnswer::kYes : MessageBoxAnswer::kOk;
   }
 };
 

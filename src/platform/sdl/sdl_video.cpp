@@ -230,6 +230,13 @@ class Video final : public VideoBackend {
     const SDL_MessageBoxButtonData yesNoButtons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYesId, "Yes"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNoId, "No"}};
+    const SDL_MessageBoxButtonData okCancelButtons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kOkId, "OK"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kCancelId, "Cancel"}};
+    const SDL_MessageBoxButtonData yesNoCancelButtons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYesId, "Yes"},
+        {0, kNoId, "No"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kCancelId, "Cancel"}};
     std::string text = SjisToUtf8(textSjis);
     std::string caption = SjisToUtf8(captionSjis);
     SDL_MessageBoxData data{};
@@ -237,22 +244,48 @@ class Video final : public VideoBackend {
     data.window = owner == MessageBoxOwner::kMainWindow ? window_ : nullptr;
     data.title = caption.c_str();
     data.message = text.c_str();
-    bool yesNo = kind == MessageBoxKind::kYesNo;
-    data.numbuttons = yesNo ? 2 : 1;
-    data.buttons = yesNo ? yesNoButtons : okButtons;
+    switch (kind) {
+      case MessageBoxKind::kYesNo:
+        data.numbuttons = 2;
+        data.buttons = yesNoButtons;
+        break;
+      case MessageBoxKind::kOkCancel:
+        data.numbuttons = 2;
+        data.buttons = okCancelButtons;
+        break;
+      case MessageBoxKind::kYesNoCancel:
+        data.numbuttons = 3;
+        data.buttons = yesNoCancelButtons;
+        break;
+      default:
+        data.numbuttons = 1;
+        data.buttons = okButtons;
+        break;
+    }
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
       *error = SDL_GetError();
       return std::nullopt;
     }
-    if (!yesNo) return MessageBoxAnswer::kOk;
-    return pressed == kYesId ? MessageBoxAnswer::kYes : MessageBoxAnswer::kNo;
+    switch (kind) {
+      case MessageBoxKind::kOk:
+        return MessageBoxAnswer::kOk;
+      case MessageBoxKind::kYesNo:
+        return pressed == kYesId ? MessageBoxAnswer::kYes : MessageBoxAnswer::kNo;
+      default:
+        // A box closed without a choice counts as Cancel.
+        return pressed == kOkId    ? MessageBoxAnswer::kOk
+               : pressed == kYesId ? MessageBoxAnswer::kYes
+               : pressed == kNoId  ? MessageBoxAnswer::kNo
+                                   : MessageBoxAnswer::kCancel;
+    }
   }
 
  private:
   static constexpr int kOkId = 1;
   static constexpr int kYesId = 2;
   static constexpr int kNoId = 3;
+  static constexpr int kCancelId = 4;
 
   bool HasFlag(Uint32 flag) const {
     return window_ != nullptr && (SDL_GetWindowFlags(window_) & flag) == flag;

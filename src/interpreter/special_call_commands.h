@@ -1,0 +1,82 @@
+// Command module 0:4: the scenario's side of the special calls and of the EX call. It starts and
+// ends the EX call (which also sets aside the whole screen), returns from every engine-started
+// call with its typed far return, configures the interrupt call, switches the mouse-action areas,
+// asks what kind of call runs, sets what happens after the return, writes setting changes through
+// to the copies that the return and the saves bring back, and shows simple message boxes.
+#pragma once
+
+#include <cstdint>
+
+namespace sf {
+
+struct InterpContext;
+struct SceneRecord;
+
+// The module's handler: rec.cur is at the first operand byte, CommandHeader names the command.
+void ExecSpecialCallCmd(InterpContext& ctx, SceneRecord& rec, int side);
+
+// What a special call asks to happen after its return; cleared on entering a special call and
+// set only while one runs.
+struct SpecialCallRequestRecord {
+  int eraseWindows;  // window erase after the return
+  int openBacklog;   // the message backlog after the return
+  int skipSwitch;    // 1 skip on, 2 off, 0 no request
+};
+extern SpecialCallRequestRecord SpecialCallRequests;
+
+// What the game was doing when the special call began, as module 0:4 reads it during the call.
+struct SpecialCallKeptRecord {
+  int windowEraseMode;  // the window-erase mode of the system settings
+  int readJumpMode;     // the read-jump mode of the system settings
+  int backlogOpenable;  // the message backlog could be opened
+  int skipSwitch;       // the player's skip switch
+};
+extern SpecialCallKeptRecord SpecialCallKept;
+// Entering a special call: the kept values taken, the requests and call switches cleared.
+void KeepSpecialCallValues();
+
+// The call switches, cleared on entering a special call and set only while one runs: one per
+// message window, one per object, four for the screen shake, and the single switches of the
+// button choices, the second shake, the system buttons and the message windows.
+constexpr int kCallObjectSwitches = 512;
+struct CallSwitchRecord {
+  uint8_t msgWin[64];
+  uint8_t objects[kCallObjectSwitches];
+  uint8_t shake[4];
+  uint8_t selBtn;
+  uint8_t shake2;
+  uint8_t sysBtn;
+  uint8_t msgWinAll;
+};
+extern CallSwitchRecord CallSwitches;
+void ClearCallSwitches();
+
+// Range setters of the call switches: from and to in either order; nothing unless both lie in
+// the table.
+void SetCallWindowSwitches(int from, int to, int value);
+void SetCallObjectSwitches(int from, int to, int value);
+void SetCallShakeSwitches(int from, int to, int value);
+
+// Starts the cancel call at once from the running scene (no deferral), with value for the trigger.
+void RequestCancelCall(int value);
+// The value the cancel call requested by the scenario hands to the trigger.
+extern int CancelCallValue;
+
+// After every load, when enabled and the index lies in bank G: G[index] = value. Reset at the
+// game-system initialisation.
+struct LoadWriteRecord {
+  int enabled;
+  int index;
+  int value;
+};
+extern LoadWriteRecord LoadWrite;
+
+// The system-settings field that is 1 while an EX call's push or pop steps run.
+constexpr int kExCallInProgressOffset = 1664;
+// 1 from the EX-call push until its pop ends.
+extern int ExCallMark;
+
+// Game-system initialisation: the load write, the requests and the switches cleared.
+void InitSpecialCallCommands();
+
+}  // namespace sf
