@@ -7,6 +7,7 @@
 #include "base/file_access.h"
 #include "base/format.h"
 #include "base/sjis_string.h"
+#include "base/system_save_record.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -14,7 +15,7 @@ namespace sf {
 
 DebugMsgRingState DebugMsgRing;
 char DebugLogFileName[kPathSize] = {};
-int32_t DebugMsgFilter[kDebugMsgFilterInts] = {1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1, 1};
+int32_t (&DebugMsgFilter)[kDebugMsgFilterInts] = SystemSave.debugMsgFilter;
 
 namespace {
 

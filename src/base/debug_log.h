@@ -48,9 +48,10 @@ extern char DebugLogFileName[kPathSize];
 
 // The developer's output filter, kept in the system save and edited in the debugger's output
 // settings dialog: sixteen ints of which the first nine are switches, 1 = shown. The index of a
-// switch is the category a report gives.
+// switch is the category a report gives. They are the system save's own ints, so the filter
+// survives from run to run.
 constexpr int kDebugMsgFilterInts = 16;
-extern int32_t DebugMsgFilter[kDebugMsgFilterInts];
+extern int32_t (&DebugMsgFilter)[kDebugMsgFilterInts];
 
 enum DebugMsgCategory : int {
   kDebugMsgNoCategory = -1,

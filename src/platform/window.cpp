@@ -42,6 +42,8 @@ bool IsMainWindowFocused() { return ActiveVideo().IsFocused(); }
 
 bool IsMainWindowMinimised() { return ActiveVideo().IsMinimised(); }
 
+Point GetMainWindowPosition() { return ActiveVideo().WindowPosition(); }
+
 int ShowCursor(bool show) {
   cursorCount += show ? 1 : -1;
   ActiveVideo().SetCursorVisible(cursorCount >= 0);

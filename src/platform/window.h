@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/input.h"
+
 namespace sf::platform {
 
 // Creates the hidden main window with a client area of width x height and the title given in
@@ -39,6 +41,8 @@ WindowSize GetDesktopSize();
 
 bool IsMainWindowFocused();
 bool IsMainWindowMinimised();
+// The window's top-left corner on the screen (0, 0 without a window).
+Point GetMainWindowPosition();
 
 // The cursor display count: showing adds 1, hiding takes 1, and the cursor is visible over the
 // main window while the count is 0 or more. It starts at 0. Returns the new count.

@@ -61,8 +61,6 @@ constexpr char kSeenPackWarning[] =
     "\x82\xF1\x81\x42\n\n   %s\\%s\n\n\x81\xA6Sunfable.exe \x82\xC6\x93\xAF\x82\xB6\x8F\xEA"
     "\x8F\x8A\x82\xC9\x8Ai\x94[\x82\xB5\x82\xC4\x89\xBA\x82\xB3\x82\xA2\x81\x42";
 constexpr char kWarningCaption[] = "\x8Cx\x8D\x90";
-constexpr char kMinchoFace[] = "\x82l\x82r \x96\xBE\x92\xA9";
-constexpr char kGothicFace[] = "\x82l\x82r \x83S\x83V\x83\x62\x83N";
 constexpr int kFontSettingsCommand = 9;
 
 // The scene pack's file name (the TXT kind of the FOLDNAME table).
@@ -306,7 +304,7 @@ int SoundFormatOfDefault(int soundDefault) {
 }
 
 void InitEnvironmentDefaults() {
-  for (int& setting : PlayerSupportSettings) setting = -1;
+  InitSystemSaveDefaults();
   ApplyInitialFontSettings();
   MessageSpeed = Gameexe.init.initMessageSpeed;
   MessageSpeedMode = Gameexe.init.initMessageSpeedMod;

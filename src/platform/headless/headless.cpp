@@ -138,6 +138,7 @@ class Video final : public VideoBackend {
   WindowSize DesktopSize() const override { return state.desktop; }
   bool IsFocused() const override { return state.window.exists && state.window.focused; }
   bool IsMinimised() const override { return state.window.minimised; }
+  Point WindowPosition() const override { return {state.window.x, state.window.y}; }
   void SetCursorVisible(bool visible) override { state.window.cursorVisible = visible; }
   Point CursorPosition() const override { return state.cursor; }
   bool WarpCursor(int x, int y) override {

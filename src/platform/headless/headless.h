@@ -41,6 +41,8 @@ struct WindowRecord {
   bool focused = false;
   bool minimised = false;
   bool cursorVisible = true;
+  int x = 0;  // the window's place on the screen
+  int y = 0;
   int width = 0;  // client area
   int height = 0;
   std::string titleSjis;

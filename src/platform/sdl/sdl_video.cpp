@@ -93,6 +93,11 @@ class Video final : public VideoBackend {
 
   bool IsFocused() const override { return HasFlag(SDL_WINDOW_INPUT_FOCUS); }
   bool IsMinimised() const override { return HasFlag(SDL_WINDOW_MINIMIZED); }
+  Point WindowPosition() const override {
+    Point point;
+    if (window_ != nullptr) SDL_GetWindowPosition(window_, &point.x, &point.y);
+    return point;
+  }
 
   void SetCursorVisible(bool visible) override {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);

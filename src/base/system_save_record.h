@@ -1,0 +1,201 @@
+// The system save record: the player's settings and the developer's debug settings that survive
+// from run to run in "<program name>.sav". The subsystems that own a field read and change it in
+// place here; the shell fills it with start values, reads it at window creation and writes it at
+// the end of the run (shell/system_save.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace sf {
+
+constexpr int32_t kSystemSaveSize = 24876;
+constexpr int32_t kSystemSaveVersion = 10002;
+constexpr char kSystemSaveTag[] = "VYK_SYSTEM_SAVE";
+constexpr int kSystemSaveFontFaceSize = 32;
+constexpr int kDebugPathSize = 520;
+constexpr int kDebugWindowPlacementSize = 288;
+constexpr int kSystemSaveDebugWindows = 64;
+constexpr int kKoeCharacters = 64;
+
+// The local time of a write, field by field as the system's clock gives it.
+struct SystemSaveTime {
+  uint16_t year, month, dayOfWeek, day, hour, minute, second, milliseconds;
+};
+
+// The screen and machine settings that are packed from their owners' globals before a write and
+// unpacked into them after a read.
+struct ScreenSettings {
+  int32_t processPriority;  // "自分を最優先"
+  int32_t cpuLoadLevel;     // 0 to 12
+  int32_t startupValue;     // set to 2 at start-up; nothing reads it
+  int32_t machineId;        // the computer that wrote the file
+  int32_t windowMode;       // 0 to 7
+  int32_t fullScreenWidth;
+  int32_t fullScreenHeight;
+  uint8_t resolutionDlgSwitches[3];  // a dialog setting, close on mode switch, first-show mark
+  uint8_t padding31;
+  int32_t fitMode;  // 0 to 4
+  int32_t customHeightPercent;
+  int32_t customWidthPercent;
+  int32_t offsetYPercent;
+  int32_t offsetXPercent;
+  int32_t soundFormat;
+  int32_t messageSpeedMode;
+  int32_t messageSpeed;
+  char fontFace[kSystemSaveFontFaceSize];
+  int32_t fontShadow;
+  int32_t fontQuality;
+  int32_t fontWeight;
+  int32_t clocks[12];  // the clock state of the save state block, in its order
+};
+
+// The record, written and read whole. Where the file format leaves bytes unnamed they stay as
+// their owners left them (0 from start-up). Fields of the debugger that the format does not place
+// live in its free space:
+//   21512  bankViewerUpdateMode  the graphics-bank window's update mode (0 by hand, 1 per frame,
+//                                2 after every change)
+struct SystemSaveRecord {
+  int32_t recordSize;  // always kSystemSaveSize
+  int32_t version;     // kSystemSaveVersion when written
+  SystemSaveTime writeTime;
+  char tag[128];
+  ScreenSettings screen;
+  int32_t debugOverlayFlags[7];
+  int32_t unused336;
+  int32_t windowPos[2];     // main window x, y on the screen; -1, -1 none stored
+  int32_t soundVolumes[4];  // BGM, voice, automatic PCM, system sound effects: 0 to 255
+  int32_t extraVolumes[5];
+  int32_t windowFrameType;
+  int32_t windowAttr[5];  // four values 0 to 255 and a switch
+  uint8_t free408[16];
+  int32_t bgmKoeFadeUse;
+  int32_t bgmKoeFadeVolume;
+  int32_t koeMode;    // 0 voice and text, 1 text only, 2 voice only
+  int32_t cursorSet;  // 0 colour cursors, 1 monochrome
+  int32_t noDimAnimation;
+  int32_t confirmSaveLoad;
+  int32_t soundNoiseFix;
+  int32_t wheelDownReads;
+  int32_t clickSkipsDim;
+  int32_t keepVoiceOnRead;
+  int32_t skipUnread;
+  int32_t autoHideSysBtn;
+  int32_t bgmFromCd;
+  int32_t soundOn[3];  // BGM, PCM, system sound effects
+  int32_t autoMode;
+  int32_t autoModeCharTime;  // ms per character
+  int32_t autoModeBaseTime;  // ms
+  int32_t voiceSpeedUp[3];   // message voices, in auto mode, replayed voices
+  int32_t voiceSpeed;        // percent, 100 to 300
+  int32_t unused516[2];
+  char debugPaths[4][kDebugPathSize];  // sources folder, editor, raw voice folder, tool
+  uint8_t koeOnOff[kKoeCharacters];
+  int32_t koeVolume[kKoeCharacters];
+  int32_t shownSwitches[4];  // weather, object 1, object 2, extra colour
+  int32_t originalSettings[2];
+  int32_t playerSupportSettings[5];  // -1 where the player chose none
+  int32_t unused2968;
+  uint8_t free2972[32];
+  int32_t unused3004;
+  uint8_t soundFormatSet;
+  uint8_t padding3009[3];
+  int32_t debugWindowsHidden;
+  uint8_t debugWindowPlacements[kSystemSaveDebugWindows][kDebugWindowPlacementSize];
+  int32_t debugMsgFilter[16];  // the first nine are the debug message filter's switches
+  int32_t bankViewerUpdateMode;
+  uint8_t free21516[2908];
+  uint8_t readFlagWindowPlacement[kDebugWindowPlacementSize];
+  uint8_t free24712[164];
+};
+
+#define SF_SYSTEM_SAVE_FIELD(record, member, offset, size)                                \
+  static_assert(offsetof(record, member) == (offset) && sizeof(record::member) == (size), \
+                #record "::" #member " is not at its offset in the system save")
+
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, processPriority, 0, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, cpuLoadLevel, 4, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, startupValue, 8, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, machineId, 12, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, windowMode, 16, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, fullScreenWidth, 20, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, fullScreenHeight, 24, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, resolutionDlgSwitches, 28, 3);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, fitMode, 32, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, customHeightPercent, 36, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, customWidthPercent, 40, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, offsetYPercent, 44, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, offsetXPercent, 48, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, soundFormat, 52, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, messageSpeedMode, 56, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, messageSpeed, 60, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, fontFace, 64, 32);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, fontShadow, 96, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, fontQuality, 100, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, fontWeight, 104, 4);
+SF_SYSTEM_SAVE_FIELD(ScreenSettings, clocks, 108, 48);
+static_assert(sizeof(ScreenSettings) == 156);
+static_assert(sizeof(SystemSaveTime) == 16);
+
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, recordSize, 0, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, version, 4, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, writeTime, 8, 16);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, tag, 24, 128);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, screen, 152, 156);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, debugOverlayFlags, 308, 28);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, unused336, 336, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, windowPos, 340, 8);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, soundVolumes, 348, 16);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, extraVolumes, 364, 20);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, windowFrameType, 384, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, windowAttr, 388, 20);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, free408, 408, 16);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, bgmKoeFadeUse, 424, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, bgmKoeFadeVolume, 428, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, koeMode, 432, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, cursorSet, 436, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, noDimAnimation, 440, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, confirmSaveLoad, 444, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, soundNoiseFix, 448, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, wheelDownReads, 452, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, clickSkipsDim, 456, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, keepVoiceOnRead, 460, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, skipUnread, 464, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, autoHideSysBtn, 468, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, bgmFromCd, 472, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, soundOn, 476, 12);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, autoMode, 488, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, autoModeCharTime, 492, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, autoModeBaseTime, 496, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, voiceSpeedUp, 500, 12);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, voiceSpeed, 512, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, unused516, 516, 8);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, debugPaths, 524, 2080);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, koeOnOff, 2604, 64);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, koeVolume, 2668, 256);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, shownSwitches, 2924, 16);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, originalSettings, 2940, 8);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, playerSupportSettings, 2948, 20);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, unused2968, 2968, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, free2972, 2972, 32);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, unused3004, 3004, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, soundFormatSet, 3008, 1);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, padding3009, 3009, 3);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, debugWindowsHidden, 3012, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, debugWindowPlacements, 3016, 18432);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, debugMsgFilter, 21448, 64);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, bankViewerUpdateMode, 21512, 4);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, free21516, 21516, 2908);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, readFlagWindowPlacement, 24424, 288);
+SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, free24712, 24712, 164);
+static_assert(sizeof(SystemSaveRecord) == kSystemSaveSize);
+static_assert(std::is_standard_layout_v<SystemSaveRecord> &&
+              std::is_trivially_copyable_v<SystemSaveRecord>);
+
+#undef SF_SYSTEM_SAVE_FIELD
+
+// The record of this run.
+extern SystemSaveRecord SystemSave;
+
+}  // namespace sf
