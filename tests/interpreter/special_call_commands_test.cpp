@@ -16,6 +16,7 @@
 #include "interpreter/dispatch.h"
 #include "interpreter/far_call.h"
 #include "interpreter/int_var_banks.h"
+#include "interpreter/local_vars.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/run_script.h"
 #include "interpreter/save_state_block.h"
@@ -64,6 +65,7 @@ class SpecialCallCommandsTest : public ::testing::Test {
     SavePointExists = 0;
     ChoicePointExists = 0;
     InitSpecialCallCommands();
+    FreeSStrVars();
     BankFreeAll(1);
     BankFreeSavedCopies();
     GameexeRebuild(Gameexe.program);
