@@ -7,6 +7,7 @@
 #include "base/clocks.h"
 #include "base/debug_log.h"
 #include "base/format.h"
+#include "base/key_state.h"
 #include "base/maths.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
@@ -128,12 +129,12 @@ void UpdateDecisionGate() {
 }
 
 int CancelTaken() {
-  return KeyPressed(kKeyRecordCancel) != 0 && SelInput.cancelAllowed != 0 &&
+  return KeyState[kKeyCancel].pressedEdge != 0 && SelInput.cancelAllowed != 0 &&
          SelInput.decisionAllowed != 0;
 }
 
 // The end of a choice's wait: the state below on the PROC stack becomes current.
-void EndSelWait() { EndWait(1, 1); }
+void EndSelWait() { EndWait(1, 0); }
 
 }  // namespace
 
@@ -215,21 +216,20 @@ int SelTextInput(int* value) {
   const SelItem* items = list.Items();
 
   bool repeat = false;
-  if ((KeyHeld(kKeyRecordUp) != 0 || KeyHeld(kKeyRecordDown) != 0) &&
+  if ((KeyState[kKeyUp].held != 0 || KeyState[kKeyDown].held != 0) &&
       WrapSub(WaitClock, SelInput.lastRepeatTime) >= kKeyRepeatMs) {
     repeat = true;
     SelInput.lastRepeatTime = WaitClock;
   }
   int target = -1, step = 0;
-  if (KeyPressed(kKeyRecordUp) != 0 || (repeat && KeyHeld(kKeyRecordUp) != 0)) {
+  if (KeyState[kKeyUp].pressedEdge != 0 || (repeat && KeyState[kKeyUp].held != 0)) {
     target = previous < 0 ? list.count - 1 : previous - 1;
     step = -1;
-  } else if (KeyPressed(kKeyRecordDown) != 0 || (repeat && KeyHeld(kKeyRecordDown) != 0)) {
+  } else if (KeyState[kKeyDown].pressedEdge != 0 || (repeat && KeyState[kKeyDown].held != 0)) {
     target = previous < 0 ? 0 : previous + 1;
     step = 1;
   }
-  int x, y;
-  GameMousePos(&x, &y);
+  int x = Input.gameMouseX, y = Input.gameMouseY;
   if (step != 0) {
     target = KeyTarget(list, target, step);
     if (target >= 0) {
@@ -254,7 +254,8 @@ int SelTextInput(int* value) {
   }
   UpdateDecisionGate();
 
-  GameMousePos(&x, &y);
+  x = Input.gameMouseX;
+  y = Input.gameMouseY;
   for (int i = 0; i < list.count; ++i) {
     if (items[i].state != 0 || !Contains(items[i].rect, dx, dy, x, y)) continue;
     if (list.pressed < 0 || list.pressed == i) list.highlight = i;
@@ -264,16 +265,17 @@ int SelTextInput(int* value) {
   int result = kSelNothing;
   const bool allowed = SelInput.decisionAllowed != 0;
   if (list.highlight >= 0) {
-    if (KeyPressed(kKeyRecordDecide) != 0) {
+    if (KeyState[kKeyDecide].pressedEdge != 0) {
       if (allowed) {
         list.pressed = list.highlight;
         result = kSelPressHeld;
       } else {
         list.pressed = -2;
       }
-    } else if (KeyReleased(kKeyRecordDecide) != 0) {
+    } else if (KeyState[kKeyDecide].releasedEdge != 0) {
       if (allowed && list.pressed == list.highlight) {
         result = kSelDecided;
+        MarkCursorHideOnKey();
       } else if (list.pressed >= 0) {
         result = kSelReleasedOff;
       }
@@ -283,15 +285,15 @@ int SelTextInput(int* value) {
       result = kSelMoved;
       PlaySystemSe(0);
     }
-  } else if (KeyPressed(kKeyRecordDecide) != 0) {
+  } else if (KeyState[kKeyDecide].pressedEdge != 0) {
     list.pressed = -2;
-  } else if (KeyReleased(kKeyRecordDecide) != 0) {
+  } else if (KeyState[kKeyDecide].releasedEdge != 0) {
     if (list.pressed >= 0) result = kSelReleasedOff;
   } else if (CancelTaken() != 0) {
     result = kSelCancelled;
   }
 
-  if (KeyHeld(kKeyRecordDecide) == 0) {
+  if (KeyState[kKeyDecide].held == 0) {
     list.pressed = -1;
   } else if (list.pressed >= 0 && (result == kSelNothing || result == kSelMoved)) {
     result = kSelPressHeld;
@@ -305,8 +307,7 @@ int SelTextInput(int* value) {
 int SelBtnObjInput() {
   const int group = CurrentBtnObjGroup();
   if (group < 0) return kSelNoList;
-  int x, y;
-  GameMousePos(&x, &y);
+  const int x = Input.gameMouseX, y = Input.gameMouseY;
   if (SelInput.firstFrame != 0) {
     SelInput.firstFrame = 0;
     SelInput.startTime = AnimClock;

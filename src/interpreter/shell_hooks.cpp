@@ -20,24 +20,6 @@ void RequestFrameWaitFromInterpreter(int ms) {
   if (InterpreterShell.requestFrameWait != nullptr) InterpreterShell.requestFrameWait(ms);
 }
 
-int KeyHeld(int record) {
-  return InterpreterShell.keyHeld != nullptr ? InterpreterShell.keyHeld(record) : 0;
-}
-
-int KeyPressed(int record) {
-  return InterpreterShell.keyPressed != nullptr ? InterpreterShell.keyPressed(record) : 0;
-}
-
-int KeyReleased(int record) {
-  return InterpreterShell.keyReleased != nullptr ? InterpreterShell.keyReleased(record) : 0;
-}
-
-void GameMousePos(int* x, int* y) {
-  *x = 0;
-  *y = 0;
-  if (InterpreterShell.gameMousePos != nullptr) InterpreterShell.gameMousePos(x, y);
-}
-
 int SetMousePosFromInterpreter(int x, int y) {
   return InterpreterShell.setMousePos != nullptr ? InterpreterShell.setMousePos(x, y) : 1;
 }

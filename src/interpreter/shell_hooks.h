@@ -20,12 +20,7 @@ struct InterpreterShellHooks {
   void (*updateWindowTitle)();
   // The pacing of this frame sleeps ms instead of its usual wait.
   void (*requestFrameWait)(int ms);
-  // The key input records: held this frame, and the pressed and released edges of this frame.
-  int (*keyHeld)(int record);
-  int (*keyPressed)(int record);
-  int (*keyReleased)(int record);
-  // The pointer in game-screen coordinates, and placing it at a game position (0 when placed).
-  void (*gameMousePos)(int* x, int* y);
+  // Places the pointer at a game position (0 when placed).
   int (*setMousePos)(int x, int y);
   // Starts the call of the mouse-action area under the mouse; 1 when one was requested.
   int (*checkMouseActionAreas)();
@@ -48,24 +43,10 @@ struct InterpreterShellHooks {
 };
 extern InterpreterShellHooks InterpreterShell;
 
-// The key input records the interpreter reads.
-enum KeyRecordNumber : int {
-  kKeyRecordUp = 0,
-  kKeyRecordRight = 1,
-  kKeyRecordDown = 2,
-  kKeyRecordLeft = 3,
-  kKeyRecordCancel = 4,  // Escape, Backspace, a Z/X key, the right button
-  kKeyRecordDecide = 5,  // Enter, a Z/X key, the left button
-};
-
 void RequestKeyResetFromInterpreter();
 void UpdateWindowTitleFromInterpreter();
 void RequestFrameWaitFromInterpreter(int ms);
-// The key records and the pointer through the hooks; 0 (and the pointer at 0, 0) without them.
-int KeyHeld(int record);
-int KeyPressed(int record);
-int KeyReleased(int record);
-void GameMousePos(int* x, int* y);
+// Places the pointer through the hook; 1 (not placed) without one.
 int SetMousePosFromInterpreter(int x, int y);
 int CheckMouseActionAreasFromInterpreter();
 // Makes the bank screen-sized and copies the presented frame buffer into it; false (and the bank

@@ -82,14 +82,6 @@ const uint32_t* PresentedFrameBuffer(int* width, int* height) {
 void RequestFrameWait(int ms) { FramePacing.requestedWait = ms; }
 void DropPendingPopupCall() { PopupDeferred = 0; }
 
-int KeyRecordHeld(int record) { return KeyState[record].held; }
-int KeyRecordPressed(int record) { return KeyState[record].pressedEdge; }
-int KeyRecordReleased(int record) { return KeyState[record].releasedEdge; }
-void GameMousePosition(int* x, int* y) {
-  *x = Input.gameMouseX;
-  *y = Input.gameMouseY;
-}
-
 void ResetPresentationOffsets() {
   Presentation.shakeX = Presentation.shakeY = 0;
   Presentation.zoom = Presentation.zoomCentreX = Presentation.zoomCentreY = 0;
@@ -196,10 +188,6 @@ void InstallEngineHooks() {
   InterpreterShell.writeSystemSave = WriteSystemSave;
   platform::SetMessageBoxFailureReporter(ReportMessageBoxFailure);
   InterpreterShell.requestKeyReset = RequestKeyReset;
-  InterpreterShell.keyHeld = KeyRecordHeld;
-  InterpreterShell.keyPressed = KeyRecordPressed;
-  InterpreterShell.keyReleased = KeyRecordReleased;
-  InterpreterShell.gameMousePos = GameMousePosition;
   InterpreterShell.setMousePos = SetMousePos;
   KeyInputEngine = {DropPendingPopupCall, ResetEditBoxEventMarkers};
   InstallRenderHooks();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/clocks.h"
+#include "base/key_state.h"
 #include "base/memory.h"
 #include "config/gameexe_config.h"
 #include "interpreter/int_var_banks.h"
@@ -18,25 +19,26 @@
 namespace sf {
 namespace {
 
-// The key records and the pointer as a test sets them for one frame.
+// The key records a test sets for one frame; the pointer is the input state's game position.
 struct FakeInput {
   int held[6];
   int pressed[6];
   int released[6];
-  int x, y;
 };
 FakeInput input;
 
-int Held(int record) { return input.held[record]; }
-int Pressed(int record) { return input.pressed[record]; }
-int Released(int record) { return input.released[record]; }
-void Mouse(int* x, int* y) {
-  *x = input.x;
-  *y = input.y;
+// Copies the frame's key edges into the key records.
+void ApplyKeys() {
+  for (int record = 0; record < 6; ++record) {
+    KeyState[record].held = static_cast<uint8_t>(input.held[record]);
+    KeyState[record].pressedEdge = static_cast<uint8_t>(input.pressed[record]);
+    KeyState[record].releasedEdge = static_cast<uint8_t>(input.released[record]);
+  }
 }
+
 int PlaceMouse(int x, int y) {
-  input.x = x;
-  input.y = y;
+  Input.gameMouseX = x;
+  Input.gameMouseY = y;
   return 0;
 }
 
@@ -55,10 +57,8 @@ class ChoiceWaitsTest : public ::testing::Test {
     ClearSaveStateBlock(LiveStateBlock);
     InitSelLists();
     input = {};
-    InterpreterShell.keyHeld = Held;
-    InterpreterShell.keyPressed = Pressed;
-    InterpreterShell.keyReleased = Released;
-    InterpreterShell.gameMousePos = Mouse;
+    std::memset(KeyState, 0, sizeof KeyState);
+    Input = {};
     InterpreterShell.setMousePos = PlaceMouse;
     AnimClock = 1000;
     WaitClock = 1000;
@@ -66,6 +66,8 @@ class ChoiceWaitsTest : public ::testing::Test {
   void TearDown() override {
     InitSelLists();
     InterpreterShell = {};
+    std::memset(KeyState, 0, sizeof KeyState);
+    Input = {};
     GameexeRebuild(Gameexe.choices);
     ClearSaveStateBlock(LiveStateBlock);
     MemReportLeaks();
@@ -92,12 +94,13 @@ class ChoiceWaitsTest : public ::testing::Test {
 
   // One frame of SEL input with the pointer at (x, y) and these edges of the decide record.
   int Frame(int pressDecide = 0, int releaseDecide = 0, int holdDecide = 0) {
-    input.pressed[kKeyRecordDecide] = pressDecide;
-    input.released[kKeyRecordDecide] = releaseDecide;
-    input.held[kKeyRecordDecide] = holdDecide;
+    input.pressed[kKeyDecide] = pressDecide;
+    input.released[kKeyDecide] = releaseDecide;
+    input.held[kKeyDecide] = holdDecide;
+    ApplyKeys();
     int value = 0;
     const int result = SelTextInput(&value);
-    input = {{}, {}, {}, input.x, input.y};
+    input = {};
     WaitClock += 16;
     AnimClock += 16;
     return result;
@@ -105,11 +108,12 @@ class ChoiceWaitsTest : public ::testing::Test {
 
   // Points at the item, presses the decide button and runs the SEL step on its release.
   void ClickAndStep(int item) {
-    input.x = 50;
-    input.y = ItemCentreY(item);
+    Input.gameMouseX = 50;
+    Input.gameMouseY = ItemCentreY(item);
     Frame();
     Frame(1, 0, 1);
-    input.released[kKeyRecordDecide] = 1;
+    input.released[kKeyDecide] = 1;
+    ApplyKeys();
     StepSel();
   }
 
@@ -124,25 +128,25 @@ TEST_F(ChoiceWaitsTest, KeysWrapAndSkipItemsThatCannotBeChosen) {
   struct Case {
     int from, record, expected;
   } cases[] = {
-      {-1, kKeyRecordDown, 0}, {0, kKeyRecordDown, 2}, {3, kKeyRecordDown, 0},
-      {-1, kKeyRecordUp, 3},   {2, kKeyRecordUp, 0},   {0, kKeyRecordUp, 3},
+      {-1, kKeyDown, 0}, {0, kKeyDown, 2}, {3, kKeyDown, 0},
+      {-1, kKeyUp, 3},   {2, kKeyUp, 0},   {0, kKeyUp, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << " key " << c.record);
     MakeList({0, 1, 0, 0});
-    input.x = 500;  // over no item
-    input.y = 500;
+    Input.gameMouseX = 500;  // over no item
+    Input.gameMouseY = 500;
     Frame();
     if (c.from >= 0) {
-      input.x = 50;
-      input.y = ItemCentreY(c.from);
+      Input.gameMouseX = 50;
+      Input.gameMouseY = ItemCentreY(c.from);
       Frame();
       ASSERT_EQ(CurrentSelList.highlight, c.from);
     }
     Key(c.record);
     EXPECT_EQ(CurrentSelList.highlight, c.expected);
-    EXPECT_EQ(input.x, 10 + kPlacedOffset);
-    EXPECT_EQ(input.y, kItemTop + c.expected * kItemHeight + kPlacedOffset);
+    EXPECT_EQ(Input.gameMouseX, 10 + kPlacedOffset);
+    EXPECT_EQ(Input.gameMouseY, kItemTop + c.expected * kItemHeight + kPlacedOffset);
     EXPECT_EQ(SelInput.inputHappened, 1);
     InitSelLists();
   }
@@ -150,13 +154,13 @@ TEST_F(ChoiceWaitsTest, KeysWrapAndSkipItemsThatCannotBeChosen) {
 
 TEST_F(ChoiceWaitsTest, KeySearchOverAListWithoutSelectableItemsEnds) {
   MakeList({1, 2, 1});
-  input.x = 500;
-  input.y = 500;
+  Input.gameMouseX = 500;
+  Input.gameMouseY = 500;
   Frame();
-  EXPECT_EQ(Key(kKeyRecordDown), kSelNothing);
-  EXPECT_EQ(Key(kKeyRecordUp), kSelNothing);
+  EXPECT_EQ(Key(kKeyDown), kSelNothing);
+  EXPECT_EQ(Key(kKeyUp), kSelNothing);
   EXPECT_EQ(CurrentSelList.highlight, -1);
-  EXPECT_EQ(input.x, 500);  // the pointer stays
+  EXPECT_EQ(Input.gameMouseX, 500);  // the pointer stays
 }
 
 TEST_F(ChoiceWaitsTest, FirstFramePlacesThePointerOnTheFirstSelectableItemWhenSwitchedOn) {
@@ -164,11 +168,11 @@ TEST_F(ChoiceWaitsTest, FirstFramePlacesThePointerOnTheFirstSelectableItemWhenSw
     SCOPED_TRACE(placement);
     WriteBlockInt(LiveStateBlock, 1488, placement);
     MakeList({1, 0, 0});
-    input.x = 500;
-    input.y = 500;
+    Input.gameMouseX = 500;
+    Input.gameMouseY = 500;
     Frame();
     EXPECT_EQ(CurrentSelList.highlight, placement != 0 ? 1 : -1);
-    EXPECT_EQ(input.y, placement != 0 ? kItemTop + kItemHeight + kPlacedOffset : 500);
+    EXPECT_EQ(Input.gameMouseY, placement != 0 ? kItemTop + kItemHeight + kPlacedOffset : 500);
     // A placed pointer that stays where it was put is not input.
     Frame();
     EXPECT_EQ(SelInput.inputHappened, 0);
@@ -182,8 +186,8 @@ TEST_F(ChoiceWaitsTest, DecisionDelayIgnoresClicksUntilItRunsOutOrThePointerMove
 
   // A click with the pointer still: pressing outside the delay is noted as outside a press.
   MakeList({0, 0});
-  input.x = 50;
-  input.y = ItemCentreY(0);
+  Input.gameMouseX = 50;
+  Input.gameMouseY = ItemCentreY(0);
   Frame();
   EXPECT_EQ(Frame(1, 0, 1), kSelNothing);
   EXPECT_EQ(CurrentSelList.pressed, -2);
@@ -197,10 +201,10 @@ TEST_F(ChoiceWaitsTest, DecisionDelayIgnoresClicksUntilItRunsOutOrThePointerMove
 
   // Moving the pointer lifts the delay at once.
   MakeList({0, 0});
-  input.x = 50;
-  input.y = ItemCentreY(0);
+  Input.gameMouseX = 50;
+  Input.gameMouseY = ItemCentreY(0);
   Frame();
-  input.x = 60;
+  Input.gameMouseX = 60;
   Frame();
   EXPECT_EQ(Frame(1, 0, 1), kSelPressHeld);
   EXPECT_EQ(Frame(0, 1, 0), kSelDecided);
@@ -208,11 +212,11 @@ TEST_F(ChoiceWaitsTest, DecisionDelayIgnoresClicksUntilItRunsOutOrThePointerMove
 
 TEST_F(ChoiceWaitsTest, PressOnOneItemAndReleaseOnAnotherDecidesNothing) {
   MakeList({0, 0});
-  input.x = 50;
-  input.y = ItemCentreY(0);
+  Input.gameMouseX = 50;
+  Input.gameMouseY = ItemCentreY(0);
   Frame();
   EXPECT_EQ(Frame(1, 0, 1), kSelPressHeld);
-  input.y = ItemCentreY(1);
+  Input.gameMouseY = ItemCentreY(1);
   EXPECT_EQ(Frame(0, 0, 1), kSelPressHeld);
   EXPECT_EQ(CurrentSelList.highlight, -1);  // only the pressed item may light up
   EXPECT_EQ(Frame(0, 1, 0), kSelReleasedOff);
@@ -225,10 +229,11 @@ TEST_F(ChoiceWaitsTest, CancelOnlyWhereTheChoiceAllowsIt) {
     SCOPED_TRACE(allowed);
     MakeList({0, 0}, allowed);
     LiveLocalVars().storeRegister = 99;
-    input.x = 50;
-    input.y = ItemCentreY(0);
+    Input.gameMouseX = 50;
+    Input.gameMouseY = ItemCentreY(0);
     Frame();
-    input.pressed[kKeyRecordCancel] = 1;
+    input.pressed[kKeyCancel] = 1;
+    ApplyKeys();
     StepSel();
     EXPECT_EQ(LiveLocalVars().storeRegister, allowed != 0 ? -1 : 99);
     EXPECT_EQ(CurrentSelList.count, allowed != 0 ? 0 : 2);

@@ -11,6 +11,7 @@
 #include "base/memory.h"
 #include "config/gameexe_config.h"
 #include "graphics/image_banks.h"
+#include "graphics/redraw_map.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/command_params.h"
 #include "interpreter/dispatch.h"
@@ -68,6 +69,7 @@ class SpecialCallCommandsTest : public ::testing::Test {
     FreeSStrVars();
     BankFreeAll(1);
     BankFreeSavedCopies();
+    if (RedrawRectList.block.handle != 0) MemFree(RedrawRectList.block);
     GameexeRebuild(Gameexe.program);
     ClearSaveStateBlock(LiveStateBlock);
     DebugMsgRingFree();
