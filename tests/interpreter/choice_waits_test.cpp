@@ -12,6 +12,7 @@
 #include "config/gameexe_config.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/proc_state.h"
+#include "interpreter/save_points.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/shell_hooks.h"
 #include "interpreter/system_settings.h"
@@ -241,10 +242,21 @@ TEST_F(ChoiceWaitsTest, CancelOnlyWhereTheChoiceAllowsIt) {
   }
 }
 
-TEST_F(ChoiceWaitsTest, DecisionStoresTheValueAndMovesTheListToTheLastOne) {
+TEST_F(ChoiceWaitsTest, DecisionStoresTheValueKeepsTheChoicePointAndMovesTheList) {
+  // The choice command's save point waits for the decision to become the choice point.
+  SavePointExists = 1;
+  ChoicePointPending = 1;
+  LiveStateBlock.autoChoicePointSwitch = 1;
+  SavePointImage.savePointKind = 2;
   MakeList({0, 0, 0});
   ClickAndStep(2);
   EXPECT_EQ(LiveLocalVars().storeRegister, 12);
+  EXPECT_EQ(ChoicePointExists, 1);
+  EXPECT_EQ(ChoicePointImage.savePointKind, 2);
+  SavePointExists = 0;
+  ChoicePointExists = 0;
+  ClearSaveStateBlock(SavePointImage);
+  ClearSaveStateBlock(ChoicePointImage);
   EXPECT_EQ(CurrentSelList.count, 0);
   EXPECT_EQ(CurrentSelList.items.data, nullptr);
   ASSERT_EQ(LastSelList.count, 3);
