@@ -140,7 +140,7 @@ int ParseFsMsgBkKeys(const char* position, int* errorFlag, const char** outPosit
   int design = 0;
   if (!GameexeMatchKey("_", position, &p)) {
     FsMsgBkSettings& s = config.fsMsgBk;
-    const GameexeIntKey keys[] = {
+    static const GameexeIntKey keys[] = {
         {"PAT_MOD=", &s.patMod},
         {"PAT_NO=", &s.patNo},
         {"INITIAL_MOJI_SIZE=", &s.initialMojiSize},
@@ -179,7 +179,7 @@ int ParseProcessMod(const char* position, int* errorFlag, const char** outPositi
 // Behind "#WINDOW_": the common window and window-button settings.
 int ParseCommonWindowKeys(const char* position, int* errorFlag, const char** outPosition) {
   GameexeChoiceConfig& config = Gameexe.choices;
-  const GameexeListKey keys[] = {
+  static const GameexeListKey keys[] = {
       {"ATTR=", config.windowAttr.data(), 5},
       {"BOX_HIT_MODE=", &config.boxHitMode},
       {"MOVE_MODE=", &config.moveMode},
@@ -305,7 +305,7 @@ int GameexeParseWipeKeys(const char* position, platform::MessageBoxOwner, int* e
 int GameexeParseChoiceKeys(const char* position, platform::MessageBoxOwner, int* errorFlag,
                            const char** outPosition) {
   GameexeChoiceConfig& config = Gameexe.choices;
-  const GameexeListKey keys[] = {
+  static const GameexeListKey keys[] = {
       {"#SEL_MOUSESET=", &config.selMouseSet},
       {"#SEL_WINDOWCLOSE=", &config.selWindowClose},
       {"#SEL_WINDOWCLEAR=", &config.selWindowClear},

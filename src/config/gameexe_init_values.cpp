@@ -205,7 +205,7 @@ bool ParseSaveLoadDlgWindowSize(const char*& p) {
 // behind it, ok false for a bad value), 1 when none starts there.
 int ParseRangedKeys(const char* position, const char*& p, bool& ok) {
   GameexeInitConfig& init = Init();
-  const RangedKey keys[] = {
+  static const RangedKey keys[] = {
       {"#INIT_FONT_TYPE=", &init.initFontType, 0, 1},
       {"#INIT_FONT_QUALITY=", &init.initFontQuality, 0, 2},
       {"#INIT_FONT_WEIGHT=", &init.initFontWeight, 0, 1},
@@ -240,14 +240,14 @@ int ParseRangedKeys(const char* position, const char*& p, bool& ok) {
 // The plain integer settings and the system texts.
 int ParseSettingKeys(const char* position, int* errorFlag, const char** outPosition) {
   GameexeInitConfig& init = Init();
-  const GameexeIntKey intKeys[] = {
+  static const GameexeIntKey intKeys[] = {
       {"#BGM_MODE=", &init.bgmMode},
       {"#SAVELOADDLG_USE=", &init.saveLoadDlgUse},
       {"QUICK_SAVEDATA_USE=", &init.quickSaveDataUse},
   };
   if (GameexeParseIntKeys(intKeys, position, errorFlag, outPosition) == 0) return 0;
   GameexeSystemTexts& texts = init.texts;
-  const GameexeTextKey textKeys[] = {
+  static const GameexeTextKey textKeys[] = {
       {"#SYSTEM_SAVELOADMESSAGE_STR=\"", texts.saveLoadMessage, kSystemTextSize},
       {"#SYSTEM_ANIME_STR=\"", texts.anime, kSystemTextSize},
       {"#SAVEMESSAGE_TITLE_STR=\"", texts.saveTitle, kSystemTextSize},
@@ -265,8 +265,8 @@ int ParseSettingKeys(const char* position, int* errorFlag, const char** outPosit
       {"#GAME_END_MESS_STR=\"", texts.gameEndMess, kSystemTextSize},
       {"UNREADJUMP_STR=\"", texts.unreadJump, kSystemTextSize},
   };
-  return GameexeParseQuotedKeys(std::span<const GameexeTextKey>(textKeys), position, errorFlag,
-                                outPosition);
+  static const GameexeKeyIndex textIndex{std::span<const GameexeTextKey>(textKeys)};
+  return GameexeParseQuotedKeys(textKeys, position, errorFlag, outPosition, &textIndex);
 }
 
 }  // namespace

@@ -171,7 +171,8 @@ int ParseIntegerKeys(const char* position, Owner, int* errorFlag, const char** o
       {"#E_MOJI_KINSOKU=", &p.eMojiKinsoku},
       {"#E_MOJI_MSGBK_MOD=", &p.eMojiMsgBkMod},
   };
-  return GameexeParseIntKeys(kKeys, position, errorFlag, outPosition);
+  static const GameexeKeyIndex kIndex{std::span<const GameexeIntKey>(kKeys)};
+  return GameexeParseIntKeys(kKeys, position, errorFlag, outPosition, &kIndex);
 }
 
 int ParseRuledIntKeys(const char* position, Owner, int* errorFlag, const char** outPosition) {
@@ -212,7 +213,8 @@ int ParseStringKeys(const char* position, Owner, int* errorFlag, const char** ou
       {"#TONECURVE_FILENAME=\"", p.toneCurveFileName, kDataFileNameSize},
       {"#BUSTSHOT_FILENAME=\"", p.bustShotFileName, kDataFileNameSize},
   };
-  return GameexeParseQuotedKeys(kKeys, position, errorFlag, outPosition);
+  static const GameexeKeyIndex kIndex{std::span<const GameexeTextKey>(kKeys)};
+  return GameexeParseQuotedKeys(kKeys, position, errorFlag, outPosition, &kIndex);
 }
 
 // Lists that are checked but kept nowhere: the screen size belongs to the early read, and the

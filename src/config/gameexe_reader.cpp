@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -211,7 +212,7 @@ int ParseMemoryKey(const char* position, platform::MessageBoxOwner, int* errorFl
 int ParseDebugKeys(const char* position, platform::MessageBoxOwner, int* errorFlag,
                    const char** outPosition) {
   GameexeDebugConfig& debug = Gameexe.debug;
-  const GameexeIntKey keys[] = {
+  static const GameexeIntKey keys[] = {
       {"#DEBUG_MESSAGE_LOG=", &debug.messageLog},
       {"#DEBUG_GAMEEND_WARNING=", &debug.gameEndWarning},
       {"#DEBUG_WINDOW_CAPTION=", &debug.windowCaption},
@@ -332,6 +333,22 @@ int ReadEarlyKey(const char* position, int* result, int* width, int* height, con
     return ParseIntToken(*end, &Gameexe.early.d3dEnable, end) ? -1 : 1;
   }
   return 0;
+}
+
+// Offers position to the keys of a table in table order, only those index allows when given,
+// until take(i) takes entry i. Returns 0 when one did, 1 otherwise.
+template <class Take>
+int TryKeys(size_t count, const GameexeKeyIndex* index, const char* position, Take take) {
+  if (index == nullptr || index->Whole()) {
+    for (size_t i = 0; i < count; ++i) {
+      if (take(i)) return 0;
+    }
+    return 1;
+  }
+  for (uint64_t allowed = index->At(position); allowed != 0; allowed &= allowed - 1) {
+    if (take(static_cast<size_t>(std::countr_zero(allowed)))) return 0;
+  }
+  return 1;
 }
 
 }  // namespace
@@ -477,10 +494,11 @@ bool GameexeNextQuoted(const char*& p, char* field, int fieldSize) {
 }
 
 int GameexeParseIntKeys(std::span<const GameexeIntKey> keys, const char* position, int* errorFlag,
-                        const char** outPosition) {
-  for (const GameexeIntKey& key : keys) {
+                        const char** outPosition, const GameexeKeyIndex* index) {
+  return TryKeys(keys.size(), index, position, [&](size_t i) {
+    const GameexeIntKey& key = keys[i];
     const char* end = nullptr;
-    if (GameexeMatchKey(key.key, position, &end)) continue;
+    if (GameexeMatchKey(key.key, position, &end)) return false;
     int value = 0;
     if (ParseIntToken(end, &value, &end)) {
       *errorFlag = 1;
@@ -488,16 +506,16 @@ int GameexeParseIntKeys(std::span<const GameexeIntKey> keys, const char* positio
       *key.field = std::clamp(value, key.minimum, key.maximum);
     }
     *outPosition = end;
-    return 0;
-  }
-  return 1;
+    return true;
+  });
 }
 
 int GameexeParseListKeys(std::span<const GameexeListKey> keys, const char* position, int* errorFlag,
-                         const char** outPosition) {
-  for (const GameexeListKey& key : keys) {
+                         const char** outPosition, const GameexeKeyIndex* index) {
+  return TryKeys(keys.size(), index, position, [&](size_t i) {
+    const GameexeListKey& key = keys[i];
     const char* end = nullptr;
-    if (GameexeMatchKey(key.key, position, &end)) continue;
+    if (GameexeMatchKey(key.key, position, &end)) return false;
     const std::span<int> field(key.field, key.count);
     int bad = 0;
     if (key.count == 1) {
@@ -514,21 +532,20 @@ int GameexeParseListKeys(std::span<const GameexeListKey> keys, const char* posit
       key.fix(field);
     }
     *outPosition = end;
-    return 0;
-  }
-  return 1;
+    return true;
+  });
 }
 
 int GameexeParseQuotedKeys(std::span<const GameexeTextKey> keys, const char* position,
-                           int* errorFlag, const char** outPosition) {
-  for (const GameexeTextKey& key : keys) {
+                           int* errorFlag, const char** outPosition, const GameexeKeyIndex* index) {
+  return TryKeys(keys.size(), index, position, [&](size_t i) {
+    const GameexeTextKey& key = keys[i];
     const char* end = nullptr;
-    if (GameexeMatchKey(key.key, position, &end)) continue;
+    if (GameexeMatchKey(key.key, position, &end)) return false;
     if (GameexeReadQuoted(end, key.field, key.size, &end)) *errorFlag = 1;
     *outPosition = end;
-    return 0;
-  }
-  return 1;
+    return true;
+  });
 }
 
 }  // namespace sf

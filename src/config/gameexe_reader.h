@@ -7,8 +7,10 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "base/memory.h"
@@ -99,6 +101,49 @@ bool GameexeNextInt(const char*& p, int& value);
 bool GameexeNextIntList(const char*& p, std::span<int> field, int& count);
 bool GameexeNextQuoted(const char*& p, char* field, int fieldSize);
 
+// Which keys of a table may begin at a position, by the position's second and third bytes: built
+// once per table, so that a position is matched only against the few keys that share both
+// instead of every key in turn. The keys keep their table order. Tables of more than 64 keys are
+// not narrowed.
+class GameexeKeyIndex {
+ public:
+  template <class Key>
+  explicit GameexeKeyIndex(std::span<const Key> keys) {
+    if (keys.size() > 64) {
+      whole_ = true;
+      return;
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const char* key = keys[i].key;
+      const uint64_t bit = uint64_t{1} << i;
+      // A key of fewer than three bytes may match whatever follows its last byte.
+      if (key[0] == '\0' || key[1] == '\0' || key[2] == '\0') {
+        short_ |= bit;
+      } else {
+        second_[static_cast<unsigned char>(key[1])] |= bit;
+        third_[static_cast<unsigned char>(key[2])] |= bit;
+      }
+    }
+  }
+
+  // Whether every key must be tried (a table too large to narrow).
+  bool Whole() const { return whole_; }
+
+  // The keys (bit i: entry i) that may begin at position. A byte is read only when the bytes
+  // before it are not the terminating NUL.
+  uint64_t At(const char* position) const {
+    if (position[0] == '\0' || position[1] == '\0') return short_;
+    return short_ | (second_[static_cast<unsigned char>(position[1])] &
+                     third_[static_cast<unsigned char>(position[2])]);
+  }
+
+ private:
+  std::array<uint64_t, 256> second_{};
+  std::array<uint64_t, 256> third_{};
+  uint64_t short_ = 0;
+  bool whole_ = false;
+};
+
 // An integer key kept in field, brought into minimum to maximum.
 struct GameexeIntKey {
   const char* key;
@@ -107,9 +152,10 @@ struct GameexeIntKey {
   int maximum = INT_MAX;
 };
 
-// A key-family parser over a table of integer keys, tried in order.
+// A key-family parser over a table of integer keys, tried in order (only those index allows,
+// when given).
 int GameexeParseIntKeys(std::span<const GameexeIntKey> keys, const char* position, int* errorFlag,
-                        const char** outPosition);
+                        const char** outPosition, const GameexeKeyIndex* index = nullptr);
 
 // A key of count integers kept in field: one integer, or an integer list when count > 1 (values
 // it lacks are 0). fix, when given, brings the stored values into their range.
@@ -120,9 +166,10 @@ struct GameexeListKey {
   void (*fix)(std::span<int> values) = nullptr;
 };
 
-// A key-family parser over a table of integer and integer-list keys, tried in order.
+// A key-family parser over a table of integer and integer-list keys, tried in order (only those
+// index allows, when given).
 int GameexeParseListKeys(std::span<const GameexeListKey> keys, const char* position, int* errorFlag,
-                         const char** outPosition);
+                         const char** outPosition, const GameexeKeyIndex* index = nullptr);
 
 // A fix of GameexeListKey: every value brought into minimum to maximum.
 template <int kMinimum, int kMaximum>
@@ -137,9 +184,11 @@ struct GameexeTextKey {
   int size;
 };
 
-// A key-family parser over a table of quoted keys, tried in order.
+// A key-family parser over a table of quoted keys, tried in order (only those index allows, when
+// given).
 int GameexeParseQuotedKeys(std::span<const GameexeTextKey> keys, const char* position,
-                           int* errorFlag, const char** outPosition);
+                           int* errorFlag, const char** outPosition,
+                           const GameexeKeyIndex* index = nullptr);
 
 // ---- The reader's own fields ----
 

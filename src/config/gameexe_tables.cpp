@@ -571,7 +571,7 @@ std::array<SystemSeEntry, kSystemSeCount> DefaultSystemSe() {
 int GameexeParseTableKeys(const char* position, MessageBoxOwner owner, int* errorFlag,
                           const char** outPosition) {
   GameexeTableConfig& tables = Tables();
-  const GameexeIntKey intKeys[] = {
+  static const GameexeIntKey intKeys[] = {
       {"#SYSCOM_USE=", &tables.sysComUse},
       {"#SYSCOM_MOD=", &tables.sysComMod},
       {"#SYSCOM_MOD2=", &tables.sysComMod2},

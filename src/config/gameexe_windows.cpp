@@ -396,13 +396,13 @@ int GameexeParseSysBtnKeys(const char* position, platform::MessageBoxOwner, int*
                            const char** outPosition) {
   GameexeWindowConfig& config = Gameexe.windows;
   // The switches are written without "#"; one in front is passed over as unrecognised text.
-  const GameexeIntKey switches[] = {
+  static const GameexeIntKey switches[] = {
       {"SYSBTN_PAT_MOD=", &config.sysBtnPatMod},
       {"SYSBTN_PAT_NO=", &config.sysBtnPatNo},
       {"SYSBTN_HIDE_USE=", &config.sysBtnHideUse},
   };
   if (!GameexeParseIntKeys(switches, position, errorFlag, outPosition)) return 0;
-  const GameexeTextKey caption[] = {
+  static const GameexeTextKey caption[] = {
       {"SYSBTN_HIDE_STR=\"", config.sysBtnHideStr, sizeof config.sysBtnHideStr}};
   if (!GameexeParseQuotedKeys(caption, position, errorFlag, outPosition)) return 0;
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "base/folders.h"
 #include "base/format.h"
@@ -371,6 +374,41 @@ TEST(GameexeValues, IndexAndIntegerKeyTable) {
   EXPECT_EQ(GameexeParseIntKeys(keys, text, &errorFlag, &end), 0);
   EXPECT_EQ(errorFlag, 1);
   EXPECT_EQ(end, text + 3);
+}
+
+// The narrowed walk takes the same key as the plain one, short keys and text ends included.
+TEST(GameexeValues, KeyIndexTakesWhatThePlainWalkTakes) {
+  int fields[6] = {};
+  const GameexeIntKey keys[] = {{"#AB=", &fields[0]}, {"#A=", &fields[1]}, {"#B", &fields[2]},
+                                {"X", &fields[3]},    {"", &fields[4]},    {"#AC=", &fields[5]}};
+  const GameexeKeyIndex index{std::span<const GameexeIntKey>(keys)};
+  for (const char* text :
+       {"#AB=1", "#A=2", "#AC=3", "#B4", "#BZ5", "X6", "7", "", "#", "#A", "#AD=8", "Y9"}) {
+    SCOPED_TRACE(text);
+    int plainFlag = 0, indexedFlag = 0;
+    const char* plainEnd = nullptr;
+    const char* indexedEnd = nullptr;
+    std::fill(std::begin(fields), std::end(fields), -1);
+    const int plain = GameexeParseIntKeys(keys, text, &plainFlag, &plainEnd);
+    int plainFields[6];
+    std::copy(std::begin(fields), std::end(fields), plainFields);
+    std::fill(std::begin(fields), std::end(fields), -1);
+    EXPECT_EQ(GameexeParseIntKeys(keys, text, &indexedFlag, &indexedEnd, &index), plain);
+    EXPECT_EQ(indexedEnd, plainEnd);
+    EXPECT_EQ(indexedFlag, plainFlag);
+    EXPECT_TRUE(std::equal(std::begin(fields), std::end(fields), plainFields));
+  }
+
+  // A table too large to narrow is walked whole, its last key included.
+  std::vector<std::string> names;
+  std::vector<GameexeIntKey> many;
+  for (int i = 0; i < 70; ++i) names.push_back("#K" + std::to_string(i) + "=");
+  for (const std::string& name : names) many.push_back({name.c_str(), &fields[0]});
+  const GameexeKeyIndex wholeIndex{std::span<const GameexeIntKey>(many)};
+  int errorFlag = 0;
+  const char* end = nullptr;
+  EXPECT_EQ(GameexeParseIntKeys(many, "#K69=5", &errorFlag, &end, &wholeIndex), 0);
+  EXPECT_EQ(fields[0], 5);
 }
 
 }  // namespace
