@@ -215,7 +215,7 @@ void SetAsideSystemState(SceneRecord& rec) {
   rec.queuedText = {};
   rec.queuedTextPos = nullptr;
   SpecialCallActive = 1;
-  ResetSystemSettings(LiveStateBlock);
+  ResetSystemSettings(LiveStateBlock, SettingsReset::kSpecialCall);
   ScreenZoomReset();
 }
 

@@ -1,5 +1,5 @@
-// The system-settings area of the save state block: the fields that a special call and the
-// game-state reset give their start-of-game values, from one table for both.
+// The system-settings area of the save state block: the fields that a game start, a load and a
+// special call give their start values, from one table for all three.
 #pragma once
 
 #include "interpreter/save_state_block.h"
@@ -14,8 +14,13 @@ constexpr int kSystemSettingsSize = 4984;
 int32_t ReadBlockInt(const SaveStateBlock& block, int offset);
 void WriteBlockInt(SaveStateBlock& block, int offset, int32_t value);
 
-// Writes the start-of-game values of the reset fields (constants and configuration values) into
-// the block's system-settings area; the other fields keep theirs.
-void ResetSystemSettings(SaveStateBlock& block);
+// Which reset runs: a game start (and a restart), a load (a game start that keeps the mouse
+// cursor number) or the start of a special call, which resets fewer fields and gives some of
+// them other values (no automatic save points during the call, for one).
+enum class SettingsReset { kGameStart, kGameLoad, kSpecialCall };
+
+// Writes the start values of the reset's fields (constants and configuration values) into the
+// block; the other fields keep theirs.
+void ResetSystemSettings(SaveStateBlock& block, SettingsReset reset);
 
 }  // namespace sf

@@ -26,6 +26,7 @@
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
 #include "interpreter/special_call_commands.h"
+#include "interpreter/system_settings.h"
 #include "interpreter/thumbnails.h"
 #include "interpreter/waits.h"
 #include "render/screen_filter.h"
@@ -218,76 +219,6 @@ void RunSteps(const auto& steps, const GameSystemArgs& args) {
   }
 }
 
-// One int of the system-settings area at its byte offset in the block.
-void SetStateInt(int offset, int32_t value) {
-  std::memcpy(reinterpret_cast<uint8_t*>(&LiveStateBlock) + offset, &value, sizeof value);
-}
-
-void SetStateInts(int firstOffset, int count, int32_t value) {
-  for (int i = 0; i < count; ++i) SetStateInt(firstOffset + 4 * i, value);
-}
-
-void ResetSystemSettingsArea(int keepCursorAndReason) {
-  const GameexeProgramConfig& program = Gameexe.program;
-  const GameexeChoiceConfig& choices = Gameexe.choices;
-  SetStateInt(992, program.cancelCallMod);
-  for (int i = 0; i < kMouseActionAreas; ++i) {
-    SetStateInt(996 + 4 * i, program.mouseActionAreas[i].mode);
-  }
-  SetStateInt(1032, 1);
-  SetStateInt(1036, program.initSelPointUse);
-  SetStateInt(1040, 0);
-  SetStateInt(1044, program.graphicDispMode);
-  SetStateInts(1132, 12, -1);
-  SetStateInt(1180, program.koeFileMod);
-  SetStateInt(1184, -1);
-  SetStateInts(1200, 6, 0);
-  SetStateInt(1224, 1);
-  SetStateInts(1228, 2, 0);
-  SetStateInt(1236, 70);
-  SetStateInt(1240, 300);
-  SetStateInt(1244, 0);
-  SetStateInt(1256, Gameexe.tables.sysComUse);
-  for (int i = 0; i < kSysComCount; ++i) {
-    SetStateInt(1260 + 4 * i, Gameexe.tables.sysComItem[i].state);
-  }
-  SetStateInts(1388, 7, 1);
-  SetStateInt(1480, choices.selWindowClose);
-  SetStateInt(1484, choices.selWindowClear);
-  SetStateInt(1488, choices.selMouseSet);
-  SetStateInt(1492, choices.selFlushUse);
-  SetStateInt(1496, choices.selWaitUse);
-  SetStateInt(1500, program.mouseMove);
-  SetStateInt(1504, program.mouseDisp);
-  if (keepCursorAndReason == 0) SetStateInt(1508, program.mouseCursor);
-  SetStateInts(1512, 4, -1);
-  SetStateInt(1528, program.returnCursorDisp);
-  SetStateInt(1532, program.keyWaitRCursor);
-  SetStateInt(1536, program.keyWaitPCursor);
-  SetStateInt(1540, choices.selCursor);
-  SetStateInt(1544, program.ctrlUse);
-  SetStateInt(1548, 1);
-  SetStateInt(1552, program.messageKeyWaitUse);
-  SetStateInt(1556, program.messageKeyWaitTime);
-  SetStateInt(1560, program.waipWindowClose);
-  SetStateInt(1564, program.grpComWindowClose);
-  SetStateInt(1568, choices.msgBkBackup[0]);
-  SetStateInts(1572, 2, 1);
-  reinterpret_cast<uint8_t*>(&LiveStateBlock)[1580] = 0;
-  SetStateInt(1616, -1);
-  reinterpret_cast<uint8_t*>(&LiveStateBlock)[1620] = 0;
-  SetStateInt(1656, -1);
-  SetStateInts(1660, 2, 0);
-  SetStateInts(5804, 2, 0);
-  SetStateInt(5812, 1);
-  SetStateInts(5816, 2, 0);
-  SetStateInt(5824, 9999);
-  SetStateInts(5828, 2, 0);
-  SetStateInts(5836, 3, 1);
-  SetStateInt(2209600, -1);
-  SetStateInts(2570624, 3, 0);
-}
-
 }  // namespace
 
 void InitGameSystem(int createWorkBank, int keepCursorAndReason) {
@@ -303,7 +234,8 @@ void ResetGameState(int keepCursorAndReason) {
   SpecialCallDeferred = 0;
   InterruptCallActive = 0;
   InterruptedWaitKind = 0;
-  ResetSystemSettingsArea(keepCursorAndReason);
+  ResetSystemSettings(LiveStateBlock, keepCursorAndReason != 0 ? SettingsReset::kGameLoad
+                                                               : SettingsReset::kGameStart);
   ScreenZoomReset();
   ReleaseCursorClip();
 }

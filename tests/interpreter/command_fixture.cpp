@@ -47,7 +47,7 @@ void CommandTest::SetUp() {
   MemStartUp();
   DebugMsgRingInit();
   ClearSaveStateBlock(LiveStateBlock);
-  ResetSystemSettings(LiveStateBlock);
+  ResetSystemSettings(LiveStateBlock, SettingsReset::kSpecialCall);
   LiveStateBlock.procState.state = kProcEvent;
   WaitClock = 1000;
   AnimClock = 5000;
