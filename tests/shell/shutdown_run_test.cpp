@@ -2,6 +2,7 @@
 // ordered shutdown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ namespace {
 
 std::vector<std::string> steps;
 void RecordStep(const char* step) { steps.push_back(step); }
+
+// The steps from first up to and including last, from the first occurrence of first.
+std::vector<std::string> StepsBetween(const std::string& first, const std::string& last) {
+  auto begin = std::find(steps.begin(), steps.end(), first);
+  auto end = std::find(begin, steps.end(), last);
+  if (end != steps.end()) ++end;
+  return {begin, end};
+}
 
 TEST(ShutdownRun, ScriptedCloseEndsARunInOrderWithoutLeaks) {
   test::GameFolder game({"#MEMORY=1", "#SEEN_TEXT_CURENT=0"});
@@ -45,6 +54,19 @@ TEST(ShutdownRun, ScriptedCloseEndsARunInOrderWithoutLeaks) {
   ASSERT_GE(steps.size(), 2u);
   EXPECT_EQ(steps.front(), "ResetGraphicsCaches");
   EXPECT_EQ(steps.back(), "ShutdownDone");
+  // The game system is initialised once, on the first frame, and released once, at the end.
+  const std::vector<std::string> init = {
+      "DrawingTarget",     "SceneLocations", "ProcStates",     "InterpContext",    "ReadFlags",
+      "GlobalNames",       "GlobalVars",     "ResetGameState", "Subtitle",         "LocalBanks",
+      "TimersAndCounters", "BankInit",       "GrpStackInit",   "ScreenFilterInit", "SelLists",
+      "ImageCaches",       "CallCommands",   "InitReport"};
+  const std::vector<std::string> release = {"SeenPackIndex", "SceneData",    "VarBlocks",
+                                            "ImageCaches",   "BankFreeAll",  "TimersAndCounters",
+                                            "SelLists",      "ReleaseReport"};
+  EXPECT_EQ(StepsBetween("DrawingTarget", "InitReport"), init);
+  EXPECT_EQ(StepsBetween("SeenPackIndex", "ReleaseReport"), release);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "DrawingTarget"), 1);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "SeenPackIndex"), 1);
   EXPECT_EQ(AppStart.shutdownDone, 1);
   EXPECT_FALSE(platform::MainWindowExists());
   // The frame buffer, made while tracking was off, was really freed and no free was refused.

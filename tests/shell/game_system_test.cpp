@@ -1,0 +1,149 @@
+// The game-state reset, the start-up report's file checks and the start scene of the first frame.
+#include "shell/game_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/debug_log.h"
+#include "base/debug_mode.h"
+#include "base/folders.h"
+#include "base/sjis_string.h"
+#include "config/gameexe_config.h"
+#include "config/gameexe_defaults.h"
+#include "interpreter/save_state_block.h"
+#include "interpreter/system_settings.h"
+#include "shell/first_frame.h"
+#include "shell/startup_init.h"
+#include "support/game_folder.h"
+
+namespace sf {
+namespace {
+
+TEST(GameSystem, ResetGameStateKeepsTheCursorNumberOnlyForALoad) {
+  GameexeSetDefaults();
+  Gameexe.program.mouseCursor = 9;
+  Gameexe.program.graphicDispMode = 2;
+  ClearSaveStateBlock(LiveStateBlock);
+  ResetGameState(0);
+  EXPECT_EQ(ReadBlockInt(LiveStateBlock, 1508), 9);
+  EXPECT_EQ(ReadBlockInt(LiveStateBlock, 1032), 1);
+  EXPECT_EQ(ReadBlockInt(LiveStateBlock, 1044), 2);
+  EXPECT_EQ(ReadBlockInt(LiveStateBlock, 5824), 9999);
+
+  WriteBlockInt(LiveStateBlock, 1508, 7);
+  ResetGameState(1);
+  EXPECT_EQ(ReadBlockInt(LiveStateBlock, 1508), 7);
+  GameexeSetDefaults();
+  ClearSaveStateBlock(LiveStateBlock);
+}
+
+class FirstFrameReport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameexeSetDefaults();
+    DebugModeFlag = 1;
+    DebugMsgRingInit();
+    StrCopy(BaseFolderTable[kBaseSlotData], game_.Path().c_str(), kPathSize);
+    StrCopy(KindFolderTable[kKindSlotWav], "wav", kPathSize);
+    StrCopy(KindFolderTable[kKindSlotM00], "m00", kPathSize);
+    game_.AddFile("wav/here.wav", "x");
+    game_.AddFile("m00/present.m00", "x");
+  }
+  void TearDown() override {
+    GameexeSetDefaults();
+    BaseFolderTable[kBaseSlotData][0] = '\0';
+    LoadKindFolderDefaults();
+    DebugMsgRingFree();
+    DebugModeFlag = 0;
+  }
+
+  static void SetSe(int n, const char* name) {
+    StrCopy(Gameexe.tables.systemSe[n].name, name, kGameexeFileNameSize);
+  }
+  static void SetMask(int n, const char* name) {
+    StrCopy(Gameexe.tables.maskFileNames[n], name, kGameexeFileNameSize);
+  }
+  static std::vector<std::string> Messages() {
+    std::vector<std::string> out;
+    for (int i = 0; i < DebugMsgRing.count; ++i) {
+      out.emplace_back(DebugMsgRing.entries[i].message.Text());
+    }
+    return out;
+  }
+  static void ClearSystemSe() {
+    for (int n = 0; n < kSystemSeCount; ++n) SetSe(n, "");
+  }
+
+  test::GameFolder game_;
+};
+
+std::string Rules(const char* rule, int count) {
+  std::string line;
+  for (int i = 0; i < count; ++i) line += rule;
+  return line;
+}
+
+TEST_F(FirstFrameReport, MissingSoundEffectsAndMaskAreListedByGroup) {
+  ClearSystemSe();
+  SetSe(0, "here");
+  SetSe(2, "gone1");
+  SetSe(5, "gone2");
+  SetMask(0, "present");
+  SetMask(3, "lost");
+  ReportMissingDataFiles();
+  const std::vector<std::string> expected = {
+      "\x81\xA1"
+      "FileErr\x81"
+      "F\x82r\x82"
+      "d\x82\xCC\x83t\x83@\x83"
+      "C\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81"
+      "B",
+      "\x81@#SE.002=\"gone1\"",
+      "\x81@#SE.005=\"gone2\"",
+      Rules("\x84\x9F", 40),
+      "\x81\xA1"
+      "FileErr\x81"
+      "F\x83}\x83X\x83N\x82\xCC\x83t\x83@\x83"
+      "C\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81"
+      "B",
+      "\x81@#MASK.003=\"lost\"",
+      Rules("\x84\xAA", 45)};
+  EXPECT_EQ(Messages(), expected);
+}
+
+TEST_F(FirstFrameReport, NothingIsWrittenWhenEveryFileIsPresentOrOutsideDebugMode) {
+  ClearSystemSe();
+  SetSe(0, "here");
+  SetMask(0, "present");
+  ReportMissingDataFiles();
+  EXPECT_TRUE(Messages().empty());
+  SetSe(1, "gone");
+  DebugModeFlag = 0;
+  ReportMissingDataFiles();
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST(FirstFrame, StartSceneIsTheSeenSwitchElseTheConfiguredSceneAtEntryZero) {
+  const CommandLineSwitches saved = StartUpSwitches;
+  Gameexe.program.seenStart = 42;
+  int scene = -1;
+  int entry = -1;
+  StartUpSwitches = {};
+  FirstFrameStartScene(&scene, &entry);
+  EXPECT_EQ(scene, 42);
+  EXPECT_EQ(entry, 0);
+  StartUpSwitches.startSceneGiven = 1;
+  StartUpSwitches.startScene = 120;
+  StartUpSwitches.startEntry = 3;
+  FirstFrameStartScene(&scene, &entry);
+  EXPECT_EQ(scene, 120);
+  EXPECT_EQ(entry, 3);
+  StartUpSwitches = saved;
+  GameexeSetDefaults();
+}
+
+}  // namespace
+}  // namespace sf
