@@ -40,7 +40,6 @@ constexpr char kDamagedText[] =
     "B";  // "セーブデータが壊れています。\nこのセーブデータは使用できません。"
 constexpr char kLoadNote[] = "\x83\x8d\x81[\x83h";  // "ロード"
 
-constexpr int kEditBoxCount = 16;
 constexpr int kLoadSound = 5;
 
 bool Terminated(const char* field, size_t size) { return std::memchr(field, 0, size) != nullptr; }

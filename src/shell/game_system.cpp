@@ -7,6 +7,7 @@
 #include "base/debug_mode.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
+#include "debugger/debug_window.h"
 #include "graphics/draw_surface.h"
 #include "graphics/g00_buf.h"
 #include "graphics/g00_fs.h"
@@ -27,9 +28,11 @@
 #include "interpreter/scene_files.h"
 #include "interpreter/special_call_commands.h"
 #include "interpreter/system_settings.h"
+#include "interpreter/text_printer.h"
 #include "interpreter/thumbnails.h"
 #include "interpreter/waits.h"
 #include "render/screen_filter.h"
+#include "scene_effects/shaking.h"
 #include "shell/devices.h"
 #include "shell/first_frame.h"
 #include "shell/frame_driver.h"
@@ -37,6 +40,8 @@
 #include "shell/presentation.h"
 #include "shell/startup_init.h"
 #include "shell/window_mode.h"
+#include "shell/window_proc.h"
+#include "sysmenu/edit_box.h"
 #include "text/msg_windows.h"
 
 namespace sf {
@@ -137,8 +142,11 @@ void InitImageCaches(const GameSystemArgs&) {
 
 void InitCallCommands(const GameSystemArgs&) { InitSpecialCallCommands(); }
 
+void InitMenuBar(const GameSystemArgs&) { UpdateMainMenuTexts(); }
+
 void ReportInit(const GameSystemArgs&) {
   if (DebugModeFlag == 0) return;
+  RefreshDebugWindows(1);
   DebugMsgReport(kInitReport, nullptr, kDebugMsgNote, kDebugMsgNoCategory);
   ReportSeparatorLine(0);
 }
@@ -161,6 +169,7 @@ constexpr GameSystemStep kInitSteps[] = {
     {"SelLists", InitChoices},
     {"ImageCaches", InitImageCaches},
     {"CallCommands", InitCallCommands},
+    {"MenuBar", InitMenuBar},
     {"InitReport", ReportInit},
 };
 
@@ -195,6 +204,15 @@ void ReleaseBanks(const GameSystemArgs& args) {
   BankFreeSavedCopies();
 }
 
+// The boxes' texts go with the game; the IME closes once no box is left.
+void ReleaseEditBoxes(const GameSystemArgs&) {
+  for (int box = 0; box < kEditBoxCount; ++box) EditBoxDestroy(box, 0);
+  EditBoxImeOffIfUnused();
+  FreeMultiMsg();
+}
+
+void ReleaseScreenEffects(const GameSystemArgs&) { ScreenQuakeClear(); }
+
 void ReportRelease(const GameSystemArgs&) {
   if (DebugModeFlag != 0) {
     DebugMsgReport(kReleaseReport, nullptr, kDebugMsgNote, kDebugMsgNoCategory);
@@ -202,14 +220,11 @@ void ReportRelease(const GameSystemArgs&) {
 }
 
 constexpr GameSystemStep kReleaseSteps[] = {
-    {"SeenPackIndex", ReleaseSeenPackIndex},
-    {"SceneData", ReleaseScene},
-    {"VarBlocks", ReleaseVarBlocks},
-    {"ImageCaches", ReleaseImageCaches},
-    {"BankFreeAll", ReleaseBanks},
-    {"TimersAndCounters", ResetTimers},
-    {"SelLists", InitChoices},
-    {"ReleaseReport", ReportRelease},
+    {"SeenPackIndex", ReleaseSeenPackIndex}, {"SceneData", ReleaseScene},
+    {"VarBlocks", ReleaseVarBlocks},         {"ImageCaches", ReleaseImageCaches},
+    {"BankFreeAll", ReleaseBanks},           {"SelLists", InitChoices},
+    {"EditBoxes", ReleaseEditBoxes},         {"TimersAndCounters", ResetTimers},
+    {"ScreenEffects", ReleaseScreenEffects}, {"ReleaseReport", ReportRelease},
 };
 
 void RunSteps(const auto& steps, const GameSystemArgs& args) {
@@ -236,8 +251,12 @@ void ResetGameState(int keepCursorAndReason) {
   InterruptedWaitKind = 0;
   ResetSystemSettings(LiveStateBlock, keepCursorAndReason != 0 ? SettingsReset::kGameLoad
                                                                : SettingsReset::kGameStart);
-  ScreenZoomReset();
+  // The cursor follows the settings just reset: its confinement is dropped, its visibility is
+  // the wanted one and, unless a load keeps it, the configured cursor is selected.
   ReleaseCursorClip();
+  SetCursorVisible(ReadBlockInt(LiveStateBlock, 1504));
+  if (keepCursorAndReason == 0) SelectMouseCursor(ReadBlockInt(LiveStateBlock, 1508), 1);
+  ScreenZoomReset();
 }
 
 }  // namespace sf

@@ -3,12 +3,14 @@
 
 namespace sf {
 
+constexpr int kEditBoxCount = 16;
+
 // Not built yet: these keep their callers correct until the text input boxes land.
-// 1 when the cursor lies over any of the 16 text input boxes.
+// 1 when the cursor lies over any of the text input boxes.
 int EditBoxIsCursorOver();
 // 1 when one of the text input boxes has the keyboard focus.
 int EditBoxHasFocus();
-// 1 while any of the 16 text input boxes is open.
+// 1 while any of the text input boxes is open.
 int IsAnyEditBoxOpen();
 // The boxes' Enter, Escape and focus markers become -1 (none), as at every key reset.
 void ResetEditBoxEventMarkers();
