@@ -1,12 +1,17 @@
-// A whole run of the program on a game folder: start-up, frames, the player's close and the
-// ordered shutdown.
+// Whole runs of the program on a game folder: start-up, frames, the player's close and the
+// ordered shutdown; and a game whose start scene, from a scene pack built here, sets a variable,
+// calls a subroutine that sets another and returns, and ends in a long time wait.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/debug_mode.h"
 #include "base/memory.h"
+#include "interpreter/proc_state.h"
+#include "interpreter/save_state_block.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/single_instance.h"
@@ -16,6 +21,8 @@
 #include "shell/startup.h"
 #include "shell/startup_init.h"
 #include "support/game_folder.h"
+#include "support/scene_builder.h"
+#include "support/seen_files.h"
 
 namespace sf {
 namespace {
@@ -31,19 +38,33 @@ std::vector<std::string> StepsBetween(const std::string& first, const std::strin
   return {begin, end};
 }
 
-TEST(ShutdownRun, ScriptedCloseEndsARunInOrderWithoutLeaks) {
-  test::GameFolder game({"#MEMORY=1", "#SEEN_TEXT_CURENT=0"});
-  platform::ForceBackend(platform::Backend::kHeadless);
-  platform::headless::Reset();
-  platform::SetInstanceFolder(game.PathOf("instances"));
-  test::ResetShellRecords();
-  steps.clear();
-  SetShellStepObserver(RecordStep);
-  platform::headless::CloseAfterPolls(3);
+// Runs the program headless on the game folder until the player closes it after polls polls.
+class WholeRun : public ::testing::Test {
+ protected:
+  void Run(const test::GameFolder& game, int polls) {
+    platform::ForceBackend(platform::Backend::kHeadless);
+    platform::headless::Reset();
+    platform::SetInstanceFolder(game.PathOf("instances"));
+    test::ResetShellRecords();
+    steps.clear();
+    SetShellStepObserver(RecordStep);
+    platform::headless::CloseAfterPolls(polls);
+    const std::string modulePath = game.Path() + "/game.exe";
+    EXPECT_EQ(WinMain(modulePath.c_str(), "", 0), 0);
+    SetShellStepObserver(nullptr);
+  }
+  void TearDown() override {
+    platform::ReleaseInstance();
+    platform::SetInstanceFolder("");
+    platform::headless::Reset();
+    MemStartUp();
+    DebugModeFlag = 0;
+  }
+};
 
-  const std::string modulePath = game.Path() + "/game.exe";
-  EXPECT_EQ(WinMain(modulePath.c_str(), "", 0), 0);
-  SetShellStepObserver(nullptr);
+TEST_F(WholeRun, ScriptedCloseEndsARunInOrderWithoutLeaks) {
+  test::GameFolder game({"#MEMORY=1", "#SEEN_TEXT_CURENT=0"});
+  Run(game, 3);
 
   EXPECT_EQ(platform::headless::PollCount(), 4);
   EXPECT_EQ(DebugModeFlag, 1);
@@ -71,12 +92,33 @@ TEST(ShutdownRun, ScriptedCloseEndsARunInOrderWithoutLeaks) {
   char text[kMemErrorTextSize];
   char caption[kMemErrorCaptionSize];
   EXPECT_EQ(MemTakeError(text, caption), 0) << text;
+}
 
-  platform::ReleaseInstance();
-  platform::SetInstanceFolder("");
-  platform::headless::Reset();
-  MemStartUp();
-  DebugModeFlag = 0;
+std::string SetA(int index, int value) {
+  return test::Assign(test::Var(test::kBankA, test::Lit(index)), test::op::kSet, test::Lit(value));
+}
+
+std::string Target(int32_t offset) {
+  std::string bytes(4, '\0');
+  std::memcpy(bytes.data(), &offset, 4);
+  return bytes;
+}
+
+TEST_F(WholeRun, TheStartSceneRunsItsSubroutineAndWaits) {
+  test::GameFolder game({"#MEMORY=1", "#SEEN_START=7"});
+  const std::string start = SetA(0, 7) + test::Cmd8(0, 6, 5, 0, 0);  // gosub
+  const std::string wait = test::Cmd8(1, 4, 100, 1, 0) + "(" + test::Lit(600000) + ")";
+  const int sub = static_cast<int>(start.size() + 4 + wait.size());
+  const std::string code = start + Target(sub) + wait + SetA(1, 9) + test::Cmd8(0, 6, 10, 0, 0);
+  game.AddFile(
+      "SEEN.TXT",
+      test::SeenPackWriter().Add(7, test::SeenFileBuilder().Bytecode(code).Build()).Build());
+  Run(game, 4);
+
+  EXPECT_EQ(LiveStateBlock.interpContext.scene, 7);
+  EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][0], 7);
+  EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][1], 9);
+  EXPECT_EQ(CurrentProcState(), kProcTimeWait);
 }
 
 }  // namespace
