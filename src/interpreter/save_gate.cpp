@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "audio/sound_waits.h"
 #include "base/clocks.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
+#include "base/format.h"
 #include "base/maths.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
@@ -15,12 +17,17 @@
 #include "graphics/screen_state.h"
 #include "interpreter/alloc_banks.h"
 #include "interpreter/call_stack.h"
+#include "interpreter/command_params.h"
+#include "interpreter/dispatch.h"
 #include "interpreter/far_call.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/run_script.h"
+#include "interpreter/save_files.h"
 #include "interpreter/save_points.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
+#include "interpreter/str_var_banks.h"
+#include "interpreter/sys_cmd.h"
 #include "objects/obj_waits.h"
 #include "text/msg_windows.h"
 
@@ -105,6 +112,36 @@ constexpr char kR8[] =
     "\x81"
     "B";  // "サムネイルオブジェクトが存在している。セーブポイントの設定に失敗しました。"
 
+constexpr char kGsfHead[] =
+    "\x81\xa1\x82"
+    "d\x82q\x82q\x81"
+    "FGET_SAVE_FLAG";  // "■ＥＲＲ：GET_SAVE_FLAG"
+constexpr char kGsfNoSave[] =
+    "%!d\x94\xd4\x82\xcc\x83Z\x81[\x83u\x83"
+    "f\x81[\x83^\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
+    "B\x82\xdc\x82\xbd\x82\xcd\x81"
+    "A\x8eg\x97p\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81"
+    "B";  // "%!d番のセーブデータはありません。または、使用できません。"
+constexpr char kGsfRange[] =
+    "%!d\x8c\xc2\x96\xda\x82\xcc\x8e\xe6\x93\xbe\x83p\x83\x89\x83\x81\x81[\x83^\x82\xaa\x94"
+    "\xcd\x88\xcd\x8aO\x82\xcc\x83t\x83\x89\x83O\x82\xf0\x8eg\x97p\x82\xb5\x82\xc4\x82\xa2\x82"
+    "\xdc\x82\xb7\x81"
+    "B";  // "%!d個目の取得パラメータが範囲外のフラグを使用しています。"
+constexpr char kGsvHead[] =
+    "\x81\xa1\x82"
+    "d\x82q\x82q\x81"
+    "FGET_SAVE_VALUE";  // "■ＥＲＲ：GET_SAVE_VALUE"
+constexpr char kSsvHead[] =
+    "\x81\xa1\x82"
+    "d\x82q\x82q\x81"
+    "FSET_SAVE_VALUE";  // "■ＥＲＲ：SET_SAVE_VALUE"
+constexpr char kRange[] =
+    "\x94\xcd\x88\xcd\x8aO\x82\xcc\x83t\x83\x89\x83O\x82\xf0\x8eg\x97p\x82\xb5\x82\xc4\x82\xa2"
+    "\x82\xdc\x82\xb7\x81"
+    "B";  // "範囲外のフラグを使用しています。"
+constexpr int kSaveFlagItemLimit = 32;
+constexpr int kLastSaveSlot = kSaveSlotCount - 1;
+
 constexpr const char* kRefusalTexts[] = {nullptr, kR1, kR2, kR3, kR4, kR5, kR6, kR7, kR8};
 
 // The windows a save point concerns: the given one (0..63) and those a multi-message command
@@ -123,6 +160,38 @@ MsgWinSet WindowsOf(int window, const char* multiWindowSet) {
       set.list[set.count++] = w;
   }
   return set;
+}
+
+// A bank whose values a saved image holds: A to F and S with their views.
+bool IsSavedLocalBank(int bank) {
+  if (bank < 0 || bank >= kVarBankIdCount) return false;
+  const int letter = bank % kVarBankLetterCount;
+  return letter < kLocalIntBankCount || letter == kVarBankS;
+}
+
+bool RangeInBank(int bank, int index, int count) {
+  return bank >= 0 && bank < kVarBankIdCount && VarBankSizes[bank] > 0 && index >= 0 &&
+         count <= VarBankSizes[bank] - index;
+}
+
+void ReportSaveCommand(const char* headline, const char* detail) {
+  DebugMsgReport(headline, detail, kDebugMsgError, kDebugMsgNoCategory);
+}
+
+// One item of GET_SAVE_FLAG: count values from the saved image's source variables into the live
+// destination variables.
+void CopySavedItem(const SaveStateBlock& image, bool strings, const CommandParam& source,
+                   const CommandParam& destination, int count) {
+  for (int k = 0; k < count; ++k) {
+    if (strings) {
+      const char* text = FindPackedString(kVarBankS, image.packedSStrings, source.index + k);
+      WriteStrVar(destination.index + k, text, destination.bank);
+    } else {
+      int32_t value = 0;
+      ReadIntVar(image.localVars, source.index + k, source.bank, &value);
+      WriteIntVar(LiveLocalVars(), value, destination.index + k, destination.bank);
+    }
+  }
 }
 
 }  // namespace
@@ -251,6 +320,78 @@ void SetSavePoint(InterpContext* ctx, SceneRecord* rec, int window, int kind,
   if (show) {
     for (int w : windows) ShowMsgWin(w);
   }
+}
+
+void ExecGetSaveFlag(SceneRecord& rec) {
+  LocalVarArea& live = LiveLocalVars();
+  live.storeRegister = 0;
+  CodeCursor at{rec.cur, rec.bytecode + rec.size};
+  ReadCommandParams(CommandParams, at, "$@");
+  const int slot = CommandParams[0].value;
+  auto image = std::make_unique<SaveStateBlock>();
+  const bool loaded = LoadSaveBody(image.get(), slot);
+  if (!loaded) {
+    char detail[128];
+    FormatString(detail, kGsfNoSave, slot);
+    ReportSaveCommand(kGsfHead, detail);
+  }
+  for (int item = 0; item < CommandHeader.argCount && !at.AtEnd(); ++item) {
+    while (at.Peek() == ',' || at.Peek() == ' ') ++at.pos;
+    if (at.AtEnd()) break;
+    const bool strings = *at.pos++ != 0;
+    CommandParam params[3];
+    ReadMoreCommandParams(params, at, strings ? "&&$@" : "%%$@");
+    const int count = params[2].value;
+    if (loaded && item < kSaveFlagItemLimit && count > 0) {
+      const bool good = IsSavedLocalBank(params[0].bank) &&
+                        (!strings || params[0].bank == kVarBankS) &&
+                        RangeInBank(params[0].bank, params[0].index, count) &&
+                        RangeInBank(params[1].bank, params[1].index, count);
+      if (good) {
+        CopySavedItem(*image, strings, params[0], params[1], count);
+      } else {
+        char detail[128];
+        FormatString(detail, kGsfRange, item + 1);
+        ReportSaveCommand(kGsfHead, detail);
+      }
+    }
+    FreeCommandParams(3, params);
+  }
+  while (at.Peek() == ',' || at.Peek() == ' ') ++at.pos;
+  if (!at.AtEnd()) ++at.pos;
+  rec.cur = at.pos;
+  if (loaded) live.storeRegister = 1;
+}
+
+void ExecSaveValue(SceneRecord& rec, bool set) {
+  ReadSysCmdParams(rec, "$%$");
+  LocalVarArea& live = LiveLocalVars();
+  const int slot = CommandParams[0].value;
+  const int bank = CommandParams[1].bank;
+  const int index = CommandParams[1].index;
+  int count = CommandParams[2].value;
+  if (!set) live.storeRegister = 0;
+  if (count <= 0) return;
+  count = std::min(count, kSaveUserValueCount);
+  if (!RangeInBank(bank, index, count)) {
+    ReportSaveCommand(set ? kSsvHead : kGsvHead, kRange);
+    return;
+  }
+  int values[kSaveUserValueCount] = {};
+  if (!set) {
+    for (int k = 0; k < count; ++k) WriteIntVar(live, 0, index + k, bank);
+    if (slot > kLastSaveSlot || !GetSaveUserValues(values, count, slot)) return;
+    for (int k = 0; k < count; ++k) WriteIntVar(live, values[k], index + k, bank);
+    live.storeRegister = 1;
+    return;
+  }
+  if (slot > kLastSaveSlot) return;
+  for (int k = 0; k < count; ++k) {
+    int32_t value = 0;
+    ReadIntVar(live, index + k, bank, &value);
+    values[k] = value;
+  }
+  SetSaveUserValues(values, count, slot);
 }
 
 }  // namespace sf

@@ -47,4 +47,12 @@ void ReportSavePointRefusal(int kind, int refusal);
 void SetSavePoint(InterpContext* ctx, SceneRecord* rec, int window, int kind,
                   const char* multiWindowSet, const char* text);
 
+// GET_SAVE_FLAG (1:4 opcode 1414): copies variables of a saved game, items of integer or string
+// ranges from A to F and S, into live variables without loading it. The StoreRegister is 1 when
+// the save was read.
+void ExecGetSaveFlag(SceneRecord& rec);
+// GET_SAVE_VALUE and SET_SAVE_VALUE (opcodes 1470, 1471): up to 32 user values of a save header
+// read into, or written from, a range of integer variables.
+void ExecSaveValue(SceneRecord& rec, bool set);
+
 }  // namespace sf

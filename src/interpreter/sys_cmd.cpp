@@ -189,12 +189,27 @@ void ExecSysCmd700(InterpContext&, SceneRecord&, int) { Unhandled(); }   // Stan
 void ExecSysCmd1100(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: clock
 void ExecSysCmd1200(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: game control
 void ExecSysCmd1300(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: names
-void ExecSysCmd1400(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: save info
 void ExecSysCmd1500(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: CG table
 void ExecSysCmd1600(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: cursor areas
 void ExecSysCmd1700(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: edit boxes
 void ExecSysCmd1800(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: edit boxes
 void ExecSysCmd2000(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: settings
 void ExecSysCmd3000(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: saves
+
+void ExecSysCmd1400(InterpContext&, SceneRecord& rec, int) {
+  switch (CommandHeader.opcode) {
+    case 1414:
+      ExecGetSaveFlag(rec);
+      return;
+    case 1470:
+      ExecSaveValue(rec, false);
+      return;
+    case 1471:
+      ExecSaveValue(rec, true);
+      return;
+    default:
+      Unhandled();  // Stand-in: the other save-information commands
+  }
+}
 
 }  // namespace sf
