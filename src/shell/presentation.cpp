@@ -330,6 +330,31 @@ PicturePlacement ZoomedPlacement() {
            Presentation.pictureWidth, Presentation.pictureHeight}};
 }
 
+DebugTitleInputs LastTitleInputs{};
+
+void MarkTitleForRefresh() { LastTitleInputs.valid = 0; }
+
+void RefreshDebugTitle() {
+  if (Gameexe.debug.windowCaption == 0 || LiveStateBlock.titleDisplay[0] == 0) return;
+  const InterpContext& ctx = LiveStateBlock.interpContext;
+  const DebugTitleInputs now{
+      1,
+      Display.f2SwitchCopy,
+      ctx.scene,
+      ctx.line,
+      LiveStateBlock.grpStackCount,
+      ctx.depth,
+      LiveStateBlock.debugMsgSuppression[0] != 0 || LiveStateBlock.debugMsgSuppression[1] != 0};
+  const DebugTitleInputs& last = LastTitleInputs;
+  if (last.valid != 0 && last.f2Switch == now.f2Switch && last.scene == now.scene &&
+      last.line == now.line && last.grpStackCount == now.grpStackCount &&
+      last.callDepth == now.callDepth && last.suppressed == now.suppressed) {
+    return;
+  }
+  UpdateWindowTitle();
+  LastTitleInputs = now;
+}
+
 void UpdateWindowTitle() {
   // " ■ﾃﾞﾊﾞｯｸﾞﾒｯｾｰｼﾞ禁止" and " ■ﾃﾞﾊﾞｯｸﾞ(F2)"
   static const char kSuppressedMark[] =

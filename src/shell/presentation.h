@@ -91,6 +91,27 @@ PicturePlacement ZoomedPlacement();
 void UpdateWindowTitle();
 constexpr int kWindowTitleSize = 1024;
 
+// What the last debug title showed. The debug title refresh rewrites the title only when one of
+// these changed, or when the title was marked for refresh (valid = 0).
+struct DebugTitleInputs {
+  int valid;
+  int f2Switch;
+  int scene;
+  int line;
+  int grpStackCount;
+  int callDepth;
+  int suppressed;
+};
+extern DebugTitleInputs LastTitleInputs;
+
+// The next debug title refresh rewrites the title whatever its inputs (shutdown marks it).
+void MarkTitleForRefresh();
+
+// The debug frame step's title refresh: with "#DEBUG_WINDOW_CAPTION=" set and the scenario's
+// title switch on, rewrites the title when the F2 switch, the scene, the line, the graphics-stack
+// count, the call depth or the suppression changed since the last one.
+void RefreshDebugTitle();
+
 // Tints the whole frame being composed, so that the developer sees what is redrawn.
 void DrawRedrawMaskOverlay();
 

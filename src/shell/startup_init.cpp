@@ -380,6 +380,7 @@ void ShutdownSystem() {
   ShuttingDownFlag = 1;
   SaveFullScreenSize();
   StopAllSound();
+  MarkTitleForRefresh();
   SeenPackReloadFlag = 1;
   ReleaseGameSystem(1);
   CloseResolutionDialog();

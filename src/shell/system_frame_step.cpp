@@ -98,6 +98,7 @@ void SystemFrameStep() {
     FrameClocks.clockOverride = 0;
   }
   GameStep();
+  if (DebugModeFlag != 0) RefreshDebugTitle();
   // The next frame's render recomposes everything when it presents another buffer.
   LastPresentedBuffer = PresentedBuffer;
 }

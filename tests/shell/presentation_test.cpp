@@ -10,6 +10,7 @@
 #include "base/memory.h"
 #include "config/gameexe_config.h"
 #include "platform/headless/headless.h"
+#include "platform/window.h"
 #include "shell/window_mode.h"
 #include "shell_fixture.h"
 
@@ -263,6 +264,44 @@ TEST_F(PresentationTest, WindowTitleFormatsInAndOutsideDebugMode) {
 
   Gameexe.program = GameexeProgramConfig{};
   ClearSaveStateBlock(LiveStateBlock);
+}
+
+// The debug title is rewritten only when what it shows changed, or once it was marked for
+// refresh, and never while the configuration or the scenario turns it off.
+TEST_F(PresentationTest, DebugTitleRefreshesOnlyOnChangeOrMark) {
+  std::strcpy(Gameexe.program.caption, "Cap");
+  Gameexe.program.subtitle = 0;
+  DebugModeFlag = 1;
+  LiveStateBlock.titleDisplay[0] = 1;
+  LiveStateBlock.interpContext.line = 7;
+  MarkTitleForRefresh();
+  RefreshDebugTitle();
+  EXPECT_EQ(platform::headless::Window().titleSjis, "Cap Seen0000(00007) Call(000) GS(000)");
+
+  const auto refreshed = [] {
+    platform::SetMainWindowTitle("stale");
+    RefreshDebugTitle();
+    return platform::headless::Window().titleSjis != "stale";
+  };
+  EXPECT_FALSE(refreshed());  // nothing changed
+  LiveStateBlock.interpContext.line = 8;
+  EXPECT_TRUE(refreshed());
+  LiveStateBlock.debugMsgSuppression[0] = 1;
+  EXPECT_TRUE(refreshed());
+  MarkTitleForRefresh();
+  EXPECT_TRUE(refreshed());
+  LiveStateBlock.interpContext.line = 9;
+  LiveStateBlock.titleDisplay[0] = 0;
+  EXPECT_FALSE(refreshed());
+  LiveStateBlock.titleDisplay[0] = 1;
+  Gameexe.debug.windowCaption = 0;
+  EXPECT_FALSE(refreshed());
+
+  Gameexe.debug.windowCaption = 1;
+  DebugModeFlag = 0;
+  Gameexe.program = GameexeProgramConfig{};
+  ClearSaveStateBlock(LiveStateBlock);
+  MarkTitleForRefresh();
 }
 
 }  // namespace
