@@ -92,11 +92,11 @@ TEST_F(GameexeReaderTest, CleaningFailuresNameTheirLineInFullWidthDigits) {
     std::string message;
   };
   const Case cases[] = {
-      {"a\r\nb\n#C=\"abc", "\xA3\xB3", unclosed},
-      {"a\n#C=\"ab\x82\x22", "\xA3\xB2", unclosed},
-      {"#C=\"ab\r\n\"", "\xA3\xB1", lineBreak},
-      {"a\n/*\n\n\n;", "\xA3\xB2", comment},
-      {"/*\n\n*/\n\n\n\n\n\n\n\n\n\"", "\xA3\xB1\xA3\xB2", unclosed},
+      {"a\r\nb\n#C=\"abc", "\x82\x52", unclosed},
+      {"a\n#C=\"ab\x82\x22", "\x82\x51", unclosed},
+      {"#C=\"ab\r\n\"", "\x82\x50", lineBreak},
+      {"a\n/*\n\n\n;", "\x82\x51", comment},
+      {"/*\n\n*/\n\n\n\n\n\n\n\n\n\"", "\x82\x50\x82\x51", unclosed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
