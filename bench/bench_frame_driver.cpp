@@ -15,9 +15,11 @@
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
+#include "render/render_frame.h"
 #include "shell/frame_driver.h"
-#include "shell/main_window_state.h"
 #include "shell/presentation.h"
+#include "shell/startup.h"
+#include "shell/window_mode.h"
 
 namespace {
 
@@ -30,15 +32,15 @@ void StartShell(int width, int height) {
   platform::headless::Reset();
   platform::CreateMainWindow(width, height, "bench");
   platform::ShowMainWindow(true);
-  sf::MainWindow.running = 1;
-  sf::MainWindow.screenWidth = sf::MainWindow.clientWidth = width;
-  sf::MainWindow.screenHeight = sf::MainWindow.clientHeight = height;
+  sf::AppStart.running = 1;
+  sf::Display.screenWidth = sf::Display.clientWidth = width;
+  sf::Display.screenHeight = sf::Display.clientHeight = height;
 }
 
 void StopShell() {
   if (sf::RedrawRectList.block.handle != 0) sf::MemFree(sf::RedrawRectList.block);
   sf::RedrawRectList = {};
-  sf::MainWindow.presentedPixels = nullptr;
+  sf::PresentedBuffer = nullptr;
   sf::PaintMainWindow();
   platform::DestroyMainWindow();
   platform::headless::Reset();
@@ -58,10 +60,10 @@ void BM_PresentAfterRedrawDecision(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   StartShell(kWidth, kHeight);
   std::vector<std::uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4, 0x5A);
-  sf::MainWindow.presentedPixels = pixels.data();
+  sf::PresentedBuffer = pixels.data();
   sf::PlacePicture();
   sf::RequestFullRedraw();
-  sf::MainWindow.redrawDue = 1;
+  sf::FrameRenderedFlag = 1;
   sf::RedrawIfNeeded();
   sf::PaintMainWindow();  // the first present takes the whole picture
   if (side > 0) {
@@ -73,7 +75,7 @@ void BM_PresentAfterRedrawDecision(benchmark::State& state) {
 
   const Clock::time_point start = Clock::now();
   for (auto _ : state) {
-    sf::MainWindow.redrawDue = 1;
+    sf::FrameRenderedFlag = 1;
     sf::RedrawIfNeeded();
     sf::PaintMainWindow();
     benchmark::ClobberMemory();
