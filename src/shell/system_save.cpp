@@ -133,7 +133,9 @@ void PackScreenSettings(ScreenSettings* dst) {
   dst->processPriority = FramePacing.processPriority;
   dst->cpuLoadLevel = FramePacing.cpuLoadLevel;
   dst->machineId = Display.machineId;
-  dst->windowMode = Display.windowMode;
+  // A run that ended before its first window mode was set keeps the mode stored before: -1
+  // would make the next start refuse the whole file.
+  if (Display.windowMode >= 0 && Display.windowMode <= 7) dst->windowMode = Display.windowMode;
   dst->fullScreenWidth = Display.pendingFullScreenWidth;
   dst->fullScreenHeight = Display.pendingFullScreenHeight;
   std::memcpy(dst->resolutionDlgSwitches, Display.resolutionDlgSwitches,

@@ -240,6 +240,18 @@ TEST_F(SystemSaveTest, DebugFilterSurvivesARestart) {
   EXPECT_EQ(&DebugMsgFilter[0], &SystemSave.debugMsgFilter[0]);
 }
 
+// A run that ends before any window mode was set writes a file the next start still accepts.
+TEST_F(SystemSaveTest, ARunEndedBeforeAWindowModeKeepsTheStoredOne) {
+  SystemSave.screen.windowMode = 2;
+  Display.windowMode = -1;
+  WriteSystemSave();
+  std::memset(&SystemSave, 0, sizeof SystemSave);
+  InitSystemSaveDefaults();
+  ReadSystemSave();
+  EXPECT_EQ(SystemSave.screen.windowMode, 2);
+  EXPECT_EQ(Display.windowMode, 2);
+}
+
 TEST_F(SystemSaveTest, AFailedWriteGoesOnlyToTheDebugLog) {
   SetSafetySaveWrittenHook(CorruptTmpFile);
   const int logged = LogCount();
