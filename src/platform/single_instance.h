@@ -27,7 +27,7 @@ enum class InstanceClaim {
 };
 
 // Claims the name (Shift-JIS; compared ignoring ASCII case) for this process. A process holds
-// at most one name; claiming again first releases the old one.
+// at most one name: claiming another while one is held fails (kFailed); ReleaseInstance first.
 InstanceClaim ClaimInstance(std::string_view nameSjis);
 
 // Sends a request to the instance running under the name; false when none answers.
