@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto* sets = gan.sets.As<const sf::GanAnimSet>();
   for (int s = 0; s < gan.setCount; ++s) {
     const auto* frames = sets[s].frames.As<const sf::GanFrame>();
-    for (int f = 0; f < sets[s].frameCount; ++f) sum += frames[f].pattern + frames[f].alpha;
+    for (int f = 0; f < sets[s].frameCount; ++f)
+      sum += int64_t{frames[f].pattern} + frames[f].alpha;
   }
   sf::GanFreeData(&gan);
   return sum == 1 ? 1 : 0;
