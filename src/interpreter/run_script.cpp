@@ -105,6 +105,10 @@ const char kBlackImage[] = "___syseve_black.g00";
 
 constexpr int kStepBudget = 10000;
 constexpr uint32_t kBudgetMs = 1000;
+// On the virtual clock (headless runs) time stands still within a frame, so a scene that loops
+// without waiting would never reach the time budget: a run whose clock has not moved at all ends
+// after this many steps instead.
+constexpr int kStalledClockSteps = 20 * kStepBudget;
 constexpr uint32_t kSlowRunMs = 100;
 constexpr int kMaxSlowRuns = 3;
 constexpr int kGrpStackLimit = 128;
@@ -405,7 +409,9 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
         Gvyk_event_loop_out_mod = kExitMsgWinAnimating;
         break;
       }
-      if (++steps >= kStepBudget && platform::TimeGetTime() - budgetStart >= kBudgetMs) {
+      const uint32_t spent = ++steps >= kStepBudget ? platform::TimeGetTime() - budgetStart : 0;
+      if (steps >= kStepBudget &&
+          (spent >= kBudgetMs || (spent == 0 && steps >= kStalledClockSteps))) {
         SetProcState(kProcNop, nullptr);
         Gvyk_event_loop_out_mod = kExitBudget;
         budgetEnded = true;

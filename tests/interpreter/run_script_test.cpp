@@ -283,6 +283,14 @@ TEST_F(RunScriptTest, TheBudgetEndsARunAfter10000StepsAndASecond) {
   clock_.StepPerRead(0);
   RunLive();
   EXPECT_EQ(Ctx().offset, 30000);
+
+  // A clock that stands still (the virtual clock of a headless run) still ends a run that never
+  // waits, after 200,000 steps, so that a scene looping on itself cannot hold the frame for ever.
+  test::InstallSceneImage(10, std::string(250000, ','));
+  LiveStateBlock.procState.state = kProcEvent;
+  RunLive();
+  EXPECT_EQ(Gvyk_event_loop_out_mod, kExitBudget);
+  EXPECT_EQ(Ctx().offset, 200000);
 }
 
 TEST_F(RunScriptTest, SlowRunsHoldBackTheAnimationClockThreeTimesInARow) {
