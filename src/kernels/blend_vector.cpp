@@ -59,9 +59,24 @@ BlendVectorParams MakeBlendVectorParams(const BlitStateRecord& st, int32_t tintA
   };
 }
 
+// The pattern rule in the vector rows' terms; false for a shift they do not cover.
+bool MakeMaskWeightParams(const BlitStateRecord& st, MaskWeightParams* params) {
+  constexpr int kMaxShift = 8;  // 255 << 8 still fits a 16-bit lane
+  if (st.maskShift < 0 || st.maskShift > kMaxShift) return false;
+  const int64_t offset = st.maskOffset;
+  *params = MaskWeightParams{
+      .invert = static_cast<uint8_t>(st.maskInvert ? 0xFF : 0),
+      .multiplier = static_cast<uint16_t>(1 << st.maskShift),
+      .add = static_cast<uint16_t>(std::clamp<int64_t>(offset, 0, 255)),
+      .sub = static_cast<uint16_t>(std::clamp<int64_t>(-offset, 0, 65535)),
+  };
+  return true;
+}
+
 // Runs the rows of one combined loop; the scalar loop finishes what the vectors leave.
 template <int kMode, bool kMask, int kIndex>
-void RunCombinedRows(BlendVectorRowFn rowFn, const BlendVectorParams& params) {
+void RunCombinedRows(BlendVectorRowFn rowFn, MaskWeightRowFn weightFn,
+                     const BlendVectorParams& params) {
   BlitStateRecord& st = BlitState;
   const int32_t* const* clr = ClrTableAdr();
   if constexpr (!kMask) {
@@ -74,12 +89,21 @@ void RunCombinedRows(BlendVectorRowFn rowFn, const BlendVectorParams& params) {
     uint8_t weightOf[256];
     for (int m = 0; m < 256; ++m) weightOf[m] = static_cast<uint8_t>(MaskWeight(st, m));
     uint8_t weights[kMaskChunk];
+    MaskWeightParams weightParams{};
+    if (!MakeMaskWeightParams(st, &weightParams)) weightFn = nullptr;
     ForEachBlitRow(st, [&](const uint8_t* src, uint8_t* dst) {
       int col = st.maskStartCol;
       for (int first = 0; first < st.cols; first += kMaskChunk) {
         const int count = std::min(kMaskChunk, st.cols - first);
         const int firstCol = col;
-        for (int i = 0; i < count; ++i) {
+        // Pattern bytes that do not wrap within the chunk are weighed on whole vectors.
+        int i = 0;
+        if (weightFn != nullptr && col + count <= st.maskWidth) {
+          i = weightFn(st.maskRowPtr + col, weights, count, weightParams);
+          col += i;
+          if (col == st.maskWidth) col = 0;
+        }
+        for (; i < count; ++i) {
           weights[i] = weightOf[st.maskRowPtr[col]];
           if (++col == st.maskWidth) col = 0;
         }
@@ -94,7 +118,7 @@ void RunCombinedRows(BlendVectorRowFn rowFn, const BlendVectorParams& params) {
   }
 }
 
-using CombinedRunner = void (*)(BlendVectorRowFn, const BlendVectorParams&);
+using CombinedRunner = void (*)(BlendVectorRowFn, MaskWeightRowFn, const BlendVectorParams&);
 using CombinedRunnerRow = std::array<CombinedRunner, kBlendVectorIndexCount>;
 
 template <int kMode, bool kMask, int... kIndex>
@@ -228,7 +252,7 @@ bool RunBlendVectorLoop(int mode, bool mask, int index, int32_t tintAmount) {
   if (mode < 0 || mode > 2 || index < 0 || index >= kBlendVectorIndexCount) return false;
   const BlendVectorRowSet* rows = RowsInUse().combined;
   if (rows == nullptr || rows->rows[mode][mask][index] == nullptr) return false;
-  kCombinedRunners[mode][mask][index](rows->rows[mode][mask][index],
+  kCombinedRunners[mode][mask][index](rows->rows[mode][mask][index], rows->maskWeights,
                                       MakeBlendVectorParams(BlitState, tintAmount));
   return true;
 }

@@ -81,9 +81,23 @@ using BlendVectorRowFn = int (*)(const uint8_t* src, uint8_t* dst, int cols,
                                  const uint8_t* maskWeights, const BlendVectorParams& params);
 // Index bits of the combined rows: those of the loop index below the grey bit.
 inline constexpr int kBlendVectorIndexCount = 16;
+// The pattern weight rule of a masked blit in 16-bit terms: each byte m (inverted when invert is
+// 0xFF) gives min(max(m * multiplier + add - sub, 0), 255), which is clamp((m << shift) +
+// offset, 0, 255) for multiplier = 1 << shift (shift 0 to 8), add = min(offset, 255) for an
+// offset >= 0 and sub = min(-offset, 65535) for one below 0.
+struct MaskWeightParams {
+  uint8_t invert;
+  uint16_t multiplier;
+  uint16_t add;
+  uint16_t sub;
+};
+// Writes the weights of the leading whole vectors of count pattern bytes; returns how many.
+using MaskWeightRowFn = int (*)(const uint8_t* pattern, uint8_t* weights, int count,
+                                const MaskWeightParams& params);
 // Rows by mode, mask and loop index; null where the scalar loop is as fast (the plain copy).
 struct BlendVectorRowSet {
   BlendVectorRowFn rows[3][2][kBlendVectorIndexCount];
+  MaskWeightRowFn maskWeights;
 };
 // Null when this build has no form of that level.
 const BlendVectorRowSet* Sse2BlendRows();

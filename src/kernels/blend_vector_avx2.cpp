@@ -33,6 +33,8 @@ struct Avx2Ops {
   static Reg Add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
   static Reg Sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
   static Reg Min16(Reg a, Reg b) { return _mm256_min_epi16(a, b); }
+  static Reg AddSatU16(Reg a, Reg b) { return _mm256_adds_epu16(a, b); }
+  static Reg SubSatU16(Reg a, Reg b) { return _mm256_subs_epu16(a, b); }
   static Reg AddSatU8(Reg a, Reg b) { return _mm256_adds_epu8(a, b); }
   static Reg SubSatU8(Reg a, Reg b) { return _mm256_subs_epu8(a, b); }
   static Reg MaxU8(Reg a, Reg b) { return _mm256_max_epu8(a, b); }

@@ -260,11 +260,41 @@ constexpr BlendVectorRowFn CombinedRow() {
   }
 }
 
+// Per 16-bit lane of pattern bytes m: min(max(m * multiplier + add - sub, 0), 255), each step
+// saturating so that no lane wraps.
+template <typename V>
+inline typename V::Reg MaskWeightLanes(typename V::Reg m, typename V::Reg multiplier,
+                                       typename V::Reg add, typename V::Reg sub) {
+  const typename V::Reg r = V::SubSatU16(V::AddSatU16(V::MulLo16(m, multiplier), add), sub);
+  return V::Sub16(r, V::SubSatU16(r, V::Set16(255)));  // min(r, 255)
+}
+
+template <typename V>
+int MaskWeightRow(const uint8_t* pattern, uint8_t* weights, int count,
+                  const MaskWeightParams& params) {
+  using Reg = typename V::Reg;
+  constexpr int kBytes = V::kPixels * 4;
+  const Reg invert = V::Set32(static_cast<int32_t>(params.invert * 0x01010101u));
+  const Reg multiplier = V::Set16(static_cast<int16_t>(params.multiplier));
+  const Reg add = V::Set16(static_cast<int16_t>(params.add));
+  const Reg sub = V::Set16(static_cast<int16_t>(params.sub));
+  const Reg zero = V::Zero();
+  int i = 0;
+  for (; i + kBytes <= count; i += kBytes) {
+    const Reg m = V::Xor(V::Load(pattern + i), invert);
+    V::Store(weights + i,
+             V::PackUs16(MaskWeightLanes<V>(V::UnpackLo8(m, zero), multiplier, add, sub),
+                         MaskWeightLanes<V>(V::UnpackHi8(m, zero), multiplier, add, sub)));
+  }
+  return i;
+}
+
 template <typename V, int... kIndex>
 constexpr BlendVectorRowSet MakeBlendRowSet(std::integer_sequence<int, kIndex...>) {
   return {{{{CombinedRow<V, 0, false, kIndex>()...}, {CombinedRow<V, 0, true, kIndex>()...}},
            {{CombinedRow<V, 1, false, kIndex>()...}, {CombinedRow<V, 1, true, kIndex>()...}},
-           {{CombinedRow<V, 2, false, kIndex>()...}, {CombinedRow<V, 2, true, kIndex>()...}}}};
+           {{CombinedRow<V, 2, false, kIndex>()...}, {CombinedRow<V, 2, true, kIndex>()...}}},
+          &MaskWeightRow<V>};
 }
 
 template <typename V>

@@ -38,6 +38,8 @@ struct Sse2Ops {
   static Reg Add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
   static Reg Sub16(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
   static Reg Min16(Reg a, Reg b) { return _mm_min_epi16(a, b); }
+  static Reg AddSatU16(Reg a, Reg b) { return _mm_adds_epu16(a, b); }
+  static Reg SubSatU16(Reg a, Reg b) { return _mm_subs_epu16(a, b); }
   static Reg AddSatU8(Reg a, Reg b) { return _mm_adds_epu8(a, b); }
   static Reg SubSatU8(Reg a, Reg b) { return _mm_subs_epu8(a, b); }
   static Reg MaxU8(Reg a, Reg b) { return _mm_max_epu8(a, b); }

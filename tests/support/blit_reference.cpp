@@ -327,9 +327,10 @@ int EffectAmount(std::mt19937& rng) { return Pick(rng, {0, 0, 255, 256, 1, Range
 
 int Tone(std::mt19937& rng) { return Pick(rng, {0, 0, 255, -255, 300, Range(rng, -300, 300)}); }
 
-// A pattern of 1..9 x 1..9 bytes, rich in 0 and 255, at a random origin.
+// A pattern of 1..9 x 1..9 bytes, rich in 0 and 255, at a random origin; one in three is 32..70
+// bytes wide, so that rows meet runs of pattern bytes that do not wrap.
 void RandomPattern(std::mt19937& rng, TileMask& mask, std::vector<uint8_t>& bytes) {
-  mask.width = Range(rng, 1, 9);
+  mask.width = Range(rng, 0, 2) == 0 ? Range(rng, 32, 70) : Range(rng, 1, 9);
   mask.height = Range(rng, 1, 9);
   bytes.resize(mask.width * mask.height);
   for (uint8_t& m : bytes) m = static_cast<uint8_t>(Pick(rng, {0, 255, Range(rng, 0, 255)}));
