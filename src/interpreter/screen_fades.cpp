@@ -26,22 +26,6 @@ std::uint32_t Elapsed() {
          static_cast<std::uint32_t>(Current().graphicsValue);
 }
 
-// A whole picture at (0, 0) of a destination, opaque, at a brightness.
-void BlitWhole(const std::uint32_t* source, int sourceWidth, int sourceHeight,
-               std::uint32_t* destination, int width, int height, int brightness) {
-  FullBlitRecord blit{};
-  blit.dstPixels = destination;
-  blit.dstWidth = width;
-  blit.dstHeight = height;
-  blit.srcPixels = source;
-  blit.srcWidth = sourceWidth;
-  blit.srcHeight = sourceHeight;
-  blit.clipX1 = blit.clipY1 = blit.clipX2 = blit.clipY2 = -1;
-  blit.brightness = brightness;
-  blit.alpha = 255;
-  FullBlit(0, blit);
-}
-
 // The presented picture is always of the frame size.
 void BlitScreen(const std::uint32_t* source, std::uint32_t* destination, int width, int height,
                 int brightness) {
@@ -66,6 +50,21 @@ void DrawFadeInFrame(int brightness) {
 }
 
 }  // namespace
+
+void BlitWhole(const std::uint32_t* source, int sourceWidth, int sourceHeight,
+               std::uint32_t* destination, int width, int height, int brightness) {
+  FullBlitRecord blit{};
+  blit.dstPixels = destination;
+  blit.dstWidth = width;
+  blit.dstHeight = height;
+  blit.srcPixels = source;
+  blit.srcWidth = sourceWidth;
+  blit.srcHeight = sourceHeight;
+  blit.clipX1 = blit.clipY1 = blit.clipX2 = blit.clipY2 = -1;
+  blit.brightness = brightness;
+  blit.alpha = 255;
+  FullBlit(0, blit);
+}
 
 void StepFadeOutState() {
   ProcStateRecord& state = Current();

@@ -4,7 +4,13 @@
 // restarts what a load cannot keep running.
 #pragma once
 
+#include <cstdint>
+
 namespace sf {
+
+// A whole picture at (0, 0) of a destination, opaque, at a brightness (0 unchanged).
+void BlitWhole(const std::uint32_t* source, int sourceWidth, int sourceHeight,
+               std::uint32_t* destination, int width, int height, int brightness);
 
 // The step of FADEOUT; pops in the frame after the one that drew black.
 void StepFadeOutState();

@@ -8,8 +8,8 @@ namespace sf {
 
 struct InterpreterShellHooks {
   void (*requestKeyReset)();
-  int (*returnToMenu)(const char* reason, int scene, int entry);
-  int (*returnToPrevSel)(int mode, const char* reason);
+  void (*returnToMenu)(const char* reason, int fade, int playSound);
+  void (*returnToPrevSel)(int playSound, const char* reason);
   // Runs nested frames while the source debugger holds the interpreter.
   void (*runDebugHoldLoop)();
   // Dispatches the window messages that wait.

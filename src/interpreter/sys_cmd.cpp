@@ -194,7 +194,6 @@ void ExecSysCmd1600(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stan
 void ExecSysCmd1700(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: edit boxes
 void ExecSysCmd1800(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: edit boxes
 void ExecSysCmd2000(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: settings
-void ExecSysCmd3000(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: saves
 
 void ExecSysCmd1400(InterpContext&, SceneRecord& rec, int) {
   switch (CommandHeader.opcode) {

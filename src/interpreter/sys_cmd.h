@@ -20,18 +20,19 @@ CommandHandler FindSysCmdHandler(int opcode);
 
 // The handlers by range. 0-99: window subtitle and frame sleep; 100-199: time, timer and text
 // waits; 500-599 and 600-699: frame counters; 800-899: time tables and keyframes; 1000-1099:
-// maths.
+// maths; 3000-3621: scenario saves and loads, save points and the banks H, I and J.
 void ExecSysCmd0(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd100(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd500(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd600(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd800(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1000(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd3000(InterpContext& ctx, SceneRecord& rec, int side);
 // Not built yet: these raise UnhandledCommandFlag, as a module without a handler does.
 // 200 input and cursors; 300 game functions; 400 message windows; 700 and 1100 tone curves,
 // window erase, backlog, voice records and clock; 1200 and 1300 game control, system menu and
 // names; 1400 save information; 1500 CG table; 1600 cursor areas; 1700 and 1800 edit boxes; 2000
-// player settings; 3000 scenario saves and loads.
+// player settings.
 void ExecSysCmd200(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd300(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd400(InterpContext& ctx, SceneRecord& rec, int side);
@@ -45,7 +46,15 @@ void ExecSysCmd1600(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1700(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1800(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd2000(InterpContext& ctx, SceneRecord& rec, int side);
-void ExecSysCmd3000(InterpContext& ctx, SceneRecord& rec, int side);
+
+// The scenario's save to a slot (0 to 256; SR 0 for any other): with takeSavePoint a new save
+// point is taken first when the gate allows it, and the file is always written from the latest
+// save point. SR = SaveToSlot's result.
+void DataSave(InterpContext& ctx, SceneRecord& rec, int slot, bool takeSavePoint, bool confirm,
+              bool playSound, const char* title);
+// The scenario's load of a slot: tested first, then requested behind a fade-out; keepChoicePoint
+// keeps the previous-choice restore point across it. 1 when the load was started.
+int DataLoad(bool confirm, bool playSound, int slot, bool keepChoicePoint);
 
 // Reads the command's parameters by signature into CommandParams and moves the scene's position
 // after them.

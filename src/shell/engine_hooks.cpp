@@ -32,6 +32,7 @@
 #include "scene_effects/frame_layers.h"
 #include "shell/devices.h"
 #include "shell/frame_driver.h"
+#include "shell/game_control.h"
 #include "shell/game_system.h"
 #include "shell/key_input.h"
 #include "shell/mouse_cursor.h"
@@ -81,11 +82,6 @@ const uint32_t* PresentedFrameBuffer(int* width, int* height) {
 
 void RequestFrameWait(int ms) { FramePacing.requestedWait = ms; }
 void DropPendingPopupCall() { PopupDeferred = 0; }
-
-void ResetPresentationOffsets() {
-  Presentation.shakeX = Presentation.shakeY = 0;
-  Presentation.zoom = Presentation.zoomCentreX = Presentation.zoomCentreY = 0;
-}
 
 void ApplyRestoredShellState() {
   UpdateWindowTitle();
@@ -201,6 +197,9 @@ void InstallEngineHooks() {
   InterpreterShell.releaseGameSystem = ReleaseGameSystem;
   InterpreterShell.initGameSystem = InitGameSystem;
   InterpreterShell.resetPresentationOffsets = ResetPresentationOffsets;
+  InterpreterShell.drawBankToScreen = DrawBankToScreen;
+  InterpreterShell.returnToMenu = ReturnToMenu;
+  InterpreterShell.returnToPrevSel = ReturnToPrevSel;
 }
 
 }  // namespace sf

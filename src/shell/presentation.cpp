@@ -418,4 +418,9 @@ int IsGameWindowActive() {
              : 0;
 }
 
+void ResetPresentationOffsets() {
+  Presentation.shakeX = Presentation.shakeY = 0;
+  Presentation.zoom = Presentation.zoomCentreX = Presentation.zoomCentreY = 0;
+}
+
 }  // namespace sf

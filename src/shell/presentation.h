@@ -47,6 +47,9 @@ struct ClientRect {
 // Places the picture in the client area by the layout and the fit mode (once per frame).
 void PlacePicture();
 
+// The shake and zoom offsets back to 0 (before a load or the return to the menu).
+void ResetPresentationOffsets();
+
 // What must be repainted: 4 the whole client area, 3 the whole picture (it moves or zooms),
 // 2 the listed rectangles, 1 nothing changed in a rendered frame, 0 no frame was rendered.
 int GetRedrawKind(const RedrawRectListRecord& list);

@@ -13,5 +13,6 @@ int IsSysBtnShown() { return 0; }                        // Stand-in: the system
 int SysBtnCurrentSet() { return 0; }                     // Stand-in: the system buttons
 int SysBtnHitTest(int) { return 0; }                     // Stand-in: the system buttons
 void SysComShowPopup(int) {}                             // Stand-in: the system popup
+int SaveSlotPopup(int) { return -1; }                    // Stand-in: the slot list popup
 
 }  // namespace sf

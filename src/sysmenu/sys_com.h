@@ -11,6 +11,9 @@ extern int SystemMenuSwitch;
 
 // Opens the right-click system popup.
 void SysComShowPopup(int argument);
+// The slot list of the save (0) or load (1) menu: the chosen slot, or a number outside 0 to 256
+// when the player chose none.
+int SaveSlotPopup(int load);
 
 // The system buttons: whether they are shown, the set shown (0 to 7), and whether the mouse is on
 // button id of that set.
