@@ -18,6 +18,7 @@
 #include "interpreter/save_points.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
+#include "kernels/blend_tables.h"
 #include "platform/input.h"
 #include "render/render_frame.h"
 #include "shell/devices.h"
@@ -25,7 +26,6 @@
 #include "shell/presentation.h"
 #include "shell/window_proc.h"
 #include "shell_fixture.h"
-#include "support/blit_reference.h"
 #include "support/scene_builder.h"
 #include "support/scene_image.h"
 #include "support/seen_files.h"
@@ -197,7 +197,9 @@ TEST_F(GameControlTest, QuitStopsTheInterpreterBeforeTheNextCommand) {
 }
 
 TEST_F(GameControlTest, DrawBankToScreenCopiesAWholeBankOpaque) {
-  test::EnsureBlendTables();
+  // Another test may have built the tables, or freed them in a shutdown.
+  const bool ownTables = BlendTableBlocks[0].handle == 0;
+  BuildBlendTables();
   CreateFrameBuffer();
   ASSERT_NE(FrameBuffer.block.handle, 0u);
   const int pixels = FrameBuffer.width * FrameBuffer.height;
@@ -218,6 +220,7 @@ TEST_F(GameControlTest, DrawBankToScreenCopiesAWholeBankOpaque) {
   MemFree(ImageBank[7].block);
   ImageBank[7] = {};
   ReleaseFrameBuffer();
+  if (ownTables) FreeBlendTables();
 }
 
 TEST_F(GameControlTest, TheCursorIsOutsideOnlyBeyondThePictureEdges) {
