@@ -273,6 +273,7 @@ TEST_F(PresentationTest, DebugTitleRefreshesOnlyOnChangeOrMark) {
   Gameexe.program.subtitle = 0;
   DebugModeFlag = 1;
   LiveStateBlock.titleDisplay[0] = 1;
+  LiveStateBlock.interpContext.scene = 0;  // a whole run in another test leaves its scene
   LiveStateBlock.interpContext.line = 7;
   MarkTitleForRefresh();
   RefreshDebugTitle();
