@@ -1,0 +1,98 @@
+// Whole runs of the program: a game saved by its scenario in one run is loaded by the scenario of
+// the next.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "base/debug_mode.h"
+#include "base/memory.h"
+#include "interpreter/save_state_block.h"
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+#include "platform/single_instance.h"
+#include "shell/devices.h"
+#include "shell/shell_records.h"
+#include "shell/startup.h"
+#include "support/game_folder.h"
+#include "support/scene_builder.h"
+#include "support/seen_files.h"
+#include "support/virtual_clock.h"
+
+namespace sf {
+namespace {
+
+using test::Lit;
+
+std::string Sys(int opcode, int argc, const std::string& params = "") {
+  return test::Cmd8(1, 4, opcode, argc, 0) + params;
+}
+std::string SetA(int index, int value) {
+  return test::Assign(test::Var(test::kBankA, Lit(index)), test::op::kSet, Lit(value));
+}
+// A key wait without a time limit holds the scene until the program ends.
+const std::string kHold = Sys(106, 0);
+
+// What the interpreter held when the shutdown began.
+struct Seen {
+  int scene = -1;
+  int offset = -1;
+  int a0 = -1;
+  int a5 = -1;
+} seen;
+void RecordAtShutdown(const char* step) {
+  if (std::strcmp(step, "ReleaseVoiceCaches") != 0) return;
+  const InterpContext& ctx = LiveStateBlock.interpContext;
+  seen = {ctx.scene, ctx.offset, LiveStateBlock.localVars.intBanks[0][0],
+          LiveStateBlock.localVars.intBanks[0][5]};
+}
+
+void RunGame(test::GameFolder& game, int startScene, int polls) {
+  game.WriteGameexe({"#MEMORY=1", "#SEEN_START=" + std::to_string(startScene)});
+  platform::headless::Reset();
+  test::ResetShellRecords();
+  seen = {};
+  SetShellStepObserver(RecordAtShutdown);
+  platform::headless::CloseAfterPolls(polls);
+  const std::string modulePath = game.Path() + "/game.exe";
+  EXPECT_EQ(WinMain(modulePath.c_str(), "", 0), 0);
+  SetShellStepObserver(nullptr);
+  MemStartUp();
+}
+
+TEST(SaveLoadRun, AGameSavedInOneRunIsLoadedInTheNext) {
+  test::GameFolder game;
+  platform::ForceBackend(platform::Backend::kHeadless);
+  platform::SetInstanceFolder(game.PathOf("instances"));
+  // Scene 1 saves slot 3 with a new save point; scene 2 loads it.
+  const std::string saving = SetA(0, 42) + Sys(3104, 1, test::ParamList({Lit(3)}));
+  const std::string scene1 = saving + kHold;
+  const std::string scene2 = SetA(5, 9) + Sys(3108, 1, test::ParamList({Lit(3)})) + kHold;
+  game.AddFile("SEEN.TXT", test::SeenPackWriter()
+                               .Add(1, test::SeenFileBuilder().Bytecode(scene1).Build())
+                               .Add(2, test::SeenFileBuilder().Bytecode(scene2).Build())
+                               .Build());
+
+  RunGame(game, 1, 10);
+  EXPECT_EQ(seen.scene, 1);
+  EXPECT_EQ(seen.a0, 42);
+
+  // The load fades out first: the clock moves with every read so that the fade ends.
+  test::VirtualClock clock;
+  clock.StepPerRead(5);
+  RunGame(game, 2, 2000);
+  clock.StepPerRead(0);
+  // The saved game stands where it saved, after its save command, with the variables it saved.
+  EXPECT_EQ(seen.scene, 1);
+  EXPECT_EQ(seen.offset, static_cast<int>(saving.size()));
+  EXPECT_EQ(seen.a0, 42);
+  EXPECT_EQ(seen.a5, 0);
+
+  platform::ReleaseInstance();
+  platform::SetInstanceFolder("");
+  platform::headless::Reset();
+  DebugModeFlag = 0;
+}
+
+}  // namespace
+}  // namespace sf
