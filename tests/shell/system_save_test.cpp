@@ -49,6 +49,7 @@ class SystemSaveTest : public ::testing::Test {
     kept_ = SystemSave;
     std::memset(&SystemSave, 0, sizeof SystemSave);
     InitSystemSaveDefaults();
+    Display = {};            // whatever an earlier test left, the machine id included
     Display.windowMode = 0;  // as the window's creation leaves it
   }
   void TearDown() override {
