@@ -27,6 +27,7 @@ const GrpCopyTypeEntry GrpCopyType[kGrpCopyTypeCount] = {
 
 namespace {
 
+// The neutral answers the hook table promises before start-up installs the text services.
 void NoFont(int, int, int, int, int) {}
 void NoGlyph(std::uint32_t*, int, int, int, int, int, const GlyphColourRecord*,
              const GlyphColourRecord*) {}

@@ -27,13 +27,15 @@ struct GrpStackCopy {
 };
 GrpStackCopy ExCallCopy;
 
-void None() {}
-int Zero() { return 0; }
-void NoMaskLoad(const char*, int) {}
-void NoMaskCopy(int, int) {}
+// The entries of the layers above until start-up installs them.
+void None() {}                        // Stand-in: backgrounds, save-point blocks, debugger
+int Zero() { return 0; }              // Stand-in: the debugger's graphics-stack window
+void NoMaskLoad(const char*, int) {}  // Stand-in: mask slot loads of the scene effects
+void NoMaskCopy(int, int) {}          // Stand-in: mask slot copies of the scene effects
+// Stand-in: serial-image replay of the scene effects
 void NoSerialReplay(const char*, int, int, int, int, int, int, int, int, int, int) {}
-void NoRow(const GrpStackEntry&, int) {}
-void NoRowIndex(int) {}
+void NoRow(const GrpStackEntry&, int) {}  // Stand-in: the debugger's graphics-stack window
+void NoRowIndex(int) {}                   // Stand-in: the debugger's graphics-stack window
 
 constexpr GrpStackHooks kDefaultGrpStackHooks = {BankCopy,
                                                  GrpBankAlloc,

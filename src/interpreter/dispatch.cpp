@@ -1,9 +1,9 @@
 #include "interpreter/dispatch.h"
 
+#include "interpreter/event_commands.h"
 #include "interpreter/jump_commands.h"
 #include "interpreter/run_script.h"
 #include "interpreter/scene_files.h"
-#include "interpreter/special_call_commands.h"
 #include "interpreter/str_cmd.h"
 #include "interpreter/sys_cmd.h"
 #include "interpreter/text_printer.h"

@@ -1,4 +1,4 @@
-#include "interpreter/special_call_commands.h"
+#include "interpreter/event_commands.h"
 
 #include <gtest/gtest.h>
 
