@@ -32,7 +32,7 @@ void StartShell(int width, int height) {
   platform::headless::Reset();
   platform::CreateMainWindow(width, height, "bench");
   platform::ShowMainWindow(true);
-  sf::AppStart.running = 1;
+  sf::MarkMainWindowRunning();
   sf::Display.screenWidth = sf::Display.clientWidth = width;
   sf::Display.screenHeight = sf::Display.clientHeight = height;
 }

@@ -147,11 +147,8 @@ void FreeFontsAndRotationBuffer() {
 
 void DestroyWindow() {
   platform::DestroyMainWindow();
-  AppStart.mainWindowExists = 0;
-  AppStart.running = 0;
+  MarkMainWindowDestroyed();
 }
-
-void MarkShutdownDone() { AppStart.shutdownDone = 1; }
 
 constexpr Step kShutdownSteps[] = {
     {"ReleaseVoiceCaches", ReleaseVoiceCaches},
@@ -208,7 +205,7 @@ void InitOnCreate() {
   ReportShellStep("SetSoundOutputFormat");
   SetSoundOutputFormat(0);
   ReportShellStep("ApplyMenuChoice");
-  AppStart.mainMenuId = MainMenuIdForMode();
+  ChooseMainMenu(MainMenuIdForMode());
   if (Display.menuPresent != 0) ApplyMenuChoice();
   ReportShellStep("SetWindowMode");
   ChooseFirstWindowMode();

@@ -30,9 +30,9 @@
 
 namespace sf {
 
-AppStartState AppStart;
-
 namespace {
+
+AppStartState appStart;
 
 // The program name when the program file's path holds no folder.
 constexpr char kNamelessProgram[] = "MOLVANE";
@@ -77,8 +77,8 @@ void ChooseDataFolder() {
 
 // The program name, the program folder in slots 0 and 2, and the names formed from them.
 void TakeProgramName(const char* modulePath) {
-  StrCopy(AppStart.modulePath, modulePath, kPathSize);
-  StrCopy(BaseFolderTable[0], AppStart.modulePath, kPathSize);
+  StrCopy(appStart.modulePath, modulePath, kPathSize);
+  StrCopy(BaseFolderTable[0], appStart.modulePath, kPathSize);
   const int separator = LastSeparator(BaseFolderTable[0]);
   if (separator < 0) {
     StrCopy(ProgramName, kNamelessProgram, kProgramNameSize);
@@ -90,39 +90,58 @@ void TakeProgramName(const char* modulePath) {
   CopySlot(2, 0);
   StrChangeCase(ProgramName, true);
   if (StrCompare(ProgramName, kOwnProgramName) == 0) {
-    StrCopy(AppStart.windowClassName, kOwnClassName, kWindowClassNameSize);
+    StrCopy(appStart.windowClassName, kOwnClassName, kWindowClassNameSize);
   } else {
-    FormatString(AppStart.windowClassName, kClassNamePrefix, ProgramName);
+    FormatString(appStart.windowClassName, kClassNamePrefix, ProgramName);
   }
 }
 
 CommandLineSwitches ParsedCommandLine() {
   CommandLineSwitches switches;
   int windowStart = CommandLineWindowStart;
-  ParseCommandLine(AppStart.commandLine, &switches, &windowStart);
+  ParseCommandLine(appStart.commandLine, &switches, &windowStart);
   return switches;
 }
 
 }  // namespace
+
+const AppStartState& AppStart = appStart;
 
 int PackForwardedScene(int startSceneGiven, int startScene, int startEntry) {
   if (!startSceneGiven) return kForwardedNoScene;
   return ((startEntry & 0xFFFF) << 16) | (startScene & 0xFFFF);
 }
 
+void ResetAppStart() { appStart = {}; }
+
+void TakeCommandLine(const char* commandLine, int showCommand) {
+  appStart.commandLine = commandLine;
+  appStart.showCommand = showCommand;
+}
+
+void ChooseMainMenu(int menuId) { appStart.mainMenuId = menuId; }
+
+void MarkMainWindowRunning() { appStart.running = 1; }
+
+void MarkMainWindowDestroyed() {
+  appStart.mainWindowExists = 0;
+  appStart.running = 0;
+}
+
+void MarkShutdownDone() { appStart.shutdownDone = 1; }
+
 void StartUpApp(const char* modulePath, const char* commandLine, int showCommand) {
-  AppStart.commandLine = commandLine;
-  AppStart.showCommand = showCommand;
+  TakeCommandLine(commandLine, showCommand);
   InstallEngineHooks();
   MemStartUp();
-  AppStart.shutdownDone = 0;
+  appStart.shutdownDone = 0;
   GameStarted = 0;
   SeenPackReloadFlag = 1;
 
   TakeProgramName(modulePath);
   PackCloseAll();
   CopySlot(11, 0);
-  StrCopy(AppStart.windowTitle, ProgramName, kPathSize);
+  StrCopy(appStart.windowTitle, ProgramName, kPathSize);
   const std::string current = platform::CurrentFolder();
   // A current folder too long for a slot is left out rather than cut into another folder.
   StrCopy(BaseFolderTable[1], current.size() < kPathSize ? current.c_str() : "", kPathSize);
@@ -131,8 +150,8 @@ void StartUpApp(const char* modulePath, const char* commandLine, int showCommand
   for (int slot = 4; slot <= 11; ++slot) CopySlot(slot, 0);
   CopySlot(4, 2);
   CopySlot(10, 2);
-  FormatString(AppStart.registryRoot, "SoftWare\\%s", ProgramName);
-  AppStart.running = 0;
+  FormatString(appStart.registryRoot, "SoftWare\\%s", ProgramName);
+  appStart.running = 0;
 
   GetRandom(0);
   LoadKindFolderDefaults();
@@ -160,7 +179,7 @@ void PreReadGameexe() {
     mode = GameexeReadEarlyKeys(text.As<const char>(), &width, &height);
   }
   MemFree(text);
-  AppStart.screenSizeMode = mode;
+  appStart.screenSizeMode = mode;
   if (mode == 1) {
     width = 800;
     height = 600;
@@ -176,18 +195,18 @@ void PreReadGameexe() {
 }
 
 void LoadFolderIcon() {
-  AppStart.windowIconPath[0] = '\0';
+  appStart.windowIconPath[0] = '\0';
   const std::vector<platform::FolderEntry> icons =
       platform::ListFolder(BaseFolderTable[0], "*.ico");
   if (icons.empty() || icons.front().kind != platform::PathKind::kFile) return;
   char path[kPathSize];
   if (BuildPath(path, 0, -1, icons.front().name.c_str()) != 0) {
-    StrCopy(AppStart.windowIconPath, path, kPathSize);
+    StrCopy(appStart.windowIconPath, path, kPathSize);
   }
 }
 
 int FindRunningInstance() {
-  return platform::ClaimInstance(AppStart.windowClassName) == platform::InstanceClaim::kRunning ? 0
+  return platform::ClaimInstance(appStart.windowClassName) == platform::InstanceClaim::kRunning ? 0
                                                                                                 : 1;
 }
 
@@ -203,19 +222,19 @@ void ForwardCommandToInstance() {
   } else {
     return;
   }
-  platform::SendInstanceRequest(AppStart.windowClassName, request);
+  platform::SendInstanceRequest(appStart.windowClassName, request);
 }
 
 int CommandLineHasEnd() { return ParsedCommandLine().end; }
 
 int CreateMainWindow() {
-  AppStart.mainMenuId = kMainMenuId;
-  AppStart.fullScreenStyleOn = 0;
+  ChooseMainMenu(kMainMenuId);
+  appStart.fullScreenStyleOn = 0;
   if (!platform::CreateMainWindow(Gameexe.early.screenWidth, Gameexe.early.screenHeight,
-                                  AppStart.windowTitle)) {
+                                  appStart.windowTitle)) {
     return 0;
   }
-  AppStart.mainWindowExists = 1;
+  appStart.mainWindowExists = 1;
   MainWndProc(WindowMessage::kCreate, 0, 0);
   return 1;
 }
@@ -235,7 +254,7 @@ int InitInstance() {
                              platform::MessageBoxKind::kOk);
     return 0;
   }
-  AppStart.running = 1;
+  MarkMainWindowRunning();
   return 1;
 }
 
@@ -243,7 +262,7 @@ void TakeForwardedRequests() {
   // An end signal ends the program as the player's confirmed close does, without asking.
   if (platform::TakeEndSignal()) {
     MainWndProc(WindowMessage::kDestroy, 0, 0);
-    if (AppStart.shutdownDone != 0) return;
+    if (appStart.shutdownDone != 0) return;
   }
   platform::InstanceRequest request;
   while (platform::TakeInstanceRequest(&request)) {
@@ -252,7 +271,7 @@ void TakeForwardedRequests() {
       HandleDebugMenuCommand(kRestartCommand, request.value);
     } else {
       MainWndProc(WindowMessage::kDestroy, 0, kEndRequest);
-      if (AppStart.shutdownDone != 0) return;
+      if (appStart.shutdownDone != 0) return;
     }
   }
 }
@@ -265,7 +284,7 @@ int WinMain(const char* modulePath, const char* commandLine, int showCommand) {
   StartUpApp(modulePath, commandLine, showCommand);
   int exitCode = 0;
   if (InitInstance() == 1) exitCode = RunMessageLoop();
-  if (AppStart.shutdownDone == 0) ShutdownApp();
+  if (appStart.shutdownDone == 0) ShutdownApp();
   platform::ReleaseInstance();
   return exitCode;
 }

@@ -14,7 +14,8 @@ constexpr int kRegistryRootSize = kPathSize + 16;
 constexpr int kMainMenuId = 201;
 
 // The process: what start-up took from the program file and the command line, and the life of
-// the main window. Written by the start-up and the device set-up and shutdown.
+// the main window. Written only by the start-up; the device set-up and shutdown go through the
+// functions below.
 struct AppStartState {
   const char* commandLine = nullptr;  // the engine switches, kept alive by the entry
   int showCommand = 0;                // kept, not used
@@ -32,7 +33,20 @@ struct AppStartState {
   int running = 0;                      // frames run only while 1
   int shutdownDone = 0;                 // set by the ordered shutdown
 };
-extern AppStartState AppStart;
+extern const AppStartState& AppStart;
+
+// Back to the state before start-up, for a new run of the shell in the same process.
+void ResetAppStart();
+// Keeps the engine switches of this start (alive as long as the process) and the show command.
+void TakeCommandLine(const char* commandLine, int showCommand);
+// The menu the main window carries; 0 none.
+void ChooseMainMenu(int menuId);
+// The main window exists and shows: frames may run.
+void MarkMainWindowRunning();
+// The main window is gone: no frame runs any more.
+void MarkMainWindowDestroyed();
+// The ordered shutdown has run; it does not run again.
+void MarkShutdownDone();
 
 // The packed scene of a forwarded restart that names no scene.
 constexpr int kForwardedNoScene = 10000;

@@ -128,7 +128,7 @@ TEST_F(DevicesTest, MenuAndFirstWindowModeFollowDebugModeConfigurationAndCommand
   for (const Case& c : cases) {
     UseGame({c.memory, c.menu, c.screenMode, "#SEEN_TEXT_CURENT=0"}, c.commandLine);
     CommandLineWindowStart = 0;
-    AppStart.mainMenuId = kMainMenuId;
+    ChooseMainMenu(kMainMenuId);
     // The frame buffer is made and freed with one tracking setting, as in a real run.
     MemStartUp();
     MemTracking = c.memory[8] == '1' ? 1 : 0;

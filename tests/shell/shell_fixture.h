@@ -22,7 +22,7 @@ class ShellTest : public ::testing::Test {
  protected:
   ShellTest() : clock_(1000) {
     ResetShellRecords();
-    AppStart.running = 1;
+    MarkMainWindowRunning();
     StartClocks();
     WaitClock = AnimClock = 0;
     FrameClocks.waitClockPrevious = FrameClocks.animClockPrevious = 0;

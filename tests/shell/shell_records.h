@@ -11,7 +11,7 @@
 namespace sf::test {
 
 inline void ResetShellRecords() {
-  AppStart = {};
+  ResetAppStart();
   Display = {};
   FramePacing = {};
   Input = {};

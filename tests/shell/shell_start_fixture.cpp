@@ -66,7 +66,7 @@ void ShellStartTest::UseGame(std::initializer_list<std::string_view> gameexeLine
                              std::string commandLine) {
   game_.WriteGameexe(gameexeLines);
   commandLine_ = std::move(commandLine);
-  AppStart.commandLine = commandLine_.c_str();
+  TakeCommandLine(commandLine_.c_str(), 0);
 }
 
 std::vector<std::string> ShellStartTest::TakeSteps() {

@@ -135,12 +135,12 @@ TEST_F(StartUpTest, ShutdownStoresOnlyAConfirmedFullScreenSize) {
   platform::SetRegistryFolder(game_.PathOf("registry"));
   for (const int confirmed : {-1, 1280}) {
     UseGame({"#SCREENSIZE_MOD=999", "#SEEN_TEXT_CURENT=0"});
+    PreReadGameexe();
     InitSystemAtStartUp();
     ASSERT_TRUE(platform::RegistryWriteString(kKey, "FullScreenWidth", "1024"));
     StrCopy(SetupInfo.keyPath, kKey, kPathSize);
     SetupInfo.keyExists = 1;
     SetupInfo.fullScreenWidth = 1024;
-    AppStart.screenSizeMode = 999;
     Display.confirmedFullScreenWidth = confirmed;
     Display.confirmedFullScreenHeight = confirmed == -1 ? -1 : 720;
     ShutdownSystem();

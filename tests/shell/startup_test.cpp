@@ -200,7 +200,7 @@ TEST_F(StartUp, SecondStartForwardsEndOrRestartWithItsScene) {
       {"/SEEN5", false, {}, 0},
   };
   for (const Case& c : cases) {
-    AppStart.commandLine = c.commandLine;
+    TakeCommandLine(c.commandLine, 0);
     EXPECT_EQ(InitInstance(), 0) << c.commandLine;
     EXPECT_FALSE(platform::MainWindowExists());
     platform::InstanceRequest request;

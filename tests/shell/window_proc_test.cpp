@@ -256,7 +256,7 @@ TEST_F(WindowProcTest, MenuCommandsSetLoadPriorityWindowModeAndSoundFormat) {
 }
 
 TEST_F(WindowProcTest, MenuTextsShowTheSizesOfThisScreenAndTheChecks) {
-  AppStart.mainMenuId = kMainMenuDebug;
+  ChooseMainMenu(kMainMenuDebug);
   Display.screenWidth = 640;
   Display.screenHeight = 480;
   Display.windowMode = 2;
@@ -279,7 +279,7 @@ TEST_F(WindowProcTest, MenuTextsShowTheSizesOfThisScreenAndTheChecks) {
   EXPECT_EQ(FindMainMenuItem(10041), nullptr);
 
   // Without a menu nothing changes.
-  AppStart.mainMenuId = 0;
+  ChooseMainMenu(0);
   Display.screenWidth = 800;
   UpdateMainMenuTexts();
   EXPECT_STREQ(FindMainMenuItem(kCmdWindow50)->text, "\x82T\x82O\x81\x93 ( 320 x 240 )");
