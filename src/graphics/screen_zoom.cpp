@@ -5,6 +5,9 @@
 #include "config/gameexe_config.h"
 
 namespace sf {
+
+PresentedShakeZoomRecord PresentedShakeZoom;
+
 namespace {
 
 int ScreenWidth() { return Gameexe.early.screenWidth; }

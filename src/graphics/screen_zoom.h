@@ -38,4 +38,16 @@ void ScreenZoomReset();
 // Advances the running moves by the AnimClock time since the last rendered frame.
 void ScreenZoomStep();
 
+// The shake and zoom that the presentation applies to the picture this frame. The full-screen
+// quake step writes it once per frame from the zoom state and a running quake; the shell reads
+// it to place the picture and clears it before a fade-out, so the faded picture stays still.
+struct PresentedShakeZoomRecord {
+  int shakeX = 0;  // screen pixels
+  int shakeY = 0;
+  int zoom = 0;  // -255 to 255; 0 off
+  int zoomCentreX = 0;
+  int zoomCentreY = 0;
+};
+extern PresentedShakeZoomRecord PresentedShakeZoom;
+
 }  // namespace sf

@@ -1,11 +1,14 @@
 #include "scene_effects/frame_layers.h"
 
+#include "graphics/screen_zoom.h"
+#include "interpreter/proc_state.h"
+#include "interpreter/save_state_block.h"
+
 namespace sf {
 
 void StepWipeFrame() {}                      // Stand-in: transitions
 void WipeDraw() {}                           // Stand-in: transitions
 void StepLayerQuakes() {}                    // Stand-in: quakes
-void StepScreenQuakeZoom() {}                // Stand-in: quakes
 void StepSerialPdtChannel(int, int, int) {}  // Stand-in: serial-image animations
 int HaikeiSlotInUse(int) { return 0; }       // Stand-in: backgrounds
 void HaikeiInvalidateChanged(int) {}         // Stand-in: backgrounds
@@ -14,5 +17,17 @@ void HaikeiUpdate(int, int) {}               // Stand-in: backgrounds
 void HikCopyAnimState(int, int) {}           // Stand-in: backgrounds
 void HaikeiStepScroll(int) {}                // Stand-in: backgrounds
 void HaikeiCommitFrame(int) {}               // Stand-in: backgrounds
+
+void StepScreenQuakeZoom() {
+  // The shake state drives the presented values itself while it runs.
+  if (LiveStateBlock.procState.state == kProcGrpShake) return;
+  const int level = ScreenZoomState.level.current;
+  PresentedShakeZoom.zoom = level;
+  // Without zoom the centre means nothing; 0 keeps the redraw decision's comparison still.
+  PresentedShakeZoom.zoomCentreX = level != 0 ? ScreenZoomState.centreX.current : 0;
+  PresentedShakeZoom.zoomCentreY = level != 0 ? ScreenZoomState.centreY.current : 0;
+  PresentedShakeZoom.shakeX = 0;  // Stand-in: quakes (a running full-screen quake shakes and zooms)
+  PresentedShakeZoom.shakeY = 0;
+}
 
 }  // namespace sf

@@ -1,5 +1,6 @@
 // What the frame render asks each frame of the backgrounds, the transitions, the quakes and the
-// serial-image animations. Not built yet: every function here is a stand-in.
+// serial-image animations. Not built yet: every function here but the zoom part of the
+// full-screen quake step is a stand-in.
 #pragma once
 
 namespace sf {
@@ -9,7 +10,7 @@ void StepWipeFrame();
 // Draws the current transition frame into the DrawSurface inside the DrawClip.
 void WipeDraw();
 // Per-frame steps of the layer quakes (they write QuakeOffsets) and of the full-screen quake
-// with the zoom (they write the presented shake and zoom).
+// with the screen zoom (it writes PresentedShakeZoom, except while the shake state runs).
 void StepLayerQuakes();
 void StepScreenQuakeZoom();
 // Advances a serial-image animation channel (0 to 7) of a side and draws its frame into its bank.

@@ -201,9 +201,10 @@ void PlacePicture() {
 
 int GetRedrawKind(const RedrawRectListRecord& list) {
   if (Presentation.wholeRedraw != 0) return 4;
-  if (Presentation.shakeX != 0 || Presentation.shakeY != 0 || Presentation.zoom != 0 ||
-      Presentation.previousShakeX != 0 || Presentation.previousShakeY != 0 ||
-      Presentation.previousZoom != 0 || FrameRenderedFlag == 999) {
+  if (PresentedShakeZoom.shakeX != 0 || PresentedShakeZoom.shakeY != 0 ||
+      PresentedShakeZoom.zoom != 0 || Presentation.previousShakeX != 0 ||
+      Presentation.previousShakeY != 0 || Presentation.previousZoom != 0 ||
+      FrameRenderedFlag == 999) {
     return 3;
   }
   if (FrameRenderedFlag == 0) return 0;
@@ -260,11 +261,11 @@ void RedrawIfNeeded() {
         break;
     }
   }
-  Presentation.previousShakeX = Presentation.shakeX;
-  Presentation.previousShakeY = Presentation.shakeY;
-  Presentation.previousZoom = Presentation.zoom;
-  Presentation.previousZoomCentreX = Presentation.zoomCentreX;
-  Presentation.previousZoomCentreY = Presentation.zoomCentreY;
+  Presentation.previousShakeX = PresentedShakeZoom.shakeX;
+  Presentation.previousShakeY = PresentedShakeZoom.shakeY;
+  Presentation.previousZoom = PresentedShakeZoom.zoom;
+  Presentation.previousZoomCentreX = PresentedShakeZoom.zoomCentreX;
+  Presentation.previousZoomCentreY = PresentedShakeZoom.zoomCentreY;
 }
 
 bool PaintPending() { return paint.pending; }
@@ -283,20 +284,20 @@ void PaintMainWindow() {
 }
 
 PicturePlacement CurrentPlacement() {
-  if (Presentation.zoom != 0) return ZoomedPlacement();
+  if (PresentedShakeZoom.zoom != 0) return ZoomedPlacement();
   return Presentation.pictureUnscaled != 0 ? UnscaledPlacement() : ScaledPlacement();
 }
 
 PicturePlacement UnscaledPlacement() {
   return {{0, 0, Display.screenWidth, Display.screenHeight},
-          {Presentation.pictureLeft + Presentation.shakeX,
-           Presentation.pictureTop - Presentation.menuBarCut + Presentation.shakeY,
+          {Presentation.pictureLeft + PresentedShakeZoom.shakeX,
+           Presentation.pictureTop - Presentation.menuBarCut + PresentedShakeZoom.shakeY,
            Display.screenWidth, Display.screenHeight}};
 }
 
 PicturePlacement ScaledPlacement() {
-  const int dx = Scale(Presentation.pictureWidth, Presentation.shakeX, Display.screenWidth);
-  const int dy = Scale(Presentation.pictureHeight, Presentation.shakeY, Display.screenHeight);
+  const int dx = Scale(Presentation.pictureWidth, PresentedShakeZoom.shakeX, Display.screenWidth);
+  const int dy = Scale(Presentation.pictureHeight, PresentedShakeZoom.shakeY, Display.screenHeight);
   return {{0, 0, Display.screenWidth, Display.screenHeight},
           {Presentation.pictureLeft + dx, Presentation.pictureTop - Presentation.menuBarCut + dy,
            Presentation.pictureWidth, Presentation.pictureHeight}};
@@ -305,20 +306,21 @@ PicturePlacement ScaledPlacement() {
 PicturePlacement ZoomedPlacement() {
   const std::int64_t sw = Display.screenWidth, sh = Display.screenHeight;
   // The zoom centre's row counted from the bottom, as the source rectangle is measured.
-  const std::int64_t cx = Presentation.zoomCentreX, cy = (sh - 1) - Presentation.zoomCentreY;
+  const std::int64_t cx = PresentedShakeZoom.zoomCentreX,
+                     cy = (sh - 1) - PresentedShakeZoom.zoomCentreY;
   std::int64_t x0, y0, width, height;
-  if (Presentation.zoom >= 0) {
-    const std::int64_t k = 255 - std::min(Presentation.zoom, 255);
-    x0 = cx - k * cx / 255 - Presentation.shakeX;
-    y0 = cy - k * cy / 255 + Presentation.shakeY;
+  if (PresentedShakeZoom.zoom >= 0) {
+    const std::int64_t k = 255 - std::min(PresentedShakeZoom.zoom, 255);
+    x0 = cx - k * cx / 255 - PresentedShakeZoom.shakeX;
+    y0 = cy - k * cy / 255 + PresentedShakeZoom.shakeY;
     width = k * (sw - 1 - cx) / 255 + k * cx / 255 + 1;
     height = k * (sh - 1 - cy) / 255 + k * cy / 255 + 1;
-  } else if (-Presentation.zoom >= 255) {
+  } else if (-PresentedShakeZoom.zoom >= 255) {
     return {};
   } else {
-    const std::int64_t k = 255 + Presentation.zoom;
-    x0 = cx - 255 * cx / k - Presentation.shakeX;
-    y0 = cy - 255 * cy / k + Presentation.shakeY;
+    const std::int64_t k = 255 + PresentedShakeZoom.zoom;
+    x0 = cx - 255 * cx / k - PresentedShakeZoom.shakeX;
+    y0 = cy - 255 * cy / k + PresentedShakeZoom.shakeY;
     width = 255 * (sw - 1 - cx) / k + 255 * cx / k + 1;
     height = 255 * (sh - 1 - cy) / k + 255 * cy / k + 1;
   }
@@ -418,9 +420,6 @@ int IsGameWindowActive() {
              : 0;
 }
 
-void ResetPresentationOffsets() {
-  Presentation.shakeX = Presentation.shakeY = 0;
-  Presentation.zoom = Presentation.zoomCentreX = Presentation.zoomCentreY = 0;
-}
+void ResetPresentationOffsets() { PresentedShakeZoom = {}; }
 
 }  // namespace sf

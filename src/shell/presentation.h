@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "graphics/redraw_map.h"
+#include "graphics/screen_zoom.h"
 #include "platform/present.h"
 #include "render/render_frame.h"
 
@@ -25,12 +26,7 @@ struct PresentationState {
   int menuBarCut = 0;                    // rows of the picture hidden under a full-screen menu bar
   int lastFit[5] = {0, 100, 100, 0, 0};  // fit mode and the four custom values last seen
   int wholeRedraw = 1;                   // invalidate the whole client area next time
-  int shakeX = 0;                        // screen offset of the picture in screen pixels
-  int shakeY = 0;
-  int zoom = 0;  // -255 to 255; 0 off
-  int zoomCentreX = 0;
-  int zoomCentreY = 0;
-  int previousShakeX = 0;  // the values at the last redraw decision
+  int previousShakeX = 0;                // PresentedShakeZoom at the last redraw decision
   int previousShakeY = 0;
   int previousZoom = 0;
   int previousZoomCentreX = 0;

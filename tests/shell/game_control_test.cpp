@@ -125,14 +125,14 @@ TEST_F(GameControlTest, RestartTakesTheSceneTopSavePointTheSwitchesAllow) {
 }
 
 TEST_F(GameControlTest, ReturnToMenuFadesOutFirstOrStartsTheMenuNextFrame) {
-  Presentation.shakeX = 4;
+  PresentedShakeZoom.shakeX = 4;
   ReturnToMenu("RETURNMENU", 1, 0);
   EXPECT_EQ(CurrentProcState(), kProcFadeOut);
   ASSERT_EQ(LiveStateBlock.procStack.count, 1);
   EXPECT_EQ(LiveStateBlock.procStack.states[0], kProcSeenStart);
   EXPECT_EQ(LiveStateBlock.procStack.params[0].words[0], kMenuScene);
   EXPECT_EQ(LiveStateBlock.procStack.params[0].words[1], 1);
-  EXPECT_EQ(Presentation.shakeX, 0);
+  EXPECT_EQ(PresentedShakeZoom.shakeX, 0);
 
   ClearSaveStateBlock(LiveStateBlock);
   LiveStateBlock.procState.state = kProcEvent;
@@ -146,11 +146,11 @@ TEST_F(GameControlTest, ReturnToMenuFadesOutFirstOrStartsTheMenuNextFrame) {
 TEST_F(GameControlTest, AMenuSceneThatDoesNotLoadChangesNothing) {
   DebugModeFlag = 1;
   Gameexe.program.seenMenu = 44;
-  Presentation.shakeX = 4;
+  PresentedShakeZoom.shakeX = 4;
   ReturnToMenu("RETURNMENU", 1, 1);
   EXPECT_EQ(CurrentProcState(), kProcEvent);
   EXPECT_EQ(LiveStateBlock.procStack.count, 0);
-  EXPECT_EQ(Presentation.shakeX, 4);
+  EXPECT_EQ(PresentedShakeZoom.shakeX, 4);
   EXPECT_NE(NewestMessage().find("RETURNMENU"), std::string::npos);
   EXPECT_NE(NewestMessage().find("Seen0044"), std::string::npos);
 }

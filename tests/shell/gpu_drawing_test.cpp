@@ -183,13 +183,13 @@ TEST_F(GpuDrawingTest, DrawsWhatChangedAndPresentsAtThePaint) {
   EXPECT_EQ(headless::LastFrame().presentCount, 0);
 
   // A shake takes the whole frame, the source moved against the shake.
-  Presentation.shakeX = 4;
+  PresentedShakeZoom.shakeX = 4;
   RedrawIfNeeded();
   EXPECT_EQ(headless::Gpu().uploads, (std::vector<platform::Rect>{{0, 0, 640, 480}}));
   EXPECT_EQ(headless::Gpu().target, (platform::Rect{8, 0, 1280, 960}));
 
   // A lost device: the present reports it and the next draw takes the whole frame.
-  Presentation.shakeX = 0;
+  PresentedShakeZoom.shakeX = 0;
   Presentation.previousShakeX = 0;
   headless::LoseGpuDevice();
   PaintMainWindow();
@@ -204,9 +204,9 @@ TEST_F(GpuDrawingTest, ZoomShrinksTheSourceAboutTheCentreWithSmoothFiltering) {
   ShowPicture();
   SetUpD3dDrawing();
   FrameRenderedFlag = 1;
-  Presentation.zoom = 51;  // (255 - 51) / 255 = 4/5 of each distance to the edges
-  Presentation.zoomCentreX = 320;
-  Presentation.zoomCentreY = 240;
+  PresentedShakeZoom.zoom = 51;  // (255 - 51) / 255 = 4/5 of each distance to the edges
+  PresentedShakeZoom.zoomCentreX = 320;
+  PresentedShakeZoom.zoomCentreY = 240;
   RedrawIfNeeded();
   // Distances 320 and 319 across, 240 and 239 down shrink to 256 + 255 and 192 + 191.
   EXPECT_EQ(headless::Gpu().source, (platform::Rect{64, 48, 512, 384}));

@@ -132,7 +132,7 @@ TEST_F(PresentationTest, RedrawKindFollowsTheRequestsAndTheList) {
   for (const Case& c : cases) {
     Presentation.wholeRedraw = c.wholeRedraw;
     FrameRenderedFlag = c.redrawDue;
-    Presentation.shakeX = c.shakeX;
+    PresentedShakeZoom.shakeX = c.shakeX;
     Presentation.previousZoom = c.previousZoom;
     EXPECT_EQ(GetRedrawKind(*c.list), c.expected) << c.wholeRedraw << c.redrawDue << c.shakeX;
   }
@@ -181,25 +181,25 @@ TEST_F(PresentationTest, ShakeAndZoomMoveTheShownPart) {
   SetLayout({640, 480, 640, 480, 0, 0});
   MakePicture(640, 480, 3);
   const auto& stored = platform::headless::LastFrame();
-  Presentation.shakeX = 5;
-  Presentation.shakeY = -3;
+  PresentedShakeZoom.shakeX = 5;
+  PresentedShakeZoom.shakeY = -3;
   Frame();
   EXPECT_EQ(stored.target, (platform::Rect{5, -3, 640, 480}));
 
-  Presentation.shakeX = Presentation.shakeY = 0;
-  Presentation.zoom = 128;
-  Presentation.zoomCentreX = 320;
-  Presentation.zoomCentreY = 240;
+  PresentedShakeZoom.shakeX = PresentedShakeZoom.shakeY = 0;
+  PresentedShakeZoom.zoom = 128;
+  PresentedShakeZoom.zoomCentreX = 320;
+  PresentedShakeZoom.zoomCentreY = 240;
   Frame();  // the middle half of the frame over the whole picture
   EXPECT_EQ(stored.source, (platform::Rect{161, 121, 318, 239}));
   EXPECT_EQ(stored.target, (platform::Rect{0, 0, 640, 480}));
 
-  Presentation.zoom = -255;
+  PresentedShakeZoom.zoom = -255;
   Frame();
   EXPECT_TRUE(stored.target.Empty());
   EXPECT_EQ(stored.presentCount, 3);
 
-  Presentation.zoom = 0;
+  PresentedShakeZoom.zoom = 0;
   PresentedBuffer = nullptr;  // freed at shutdown: nothing is painted
   Frame();
   EXPECT_EQ(stored.presentCount, 3);

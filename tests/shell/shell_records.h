@@ -16,6 +16,7 @@ inline void ResetShellRecords() {
   FramePacing = {};
   Input = {};
   Presentation = {};
+  PresentedShakeZoom = {};
   PresentedBuffer = nullptr;
   LastPresentedBuffer = nullptr;
   FrameRenderedFlag = 0;
