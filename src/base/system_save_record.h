@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "base/record_layout.h"
+
 namespace sf {
 
 constexpr int32_t kSystemSaveSize = 24876;
@@ -110,90 +112,84 @@ struct SystemSaveRecord {
   uint8_t free24712[164];
 };
 
-#define SF_SYSTEM_SAVE_FIELD(record, member, offset, size)                                \
-  static_assert(offsetof(record, member) == (offset) && sizeof(record::member) == (size), \
-                #record "::" #member " is not at its offset in the system save")
-
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, processPriority, 0, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, cpuLoadLevel, 4, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, startupValue, 8, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, machineId, 12, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, windowMode, 16, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, fullScreenWidth, 20, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, fullScreenHeight, 24, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, resolutionDlgSwitches, 28, 3);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, fitMode, 32, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, customHeightPercent, 36, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, customWidthPercent, 40, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, offsetYPercent, 44, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, offsetXPercent, 48, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, soundFormat, 52, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, messageSpeedMode, 56, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, messageSpeed, 60, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, fontFace, 64, 32);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, fontShadow, 96, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, fontQuality, 100, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, fontWeight, 104, 4);
-SF_SYSTEM_SAVE_FIELD(ScreenSettings, clocks, 108, 48);
+SF_REGION(ScreenSettings, processPriority, 0, 4);
+SF_REGION(ScreenSettings, cpuLoadLevel, 4, 4);
+SF_REGION(ScreenSettings, startupValue, 8, 4);
+SF_REGION(ScreenSettings, machineId, 12, 4);
+SF_REGION(ScreenSettings, windowMode, 16, 4);
+SF_REGION(ScreenSettings, fullScreenWidth, 20, 4);
+SF_REGION(ScreenSettings, fullScreenHeight, 24, 4);
+SF_REGION(ScreenSettings, resolutionDlgSwitches, 28, 3);
+SF_REGION(ScreenSettings, fitMode, 32, 4);
+SF_REGION(ScreenSettings, customHeightPercent, 36, 4);
+SF_REGION(ScreenSettings, customWidthPercent, 40, 4);
+SF_REGION(ScreenSettings, offsetYPercent, 44, 4);
+SF_REGION(ScreenSettings, offsetXPercent, 48, 4);
+SF_REGION(ScreenSettings, soundFormat, 52, 4);
+SF_REGION(ScreenSettings, messageSpeedMode, 56, 4);
+SF_REGION(ScreenSettings, messageSpeed, 60, 4);
+SF_REGION(ScreenSettings, fontFace, 64, 32);
+SF_REGION(ScreenSettings, fontShadow, 96, 4);
+SF_REGION(ScreenSettings, fontQuality, 100, 4);
+SF_REGION(ScreenSettings, fontWeight, 104, 4);
+SF_REGION(ScreenSettings, clocks, 108, 48);
 static_assert(sizeof(ScreenSettings) == 156);
 static_assert(sizeof(SystemSaveTime) == 16);
 
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, recordSize, 0, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, version, 4, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, writeTime, 8, 16);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, tag, 24, 128);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, screen, 152, 156);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, debugOverlayFlags, 308, 28);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, unused336, 336, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, windowPos, 340, 8);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, soundVolumes, 348, 16);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, extraVolumes, 364, 20);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, windowFrameType, 384, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, windowAttr, 388, 20);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, free408, 408, 16);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, bgmKoeFadeUse, 424, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, bgmKoeFadeVolume, 428, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, koeMode, 432, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, cursorSet, 436, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, noDimAnimation, 440, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, confirmSaveLoad, 444, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, soundNoiseFix, 448, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, wheelDownReads, 452, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, clickSkipsDim, 456, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, keepVoiceOnRead, 460, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, skipUnread, 464, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, autoHideSysBtn, 468, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, bgmFromCd, 472, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, soundOn, 476, 12);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, autoMode, 488, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, autoModeCharTime, 492, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, autoModeBaseTime, 496, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, voiceSpeedUp, 500, 12);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, voiceSpeed, 512, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, unused516, 516, 8);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, debugPaths, 524, 2080);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, koeOnOff, 2604, 64);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, koeVolume, 2668, 256);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, shownSwitches, 2924, 16);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, originalSettings, 2940, 8);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, playerSupportSettings, 2948, 20);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, unused2968, 2968, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, free2972, 2972, 32);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, unused3004, 3004, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, soundFormatSet, 3008, 1);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, padding3009, 3009, 3);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, debugWindowsHidden, 3012, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, debugWindowPlacements, 3016, 18432);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, debugMsgFilter, 21448, 64);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, bankViewerUpdateMode, 21512, 4);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, free21516, 21516, 2908);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, readFlagWindowPlacement, 24424, 288);
-SF_SYSTEM_SAVE_FIELD(SystemSaveRecord, free24712, 24712, 164);
+SF_REGION(SystemSaveRecord, recordSize, 0, 4);
+SF_REGION(SystemSaveRecord, version, 4, 4);
+SF_REGION(SystemSaveRecord, writeTime, 8, 16);
+SF_REGION(SystemSaveRecord, tag, 24, 128);
+SF_REGION(SystemSaveRecord, screen, 152, 156);
+SF_REGION(SystemSaveRecord, debugOverlayFlags, 308, 28);
+SF_REGION(SystemSaveRecord, unused336, 336, 4);
+SF_REGION(SystemSaveRecord, windowPos, 340, 8);
+SF_REGION(SystemSaveRecord, soundVolumes, 348, 16);
+SF_REGION(SystemSaveRecord, extraVolumes, 364, 20);
+SF_REGION(SystemSaveRecord, windowFrameType, 384, 4);
+SF_REGION(SystemSaveRecord, windowAttr, 388, 20);
+SF_REGION(SystemSaveRecord, free408, 408, 16);
+SF_REGION(SystemSaveRecord, bgmKoeFadeUse, 424, 4);
+SF_REGION(SystemSaveRecord, bgmKoeFadeVolume, 428, 4);
+SF_REGION(SystemSaveRecord, koeMode, 432, 4);
+SF_REGION(SystemSaveRecord, cursorSet, 436, 4);
+SF_REGION(SystemSaveRecord, noDimAnimation, 440, 4);
+SF_REGION(SystemSaveRecord, confirmSaveLoad, 444, 4);
+SF_REGION(SystemSaveRecord, soundNoiseFix, 448, 4);
+SF_REGION(SystemSaveRecord, wheelDownReads, 452, 4);
+SF_REGION(SystemSaveRecord, clickSkipsDim, 456, 4);
+SF_REGION(SystemSaveRecord, keepVoiceOnRead, 460, 4);
+SF_REGION(SystemSaveRecord, skipUnread, 464, 4);
+SF_REGION(SystemSaveRecord, autoHideSysBtn, 468, 4);
+SF_REGION(SystemSaveRecord, bgmFromCd, 472, 4);
+SF_REGION(SystemSaveRecord, soundOn, 476, 12);
+SF_REGION(SystemSaveRecord, autoMode, 488, 4);
+SF_REGION(SystemSaveRecord, autoModeCharTime, 492, 4);
+SF_REGION(SystemSaveRecord, autoModeBaseTime, 496, 4);
+SF_REGION(SystemSaveRecord, voiceSpeedUp, 500, 12);
+SF_REGION(SystemSaveRecord, voiceSpeed, 512, 4);
+SF_REGION(SystemSaveRecord, unused516, 516, 8);
+SF_REGION(SystemSaveRecord, debugPaths, 524, 2080);
+SF_REGION(SystemSaveRecord, koeOnOff, 2604, 64);
+SF_REGION(SystemSaveRecord, koeVolume, 2668, 256);
+SF_REGION(SystemSaveRecord, shownSwitches, 2924, 16);
+SF_REGION(SystemSaveRecord, originalSettings, 2940, 8);
+SF_REGION(SystemSaveRecord, playerSupportSettings, 2948, 20);
+SF_REGION(SystemSaveRecord, unused2968, 2968, 4);
+SF_REGION(SystemSaveRecord, free2972, 2972, 32);
+SF_REGION(SystemSaveRecord, unused3004, 3004, 4);
+SF_REGION(SystemSaveRecord, soundFormatSet, 3008, 1);
+SF_REGION(SystemSaveRecord, padding3009, 3009, 3);
+SF_REGION(SystemSaveRecord, debugWindowsHidden, 3012, 4);
+SF_REGION(SystemSaveRecord, debugWindowPlacements, 3016, 18432);
+SF_REGION(SystemSaveRecord, debugMsgFilter, 21448, 64);
+SF_REGION(SystemSaveRecord, bankViewerUpdateMode, 21512, 4);
+SF_REGION(SystemSaveRecord, free21516, 21516, 2908);
+SF_REGION(SystemSaveRecord, readFlagWindowPlacement, 24424, 288);
+SF_REGION(SystemSaveRecord, free24712, 24712, 164);
 static_assert(sizeof(SystemSaveRecord) == kSystemSaveSize);
 static_assert(std::is_standard_layout_v<SystemSaveRecord> &&
               std::is_trivially_copyable_v<SystemSaveRecord>);
-
-#undef SF_SYSTEM_SAVE_FIELD
 
 // The record of this run.
 extern SystemSaveRecord SystemSave;

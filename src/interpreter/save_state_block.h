@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "base/record_layout.h"
 #include "base/timers.h"
 #include "graphics/g00_buf.h"
 #include "graphics/grp_stack.h"
@@ -165,9 +166,6 @@ struct SaveStateBlock {
 };
 
 // Every member's offset and size; together they tile the record without gaps.
-#define SF_REGION(record, member, offset, size)                                           \
-  static_assert(offsetof(record, member) == (offset) && sizeof(record::member) == (size), \
-                #record "::" #member " is not at its saved offset")
 
 SF_REGION(SavePointInfo, titleTaken, 0, 4);
 SF_REGION(SavePointInfo, title, 4, 257);
@@ -273,8 +271,6 @@ SF_REGION(SaveStateBlock, unused2570636, 2570636, 4);
 static_assert(sizeof(SaveStateBlock) == 2570640);
 static_assert(std::is_standard_layout_v<SaveStateBlock> &&
               std::is_trivially_copyable_v<SaveStateBlock>);
-
-#undef SF_REGION
 
 // The live state of the running game; zero at process start.
 extern SaveStateBlock LiveStateBlock;
