@@ -80,7 +80,6 @@ const uint32_t* PresentedFrameBuffer(int* width, int* height) {
   return FrameBuffer.block.As<const uint32_t>();
 }
 
-void RequestFrameWait(int ms) { FramePacing.requestedWait = ms; }
 void DropPendingPopupCall() { PopupDeferred = 0; }
 
 void ApplyRestoredShellState() {

@@ -30,11 +30,11 @@
 
 namespace sf {
 
-FramePacingState FramePacing;
-
 ClockState& FrameClocks = LiveStateBlock.clockState;
 
 namespace {
+
+FramePacingState framePacing;
 
 // The clocks start somewhere in -16777216 to 16777214, so that code that forgets the wrap of
 // clock differences shows it early.
@@ -73,8 +73,8 @@ void ShowModalMessage(const char* text, const char* caption) {
 int RingAverage(int count) {
   int sum = 0, counted = 0;
   for (int i = 0; i < count; ++i) {
-    if (FramePacing.frameTimeRing[i] != 0) {
-      sum += FramePacing.frameTimeRing[i];
+    if (framePacing.frameTimeRing[i] != 0) {
+      sum += framePacing.frameTimeRing[i];
       ++counted;
     }
   }
@@ -83,17 +83,17 @@ int RingAverage(int count) {
 
 // Stores this frame's time and returns the average the wait target is made from.
 int StoreFrameTime(int elapsed) {
-  FramePacing.frameTimeRing[FramePacing.ringIndex] = elapsed;
-  if (FramePacing.ringFull == 0) {
-    ++FramePacing.ringIndex;
-    const int average = RingAverage(FramePacing.ringIndex);
-    if (FramePacing.ringIndex == 10) {
-      FramePacing.ringIndex = 0;
-      FramePacing.ringFull = 1;
+  framePacing.frameTimeRing[framePacing.ringIndex] = elapsed;
+  if (framePacing.ringFull == 0) {
+    ++framePacing.ringIndex;
+    const int average = RingAverage(framePacing.ringIndex);
+    if (framePacing.ringIndex == 10) {
+      framePacing.ringIndex = 0;
+      framePacing.ringFull = 1;
     }
     return average;
   }
-  FramePacing.ringIndex = (FramePacing.ringIndex + 1) % 10;
+  framePacing.ringIndex = (framePacing.ringIndex + 1) % 10;
   return RingAverage(10);
 }
 
@@ -119,18 +119,18 @@ int WaitTarget(int level, int average) {
 // Stretches the frame to the target and returns the time from the last boundary to the new one.
 int ThrottleFrame(int level, int elapsed) {
   if (elapsed > kPacingLongestFrame) elapsed = 0;
-  if (level != FramePacing.lastFrameLevel) {
-    FramePacing.ringFull = 0;
-    FramePacing.ringIndex = 0;
+  if (level != framePacing.lastFrameLevel) {
+    framePacing.ringFull = 0;
+    framePacing.ringIndex = 0;
   }
   const int target = WaitTarget(level, StoreFrameTime(elapsed));
-  FramePacing.lastFrameLevel = level;
+  framePacing.lastFrameLevel = level;
   do {
     platform::Sleep(1);
-    FramePacing.pacingNow = platform::TimeGetTime();
-    elapsed = static_cast<std::int32_t>(FramePacing.pacingNow - FramePacing.lastFrameBoundary);
+    framePacing.pacingNow = platform::TimeGetTime();
+    elapsed = static_cast<std::int32_t>(framePacing.pacingNow - framePacing.lastFrameBoundary);
   } while (elapsed < target);
-  FramePacing.lastFrameBoundary = FramePacing.pacingNow;
+  framePacing.lastFrameBoundary = framePacing.pacingNow;
   platform::Sleep(1);
   return elapsed;
 }
@@ -143,9 +143,9 @@ std::int32_t WaitClockStep(int elapsed) {
   if (FrameClocks.waitClockDivisor == -1) return 0;
   if (FrameClocks.waitClockMultiplier > 0) step = Scale(step, FrameClocks.waitClockMultiplier);
   if (FrameClocks.waitClockDivisor > 0) {
-    step = DivideCarrying(step, FrameClocks.waitClockDivisor, FramePacing.waitRemainder);
+    step = DivideCarrying(step, FrameClocks.waitClockDivisor, framePacing.waitRemainder);
   } else {
-    FramePacing.waitRemainder = 0;
+    framePacing.waitRemainder = 0;
   }
   return static_cast<std::int32_t>(step);
 }
@@ -163,10 +163,10 @@ std::int32_t AnimClockStep(int elapsed) {
       cap = Scale(cap, FrameClocks.animClockMultiplier);
     }
     if (FrameClocks.animClockDivisor > 0) {
-      step = DivideCarrying(step, FrameClocks.animClockDivisor, FramePacing.animRemainder);
+      step = DivideCarrying(step, FrameClocks.animClockDivisor, framePacing.animRemainder);
       cap = std::max<std::int64_t>(cap / FrameClocks.animClockDivisor, 1);
     } else {
-      FramePacing.animRemainder = 0;
+      framePacing.animRemainder = 0;
     }
   }
   if (FrameClocks.animClockStepCap > 0 && step > cap) step = cap;
@@ -175,9 +175,21 @@ std::int32_t AnimClockStep(int elapsed) {
 
 }  // namespace
 
+const FramePacingState& FramePacing = framePacing;
+
+void ResetFramePacing() { framePacing = {}; }
+
+void ChooseCpuLoadLevel(int level) { framePacing.cpuLoadLevel = level; }
+
+void ChooseProcessPriority(int priority) { framePacing.processPriority = priority; }
+
+void RequestFrameWait(int ms) { framePacing.requestedWait = ms; }
+
+void RequestTextRerender() { framePacing.textRerenderRequest = 1; }
+
 void StartClocks() {
-  FramePacing.pacingNow = platform::TimeGetTime();
-  FramePacing.lastFrameBoundary = FramePacing.pacingNow;
+  framePacing.pacingNow = platform::TimeGetTime();
+  framePacing.lastFrameBoundary = framePacing.pacingNow;
   AnimClock = static_cast<std::int32_t>(GetRandom(2) % kClockStartRange - kClockStartOffset);
   FrameClocks.animClockPrevious = AnimClock;
   const std::int32_t waitStart =
@@ -321,21 +333,21 @@ void UpdateCursorOutside() {
 }
 
 void PaceFrame() {
-  if (FramePacing.textRerenderRequest != 0) {
+  if (framePacing.textRerenderRequest != 0) {
     FrameRenderedFlag = 1;
-    FramePacing.textRerenderRequest = 0;
-    FramePacing.textRefreshRequest = 1;
+    framePacing.textRerenderRequest = 0;
+    framePacing.textRefreshRequest = 1;
   }
   // Stirs the time of day into the random generator.
   GetRandom(1);
-  FramePacing.pacingNow = platform::TimeGetTime();
+  framePacing.pacingNow = platform::TimeGetTime();
   AdvanceFrameClocks();
   // The waits end early when input arrives, so a yielding or minimised game answers at once.
   if (Display.windowMode == kWindowModeMinimised || MovieState.deviceId != -1) {
     platform::WaitForEvents(kMinimisedSleep);
-  } else if (FramePacing.requestedWait > 0) {
-    platform::WaitForEvents(static_cast<std::uint32_t>(FramePacing.requestedWait));
-    FramePacing.requestedWait = 0;
+  } else if (framePacing.requestedWait > 0) {
+    platform::WaitForEvents(static_cast<std::uint32_t>(framePacing.requestedWait));
+    framePacing.requestedWait = 0;
   } else {
     // Every frame yields, whatever the process priority: a waiting game never spins a core.
     platform::WaitForEvents(1);
@@ -343,15 +355,15 @@ void PaceFrame() {
 }
 
 void AdvanceFrameClocks() {
-  int elapsed = static_cast<std::int32_t>(FramePacing.pacingNow - FramePacing.lastFrameBoundary);
-  const int level = FramePacing.cpuLoadLevel;
+  int elapsed = static_cast<std::int32_t>(framePacing.pacingNow - framePacing.lastFrameBoundary);
+  const int level = framePacing.cpuLoadLevel;
   if (level >= 1 && level <= kCpuLoadLevelMax) {
     elapsed = ThrottleFrame(level, elapsed);
   } else {
-    FramePacing.ringIndex = 0;
-    FramePacing.ringFull = 0;
-    FramePacing.lastFrameLevel = -1;
-    FramePacing.lastFrameBoundary = FramePacing.pacingNow;
+    framePacing.ringIndex = 0;
+    framePacing.ringFull = 0;
+    framePacing.lastFrameLevel = -1;
+    framePacing.lastFrameBoundary = framePacing.pacingNow;
   }
 
   FrameClocks.waitClockPrevious = WaitClock;

@@ -10,7 +10,8 @@
 namespace sf {
 
 // Frame pacing: the frame-time ring, the CPU-load stretch and the clocks' carried remainders.
-// Written by the frame driver; the menu sets the load level and the priority switch.
+// Written only by the frame driver; the menu and the system save choose the load level and the
+// priority switch through the functions below.
 struct FramePacingState {
   std::uint32_t pacingNow = 0;          // the last millisecond count read by the pacing
   std::uint32_t lastFrameBoundary = 0;  // when the previous frame ended its pacing
@@ -26,7 +27,17 @@ struct FramePacingState {
   int waitRemainder = 0;
   int animRemainder = 0;
 };
-extern FramePacingState FramePacing;
+extern const FramePacingState& FramePacing;
+
+// Back to the values at process start, for a new run of the shell in the same process.
+void ResetFramePacing();
+// The menu's CPU-load level (0 to kCpuLoadLevelMax) and process priority switch.
+void ChooseCpuLoadLevel(int level);
+void ChooseProcessPriority(int priority);
+// Sleeps ms at the end of this frame instead of the yield.
+void RequestFrameWait(int ms);
+// A font changed: the next pacing asks for a text refresh.
+void RequestTextRerender();
 
 // The frame driver's clock bookkeeping is the save state block's record, so that a save keeps
 // it: the previous values, the pending override, the step cap and this frame's ratios. Its

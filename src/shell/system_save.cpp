@@ -158,8 +158,8 @@ void PackScreenSettings(ScreenSettings* dst) {
 }
 
 void UnpackScreenSettings(const ScreenSettings* src) {
-  FramePacing.processPriority = src->processPriority;
-  FramePacing.cpuLoadLevel = src->cpuLoadLevel;
+  ChooseProcessPriority(src->processPriority);
+  ChooseCpuLoadLevel(src->cpuLoadLevel);
   // The full-screen size belongs to the computer that chose it: another computer keeps its own,
   // and set-up information that names a size lets only that size through.
   if (src->machineId == Display.machineId) {

@@ -320,11 +320,11 @@ void OnMainMenuCommand(std::uint32_t wParam, std::uint32_t lParam) {
   if (id == kCmdChangeFont) {
     ChangeFontByDialog();
   } else if (id >= kCmdCpuLoadFirst && id <= kCmdCpuLoadFirst + kCpuLoadLevelMax) {
-    FramePacing.cpuLoadLevel = id - kCmdCpuLoadFirst;
+    ChooseCpuLoadLevel(id - kCmdCpuLoadFirst);
   } else if (id == kCmdPriorityHigh) {
-    FramePacing.processPriority = 1;
+    ChooseProcessPriority(1);
   } else if (id == kCmdPriorityShared) {
-    FramePacing.processPriority = 0;
+    ChooseProcessPriority(0);
   } else if (id >= kCmdSoundFormatFirst && id <= kCmdSoundFormatLast) {
     SetSoundOutputFormat(SoundFormatOfCommand(id));
   } else {

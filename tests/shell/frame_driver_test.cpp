@@ -47,7 +47,7 @@ class FrameDriverTest : public ShellTest {
 };
 
 TEST_F(FrameDriverTest, ThrottleHoldsFramesToTheLevelsMultipleOfTheAverage) {
-  FramePacing.cpuLoadLevel = 4;  // twice the average frame time
+  ChooseCpuLoadLevel(4);  // twice the average frame time
   std::vector<std::uint32_t> lengths;
   for (int i = 0; i < 25; ++i) lengths.push_back(PacedFrame(10));
   for (int i = 10; i < 25; ++i) EXPECT_GE(lengths[i], 20u) << "frame " << i;
@@ -55,7 +55,7 @@ TEST_F(FrameDriverTest, ThrottleHoldsFramesToTheLevelsMultipleOfTheAverage) {
   EXPECT_EQ(FramePacing.lastFrameLevel, 4);
 
   // A new level restarts the ring: the average is this frame's time alone.
-  FramePacing.cpuLoadLevel = 3;
+  ChooseCpuLoadLevel(3);
   const std::uint32_t length = PacedFrame(40);
   EXPECT_EQ(FramePacing.ringFull, 0);
   EXPECT_EQ(FramePacing.ringIndex, 1);
@@ -64,14 +64,14 @@ TEST_F(FrameDriverTest, ThrottleHoldsFramesToTheLevelsMultipleOfTheAverage) {
   EXPECT_GE(length, static_cast<std::uint32_t>(measured + measured / 4 + measured / 2));
 
   // Level 0 stops the throttle: the frame is the work plus the yield.
-  FramePacing.cpuLoadLevel = 0;
+  ChooseCpuLoadLevel(0);
   PacedFrame(10);
   EXPECT_EQ(FramePacing.lastFrameLevel, -1);
   EXPECT_EQ(PacedFrame(10), 11u);
 }
 
 TEST_F(FrameDriverTest, AStallIsLeftOutOfTheAverage) {
-  FramePacing.cpuLoadLevel = 1;
+  ChooseCpuLoadLevel(1);
   for (int i = 0; i < 12; ++i) PacedFrame(10);
   const std::uint32_t before = PacedFrame(10);
   const int slot = FramePacing.ringIndex;
@@ -158,8 +158,8 @@ TEST_F(FrameDriverTest, RatiosCarryTheirRemaindersAndShiftFreesOnlyTheWaitClock)
       {0, 0, 4, 0, 100, {100, 400}},   // the cap grows with the ratio: 1000
       {0, 0, 0, 4, 1000, {1000, 62}},  // the cap shrinks with it: 62
   };
+  // Every case divides exactly, so no remainder carries into the next.
   for (const Case& c : cases) {
-    FramePacing.waitRemainder = FramePacing.animRemainder = 0;
     FrameClocks.waitClockMultiplier = c.waitMultiplier;
     FrameClocks.waitClockDivisor = c.waitDivisor;
     FrameClocks.animClockMultiplier = c.animMultiplier;
@@ -188,7 +188,7 @@ TEST_F(FrameDriverTest, FrameEndsWithTheYieldTheLongSleepOrTheRequestedWait) {
   };
   for (const Case& c : cases) {
     Display.windowMode = c.windowMode;
-    FramePacing.requestedWait = c.requestedWait;
+    RequestFrameWait(c.requestedWait);
     MovieState.deviceId = c.movieDevice;
     const std::uint32_t before = clock_.Now();
     PaceFrame();
@@ -204,7 +204,7 @@ TEST_F(FrameDriverTest, FrameEndsWithTheYieldTheLongSleepOrTheRequestedWait) {
 TEST_F(FrameDriverTest, PacingStirsTheRandomWordAndPassesOnTextRequests) {
   clock_.SetLocalTime({2001, 2, 3, 4, 13, 25, 40, 100});
   EngineRandom.mix = 0x01020304;
-  FramePacing.textRerenderRequest = 1;
+  RequestTextRerender();
   PaceFrame();
   // (mix + ms + ms mod 33 + hour + minute + second) << 8, with the local time of the reading
   const std::uint32_t ms = EngineRandom.milliseconds;

@@ -13,7 +13,7 @@ namespace sf::test {
 inline void ResetShellRecords() {
   ResetAppStart();
   Display = {};
-  FramePacing = {};
+  ResetFramePacing();
   Input = {};
   Presentation = {};
   PresentedShakeZoom = {};

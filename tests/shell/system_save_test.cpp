@@ -93,8 +93,8 @@ TEST_F(SystemSaveTest, WriteThenReadBringsBackEveryField) {
   for (auto& path : SystemSave.debugPaths) path[kDebugPathSize - 1] = '\0';
   SystemSave.bankViewerUpdateMode = 2;
   BankViewerState.updateMode = 2;
-  FramePacing.processPriority = 0;
-  FramePacing.cpuLoadLevel = 7;
+  ChooseProcessPriority(0);
+  ChooseCpuLoadLevel(7);
   Display.windowMode = 3;
   Display.pendingFullScreenWidth = 1024;
   Display.pendingFullScreenHeight = 768;
@@ -121,7 +121,7 @@ TEST_F(SystemSaveTest, WriteThenReadBringsBackEveryField) {
   std::memset(&SystemSave, 0, sizeof SystemSave);
   InitSystemSaveDefaults();
   Display = {};
-  FramePacing.cpuLoadLevel = 0;
+  ChooseCpuLoadLevel(0);
   FontSettings.face[0] = '\0';
   FrameClocks.animClock = 0;
   MessageSpeed = 0;
@@ -139,7 +139,7 @@ TEST_F(SystemSaveTest, WriteThenReadBringsBackEveryField) {
   EXPECT_EQ(FrameClocks.animClock, 12345);
   EXPECT_EQ(BankViewerState.updateMode, 2);
   BankViewerState.updateMode = 0;
-  FramePacing = {};
+  ResetFramePacing();
   FontSettings = {};
   SoundOutputFormat = 0;
   MessageSpeedMode = 0;
@@ -286,7 +286,7 @@ TEST_F(SystemSaveTest, FullScreenSizeComesBackOnlyOnTheSameComputer) {
     EXPECT_EQ(Display.pendingFullScreenWidth, c.expectedWidth);
     EXPECT_EQ(Display.fitMode, 2);  // the rest comes back in every case
   }
-  FramePacing = {};
+  ResetFramePacing();
   FontSettings = {};
   SoundOutputFormat = 0;
   MessageSpeed = MessageSpeedMode = 0;

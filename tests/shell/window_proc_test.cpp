@@ -237,10 +237,10 @@ TEST_F(WindowProcTest, MenuCommandsSetLoadPriorityWindowModeAndSoundFormat) {
       {10094 | 1 << 16, 0, 1, -1},  // a notification half makes it another command
   };
   for (const Case& c : cases) {
-    FramePacing.cpuLoadLevel = 0;
-    FramePacing.processPriority = 1;
+    ChooseCpuLoadLevel(0);
+    ChooseProcessPriority(1);
     Display.windowMode = -1;
-    if (c.id == 10093) FramePacing.processPriority = 0;
+    if (c.id == 10093) ChooseProcessPriority(0);
     OnMainMenuCommand(static_cast<std::uint32_t>(c.id), 0);
     EXPECT_EQ(FramePacing.cpuLoadLevel, c.cpuLoad) << c.id;
     EXPECT_EQ(FramePacing.processPriority, c.priority) << c.id;
@@ -260,8 +260,8 @@ TEST_F(WindowProcTest, MenuTextsShowTheSizesOfThisScreenAndTheChecks) {
   Display.screenWidth = 640;
   Display.screenHeight = 480;
   Display.windowMode = 2;
-  FramePacing.cpuLoadLevel = 3;
-  FramePacing.processPriority = 0;
+  ChooseCpuLoadLevel(3);
+  ChooseProcessPriority(0);
   MainWndProc(WindowMessage::kInitMenu, 0, 0);
 
   const MainMenuItem* half = FindMainMenuItem(kCmdWindow50);
