@@ -51,7 +51,9 @@ std::string Quoted(std::string_view text) {
   return bytes + "\"";
 }
 
-std::string ParamList(std::initializer_list<std::string_view> items) {
+namespace {
+template <typename Items>
+std::string JoinParams(const Items& items) {
   std::string bytes = "(";
   for (const std::string_view item : items) {
     if (bytes.size() > 1) bytes += ",";
@@ -59,6 +61,11 @@ std::string ParamList(std::initializer_list<std::string_view> items) {
   }
   return bytes + ")";
 }
+}  // namespace
+
+std::string ParamList(std::initializer_list<std::string_view> items) { return JoinParams(items); }
+
+std::string ParamList(const std::vector<std::string>& items) { return JoinParams(items); }
 
 std::string Line(int line) { return "\n" + U16(line); }
 

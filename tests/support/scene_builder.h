@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sf::test {
 
@@ -46,6 +47,7 @@ std::string Assign(std::string_view target, int code, std::string_view value);
 std::string Quoted(std::string_view text);
 // "(" items joined by "," ")".
 std::string ParamList(std::initializer_list<std::string_view> items);
+std::string ParamList(const std::vector<std::string>& items);
 
 // The top-level elements of a scene around them.
 // "\n" and the 16-bit line number.

@@ -1,0 +1,263 @@
+#include "support/scene_source.h"
+
+#include <charconv>
+#include <cstring>
+#include <map>
+#include <optional>
+
+#include "platform/text_encoding.h"
+#include "support/scene_builder.h"
+#include "support/seen_files.h"
+
+namespace sf::test {
+
+namespace {
+
+constexpr int kLastScene = 9999;
+constexpr int kLastEntry = 99;
+
+// Command headers of the statements with a name of their own.
+constexpr int kJumpModule = 6, kGotoOpcode = 1, kGosubOpcode = 5, kReturnOpcode = 10;
+constexpr int kSysModule = 4, kSubtitleOpcode = 0, kTimeWaitOpcode = 100, kKeyWaitOpcode = 106;
+
+struct Token {
+  std::string text;
+  bool quoted = false;
+};
+
+struct Label {
+  std::string name;
+  size_t at;  // where the 4-byte target goes
+  int line;
+};
+
+struct Scene {
+  std::string code;
+  std::map<int, int> entries;
+  std::map<std::string, int> labels;
+  std::vector<Label> uses;
+};
+
+// A source line's words and quoted texts, up to a comment; "" on success, else what is wrong.
+std::string Tokenize(std::string_view line, std::vector<Token>& tokens) {
+  size_t i = 0;
+  while (true) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    if (i == line.size() || line[i] == '#') return "";
+    Token token;
+    if (line[i] == '"') {
+      token.quoted = true;
+      for (++i; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+          ++i;
+        }
+        token.text += line[i];
+      }
+      if (i == line.size()) return "a quoted text without its closing quote";
+      ++i;
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+        token.text += line[i++];
+      }
+    }
+    tokens.push_back(std::move(token));
+  }
+}
+
+std::optional<int32_t> ParseInt(const Token& token, int32_t least, int32_t most) {
+  if (token.quoted) return std::nullopt;
+  const char* first = token.text.data();
+  const char* last = first + token.text.size();
+  if (first != last && *first == '+') ++first;
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error != std::errc() || end != last || value < least || value > most) return std::nullopt;
+  return value;
+}
+
+// "A[3]": the bytecode of an integer variable.
+std::optional<std::string> ParseVar(const Token& token) {
+  const std::string& text = token.text;
+  if (token.quoted || text.size() < 4 || text[0] < 'A' || text[0] > 'Z' || text[1] != '[' ||
+      text.back() != ']') {
+    return std::nullopt;
+  }
+  const std::optional<int32_t> index =
+      ParseInt(Token{text.substr(2, text.size() - 3)}, 0, INT32_MAX);
+  if (!index) return std::nullopt;
+  return Var(kBankA + (text[0] - 'A'), Lit(*index));
+}
+
+std::optional<std::string> ParseValue(const Token& token) {
+  if (std::optional<int32_t> value = ParseInt(token, INT32_MIN, INT32_MAX)) return Lit(*value);
+  return ParseVar(token);
+}
+
+std::optional<std::string> ParseArg(const Token& token) {
+  if (token.quoted) return Quoted(platform::Utf8ToSjis(token.text));
+  return ParseValue(token);
+}
+
+std::optional<int> AssignCode(std::string_view op) {
+  constexpr std::pair<std::string_view, int> kCodes[] = {
+      {"=", op::kSet},       {"+=", 20 + op::kAdd}, {"-=", 20 + op::kSub},
+      {"*=", 20 + op::kMul}, {"/=", 20 + op::kDiv}, {"%=", 20 + op::kMod}};
+  for (const auto& [text, code] : kCodes) {
+    if (op == text) return code;
+  }
+  return std::nullopt;
+}
+
+// "T:M:OP" or "T:M:OP:OVERLOAD": the command header's fields.
+std::optional<std::vector<int>> ParseHeader(const Token& token) {
+  constexpr int32_t kMost[] = {2, 255, 65535, 255};
+  std::vector<int> fields;
+  for (size_t start = 0; !token.quoted && fields.size() < 4;) {
+    const size_t colon = token.text.find(':', start);
+    const std::optional<int32_t> field =
+        ParseInt(Token{token.text.substr(start, colon - start)}, 0, kMost[fields.size()]);
+    if (!field) return std::nullopt;
+    fields.push_back(*field);
+    if (colon == std::string::npos) {
+      if (fields.size() == 3) fields.push_back(0);
+      return fields.size() == 4 ? std::optional(fields) : std::nullopt;
+    }
+    start = colon + 1;
+  }
+  return std::nullopt;
+}
+
+std::string Command(int type, int module, int opcode, int overload,
+                    const std::vector<std::string>& args) {
+  const int count = static_cast<int>(args.size());
+  return Cmd8(type, module, opcode, count, overload) + (count > 0 ? ParamList(args) : "");
+}
+
+// The bytecode of one statement (after the line marker) into scene; "" on success, else what is
+// wrong.
+std::string CompileStatement(const std::vector<Token>& tokens, int line, Scene& scene) {
+  const std::string& word = tokens[0].text;
+  const size_t argc = tokens.size() - 1;
+  auto expects = [&](size_t count, const char* form) -> std::string {
+    return argc == count ? "" : word + " takes " + form;
+  };
+  std::string& code = scene.code;
+  if (word == "set") {
+    if (std::string wrong = expects(3, "VAR OP VALUE"); !wrong.empty()) return wrong;
+    const std::optional<std::string> target = ParseVar(tokens[1]);
+    const std::optional<int> assign = AssignCode(tokens[2].text);
+    const std::optional<std::string> value = ParseValue(tokens[3]);
+    if (!target) return "not a variable: " + tokens[1].text;
+    if (!assign || tokens[2].quoted) return "not an assignment: " + tokens[2].text;
+    if (!value) return "not an integer or a variable: " + tokens[3].text;
+    code += Assign(*target, *assign, *value);
+  } else if (word == "goto" || word == "gosub") {
+    if (std::string wrong = expects(1, "a label"); !wrong.empty()) return wrong;
+    code += Cmd8(0, kJumpModule, word == "goto" ? kGotoOpcode : kGosubOpcode, 0, 0);
+    scene.uses.push_back({tokens[1].text, code.size(), line});
+    code.append(4, '\0');
+  } else if (word == "return") {
+    if (std::string wrong = expects(0, "nothing"); !wrong.empty()) return wrong;
+    code += Cmd8(0, kJumpModule, kReturnOpcode, 0, 0);
+  } else if (word == "wait") {
+    if (std::string wrong = expects(1, "MS"); !wrong.empty()) return wrong;
+    const std::optional<std::string> ms = ParseValue(tokens[1]);
+    if (!ms) return "not an integer or a variable: " + tokens[1].text;
+    code += Command(1, kSysModule, kTimeWaitOpcode, 0, {*ms});
+  } else if (word == "keywait") {
+    if (std::string wrong = expects(0, "nothing"); !wrong.empty()) return wrong;
+    code += Command(1, kSysModule, kKeyWaitOpcode, 0, {});
+  } else if (word == "title") {
+    if (argc != 1 || !tokens[1].quoted) return "title takes a \"TEXT\"";
+    code += Command(1, kSysModule, kSubtitleOpcode, 0, {*ParseArg(tokens[1])});
+  } else if (word == "cmd") {
+    if (argc < 1) return "cmd takes T:M:OP[:OVERLOAD] ARG...";
+    const std::optional<std::vector<int>> header = ParseHeader(tokens[1]);
+    if (!header) return "not a command header T:M:OP[:OVERLOAD]: " + tokens[1].text;
+    std::vector<std::string> args;
+    for (size_t i = 2; i < tokens.size(); ++i) {
+      const std::optional<std::string> arg = ParseArg(tokens[i]);
+      if (!arg) return "not an argument: " + tokens[i].text;
+      args.push_back(*arg);
+    }
+    code += Command((*header)[0], (*header)[1], (*header)[2], (*header)[3], args);
+  } else {
+    return "unknown statement: " + word;
+  }
+  return "";
+}
+
+// The statements that mark a place and write no bytecode; "" on success, else what is wrong.
+std::string MarkPlace(const std::vector<Token>& tokens, Scene& scene) {
+  const std::string& word = tokens[0].text;
+  const int here = static_cast<int>(scene.code.size());
+  if (tokens.size() != 2) return word + " takes one " + (word == "entry" ? "number" : "name");
+  if (word == "entry") {
+    const std::optional<int32_t> entry = ParseInt(tokens[1], 0, kLastEntry);
+    if (!entry) return "not an entry point 0 to 99: " + tokens[1].text;
+    if (!scene.entries.emplace(*entry, here).second) return "entry point given twice";
+    return "";
+  }
+  if (tokens[1].quoted || !scene.labels.emplace(tokens[1].text, here).second) {
+    return "label given twice or quoted: " + tokens[1].text;
+  }
+  return "";
+}
+
+}  // namespace
+
+SceneSourceResult CompileSceneSource(std::string_view source) {
+  SceneSourceResult result;
+  std::map<int, Scene> scenes;
+  Scene* scene = nullptr;
+  auto fail = [&result](int line, std::string error) {
+    result.errorLine = line;
+    result.error = std::move(error);
+    return result;
+  };
+  int line = 0;
+  for (size_t start = 0; start < source.size(); ++line) {
+    const size_t end = std::min(source.find('\n', start), source.size());
+    const std::string_view text = source.substr(start, end - start);
+    start = end + 1;
+    std::vector<Token> tokens;
+    if (std::string error = Tokenize(text, tokens); !error.empty()) return fail(line + 1, error);
+    if (tokens.empty()) continue;
+    const std::string& word = tokens[0].text;
+    std::string error;
+    if (word == "scene") {
+      const std::optional<int32_t> number =
+          tokens.size() == 2 ? ParseInt(tokens[1], 0, kLastScene) : std::nullopt;
+      if (!number) return fail(line + 1, "scene takes a number 0 to 9999");
+      if (scenes.contains(*number)) return fail(line + 1, "scene given twice");
+      scene = &scenes[*number];
+    } else if (scene == nullptr) {
+      error = "a statement before the first scene";
+    } else if (word == "entry" || word == "label") {
+      error = MarkPlace(tokens, *scene);
+    } else {
+      scene->code += Line(line + 1);
+      error = CompileStatement(tokens, line + 1, *scene);
+    }
+    if (!error.empty()) return fail(line + 1, error);
+  }
+  if (scenes.empty()) return fail(0, "no scene");
+
+  SeenPackWriter pack;
+  for (auto& [number, compiled] : scenes) {
+    for (const Label& use : compiled.uses) {
+      const auto label = compiled.labels.find(use.name);
+      if (label == compiled.labels.end()) return fail(use.line, "no such label: " + use.name);
+      const int32_t target = label->second;
+      std::memcpy(compiled.code.data() + use.at, &target, sizeof target);
+    }
+    SeenFileBuilder file;
+    file.Bytecode(compiled.code);
+    for (const auto& [entry, offset] : compiled.entries) file.Entry(entry, offset);
+    pack.Add(number, file.Build());
+  }
+  result.pack = pack.Build();
+  return result;
+}
+
+}  // namespace sf::test
