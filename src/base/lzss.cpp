@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -214,148 +215,147 @@ int DecodeLzss(std::span<const uint8_t> block, MemBlock& out, size_t outCapacity
   return static_cast<int>(size);
 }
 
-// Binary search tree over the last 4096 positions of the input, keyed by the units that
-// follow each position; finds the longest match of a new position while inserting it.
-template <typename Unit>
-class MatchTree {
- public:
-  static constexpr uint32_t kWindow = 4096;
-  static constexpr uint32_t kTop = kWindow;  // its larger child is the root
-  static constexpr uint32_t kNil = kWindow + 1;
+// Units equal at the start of a and b, at most max.
+uint32_t MatchLength(const uint32_t* a, const uint32_t* b, uint32_t max) {
+  uint32_t n = 0;
+  while (n < max && a[n] == b[n]) ++n;
+  return n;
+}
+uint32_t MatchLength(const uint8_t* a, const uint8_t* b, uint32_t max) {
+  static_assert(std::endian::native == std::endian::little);
+  uint32_t n = 0;
+  for (; n + 8 <= max; n += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + n, 8);
+    std::memcpy(&y, b + n, 8);
+    if (x != y) return n + static_cast<uint32_t>(std::countr_zero(x ^ y)) / 8;
+  }
+  while (n < max && a[n] == b[n]) ++n;
+  return n;
+}
 
-  explicit MatchTree(const Unit* data) : data_(data) {
-    parent_.fill(kNil);
-    smaller_.fill(kNil);
-    larger_.fill(kNil);
-    larger_[kTop] = 0;
-    parent_[0] = kTop;
+// Hashes of the units that begin a match: the key of the chains is one unit longer than the
+// shortest match (3 bytes, 2 pixels), the short key is the shortest match itself.
+constexpr int kChainHashBits = 13;
+constexpr int kShortHashBits = 14;
+uint32_t ChainHash(const uint8_t* p) {
+  const uint32_t key = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
+  return (key * 2654435761u) >> (32 - kChainHashBits);
+}
+uint32_t ChainHash(const uint32_t* p) {
+  return (p[0] * 2654435761u ^ p[1] * 2246822519u) >> (32 - kChainHashBits);
+}
+uint32_t ShortHash(const uint8_t* p) {
+  return (static_cast<uint32_t>(p[0] | p[1] << 8) * 2654435761u) >> (32 - kShortHashBits);
+}
+uint32_t ShortHash(const uint32_t* p) { return (p[0] * 2654435761u) >> (32 - kShortHashBits); }
+
+struct Match {
+  uint32_t length = 0;
+  uint32_t distance = 0;
+};
+
+// Finds long matches within the last 4095 units through hash chains of the positions seen,
+// most recent first. A chain is followed at most kDepth steps, so a match is not always the
+// longest, but the search time per position is bounded whatever the data.
+//
+// A run of equal units would put every position of the run on one chain, where nothing tells
+// the candidates apart. A match longer than the run at pos must start at a run of exactly that
+// length followed by the same units, so such positions search the chain of the run's last unit
+// and its successors, and the candidates are moved back by the run's length.
+template <typename Form, typename Unit>
+class MatchFinder {
+ public:
+  static constexpr uint32_t kWindow = 4096;  // distances 1 to 4095
+  static constexpr uint32_t kKeyUnits = Form::kMinMatch + 1;
+  static constexpr int kDepth = 64;
+
+  MatchFinder(const Unit* data, size_t count) : data_(data), count_(count) {}
+
+  bool Start() {
+    tables_.reset(new (std::nothrow) uint32_t[kHeads + kWindow + kShorts]);
+    if (!tables_) return false;
+    heads_ = tables_.get();
+    previous_ = heads_ + kHeads;
+    shorts_ = previous_ + kWindow;
+    // Positions stay below 2^30; from any of them this one lies outside the window.
+    std::fill_n(heads_, kHeads + kWindow + kShorts, kNone);
+    return true;
   }
 
-  uint32_t bestLength() const { return bestLength_; }
-  uint32_t bestDistance() const { return bestDistance_; }
+  // The match found for pos, at most maxLength (at least 1) units long; length 0 for none.
+  Match Find(size_t pos, uint32_t maxLength) const {
+    Match best;
+    const Unit* key = data_ + pos;
+    const uint32_t run = 1 + MatchLength(key + 1, key, maxLength - 1);
+    if (run >= kKeyUnits) {
+      if (pos > 0 && key[-1] == key[0]) {
+        best = {run, 1};
+      } else {
+        // The key at the run's last units is the run's own; the most recent positions of its
+        // chain lie at the ends of earlier runs, which give a run as long if one was.
+        Search(pos + run - kKeyUnits, run - kKeyUnits, kRunDepth, maxLength, best);
+      }
+      if (best.length < maxLength && pos + run - 1 + kKeyUnits <= count_) {
+        Search(pos + run - 1, run - 1, kDepth, maxLength, best);
+      }
+    } else if (pos + kKeyUnits <= count_) {
+      Search(pos, 0, kDepth, maxLength, best);
+    }
+    if (best.length < maxLength && pos + Form::kMinMatch <= count_) {
+      const uint32_t at = shorts_[ShortHash(key)];
+      if (pos - at < kWindow) {
+        const uint32_t length = MatchLength(data_ + at, key, maxLength);
+        if (length > best.length) best = {length, static_cast<uint32_t>(pos - at)};
+      }
+    }
+    return best;
+  }
 
-  // Takes out the node of the position 4096 back from pos and puts pos in, comparing at most
-  // maxLength units; afterwards the best match belongs to pos.
-  void Advance(size_t pos, uint32_t maxLength) {
-    const uint32_t node = pos % kWindow;
-    Remove(node);
-    Insert(pos, node, maxLength);
+  // Enters pos in its chain and in the short table; positions are entered in order.
+  void Insert(size_t pos) {
+    const uint32_t at = static_cast<uint32_t>(pos);
+    if (pos + kKeyUnits <= count_) {
+      uint32_t& head = heads_[ChainHash(data_ + pos)];
+      previous_[at % kWindow] = head;
+      head = at;
+    }
+    if (pos + Form::kMinMatch <= count_) shorts_[ShortHash(data_ + pos)] = at;
   }
 
  private:
-  // Units equal at the start of a and b, at most max.
-  static uint32_t MatchLength(const uint32_t* a, const uint32_t* b, uint32_t max) {
-    uint32_t n = 0;
-    while (n < max && a[n] == b[n]) ++n;
-    return n;
-  }
-  static uint32_t MatchLength(const uint8_t* a, const uint8_t* b, uint32_t max) {
-    static_assert(std::endian::native == std::endian::little);
-    uint32_t n = 0;
-    for (; n + 8 <= max; n += 8) {
-      uint64_t x, y;
-      std::memcpy(&x, a + n, 8);
-      std::memcpy(&y, b + n, 8);
-      if (x != y) return n + static_cast<uint32_t>(std::countr_zero(x ^ y)) / 8;
-    }
-    while (n < max && a[n] == b[n]) ++n;
-    return n;
-  }
+  static constexpr int kRunDepth = 8;
 
-  static bool GoesLarger(uint8_t added, uint8_t held) { return added >= held; }
-  static bool GoesLarger(uint32_t added, uint32_t held) {
-    return static_cast<int32_t>(added - held) >= 0;
-  }
-
-  void Insert(size_t pos, uint32_t node, uint32_t maxLength) {
-    bestLength_ = 0;
-    smaller_[node] = kNil;
-    larger_[node] = kNil;
-    uint32_t at = larger_[kTop];
-    if (at == kNil) {
-      larger_[kTop] = node;
-      parent_[node] = kTop;
-      return;
-    }
+  // Follows the chain of the key at pos + offset, trying each entry moved back by `offset`
+  // units as the start of a match for pos; keeps the longest in `best`.
+  void Search(size_t at, size_t offset, int depth, uint32_t maxLength, Match& best) const {
+    const size_t pos = at - offset;
     const Unit* key = data_ + pos;
-    for (;;) {
-      const uint32_t distance = (node - at) % kWindow;
-      const Unit* held = key - distance;
-      const uint32_t equal = MatchLength(key, held, maxLength);
-      if (equal > bestLength_) {
-        bestLength_ = equal;
-        bestDistance_ = distance;
+    uint32_t entry = heads_[ChainHash(data_ + at)];
+    for (; depth > 0; --depth, entry = previous_[entry % kWindow]) {
+      // Chains hold older positions further on: past the window's end, or a start before the
+      // data, ends the search.
+      if (pos - entry >= kWindow - offset || entry < offset) return;
+      const size_t from = entry - offset;
+      if (key[best.length] != data_[from + best.length]) continue;
+      const uint32_t length = MatchLength(data_ + from, key, maxLength);
+      if (length > best.length) {
+        best = {length, static_cast<uint32_t>(pos - from)};
+        if (length == maxLength) return;
       }
-      if (equal == maxLength) {
-        Replace(at, node);
-        return;
-      }
-      std::array<uint16_t, kWindow + 2>& side =
-          GoesLarger(key[equal], held[equal]) ? larger_ : smaller_;
-      if (side[at] == kNil) {
-        side[at] = node;
-        parent_[node] = at;
-        return;
-      }
-      at = side[at];
     }
   }
 
-  // Puts `node` in the tree place of `old`, which leaves the tree.
-  void Replace(uint32_t old, uint32_t node) {
-    parent_[node] = parent_[old];
-    smaller_[node] = smaller_[old];
-    larger_[node] = larger_[old];
-    parent_[smaller_[old]] = node;
-    parent_[larger_[old]] = node;
-    Relink(old, node);
-    parent_[old] = kNil;
-  }
-
-  void Remove(uint32_t node) {
-    if (parent_[node] == kNil) return;
-    uint32_t heir;
-    if (larger_[node] == kNil) {
-      heir = smaller_[node];
-    } else if (smaller_[node] == kNil) {
-      heir = larger_[node];
-    } else {
-      // The largest node below the smaller child takes the removed node's place.
-      heir = smaller_[node];
-      if (larger_[heir] != kNil) {
-        do heir = larger_[heir];
-        while (larger_[heir] != kNil);
-        larger_[parent_[heir]] = smaller_[heir];
-        parent_[smaller_[heir]] = parent_[heir];
-        smaller_[heir] = smaller_[node];
-        parent_[smaller_[node]] = heir;
-      }
-      larger_[heir] = larger_[node];
-      parent_[larger_[node]] = heir;
-    }
-    parent_[heir] = parent_[node];
-    Relink(node, heir);
-    parent_[node] = kNil;
-  }
-
-  // Makes the parent of `old` point at `node` instead.
-  void Relink(uint32_t old, uint32_t node) {
-    const uint32_t up = parent_[old];
-    if (larger_[up] == old) {
-      larger_[up] = node;
-    } else {
-      smaller_[up] = node;
-    }
-  }
+  static constexpr uint32_t kNone = 3u << 30;
+  static constexpr size_t kHeads = size_t{1} << kChainHashBits;
+  static constexpr size_t kShorts = size_t{1} << kShortHashBits;
 
   const Unit* data_;
-  uint32_t bestLength_ = 0;
-  uint32_t bestDistance_ = 0;
-  // Node numbers fit 16 bits, which keeps the tree small enough to live on the caller's stack.
-  // kNil is a real slot so that links to "no node" may be written without a test.
-  std::array<uint16_t, kWindow + 2> parent_;
-  std::array<uint16_t, kWindow + 2> smaller_;
-  std::array<uint16_t, kWindow + 2> larger_;
+  size_t count_;
+  std::unique_ptr<uint32_t[]> tables_;
+  uint32_t* heads_ = nullptr;     // the newest position of each chain key
+  uint32_t* previous_ = nullptr;  // by position mod kWindow: the one before it on its chain
+  uint32_t* shorts_ = nullptr;    // the newest position of each short key
 };
 
 // Collects groups of a flag byte and up to 8 items and appends them to an output that grows
@@ -425,32 +425,31 @@ class GroupWriter {
 // The largest input the encoders take: its packed form must still fit a 32-bit size.
 constexpr size_t kMaxEncodeBytes = size_t{1} << 30;
 
-// The encoder shared by both forms: units are bytes or 32-bit pixels.
+// The encoder shared by both forms: units are bytes or 32-bit pixels. Each position takes the
+// match found there when it reaches the form's shortest reference, else a literal.
 template <typename Form, typename Unit>
 int EncodeLzss(std::span<const Unit> units, MemBlock& out) {
   const size_t count = units.size();
   if (count * sizeof(Unit) > kMaxEncodeBytes) return 0;
-  MatchTree<Unit> tree(units.data());
+  MatchFinder<Form, Unit> finder(units.data(), count);
   GroupWriter writer;
   // At worst every unit is a literal, with a flag byte per 8 of them.
-  if (!writer.Start(sizeof(LzssBlock) + count * Form::kLiteral + count / 8 + 1)) return 0;
-  size_t pos = 0;
-  uint32_t advance = 0;
-  for (;;) {
-    for (; advance > 0; --advance) {
-      if (++pos >= count) break;
-      tree.Advance(pos, static_cast<uint32_t>(std::min<size_t>(count - pos, Form::kMaxCopy)));
-    }
-    if (pos >= count) break;
-    const uint32_t length = tree.bestLength();
-    if (length >= Form::kMinMatch) {
-      writer.Reference(tree.bestDistance() * 16 + (length - Form::kMinCopy));
-      advance = length;
+  if (!finder.Start() ||
+      !writer.Start(sizeof(LzssBlock) + count * Form::kLiteral + count / 8 + 1)) {
+    return 0;
+  }
+  for (size_t pos = 0; pos < count;) {
+    const Match match =
+        finder.Find(pos, static_cast<uint32_t>(std::min<size_t>(count - pos, Form::kMaxCopy)));
+    size_t advance = 1;
+    if (match.length >= Form::kMinMatch) {
+      writer.Reference(match.distance * 16 + (match.length - Form::kMinCopy));
+      advance = match.length;
     } else {
       writer.Literal(reinterpret_cast<const uint8_t*>(&units[pos]), Form::kLiteral);
-      advance = 1;
     }
     if (writer.GroupFull() && !writer.Flush()) return 0;
+    for (const size_t end = pos + advance; pos < end; ++pos) finder.Insert(pos);
   }
   return writer.Finish(static_cast<uint32_t>(count * sizeof(Unit)), out);
 }

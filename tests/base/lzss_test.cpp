@@ -85,7 +85,7 @@ std::vector<uint8_t> MixedData(size_t size, uint32_t seed) {
 }
 
 // Greedy encoding with a longest match at every step, searched by brute force: the packed size
-// the match tree must reach.
+// the encoder's bounded search must come close to.
 size_t GreedyPackedSize(const std::vector<uint8_t>& data) {
   size_t items = 0, bytes = 0;
   for (size_t pos = 0; pos < data.size(); ++items) {
@@ -127,10 +127,23 @@ TEST(LzssTest, ByteRoundTrips) {
   }
 }
 
-TEST(LzssTest, EncoderFindsTheLongestMatchEveryTime) {
-  for (uint32_t seed : {3u, 4u}) {
-    const std::vector<uint8_t> data = MixedData(12000, seed);
-    EXPECT_EQ(test::PackLzssBytes(data).size(), GreedyPackedSize(data));
+// Zero bytes with a random byte every 1 to 64, as a save state mostly is: short runs of equal
+// bytes whose longer matches lie at earlier runs of the same length.
+std::vector<uint8_t> SparseBytes(size_t size, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<uint8_t> data(size, 0);
+  for (size_t i = 0; i < size; i += 1 + rng() % 64) data[i] = static_cast<uint8_t>(rng());
+  return data;
+}
+
+TEST(LzssTest, EncoderPacksCloseToTheLongestMatchParse) {
+  const std::vector<std::vector<uint8_t>> cases = {MixedData(12000, 3), MixedData(12000, 4),
+                                                   SparseBytes(30000, 5)};
+  for (const auto& data : cases) {
+    SCOPED_TRACE(data.size());
+    const std::vector<uint8_t> block = test::PackLzssBytes(data);
+    EXPECT_LE(block.size(), GreedyPackedSize(data) * 101 / 100);
+    EXPECT_EQ(Decode(Decoder::kBytesChecked, block).bytes, data);
   }
 }
 
