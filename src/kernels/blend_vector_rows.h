@@ -32,6 +32,18 @@ inline typename V::Reg MulLanes255(typename V::Reg a, typename V::Reg b) {
       V::MulHiU16(V::MulLo16(a, b), V::Set16(static_cast<int16_t>(0x8081))));
 }
 
+// Per colour byte: trunc(c * a / 255), a being the weight of the byte's pixel, given as
+// (a << 8) | 1 in both 16-bit lanes of its 32-bit lane; the alpha byte gives 0. For c and a in
+// 0..255 the high byte of the 16-bit high half of (c * 257) * ((a << 8) | 1) is exactly
+// trunc(c * a / 255), so the even and odd bytes are weighed where they lie, one multiply each,
+// without widening to 16 bits and packing back.
+template <typename V>
+inline typename V::Reg MulColourWeight(typename V::Reg c, typename V::Reg weightWords) {
+  const typename V::Reg even =
+      V::template SrlI16<8>(V::MulHiU16(V::DoubleEvenBytes(c), weightWords));
+  return V::MergeHighBytes(even, V::MulHiU16(V::DoubleByte1(c), weightWords));
+}
+
 // Per byte: d + trunc(w * (s - d) / 255), w being the weight of that byte's lane. The distance
 // |s - d| is weighted unsigned and added or taken away by the sign, which truncates toward zero
 // as the signed lookup rows do.
@@ -208,6 +220,7 @@ int BlendRow(const uint8_t* src, uint8_t* dst, int cols, const uint8_t* maskWeig
   const Reg toneTarget = V::Set32(static_cast<int32_t>(params.toneTarget));
   const Reg toneWeight = V::Set32(static_cast<int32_t>(params.toneWeight));
   const Reg colourBytes = V::Set32(0x00FFFFFF);
+  const Reg alphaByte = V::Set32(static_cast<int32_t>(0xFF000000));
   const Reg opaque = V::Set32(255);
   int i = 0;
   for (; i + V::kPixels <= cols; i += V::kPixels) {
@@ -221,8 +234,13 @@ int BlendRow(const uint8_t* src, uint8_t* dst, int cols, const uint8_t* maskWeig
       const Reg m = V::LoadBytes32(maskWeights + i);
       a = (kSrcAlpha || kConstAlpha) ? MulLanes255<V>(m, a) : m;
     }
-    if constexpr (kSrcAlpha || kMask) {
-      if (V::MoveMask8(V::CmpEq32(a, V::Zero())) == V::kAllLanes) continue;
+    // Source alpha alone is read from the pixels' alpha bytes where they lie.
+    constexpr bool kAlphaInPlace = kSrcAlpha && !kConstAlpha && !kMask;
+    // Vectors of weight 0 are stepped over. Modes 1 and 2 add or take away 0 there anyway, and
+    // the test costs more than it saves on sprites whose alpha varies, so there only a pattern's
+    // weights (whose blank areas are wide) are tested.
+    if constexpr (kMode == 0 ? kSrcAlpha || kMask : kMask) {
+      if (kAlphaInPlace ? V::AllZeroIn(s, alphaByte) : V::AllZeroIn(a, a)) continue;
     }
     Reg w = SpreadWeight<V>(a);
     if constexpr (kCopiesOpaque) {
@@ -241,7 +259,11 @@ int BlendRow(const uint8_t* src, uint8_t* dst, int cols, const uint8_t* maskWeig
     if constexpr (kMode == 0) {
       V::Store(dst + i * 4, BlendBytes<V>(c, d, w));
     } else {
-      const Reg q = kFullWeight ? V::And(c, colourBytes) : MulBytes255<V>(c, w);
+      Reg q = V::And(c, colourBytes);
+      if constexpr (!kFullWeight) {
+        q = MulColourWeight<V>(
+            c, kAlphaInPlace ? V::template WeightWords<3>(s) : V::template WeightWords<0>(a));
+      }
       V::Store(dst + i * 4, kMode == 1 ? V::AddSatU8(d, q) : V::SubSatU8(d, q));
     }
   }

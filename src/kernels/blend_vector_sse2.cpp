@@ -46,6 +46,34 @@ struct Sse2Ops {
   static Reg CmpEq8(Reg a, Reg b) { return _mm_cmpeq_epi8(a, b); }
   static Reg CmpEq32(Reg a, Reg b) { return _mm_cmpeq_epi32(a, b); }
   static int MoveMask8(Reg a) { return _mm_movemask_epi8(a); }
+  // True when a & mask is 0 in every bit.
+  static bool AllZeroIn(Reg a, Reg mask) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(a, mask), _mm_setzero_si128())) ==
+           kAllLanes;
+  }
+  // Byte kByte of each 32-bit lane as (x << 8) | 1 in both of its 16-bit lanes; byte 0 only
+  // where the lane's upper bytes are 0.
+  template <int kByte>
+  static Reg WeightWords(Reg a) {
+    static_assert(kByte == 0 || kByte == 3);
+    const Reg high = kByte == 3 ? _mm_slli_epi32(_mm_srli_epi32(a, 24), 8) : _mm_slli_epi32(a, 8);
+    return _mm_or_si128(_mm_or_si128(high, _mm_slli_epi32(high, 16)), _mm_set1_epi16(1));
+  }
+  // Each even byte x as x * 257 in its 16-bit lane.
+  static Reg DoubleEvenBytes(Reg c) {
+    const Reg low = _mm_and_si128(c, _mm_set1_epi16(0xFF));
+    return _mm_or_si128(low, _mm_slli_epi16(low, 8));
+  }
+  // Byte 1 x of each 32-bit lane as x * 257 in its low 16-bit lane; the high lane 0.
+  static Reg DoubleByte1(Reg c) {
+    const Reg high = _mm_and_si128(c, _mm_set1_epi32(0xFF00));
+    return _mm_or_si128(high, _mm_srli_epi16(high, 8));
+  }
+  // The low byte of each 16-bit lane from `low` (whose high bytes are 0), the high byte from
+  // `high`.
+  static Reg MergeHighBytes(Reg low, Reg high) {
+    return _mm_or_si128(low, _mm_and_si128(high, _mm_set1_epi16(static_cast<int16_t>(0xFF00))));
+  }
   static Reg UnpackLo8(Reg a, Reg b) { return _mm_unpacklo_epi8(a, b); }
   static Reg UnpackHi8(Reg a, Reg b) { return _mm_unpackhi_epi8(a, b); }
   static Reg PackUs16(Reg a, Reg b) { return _mm_packus_epi16(a, b); }

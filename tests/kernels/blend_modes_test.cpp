@@ -191,6 +191,33 @@ TEST_P(BlendModesTest, VectorLoopsAgreeWithReferenceOnWideRows) {
   }
 }
 
+// Modes 1 and 2 weigh every colour byte at every weight as the lookup rows do: each source
+// row holds every colour byte at one alpha, and the destination (black for mode 1, white for
+// mode 2) lets no clamp hide a product that is one off.
+TEST_P(BlendModesTest, AdditiveAndSubtractiveWeighEveryByteAtEveryAlpha) {
+  constexpr int kSize = 256;
+  test::BlitCase c;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) c.src.push_back(Bgra(x, 255 - x, x * 7 & 255, y));
+  }
+  FullBlitRecord& r = c.record;
+  r.srcWidth = r.srcHeight = r.dstWidth = r.dstHeight = kSize;
+  r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
+  for (int mode : {1, 2}) {
+    c.dst.assign(kSize * kSize, mode == 1 ? Bgra(0, 0, 0, 0x5A) : Bgra(255, 255, 255, 0x5A));
+    r.blendMode = mode;
+    for (int useSrcAlpha : {0, 1}) {
+      for (int alpha : {255, 254, 128, 1}) {
+        if (!useSrcAlpha && alpha == 255) continue;  // the unweighted row
+        r.useSrcAlpha = useSrcAlpha;
+        r.alpha = alpha;
+        ASSERT_TRUE(test::MatchesReference(c))
+            << "mode " << mode << " source alpha " << useSrcAlpha << " alpha " << alpha;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, BlendModesTest, ::testing::ValuesIn(test::VectorLevelsHere()),
                          test::VectorLevelName);
 
