@@ -30,18 +30,12 @@ namespace {
 using test::Cmd8;
 using test::Lit;
 using test::Quoted;
+using test::Target;
 
 std::vector<int> beeps;
 int RecordBeep(int number) {
   beeps.push_back(number);
   return 0;
-}
-
-// A little-endian jump target.
-std::string Target(int32_t offset) {
-  std::string bytes(4, '\0');
-  std::memcpy(bytes.data(), &offset, 4);
-  return bytes;
 }
 
 // The byte that the scene ends with, far enough behind every position for a marker to fit.

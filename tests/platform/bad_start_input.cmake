@@ -24,5 +24,7 @@ expect_refused("a missing relative folder" "neither a game folder nor a switch"
                ${PROGRAM} /DEBUGOFF missing-game)
 expect_refused("a frame count that is no number" "SUNFABLE_HEADLESS_FRAMES"
                SUNFABLE_HEADLESS_FRAMES=abc ${PROGRAM} ${DEMO})
+expect_refused("a clock step out of range" "SUNFABLE_HEADLESS_CLOCK_STEP"
+               SUNFABLE_HEADLESS_CLOCK_STEP=-5 ${PROGRAM} ${DEMO})
 expect_refused("a missing input script" "SUNFABLE_HEADLESS_INPUT"
                SUNFABLE_HEADLESS_INPUT=${WORK}/missing.txt ${PROGRAM} ${DEMO})

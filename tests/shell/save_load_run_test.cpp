@@ -1,5 +1,6 @@
 // Whole runs of the program: a game saved by its scenario in one run is loaded by the scenario of
-// the next.
+// the next; a scenario that loads its own save sees the saved variables, which its next save
+// shows to a reader outside the engine.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +16,8 @@
 #include "shell/shell_records.h"
 #include "shell/startup.h"
 #include "support/game_folder.h"
+#include "support/program_run.h"
+#include "support/save_file_reader.h"
 #include "support/scene_builder.h"
 #include "support/seen_files.h"
 #include "support/virtual_clock.h"
@@ -92,6 +95,52 @@ TEST(SaveLoadRun, AGameSavedInOneRunIsLoadedInTheNext) {
   platform::SetInstanceFolder("");
   platform::headless::Reset();
   DebugModeFlag = 0;
+}
+
+std::string SetToVar(int index, int from) {
+  return test::Assign(test::Var(test::kBankA, Lit(index)), test::op::kSet,
+                      test::Var(test::kBankA, Lit(from)));
+}
+
+TEST(SaveLoadRun, TheProgramLoadsItsOwnSaveAndSavesWhatItSaw) {
+  // Slot 1 holds A0..A2 = 42, 5, 0. The first pass then changes them and loads slot 1; the
+  // global G0 (outside the saved game) tells the pass after the load, which copies what it sees
+  // into A10..A13 and saves slot 2.
+  const std::string head = SetA(0, 42) + SetA(1, 5) + Sys(3104, 1, test::ParamList({Lit(1)}));
+  const std::string firstPassTest = test::Cmd8(0, 6, 2, 0, 0) + "(" +
+                                    test::Var(test::kBankG, Lit(0)) + test::Op(test::op::kEq) +
+                                    Lit(0) + ")";
+  const std::string firstPass =
+      test::Assign(test::Var(test::kBankG, Lit(0)), test::op::kSet, Lit(1)) + SetA(0, 7) +
+      SetA(1, 6) + SetA(2, 77) + Sys(3108, 1, test::ParamList({Lit(1)})) + kHold;
+  const int afterLoad = static_cast<int>(head.size() + firstPassTest.size() + 4 + firstPass.size());
+  const std::string scene = head + firstPassTest + test::Target(afterLoad) + firstPass +
+                            SetToVar(10, 0) + SetToVar(11, 1) + SetToVar(12, 2) +
+                            test::Assign(test::Var(test::kBankA, Lit(13)), test::op::kSet,
+                                         test::Var(test::kBankG, Lit(0))) +
+                            Sys(3104, 1, test::ParamList({Lit(2)})) + kHold;
+  test::GameFolder game({"#CAPTION=\"E2E\"", "#SEEN_START=1"});
+  game.AddFile(
+      "SEEN.TXT",
+      test::SeenPackWriter().Add(1, test::SeenFileBuilder().Bytecode(scene).Build()).Build());
+
+  // The load fades out and in; the clock moves 20 ms at every read so that both end early.
+  test::ProgramRun run(game, 200, 20);
+  ASSERT_EQ(run.Wait(), 0) << run.Output();
+
+  test::SaveFileContents first;
+  test::SaveFileContents second;
+  ASSERT_EQ(test::ReadSaveFile(game.PathOf("SAVEDATA/save001.sav"), "E2E", &first), "")
+      << run.Output();
+  ASSERT_EQ(test::ReadSaveFile(game.PathOf("SAVEDATA/save002.sav"), "E2E", &second), "")
+      << run.Output();
+  EXPECT_EQ(first.IntVar(0, 0), 42);
+  EXPECT_EQ(first.IntVar(0, 1), 5);
+  // After the load the scene saw the saved values, not the changed ones, and the global kept.
+  EXPECT_EQ(second.IntVar(0, 10), 42);
+  EXPECT_EQ(second.IntVar(0, 11), 5);
+  EXPECT_EQ(second.IntVar(0, 12), 0);
+  EXPECT_EQ(second.IntVar(0, 13), 1);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,18 +97,13 @@ std::string SetA(int index, int value) {
   return test::Assign(test::Var(test::kBankA, test::Lit(index)), test::op::kSet, test::Lit(value));
 }
 
-std::string Target(int32_t offset) {
-  std::string bytes(4, '\0');
-  std::memcpy(bytes.data(), &offset, 4);
-  return bytes;
-}
-
 TEST_F(WholeRun, TheStartSceneRunsItsSubroutineAndWaits) {
   test::GameFolder game({"#MEMORY=1", "#SEEN_START=7"});
   const std::string start = SetA(0, 7) + test::Cmd8(0, 6, 5, 0, 0);  // gosub
   const std::string wait = test::Cmd8(1, 4, 100, 1, 0) + "(" + test::Lit(600000) + ")";
   const int sub = static_cast<int>(start.size() + 4 + wait.size());
-  const std::string code = start + Target(sub) + wait + SetA(1, 9) + test::Cmd8(0, 6, 10, 0, 0);
+  const std::string code =
+      start + test::Target(sub) + wait + SetA(1, 9) + test::Cmd8(0, 6, 10, 0, 0);
   game.AddFile(
       "SEEN.TXT",
       test::SeenPackWriter().Add(7, test::SeenFileBuilder().Bytecode(code).Build()).Build());

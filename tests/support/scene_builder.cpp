@@ -10,14 +10,16 @@ constexpr int kFirstUnindexedBank = 130;
 std::string U16(int value) {
   return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
 }
-}  // namespace
 
-std::string Lit(int32_t value) {
-  std::string bytes{kDollar, '\xFF'};
+std::string U32(int32_t value) {
+  std::string bytes;
   const auto bits = static_cast<uint32_t>(value);
   for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(bits >> shift & 0xFF);
   return bytes;
 }
+}  // namespace
+
+std::string Lit(int32_t value) { return std::string{kDollar, '\xFF'} + U32(value); }
 
 std::string Var(int bank, std::string_view index) {
   std::string bytes{kDollar, static_cast<char>(bank)};
@@ -68,6 +70,8 @@ std::string ParamList(std::initializer_list<std::string_view> items) { return Jo
 std::string ParamList(const std::vector<std::string>& items) { return JoinParams(items); }
 
 std::string Line(int line) { return "\n" + U16(line); }
+
+std::string Target(int32_t offset) { return U32(offset); }
 
 std::string ReadMarker(int kind, int marker) { return (kind == 1 ? "!" : "@") + U16(marker); }
 

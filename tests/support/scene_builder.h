@@ -52,6 +52,8 @@ std::string ParamList(const std::vector<std::string>& items);
 // The top-level elements of a scene around them.
 // "\n" and the 16-bit line number.
 std::string Line(int line);
+// A jump target: the 32-bit bytecode offset.
+std::string Target(int32_t offset);
 // "@" (kind 0) or "!" (kind 1) and the 16-bit marker number.
 std::string ReadMarker(int kind, int marker);
 // A command header of the 8-byte form: "#" type module opcode(2) count(2) overload.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/clock.h"
 #include "platform/png_file.h"
 #include "platform/video_backend.h"
 
@@ -449,6 +450,15 @@ bool ConfigureFromEnvironment() {
       return false;
     }
     CloseAfterPolls(n);
+  }
+  if (const char* step = std::getenv("SUNFABLE_HEADLESS_CLOCK_STEP")) {
+    std::istringstream in(step);
+    int ms = 0;
+    if (!ParseNumber(in, &ms) || ms < 0 || ms > 1000) {
+      std::fprintf(stderr, "sunfable: SUNFABLE_HEADLESS_CLOCK_STEP must be 0 to 1000 ms\n");
+      return false;
+    }
+    SetVirtualTimeStepPerRead(static_cast<uint32_t>(ms));
   }
   if (const char* input = std::getenv("SUNFABLE_HEADLESS_INPUT")) {
     if (!LoadInputScript(input)) return false;
