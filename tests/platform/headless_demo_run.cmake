@@ -84,3 +84,25 @@ foreach(folder "${WORK}/café 😀" "${WORK}/${part}/${part}/${rest}")
     message(FATAL_ERROR "the game in ${folder} did not run: exit ${result}\n${output}${errors}")
   endif()
 endforeach()
+
+# In debug mode with a log file, the demo's start scene runs without reporting anything: the log
+# holds the start-up report, and the only message tagged with the start scene is the game system's
+# release note at the end.
+file(COPY ${DEMO}/Gameexe.ini ${DEMO}/Seen.txt DESTINATION ${WORK}/logged)
+file(APPEND ${WORK}/logged/Gameexe.ini "#DEBUG_MESSAGE_LOG=1\n")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env ${environment} ${PROGRAM} /DEBUGON ${WORK}/logged
+  WORKING_DIRECTORY ${WORK}/elsewhere
+  RESULT_VARIABLE result
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors)
+file(GLOB_RECURSE logs ${WORK}/logged/_DebugMessageLog/*.txt)
+if(NOT result EQUAL 0 OR NOT logs)
+  message(FATAL_ERROR "the demo in debug mode wrote no log: exit ${result}\n${output}${errors}")
+endif()
+file(READ ${logs} log)
+string(FIND "${log}" "Seen0001(" first)
+string(FIND "${log}" "Seen0001(" last REVERSE)
+if(first EQUAL -1 OR NOT first EQUAL last)
+  message(FATAL_ERROR "the demo's start scene reported to the debug log:\n${log}")
+endif()
