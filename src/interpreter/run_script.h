@@ -34,7 +34,7 @@ extern int ScriptStopRequest;
 extern int QuitRequestFlag;
 // The display command asked for state NOP; the EVENT step reads it.
 extern int NopRequestFlag;
-// Nothing has run since the scene started.
+// Nothing has run since the scene started, or since a loaded game came back from its fade-in.
 extern int SceneTopFlag;
 // Consecutive runs slower than 100 ms, 0..3.
 extern int SlowRunCount;

@@ -9,6 +9,7 @@
 #include "graphics/image_banks.h"
 #include "graphics/redraw_map.h"
 #include "interpreter/proc_state.h"
+#include "interpreter/run_script.h"
 #include "interpreter/save_state_block.h"
 #include "render/render_frame.h"
 #include "sysmenu/edit_box.h"
@@ -127,6 +128,8 @@ void StepFadeInState(int fade) {
       RestartMessageKoe();
       EditBoxRecreateAll();
       RestartLoopingMovie();
+      // The restored game stands where its save point was taken: nothing has run there yet.
+      SceneTopFlag = 1;
       PopProcStateEx();
       return;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "interpreter/proc_state.h"
+#include "interpreter/run_script.h"
 #include "interpreter/save_state_block.h"
 #include "render/render_fixture.h"
 
@@ -15,11 +16,13 @@ class ScreenFadesTest : public RenderTest {
     RenderTest::SetUp();
     LiveStateBlock.procStack.count = 0;
     PushProcState(kProcEvent, nullptr);  // the state the fade returns to
+    SceneTopFlag = 0;
   }
   void TearDown() override {
     LiveStateBlock.procState = ProcStateRecord{kProcEvent, {}, 0, 0};
     LiveStateBlock.procStack.count = 0;
     LiveStateBlock.frameRenderSwitch = 0;
+    SceneTopFlag = 0;
     RenderTest::TearDown();
   }
   static void Enter(int state, int word0) {
@@ -76,8 +79,10 @@ TEST_F(ScreenFadesTest, FadeInBrightensTheRenderedFrameThroughBank30) {
   AnimClock = 2500;
   StepFadeInState(1);
   EXPECT_EQ(ScreenPixel(3, 3), kWhite);
+  EXPECT_EQ(SceneTopFlag, 0);
   StepFadeInState(1);
   EXPECT_EQ(State(), kProcEvent);
+  EXPECT_EQ(SceneTopFlag, 1);
   EXPECT_EQ(ImageBank[kBankFadeIn].block.handle, 0u);
   // The presented picture has left the freed bank.
   EXPECT_NE(PresentedBuffer, bank30);
@@ -90,6 +95,7 @@ TEST_F(ScreenFadesTest, FadeInWithoutFadeFreesBank30AndPopsAtOnce) {
   Enter(kProcFadeIn, 0);
   StepFadeInState(0);
   EXPECT_EQ(State(), kProcEvent);
+  EXPECT_EQ(SceneTopFlag, 1);
   EXPECT_EQ(ImageBank[kBankFadeIn].block.handle, 0u);
   EXPECT_EQ(PresentedBuffer, FrameBuffer.Pixels());
 }
