@@ -9,6 +9,7 @@ void PollMovie() {}  // Stand-in: movie playback
 MovieCommandRecord MovieCommand;
 
 void PlayMovie(const char*, const int (&)[4]) {}  // Stand-in: movie playback
+void MoveMovieWindow(int, int) {}                 // Stand-in: movie playback
 void RestartLoopingMovie() {}                     // Stand-in: movie playback
 
 }  // namespace sf

@@ -23,6 +23,8 @@ extern MovieCommandRecord MovieCommand;
 
 // Starts a movie in the rectangle. Not built yet: a stand-in.
 void PlayMovie(const char* name, const int (&rect)[4]);
+// Moves the open movie window with the picture's left and top edge. Not built yet: a stand-in.
+void MoveMovieWindow(int left, int top);
 // Starts again, in its rectangle, a movie that was playing in its looping mode (after a load).
 // Not built yet: a stand-in.
 void RestartLoopingMovie();

@@ -33,6 +33,15 @@ void PreloadSeBuffers() {}          // Stand-in: system sounds
 void StopPcmChannels() {}           // Stand-in: PCM channels
 void FreeSeBuffers() {}             // Stand-in: system sounds
 void StopAllSound() {}              // Stand-in: the sound back ends
+void InitPcmBuffers() {}            // Stand-in: PCM buffers
+void InitPcmEvents() {}             // Stand-in: PCM events
+void PcmBufferFreeAll() {}          // Stand-in: PCM buffers
+void ResetChannelRequests() {}      // Stand-in: BGM playback and PCM channels
+void StepSound() {}                 // Stand-in: the sound back ends
+int PcmEventDue(int) { return 0; }  // Stand-in: PCM events
+void StepPcmEvent(int) {}           // Stand-in: PCM events
+int KoeIsPlaying() { return 0; }    // Stand-in: voices
+void FadeBgmKoeVolume(int, int) {}  // Stand-in: BGM playback
 void PcmBufReloadAll() {}           // Stand-in: PCM buffers
 void ReplaySavedSoundRequests() {}  // Stand-in: BGM playback and PCM channels
 

@@ -54,6 +54,25 @@ void PreloadSeBuffers();
 void StopPcmChannels();
 void FreeSeBuffers();
 void StopAllSound();
+// The 256 PCM buffers and the 16 PCM-event players reset at the game's start; the buffers freed
+// (names cleared, streams released) at its release.
+void InitPcmBuffers();
+void InitPcmEvents();
+void PcmBufferFreeAll();
+// The request records of the sound channels reset (names empty, "none" values -1), with the
+// BGM switches, the PCM stream records and the last request of the block.
+void ResetChannelRequests();
+// The sound module's per-frame step in the game states.
+void StepSound();
+// The 16 PCM-event players: whether one is active with its interval passed since its start
+// (WaitClock), and its step.
+constexpr int kPcmEventCount = 16;
+int PcmEventDue(int slot);
+void StepPcmEvent(int slot);
+// 1 while the current voice channel plays on its back end.
+int KoeIsPlaying();
+// The music's voice-ducking volume layer set to volume (0 to 255) at once or over fadeMs.
+void FadeBgmKoeVolume(int volume, int fadeMs);
 // After a load: the PCM buffers reloaded by their restored names, and the music and the PCM
 // channels that the restored requests still play started again.
 void PcmBufReloadAll();

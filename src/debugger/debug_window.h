@@ -26,6 +26,12 @@ void ResetDebugWindowPlacements();
 void CloseAllDebugWindows();
 // Refreshes every open debug window; full also the graphics and call-stack windows.
 void RefreshDebugWindows(int full);
+// The debug windows whose placement has the reopen flag set are opened again.
+void ReopenDebugWindows();
+// The read-flag information window: whether it is open, and its lists rebuilt (forgetPosition 1
+// starts them at the top).
+int IsReadFlagInfoWindowOpen();
+void RebuildReadFlagInfo(int forgetPosition);
 // Shows the save-point history as it now stands when its window is open.
 void RefreshSaveHistoryWindow();
 

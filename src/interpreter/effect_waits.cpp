@@ -15,5 +15,6 @@ void StepHikScroll() {}          // Stand-in: HIK_SCROLL
 void StepQuakeWait(int, int) {}  // Stand-in: QUAKEWAIT
 void StepFullQuakeWait(int) {}   // Stand-in: FULLQUAKEWAIT
 void StepMoviePlayWait(int) {}   // Stand-in: MOVPLAYWAIT
+void CloseEndedMovie() {}        // Stand-in: movie playback
 
 }  // namespace sf

@@ -17,5 +17,7 @@ void StepHikScroll();
 void StepQuakeWait(int quake, int keyEnds);
 void StepFullQuakeWait(int keyEnds);
 void StepMoviePlayWait(int keyEnds);
+// Per frame: a movie that has ended by itself is closed.
+void CloseEndedMovie();
 
 }  // namespace sf

@@ -23,6 +23,7 @@
 #include "interpreter/str_var_banks.h"
 #include "interpreter/system_settings.h"
 #include "interpreter/thumbnails.h"
+#include "sysmenu/tone_curve_assign.h"
 
 namespace sf {
 
@@ -217,6 +218,7 @@ void SetAsideSystemState(SceneRecord& rec) {
   SpecialCallActive = 1;
   ResetSystemSettings(LiveStateBlock, SettingsReset::kSpecialCall);
   ScreenZoomReset();
+  ToneCurveResetAssignments();
 }
 
 void PutBackSystemState(SceneRecord& rec) {

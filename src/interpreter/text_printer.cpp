@@ -27,6 +27,9 @@ int IsMultiMsgActive() { return 0; }                                   // Stand-
 void PrepareMultiMsg(const uint8_t*, InterpContext&, SceneRecord&) {}  // Stand-in: multi-message
 int StepMultiMsg(SceneRecord&) { return 0; }                           // Stand-in: multi-message
 void FreeMultiMsg() {}                                                 // Stand-in: multi-message
+void InitMultiMsg() {}                                                 // Stand-in: multi-message
+void InitMultiMsgSaved() {}                                            // Stand-in: multi-message
+void FreeMultiMsgSaved() {}                                            // Stand-in: multi-message
 
 // Stand-in: the text printer. Steps over the queued character and frees the block at its end.
 void PrintPendingSceneText(InterpContext&, SceneRecord& rec) {

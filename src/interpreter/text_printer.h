@@ -43,6 +43,11 @@ void PrepareMultiMsg(const uint8_t* pos, InterpContext& ctx, SceneRecord& rec);
 // One step; 0 when finished.
 int StepMultiMsg(SceneRecord& rec);
 void FreeMultiMsg();
+// The live record and the copy kept across special calls reset at the game's start; the copy
+// freed at its release.
+void InitMultiMsg();
+void InitMultiMsgSaved();
+void FreeMultiMsgSaved();
 
 // The choice heads of module 0:2 (opcodes 0/10 A, 1/11 B, 2/3/12/13 C, 4/14 D): what the opcode
 // carries before its parameters; each returns the position after it.

@@ -7,5 +7,7 @@ namespace sf {
 void InitBustShotTable();
 void LoadBustShotTable();
 void FreeBustShotTable();
+// 2 when "#BUSTSHOT_FILENAME=" is empty, 1 when the file exists, 0 with the name copied out.
+int CheckBustShotFile(char* nameOut);
 
 }  // namespace sf

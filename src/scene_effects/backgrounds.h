@@ -4,6 +4,19 @@
 
 namespace sf {
 
+// The two background slots reset, and their copies kept across special calls emptied; at the
+// release their images freed, and the copies freed (withImages also releases the copies' images).
+void HaikeiInitSlots();
+void HaikeiInitExcallCopies();
+void HaikeiFreeSlots();
+void HaikeiFreeExcallCopies(int withImages);
+// The same for the 32 hik preload buffers (withData also frees the copies' data).
+void HaikeiBufInitAll();
+void HaikeiBufInitExcallCopies();
+void HaikeiBufFreeAll();
+void HaikeiBufFreeExcallCopies(int withData);
+// 1 while the background slot (0, 1) runs its animation or effect.
+int HaikeiSlotRunning(int slot);
 // After a load: both background slots reloaded from their restored settings.
 void HaikeiRestoreAfterLoad();
 // After a load: every hik preload buffer reloaded by its restored name.

@@ -4,6 +4,17 @@
 
 namespace sf {
 
+// The 1024 frame slots with their images and the 8 channels reset at the game's start; at its
+// release the frame slots and their images freed, and each of the two copies (0 live, 1 kept
+// across special calls) of each channel 0 to 7.
+void SerialPdtInitFrames();
+void SerialPdtInitChannels();
+void SerialPdtFreeFrames();
+void SerialPdtFreeFrameImages();
+void SerialPdtFreeChannel(int copy, int channel);
+// 1 while the channel (0 to 7) is active and its animation has not finished.
+int SerialPdtChannelRunning(int channel);
+constexpr int kSerialPdtChannelCount = 8;
 // After a load: the frame slots reloaded by their restored names, and every channel in use with
 // a current frame marked to be drawn again.
 void SerialPdtReloadAll();

@@ -4,6 +4,7 @@
 #include "base/folders.h"
 #include "base/pack_archive.h"
 #include "base/sjis_string.h"
+#include "graphics/grp_bank_ops.h"
 
 namespace sf {
 namespace {
@@ -33,5 +34,18 @@ int MaskFileExists(const char* name, char* notFoundName) {
   if (notFoundName != nullptr) StrCopy(notFoundName, name, kPathSize);
   return 0;
 }
+
+void MaskBankInitAll() {
+  for (MaskSlotRecord& slot : MaskBank) slot = {};
+}
+
+void MaskBankFreeAll() {
+  for (MaskSlotRecord& slot : MaskBank) {
+    MemFree(slot.block);
+    slot = {};
+  }
+}
+
+void MaskBankFreeExcallCopies() {}  // Stand-in: masks kept across special calls
 
 }  // namespace sf

@@ -8,4 +8,10 @@ namespace sf {
 // copied into notFoundName (kPathSize bytes) when it is given.
 int MaskFileExists(const char* name, char* notFoundName);
 
+// The four mask slots emptied at the game's start, and their pixel blocks freed at its release.
+void MaskBankInitAll();
+void MaskBankFreeAll();
+// Not built yet: the slots' copies kept across special calls, freed at the release.
+void MaskBankFreeExcallCopies();
+
 }  // namespace sf

@@ -4,6 +4,17 @@
 namespace sf {
 
 void StopAllLayerShakes();
+// The layer-shake records and their copies kept across special calls reset at the game's start,
+// released at its end.
+void LayerShakeInitAll();
+void LayerShakeInitExcallCopies();
+void LayerShakeFreeAll();
+void LayerShakeFreeExcallCopies();
+// The screen-quake record reset and stamped with the clock; its special-call copy cleared.
+void ScreenQuakeInit();
+void QuakeClearExcallCopy();
+// 1 while any of the 16 layer shakes or the full-screen shake runs.
+int IsAnyShakeRunning();
 // Stops the screen quake.
 void ScreenQuakeClear();
 

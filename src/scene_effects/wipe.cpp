@@ -3,6 +3,10 @@
 namespace sf {
 
 int WipeNoStepFlag = 0;
+int ScreenUpdateRequest = 0;
+
+void FreeTransitionWorkBlocks() {}   // Stand-in: transitions
+void ClearTransitionWorkFields() {}  // Stand-in: backgrounds and transitions
 
 void WipeSetupByType() {}                // Stand-in: transitions
 void WipeStep() {}                       // Stand-in: transitions

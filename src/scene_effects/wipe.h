@@ -4,6 +4,13 @@
 
 namespace sf {
 
+// The screen-update request of the graphics commands; the system step clears it each frame.
+extern int ScreenUpdateRequest;
+// The transitions' work blocks (mask zoom, effect buffers) freed at the game's release; the
+// background and transition work fields cleared at its start.
+void FreeTransitionWorkBlocks();
+void ClearTransitionWorkFields();
+
 // The running transition asks for no set-up step.
 extern int WipeNoStepFlag;
 

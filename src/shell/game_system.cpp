@@ -1,12 +1,16 @@
 #include "shell/game_system.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "audio/movie.h"
+#include "audio/sound_system.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
+#include "config/gameexe_tables.h"
 #include "debugger/debug_window.h"
 #include "graphics/draw_surface.h"
 #include "graphics/g00_buf.h"
@@ -22,17 +26,26 @@
 #include "interpreter/far_call.h"
 #include "interpreter/global_vars.h"
 #include "interpreter/local_vars.h"
+#include "interpreter/msg_key_wait.h"
+#include "interpreter/plugins.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/read_flags.h"
+#include "interpreter/run_script.h"
 #include "interpreter/save_points.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
+#include "interpreter/sys_cmd.h"
 #include "interpreter/system_settings.h"
 #include "interpreter/text_printer.h"
 #include "interpreter/thumbnails.h"
 #include "interpreter/waits.h"
+#include "objects/obj_records.h"
 #include "render/screen_filter.h"
+#include "scene_effects/backgrounds.h"
+#include "scene_effects/frame_anims.h"
+#include "scene_effects/masks.h"
 #include "scene_effects/shaking.h"
+#include "scene_effects/wipe.h"
 #include "shell/devices.h"
 #include "shell/first_frame.h"
 #include "shell/frame_driver.h"
@@ -42,7 +55,11 @@
 #include "shell/window_mode.h"
 #include "shell/window_proc.h"
 #include "sysmenu/edit_box.h"
+#include "sysmenu/sys_btns.h"
+#include "sysmenu/tone_curve_assign.h"
 #include "text/msg_windows.h"
+#include "text/text_images.h"
+#include "text/text_resources.h"
 
 namespace sf {
 
@@ -67,10 +84,13 @@ struct GameSystemStep {
   void (*run)(const GameSystemArgs&);
 };
 
+// 1. The frame buffer becomes the drawing surface; the clocks do not advance until the next
+// paced frame.
 void InitDrawingTarget(const GameSystemArgs&) {
   DrawSurface = {reinterpret_cast<uint32_t*>(FrameBuffer.Pixels()), Display.screenWidth,
                  Display.screenHeight};
   FrameClocks.clockAdvanceValid = 0;
+  ResetMsgTextLog();
 }
 
 void InitSceneLocations(const GameSystemArgs&) {
@@ -92,13 +112,13 @@ void InitProcStates(const GameSystemArgs&) {
 void InitInterpreterPosition(const GameSystemArgs&) {
   InitInterpContext();
   InitSavePoints();
-  InterruptErrorShown = 0;
 }
 
 void InitReadFlags(const GameSystemArgs&) {
   AllocReadFlags();
   ReadReadFlagFile();
   CountReadFlags();
+  if (DebugModeFlag != 0 && IsReadFlagInfoWindowOpen() != 0) LoadAllReadFlagInfo();
 }
 
 void InitNames(const GameSystemArgs&) { InitGlobalNames(); }
@@ -107,6 +127,12 @@ void InitNames(const GameSystemArgs&) { InitGlobalNames(); }
 void InitGlobals(const GameSystemArgs&) {
   InitGlobalVars();
   ReadGlobalSave();
+}
+
+// A script error box and a failed interrupt call are shown once per game.
+void ClearErrorLatches(const GameSystemArgs&) {
+  FatalErrorShown = 0;
+  InterruptErrorShown = 0;
 }
 
 void RunResetGameState(const GameSystemArgs& args) { ResetGameState(args.keepCursorAndReason); }
@@ -122,31 +148,98 @@ void InitLocalBanks(const GameSystemArgs&) {
   std::memset(LiveStateBlock.bankL, 0, sizeof LiveStateBlock.bankL);
   std::memset(LiveStateBlock.bankK, 0, sizeof LiveStateBlock.bankK);
   SpecialCallActive = 0;
+  InitSpecialCallCommands();
 }
+
+void InitObjects(const GameSystemArgs&) {
+  InitObjSide(0);
+  InitObjSide(1);
+  const int count = std::clamp(Gameexe.tables.objectMax, 0, kObjectCount);
+  std::fill_n(LiveStateBlock.objKeepMode, count, 0);
+  InitObjSnapshot();
+  InitBtnObjGroups();
+  AnmCacheInit();
+}
+
+void InitImagesAndEffects(const GameSystemArgs&) {
+  G00FsInit();
+  GanFsInit();
+  InitModeIcons();
+  HaikeiBufInitAll();
+  HaikeiBufInitExcallCopies();
+  G00BufInit();
+  InitPcmBuffers();
+  InitPcmEvents();
+  HaikeiInitSlots();
+  HaikeiInitExcallCopies();
+  SerialPdtInitFrames();
+  SerialPdtInitChannels();
+  WeatherWindReset();
+}
+
+void InitChoices(const GameSystemArgs&) {
+  InitSelLists();
+  ResetSelBtnRecord(0);
+  ResetSelBtnRecord(1);
+}
+
+void InitCursorAreaMaps(const GameSystemArgs&) { InitCursorAreas(); }
+
+void InitEditBoxes(const GameSystemArgs&) { EditBoxInitAll(); }
 
 void ResetTimers(const GameSystemArgs&) { ResetTimersAndCounters(); }
 
-void InitBanks(const GameSystemArgs& args) { BankInit(args.workBank); }
-
-void InitGrpStack(const GameSystemArgs&) { GrpStackInit(0); }
-
-void InitScreenFilter(const GameSystemArgs&) { ScreenFilterInit(); }
-
-void InitChoices(const GameSystemArgs&) { InitSelLists(); }
-
-void InitImageCaches(const GameSystemArgs&) {
-  G00FsInit();
-  GanFsInit();
-  G00BufInit();
+void InitScreenEffects(const GameSystemArgs&) {
+  LayerShakeInitAll();
+  LayerShakeInitExcallCopies();
+  ScreenQuakeInit();
+  QuakeClearExcallCopy();
+  ScreenFilterInit();
 }
 
-void InitCallCommands(const GameSystemArgs&) { InitSpecialCallCommands(); }
+// No movie plays and no sound is requested.
+void InitSound(const GameSystemArgs&) {
+  ResetBgmSoundRequest();
+  ResetChannelRequests();
+  MovieState = {};
+}
+
+void InitGrpStack(const GameSystemArgs&) {
+  GrpStackInit(0);
+  InitMsgBkSlots();
+  InitFsMsgBk();
+  ClearTransitionWorkFields();
+}
+
+void InitBanks(const GameSystemArgs& args) {
+  BankInit(args.workBank);
+  MaskBankInitAll();
+  ClearMouseCursorIcons();
+}
+
+void InitCursorDraw(const GameSystemArgs&) { ResetCursorDrawRecords(); }
+
+void InitWindows(const GameSystemArgs&) {
+  SysBtnInit();
+  WakuInitAll();
+  WakuCheckFixedSize();
+  LoadMsgBkWindow();
+  ResetFsMsgBkView();
+  LoadKoeReplayIcon();
+  LoadTextCursors();
+  for (int window = 0; window < kMsgWinCount; ++window) ResetMsgWinState(window);
+  InitMultiMsg();
+  InitMultiMsgSaved();
+  ResetTextCursorAnim(kKeyWaitCursorAnim);
+  ResetTextCursorAnim(kSelCursorAnim);
+}
 
 void InitMenuBar(const GameSystemArgs&) { UpdateMainMenuTexts(); }
 
 void ReportInit(const GameSystemArgs&) {
   if (DebugModeFlag == 0) return;
   RefreshDebugWindows(1);
+  RebuildReadFlagInfo(1);
   DebugMsgReport(kInitReport, nullptr, kDebugMsgNote, kDebugMsgNoCategory);
   ReportSeparatorLine(0);
 }
@@ -159,16 +252,22 @@ constexpr GameSystemStep kInitSteps[] = {
     {"ReadFlags", InitReadFlags},
     {"GlobalNames", InitNames},
     {"GlobalVars", InitGlobals},
+    {"ErrorLatches", ClearErrorLatches},
     {"ResetGameState", RunResetGameState},
     {"Subtitle", InitSubtitle},
     {"LocalBanks", InitLocalBanks},
+    {"Objects", InitObjects},
+    {"ImagesAndEffects", InitImagesAndEffects},
+    {"Choices", InitChoices},
+    {"CursorAreas", InitCursorAreaMaps},
+    {"EditBoxes", InitEditBoxes},
     {"TimersAndCounters", ResetTimers},
-    {"BankInit", InitBanks},
-    {"GrpStackInit", InitGrpStack},
-    {"ScreenFilterInit", InitScreenFilter},
-    {"SelLists", InitChoices},
-    {"ImageCaches", InitImageCaches},
-    {"CallCommands", InitCallCommands},
+    {"ScreenEffects", InitScreenEffects},
+    {"Sound", InitSound},
+    {"GrpStack", InitGrpStack},
+    {"Banks", InitBanks},
+    {"CursorDraw", InitCursorDraw},
+    {"Windows", InitWindows},
     {"MenuBar", InitMenuBar},
     {"InitReport", ReportInit},
 };
@@ -179,39 +278,94 @@ void ReleaseSeenPackIndex(const GameSystemArgs&) {
 
 void ReleaseScene(const GameSystemArgs&) {
   ReleaseSceneData(LiveStateBlock.interpContext, LiveSceneRecord);
-  ReleaseThumbnailCapture();
   ResetSavePointInfo();
+  FreeSelBtnMessage();
+  ReleaseThumbnailCapture();
 }
 
+// The global save and the read flags are written at every release, so a restart or a load keeps
+// them.
 void ReleaseVarBlocks(const GameSystemArgs&) {
   WriteGlobalSave();
   FreeMStrVars();
   WriteReadFlagFile();
   FreeReadFlags();
+  FreeMsgBk();
+  FreeFsMsgBk();
   FreeSStrVars();
   FreeAllocFlagBanks();
-}
-
-// The preload slots go last: their references are to slots the file system has freed already.
-void ReleaseImageCaches(const GameSystemArgs&) {
-  G00FsFreeAll();
-  GanFsFreeAll();
-  G00BufFreeAll();
+  FreeTransitionWorkBlocks();
 }
 
 void ReleaseBanks(const GameSystemArgs& args) {
   BankFreeAll(args.workBank);
   BankFreeSavedCopies();
+  MaskBankFreeAll();
+  MaskBankFreeExcallCopies();
+}
+
+// The preload slots go after the file systems: their references are to slots already freed.
+void ReleaseObjectsAndImages(const GameSystemArgs&) {
+  ClearObjSide(0);
+  ClearObjSide(1);
+  FreeObjSnapshot();
+  AnmCacheFreeAll();
+  FreeModeIcons();
+  G00FsFreeAll();
+  GanFsFreeAll();
+  HaikeiBufFreeAll();
+  HaikeiBufFreeExcallCopies(1);
+  G00BufFreeAll();
+  PcmBufferFreeAll();
+  HaikeiFreeSlots();
+  HaikeiFreeExcallCopies(1);
+  SerialPdtFreeFrames();
+  SerialPdtFreeFrameImages();
+  for (int channel = 0; channel < kSerialPdtChannelCount; ++channel) {
+    SerialPdtFreeChannel(0, channel);
+    SerialPdtFreeChannel(1, channel);
+  }
+}
+
+void ReleaseChoices(const GameSystemArgs&) {
+  InitSelLists();
+  FreeSelBtnRecord(0);
+  FreeSelBtnRecord(1);
+}
+
+void ReleaseCursorAreas(const GameSystemArgs&) {
+  FreeCursorArea();
+  FreeKeptCursorArea();
 }
 
 // The boxes' texts go with the game; the IME closes once no box is left.
-void ReleaseEditBoxes(const GameSystemArgs&) {
+void ReleaseWindows(const GameSystemArgs&) {
   for (int box = 0; box < kEditBoxCount; ++box) EditBoxDestroy(box, 0);
   EditBoxImeOffIfUnused();
+  FreeMouseCursorIcons();
+  MsgWinFreeImages();
   FreeMultiMsg();
+  FreeMultiMsgSaved();
+  SysBtnFree();
+  WakuFreeAll();
+  FreeMsgBkWindow();
+  ReleaseFsMsgBkImages();
+  FreeKoeReplayIcon();
+  FreeGlyphWork();
 }
 
-void ReleaseScreenEffects(const GameSystemArgs&) { ScreenQuakeClear(); }
+void ReleasePlugins(const GameSystemArgs&) {
+  ResetPlugins();
+  MsgWinFreeBlocks();
+}
+
+void ReleaseScreenEffects(const GameSystemArgs&) {
+  LayerShakeFreeAll();
+  LayerShakeFreeExcallCopies();
+  ScreenQuakeClear();
+  QuakeClearExcallCopy();
+  ScreenFilterInit();
+}
 
 void ReportRelease(const GameSystemArgs&) {
   if (DebugModeFlag != 0) {
@@ -220,11 +374,18 @@ void ReportRelease(const GameSystemArgs&) {
 }
 
 constexpr GameSystemStep kReleaseSteps[] = {
-    {"SeenPackIndex", ReleaseSeenPackIndex}, {"SceneData", ReleaseScene},
-    {"VarBlocks", ReleaseVarBlocks},         {"ImageCaches", ReleaseImageCaches},
-    {"BankFreeAll", ReleaseBanks},           {"SelLists", InitChoices},
-    {"EditBoxes", ReleaseEditBoxes},         {"TimersAndCounters", ResetTimers},
-    {"ScreenEffects", ReleaseScreenEffects}, {"ReleaseReport", ReportRelease},
+    {"SeenPackIndex", ReleaseSeenPackIndex},
+    {"SceneData", ReleaseScene},
+    {"VarBlocks", ReleaseVarBlocks},
+    {"Banks", ReleaseBanks},
+    {"ObjectsAndImages", ReleaseObjectsAndImages},
+    {"Choices", ReleaseChoices},
+    {"CursorAreas", ReleaseCursorAreas},
+    {"Windows", ReleaseWindows},
+    {"Plugins", ReleasePlugins},
+    {"TimersAndCounters", ResetTimers},
+    {"ScreenEffects", ReleaseScreenEffects},
+    {"ReleaseReport", ReportRelease},
 };
 
 void RunSteps(const auto& steps, const GameSystemArgs& args) {
@@ -243,12 +404,26 @@ void InitGameSystem(int createWorkBank, int keepCursorAndReason) {
 void ReleaseGameSystem(int freeWorkBank) { RunSteps(kReleaseSteps, {freeWorkBank, 0}); }
 
 void ResetGameState(int keepCursorAndReason) {
+  // Requests and marks of the last game's frames must not carry into the new one.
   MsgKeyPhase = 0;
+  MsgNoWaitOnce = 0;
+  AutoModeHold = 0;
   AutoTimerRestart = 0;
+  TimerStartSyncFlag = 0;
   SpecialCallPending = 0;
   SpecialCallDeferred = 0;
+  SpecialCallCode = 0;
+  PendingSpecialCall = -1;
   InterruptCallActive = 0;
+  InterruptRequest = 0;
   InterruptedWaitKind = 0;
+  WaitEndedThisFrame = 0;
+  PopupDeferred = 0;
+  PopupFromLastFrame = 0;
+  SkipStopMark = 0;
+  WindowMenuCallRequest = -1;
+  RightClickRequest = 0;
+  if (keepCursorAndReason == 0) ExAfterReason = -1;
   ResetSystemSettings(LiveStateBlock, keepCursorAndReason != 0 ? SettingsReset::kGameLoad
                                                                : SettingsReset::kGameStart);
   // The cursor follows the settings just reset: its confinement is dropped, its visibility is
@@ -257,6 +432,7 @@ void ResetGameState(int keepCursorAndReason) {
   SetCursorVisible(ReadBlockInt(LiveStateBlock, 1504));
   if (keepCursorAndReason == 0) SelectMouseCursor(ReadBlockInt(LiveStateBlock, 1508), 1);
   ScreenZoomReset();
+  ToneCurveResetAssignments();
 }
 
 }  // namespace sf

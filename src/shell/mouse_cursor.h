@@ -22,5 +22,22 @@ void SelectMouseCursor(int n, int force);
 void ApplyCursorClip();
 // Loads the named cursor-area map into the empty live map.
 void LoadCursorArea(const char* name);
+// The live cursor-area map and its kept copy emptied at the game's start (no name, no memory,
+// area numbers -1); at its release the live map freed and the kept copy after it.
+void InitCursorAreas();
+void FreeCursorArea();
+void FreeKeptCursorArea();
+// 2 when cursor n has no name, 1 when its image exists, 0 with the name copied to nameOut.
+int CheckMouseCursorFile(int n, char* nameOut);
+// The two cursor-draw records back to their start (zoom 1000, alpha 255, no clip, visible); the
+// first keeps its image slot.
+void ResetCursorDrawRecords();
+// Per frame: the cursor confinement applied again or released; the cursor shown over the window
+// chosen; the system cursor's visibility made what the game wants; the selected game cursor's
+// frame animation stepped and its frame shown.
+void RefreshCursorClip();
+void UpdateMouseCursorChoice();
+void UpdateCursorVisibility();
+void StepMouseCursorAnim();
 
 }  // namespace sf

@@ -10,5 +10,7 @@ void EditBoxRecreateAll() {}             // Stand-in: text input boxes
 void EditBoxStoreTexts() {}              // Stand-in: text input boxes
 void EditBoxDestroy(int, int) {}         // Stand-in: text input boxes
 void EditBoxImeOffIfUnused() {}          // Stand-in: text input boxes
+void EditBoxInitAll() {}                 // Stand-in: text input boxes
+void EditBoxRecreateKeepText() {}        // Stand-in: text input boxes
 
 }  // namespace sf

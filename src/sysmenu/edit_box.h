@@ -22,5 +22,9 @@ void EditBoxStoreTexts();
 // left.
 void EditBoxDestroy(int box, int keepText);
 void EditBoxImeOffIfUnused();
+// The 16 box records cleared at the game's start.
+void EditBoxInitAll();
+// After the picture moved or changed size: every box made again, keeping its text and focus.
+void EditBoxRecreateKeepText();
 
 }  // namespace sf

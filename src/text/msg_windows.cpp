@@ -77,4 +77,26 @@ void LayoutMsgWins() {}                       // Stand-in: message window layout
 void StepMsgWinAnm() {}                       // Stand-in: window open and close animations
 void StepFsMsgBk() {}                         // Stand-in: the full-screen backlog
 
+void ResetMsgTextLog() {}                              // Stand-in: the text log
+void ResetMsgWinState(int) {}                          // Stand-in: message window states
+void MsgWinFreeImages() {}                             // Stand-in: message window images
+void MsgWinFreeBlocks() {}                             // Stand-in: message window states
+void StepMsgWinStates(int) {}                          // Stand-in: message window states
+void StepMsgWinOpenClose() {}                          // Stand-in: window open and close animations
+void InitMsgBkSlots() {}                               // Stand-in: the message backlog
+void FreeMsgBk() {}                                    // Stand-in: the message backlog
+void InitFsMsgBk() {}                                  // Stand-in: the full-screen backlog
+void FreeFsMsgBk() {}                                  // Stand-in: the full-screen backlog
+void ResetFsMsgBkView() {}                             // Stand-in: the full-screen backlog
+void ReleaseFsMsgBkImages() {}                         // Stand-in: the full-screen backlog
+void DiscardFsMsgBkTextImages() {}                     // Stand-in: the full-screen backlog
+int CheckFsMsgBkKoeIconFile(int, char*) { return 2; }  // Stand-in: the full-screen backlog
+int CheckFsMsgBkItemFile(int, int, char*) { return 2; }  // Stand-in: the full-screen backlog
+void ResetSelBtnRecord(int) {}                           // Stand-in: button choices
+void FreeSelBtnRecord(int) {}                            // Stand-in: button choices
+void FreeSelBtnMessage() {}                              // Stand-in: button choices
+void DiscardSelBtnTextImages() {}                        // Stand-in: button choices
+int CheckSelBtnNameFile(int, char*) { return 2; }        // Stand-in: button choices
+int CheckSelBtnBackFile(int, char*) { return 2; }        // Stand-in: button choices
+
 }  // namespace sf

@@ -143,6 +143,38 @@ void CommitFsMsgBkPage();
 void LoadFsMsgBkSet(int set);
 void LayoutFsMsgBk();
 void RenderVisibleFsMsgBk();
+// Over a game: the text log switched on with its state cleared; each window's saved state reset
+// at the start; the windows' images and their 32 memory blocks freed at the release.
+void ResetMsgTextLog();
+void ResetMsgWinState(int window);
+void MsgWinFreeImages();
+void MsgWinFreeBlocks();
+// The per-frame window update the system step runs before (0) and after (1) starting the open
+// and close animations of the windows whose wanted state differs.
+void StepMsgWinStates(int pass);
+void StepMsgWinOpenClose();
+// The backlog's 64 per-window slots and counters cleared; the backlog emptied.
+void InitMsgBkSlots();
+void FreeMsgBk();
+// The full-screen backlog: its collection state reset, emptied, its view reset, its images
+// released, its rendered text images dropped; and its files' checks (voice icon, item i of set
+// n) for the start-up report.
+void InitFsMsgBk();
+void FreeFsMsgBk();
+void ResetFsMsgBkView();
+void ReleaseFsMsgBkImages();
+void DiscardFsMsgBkTextImages();
+int CheckFsMsgBkKoeIconFile(int set, char* nameOut);
+int CheckFsMsgBkItemFile(int set, int item, char* nameOut);
+// The two button-choice records (0 live, 1 kept across special calls): reset to "not
+// configured", freed; the button-choice message block freed; the buttons' rendered text images
+// dropped; and the checks of set n's image and back image.
+void ResetSelBtnRecord(int record);
+void FreeSelBtnRecord(int record);
+void FreeSelBtnMessage();
+void DiscardSelBtnTextImages();
+int CheckSelBtnNameFile(int set, char* nameOut);
+int CheckSelBtnBackFile(int set, char* nameOut);
 // The images of a frame (set, frame number): loaded, loading and freeing.
 int WakuImagesLoaded(int set, int frame);
 void LoadWakuImages(int set, int frame);

@@ -18,9 +18,11 @@ int ConvertNumberToDigits(int, int, int, int, int, int* count, std::uint8_t*, in
   *count = 0;
   return 0;
 }
-void LoadKoeSyncFile() {}  // Stand-in: lip sync
-void FreeKoeSyncFile() {}  // Stand-in: lip sync
-void LoadEmojiImages() {}  // Stand-in: pictographs
-void FreeEmojiImages() {}  // Stand-in: pictographs
+void LoadKoeSyncFile() {}                     // Stand-in: lip sync
+void FreeKoeSyncFile() {}                     // Stand-in: lip sync
+void LoadEmojiImages() {}                     // Stand-in: pictographs
+void FreeEmojiImages() {}                     // Stand-in: pictographs
+int CheckEmojiFile(int, char*) { return 2; }  // Stand-in: pictographs
+void FreeGlyphWork() {}                       // Stand-in: the glyph cache
 
 }  // namespace sf

@@ -34,10 +34,10 @@ const std::vector<std::string> kShutdownSteps = {
     "ReleaseDirectSound", "CloseMovie", "CloseCdAudio", "ReleaseDirectShow", "D3dSaveUseSetting",
     "WriteSystemSave", "ShutdownSystem",
     // the game-system release inside the shutdown
-    "SeenPackIndex", "SceneData", "VarBlocks", "ImageCaches", "BankFreeAll", "SelLists",
-    "EditBoxes", "TimersAndCounters", "ScreenEffects", "ReleaseReport", "ReleaseFrameBuffer",
-    "FreeFonts", "PackCloseAll", "FreeBlendTables", "MemReportLeaks", "DestroyMainWindow",
-    "ShutdownDone"};
+    "SeenPackIndex", "SceneData", "VarBlocks", "Banks", "ObjectsAndImages", "Choices",
+    "CursorAreas", "Windows", "Plugins", "TimersAndCounters", "ScreenEffects", "ReleaseReport",
+    "ReleaseFrameBuffer", "FreeFonts", "PackCloseAll", "FreeBlendTables", "MemReportLeaks",
+    "DestroyMainWindow", "ShutdownDone"};
 
 // The steps of the creation without those of the start-up initialisation in the middle.
 std::vector<std::string> WithoutStartUpSteps(const std::vector<std::string>& steps) {

@@ -13,6 +13,7 @@
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
 #include "config/gameexe_defaults.h"
+#include "interpreter/far_call.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/system_settings.h"
 #include "shell/first_frame.h"
@@ -36,6 +37,37 @@ TEST(GameSystem, ResetGameStateKeepsTheCursorNumberOnlyForALoad) {
   WriteBlockInt(LiveStateBlock, 1508, 7);
   ResetGameState(1);
   EXPECT_EQ(ReadBlockInt(LiveStateBlock, 1508), 7);
+  GameexeSetDefaults();
+  ClearSaveStateBlock(LiveStateBlock);
+}
+
+// The tone-curve assignments of the configured objects and the five targets go; objects beyond
+// "#OBJECT_MAX=" keep theirs. A load keeps the after-call reason, a start drops it.
+TEST(GameSystem, ResetGameStateClearsToneCurvesAndTheAfterCallReasonOfAStart) {
+  GameexeSetDefaults();
+  Gameexe.tables.objectMax = 256;
+  ClearSaveStateBlock(LiveStateBlock);
+  for (int i = 0; i < 512; ++i) {
+    LiveStateBlock.objToneCurveSet[i] = 1;
+    LiveStateBlock.objToneCurve[i] = 7;
+  }
+  LiveStateBlock.toneCurveAssign[4][0] = 1;
+  LiveStateBlock.toneCurveAssign[4][1] = 3;
+  ExAfterReason = 4;
+  PendingSpecialCall = 2;
+  ResetGameState(1);
+  EXPECT_EQ(ExAfterReason, 4);
+  EXPECT_EQ(PendingSpecialCall, -1);
+  for (const auto& assign : LiveStateBlock.toneCurveAssign) {
+    EXPECT_EQ(assign[0], 0);
+    EXPECT_EQ(assign[1], -1);
+  }
+  EXPECT_EQ(LiveStateBlock.objToneCurveSet[255], 0);
+  EXPECT_EQ(LiveStateBlock.objToneCurve[255], -1);
+  EXPECT_EQ(LiveStateBlock.objToneCurveSet[256], 1);
+  EXPECT_EQ(LiveStateBlock.objToneCurve[511], 7);
+  ResetGameState(0);
+  EXPECT_EQ(ExAfterReason, -1);
   GameexeSetDefaults();
   ClearSaveStateBlock(LiveStateBlock);
 }

@@ -77,10 +77,11 @@ TEST_F(WholeRun, ScriptedCloseEndsARunInOrderWithoutLeaks) {
   // The game system is initialised once, on the first frame, and released once, at the end (the
   // release order is checked with the shutdown steps).
   const std::vector<std::string> init = {
-      "DrawingTarget",     "SceneLocations", "ProcStates",     "InterpContext",    "ReadFlags",
-      "GlobalNames",       "GlobalVars",     "ResetGameState", "Subtitle",         "LocalBanks",
-      "TimersAndCounters", "BankInit",       "GrpStackInit",   "ScreenFilterInit", "SelLists",
-      "ImageCaches",       "CallCommands",   "MenuBar",        "InitReport"};
+      "DrawingTarget", "SceneLocations",    "ProcStates",       "InterpContext",  "ReadFlags",
+      "GlobalNames",   "GlobalVars",        "ErrorLatches",     "ResetGameState", "Subtitle",
+      "LocalBanks",    "Objects",           "ImagesAndEffects", "Choices",        "CursorAreas",
+      "EditBoxes",     "TimersAndCounters", "ScreenEffects",    "Sound",          "GrpStack",
+      "Banks",         "CursorDraw",        "Windows",          "MenuBar",        "InitReport"};
   EXPECT_EQ(StepsBetween("DrawingTarget", "InitReport"), init);
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "DrawingTarget"), 1);
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "SeenPackIndex"), 1);
