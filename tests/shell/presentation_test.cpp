@@ -234,6 +234,7 @@ TEST_F(PresentationTest, WindowTitleFormatsInAndOutsideDebugMode) {
   std::strcpy(Gameexe.program.caption, "Cap");
   LiveStateBlock.interpContext.scene = 12;
   LiveStateBlock.interpContext.line = 345;
+  LiveStateBlock.interpContext.depth = 0;
   LiveStateBlock.grpStackCount = 3;
   struct Case {
     int debug, subtitleKey, f2, suppressed;
@@ -273,8 +274,10 @@ TEST_F(PresentationTest, DebugTitleRefreshesOnlyOnChangeOrMark) {
   Gameexe.program.subtitle = 0;
   DebugModeFlag = 1;
   LiveStateBlock.titleDisplay[0] = 1;
-  LiveStateBlock.interpContext.scene = 0;  // a whole run in another test leaves its scene
+  // A whole run in another test leaves its scene and call depth.
+  LiveStateBlock.interpContext.scene = 0;
   LiveStateBlock.interpContext.line = 7;
+  LiveStateBlock.interpContext.depth = 0;
   MarkTitleForRefresh();
   RefreshDebugTitle();
   EXPECT_EQ(platform::headless::Window().titleSjis, "Cap Seen0000(00007) Call(000) GS(000)");

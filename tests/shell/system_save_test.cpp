@@ -51,6 +51,7 @@ class SystemSaveTest : public ::testing::Test {
     InitSystemSaveDefaults();
     Display = {};            // whatever an earlier test left, the machine id included
     Display.windowMode = 0;  // as the window's creation leaves it
+    SetupInfo = {};          // nor a full-screen size that an earlier test named
   }
   void TearDown() override {
     SetSafetySaveWrittenHook(nullptr);
