@@ -1,7 +1,7 @@
 #include "support/scene_source.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <map>
 #include <optional>
 
@@ -155,7 +155,7 @@ std::string CompileStatement(const std::vector<Token>& tokens, int line, Scene& 
     if (std::string wrong = expects(1, "a label"); !wrong.empty()) return wrong;
     code += Cmd8(0, kJumpModule, word == "goto" ? kGotoOpcode : kGosubOpcode, 0, 0);
     scene.uses.push_back({tokens[1].text, code.size(), line});
-    code.append(4, '\0');
+    code += Target(0);  // filled in once all of the scene's labels are known
   } else if (word == "return") {
     if (std::string wrong = expects(0, "nothing"); !wrong.empty()) return wrong;
     code += Cmd8(0, kJumpModule, kReturnOpcode, 0, 0);
@@ -215,31 +215,31 @@ SceneSourceResult CompileSceneSource(std::string_view source) {
     result.error = std::move(error);
     return result;
   };
-  int line = 0;
+  int line = 1;
   for (size_t start = 0; start < source.size(); ++line) {
     const size_t end = std::min(source.find('\n', start), source.size());
     const std::string_view text = source.substr(start, end - start);
     start = end + 1;
     std::vector<Token> tokens;
-    if (std::string error = Tokenize(text, tokens); !error.empty()) return fail(line + 1, error);
+    if (std::string error = Tokenize(text, tokens); !error.empty()) return fail(line, error);
     if (tokens.empty()) continue;
     const std::string& word = tokens[0].text;
     std::string error;
     if (word == "scene") {
       const std::optional<int32_t> number =
           tokens.size() == 2 ? ParseInt(tokens[1], 0, kLastScene) : std::nullopt;
-      if (!number) return fail(line + 1, "scene takes a number 0 to 9999");
-      if (scenes.contains(*number)) return fail(line + 1, "scene given twice");
+      if (!number) return fail(line, "scene takes a number 0 to 9999");
+      if (scenes.contains(*number)) return fail(line, "scene given twice");
       scene = &scenes[*number];
     } else if (scene == nullptr) {
       error = "a statement before the first scene";
     } else if (word == "entry" || word == "label") {
       error = MarkPlace(tokens, *scene);
     } else {
-      scene->code += Line(line + 1);
-      error = CompileStatement(tokens, line + 1, *scene);
+      scene->code += Line(line);
+      error = CompileStatement(tokens, line, *scene);
     }
-    if (!error.empty()) return fail(line + 1, error);
+    if (!error.empty()) return fail(line, error);
   }
   if (scenes.empty()) return fail(0, "no scene");
 
@@ -248,8 +248,7 @@ SceneSourceResult CompileSceneSource(std::string_view source) {
     for (const Label& use : compiled.uses) {
       const auto label = compiled.labels.find(use.name);
       if (label == compiled.labels.end()) return fail(use.line, "no such label: " + use.name);
-      const int32_t target = label->second;
-      std::memcpy(compiled.code.data() + use.at, &target, sizeof target);
+      compiled.code.replace(use.at, 4, Target(label->second));
     }
     SeenFileBuilder file;
     file.Bytecode(compiled.code);

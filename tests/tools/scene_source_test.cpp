@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,12 +12,6 @@
 
 namespace sf::test {
 namespace {
-
-std::string Target(int32_t offset) {
-  std::string bytes(4, '\0');
-  std::memcpy(bytes.data(), &offset, 4);
-  return bytes;
-}
 
 // The pack of one scene with the bytecode and entry points given.
 std::vector<uint8_t> PackOf(int scene, const std::string& code,
