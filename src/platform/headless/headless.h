@@ -3,8 +3,9 @@
 //
 //   SUNFABLE_HEADLESS_FRAMES=N     a close request arrives after N polls (PumpEvents calls)
 //   SUNFABLE_HEADLESS_INPUT=FILE   events by poll number, in the input script format below
-//   SUNFABLE_HEADLESS_CLOCK_STEP=MS  the virtual clock also moves MS ms at every read, so that
-//                                  fades and timed waits end within a few frames
+//   SUNFABLE_HEADLESS_CLOCK_STEP=MS
+//                                  the virtual clock also moves MS ms (0 to 1000) at every read,
+//                                  so that fades and timed waits end within a few frames
 //   SUNFABLE_CAPTURE=DIR           with SUNFABLE_CAPTURE_AT=1,60,...: the picture shown during
 //                                  each listed poll (the last frame presented by its end) is
 //                                  written as DIR/frame00060.png
