@@ -103,9 +103,9 @@ std::string SetToVar(int index, int from) {
 }
 
 TEST(SaveLoadRun, TheProgramLoadsItsOwnSaveAndSavesWhatItSaw) {
-  // Slot 1 holds A0..A2 = 42, 5, 0. The first pass then changes them and loads slot 1; the
-  // global G0 (outside the saved game) tells the pass after the load, which copies what it sees
-  // into A10..A13 and saves slot 2.
+  // Slot 1 holds A0..A2 = 42, 5, 0 and a thumbnail. The first pass then changes them and loads slot
+  // 1; the global G0 (outside the saved game) tells the pass after the load, which copies what it
+  // sees into A10..A13 and saves slot 2.
   const std::string head = SetA(0, 42) + SetA(1, 5) + Sys(3104, 1, test::ParamList({Lit(1)}));
   const std::string firstPassTest = test::Cmd8(0, 6, 2, 0, 0) + "(" +
                                     test::Var(test::kBankG, Lit(0)) + test::Op(test::op::kEq) +
@@ -119,7 +119,7 @@ TEST(SaveLoadRun, TheProgramLoadsItsOwnSaveAndSavesWhatItSaw) {
                             test::Assign(test::Var(test::kBankA, Lit(13)), test::op::kSet,
                                          test::Var(test::kBankG, Lit(0))) +
                             Sys(3104, 1, test::ParamList({Lit(2)})) + kHold;
-  test::GameFolder game({"#CAPTION=\"E2E\"", "#SEEN_START=1"});
+  test::GameFolder game({"#CAPTION=\"E2E\"", "#SEEN_START=1", "#SAVE_THUMBNAIL=1,0,0"});
   game.AddFile(
       "SEEN.TXT",
       test::SeenPackWriter().Add(1, test::SeenFileBuilder().Bytecode(scene).Build()).Build());
@@ -134,6 +134,9 @@ TEST(SaveLoadRun, TheProgramLoadsItsOwnSaveAndSavesWhatItSaw) {
       << run.Output();
   ASSERT_EQ(test::ReadSaveFile(game.PathOf("SAVEDATA/save002.sav"), "E2E", &second), "")
       << run.Output();
+  // The screen's thumbnail at an eighth of 640 x 480 goes with each save.
+  EXPECT_EQ(first.thumbnail.size(), 80u * 60u);
+  EXPECT_EQ(second.thumbnail.size(), 80u * 60u);
   EXPECT_EQ(first.IntVar(0, 0), 42);
   EXPECT_EQ(first.IntVar(0, 1), 5);
   // After the load the scene saw the saved values, not the changed ones, and the global kept.
