@@ -1,5 +1,6 @@
 #include "render/render_frame.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "audio/movie.h"
@@ -10,6 +11,7 @@
 #include "graphics/redraw_map.h"
 #include "graphics/screen_zoom.h"
 #include "graphics/simple_blit.h"
+#include "graphics/stretch_blit.h"
 #include "render/render_hooks.h"
 #include "render/screen_filter.h"
 
@@ -260,6 +262,48 @@ void CaptureScreenToBank(int bank, int overlays, int systemButtons) {
     if (b.block.handle != 0) FrameRenderToBuffer(b.Pixels(), w, h, overlays, systemButtons);
   }
   ImageBankEngine.noteDebugBankChange(bank);
+}
+
+bool DrawPresentedView(std::uint32_t* pixels) {
+  const std::int64_t w = FrameBuffer.width, h = FrameBuffer.height;
+  if (pixels == nullptr || PresentedBuffer == nullptr || w <= 0 || h <= 0) return false;
+  std::fill_n(pixels, w * h, 0xFF000000u);
+  const PresentedShakeZoomRecord& p = PresentedShakeZoom;
+  const std::int64_t cx = p.zoomCentreX, cy = p.zoomCentreY;
+  // Each distance from the centre to an edge of the shown part is the screen's times num / den:
+  // below 1 zooms in, above 1 (a negative zoom) zooms out.
+  std::int64_t num, den;
+  if (p.zoom >= 0) {
+    num = 255 - std::min(p.zoom, 255);
+    den = 255;
+  } else if (p.zoom > -255) {
+    num = 255;
+    den = 255 + p.zoom;
+  } else {
+    return false;
+  }
+  const std::int64_t left = cx - cx * num / den - p.shakeX;
+  const std::int64_t top = cy - cy * num / den - p.shakeY;
+  const std::int64_t right = cx + (w - 1 - cx) * num / den - p.shakeX;
+  const std::int64_t bottom = cy + (h - 1 - cy) * num / den - p.shakeY;
+  if (right < left || bottom < top) return false;
+  StretchBlitRecord r{};
+  r.dstPixels = pixels;
+  r.dstWidth = static_cast<int>(w);
+  r.dstHeight = static_cast<int>(h);
+  r.dstX2 = static_cast<int>(w - 1);
+  r.dstY2 = static_cast<int>(h - 1);
+  r.srcPixels = reinterpret_cast<const std::uint32_t*>(PresentedBuffer);
+  r.srcWidth = r.areaWidth = static_cast<int>(w);
+  r.srcHeight = r.areaHeight = static_cast<int>(h);
+  r.srcX1 = static_cast<int>(left);
+  r.srcY1 = static_cast<int>(top);
+  r.srcX2 = static_cast<int>(right);
+  r.srcY2 = static_cast<int>(bottom);
+  r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
+  r.alpha = 255;
+  StretchBlit(r);
+  return true;
 }
 
 }  // namespace sf

@@ -94,4 +94,11 @@ void CaptureScreen(MemBlock& block, std::uint32_t** pixels, int* width, int* hei
 // The whole frame into a bank (0 to 32), which takes the frame size unless it is bank 0.
 void CaptureScreenToBank(int bank, int overlays, int systemButtons);
 
+// The picture as the player sees it, zoomed and shaken by PresentedShakeZoom: the part of the
+// presented buffer that keeps the zoom centre in place, stretched (nearest pixel) over a buffer
+// of the frame size, black where it shows nothing. Frame captures take it while the screen is
+// zoomed or shaken. False, with the buffer all black, when nothing is shown (a zoom of -255 or
+// beyond); false, untouched, without a frame or a buffer.
+bool DrawPresentedView(std::uint32_t* pixels);
+
 }  // namespace sf

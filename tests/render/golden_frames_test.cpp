@@ -1,5 +1,5 @@
 // Composed frames against their golden pictures: bank 0 under two layers drawn with their own
-// alpha, and the same frame half-way through the fade-out.
+// alpha, the same frame half-way through the fade-out, and zoomed to 150 % as it is presented.
 #include <gtest/gtest.h>
 
 #include "graphics/full_blit.h"
@@ -7,6 +7,7 @@
 #include "interpreter/save_state_block.h"
 #include "interpreter/screen_fades.h"
 #include "render/render_fixture.h"
+#include "scene_effects/frame_layers.h"
 #include "support/golden_picture.h"
 
 namespace sf::test {
@@ -66,6 +67,8 @@ class GoldenFramesTest : public RenderTest {
     Frame();
   }
   void TearDown() override {
+    ScreenZoomReset();
+    PresentedShakeZoom = {};
     LiveStateBlock.procState = ProcStateRecord{kProcEvent, {}, 0, 0};
     LiveStateBlock.procStack.count = 0;
     RenderTest::TearDown();
@@ -90,6 +93,21 @@ TEST_F(GoldenFramesTest, HalfWayFadeOut) {
   EXPECT_TRUE(MatchesGoldenPicture("render_fade_half",
                                    reinterpret_cast<const std::uint32_t*>(FrameBuffer.Pixels()),
                                    kWidth, kHeight));
+}
+
+TEST_F(GoldenFramesTest, ZoomAt150PercentAsPresented) {
+  RenderEngine.stepScreenQuakeZoom = StepScreenQuakeZoom;
+  ScreenZoomSetPercent(0, 150, 0);
+  ScreenZoomSetCentre(20, 30, 0, 0);
+  Frame();
+  ASSERT_EQ(PresentedShakeZoom.zoom, 86);
+  std::vector<std::uint32_t> view(kWidth * kHeight);
+  ASSERT_TRUE(DrawPresentedView(view.data()));
+  // The centre keeps its place; the corners show what lies a third of the way closer to it.
+  EXPECT_EQ(view[30 * kWidth + 20], ScreenPixel(20, 30));
+  EXPECT_EQ(view[0], ScreenPixel(7, 11));
+  EXPECT_EQ(view[kWidth * kHeight - 1], ScreenPixel(48, 41));
+  EXPECT_TRUE(MatchesGoldenPicture("render_zoom_150", view.data(), kWidth, kHeight));
 }
 
 }  // namespace
