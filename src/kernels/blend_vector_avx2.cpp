@@ -43,28 +43,33 @@ struct Avx2Ops {
   static int MoveMask8(Reg a) { return _mm256_movemask_epi8(a); }
   // True when a & mask is 0 in every bit.
   static bool AllZeroIn(Reg a, Reg mask) { return _mm256_testz_si256(a, mask) != 0; }
-  // Byte kByte of each 32-bit lane as (x << 8) | 1 in both of its 16-bit lanes.
+  // The factors of the in-place multiply (see MulColourWeights): byte shuffles make c * 257 in
+  // one step, so the colour bytes take that form and the weights (w << 8) | 1.
+  static constexpr uint16_t WeightFactor(int w) { return static_cast<uint16_t>(w << 8 | 1); }
+  // Byte kByte of each 32-bit lane as a weight factor in both of its 16-bit lanes.
   template <int kByte>
-  static Reg WeightWords(Reg a) {
+  static Reg WeightFactors(Reg a) {
     static_assert(kByte >= 0 && kByte < 4);
     constexpr char z = -128, b0 = kByte, b1 = kByte + 4, b2 = kByte + 8, b3 = kByte + 12;
     const Reg index = _mm256_setr_epi8(z, b0, z, b0, z, b1, z, b1, z, b2, z, b2, z, b3, z, b3, z,
                                        b0, z, b0, z, b1, z, b1, z, b2, z, b2, z, b3, z, b3);
     return _mm256_or_si256(_mm256_shuffle_epi8(a, index), _mm256_set1_epi16(1));
   }
-  // Each even byte x as x * 257 in its 16-bit lane.
-  static Reg DoubleEvenBytes(Reg c) {
+  // The colour factor of each even byte in its 16-bit lane.
+  static Reg EvenFactors(Reg c) {
     const Reg index = _mm256_setr_epi8(0, 0, 2, 2, 4, 4, 6, 6, 8, 8, 10, 10, 12, 12, 14, 14, 0, 0,
                                        2, 2, 4, 4, 6, 6, 8, 8, 10, 10, 12, 12, 14, 14);
     return _mm256_shuffle_epi8(c, index);
   }
-  // Byte 1 x of each 32-bit lane as x * 257 in its low 16-bit lane; the high lane 0.
-  static Reg DoubleByte1(Reg c) {
+  // The colour factor of byte 1 of each 32-bit lane in its low 16-bit lane; the high lane 0.
+  static Reg OddFactors(Reg c) {
     constexpr char z = -128;
     const Reg index = _mm256_setr_epi8(1, 1, z, z, 5, 5, z, z, 9, 9, z, z, 13, 13, z, z, 1, 1, z, z,
                                        5, 5, z, z, 9, 9, z, z, 13, 13, z, z);
     return _mm256_shuffle_epi8(c, index);
   }
+  // a where mask's bytes are set, b elsewhere (mask bytes are 0 or 0xFF).
+  static Reg Select(Reg mask, Reg a, Reg b) { return _mm256_blendv_epi8(b, a, mask); }
   // The low byte of each 16-bit lane from `low`, the high byte from `high`.
   static Reg MergeHighBytes(Reg low, Reg high) {
     return _mm256_blendv_epi8(low, high, _mm256_set1_epi16(static_cast<int16_t>(0xFF00)));
@@ -85,10 +90,6 @@ struct Avx2Ops {
   template <int kBits>
   static Reg SrlI32(Reg a) {
     return _mm256_srli_epi32(a, kBits);
-  }
-  template <int kBits>
-  static Reg SllI32(Reg a) {
-    return _mm256_slli_epi32(a, kBits);
   }
 };
 

@@ -11,20 +11,6 @@
 namespace sf {
 namespace {
 
-// Per byte: trunc(x * w / 255), x and w being 0..255. The product is formed in 16-bit lanes and
-// divided by 255 exactly as (t * 0x8081) >> 23 (exact for t <= 65535).
-template <typename V>
-inline typename V::Reg MulBytes255(typename V::Reg x, typename V::Reg w) {
-  using Reg = typename V::Reg;
-  const Reg zero = V::Zero();
-  const Reg k8081 = V::Set16(static_cast<int16_t>(0x8081));
-  const Reg lo = V::template SrlI16<7>(
-      V::MulHiU16(V::MulLo16(V::UnpackLo8(x, zero), V::UnpackLo8(w, zero)), k8081));
-  const Reg hi = V::template SrlI16<7>(
-      V::MulHiU16(V::MulLo16(V::UnpackHi8(x, zero), V::UnpackHi8(w, zero)), k8081));
-  return V::PackUs16(lo, hi);
-}
-
 // Per 32-bit lane: trunc(a * b / 255), a and b being 0..255 (the upper 16 bits stay 0).
 template <typename V>
 inline typename V::Reg MulLanes255(typename V::Reg a, typename V::Reg b) {
@@ -32,35 +18,41 @@ inline typename V::Reg MulLanes255(typename V::Reg a, typename V::Reg b) {
       V::MulHiU16(V::MulLo16(a, b), V::Set16(static_cast<int16_t>(0x8081))));
 }
 
-// Per colour byte: trunc(c * a / 255), a being the weight of the byte's pixel, given as
-// (a << 8) | 1 in both 16-bit lanes of its 32-bit lane; the alpha byte gives 0. For c and a in
-// 0..255 the high byte of the 16-bit high half of (c * 257) * ((a << 8) | 1) is exactly
-// trunc(c * a / 255), so the even and odd bytes are weighed where they lie, one multiply each,
-// without widening to 16 bits and packing back.
+// Per colour byte: trunc(c * w / 255), w being the byte's weight as a weight factor in the
+// byte's 16-bit lane: blue and red in evenWeights, green in the low lane of oddWeights. The
+// alpha byte gives 0. For c and w in 0..255 the high byte of the 16-bit high half of
+// (c * 257) * ((w << 8) | 1), or of ((c << 8) | 1) * (w * 257), is exactly trunc(c * w / 255), so
+// the even and odd bytes are weighed where they lie, one multiply each, without widening to 16
+// bits and packing back. Each level takes the pair of factors its instructions make cheaper.
 template <typename V>
-inline typename V::Reg MulColourWeight(typename V::Reg c, typename V::Reg weightWords) {
-  const typename V::Reg even =
-      V::template SrlI16<8>(V::MulHiU16(V::DoubleEvenBytes(c), weightWords));
-  return V::MergeHighBytes(even, V::MulHiU16(V::DoubleByte1(c), weightWords));
+inline typename V::Reg MulColourWeights(typename V::Reg c, typename V::Reg evenWeights,
+                                        typename V::Reg oddWeights) {
+  const typename V::Reg even = V::template SrlI16<8>(V::MulHiU16(V::EvenFactors(c), evenWeights));
+  return V::MergeHighBytes(even, V::MulHiU16(V::OddFactors(c), oddWeights));
 }
 
-// Per byte: d + trunc(w * (s - d) / 255), w being the weight of that byte's lane. The distance
-// |s - d| is weighted unsigned and added or taken away by the sign, which truncates toward zero
-// as the signed lookup rows do.
+// The same with one weight per pixel, its factor in both 16-bit lanes of its 32-bit lane.
 template <typename V>
-inline typename V::Reg BlendBytes(typename V::Reg s, typename V::Reg d, typename V::Reg w) {
+inline typename V::Reg MulColourWeight(typename V::Reg c, typename V::Reg weights) {
+  return MulColourWeights<V>(c, weights, weights);
+}
+
+// The weight w (0..255) of every pixel in the form MulColourWeight reads.
+template <typename V>
+inline typename V::Reg WeightOf(int w) {
+  return V::Set16(static_cast<int16_t>(V::WeightFactor(w)));
+}
+
+// Per colour byte: d + trunc(w * (s - d) / 255), w being the pixel's weight as MulColourWeight
+// reads it; the alpha byte keeps d's. The distance |s - d| is weighted unsigned and added or
+// taken away by the sign, which truncates toward zero as the signed lookup rows do.
+template <typename V>
+inline typename V::Reg BlendBytes(typename V::Reg s, typename V::Reg d, typename V::Reg weights) {
   using Reg = typename V::Reg;
   const Reg distance = V::Or(V::SubSatU8(s, d), V::SubSatU8(d, s));
   const Reg down = V::CmpEq8(V::MaxU8(s, d), d);  // all ones where s <= d
-  const Reg q = MulBytes255<V>(distance, w);
+  const Reg q = MulColourWeight<V>(distance, weights);
   return V::Add8(d, V::Sub8(V::Xor(q, down), down));  // d + q, or d - q where s <= d
-}
-
-// The weight of each pixel's 32-bit lane (0..255) put into its blue, green and red bytes; the
-// alpha byte weighs 0.
-template <typename V>
-inline typename V::Reg SpreadWeight(typename V::Reg a) {
-  return V::Or(V::Or(a, V::template SllI32<8>(a)), V::template SllI32<16>(a));
 }
 
 template <typename V>
@@ -70,18 +62,16 @@ int NormalRowSrcAlpha(const uint8_t* src, uint8_t* dst, int cols, int) {
   int i = 0;
   for (; i + V::kPixels <= cols; i += V::kPixels) {
     const Reg s = V::Load(src + i * 4);
-    const Reg sa = V::template SrlI32<24>(s);
-    if (V::MoveMask8(V::CmpEq32(sa, V::Zero())) == V::kAllLanes) continue;
-    const Reg opaque = V::CmpEq32(sa, V::Set32(255));
+    if (V::AllZeroIn(s, alphaBytes)) continue;
+    const Reg opaque = V::CmpEq32(V::And(s, alphaBytes), alphaBytes);
     if (V::MoveMask8(opaque) == V::kAllLanes) {
       V::Store(dst + i * 4, s);
       continue;
     }
-    // Colour lanes weigh sa; the alpha lane weighs 255 where sa is 255 (the pixel is copied
-    // whole) and 0 elsewhere (the destination keeps its alpha).
-    const Reg w = V::Or(SpreadWeight<V>(sa), V::And(opaque, alphaBytes));
+    // Pixels of alpha 255 are copied whole; the others keep the destination's alpha.
     const Reg d = V::Load(dst + i * 4);
-    V::Store(dst + i * 4, BlendBytes<V>(s, d, w));
+    V::Store(dst + i * 4,
+             V::Select(opaque, s, BlendBytes<V>(s, d, V::template WeightFactors<3>(s))));
   }
   return i;
 }
@@ -89,7 +79,7 @@ int NormalRowSrcAlpha(const uint8_t* src, uint8_t* dst, int cols, int) {
 template <typename V>
 int NormalRowConstAlpha(const uint8_t* src, uint8_t* dst, int cols, int alpha) {
   using Reg = typename V::Reg;
-  const Reg w = V::Set32(alpha * 0x010101);
+  const Reg w = WeightOf<V>(alpha);
   int i = 0;
   for (; i + V::kPixels <= cols; i += V::kPixels) {
     const Reg d = V::Load(dst + i * 4);
@@ -107,17 +97,16 @@ int FillRowWord(uint8_t* dst, int cols, uint32_t word) {
   return i;
 }
 
-// The weight of each byte of a row's vector: the colour lanes weigh `alpha`, or the source alpha
-// (times `alpha` / 255 with kConstAlpha), and the alpha lane 0 so that it keeps the destination.
+// The weight of each pixel of a row's vector as MulColourWeight reads it: `alpha`, or the source
+// alpha (times `alpha` / 255 with kConstAlpha).
 template <typename V, bool kSrcAlpha, bool kConstAlpha>
 inline typename V::Reg ColourWeights(typename V::Reg s, int alpha) {
-  using Reg = typename V::Reg;
   if constexpr (!kSrcAlpha) {
-    return V::Set32((kConstAlpha ? alpha : 255) * 0x010101);
+    return WeightOf<V>(kConstAlpha ? alpha : 255);
+  } else if constexpr (!kConstAlpha) {
+    return V::template WeightFactors<3>(s);
   } else {
-    Reg sa = V::template SrlI32<24>(s);
-    if constexpr (kConstAlpha) sa = MulLanes255<V>(sa, V::Set32(alpha));
-    return SpreadWeight<V>(sa);
+    return V::template WeightFactors<0>(MulLanes255<V>(V::template SrlI32<24>(s), V::Set32(alpha)));
   }
 }
 
@@ -180,7 +169,7 @@ template <typename V>
 int ReverseFilterRow(uint8_t* pixels, int cols, int alpha, int reverse) {
   using Reg = typename V::Reg;
   const Reg k = V::Set16(static_cast<int16_t>(255 - reverse));
-  const Reg w = V::Set32(alpha * 0x010101);
+  const Reg w = WeightOf<V>(alpha);
   const Reg zero = V::Zero();
   int i = 0;
   for (; i + V::kPixels <= cols; i += V::kPixels) {
@@ -216,9 +205,14 @@ int BlendRow(const uint8_t* src, uint8_t* dst, int cols, const uint8_t* maskWeig
   constexpr bool kFullWeight = !kSrcAlpha && !kConstAlpha && !kMask;
   const Reg constAlpha = V::Set32(kConstAlpha ? params.alpha : 255);
   const Reg tintColour = V::Set32(static_cast<int32_t>(params.tintColour));
-  const Reg tintWeight = V::Set32(static_cast<int32_t>(params.tintWeight));
+  const Reg tintWeight = WeightOf<V>(static_cast<int>(params.tintWeight & 0xFF));
   const Reg toneTarget = V::Set32(static_cast<int32_t>(params.toneTarget));
-  const Reg toneWeight = V::Set32(static_cast<int32_t>(params.toneWeight));
+  // The tone's weights of blue and red, and of green, as MulColourWeights reads them.
+  const auto toneFactor = [&](int shift) -> uint32_t {
+    return V::WeightFactor(static_cast<int>(params.toneWeight >> shift & 0xFF));
+  };
+  const Reg toneEvenWeights = V::Set32(static_cast<int32_t>(toneFactor(0) | toneFactor(16) << 16));
+  const Reg toneOddWeights = V::Set32(static_cast<int32_t>(toneFactor(8)));
   const Reg colourBytes = V::Set32(0x00FFFFFF);
   const Reg alphaByte = V::Set32(static_cast<int32_t>(0xFF000000));
   const Reg opaque = V::Set32(255);
@@ -242,28 +236,30 @@ int BlendRow(const uint8_t* src, uint8_t* dst, int cols, const uint8_t* maskWeig
     if constexpr (kMode == 0 ? kSrcAlpha || kMask : kMask) {
       if (kAlphaInPlace ? V::AllZeroIn(s, alphaByte) : V::AllZeroIn(a, a)) continue;
     }
-    Reg w = SpreadWeight<V>(a);
+    Reg whole = V::Zero();
     if constexpr (kCopiesOpaque) {
-      const Reg whole = V::CmpEq32(a, opaque);
+      whole = V::CmpEq32(a, opaque);
       if (V::MoveMask8(whole) == V::kAllLanes) {
         V::Store(dst + i * 4, s);
         continue;
       }
-      w = V::Or(w, V::AndNot(colourBytes, whole));  // alpha lane 255 where copied whole
     }
     Reg c = s;
     if constexpr (kTint) c = BlendBytes<V>(c, tintColour, tintWeight);
     // Each tone target is 0 or 255: toward 255, c + trunc(w * (255 - c) / 255) read backwards.
-    if constexpr (kTone) c = V::Xor(toneTarget, MulBytes255<V>(V::Xor(c, toneTarget), toneWeight));
+    if constexpr (kTone) {
+      c = V::Xor(toneTarget,
+                 MulColourWeights<V>(V::Xor(c, toneTarget), toneEvenWeights, toneOddWeights));
+    }
+    const Reg weights =
+        kAlphaInPlace ? V::template WeightFactors<3>(s) : V::template WeightFactors<0>(a);
     const Reg d = V::Load(dst + i * 4);
     if constexpr (kMode == 0) {
-      V::Store(dst + i * 4, BlendBytes<V>(c, d, w));
+      const Reg blended = BlendBytes<V>(c, d, weights);
+      // Pixels of full weight are copied whole, alpha byte included.
+      V::Store(dst + i * 4, kCopiesOpaque ? V::Select(whole, s, blended) : blended);
     } else {
-      Reg q = V::And(c, colourBytes);
-      if constexpr (!kFullWeight) {
-        q = MulColourWeight<V>(
-            c, kAlphaInPlace ? V::template WeightWords<3>(s) : V::template WeightWords<0>(a));
-      }
+      const Reg q = kFullWeight ? V::And(c, colourBytes) : MulColourWeight<V>(c, weights);
       V::Store(dst + i * 4, kMode == 1 ? V::AddSatU8(d, q) : V::SubSatU8(d, q));
     }
   }

@@ -51,23 +51,27 @@ struct Sse2Ops {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(a, mask), _mm_setzero_si128())) ==
            kAllLanes;
   }
-  // Byte kByte of each 32-bit lane as (x << 8) | 1 in both of its 16-bit lanes; byte 0 only
+  // The factors of the in-place multiply (see MulColourWeights): shifts make (c << 8) | 1 in
+  // two steps, so the colour bytes take that form and the weights w * 257.
+  static constexpr uint16_t WeightFactor(int w) { return static_cast<uint16_t>(w * 257); }
+  // Byte kByte of each 32-bit lane as a weight factor in both of its 16-bit lanes; byte 0 only
   // where the lane's upper bytes are 0.
   template <int kByte>
-  static Reg WeightWords(Reg a) {
+  static Reg WeightFactors(Reg a) {
     static_assert(kByte == 0 || kByte == 3);
-    const Reg high = kByte == 3 ? _mm_slli_epi32(_mm_srli_epi32(a, 24), 8) : _mm_slli_epi32(a, 8);
-    return _mm_or_si128(_mm_or_si128(high, _mm_slli_epi32(high, 16)), _mm_set1_epi16(1));
+    const Reg low = kByte == 3 ? _mm_srli_epi32(a, 24) : a;
+    const Reg twice = _mm_or_si128(low, _mm_slli_epi32(low, 8));
+    return _mm_or_si128(twice, _mm_slli_epi32(twice, 16));
   }
-  // Each even byte x as x * 257 in its 16-bit lane.
-  static Reg DoubleEvenBytes(Reg c) {
-    const Reg low = _mm_and_si128(c, _mm_set1_epi16(0xFF));
-    return _mm_or_si128(low, _mm_slli_epi16(low, 8));
+  // The colour factor of each even byte in its 16-bit lane.
+  static Reg EvenFactors(Reg c) { return _mm_or_si128(_mm_slli_epi16(c, 8), _mm_set1_epi16(1)); }
+  // The colour factor of byte 1 of each 32-bit lane in its low 16-bit lane; the high lane 0.
+  static Reg OddFactors(Reg c) {
+    return _mm_or_si128(_mm_and_si128(c, _mm_set1_epi32(0xFF00)), _mm_set1_epi32(1));
   }
-  // Byte 1 x of each 32-bit lane as x * 257 in its low 16-bit lane; the high lane 0.
-  static Reg DoubleByte1(Reg c) {
-    const Reg high = _mm_and_si128(c, _mm_set1_epi32(0xFF00));
-    return _mm_or_si128(high, _mm_srli_epi16(high, 8));
+  // a where mask's bytes are set, b elsewhere (mask bytes are 0 or 0xFF).
+  static Reg Select(Reg mask, Reg a, Reg b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
   }
   // The low byte of each 16-bit lane from `low` (whose high bytes are 0), the high byte from
   // `high`.
@@ -90,10 +94,6 @@ struct Sse2Ops {
   template <int kBits>
   static Reg SrlI32(Reg a) {
     return _mm_srli_epi32(a, kBits);
-  }
-  template <int kBits>
-  static Reg SllI32(Reg a) {
-    return _mm_slli_epi32(a, kBits);
   }
 };
 
