@@ -509,36 +509,36 @@ int ParseKoeOnOffKey(const char* position, Owner owner, int* errorFlag, const ch
   return text.Finish(true, errorFlag, outPosition);
 }
 
-// No two of these take keys that begin alike, so their order changes nothing.
-constexpr GameexeKeyParser kParsers[] = {
-    ParseIntegerKeys,
-    ParseRuledIntKeys,
-    ParseStringKeys,
-    ParseUnkeptListKeys,
-    ParseQuarterViewKey,
-    ParseCallKeys,
-    ParseSeenKeys,
-    ParseWindowMenuKeys,
-    ParseSaveKeys,
-    ParseMessageBackCursorKeys,
-    ParseWindowButtonCallKey,
-    ParseMouseActionKey,
-    ParseDatabaseKey,
-    ParsePictographKey,
-    ParseFoldNameKey,
-    ParseTextCursorKey,
-    ParseMouseCursorKey,
-    ParseKoeOnOffKey,
+// Each parser with the bytes its keys may begin with. No two of them take keys that begin
+// alike, so their order changes nothing.
+constexpr GameexeParserEntry kParsers[] = {
+    {ParseIntegerKeys, "ABCDEGIKLMRSWX", ""},
+    {ParseRuledIntKeys, "DKM", ""},
+    {ParseStringKeys, "BCFKMRTV", ""},
+    {ParseUnkeptListKeys, "BS", ""},
+    {ParseQuarterViewKey, "Q", ""},
+    {ParseCallKeys, "CELS", ""},
+    {ParseSeenKeys, "S", ""},
+    {ParseWindowMenuKeys, "W", ""},
+    {ParseSaveKeys, "S", ""},
+    {ParseMessageBackCursorKeys, "M", ""},
+    {ParseWindowButtonCallKey, "W", ""},
+    {ParseMouseActionKey, "M", ""},
+    {ParseDatabaseKey, "D", ""},
+    {ParsePictographKey, "E", ""},
+    {ParseFoldNameKey, "", "F"},
+    {ParseTextCursorKey, "C", ""},
+    {ParseMouseCursorKey, "M", ""},
+    {ParseKoeOnOffKey, "K", ""},
 };
+constexpr GameexeParserLookup kLookup{kParsers};
 
 }  // namespace
 
 int GameexeParseProgramKeys(const char* position, platform::MessageBoxOwner owner, int* errorFlag,
                             const char** outPosition) {
-  for (GameexeKeyParser parser : kParsers) {
-    if (parser(position, owner, errorFlag, outPosition) == 0) return 0;
-  }
-  return 1;
+  return GameexeOfferToParsers(kParsers, kLookup.At(position), position, owner, errorFlag,
+                               outPosition);
 }
 
 }  // namespace sf

@@ -69,32 +69,71 @@ class CleanWalk {
   // Returns 1, or 0 with the failure's message in the SharedTextBuffer.
   int Run() {
     for (;;) {
-      const char c = At(0);
-      if (c == '\0') break;
-      if (IsLead(c)) {
-        CopyCharacter();
-      } else if (const int lineBreak = InputLineBreak()) {
-        Copy(lineBreak);
-        ++line_;
-      } else if (c == '"') {
-        if (!CopyQuoted()) return 0;
-      } else if (c == ';' || (c == '/' && At(1) == '/')) {
-        SkipToLineEnd();
-      } else if (c == '/' && At(1) == '*') {
-        if (!SkipBlockComment()) return 0;
-      } else if (c == ' ' || c == '\t') {
-        ++read_;
-      } else {
-        Copy(1);
+      CopyPlainRun();
+      switch (At(0)) {
+        case '\0':
+          out_[written_++] = '\0';
+          return 1;
+        case ' ':
+        case '\t':
+          ++read_;
+          break;
+        case '\n':
+        case '\r':
+          if (const int lineBreak = InputLineBreak()) {
+            Copy(lineBreak);
+            ++line_;
+          } else {
+            Copy(1);  // a lone CR is an ordinary byte
+          }
+          break;
+        case '"':
+          if (!CopyQuoted()) return 0;
+          break;
+        case ';':
+          SkipToLineEnd();
+          break;
+        case '/':
+          if (At(1) == '/') {
+            SkipToLineEnd();
+          } else if (At(1) == '*') {
+            if (!SkipBlockComment()) return 0;
+          } else {
+            Copy(1);
+          }
+          break;
+        default:  // a Shift-JIS character, or a byte 0xFE or 0xFF
+          CopyCharacter();
+          break;
       }
     }
-    out_[written_++] = '\0';
-    return 1;
   }
 
   int Written() const { return written_; }
 
  private:
+  // Bytes that need a look of their own: the end, line breaks, quotes, comment starts, blanks
+  // and every byte from 0x80 (the Shift-JIS lead bytes among them). Most of a file lies between
+  // them.
+  static constexpr std::array<bool, 256> kStopBytes = [] {
+    std::array<bool, 256> stop{};
+    for (const unsigned char byte : {'\0', '\n', '\r', '"', ';', '/', ' ', '\t'}) stop[byte] = true;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) stop[byte] = true;
+    return stop;
+  }();
+
+  // Copies the bytes up to the next one that needs a look, in one tight loop (the runs are short:
+  // blanks and commas stand every few bytes).
+  void CopyPlainRun() {
+    // Locals, as every byte store through the char output could otherwise change the members.
+    const char* from = file_ + read_;
+    const char* const end = file_ + size_;
+    char* to = out_ + written_;
+    while (from < end && !kStopBytes[static_cast<unsigned char>(*from)]) *to++ = *from++;
+    read_ = static_cast<int>(from - file_);
+    written_ = static_cast<int>(to - out_);
+  }
+
   char At(int offset) const { return read_ + offset < size_ ? file_[read_ + offset] : '\0'; }
 
   int InputLineBreak() const {
@@ -176,6 +215,8 @@ int ReadGameexeFile(MemBlock* file, int* size) {
 
 // Lines ended between from and to (a two-byte character's second byte is no line break).
 int CountLines(const char* from, const char* to) {
+  // Every line break holds an LF; most taken keys hold none, and a search finds that at once.
+  if (std::memchr(from, '\n', static_cast<size_t>(to - from)) == nullptr) return 0;
   int lines = 0;
   while (from < to) {
     if (IsLead(*from)) {
@@ -225,16 +266,10 @@ int ParseDebugKeys(const char* position, platform::MessageBoxOwner, int* errorFl
 
 // Every parser in the order the walk offers it a position, with the bytes that may follow "#" in
 // its keys and the first bytes of its keys written without "#" ("FOLDNAME.", the "SYSBTN_"
-// switches, "QUICK_SAVEDATA_USE=", "UNREADJUMP_STR="). A key beginning otherwise must be added
-// here, or the walk never offers it. The transition-effect keys and the other numbered tables
-// together are key-family parser 3; their keys do not overlap, so their order between
-// themselves changes nothing.
-struct KeyFamily {
-  GameexeKeyParser parser;
-  const char* afterHash;
-  const char* withoutHash;
-};
-constexpr KeyFamily kKeyFamilies[] = {
+// switches, "QUICK_SAVEDATA_USE=", "UNREADJUMP_STR="). The transition-effect keys and the other
+// numbered tables together are key-family parser 3; their keys do not overlap, so their order
+// between themselves changes nothing.
+constexpr GameexeParserEntry kKeyFamilies[] = {
     {ParseMemoryKey, "M", ""},
     {ParseDebugKeys, "D", ""},
     {GameexeParseProgramKeys, "ABCDEFGIKLMQRSTVWX", "F"},  // 1
@@ -248,7 +283,7 @@ constexpr KeyFamily kKeyFamilies[] = {
     {GameexeParseWakuKeys, "W", ""},                       // 8
     {GameexeParseSysBtnKeys, "S", "S"},                    // 9
 };
-static_assert(std::size(kKeyFamilies) <= 16);
+static_assert(std::size(kKeyFamilies) <= GameexeParserLookup::kMaxEntries);
 
 constexpr bool HoldsAll(std::string_view set, std::string_view bytes) {
   for (char byte : bytes) {
@@ -258,44 +293,7 @@ constexpr bool HoldsAll(std::string_view set, std::string_view bytes) {
 }
 static_assert(HoldsAll(kKeyFamilies[8].afterHash, kInitIntBankLetters));
 
-// For each pair of a key's first two bytes, the families (bit i: kKeyFamilies[i]) whose keys
-// may begin so: one lookup instead of offering every position to every family.
-struct FamilyLookup {
-  std::array<uint16_t, 256> afterHash{};
-  std::array<uint16_t, 256> withoutHash{};
-};
-
-constexpr FamilyLookup MakeFamilyLookup() {
-  FamilyLookup lookup;
-  for (size_t i = 0; i < std::size(kKeyFamilies); ++i) {
-    for (const char* b = kKeyFamilies[i].afterHash; *b != '\0'; ++b) {
-      lookup.afterHash[static_cast<unsigned char>(*b)] |= static_cast<uint16_t>(1u << i);
-    }
-    for (const char* b = kKeyFamilies[i].withoutHash; *b != '\0'; ++b) {
-      lookup.withoutHash[static_cast<unsigned char>(*b)] |= static_cast<uint16_t>(1u << i);
-    }
-  }
-  return lookup;
-}
-constexpr FamilyLookup kFamilyLookup = MakeFamilyLookup();
-
-// The families whose keys may begin at position.
-unsigned FamiliesAt(const char* position) {
-  if (position[0] == '#') return kFamilyLookup.afterHash[static_cast<unsigned char>(position[1])];
-  return kFamilyLookup.withoutHash[static_cast<unsigned char>(position[0])];
-}
-
-// Offers position to the parsers of the families in turn; 0 with *outPosition when one took a
-// key.
-int OfferToParsers(unsigned families, const char* position, platform::MessageBoxOwner owner,
-                   int* errorFlag, const char** outPosition) {
-  for (size_t i = 0; families != 0; ++i, families >>= 1) {
-    if ((families & 1) && kKeyFamilies[i].parser(position, owner, errorFlag, outPosition) == 0) {
-      return 0;
-    }
-  }
-  return 1;
-}
+constexpr GameexeParserLookup kFamilyLookup{kKeyFamilies};
 
 // Early read of "#MESSAGE_BUFFER_TYPE=": its fixed value keeps the lock as it is.
 void ApplyMessageBufferType(int bad, int value) {
@@ -387,6 +385,16 @@ int GameexeLoadText(int* textSize, MemBlock* text, platform::MessageBoxOwner own
   return cleaned;
 }
 
+int GameexeOfferToParsers(std::span<const GameexeParserEntry> entries, uint32_t allowed,
+                          const char* position, platform::MessageBoxOwner owner, int* errorFlag,
+                          const char** outPosition) {
+  for (; allowed != 0; allowed &= allowed - 1) {
+    const GameexeParserEntry& entry = entries[static_cast<size_t>(std::countr_zero(allowed))];
+    if (entry.parser(position, owner, errorFlag, outPosition) == 0) return 0;
+  }
+  return 1;
+}
+
 int GameexeParseLines(const char* text, platform::MessageBoxOwner owner) {
   const char* position = text;
   int line = 1;
@@ -397,8 +405,9 @@ int GameexeParseLines(const char* text, platform::MessageBoxOwner owner) {
       continue;
     }
     const char* next = nullptr;
-    const unsigned families = FamiliesAt(position);
-    if (families != 0 && OfferToParsers(families, position, owner, &errorFlag, &next) == 0) {
+    const uint32_t families = kFamilyLookup.At(position);
+    if (families != 0 &&
+        GameexeOfferToParsers(kKeyFamilies, families, position, owner, &errorFlag, &next) == 0) {
       // Line breaks inside a taken value still count, so later stops name the right line.
       line += CountLines(position, next);
       position = next;
@@ -455,7 +464,8 @@ int GameexeReadIndex(const char* position, int minimum, int maximum, int* index,
 }
 
 int GameexeReadIntList(const char* position, std::span<int> field, int* count, const char** end) {
-  std::array<int, kIntListCapacity> values{};
+  // Only the values read are looked at, so the 4 KB list buffer is left unfilled.
+  std::array<int, kIntListCapacity> values;
   int read = 0;
   const int bad = ParseIntList(values, &read, position, end);
   *count = read;

@@ -59,6 +59,50 @@ inline int GameexeMatchKey(const char* key, const char* position, const char** e
 using GameexeKeyParser = int (*)(const char* position, platform::MessageBoxOwner owner,
                                  int* errorFlag, const char** outPosition);
 
+// A key-family parser with the bytes its keys may begin with: those that may follow "#", and the
+// first bytes of its keys written without "#". A key beginning otherwise must be added to its
+// entry, or the parser is never offered it.
+struct GameexeParserEntry {
+  GameexeKeyParser parser;
+  const char* afterHash;
+  const char* withoutHash;
+};
+
+// For each first byte of a key, the entries of a parser table (bit i: entry i) whose keys may
+// begin so: one lookup instead of offering every position to every parser in turn.
+class GameexeParserLookup {
+ public:
+  static constexpr size_t kMaxEntries = 32;
+
+  constexpr explicit GameexeParserLookup(std::span<const GameexeParserEntry> entries) {
+    for (size_t i = 0; i < entries.size() && i < kMaxEntries; ++i) {
+      const uint32_t bit = uint32_t{1} << i;
+      for (const char* b = entries[i].afterHash; *b != '\0'; ++b) {
+        afterHash_[static_cast<unsigned char>(*b)] |= bit;
+      }
+      for (const char* b = entries[i].withoutHash; *b != '\0'; ++b) {
+        withoutHash_[static_cast<unsigned char>(*b)] |= bit;
+      }
+    }
+  }
+
+  // The entries whose keys may begin at position.
+  uint32_t At(const char* position) const {
+    if (position[0] == '#') return afterHash_[static_cast<unsigned char>(position[1])];
+    return withoutHash_[static_cast<unsigned char>(position[0])];
+  }
+
+ private:
+  std::array<uint32_t, 256> afterHash_{};
+  std::array<uint32_t, 256> withoutHash_{};
+};
+
+// Offers position to the parsers of the entries that allowed names (bit i: entries[i]), in table
+// order. Returns 0 with *outPosition when one took a key, 1 when none did.
+int GameexeOfferToParsers(std::span<const GameexeParserEntry> entries, uint32_t allowed,
+                          const char* position, platform::MessageBoxOwner owner, int* errorFlag,
+                          const char** outPosition);
+
 // Walks the whole cleaned text: keys may stand anywhere, text that no parser takes is passed
 // over byte by byte. A position is offered only to the parsers whose keys may begin with its
 // first two bytes. Returns 1 at the end of the text; 0 when a bad value stopped the walk (keys

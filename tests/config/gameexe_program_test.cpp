@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "config/gameexe_config.h"
 #include "config/gameexe_defaults.h"
@@ -140,6 +141,122 @@ TEST_F(GameexeProgramTest, BadValuesStopTheWalk) {
     EXPECT_EQ(test::ParseGameexeText(std::string(c.line) + "\r\n#SOUND_DEFAULT=9\r\n"),
               c.stops ? 0 : 1);
     EXPECT_EQ(P().soundDefault, c.stops ? 5 : 9);
+  }
+}
+
+// The walk offers a position only to the parsers whose keys may begin with its first bytes: a
+// bad value behind every key of the family stops the walk, so each key reaches its parser.
+TEST_F(GameexeProgramTest, EveryKeyReachesItsParser) {
+  const char* const keys[] = {
+      "#SYSTEM_FLAG_SEL_RET_MOD=",
+      "#WINDOWMENU_USE=",
+      "#SUBTITLE=",
+      "#DEMONSTRATION=",
+      "#ALT_ENTER_USE=",
+      "#CTRL_USE=",
+      "#X_Z_KEY_MOD=",
+      "#GRAPHIC_DISP_MODE=",
+      "#ANIME_HISPEED_MODE=",
+      "#MMX_ENABLE=",
+      "#SUPPORT_CDDA_VOL_FADE=",
+      "#SUPPORT_CDDA_DEVICE_TYPE=",
+      "#SUPPORT_MOVIE_PLAY_TYPE=",
+      "#SUPPORT_MMX_USE=",
+      "#SUPPORT_D3D_USE=",
+      "#CDDA_DAT_SETUP_NEED=",
+      "#CDDA_BGM_SETUP_NEED=",
+      "#CDDA_KOE_SETUP_NEED=",
+      "#CDDA_MOV_SETUP_NEED=",
+      "#MOUSE_MOVE=",
+      "#MOUSE_DISP=",
+      "#MOUSE_CURSOR=",
+      "#MESSAGE_KEY_WAIT_USE=",
+      "#MESSAGE_KEY_WAIT_TIME=",
+      "#RETURN_CURSOR_DISP=",
+      "#MSGBK_BUTTON_DISP_MODE=",
+      "#WAIP_WINDOWCLOSE=",
+      "#GRPCOM_WINDOWCLOSE=",
+      "#CANCELCALL_MOD=",
+      "#SYSTEMCALL_LOAD_MOD=",
+      "#SYSTEMCALL_SAVE_MOD=",
+      "#SYSTEMCALL_SYSTEM_MOD=",
+      "#LOADCALL_MOD=",
+      "#EXAFTERCALL_MOD=",
+      "#INIT_SELPOINT_USE=",
+      "#READJUMP_SYSTEM_USE=",
+      "#SAVEPOINT_MESSAGE=",
+      "#SAVEPOINT_SELCOM=",
+      "#SAVEPOINT_SEENTOP=",
+      "#KOEWAIT_TIME=",
+      "#KOEONOFF_MENU_MOD=",
+      "#BGM_KOEFADE_USE=",
+      "#BGM_KOEFADE_VOL=",
+      "#SOUND_DEFAULT=",
+      "#INIT_WEATHER_ONOFF_MOD=",
+      "#INIT_OBJECT1_ONOFF_MOD=",
+      "#INIT_OBJECT2_ONOFF_MOD=",
+      "#INIT_EXCOLOR_ONOFF_MOD=",
+      "#INIT_ORIGINALSETING1_MOD=",
+      "#INIT_ORIGINALSETING2_MOD=",
+      "#CGTABLE_MOD=",
+      "#E_MOJI_KINSOKU=",
+      "#E_MOJI_MSGBK_MOD=",
+      "#MOUSE_CURSOR_RESET=",
+      "#KEYWAIT_R_CURSOR=",
+      "#KEYWAIT_P_CURSOR=",
+      "#DEFAULT_SEL_WINDOW=",
+      "#KOEFILE_MOD=",
+      "#VERSION_STR=\"",
+      "#CAPTION=\"",
+      "#REGNAME=\"",
+      "#MANUAL_PATH=\"",
+      "#KOESYNC_FILENAME=\"",
+      "#CGTABLE_FILENAME=\"",
+      "#THUMBNAILTABLE_FILENAME=\"",
+      "#FILESET_FILENAME=\"",
+      "#TONECURVE_FILENAME=\"",
+      "#BUSTSHOT_FILENAME=\"",
+      "#SCREENSIZE_MOD=",
+      "#BGM_KOEFADE_TIME=",
+      "#QUARTERVIEW_SIZE=",
+      "#CANCELCALL=",
+      "#SYSTEMCALL_LOAD=",
+      "#SYSTEMCALL_SAVE=",
+      "#SYSTEMCALL_SYSTEM=",
+      "#LOADCALL=",
+      "#EXAFTERCALL=",
+      "#SEEN_START=",
+      "#SEEN_MENU=",
+      "#SEEN_TEXT_CURENT=",
+      "#WINDOWMENU.FILE=",
+      "#WINDOWMENU.SYSTEM=",
+      "#SAVE_USE=",
+      "#SAVE_FORMAT=",
+      "#SAVE_INDEX=",
+      "#SAVE_TITLE=\"",
+      "#SAVE_NODATA=\"",
+      "#SAVE_THUMBNAIL=",
+      "#SAVE_CNT=",
+      "#MOUSE_CURSOR_MESSAGEBACK_LEFT=",
+      "#MOUSE_CURSOR_MESSAGEBACK_RIGHT=",
+      "#MOUSE_CURSOR_MESSAGEBACK_MOVE=",
+      "#WBCALL.",
+      "#MOUSEACTIONCALL.",
+      "#DATABASE_FILENAME.",
+      "#E_MOJI.",
+      "FOLDNAME.",
+      "#CURSOR.",
+      "#MOUSE_CURSOR.",
+      "#KOEONOFF.",
+  };
+  // Too long for any quoted value; no number for the others.
+  const std::string tooLong = std::string(5000, 'a') + "\"";
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    Reset();
+    const std::string_view literal(key);
+    const std::string line = std::string(literal) + (literal.ends_with('"') ? tooLong : "x");
+    EXPECT_EQ(test::ParseGameexeText(line + "\r\n#SOUND_DEFAULT=9\r\n"), 0);
   }
 }
 
