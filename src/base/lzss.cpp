@@ -45,72 +45,128 @@ uint64_t MaxOutputFor(size_t inputBytes) {
   return (static_cast<uint64_t>(inputBytes) / 2 + 1) * Form::kMaxCopy * Form::kUnit;
 }
 
-// Decodes LSB-first groups from [in, inEnd) into out[0, size). Stops at the first fault and
-// returns false: input exhausted before the output is full, a reference before the output's
-// start, or an item that would run past its end. Nothing outside the two ranges is touched.
-template <typename Form>
-bool DecodeGroups(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, size_t size) {
-  constexpr size_t kLongest = Form::kMaxCopy * Form::kUnit;
-  // Fixed-size moves of byte literals and references read and write up to 8 bytes beyond the
-  // item; the fast groups keep that much room on both sides.
+// The fast groups below are whole groups that can neither run out of input nor reach the
+// output's end, so their items skip those tests. They copy with fixed-size moves that may read
+// and write up to 16 bytes beyond an item; the bytes moved beyond it are overwritten by the
+// items that follow. Each moves `in` and `pos` past the groups it decodes, or returns false on
+// a reference before the output's start.
+
+// Copies the byte reference at `in` to out + pos and moves both on.
+inline bool CopyByteReference(const uint8_t*& in, uint8_t* out, size_t& pos) {
+  const uint32_t word = static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8;
+  in += 2;
+  const size_t back = word >> 4;
+  const size_t length = (word & 15) + ByteForm::kMinCopy;
+  // A distance of 0 names no earlier byte: the stream is damaged.
+  if (back - 1 >= pos) return false;
+  uint8_t* to = out + pos;
+  pos += length;
+  if (back >= length) {
+    // Two overlapping 16-byte moves, both loaded before either is stored.
+    uint8_t head[16], tail[16];
+    std::memcpy(head, to - back, 16);
+    std::memcpy(tail, to - back + 1, 16);
+    std::memcpy(to, head, 16);
+    std::memcpy(to + 1, tail, 16);
+  } else if (back >= 8) {
+    // Each 8-byte step reads only bytes written before it.
+    for (size_t i = 0; i < length; i += 8) std::memcpy(to + i, to + i - back, 8);
+  } else {
+    // A short repeat: its first 8 bytes one at a time, then 8-byte steps that read a whole
+    // number of repeats back, which lies before what they write.
+    const uint8_t* from = to - back;
+    for (size_t i = 0; i < 8; ++i) to[i] = from[i];
+    const size_t step = back * ((8 + back - 1) / back);
+    for (size_t i = 8; i < length; i += 8) std::memcpy(to + i, to + i - step, 8);
+  }
+  return true;
+}
+
+// Byte groups: a run of literal flags is one 8-byte move, then a reference, so a group costs a
+// step per reference rather than a branch per item; a group of references alone skips the
+// runs.
+bool DecodeFastGroups(ByteForm, const uint8_t*& inAt, const uint8_t* inEnd, uint8_t* out,
+                      size_t size, size_t& posAt) {
+  // Local copies stay in registers: the byte stores could otherwise change them.
+  const uint8_t* in = inAt;
+  size_t pos = posAt;
+  constexpr size_t kGroupInput = 1 + 8 * 2 + 8;
+  constexpr size_t kGroupOutput = 9 * ByteForm::kMaxCopy + 16;
+  while (static_cast<size_t>(inEnd - in) >= kGroupInput && size - pos >= kGroupOutput) {
+    unsigned flags = *in++;
+    if (flags == 0) {
+      for (int item = 0; item < 8; ++item) {
+        if (!CopyByteReference(in, out, pos)) return false;
+      }
+      continue;
+    }
+    // `used` counts the items read, the reference after each run included; the flags above
+    // the group's are 0, so a run stops at the group's end.
+    for (unsigned used = 0;;) {
+      const unsigned run = static_cast<unsigned>(std::countr_one(flags));
+      std::memcpy(out + pos, in, 8);
+      in += run;
+      pos += run;
+      used += run + 1;
+      if (used > 8) break;
+      flags >>= run + 1;
+      if (!CopyByteReference(in, out, pos)) return false;
+      if (used == 8) break;
+    }
+  }
+  inAt = in;
+  posAt = pos;
+  return true;
+}
+
+// Pixel groups: literals and references item by item.
+bool DecodeFastGroups(PixelForm, const uint8_t*& inAt, const uint8_t* inEnd, uint8_t* out,
+                      size_t size, size_t& posAt) {
+  const uint8_t* in = inAt;
+  size_t pos = posAt;
+  constexpr size_t kLongest = PixelForm::kMaxCopy * PixelForm::kUnit;
   constexpr size_t kMove = 8;
-  constexpr size_t kGroupInput = 1 + 8 * std::max<size_t>(Form::kLiteral, 2) + kMove;
-  size_t pos = 0;
-  // Groups that can neither run out of input nor reach the output's end skip those tests, and
-  // copy items as fixed-size moves where they do not overlap what they copy; the bytes moved
-  // beyond an item are overwritten by the items that follow.
+  constexpr size_t kGroupInput = 1 + 8 * PixelForm::kLiteral + kMove;
   while (static_cast<size_t>(inEnd - in) >= kGroupInput && size - pos >= 9 * kLongest + kMove) {
     unsigned flags = *in++;
-    for (int items = 8; items > 0;) {
-      if constexpr (Form::kUnit == 1) {
-        // A run of literal flags is one 8-byte move.
-        const int run = std::min(std::countr_one(flags), items);
-        if (run > 0) {
-          std::memcpy(out + pos, in, kMove);
-          in += run;
-          pos += static_cast<size_t>(run);
-          flags >>= run;
-          items -= run;
-          continue;
-        }
-      } else if (flags & 1) {
-        std::memcpy(out + pos, in, Form::kLiteral);
+    for (int item = 0; item < 8; ++item, flags >>= 1) {
+      if (flags & 1) {
+        std::memcpy(out + pos, in, PixelForm::kLiteral);
         out[pos + 3] = 0xFF;
-        in += Form::kLiteral;
-        pos += Form::kUnit;
-        flags >>= 1;
-        --items;
+        in += PixelForm::kLiteral;
+        pos += PixelForm::kUnit;
         continue;
       }
       const uint32_t word = static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8;
       in += 2;
-      flags >>= 1;
-      --items;
-      const size_t back = (word >> 4) * Form::kUnit;
-      const size_t length = ((word & 15) + Form::kMinCopy) * Form::kUnit;
-      // A distance of 0 names no earlier byte: the stream is damaged.
+      const size_t back = (word >> 4) * PixelForm::kUnit;
+      const size_t length = ((word & 15) + PixelForm::kMinCopy) * PixelForm::kUnit;
       if (back == 0 || back > pos) return false;
       uint8_t* to = out + pos;
       if (back >= kLongest) {
         std::memcpy(to, to - back, kLongest);
       } else if (back >= kMove) {
-        // Each 8-byte step reads only bytes written before it.
         for (size_t i = 0; i < length; i += kMove) std::memcpy(to + i, to + i - back, kMove);
-      } else if constexpr (Form::kUnit == 1) {
-        // A short repeat: its first 8 bytes one at a time, then 8-byte steps that read a whole
-        // number of repeats back, which lies before what they write.
-        const uint8_t* from = to - back;
-        for (size_t i = 0; i < kMove; ++i) to[i] = from[i];
-        const size_t step = back * ((kMove + back - 1) / back);
-        for (size_t i = kMove; i < length; i += kMove) std::memcpy(to + i, to + i - step, kMove);
       } else {
-        for (size_t i = 0; i < length; i += Form::kUnit) {
-          std::memmove(to + i, to + i - back, Form::kUnit);
+        for (size_t i = 0; i < length; i += PixelForm::kUnit) {
+          std::memcpy(to + i, to + i - back, PixelForm::kUnit);
         }
       }
       pos += length;
     }
   }
+  inAt = in;
+  posAt = pos;
+  return true;
+}
+
+// Decodes LSB-first groups from [in, inEnd) into out[0, size). Stops at the first fault and
+// returns false: input exhausted before the output is full, a reference before the output's
+// start, or an item that would run past its end. Nothing outside the two ranges is touched.
+template <typename Form>
+bool DecodeGroups(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, size_t size) {
+  size_t pos = 0;
+  if (!DecodeFastGroups(Form{}, in, inEnd, out, size, pos)) return false;
   while (pos < size) {
     if (in >= inEnd) return false;
     unsigned flags = *in++;

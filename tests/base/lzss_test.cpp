@@ -189,6 +189,35 @@ TEST(LzssTest, OverlappingReferencesRepeatTheLastUnits) {
   }
 }
 
+// Every distance up to 24 with every length, in groups of references alone and after a
+// literal each, far enough from the output's end that the decoder's fast groups take them; a
+// byte-at-a-time copy gives the expected output. The literals make the bytes that a copy moves
+// beyond its end differ from the ones that belong there.
+TEST(LzssTest, EveryShortDistanceAndLengthRepeatsByteByByte) {
+  LzssBlockBuilder builder(Form::kBytes);
+  std::vector<uint8_t> expected;
+  const auto literal = [&](uint8_t byte) {
+    builder.Literal(byte);
+    expected.push_back(byte);
+  };
+  for (int i = 0; i < 32; ++i) literal(static_cast<uint8_t>(i * 37 + 1));
+  for (bool withLiterals : {false, true}) {
+    for (uint32_t distance = 1; distance <= 24; ++distance) {
+      for (uint32_t length = 2; length <= 17; ++length) {
+        if (withLiterals) literal(static_cast<uint8_t>(distance * 17 + length));
+        builder.Reference(distance, length);
+        for (uint32_t i = 0; i < length; ++i) {
+          expected.push_back(expected[expected.size() - distance]);
+        }
+      }
+    }
+  }
+  for (int i = 0; i < 400; ++i) literal(static_cast<uint8_t>(i));
+  const Decoded out = Decode(Decoder::kBytesChecked, builder.Build());
+  EXPECT_EQ(out.error, 0);
+  EXPECT_EQ(out.bytes, expected);
+}
+
 TEST(LzssTest, PixelRoundTripForcesAlpha255) {
   std::mt19937 rng(11);
   std::vector<uint32_t> pixels(64 * 48);
@@ -243,6 +272,12 @@ TEST(LzssTest, CorruptBlocksAreCaught) {
   for (int i = 0; i < 400; ++i) distanceZeroLate.Literal(static_cast<uint8_t>(i));
   distanceZeroLate.Reference(0, 4);
   for (int i = 0; i < 400; ++i) distanceZeroLate.Literal(static_cast<uint8_t>(i));
+  // 400 literals fill 50 whole groups, so the next eight references are a group of their own.
+  LzssBlockBuilder beforeStartLate(Form::kBytes);
+  for (int i = 0; i < 400; ++i) beforeStartLate.Literal(static_cast<uint8_t>(i));
+  for (int i = 0; i < 7; ++i) beforeStartLate.Reference(1, 17);
+  beforeStartLate.Reference(4000, 2);
+  for (int i = 0; i < 400; ++i) beforeStartLate.Literal(static_cast<uint8_t>(i));
   struct Case {
     const char* name;
     Decoder checked, plain;
@@ -252,6 +287,8 @@ TEST(LzssTest, CorruptBlocksAreCaught) {
        LzssBlockBuilder(Form::kBytes).Literal(1).Reference(0, 4).Build()},
       {"distance zero after many literals", Decoder::kBytesChecked, Decoder::kBytes,
        distanceZeroLate.Build()},
+      {"reference before start in a group of references", Decoder::kBytesChecked, Decoder::kBytes,
+       beforeStartLate.Build()},
       {"pixel distance zero", Decoder::kPixelsChecked, Decoder::kPixels,
        LzssBlockBuilder(Form::kPixels).Pixel(1, 2, 3).Reference(0, 2).Build()},
       {"cut group", Decoder::kBytesChecked, Decoder::kBytes, cut},
