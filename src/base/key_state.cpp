@@ -4,12 +4,13 @@
 
 namespace sf {
 
-KeyStateRecord KeyState[kKeyRecordCount];
-InputState Input;
 KeyInputHooks KeyInputEngine = {};
 int KeyIndexMap[kKeyRecordCount];
 
 namespace {
+
+KeyStateRecord keyState[kKeyRecordCount];
+InputState input;
 
 // The virtual keys the scenario may name: mouse buttons, editing and modifier keys, the
 // navigation block, digits, letters, the keypad, F1 to F24 and the punctuation keys.
@@ -42,7 +43,202 @@ int RecordOfKey(int key) {
   return KeyIndexMap[key];
 }
 
+bool AtClickPosition(const KeyStateRecord& r) {
+  return r.pressX == input.gameMouseX && r.pressY == input.gameMouseY;
+}
+
+void Press(KeyStateRecord& r, std::uint32_t now) {
+  r.pressedEdge = 1;
+  r.pressedLatch = 1;
+  r.stamp = static_cast<std::int32_t>(now);
+  r.phase = 2;
+}
+
+void StepHeldRecord(KeyStateRecord& r, std::uint32_t now) {
+  if (r.phase == 1) {
+    Press(r, now);
+  } else if (r.phase == 2) {
+    if (now - static_cast<std::uint32_t>(r.stamp) >= kKeyRepeatDelay) {
+      r.stamp = static_cast<std::int32_t>(now);
+      r.phase = 3;
+    }
+  } else if (r.phase == 3) {
+    r.heldTime = static_cast<std::int32_t>(now - static_cast<std::uint32_t>(r.stamp));
+  }
+  if (r.doubleClickLatch != 0) return;
+  if (r.clickPhase == 0) {
+    r.pressTime = static_cast<std::int32_t>(now);
+    r.pressX = input.gameMouseX;
+    r.pressY = input.gameMouseY;
+    r.clickPhase = 1;
+  } else if ((r.clickPhase == 1 && r.messageCount >= 2) || r.clickPhase == 2) {
+    if (AtClickPosition(r) && now - static_cast<std::uint32_t>(r.pressTime) < kDoubleClickTime) {
+      r.doubleClickLatch = 1;
+    }
+    r.clickPhase = 0;
+  }
+}
+
+void StepReleasedRecord(KeyStateRecord& r, std::uint32_t now) {
+  if (r.phase == 1 && r.messageCount >= 2) {
+    // Pressed and released between two updates: the press shows now, the release next time.
+    Press(r, now);
+    return;
+  }
+  if (r.phase == 2 || r.phase == 3 || r.messageCount >= 2) {
+    r.releasedEdge = 1;
+    r.releasedLatch = 1;
+  }
+  r.phase = 1;
+  if (r.doubleClickLatch == 0 && r.clickPhase == 1) r.clickPhase = AtClickPosition(r) ? 2 : 0;
+}
+
+// The key reset forgets every record; otherwise only the records asked for lose their phase and
+// latches. Every record starts the frame neither held nor on an edge.
+void ApplyClearRequests() {
+  if (input.keyFullResetRequest != 0) {
+    for (KeyStateRecord& r : keyState) {
+      r.phase = 0;
+      r.held = r.pressedEdge = r.releasedEdge = 0;
+      r.heldTime = 0;
+      r.pressedLatch = r.releasedLatch = 0;
+      r.messageCount = r.clearRequest = 0;
+    }
+    input.keyFullResetRequest = 0;
+  } else {
+    for (KeyStateRecord& r : keyState) {
+      r.held = r.pressedEdge = r.releasedEdge = 0;
+      r.heldTime = 0;
+      if (r.clearRequest != 0) {
+        r.phase = 0;
+        r.pressedLatch = r.releasedLatch = 0;
+        r.messageCount = r.clearRequest = 0;
+      }
+    }
+  }
+  if (input.clickResetRequest != 0) {
+    for (KeyStateRecord& r : keyState) r.doubleClickLatch = r.clickPhase = 0;
+    input.clickResetRequest = 0;
+  }
+}
+
 }  // namespace
+
+KeyStateRecord (&KeyState)[kKeyRecordCount] = keyState;
+const InputState& Input = input;
+
+void ResetInput() {
+  for (KeyStateRecord& r : keyState) r = {};
+  input = {};
+}
+
+void StartInputState(int numLockOn) {
+  input.keyFullResetRequest = 1;
+  input.numLockOn = numLockOn;
+  for (int& latch : input.keyReleaseLatches) latch = 0;
+  input.wheelResetRequest = 1;
+}
+
+int BeginKeyUpdate(int numLockOn) {
+  input.numLockOn = numLockOn;
+  const int wheelReset = input.wheelResetRequest != 0 ? 1 : 0;
+  if (wheelReset != 0) {
+    input.wheelUpCount = input.wheelDownCount = 0;
+    input.wheelResetRequest = 0;
+  }
+  input.leftHeld = input.rightHeld = 0;
+  ApplyClearRequests();
+  return wheelReset;
+}
+
+void ApplyKeyReleaseLatches(const int (&latchKeys)[5], bool (&down)[platform::kKeyCount]) {
+  for (int i = 0; i < 5; ++i) {
+    const int vk = latchKeys[i];
+    if (vk == 0) {
+      input.keyReleaseLatches[i] = 1;
+      continue;
+    }
+    if (input.keyReleaseLatches[i] == 0) {
+      if (!down[vk]) input.keyReleaseLatches[i] = 1;
+      down[vk] = false;
+    }
+  }
+}
+
+void CloseKeyReleaseLatches() {
+  for (int& latch : input.keyReleaseLatches) latch = 0;
+}
+
+void WaitForKeyRelease(int record) {
+  keyState[record].phase = 0;
+  keyState[record].messageCount = 0;
+}
+
+void TakeMouseButtonsHeld(int left, int right) {
+  input.leftHeld = left;
+  input.rightHeld = right;
+}
+
+void StepKeyRecords(const bool (&held)[kKeyRecordCount], std::uint32_t now) {
+  for (int i = 0; i < kKeyRecordCount; ++i) {
+    KeyStateRecord& r = keyState[i];
+    if (held[i]) {
+      r.held = 1;
+      StepHeldRecord(r, now);
+    } else {
+      StepReleasedRecord(r, now);
+    }
+    r.messageCount = 0;
+  }
+}
+
+void CountKeyMessage(int record) {
+  if (keyState[record].messageCount < 255) ++keyState[record].messageCount;
+}
+
+void TakeModifierKeys(int ctrlDown, int shiftDown) {
+  input.ctrlState = ctrlDown != 0 ? (input.ctrlState == 0 ? 1 : 2) : 0;
+  input.shiftDown = shiftDown;
+}
+
+void StepCursorOutside(int inside) {
+  input.cursorOutside = inside != 0 ? 0 : (input.cursorOutside == 0 ? 1 : 2);
+}
+
+void MarkCursorOverOtherWindow() { input.cursorOutside = 3; }
+
+void TakeCursorPosition(int clientX, int clientY, int gameX, int gameY) {
+  input.clientX = clientX;
+  input.clientY = clientY;
+  PlaceGameCursor(gameX, gameY);
+}
+
+void PlaceGameCursor(int x, int y) {
+  input.gameMouseX = x;
+  input.gameMouseY = y;
+}
+
+void CountWheelNotch(int up) {
+  if (up != 0) {
+    ++input.wheelUpCount;
+  } else {
+    ++input.wheelDownCount;
+  }
+}
+
+void ClearWheelCounts() { input.wheelUpCount = input.wheelDownCount = 0; }
+
+void MarkSystemCursorShown(int shown) { input.systemCursorShown = shown; }
+
+void MarkModalBoxOpen(int open) { input.modalBoxFlags[0] = input.modalBoxFlags[1] = open; }
+
+void ClearModalBoxMark() { input.modalBoxFlags[1] = 0; }
+
+void MarkCursorHideHere() {
+  input.cursorHideMark = 1;
+  input.cursorHideX = input.gameMouseX;
+  input.cursorHideY = input.gameMouseY;
+}
 
 void BuildKeyIndexMap() {
   for (int j = 0; j < kKeyRecordCount; ++j) {
@@ -59,7 +255,7 @@ void BuildKeyIndexMap() {
 int GetKeyInput(int key, int mode) {
   const int record = RecordOfKey(key);
   if (record == kNoKeyRecord) return 0;
-  const KeyStateRecord& state = KeyState[record];
+  const KeyStateRecord& state = keyState[record];
   if (mode != 0) return state.held;
   if (state.held != 0) return state.pressedLatch != 0 ? 1 : 0;
   if (state.releasedLatch != 0) return 2;
@@ -67,8 +263,8 @@ int GetKeyInput(int key, int mode) {
 }
 
 void RequestKeyReset() {
-  Input.keyFullResetRequest = 1;
-  Input.wheelResetRequest = 1;
+  input.keyFullResetRequest = 1;
+  input.wheelResetRequest = 1;
   DropPendingPopupCall();
   if (KeyInputEngine.resetEditBoxMarkers != nullptr) KeyInputEngine.resetEditBoxMarkers();
 }
@@ -82,14 +278,14 @@ void ClearKeyInput(int key) {
   if (key == -1) {
     for (int j = 0; j < kKeyRecordCount; ++j) {
       const int record = KeyIndexMap[j];
-      if (record != kNoKeyRecord && KeyState[record].releasedLatch != 0) {
-        KeyState[record].clearRequest = 1;
+      if (record != kNoKeyRecord && keyState[record].releasedLatch != 0) {
+        keyState[record].clearRequest = 1;
       }
     }
     return;
   }
   const int record = RecordOfKey(key);
-  if (record != kNoKeyRecord) KeyState[record].clearRequest = 1;
+  if (record != kNoKeyRecord) keyState[record].clearRequest = 1;
 }
 
 }  // namespace sf

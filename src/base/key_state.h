@@ -1,12 +1,14 @@
 // The input records of the game: 300 key records (logical inputs and the 256 virtual keys) with
 // their edges, latches, repeat and click state, and the pointer and key state of the frame. The
-// shell's input update writes them once per frame; every subsystem that reacts to input reads
-// them through key numbers. They live this low so that the interpreter, the message windows and
-// the objects can read what the shell above them writes.
+// shell's input update steps them once per frame through the functions here; every subsystem
+// that reacts to input reads them through key numbers. They live this low so that the
+// interpreter, the message windows and the objects can read what the shell above them hands in.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/input.h"
 
 namespace sf {
 
@@ -56,12 +58,19 @@ enum KeyRecordId : int {
   kKeyVirtual = 32,
 };
 
-// Written by the shell's input update; cleared through ClearKeyInput and RequestKeyReset.
-extern KeyStateRecord KeyState[kKeyRecordCount];
+// The minimum hold of a press before its repeat phase, and the longest pause between the two
+// presses of a double click, ms.
+constexpr int kKeyRepeatDelay = 150;
+constexpr int kDoubleClickTime = 350;
+
+// Written only here: stepped by the shell's input update, cleared through ClearKeyInput and
+// RequestKeyReset.
+extern KeyStateRecord (&KeyState)[kKeyRecordCount];
 
 // The pointer and key state of the frame: modifier keys, the cursor in client and game
 // coordinates, wheel notches and the requests and latches the window hands to the input update.
-// Written by the frame driver's input steps, the window procedure and the device set-up.
+// Written only here, through the functions below that the frame driver's input steps, the window
+// procedure and the device set-up call.
 struct InputState {
   int keyFullResetRequest = 0;
   int clickResetRequest = 0;  // clears the click and double-click state of every record
@@ -86,7 +95,52 @@ struct InputState {
   int cursorHideX = 0;
   int cursorHideY = 0;
 };
-extern InputState Input;
+extern const InputState& Input;
+
+// Both records back to their values at process start, for a new run in the same process.
+void ResetInput();
+// A new main window: every key and the wheel are forgotten at the first update and the release
+// latches close.
+void StartInputState(int numLockOn);
+
+// The input update, once per frame. It begins with the num-lock state, both mouse buttons up and
+// the resets and clear requests asked for since the last update; returns 1 when the wheel was
+// reset, so that the caller forgets its own wheel state too.
+int BeginKeyUpdate(int numLockOn);
+// The keys of latchKeys (Enter, first Z/X key, Escape, Backspace, second Z/X key; 0 none) read as
+// up while their latch is closed; a latch opens once its key is seen up.
+void ApplyKeyReleaseLatches(const int (&latchKeys)[5], bool (&down)[platform::kKeyCount]);
+// A record is made to wait for a release and forgets its messages.
+void WaitForKeyRelease(int record);
+void TakeMouseButtonsHeld(int left, int right);
+// Every record's held state, edges, repeat and clicks from what is held this frame at the
+// WaitClock time now; the counted messages are used up.
+void StepKeyRecords(const bool (&held)[kKeyRecordCount], std::uint32_t now);
+
+// A key or button message on a record, for the next update.
+void CountKeyMessage(int record);
+// A click closes the release latches: the keys that are down stay hidden until released.
+void CloseKeyReleaseLatches();
+// Wheel notches of this frame, up or down.
+void CountWheelNotch(int up);
+void ClearWheelCounts();
+
+// Control goes from up to pressed this frame to held; shift follows the key.
+void TakeModifierKeys(int ctrlDown, int shiftDown);
+// The cursor inside the client area, or just left or still outside it.
+void StepCursorOutside(int inside);
+void MarkCursorOverOtherWindow();
+// The cursor in client and game coordinates this frame.
+void TakeCursorPosition(int clientX, int clientY, int gameX, int gameY);
+// The cursor was moved to a game position.
+void PlaceGameCursor(int x, int y);
+void MarkSystemCursorShown(int shown);
+// Both modal-box flags while the shell shows a modal box.
+void MarkModalBoxOpen(int open);
+// A game's start forgets the flag a modal box of the last game left.
+void ClearModalBoxMark();
+// Hides the mouse cursor until it leaves its present game position.
+void MarkCursorHideHere();
 
 // What a key reset does beyond the records, in the layers above; start-up installs the entries,
 // an empty one does nothing.

@@ -190,9 +190,7 @@ bool ReadSkipAllowedByText() {
 
 void MarkCursorHideOnKey() {
   if (KeyState[kKeyVirtual + platform::kVkReturn].releasedEdge == 0) return;
-  Input.cursorHideMark = 1;
-  Input.cursorHideX = Input.gameMouseX;
-  Input.cursorHideY = Input.gameMouseY;
+  MarkCursorHideHere();
 }
 
 void EndWait(int pop, int noteCursor) {

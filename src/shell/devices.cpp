@@ -54,15 +54,12 @@ void ResetGraphicsCaches() {
 }
 
 void ResetInputState() {
-  Input.keyFullResetRequest = 1;
-  Input.numLockOn =
-      IsGameWindowFocused() != 0 && platform::IsKeyToggled(platform::kVkNumLock) ? 1 : 0;
-  for (int& latch : Input.keyReleaseLatches) latch = 0;
+  StartInputState(IsGameWindowFocused() != 0 && platform::IsKeyToggled(platform::kVkNumLock) ? 1
+                                                                                             : 0);
   for (MouseButtonRecord& button : MouseButtons) {
     button.eventThisFrame = 0;
     button.syntheticHold = 0;
   }
-  Input.wheelResetRequest = 1;
 }
 
 void InitWaveDevices() {
@@ -234,7 +231,7 @@ void CreateFrameBuffer() {
   Presentation.lastFit[1] = Presentation.lastFit[2] = 100;
   Display.screenWidth = Display.clientWidth = Display.pendingFullScreenWidth = width;
   Display.screenHeight = Display.clientHeight = Display.pendingFullScreenHeight = height;
-  Input.systemCursorShown = 1;
+  MarkSystemCursorShown(1);
   Display.fitMode = Presentation.lastFit[0] = 1;
   Display.resolutionDlgSwitches[0] = 1;
   Display.resolutionDlgSwitches[1] = 0;

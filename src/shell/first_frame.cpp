@@ -159,7 +159,7 @@ void StartGameFirstFrame() {
   ReportMissingDataFiles();
 
   ChoicePointExists = 0;
-  Input.modalBoxFlags[1] = 0;
+  ClearModalBoxMark();
   InitGameSystem(1, 0);
 
   int scene = 0;

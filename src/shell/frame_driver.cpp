@@ -250,22 +250,21 @@ void RunFrame() {
   FrameRenderedFlag = 0;
   StepDisplayChangeTimers();
   MapMouseToGame();
-  Input.wheelUpCount = 0;
-  Input.wheelDownCount = 0;
+  ClearWheelCounts();
   if (Display.confirmationPending != 0) ConfirmDisplayChange();
 }
 
 void BeginModalBox() {
   ResolutionDlgHide();
-  Input.systemCursorShown = 1;
+  MarkSystemCursorShown(1);
   while (platform::ShowCursor(true) <= 0) {
   }
-  Input.modalBoxFlags[0] = Input.modalBoxFlags[1] = 1;
+  MarkModalBoxOpen(1);
 }
 
 void EndModalBox() {
-  Input.modalBoxFlags[0] = Input.modalBoxFlags[1] = 0;
-  Input.systemCursorShown = LiveStateBlock.mouseCursorShown != 0 ? 1 : 0;
+  MarkModalBoxOpen(0);
+  MarkSystemCursorShown(LiveStateBlock.mouseCursorShown != 0 ? 1 : 0);
   if (Input.systemCursorShown != 0) {
     while (platform::ShowCursor(true) <= 0) {
     }
@@ -290,18 +289,15 @@ void ShowPendingMemoryBoxes() {
 }
 
 void UpdateModifierKeys() {
-  if (IsGameWindowFocused() != 0 && platform::IsKeyDown(platform::kVkControl)) {
-    Input.ctrlState = Input.ctrlState == 0 ? 1 : 2;
-  } else {
-    Input.ctrlState = 0;
-  }
-  Input.shiftDown = IsGameWindowFocused() != 0 && platform::IsKeyDown(platform::kVkShift) ? 1 : 0;
+  const bool focused = IsGameWindowFocused() != 0;
+  TakeModifierKeys(focused && platform::IsKeyDown(platform::kVkControl) ? 1 : 0,
+                   focused && platform::IsKeyDown(platform::kVkShift) ? 1 : 0);
 }
 
 void PollInputAndMedia() {
   if (EditBoxIsCursorOver() != 0 || (DebugModeFlag != 0 && IsCursorOverDebugWindow() != 0) ||
       ResolutionDlgIsCursorOver() != 0) {
-    Input.cursorOutside = 3;
+    MarkCursorOverOtherWindow();
   } else {
     UpdateCursorOutside();
   }
@@ -325,11 +321,11 @@ void UpdateCursorOutside() {
     const platform::Point cursor = platform::GetCursorPosition();
     if (cursor.x >= 0 && cursor.x < Display.clientWidth && cursor.y >= 0 &&
         cursor.y < Display.clientHeight) {
-      Input.cursorOutside = 0;
+      StepCursorOutside(1);
       return;
     }
   }
-  Input.cursorOutside = Input.cursorOutside == 0 ? 1 : 2;
+  StepCursorOutside(0);
 }
 
 void PaceFrame() {
@@ -391,17 +387,15 @@ void AdvanceFrameClocks() {
 void MapMouseToGame() {
   platform::Point cursor;
   if (IsGameWindowActive() != 0) cursor = platform::GetCursorPosition();
-  Input.clientX = cursor.x;
-  Input.clientY = cursor.y;
-  Input.gameMouseX = cursor.x - Presentation.pictureLeft;
-  Input.gameMouseY = cursor.y - Presentation.pictureTop;
+  int gameX = cursor.x - Presentation.pictureLeft;
+  int gameY = cursor.y - Presentation.pictureTop;
   if (Presentation.pictureUnscaled == 0 && Presentation.pictureWidth > 0 &&
       Presentation.pictureHeight > 0) {
-    Input.gameMouseX = static_cast<int>(std::int64_t{Display.screenWidth} * Input.gameMouseX /
-                                        Presentation.pictureWidth);
-    Input.gameMouseY = static_cast<int>(std::int64_t{Display.screenHeight} * Input.gameMouseY /
-                                        Presentation.pictureHeight);
+    gameX = static_cast<int>(std::int64_t{Display.screenWidth} * gameX / Presentation.pictureWidth);
+    gameY =
+        static_cast<int>(std::int64_t{Display.screenHeight} * gameY / Presentation.pictureHeight);
   }
+  TakeCursorPosition(cursor.x, cursor.y, gameX, gameY);
 }
 
 }  // namespace sf

@@ -50,33 +50,6 @@ bool StepSyntheticHold(MouseButtonRecord& button, bool physicallyDown) {
   return down;
 }
 
-void ClearRecords() {
-  if (Input.keyFullResetRequest != 0) {
-    for (KeyStateRecord& r : KeyState) {
-      r.phase = 0;
-      r.held = r.pressedEdge = r.releasedEdge = 0;
-      r.heldTime = 0;
-      r.pressedLatch = r.releasedLatch = 0;
-      r.messageCount = r.clearRequest = 0;
-    }
-    Input.keyFullResetRequest = 0;
-  } else {
-    for (KeyStateRecord& r : KeyState) {
-      r.held = r.pressedEdge = r.releasedEdge = 0;
-      r.heldTime = 0;
-      if (r.clearRequest != 0) {
-        r.phase = 0;
-        r.pressedLatch = r.releasedLatch = 0;
-        r.messageCount = r.clearRequest = 0;
-      }
-    }
-  }
-  if (Input.clickResetRequest != 0) {
-    for (KeyStateRecord& r : KeyState) r.doubleClickLatch = r.clickPhase = 0;
-    Input.clickResetRequest = 0;
-  }
-}
-
 // The 256 keys as the game sees them this frame: the release latches hide Enter, Escape,
 // Backspace and the Z/X keys that were down when a click came, and the synthetic holds keep
 // quick clicks down.
@@ -86,17 +59,7 @@ void ReadKeys(const ZxKeys& zx, bool (&down)[platform::kKeyCount]) {
   for (int vk = 0; vk < platform::kKeyCount; ++vk) down[vk] = platform::IsKeyDown(vk);
   const int latchKeys[5] = {platform::kVkReturn, zx.first, platform::kVkEscape, platform::kVkBack,
                             zx.second};
-  for (int i = 0; i < 5; ++i) {
-    const int vk = latchKeys[i];
-    if (vk == 0) {
-      Input.keyReleaseLatches[i] = 1;
-      continue;
-    }
-    if (Input.keyReleaseLatches[i] == 0) {
-      if (!down[vk]) Input.keyReleaseLatches[i] = 1;
-      down[vk] = false;
-    }
-  }
+  ApplyKeyReleaseLatches(latchKeys, down);
   down[platform::kVkLButton] = StepSyntheticHold(MouseButtons[0], down[platform::kVkLButton]);
   down[platform::kVkRButton] = StepSyntheticHold(MouseButtons[1], down[platform::kVkRButton]);
 }
@@ -109,8 +72,7 @@ void HoldByButton(int record, bool buttonDown, bool (&held)[kKeyRecordCount]) {
   if (Input.cursorOutside == 0) {
     held[record] = true;
   } else {
-    KeyState[record].phase = 0;
-    KeyState[record].messageCount = 0;
+    WaitForKeyRelease(record);
   }
 }
 
@@ -131,62 +93,11 @@ void HoldLogicalRecords(const ZxKeys& zx, const bool (&down)[platform::kKeyCount
     held[kKeyLeftButton + b] = buttons[b];
     MouseButtons[b].clickPending = buttons[b] ? 1 : 0;
   }
-  Input.leftHeld = buttons[0] ? 1 : 0;
-  Input.rightHeld = buttons[1] ? 1 : 0;
+  TakeMouseButtonsHeld(buttons[0] ? 1 : 0, buttons[1] ? 1 : 0);
   held[kKeySpace] = down[kVkSpace];
   held[kKeyPageUp] = down[kVkPrior];
   held[kKeyPageDown] = down[kVkNext];
   for (int vk = 0; vk < kKeyCount; ++vk) held[kKeyVirtual + vk] = down[vk];
-}
-
-bool AtClickPosition(const KeyStateRecord& r) {
-  return r.pressX == Input.gameMouseX && r.pressY == Input.gameMouseY;
-}
-
-void Press(KeyStateRecord& r, uint32_t now) {
-  r.pressedEdge = 1;
-  r.pressedLatch = 1;
-  r.stamp = static_cast<int32_t>(now);
-  r.phase = 2;
-}
-
-void StepHeldRecord(KeyStateRecord& r, uint32_t now) {
-  if (r.phase == 1) {
-    Press(r, now);
-  } else if (r.phase == 2) {
-    if (now - static_cast<uint32_t>(r.stamp) >= kKeyRepeatDelay) {
-      r.stamp = static_cast<int32_t>(now);
-      r.phase = 3;
-    }
-  } else if (r.phase == 3) {
-    r.heldTime = static_cast<int32_t>(now - static_cast<uint32_t>(r.stamp));
-  }
-  if (r.doubleClickLatch != 0) return;
-  if (r.clickPhase == 0) {
-    r.pressTime = static_cast<int32_t>(now);
-    r.pressX = Input.gameMouseX;
-    r.pressY = Input.gameMouseY;
-    r.clickPhase = 1;
-  } else if ((r.clickPhase == 1 && r.messageCount >= 2) || r.clickPhase == 2) {
-    if (AtClickPosition(r) && now - static_cast<uint32_t>(r.pressTime) < kDoubleClickTime) {
-      r.doubleClickLatch = 1;
-    }
-    r.clickPhase = 0;
-  }
-}
-
-void StepReleasedRecord(KeyStateRecord& r, uint32_t now) {
-  if (r.phase == 1 && r.messageCount >= 2) {
-    // Pressed and released between two updates: the press shows now, the release next time.
-    Press(r, now);
-    return;
-  }
-  if (r.phase == 2 || r.phase == 3 || r.messageCount >= 2) {
-    r.releasedEdge = 1;
-    r.releasedLatch = 1;
-  }
-  r.phase = 1;
-  if (r.doubleClickLatch == 0 && r.clickPhase == 1) r.clickPhase = AtClickPosition(r) ? 2 : 0;
 }
 
 }  // namespace
@@ -195,64 +106,45 @@ void UpdateKeyInput(int xZKeyMod) {
   MouseButtons[0].eventThisFrame = 0;
   MouseButtons[1].eventThisFrame = 0;
   const ZxKeys zx = ChooseZxKeys(xZKeyMod);
-  Input.numLockOn =
+  const int numLockOn =
       IsGameWindowFocused() != 0 && platform::IsKeyToggled(platform::kVkNumLock) ? 1 : 0;
-  if (Input.wheelResetRequest != 0) {
-    Wheel = {};
-    Input.wheelUpCount = Input.wheelDownCount = 0;
-    Input.wheelResetRequest = 0;
-  }
-  Input.leftHeld = Input.rightHeld = 0;
-  ClearRecords();
+  if (BeginKeyUpdate(numLockOn) != 0) Wheel = {};
 
   bool down[platform::kKeyCount];
   ReadKeys(zx, down);
   bool held[kKeyRecordCount] = {};
   HoldLogicalRecords(zx, down, held);
 
-  const uint32_t now = static_cast<uint32_t>(WaitClock);
-  for (int i = 0; i < kKeyRecordCount; ++i) {
-    KeyStateRecord& r = KeyState[i];
-    if (held[i]) {
-      r.held = 1;
-      StepHeldRecord(r, now);
-    } else {
-      StepReleasedRecord(r, now);
-    }
-    r.messageCount = 0;
-  }
+  StepKeyRecords(held, static_cast<uint32_t>(WaitClock));
 }
 
 void OnKeyMessage(int vk, int xZKeyMod) {
   if (vk < 0 || vk >= platform::kKeyCount) return;
-  auto count = [](int record) {
-    if (KeyState[record].messageCount < 255) ++KeyState[record].messageCount;
-  };
-  count(kKeyVirtual + vk);
+  CountKeyMessage(kKeyVirtual + vk);
   const ZxKeys zx = ChooseZxKeys(xZKeyMod);
   using namespace platform;
-  if (vk == kVkUp || vk == kVkNumpad0 + 8) count(kKeyUp);
-  if (vk == kVkDown || vk == kVkNumpad0 + 2) count(kKeyDown);
-  if (vk == kVkLeft || vk == kVkNumpad0 + 4) count(kKeyLeft);
-  if (vk == kVkRight || vk == kVkNumpad0 + 6) count(kKeyRight);
-  if (vk == kVkReturn || (zx.first != 0 && vk == zx.first)) count(kKeyDecide);
-  if (vk == kVkEscape || vk == kVkBack || (zx.second != 0 && vk == zx.second)) count(kKeyCancel);
+  if (vk == kVkUp || vk == kVkNumpad0 + 8) CountKeyMessage(kKeyUp);
+  if (vk == kVkDown || vk == kVkNumpad0 + 2) CountKeyMessage(kKeyDown);
+  if (vk == kVkLeft || vk == kVkNumpad0 + 4) CountKeyMessage(kKeyLeft);
+  if (vk == kVkRight || vk == kVkNumpad0 + 6) CountKeyMessage(kKeyRight);
+  if (vk == kVkReturn || (zx.first != 0 && vk == zx.first)) CountKeyMessage(kKeyDecide);
+  if (vk == kVkEscape || vk == kVkBack || (zx.second != 0 && vk == zx.second))
+    CountKeyMessage(kKeyCancel);
   if (vk == kVkLButton) {
-    count(kKeyDecide);
-    count(kKeyLeftButton);
+    CountKeyMessage(kKeyDecide);
+    CountKeyMessage(kKeyLeftButton);
   }
   if (vk == kVkRButton) {
-    count(kKeyCancel);
-    count(kKeyRightButton);
+    CountKeyMessage(kKeyCancel);
+    CountKeyMessage(kKeyRightButton);
   }
-  if (vk == kVkSpace) count(kKeySpace);
-  if (vk == kVkPrior) count(kKeyPageUp);
-  if (vk == kVkNext) count(kKeyPageDown);
+  if (vk == kVkSpace) CountKeyMessage(kKeySpace);
+  if (vk == kVkPrior) CountKeyMessage(kKeyPageUp);
+  if (vk == kVkNext) CountKeyMessage(kKeyPageDown);
 }
 
 int SetMousePos(int x, int y) {
-  Input.gameMouseX = x;
-  Input.gameMouseY = y;
+  PlaceGameCursor(x, y);
   const int width = Display.screenWidth > 0 ? Display.screenWidth : 1;
   const int height = Display.screenHeight > 0 ? Display.screenHeight : 1;
   const int clientX =
@@ -263,7 +155,7 @@ int SetMousePos(int x, int y) {
 }
 
 void ShowSystemCursor(int show) {
-  Input.systemCursorShown = show;
+  MarkSystemCursorShown(show);
   if (show != 0) {
     while (platform::ShowCursor(true) <= 0) {
     }

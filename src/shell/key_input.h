@@ -19,9 +19,4 @@ int SetMousePos(int x, int y);
 // Shows (1) or hides (0) the system cursor.
 void ShowSystemCursor(int show);
 
-// The minimum hold of a press before its repeat phase, and the longest pause between the two
-// presses of a double click, ms.
-constexpr int kKeyRepeatDelay = 150;
-constexpr int kDoubleClickTime = 350;
-
 }  // namespace sf

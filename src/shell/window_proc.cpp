@@ -88,7 +88,7 @@ void OnClose() {
 int ButtonKey(int button) { return button == 0 ? platform::kVkLButton : platform::kVkRButton; }
 
 void OnButtonDown(int button) {
-  for (int& latch : Input.keyReleaseLatches) latch = 0;
+  CloseKeyReleaseLatches();
   MouseButtonRecord& record = MouseButtons[button];
   if (record.eventThisFrame == 0 && record.syntheticHold == 0) {
     OnKeyMessage(ButtonKey(button), Gameexe.program.xZKeyMod);
@@ -118,12 +118,12 @@ void OnMouseWheel(std::uint32_t wParam) {
   const int delta = static_cast<std::int16_t>(HighWord(wParam));
   const int notches = std::max(std::abs(delta), 120) / 120;
   if (delta > 0) {
-    ++Input.wheelUpCount;
+    CountWheelNotch(1);
     Wheel.upSteps = notches;
     if (Wheel.direction == 0) Wheel.direction = -1;
     if (Wheel.position > -kWheelPositionLimit) --Wheel.position;
   } else {
-    ++Input.wheelDownCount;
+    CountWheelNotch(0);
     Wheel.downSteps = notches;
     if (Wheel.direction == 0) Wheel.direction = 1;
     if (Wheel.position < kWheelPositionLimit) ++Wheel.position;

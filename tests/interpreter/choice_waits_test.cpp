@@ -38,8 +38,7 @@ void ApplyKeys() {
 }
 
 int PlaceMouse(int x, int y) {
-  Input.gameMouseX = x;
-  Input.gameMouseY = y;
+  PlaceGameCursor(x, y);
   return 0;
 }
 
@@ -58,8 +57,7 @@ class ChoiceWaitsTest : public ::testing::Test {
     ClearSaveStateBlock(LiveStateBlock);
     InitSelLists();
     input = {};
-    std::memset(KeyState, 0, sizeof KeyState);
-    Input = {};
+    ResetInput();
     InterpreterShell.setMousePos = PlaceMouse;
     AnimClock = 1000;
     WaitClock = 1000;
@@ -67,8 +65,7 @@ class ChoiceWaitsTest : public ::testing::Test {
   void TearDown() override {
     InitSelLists();
     InterpreterShell = {};
-    std::memset(KeyState, 0, sizeof KeyState);
-    Input = {};
+    ResetInput();
     GameexeRebuild(Gameexe.choices);
     ClearSaveStateBlock(LiveStateBlock);
     MemReportLeaks();
@@ -109,8 +106,7 @@ class ChoiceWaitsTest : public ::testing::Test {
 
   // Points at the item, presses the decide button and runs the SEL step on its release.
   void ClickAndStep(int item) {
-    Input.gameMouseX = 50;
-    Input.gameMouseY = ItemCentreY(item);
+    PlaceGameCursor(50, ItemCentreY(item));
     Frame();
     Frame(1, 0, 1);
     input.released[kKeyDecide] = 1;
@@ -135,12 +131,10 @@ TEST_F(ChoiceWaitsTest, KeysWrapAndSkipItemsThatCannotBeChosen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << " key " << c.record);
     MakeList({0, 1, 0, 0});
-    Input.gameMouseX = 500;  // over no item
-    Input.gameMouseY = 500;
+    PlaceGameCursor(500, 500);  // over no item
     Frame();
     if (c.from >= 0) {
-      Input.gameMouseX = 50;
-      Input.gameMouseY = ItemCentreY(c.from);
+      PlaceGameCursor(50, ItemCentreY(c.from));
       Frame();
       ASSERT_EQ(CurrentSelList.highlight, c.from);
     }
@@ -155,8 +149,7 @@ TEST_F(ChoiceWaitsTest, KeysWrapAndSkipItemsThatCannotBeChosen) {
 
 TEST_F(ChoiceWaitsTest, KeySearchOverAListWithoutSelectableItemsEnds) {
   MakeList({1, 2, 1});
-  Input.gameMouseX = 500;
-  Input.gameMouseY = 500;
+  PlaceGameCursor(500, 500);
   Frame();
   EXPECT_EQ(Key(kKeyDown), kSelNothing);
   EXPECT_EQ(Key(kKeyUp), kSelNothing);
@@ -169,8 +162,7 @@ TEST_F(ChoiceWaitsTest, FirstFramePlacesThePointerOnTheFirstSelectableItemWhenSw
     SCOPED_TRACE(placement);
     WriteBlockInt(LiveStateBlock, 1488, placement);
     MakeList({1, 0, 0});
-    Input.gameMouseX = 500;
-    Input.gameMouseY = 500;
+    PlaceGameCursor(500, 500);
     Frame();
     EXPECT_EQ(CurrentSelList.highlight, placement != 0 ? 1 : -1);
     EXPECT_EQ(Input.gameMouseY, placement != 0 ? kItemTop + kItemHeight + kPlacedOffset : 500);
@@ -187,8 +179,7 @@ TEST_F(ChoiceWaitsTest, DecisionDelayIgnoresClicksUntilItRunsOutOrThePointerMove
 
   // A click with the pointer still: pressing outside the delay is noted as outside a press.
   MakeList({0, 0});
-  Input.gameMouseX = 50;
-  Input.gameMouseY = ItemCentreY(0);
+  PlaceGameCursor(50, ItemCentreY(0));
   Frame();
   EXPECT_EQ(Frame(1, 0, 1), kSelNothing);
   EXPECT_EQ(CurrentSelList.pressed, -2);
@@ -202,10 +193,9 @@ TEST_F(ChoiceWaitsTest, DecisionDelayIgnoresClicksUntilItRunsOutOrThePointerMove
 
   // Moving the pointer lifts the delay at once.
   MakeList({0, 0});
-  Input.gameMouseX = 50;
-  Input.gameMouseY = ItemCentreY(0);
+  PlaceGameCursor(50, ItemCentreY(0));
   Frame();
-  Input.gameMouseX = 60;
+  PlaceGameCursor(60, Input.gameMouseY);
   Frame();
   EXPECT_EQ(Frame(1, 0, 1), kSelPressHeld);
   EXPECT_EQ(Frame(0, 1, 0), kSelDecided);
@@ -213,11 +203,10 @@ TEST_F(ChoiceWaitsTest, DecisionDelayIgnoresClicksUntilItRunsOutOrThePointerMove
 
 TEST_F(ChoiceWaitsTest, PressOnOneItemAndReleaseOnAnotherDecidesNothing) {
   MakeList({0, 0});
-  Input.gameMouseX = 50;
-  Input.gameMouseY = ItemCentreY(0);
+  PlaceGameCursor(50, ItemCentreY(0));
   Frame();
   EXPECT_EQ(Frame(1, 0, 1), kSelPressHeld);
-  Input.gameMouseY = ItemCentreY(1);
+  PlaceGameCursor(Input.gameMouseX, ItemCentreY(1));
   EXPECT_EQ(Frame(0, 0, 1), kSelPressHeld);
   EXPECT_EQ(CurrentSelList.highlight, -1);  // only the pressed item may light up
   EXPECT_EQ(Frame(0, 1, 0), kSelReleasedOff);
@@ -230,8 +219,7 @@ TEST_F(ChoiceWaitsTest, CancelOnlyWhereTheChoiceAllowsIt) {
     SCOPED_TRACE(allowed);
     MakeList({0, 0}, allowed);
     LiveLocalVars().storeRegister = 99;
-    Input.gameMouseX = 50;
-    Input.gameMouseY = ItemCentreY(0);
+    PlaceGameCursor(50, ItemCentreY(0));
     Frame();
     input.pressed[kKeyCancel] = 1;
     ApplyKeys();

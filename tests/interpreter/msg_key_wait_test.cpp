@@ -40,8 +40,7 @@ class MsgKeyWaitTest : public ::testing::Test {
   }
 
   static void ResetAll() {
-    for (KeyStateRecord& record : KeyState) record = KeyStateRecord{};
-    Input = InputState{};
+    ResetInput();
     PlayerSettings = {};
     SkipSwitches = {};
     Hover = {};
@@ -155,14 +154,14 @@ TEST_F(MsgKeyWaitTest, AutoModeWaitsForTheMouseToRestAndNoButtonHeld) {
   MessageStarts(0);
   TestMsgKeyWaitEnd();
   WaitClock += 500;
-  Input.gameMouseX = 10;  // moved: 700 ms of rest from here
+  PlaceGameCursor(10, Input.gameMouseY);  // moved: 700 ms of rest from here
   EXPECT_EQ(TestMsgKeyWaitEnd(), kKeyWaitGoesOn);
   WaitClock += 699;
   EXPECT_EQ(TestMsgKeyWaitEnd(), kKeyWaitGoesOn);
   WaitClock += 1;
-  Input.leftHeld = 1;
+  TakeMouseButtonsHeld(1, 0);
   EXPECT_EQ(TestMsgKeyWaitEnd(), kKeyWaitGoesOn);
-  Input.leftHeld = 0;
+  TakeMouseButtonsHeld(0, 0);
   EXPECT_EQ(TestMsgKeyWaitEnd(), kKeyWaitByAutoMode);
   // A voice still holding, or the hold of the scenario, keeps the wait.
   KoeHoldFlag = 1;

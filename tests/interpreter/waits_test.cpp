@@ -66,10 +66,6 @@ class WaitsTest : public ::testing::Test {
     MemReportLeaks();
   }
 
-  static void ResetInput() {
-    for (KeyStateRecord& record : KeyState) record = KeyStateRecord{};
-    Input = InputState{};
-  }
   // A wait entered from EVENT, with wait timer `timer` running for `ms`.
   static void EnterWait(int state, WaitTimerId timer = kTimeWaitTimer, int ms = 0) {
     ActiveWaitTimers.timers[timer] = {WaitClock, ms, 0};
@@ -130,8 +126,7 @@ TEST_F(WaitsTest, TimeKeyWaitEndsByTimeOrLatchWithItsResult) {
 }
 
 TEST_F(WaitsTest, OnlyAWaitEndedByEnterHidesTheCursor) {
-  Input.gameMouseX = 40;
-  Input.gameMouseY = 50;
+  PlaceGameCursor(40, 50);
   EnterWait(kProcTimeWaitKey);
   Release(kKeyDecide);
   Release(kKeyVirtual + platform::kVkLButton);
@@ -147,8 +142,7 @@ TEST_F(WaitsTest, OnlyAWaitEndedByEnterHidesTheCursor) {
 }
 
 TEST_F(WaitsTest, MouseWaitWritesThePositionAndTheButton) {
-  Input.gameMouseX = 123;
-  Input.gameMouseY = 45;
+  PlaceGameCursor(123, 45);
   EnterWait(kProcMouseWaitTime, kMouseWaitTimer, 1000);
   LiveStateBlock.procState.params.words[0] = kVarBankA;
   LiveStateBlock.procState.params.words[1] = 3;
@@ -227,7 +221,7 @@ TEST_F(WaitsTest, SkipFlagsFollowTheSwitchesAndTheReadState) {
   UpdateSkipFlags();
   EXPECT_EQ(SkipActive, 0);
   SkipSwitches.readSkipForbidden = 0;
-  Input.shiftDown = 1;
+  TakeModifierKeys(0, 1);
   LiveStateBlock.procState.state = kProcSel;
   UpdateSkipFlags();
   EXPECT_EQ(SkipActive, 1);

@@ -39,7 +39,10 @@ class KeyInputTest : public ::testing::Test {
     BuildKeyIndexMap();
     WaitClock = 0;
     // Nothing was held at start: the release latches are armed.
-    for (int& latch : Input.keyReleaseLatches) latch = 1;
+    const int latchKeys[5] = {platform::kVkReturn, 'X', platform::kVkEscape, platform::kVkBack,
+                              'Z'};
+    bool nothingDown[platform::kKeyCount] = {};
+    ApplyKeyReleaseLatches(latchKeys, nothingDown);
     // Records start ignored until seen up once; one update with nothing held arms them.
     UpdateKeyInput(0);
   }
@@ -49,8 +52,7 @@ class KeyInputTest : public ::testing::Test {
     for (const platform::Event& event : session_->NextPoll()) {
       if (event.type == platform::EventType::kMouseMove ||
           event.type == platform::EventType::kButtonDown) {
-        Input.gameMouseX = event.x;
-        Input.gameMouseY = event.y;
+        PlaceGameCursor(event.x, event.y);
       }
       MainWndProc(event);
     }
@@ -146,7 +148,8 @@ TEST_F(KeyInputTest, TheZxKeyModeChoosesTheDecideAndCancelLetters) {
 }
 
 TEST_F(KeyInputTest, AClickBesideThePictureNeitherHoldsNorReleasesDecide) {
-  Input.cursorOutside = 2;
+  StepCursorOutside(0);  // the cursor left the client area a frame ago
+  StepCursorOutside(0);
   session_->Script("1 click left 5 5\n");
   for (int frame = 0; frame < 6; ++frame) {
     Frame(0, 20);

@@ -14,7 +14,7 @@ inline void ResetShellRecords() {
   ResetAppStart();
   Display = {};
   ResetFramePacing();
-  Input = {};
+  ResetInput();
   Presentation = {};
   PresentedShakeZoom = {};
   PresentedBuffer = nullptr;

@@ -215,13 +215,13 @@ TEST_F(StartUp, TheRunningInstanceEndsOnRequestUnlessAModalBoxIsOpen) {
   Start(folder_.Path() + "/game.exe");
   ASSERT_EQ(InitInstance(), 1);
   const platform::InstanceRequest end{platform::InstanceRequestKind::kEnd, 0};
-  Input.modalBoxFlags[1] = 1;
+  MarkModalBoxOpen(1);
   ASSERT_TRUE(platform::SendInstanceRequest(AppStart.windowClassName, end));
   TakeForwardedRequests();
   EXPECT_EQ(AppStart.shutdownDone, 0);
   EXPECT_TRUE(platform::MainWindowExists());
 
-  Input.modalBoxFlags[1] = 0;
+  MarkModalBoxOpen(0);
   ASSERT_TRUE(platform::SendInstanceRequest(AppStart.windowClassName, end));
   TakeForwardedRequests();
   EXPECT_EQ(AppStart.shutdownDone, 1);

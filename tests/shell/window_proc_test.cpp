@@ -66,7 +66,7 @@ TEST_F(WindowProcTest, WheelCountsNotchesOfAtLeastOneAndClampsThePosition) {
   }
 
   Wheel = WheelRecord{};
-  Input.wheelDownCount = 0;
+  ClearWheelCounts();
   for (int i = 0; i < 11; ++i) Wheel120(-120);
   EXPECT_EQ(Wheel.position, 10);
   EXPECT_EQ(Input.wheelDownCount, 11);
@@ -79,16 +79,17 @@ TEST_F(WindowProcTest, WheelCountsNotchesOfAtLeastOneAndClampsThePosition) {
 }
 
 TEST_F(WindowProcTest, DownAndUpBetweenFramesBecomeASyntheticHold) {
-  Input.gameMouseX = 10;
-  Input.gameMouseY = 20;
-  for (int& latch : Input.keyReleaseLatches) latch = 1;
+  PlaceGameCursor(10, 20);
+  const int latchKeys[5] = {platform::kVkReturn, 'X', platform::kVkEscape, platform::kVkBack, 'Z'};
+  bool nothingDown[platform::kKeyCount] = {};
+  ApplyKeyReleaseLatches(latchKeys, nothingDown);
   MainWndProc(WindowMessage::kLButtonDown, 0, 0);
   EXPECT_EQ(MouseButtons[0].eventThisFrame, 1);
   EXPECT_EQ(MouseButtons[0].clickPending, 1);
   EXPECT_EQ(MouseButtons[0].pressX, 10);
   for (int latch : Input.keyReleaseLatches) EXPECT_EQ(latch, 0);
 
-  Input.gameMouseX = 30;
+  PlaceGameCursor(30, Input.gameMouseY);
   MainWndProc(WindowMessage::kLButtonUp, 0, 0);
   EXPECT_EQ(MouseButtons[0].syntheticHold, kSyntheticHoldStart);
   EXPECT_EQ(MouseButtons[0].eventThisFrame, 2);
@@ -97,7 +98,7 @@ TEST_F(WindowProcTest, DownAndUpBetweenFramesBecomeASyntheticHold) {
   EXPECT_EQ(MouseButtons[0].releaseY, 20);
 
   // A second click in the same frame is dropped while the hold runs.
-  Input.gameMouseX = 50;
+  PlaceGameCursor(50, Input.gameMouseY);
   MainWndProc(WindowMessage::kLButtonDown, 0, 0);
   MainWndProc(WindowMessage::kLButtonUp, 0, 0);
   EXPECT_EQ(MouseButtons[0].pressX, 10);
@@ -205,7 +206,7 @@ TEST_F(WindowProcTest, InDebugModeCloseAsksOnlyWhenTheWarningIsOn) {
 }
 
 TEST_F(WindowProcTest, EndRequestIsDroppedWhileAModalBoxIsOpen) {
-  Input.modalBoxFlags[0] = Input.modalBoxFlags[1] = 1;
+  MarkModalBoxOpen(1);
   MainWndProc(WindowMessage::kDestroy, 0, kEndRequest);
   EXPECT_EQ(AppStart.shutdownDone, 0);
   // An ordinary destruction is never dropped.
