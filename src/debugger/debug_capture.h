@@ -12,6 +12,12 @@ extern int DebugCaptureFrameFlag;
 extern int DebugCaptureInterval;
 // The capture asks the message key wait to go on to the next message.
 extern int DebugCaptureAdvanceRequest;
+// The capture setting that draws the game's mouse cursor into the captured frames (0 off).
+extern int DebugCaptureCursor;
+
+// 1 in debug mode while the capture runs with the cursor setting on: the render then draws the
+// game's mouse cursor into the picture.
+int DebugCaptureShowsCursor();
 
 void StepDebugCapture();
 

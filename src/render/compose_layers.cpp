@@ -4,6 +4,7 @@
 #include "graphics/display_params.h"
 #include "graphics/draw_surface.h"
 #include "graphics/fill_rect.h"
+#include "graphics/g00_draw.h"
 #include "graphics/image_banks.h"
 #include "graphics/redraw_map.h"
 #include "graphics/simple_blit.h"
@@ -95,7 +96,7 @@ void DrawObjLevelOf(const ComposePass& p, const ObjLevelRule& r, int level) {
 }
 
 // The layers of one redraw rectangle, bottom first.
-void DrawLayers(const ComposePass& p, const ObjLevelRule& r, bool baseOverride) {
+void DrawLayers(const ComposePass& p, const ObjLevelRule& r, bool baseOverride, bool cursor) {
   if (!baseOverride && (p.side == 0 || p.side == 1) && RenderEngine.haikeiSlotInUse(p.side) != 0) {
     RenderEngine.haikeiDraw(p.side);
   } else {
@@ -131,10 +132,13 @@ void DrawLayers(const ComposePass& p, const ObjLevelRule& r, bool baseOverride) 
     RenderEngine.drawMouseActionAreaMarks();
     RenderEngine.drawMsgBkWindow();
     RenderEngine.drawFsMsgBk();
+    if (cursor && CursorDraw.image != nullptr) {
+      G00Draw(CursorDraw.image, &CursorDraw.current, 0, -1, 0, 0);
+    }
   }
 }
 
-void MarkOverlays() {
+void MarkOverlays(bool cursor) {
   DisplayParamsInvalidate(&ScreenFilterState.current, &ScreenFilterState.previous, nullptr,
                           nullptr);
   RenderEngine.markModeIconsRedraw();
@@ -144,9 +148,13 @@ void MarkOverlays() {
   RenderEngine.markSysBtnRedraw();
   RenderEngine.markMsgBkWindowRedraw();
   RenderEngine.markFsMsgBkRedraw();
+  if (cursor) {
+    if (CursorDraw.image != nullptr) G00ImageCalcRect(CursorDraw.image, &CursorDraw.current);
+    DisplayParamsInvalidate(&CursorDraw.current, &CursorDraw.previous, nullptr, nullptr);
+  }
 }
 
-void CommitOverlays() {
+void CommitOverlays(bool cursor) {
   DisplayParamsCopy(&ScreenFilterState.current, &ScreenFilterState.previous, nullptr, nullptr);
   RenderEngine.commitModeIcons();
   RenderEngine.commitVoiceReplayIcons();
@@ -155,6 +163,7 @@ void CommitOverlays() {
   RenderEngine.commitSysBtnRedraw();
   RenderEngine.commitMsgBkWindow();
   RenderEngine.commitFsMsgBkRedraw();
+  if (cursor) DisplayParamsCopy(&CursorDraw.current, &CursorDraw.previous, nullptr, nullptr);
 }
 
 }  // namespace
@@ -170,7 +179,9 @@ void ComposeLayers(const ComposePass& p) {
     RenderEngine.markObjSideRedraw(p.side, r.lower, r.upper, r.transition);
   }
   if (RenderEngine.takeDebugObjOverlayRequest() != 0 && DebugModeFlag != 0) FullRedrawFlag = 1;
-  if (p.overlayPass == 2) MarkOverlays();
+  // The mouse cursor is drawn over everything while a capture that shows it runs.
+  const bool cursor = RenderEngine.captureShowsCursor() != 0;
+  if (p.overlayPass == 2) MarkOverlays(cursor);
 
   if (p.listKind == 2) {
     PushRedrawRect(RedrawRectList, WipeParams.x1, WipeParams.y1, WipeParams.x2, WipeParams.y2);
@@ -186,7 +197,7 @@ void ComposeLayers(const ComposePass& p) {
     for (int i = 0; i < RedrawRectList.count; ++i) {
       const RedrawRect& rect = RedrawRectList.Items()[i];
       DrawClip = {rect.x1, rect.y1, rect.x2, rect.y2};
-      DrawLayers(p, r, baseOverride);
+      DrawLayers(p, r, baseOverride, cursor);
     }
   }
 
@@ -194,7 +205,7 @@ void ComposeLayers(const ComposePass& p) {
   if (p.mode == 0 || p.mode == 1 || p.mode == 3) {
     RenderEngine.commitObjSideRedraw(p.side, r.lower, r.upper, r.transition);
   }
-  if (p.overlayPass == 2) CommitOverlays();
+  if (p.overlayPass == 2) CommitOverlays(cursor);
 }
 
 void FrameDrawBaseBank(int kind) {

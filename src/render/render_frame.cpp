@@ -41,6 +41,7 @@ void StepSerialPdtChannels(int side, int flag) {
 }
 
 void UpdateMovingLayers() {
+  if (RenderEngine.captureShowsCursor() != 0) RenderEngine.prepareCursorDraw();
   ScreenZoomStep();
   RenderEngine.stepLayerQuakes();
   RenderEngine.stepScreenQuakeZoom();
@@ -65,6 +66,11 @@ void UpdateMovingLayers() {
   RenderEngine.stepWeatherShared();
 }
 
+bool CursorDrawn() {
+  return RenderEngine.captureShowsCursor() != 0 && CursorDraw.image != nullptr &&
+         CursorDraw.current.show != 0;
+}
+
 // Bank 0 may be presented as it is only when nothing else is on the screen.
 bool Bank0AloneOnScreen(int transitionKind, int areaMarksShown) {
   const int state = RenderEngine.frameStateKind();
@@ -74,8 +80,8 @@ bool Bank0AloneOnScreen(int transitionKind, int areaMarksShown) {
          RenderEngine.isAnyFrontObjShown() == 0 && RenderEngine.isAnyModeIconShown() == 0 &&
          RenderEngine.isSysBtnPanelShown() == 0 && RenderEngine.haikeiSlotInUse(0) == 0 &&
          RenderEngine.haikeiSlotInUse(1) == 0 && RenderEngine.isSelBtnActive() == 0 &&
-         MovieState.deviceId == -1 && ScreenFilterState.on == 0 && state != kRenderStateBacklog &&
-         areaMarksShown == 0 && state != kRenderStateMovieReady;
+         MovieState.deviceId == -1 && !CursorDrawn() && ScreenFilterState.on == 0 &&
+         state != kRenderStateBacklog && areaMarksShown == 0 && state != kRenderStateMovieReady;
 }
 
 void EmptyList(RedrawRectListRecord& list) { list.count = 0; }

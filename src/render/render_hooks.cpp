@@ -7,6 +7,7 @@ namespace sf {
 
 WipeParamsRecord WipeParams;
 QuakeOffsetsRecord QuakeOffsets;
+CursorDrawRecord CursorDraw;
 
 namespace {
 
@@ -47,6 +48,8 @@ constexpr RenderHooks kDefaultRenderHooks = {Zero,
                                              Zero,
                                              None,
                                              None,  // shell, debugger
+                                             Zero,
+                                             None,  // capture cursor
                                              UpdateObjSide,
                                              MarkObjSideRedraw,
                                              CommitObjSideRedraw,

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+#include "graphics/display_params.h"
+#include "graphics/g00_image.h"
+
 namespace sf {
 
 // What the interpreter's current state means for the render.
@@ -46,6 +49,10 @@ struct RenderHooks {
   int (*redrawMaskOverlayOn)();
   void (*drawDebugRedrawMask)();
   void (*updateDebugObjectSelection)();
+  // In debug mode while a frame capture that shows the mouse cursor runs: 1, and the cursor is
+  // prepared each frame (the shell fills CursorDraw) and drawn into the picture.
+  int (*captureShowsCursor)();
+  void (*prepareCursorDraw)();
   // Graphic objects.
   void (*updateObjSide)(int side);
   void (*markObjSideRedraw)(int side, int lower, int upper, int transition);
@@ -110,5 +117,15 @@ struct QuakeOffsetsRecord {
   std::int32_t y[2];
 };
 extern QuakeOffsetsRecord QuakeOffsets;
+
+// The mouse cursor as a capture draws it into the picture: the cursor image prepared by the
+// shell (null: none) with this frame's look (pattern = animation frame, position, show) and the
+// previous frame's, which mark where the cursor must be redrawn.
+struct CursorDrawRecord {
+  const G00Image* image;
+  DisplayParams current;
+  DisplayParams previous;
+};
+extern CursorDrawRecord CursorDraw;
 
 }  // namespace sf

@@ -10,6 +10,7 @@
 #include "base/modal_box.h"
 #include "config/gameexe_config.h"
 #include "debugger/bank_viewer.h"
+#include "debugger/debug_capture.h"
 #include "debugger/debug_msg_window.h"
 #include "debugger/debug_window.h"
 #include "debugger/grp_stack_window.h"
@@ -163,6 +164,8 @@ void InstallRenderHooks() {
   r.drawSysBtns = DrawSysBtns;
   r.commitSysBtnRedraw = CommitSysBtnRedraw;
   r.drawDebugRedrawMask = DrawRedrawMaskOverlay;
+  r.captureShowsCursor = DebugCaptureShowsCursor;
+  r.prepareCursorDraw = PrepareCursorDraw;
 }
 
 }  // namespace

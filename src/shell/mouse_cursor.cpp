@@ -1,5 +1,8 @@
 #include "shell/mouse_cursor.h"
 
+#include "graphics/display_params.h"
+#include "render/render_hooks.h"
+
 namespace sf {
 
 void HandleSetCursor() {}                           // Stand-in: game mouse cursors
@@ -16,10 +19,20 @@ void InitCursorAreas() {}                           // Stand-in: cursor areas
 void FreeCursorArea() {}                            // Stand-in: cursor areas
 void FreeKeptCursorArea() {}                        // Stand-in: cursor areas
 int CheckMouseCursorFile(int, char*) { return 2; }  // Stand-in: game mouse cursors
-void ResetCursorDrawRecords() {}                    // Stand-in: game mouse cursors
 void RefreshCursorClip() {}                         // Stand-in: game mouse cursors
 void UpdateMouseCursorChoice() {}                   // Stand-in: game mouse cursors
 void UpdateCursorVisibility() {}                    // Stand-in: game mouse cursors
 void StepMouseCursorAnim() {}                       // Stand-in: game mouse cursors
+void PrepareCursorDraw() {}                         // Stand-in: game mouse cursors
+
+void ResetCursorDrawRecords() {
+  // The draw images are freed at each release, so the record lets go of its image as well;
+  // PrepareCursorDraw points it again before the cursor is drawn.
+  CursorDraw.image = nullptr;
+  for (DisplayParams* record : {&CursorDraw.current, &CursorDraw.previous}) {
+    *record = {};
+    DisplayParamsReset(record, 1, nullptr);
+  }
+}
 
 }  // namespace sf

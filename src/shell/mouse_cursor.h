@@ -29,9 +29,13 @@ void FreeCursorArea();
 void FreeKeptCursorArea();
 // 2 when cursor n has no name, 1 when its image exists, 0 with the name copied to nameOut.
 int CheckMouseCursorFile(int n, char* nameOut);
-// The two cursor-draw records back to their start (zoom 1000, alpha 255, no clip, visible); the
-// first keeps its image slot.
+// The two records of the cursor drawn into captured frames (CursorDraw of the render) back to
+// their start: zoom 1000, alpha 255, no clip, shown, and no image until PrepareCursorDraw.
 void ResetCursorDrawRecords();
+// Before a frame that draws the cursor into the picture: the current cursor's draw image made
+// when missing, and CursorDraw pointed at it with the animation frame, the mouse position and
+// the system cursor's visibility.
+void PrepareCursorDraw();
 // Per frame: the cursor confinement applied again or released; the cursor shown over the window
 // chosen; the system cursor's visibility made what the game wants; the selected game cursor's
 // frame animation stepped and its frame shown.
