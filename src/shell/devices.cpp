@@ -228,11 +228,11 @@ void CreateFrameBuffer() {
   Display.confirmedFullScreenWidth = -1;
   Display.confirmedFullScreenHeight = -1;
   Display.customWidthPercent = Display.customHeightPercent = 100;
-  Presentation.lastFit[1] = Presentation.lastFit[2] = 100;
   Display.screenWidth = Display.clientWidth = Display.pendingFullScreenWidth = width;
   Display.screenHeight = Display.clientHeight = Display.pendingFullScreenHeight = height;
   MarkSystemCursorShown(1);
-  Display.fitMode = Presentation.lastFit[0] = 1;
+  Display.fitMode = 1;
+  StartLastFit();
   Display.resolutionDlgSwitches[0] = 1;
   Display.resolutionDlgSwitches[1] = 0;
   Display.resolutionDlgSwitches[2] = 1;

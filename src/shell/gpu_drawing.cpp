@@ -77,7 +77,7 @@ void SetUpD3dDrawing() {
   Display.d3dDrawing = on ? 1 : 0;
   // The two ways keep separate pictures: the one switched to is composed and taken whole.
   FullRedrawFlag = 1;
-  Presentation.wholeRedraw = 1;
+  RequestWholeRedraw();
 }
 
 bool D3dCreateDevice() {
@@ -119,8 +119,7 @@ void D3dDrawFrame() {
   record.source = placement.source;
   record.target = placement.target;
   if (platform::GpuPresenterDraw(record) == platform::kGpuDeviceRestored) Note(kDeviceRestored);
-  InvalidateClient({0, 0, Display.clientWidth, Display.clientHeight});
-  Presentation.wholeRedraw = 0;
+  RedrawWholeClient();
 }
 
 void D3dPresent() {

@@ -22,9 +22,9 @@
 
 namespace sf {
 
-PresentationState Presentation;
-
 namespace {
+
+PresentationState presentation;
 
 constexpr int kFitOneToOne = 0;
 constexpr int kFitInside = 1;
@@ -45,6 +45,17 @@ struct PaintState {
 PaintState paint;
 
 }  // namespace
+
+const PresentationState& Presentation = presentation;
+
+void ResetPresentation() { presentation = {}; }
+
+void RequestWholeRedraw() { presentation.wholeRedraw = 1; }
+
+void StartLastFit() {
+  presentation.lastFit[0] = 1;
+  presentation.lastFit[1] = presentation.lastFit[2] = 100;
+}
 
 void InvalidateClient(const ClientRect& rect) {
   if (!paint.pending) {
@@ -152,58 +163,58 @@ platform::FrameView PresentedFrame() {
 }
 
 void PlacePicture() {
-  Presentation.pictureUnscaled = 0;
+  presentation.pictureUnscaled = 0;
   const int fit = Display.screenWidth > 0 && Display.screenHeight > 0 ? EffectiveFit() : -1;
   int width = Display.screenWidth, height = Display.screenHeight;
   if (fit < 0) {
-    Presentation.pictureUnscaled = 1;
+    presentation.pictureUnscaled = 1;
   } else {
     PictureSize(fit, &width, &height);
     if (width == Display.screenWidth && height == Display.screenHeight)
-      Presentation.pictureUnscaled = 1;
+      presentation.pictureUnscaled = 1;
   }
-  Presentation.pictureLeft = (Display.clientWidth - width) / 2;
-  Presentation.pictureTop = (Display.clientHeight - height) / 2;
+  presentation.pictureLeft = (Display.clientWidth - width) / 2;
+  presentation.pictureTop = (Display.clientHeight - height) / 2;
   if (fit == kFitCustom) {
-    Presentation.pictureLeft += Scale(Display.offsetXPercent, width, 100);
-    Presentation.pictureTop += Scale(Display.offsetYPercent, height, 100);
+    presentation.pictureLeft += Scale(Display.offsetXPercent, width, 100);
+    presentation.pictureTop += Scale(Display.offsetYPercent, height, 100);
   }
-  Presentation.pictureRight = Presentation.pictureLeft + width - 1;
-  Presentation.pictureBottom = Presentation.pictureTop + height - 1;
+  presentation.pictureRight = presentation.pictureLeft + width - 1;
+  presentation.pictureBottom = presentation.pictureTop + height - 1;
 
   // A full-screen menu bar covers the top rows: the picture moves up under it.
-  Presentation.menuBarCut = 0;
+  presentation.menuBarCut = 0;
   if (Display.fullScreenLayout != 0 && Display.menuPresent != 0) {
     int shift = Display.menuBarHeight;
-    if (Presentation.pictureTop < Display.menuBarHeight) {
-      Presentation.menuBarCut = Display.menuBarHeight - Presentation.pictureTop;
-      shift = Presentation.pictureTop;
+    if (presentation.pictureTop < Display.menuBarHeight) {
+      presentation.menuBarCut = Display.menuBarHeight - presentation.pictureTop;
+      shift = presentation.pictureTop;
     }
-    Presentation.pictureTop -= shift;
-    Presentation.pictureBottom -= shift;
+    presentation.pictureTop -= shift;
+    presentation.pictureBottom -= shift;
   }
 
-  Presentation.pictureWidth = Presentation.pictureRight - Presentation.pictureLeft + 1;
-  Presentation.pictureHeight = Presentation.pictureBottom - Presentation.pictureTop + 1;
-  Presentation.borderRepaintNeeded = Presentation.pictureLeft != 0 ||
-                                     Presentation.pictureTop != 0 ||
-                                     Presentation.pictureWidth != Display.clientWidth ||
-                                     Presentation.pictureHeight != Display.clientHeight;
+  presentation.pictureWidth = presentation.pictureRight - presentation.pictureLeft + 1;
+  presentation.pictureHeight = presentation.pictureBottom - presentation.pictureTop + 1;
+  presentation.borderRepaintNeeded = presentation.pictureLeft != 0 ||
+                                     presentation.pictureTop != 0 ||
+                                     presentation.pictureWidth != Display.clientWidth ||
+                                     presentation.pictureHeight != Display.clientHeight;
 
   const int fitValues[5] = {Display.fitMode, Display.customWidthPercent,
                             Display.customHeightPercent, Display.offsetXPercent,
                             Display.offsetYPercent};
-  if (!std::equal(fitValues, fitValues + 5, Presentation.lastFit)) {
-    std::copy(fitValues, fitValues + 5, Presentation.lastFit);
-    Presentation.wholeRedraw = 1;
+  if (!std::equal(fitValues, fitValues + 5, presentation.lastFit)) {
+    std::copy(fitValues, fitValues + 5, presentation.lastFit);
+    presentation.wholeRedraw = 1;
   }
 }
 
 int GetRedrawKind(const RedrawRectListRecord& list) {
-  if (Presentation.wholeRedraw != 0) return 4;
+  if (presentation.wholeRedraw != 0) return 4;
   if (PresentedShakeZoom.shakeX != 0 || PresentedShakeZoom.shakeY != 0 ||
-      PresentedShakeZoom.zoom != 0 || Presentation.previousShakeX != 0 ||
-      Presentation.previousShakeY != 0 || Presentation.previousZoom != 0 ||
+      PresentedShakeZoom.zoom != 0 || presentation.previousShakeX != 0 ||
+      presentation.previousShakeY != 0 || presentation.previousZoom != 0 ||
       FrameRenderedFlag == 999) {
     return 3;
   }
@@ -214,16 +225,16 @@ int GetRedrawKind(const RedrawRectListRecord& list) {
 
 ClientRect RedrawRectToClient(const RedrawRect& rect) {
   ClientRect client;
-  if (Presentation.pictureUnscaled != 0) {
-    client = {Presentation.pictureLeft + rect.x1, Presentation.pictureTop + rect.y1,
-              Presentation.pictureLeft + rect.x2 + 1, Presentation.pictureTop + rect.y2 + 1};
+  if (presentation.pictureUnscaled != 0) {
+    client = {presentation.pictureLeft + rect.x1, presentation.pictureTop + rect.y1,
+              presentation.pictureLeft + rect.x2 + 1, presentation.pictureTop + rect.y2 + 1};
   } else {
-    const int pw = Presentation.pictureWidth, ph = Presentation.pictureHeight,
+    const int pw = presentation.pictureWidth, ph = presentation.pictureHeight,
               sw = Display.screenWidth, sh = Display.screenHeight;
-    client = {Scale(rect.x1, pw, sw) + Presentation.pictureLeft - 1,
-              Scale(rect.y1, ph, sh) + Presentation.pictureTop - 1,
-              Scale(std::int64_t{rect.x2} + 1, pw, sw) + Presentation.pictureLeft + 1,
-              Scale(std::int64_t{rect.y2} + 1, ph, sh) + Presentation.pictureTop + 1};
+    client = {Scale(rect.x1, pw, sw) + presentation.pictureLeft - 1,
+              Scale(rect.y1, ph, sh) + presentation.pictureTop - 1,
+              Scale(std::int64_t{rect.x2} + 1, pw, sw) + presentation.pictureLeft + 1,
+              Scale(std::int64_t{rect.y2} + 1, ph, sh) + presentation.pictureTop + 1};
   }
   if (Display.fullScreenLayout != 0 && Display.menuPresent != 0) {
     client.top -= Display.menuBarHeight;
@@ -234,6 +245,11 @@ ClientRect RedrawRectToClient(const RedrawRect& rect) {
   return client;
 }
 
+void RedrawWholeClient() {
+  InvalidateClient({0, 0, Display.clientWidth, Display.clientHeight});
+  presentation.wholeRedraw = 0;
+}
+
 void RedrawIfNeeded() {
   if (Display.d3dDrawing != 0) {
     D3dDrawFrame();
@@ -241,14 +257,13 @@ void RedrawIfNeeded() {
     switch (GetRedrawKind(RedrawRectList)) {
       case 3:
         FrameRenderedFlag = 1;
-        InvalidateClient({Presentation.pictureLeft, Presentation.pictureTop,
-                          Presentation.pictureRight + 1, Presentation.pictureBottom + 1});
+        InvalidateClient({presentation.pictureLeft, presentation.pictureTop,
+                          presentation.pictureRight + 1, presentation.pictureBottom + 1});
         paint.uploadWhole = true;
         break;
       case 4:
         FrameRenderedFlag = 1;
-        InvalidateClient({0, 0, Display.clientWidth, Display.clientHeight});
-        Presentation.wholeRedraw = 0;
+        RedrawWholeClient();
         paint.uploadWhole = true;
         break;
       case 2:
@@ -261,11 +276,11 @@ void RedrawIfNeeded() {
         break;
     }
   }
-  Presentation.previousShakeX = PresentedShakeZoom.shakeX;
-  Presentation.previousShakeY = PresentedShakeZoom.shakeY;
-  Presentation.previousZoom = PresentedShakeZoom.zoom;
-  Presentation.previousZoomCentreX = PresentedShakeZoom.zoomCentreX;
-  Presentation.previousZoomCentreY = PresentedShakeZoom.zoomCentreY;
+  presentation.previousShakeX = PresentedShakeZoom.shakeX;
+  presentation.previousShakeY = PresentedShakeZoom.shakeY;
+  presentation.previousZoom = PresentedShakeZoom.zoom;
+  presentation.previousZoomCentreX = PresentedShakeZoom.zoomCentreX;
+  presentation.previousZoomCentreY = PresentedShakeZoom.zoomCentreY;
 }
 
 bool PaintPending() { return paint.pending; }
@@ -285,22 +300,22 @@ void PaintMainWindow() {
 
 PicturePlacement CurrentPlacement() {
   if (PresentedShakeZoom.zoom != 0) return ZoomedPlacement();
-  return Presentation.pictureUnscaled != 0 ? UnscaledPlacement() : ScaledPlacement();
+  return presentation.pictureUnscaled != 0 ? UnscaledPlacement() : ScaledPlacement();
 }
 
 PicturePlacement UnscaledPlacement() {
   return {{0, 0, Display.screenWidth, Display.screenHeight},
-          {Presentation.pictureLeft + PresentedShakeZoom.shakeX,
-           Presentation.pictureTop - Presentation.menuBarCut + PresentedShakeZoom.shakeY,
+          {presentation.pictureLeft + PresentedShakeZoom.shakeX,
+           presentation.pictureTop - presentation.menuBarCut + PresentedShakeZoom.shakeY,
            Display.screenWidth, Display.screenHeight}};
 }
 
 PicturePlacement ScaledPlacement() {
-  const int dx = Scale(Presentation.pictureWidth, PresentedShakeZoom.shakeX, Display.screenWidth);
-  const int dy = Scale(Presentation.pictureHeight, PresentedShakeZoom.shakeY, Display.screenHeight);
+  const int dx = Scale(presentation.pictureWidth, PresentedShakeZoom.shakeX, Display.screenWidth);
+  const int dy = Scale(presentation.pictureHeight, PresentedShakeZoom.shakeY, Display.screenHeight);
   return {{0, 0, Display.screenWidth, Display.screenHeight},
-          {Presentation.pictureLeft + dx, Presentation.pictureTop - Presentation.menuBarCut + dy,
-           Presentation.pictureWidth, Presentation.pictureHeight}};
+          {presentation.pictureLeft + dx, presentation.pictureTop - presentation.menuBarCut + dy,
+           presentation.pictureWidth, presentation.pictureHeight}};
 }
 
 PicturePlacement ZoomedPlacement() {
@@ -328,8 +343,8 @@ PicturePlacement ZoomedPlacement() {
   // The frame's rows run top-down: the source's lower edge y0 becomes its top row.
   return {{static_cast<int>(x0), static_cast<int>(sh - y0 - height), static_cast<int>(width),
            static_cast<int>(height)},
-          {Presentation.pictureLeft, Presentation.pictureTop - Presentation.menuBarCut,
-           Presentation.pictureWidth, Presentation.pictureHeight}};
+          {presentation.pictureLeft, presentation.pictureTop - presentation.menuBarCut,
+           presentation.pictureWidth, presentation.pictureHeight}};
 }
 
 DebugTitleInputs LastTitleInputs{};

@@ -12,8 +12,9 @@
 
 namespace sf {
 
-// Where the picture sits in the client area and what must be painted. Written by the
-// presentation; the frame driver and the window procedure request redraws through it.
+// Where the picture sits in the client area and what must be painted. Written only by the
+// presentation; the window procedure, the device set-up and the GPU drawing go through the
+// functions below.
 struct PresentationState {
   int pictureLeft = 0;  // inclusive client coordinates
   int pictureTop = 0;
@@ -32,7 +33,17 @@ struct PresentationState {
   int previousZoomCentreX = 0;
   int previousZoomCentreY = 0;
 };
-extern PresentationState Presentation;
+extern const PresentationState& Presentation;
+
+// Back to the values at process start, for a new run of the shell in the same process.
+void ResetPresentation();
+// The next redraw repaints the whole client area.
+void RequestWholeRedraw();
+// Marks the whole client area for the next paint; the whole-redraw request is then met.
+void RedrawWholeClient();
+// The last-seen fit settings start as the frame buffer's creation sets the display's: fit
+// inside at 100 % custom sizes.
+void StartLastFit();
 
 // A client-area rectangle with exclusive right and bottom edges, as the window repaints it.
 struct ClientRect {

@@ -55,7 +55,7 @@ void OnSize(std::uint32_t lParam) {
   Display.clientWidth = width;
   Display.clientHeight = height;
   FrameRenderedFlag = 1;
-  Presentation.wholeRedraw = 1;
+  RequestWholeRedraw();
 }
 
 // The end request of a second start is dropped while a modal box waits for the player.

@@ -260,15 +260,22 @@ TEST_F(FrameDriverTest, ModifierKeysCountOnlyWithTheFocus) {
 TEST_F(FrameDriverTest, MouseMapsToGamePixelsThroughThePicture) {
   session_.Script("1 move 300 250");
   session_.NextPoll();
-  Presentation.pictureLeft = 20;
-  Presentation.pictureTop = 10;
-  Presentation.pictureWidth = 1280;
-  Presentation.pictureHeight = 960;
+  // Twice the screen size, 20 and 10 pixels in from the client area's corner.
+  Display.clientWidth = 1320;
+  Display.clientHeight = 980;
+  Display.fullScreenLayout = 1;
+  Display.fitMode = 4;
+  Display.customWidthPercent = Display.customHeightPercent = 200;
+  PlacePicture();
   MapMouseToGame();
   EXPECT_EQ(Input.clientX, 300);
   EXPECT_EQ(Input.gameMouseX, 140);  // (300 - 20) * 640 / 1280
   EXPECT_EQ(Input.gameMouseY, 120);
-  Presentation.pictureUnscaled = 1;
+  // The screen size at the same corner.
+  Display.customWidthPercent = Display.customHeightPercent = 100;
+  Display.offsetXPercent = Display.offsetYPercent = -50;
+  PlacePicture();
+  ASSERT_EQ(Presentation.pictureUnscaled, 1);
   MapMouseToGame();
   EXPECT_EQ(Input.gameMouseX, 280);
   EXPECT_EQ(Input.gameMouseY, 240);

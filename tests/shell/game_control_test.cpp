@@ -224,14 +224,16 @@ TEST_F(GameControlTest, DrawBankToScreenCopiesAWholeBankOpaque) {
 }
 
 TEST_F(GameControlTest, TheCursorIsOutsideOnlyBeyondThePictureEdges) {
-  Presentation.pictureLeft = 10;
-  Presentation.pictureTop = 20;
-  Presentation.pictureRight = 109;
-  Presentation.pictureBottom = 99;
+  // The 640 x 480 picture at 1:1 in the middle of an 840 x 680 client area.
+  Display.clientWidth = 840;
+  Display.clientHeight = 680;
+  Display.fullScreenLayout = 1;
+  Display.fitMode = 0;
+  PlacePicture();
   const struct {
     int x, y, outside;
-  } cases[] = {{10, 20, 0},  {109, 99, 0}, {50, 50, 0}, {9, 50, 1},
-               {110, 50, 1}, {50, 19, 1},  {50, 100, 1}};
+  } cases[] = {{100, 100, 0}, {739, 579, 0}, {400, 300, 0}, {99, 300, 1},
+               {740, 300, 1}, {400, 99, 1},  {400, 580, 1}};
   for (const auto& c : cases) {
     ASSERT_TRUE(platform::SetCursorPosition(c.x, c.y));
     EXPECT_EQ(IsCursorOutsidePicture(), c.outside) << c.x << "," << c.y;

@@ -97,7 +97,7 @@ TEST_F(GpuDrawingTest, EachSwitchForcesAFullRedrawAndThePresenterIsMadeOnce) {
   for (const Step& step : steps) {
     SCOPED_TRACE(testing::Message() << step.clientW << "x" << step.clientH);
     FullRedrawFlag = 0;
-    Presentation.wholeRedraw = 0;
+    RedrawWholeClient();
     SetClient(step.clientW, step.clientH);
     SetUpD3dDrawing();
     EXPECT_EQ(Display.d3dDrawing, step.drawing);
@@ -160,17 +160,22 @@ TEST_F(GpuDrawingTest, DrawsWhatChangedAndPresentsAtThePaint) {
   ShowPicture();
   SetUpD3dDrawing();
   ASSERT_EQ(Display.d3dDrawing, 1);
-  Presentation.wholeRedraw = 0;
+  // The switch asked for the whole picture: the first frame draws and paints it.
+  RedrawIfNeeded();
+  EXPECT_EQ(headless::Gpu().drawCount, 1);
+  EXPECT_EQ(headless::Gpu().uploads, (std::vector<platform::Rect>{{0, 0, 640, 480}}));
+  PaintMainWindow();
+  EXPECT_EQ(headless::Gpu().presentCount, 1);
 
   // No frame rendered: the presenter is not called.
   RedrawIfNeeded();
-  EXPECT_EQ(headless::Gpu().drawCount, 0);
+  EXPECT_EQ(headless::Gpu().drawCount, 1);
   EXPECT_FALSE(PaintPending());
 
   FrameRenderedFlag = 1;
   PushRedrawRect(RedrawRectList, 10, 20, 73, 83);
   RedrawIfNeeded();
-  EXPECT_EQ(headless::Gpu().drawCount, 1);
+  EXPECT_EQ(headless::Gpu().drawCount, 2);
   ASSERT_EQ(headless::Gpu().uploads.size(), 1u);
   EXPECT_EQ(headless::Gpu().uploads[0], (platform::Rect{10, 20, 64, 64}));
   EXPECT_EQ(headless::Gpu().source, (platform::Rect{0, 0, 640, 480}));
@@ -179,7 +184,7 @@ TEST_F(GpuDrawingTest, DrawsWhatChangedAndPresentsAtThePaint) {
   ASSERT_TRUE(PaintPending());
   EXPECT_EQ(PaintBounds(), (ClientRect{0, 0, 1280, 960}));
   PaintMainWindow();
-  EXPECT_EQ(headless::Gpu().presentCount, 1);
+  EXPECT_EQ(headless::Gpu().presentCount, 2);
   EXPECT_EQ(headless::LastFrame().presentCount, 0);
 
   // A shake takes the whole frame, the source moved against the shake.
@@ -190,7 +195,7 @@ TEST_F(GpuDrawingTest, DrawsWhatChangedAndPresentsAtThePaint) {
 
   // A lost device: the present reports it and the next draw takes the whole frame.
   PresentedShakeZoom.shakeX = 0;
-  Presentation.previousShakeX = 0;
+  RedrawIfNeeded();  // the frame after the shake
   headless::LoseGpuDevice();
   PaintMainWindow();
   EXPECT_TRUE(headless::Gpu().lost);

@@ -109,7 +109,7 @@ TEST_F(PresentationTest, FullScreenMenuBarCutsThePictureTop) {
 TEST_F(PresentationTest, ChangedFitValuesAskForAWholeRedraw) {
   SetLayout({640, 480, 640, 480, 1, 0});
   PlacePicture();
-  Presentation.wholeRedraw = 0;
+  RedrawWholeClient();
   PlacePicture();
   EXPECT_EQ(Presentation.wholeRedraw, 0);
   Display.offsetYPercent = 5;
@@ -130,10 +130,18 @@ TEST_F(PresentationTest, RedrawKindFollowsTheRequestsAndTheList) {
       {0, 1, 0, 0, &RedrawRectList, 2},
   };
   for (const Case& c : cases) {
-    Presentation.wholeRedraw = c.wholeRedraw;
+    // The last redraw decision saw the zoom of the case and no shake.
+    PresentedShakeZoom.shakeX = 0;
+    PresentedShakeZoom.zoom = c.previousZoom;
+    RedrawIfNeeded();
+    PresentedShakeZoom.zoom = 0;
+    if (c.wholeRedraw != 0) {
+      RequestWholeRedraw();
+    } else {
+      RedrawWholeClient();
+    }
     FrameRenderedFlag = c.redrawDue;
     PresentedShakeZoom.shakeX = c.shakeX;
-    Presentation.previousZoom = c.previousZoom;
     EXPECT_EQ(GetRedrawKind(*c.list), c.expected) << c.wholeRedraw << c.redrawDue << c.shakeX;
   }
 }

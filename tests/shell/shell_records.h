@@ -15,7 +15,7 @@ inline void ResetShellRecords() {
   Display = {};
   ResetFramePacing();
   ResetInput();
-  Presentation = {};
+  ResetPresentation();
   PresentedShakeZoom = {};
   PresentedBuffer = nullptr;
   LastPresentedBuffer = nullptr;

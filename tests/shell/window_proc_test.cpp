@@ -125,7 +125,7 @@ TEST_F(WindowProcTest, PlatformButtonEventsArriveAsTheirMessages) {
 TEST_F(WindowProcTest, SizeStoresOnlyANewNonZeroClientSize) {
   Display.clientWidth = 640;
   Display.clientHeight = 480;
-  Presentation.wholeRedraw = 0;
+  RedrawWholeClient();
   for (std::uint32_t lParam : {0u, 800u, 600u << 16, 480u << 16 | 640u}) {
     MainWndProc(WindowMessage::kSize, 0, lParam);
   }
