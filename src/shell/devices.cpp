@@ -243,6 +243,7 @@ void CreateFrameBuffer() {
   FrameBuffer.width = width;
   FrameBuffer.height = height;
   PresentedBuffer = FrameBuffer.Pixels();
+  ResetPresentationOffsets();  // a new window starts neither shaken nor zoomed
   Display.windowMode = -1;
   Display.menuBarHeight = 0;  // the menu bar is drawn over no rows of the picture here
   frameBufferCreated = true;

@@ -223,6 +223,15 @@ TEST_F(GameControlTest, DrawBankToScreenCopiesAWholeBankOpaque) {
   if (ownTables) FreeBlendTables();
 }
 
+TEST_F(GameControlTest, ANewFrameBufferIsPresentedNeitherShakenNorZoomed) {
+  PresentedShakeZoom = {1, 2, 3, 4, 5};
+  CreateFrameBuffer();
+  EXPECT_EQ(PresentedShakeZoom.shakeX, 0);
+  EXPECT_EQ(PresentedShakeZoom.zoom, 0);
+  EXPECT_EQ(PresentedShakeZoom.zoomCentreY, 0);
+  ReleaseFrameBuffer();
+}
+
 TEST_F(GameControlTest, TheCursorIsOutsideOnlyBeyondThePictureEdges) {
   // The 640 x 480 picture at 1:1 in the middle of an 840 x 680 client area.
   Display.clientWidth = 840;
