@@ -34,6 +34,7 @@ class VideoBackend {
   virtual bool IsFocused() const = 0;
   virtual bool IsMinimised() const = 0;
   virtual Point WindowPosition() const = 0;
+  virtual void MoveWindow(int x, int y) = 0;
   virtual void SetCursorVisible(bool visible) = 0;
   virtual Point CursorPosition() const = 0;
   virtual bool WarpCursor(int x, int y) = 0;

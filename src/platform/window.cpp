@@ -44,6 +44,8 @@ bool IsMainWindowMinimised() { return ActiveVideo().IsMinimised(); }
 
 Point GetMainWindowPosition() { return ActiveVideo().WindowPosition(); }
 
+void MoveMainWindow(int x, int y) { ActiveVideo().MoveWindow(x, y); }
+
 int ShowCursor(bool show) {
   cursorCount += show ? 1 : -1;
   ActiveVideo().SetCursorVisible(cursorCount >= 0);

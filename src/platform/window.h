@@ -43,6 +43,8 @@ bool IsMainWindowFocused();
 bool IsMainWindowMinimised();
 // The window's top-left corner on the screen (0, 0 without a window).
 Point GetMainWindowPosition();
+// Moves the window's top-left corner to x, y on the screen, keeping its size.
+void MoveMainWindow(int x, int y);
 
 // The cursor display count: showing adds 1, hiding takes 1, and the cursor is visible over the
 // main window while the count is 0 or more. It starts at 0. Returns the new count.

@@ -9,5 +9,10 @@ void DetectCdAudio();
 void MarkFoldersOnCdDrive();
 void ResolveDsTrackFiles();
 void DecideBgmCdPlay();
+// The start-up report's BGM lines: the registrations and what they allow; the source chosen
+// (CD audio or files) with its lines; the CD-audio errors and the missing BGM files.
+void ReportBgmRegistration();
+void SettleBgmSource();
+void ReportBgmErrors();
 
 }  // namespace sf

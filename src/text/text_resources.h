@@ -65,6 +65,7 @@ void FreeKoeSyncFile();
 // Empties the eight pictograph slots and loads the configured images into them.
 void LoadEmojiImages();
 void FreeEmojiImages();
+constexpr int kEmojiCount = 8;
 // 2 when pictograph n has no name, 1 when its file exists, 0 with the name copied to nameOut.
 int CheckEmojiFile(int n, char* nameOut);
 // The glyph work block freed at the game's release.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@
 #include "config/gameexe_defaults.h"
 #include "interpreter/far_call.h"
 #include "interpreter/save_state_block.h"
+#include "interpreter/scene_files.h"
 #include "interpreter/system_settings.h"
 #include "shell/first_frame.h"
+#include "shell/setup_info.h"
 #include "shell/startup_init.h"
 #include "support/game_folder.h"
 
@@ -144,6 +147,57 @@ TEST_F(FirstFrameReport, MissingSoundEffectsAndMaskAreListedByGroup) {
       "\x81@#MASK.003=\"lost\"",
       Rules("\x84\xAA", 45)};
   EXPECT_EQ(Messages(), expected);
+}
+
+// The data-folder files are listed only when named: a missing lip-sync file and database 2, while
+// the unnamed CG table and databases count as present.
+TEST_F(FirstFrameReport, NamedDataFilesThatAreMissingAreListedInGroupOrder) {
+  ClearSystemSe();
+  StrCopy(KindFolderTable[kKindSlotDat], "dat", kPathSize);
+  game_.AddFile("dat/db0.dat", "x");
+  StrCopy(Gameexe.program.koeSyncFileName, "sync.dat", kDataFileNameSize);
+  StrCopy(Gameexe.program.databaseFileNames[0], "db0.dat", kDataFileNameSize);
+  StrCopy(Gameexe.program.databaseFileNames[2], "db2.dat", kDataFileNameSize);
+  ReportMissingDataFiles();
+  const std::vector<std::string> messages = Messages();
+  ASSERT_EQ(messages.size(), 6u);
+  EXPECT_EQ(messages[1], "\x81@#KOESYNC_FILENAME=\"sync.dat\"");
+  EXPECT_EQ(messages[2], Rules("\x84\x9F", 40));
+  EXPECT_EQ(messages[4], "\x81@#DATABASE_FILENAME.002=\"db2.dat\"");
+  EXPECT_EQ(messages[5], Rules("\x84\xAA", 45));
+}
+
+// The set-up key, a save folder on a CD drive, a save folder made at start-up and a loose scene
+// in the program's folder each give their line; the BGM lines stand in until BGM registration.
+TEST_F(FirstFrameReport, StartUpLinesNoteSetupSaveFolderAndLooseScenes) {
+  StrCopy(Gameexe.program.regName, "QEL\\GAME", sizeof Gameexe.program.regName);
+  Gameexe.program.seenTextCurent = 0;
+  SetupInfo.keyExists = 0;
+  SetupInfo.setupFolderPresent[kSetupSav] = 2;
+  SaveFolderCdDrive = 3;
+  SeenLocationTable[12] = 2;
+  ReportStartUpLines();
+  SeenLocationTable[12] = 0;
+  SaveFolderCdDrive = -1;
+  SetupInfo = {};
+  const std::vector<std::string> messages = Messages();
+  ASSERT_GE(messages.size(), 4u);
+  EXPECT_NE(messages[0].find("QEL\\GAME"), std::string::npos);
+  // "セットアップ情報があ(りません)": no set-up key.
+  EXPECT_EQ(messages[0].rfind("\x83Z\x83"
+                              "b\x83g\x83"
+                              "A\x83"
+                              "b\x83v\x8F\xEE\x95\xF1\x82\xAA\x82\xA0",
+                              0),
+            0u);
+  EXPECT_NE(messages[1].find("( D : )"), std::string::npos);
+  EXPECT_NE(messages[2].find("( savedata )"), std::string::npos);
+  const auto loose = std::find_if(messages.begin(), messages.end(), [](const std::string& m) {
+    return m.find("Seen0012.txt") != std::string::npos;
+  });
+  ASSERT_NE(loose, messages.end());
+  EXPECT_EQ(*(loose - 1), Rules("\x84\x9F", 40));
+  EXPECT_EQ(messages.back(), Rules("\x84\xAA", 45));
 }
 
 TEST_F(FirstFrameReport, NothingIsWrittenWhenEveryFileIsPresentOrOutsideDebugMode) {

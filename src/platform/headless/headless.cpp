@@ -140,6 +140,10 @@ class Video final : public VideoBackend {
   bool IsFocused() const override { return state.window.exists && state.window.focused; }
   bool IsMinimised() const override { return state.window.minimised; }
   Point WindowPosition() const override { return {state.window.x, state.window.y}; }
+  void MoveWindow(int x, int y) override {
+    state.window.x = x;
+    state.window.y = y;
+  }
   void SetCursorVisible(bool visible) override { state.window.cursorVisible = visible; }
   Point CursorPosition() const override { return state.cursor; }
   bool WarpCursor(int x, int y) override {

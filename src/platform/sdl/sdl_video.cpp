@@ -99,6 +99,10 @@ class Video final : public VideoBackend {
     return point;
   }
 
+  void MoveWindow(int x, int y) override {
+    if (window_ != nullptr) SDL_SetWindowPosition(window_, x, y);
+  }
+
   void SetCursorVisible(bool visible) override {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
   }
