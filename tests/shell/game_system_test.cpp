@@ -167,17 +167,24 @@ TEST_F(FirstFrameReport, NamedDataFilesThatAreMissingAreListedInGroupOrder) {
   EXPECT_EQ(messages[5], Rules("\x84\xAA", 45));
 }
 
-// The set-up key, a save folder on a CD drive, a save folder made at start-up and a loose scene
-// in the program's folder each give their line; the BGM lines stand in until BGM registration.
+// The set-up key, a save folder on a CD drive, a save folder made at start-up, the scene pack and
+// a loose scene in the program's folder each give their line; the BGM lines stand in until BGM
+// registration.
 TEST_F(FirstFrameReport, StartUpLinesNoteSetupSaveFolderAndLooseScenes) {
   StrCopy(Gameexe.program.regName, "QEL\\GAME", sizeof Gameexe.program.regName);
   Gameexe.program.seenTextCurent = 0;
   SetupInfo.keyExists = 0;
   SetupInfo.setupFolderPresent[kSetupSav] = 2;
   SaveFolderCdDrive = 3;
+  // Only scene 12 lies in the program's folder, whatever a whole run left.
+  std::vector<uint8_t> locations(std::begin(SeenLocationTable), std::end(SeenLocationTable));
+  std::fill(std::begin(SeenLocationTable), std::end(SeenLocationTable), 0);
   SeenLocationTable[12] = 2;
+  const int packInBase = SeenPackInBaseFolder;
+  SeenPackInBaseFolder = 1;
   ReportStartUpLines();
-  SeenLocationTable[12] = 0;
+  SeenPackInBaseFolder = packInBase;
+  std::copy(locations.begin(), locations.end(), SeenLocationTable);
   SaveFolderCdDrive = -1;
   SetupInfo = {};
   const std::vector<std::string> messages = Messages();
@@ -195,8 +202,10 @@ TEST_F(FirstFrameReport, StartUpLinesNoteSetupSaveFolderAndLooseScenes) {
   const auto loose = std::find_if(messages.begin(), messages.end(), [](const std::string& m) {
     return m.find("Seen0012.txt") != std::string::npos;
   });
+  // One separator leads the scene notes: the pack's, then the loose scene's.
   ASSERT_NE(loose, messages.end());
-  EXPECT_EQ(*(loose - 1), Rules("\x84\x9F", 40));
+  EXPECT_NE((loose - 1)->find("( SEEN.TXT )"), std::string::npos);
+  EXPECT_EQ(*(loose - 2), Rules("\x84\x9F", 40));
   EXPECT_EQ(messages.back(), Rules("\x84\xAA", 45));
 }
 
