@@ -33,8 +33,8 @@ void StartShell(int width, int height) {
   platform::CreateMainWindow(width, height, "bench");
   platform::ShowMainWindow(true);
   sf::MarkMainWindowRunning();
-  sf::Display.screenWidth = sf::Display.clientWidth = width;
-  sf::Display.screenHeight = sf::Display.clientHeight = height;
+  sf::TakeScreenSize(width, height);
+  sf::TakeClientSize(width, height);
 }
 
 void StopShell() {

@@ -96,21 +96,6 @@ int MainMenuIdForMode() {
   return menuWanted ? kMainMenuDebug : kMainMenuDebugOnly;
 }
 
-void ChooseFirstWindowMode() {
-  if (Display.windowMode == -1 && DebugModeFlag == 0)
-    Display.windowMode = Gameexe.init.initScreenMode;
-  if (CommandLineWindowStart != 0) Display.windowMode = 1;
-  if (FullScreenUsesResolutionChoice() != 0 && Display.confirmedFullScreenWidth != -1 &&
-      Display.confirmedFullScreenHeight != -1) {
-    Display.pendingFullScreenWidth = Display.confirmedFullScreenWidth;
-    Display.pendingFullScreenHeight = Display.confirmedFullScreenHeight;
-  }
-  Display.pendingWindowMode = -1;
-  Display.displayChangeInProgress = 0;
-  Display.resolutionDialogWanted = 0;
-  Display.showActiveMark = 1;
-}
-
 // ---- Shutdown ----
 
 void DrainVorbisLock() {
@@ -122,7 +107,7 @@ void DrainVorbisLock() {
 void FreeD3dPluginStep() {
   if (Display.pluginLoaded == 0) return;
   FreeD3dPlugin();
-  Display.pluginLoaded = 0;
+  MarkD3dPluginFreed();
 }
 
 void CloseWaveDevices() {
@@ -183,7 +168,7 @@ void InitDevices() {
 
 void InitOnCreate() {
   ReportShellStep("ComputeMachineId");
-  Display.machineId = ComputeMachineId();
+  IdentifyMachine();
   ReportShellStep("CreateFrameBuffer");
   CreateFrameBuffer();
   if (FrameBuffer.block.handle == 0) {
@@ -213,30 +198,9 @@ void CreateFrameBuffer() {
   const int width = Gameexe.early.screenWidth;
   const int height = Gameexe.early.screenHeight;
   const platform::WindowSize display = platform::GetDesktopSize();
-  Display.display256Colours = 0;  // every display this runs on has more than 8 bits per pixel
-  Display.d3dLoadResult = 0;
-  Display.d3dDeviceResult = 0;
-  Display.d3dDrawing = 0;
-  Display.pluginLoaded = 0;
-  Display.startupDisplayWidth = Display.desktopDisplayWidth = Display.displayWidthInForce =
-      display.width;
-  Display.startupDisplayHeight = Display.desktopDisplayHeight = Display.displayHeightInForce =
-      display.height;
-  Display.fullScreenLayout = 0;
-  Display.displayChangeTime = 0;
-  Display.menuPresent = AppStart.mainMenuId != 0 ? 1 : 0;
-  Display.confirmedFullScreenWidth = -1;
-  Display.confirmedFullScreenHeight = -1;
-  Display.customWidthPercent = Display.customHeightPercent = 100;
-  Display.screenWidth = Display.clientWidth = Display.pendingFullScreenWidth = width;
-  Display.screenHeight = Display.clientHeight = Display.pendingFullScreenHeight = height;
+  StartDisplay(width, height, display.width, display.height);
   MarkSystemCursorShown(1);
-  Display.fitMode = 1;
   StartLastFit();
-  Display.resolutionDlgSwitches[0] = 1;
-  Display.resolutionDlgSwitches[1] = 0;
-  Display.resolutionDlgSwitches[2] = 1;
-  Display.confirmationPending = 0;
   RedrawRectList = {};
   MemAlloc(FrameBuffer.block, width * height * 4, "MEMWIN");
   frameBufferTracked = MemTracking != 0;
@@ -244,8 +208,6 @@ void CreateFrameBuffer() {
   FrameBuffer.height = height;
   PresentedBuffer = FrameBuffer.Pixels();
   ResetPresentationOffsets();  // a new window starts neither shaken nor zoomed
-  Display.windowMode = -1;
-  Display.menuBarHeight = 0;  // the menu bar is drawn over no rows of the picture here
   frameBufferCreated = true;
 }
 
@@ -262,9 +224,7 @@ void ReleaseFrameBuffer() {
   FrameBuffer.height = 0;
   if (!frameBufferCreated) return;
   frameBufferCreated = false;
-  const std::uint32_t now = platform::TimeGetTime();
-  Display.displayChangeTime = now != 0 ? now : 1;
-  for (int& timer : Display.displaySettleTimers) timer = 0;
+  NoteDisplayChange(platform::TimeGetTime());
   ApplyDisplayMode(Display.desktopDisplayWidth, Display.desktopDisplayHeight);
 }
 

@@ -68,13 +68,13 @@ void SetUpD3dDrawing() {
   bool on = false;
   if (GpuDrawingWanted()) {
     if (Display.d3dDeviceResult == kDeviceNotTried) {
-      Display.d3dDeviceResult = D3dCreateDevice() ? kDeviceMade : kDeviceFailed;
-      Display.pluginLoaded = Display.d3dDeviceResult == kDeviceMade ? 1 : 0;
+      const bool made = D3dCreateDevice();
+      TakeD3dDevice(made ? kDeviceMade : kDeviceFailed, made ? 1 : 0);
     }
     on = Display.d3dDeviceResult == kDeviceMade;
   }
   if (on == (Display.d3dDrawing != 0)) return;
-  Display.d3dDrawing = on ? 1 : 0;
+  MarkD3dDrawing(on ? 1 : 0);
   // The two ways keep separate pictures: the one switched to is composed and taken whole.
   FullRedrawFlag = 1;
   RequestWholeRedraw();

@@ -68,8 +68,7 @@ const char* ScenePackName() { return Gameexe.program.foldNameTable[0].pack; }
 
 void KeepFrameBufferAndScreen() {
   keptPresentedPixels = PresentedBuffer;
-  Display.screenWidth = Gameexe.early.screenWidth;
-  Display.screenHeight = Gameexe.early.screenHeight;
+  TakeScreenSize(Gameexe.early.screenWidth, Gameexe.early.screenHeight);
   ShuttingDownFlag = 0;
 }
 
@@ -351,7 +350,7 @@ void LoadStartUpDataFiles() {
   LoadEmojiImages();
   ClearMouseCursorIcons();
   LoadMouseCursors();
-  Display.frameStartTime = platform::TimeGetTime();
+  MarkFrameStartTime(platform::TimeGetTime());
   if (DebugModeFlag != 0) AllocSaveHistory(Gameexe.debug.saveHistoryCnt);
   InitPluginInterface();
   LoadPlugins();

@@ -162,23 +162,14 @@ void UnpackScreenSettings(const ScreenSettings* src) {
   ChooseCpuLoadLevel(src->cpuLoadLevel);
   // The full-screen size belongs to the computer that chose it: another computer keeps its own,
   // and set-up information that names a size lets only that size through.
+  bool takeFullScreenSize = false;
   if (src->machineId == Display.machineId) {
     const bool setupNamesNone = SetupInfo.fullScreenWidth == -1 && SetupInfo.fullScreenHeight == -1;
     const bool setupAgrees = src->fullScreenWidth == SetupInfo.fullScreenWidth &&
                              src->fullScreenHeight == SetupInfo.fullScreenHeight;
-    if (setupNamesNone || setupAgrees) {
-      Display.pendingFullScreenWidth = src->fullScreenWidth;
-      Display.pendingFullScreenHeight = src->fullScreenHeight;
-    }
+    takeFullScreenSize = setupNamesNone || setupAgrees;
   }
-  Display.windowMode = src->windowMode;
-  std::memcpy(Display.resolutionDlgSwitches, src->resolutionDlgSwitches,
-              sizeof Display.resolutionDlgSwitches);
-  Display.fitMode = src->fitMode;
-  Display.customHeightPercent = src->customHeightPercent;
-  Display.customWidthPercent = src->customWidthPercent;
-  Display.offsetYPercent = src->offsetYPercent;
-  Display.offsetXPercent = src->offsetXPercent;
+  RestoreDisplaySettings(*src, takeFullScreenSize ? 1 : 0);
   SoundOutputFormat = src->soundFormat;
   MessageSpeedMode = src->messageSpeedMode;
   MessageSpeed = src->messageSpeed;

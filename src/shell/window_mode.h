@@ -3,11 +3,14 @@
 
 #include <cstdint>
 
+#include "base/system_save_record.h"
+
 namespace sf {
 
 // The window and the display: the screen and client sizes, the window mode, display changes and
-// the picture fit settings. Written by the device set-up, the window procedure and the window
-// modes; read by the frame driver and the presentation.
+// the picture fit settings. Written only by the window modes; the device set-up, the window
+// procedure, the start-up, the GPU drawing and the system save go through the functions below.
+// Read by the frame driver and the presentation.
 struct DisplayState {
   int screenWidth = 640;  // the game screen (frame buffer) size
   int screenHeight = 480;
@@ -52,7 +55,46 @@ struct DisplayState {
   int offsetXPercent = 0;  // of the picture size
   int offsetYPercent = 0;
 };
-extern DisplayState Display;
+extern const DisplayState& Display;
+
+// Back to the values at process start, for a new run of the shell in the same process.
+void ResetDisplay();
+// The record as the frame buffer's creation starts it: the game screen and the client area at
+// width x height, the display sizes at the desktop's, no drawing plug-in, no window mode yet,
+// fit inside at 100 % custom sizes and the resolution dialog's switches at their defaults.
+void StartDisplay(int width, int height, int desktopWidth, int desktopHeight);
+// The window mode of the window's creation: the configuration's outside debug mode, a window
+// for "/WINDOWSTART", and the confirmed full-screen size when the player's choice is used.
+void ChooseFirstWindowMode();
+// Ties the screen settings to this machine.
+void IdentifyMachine();
+// The game screen (frame buffer) size.
+void TakeScreenSize(int width, int height);
+// The client area as the window's resize reports it.
+void TakeClientSize(int width, int height);
+// The layout the window mode gives the window: whether it covers the whole display, and the
+// height of a menu-bar row.
+void TakeWindowLayout(int fullScreen, int menuBarHeight);
+// The system step's copy of the debug switch (F2): 1 in debug mode while it is on.
+void TakeF2Switch(int on);
+// When the data files of the start-up were loaded.
+void MarkFrameStartTime(std::uint32_t time);
+// The drawing plug-in's device (its result code) and whether the plug-in is loaded; its
+// release; whether it draws the frames.
+void TakeD3dDevice(int deviceResult, int pluginLoaded);
+void MarkD3dPluginFreed();
+void MarkD3dDrawing(int on);
+// The display size full screen will use, and the one the player confirmed.
+void ChooseFullScreenSize(int width, int height);
+void ConfirmFullScreenSize(int width, int height);
+// The full-screen picture's fit mode, custom size and offset percentages.
+void ChoosePictureFit(int fitMode, int customWidthPercent, int customHeightPercent,
+                      int offsetXPercent, int offsetYPercent);
+// The window mode, the resolution dialog's switches, the fit settings and, when
+// takeFullScreenSize is set, the full-screen size of the system save.
+void RestoreDisplaySettings(const ScreenSettings& saved, int takeFullScreenSize);
+// A display change happened at time now: the settle timers start again.
+void NoteDisplayChange(std::uint32_t now);
 
 // Not built yet: the functions here except SetWindowMode and ApplyMenuChoice keep their callers
 // correct until window modes and display changes land.

@@ -52,8 +52,7 @@ void OnSize(std::uint32_t lParam) {
   const int height = static_cast<int>(HighWord(lParam));
   if (width == 0 || height == 0) return;
   if (width == Display.clientWidth && height == Display.clientHeight) return;
-  Display.clientWidth = width;
-  Display.clientHeight = height;
+  TakeClientSize(width, height);
   FrameRenderedFlag = 1;
   RequestWholeRedraw();
 }

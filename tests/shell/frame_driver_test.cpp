@@ -187,7 +187,7 @@ TEST_F(FrameDriverTest, FrameEndsWithTheYieldTheLongSleepOrTheRequestedWait) {
       {7, 30, -1, 100}, {1, 30, -1, 30},
   };
   for (const Case& c : cases) {
-    Display.windowMode = c.windowMode;
+    test::RestoreWindowMode(c.windowMode);
     RequestFrameWait(c.requestedWait);
     MovieState.deviceId = c.movieDevice;
     const std::uint32_t before = clock_.Now();
@@ -195,7 +195,7 @@ TEST_F(FrameDriverTest, FrameEndsWithTheYieldTheLongSleepOrTheRequestedWait) {
     EXPECT_EQ(clock_.Now() - before, c.expected) << c.windowMode << " " << c.requestedWait;
     MovieState.deviceId = -1;
   }
-  Display.windowMode = 1;
+  test::RestoreWindowMode(1);
   const std::uint32_t before = clock_.Now();
   PaceFrame();
   EXPECT_EQ(clock_.Now() - before, 1u) << "a requested wait is used once";
@@ -261,19 +261,16 @@ TEST_F(FrameDriverTest, MouseMapsToGamePixelsThroughThePicture) {
   session_.Script("1 move 300 250");
   session_.NextPoll();
   // Twice the screen size, 20 and 10 pixels in from the client area's corner.
-  Display.clientWidth = 1320;
-  Display.clientHeight = 980;
-  Display.fullScreenLayout = 1;
-  Display.fitMode = 4;
-  Display.customWidthPercent = Display.customHeightPercent = 200;
+  TakeClientSize(1320, 980);
+  TakeWindowLayout(1, 0);
+  ChoosePictureFit(4, 200, 200, 0, 0);
   PlacePicture();
   MapMouseToGame();
   EXPECT_EQ(Input.clientX, 300);
   EXPECT_EQ(Input.gameMouseX, 140);  // (300 - 20) * 640 / 1280
   EXPECT_EQ(Input.gameMouseY, 120);
   // The screen size at the same corner.
-  Display.customWidthPercent = Display.customHeightPercent = 100;
-  Display.offsetXPercent = Display.offsetYPercent = -50;
+  ChoosePictureFit(4, 100, 100, -50, -50);
   PlacePicture();
   ASSERT_EQ(Presentation.pictureUnscaled, 1);
   MapMouseToGame();

@@ -234,10 +234,9 @@ TEST_F(GameControlTest, ANewFrameBufferIsPresentedNeitherShakenNorZoomed) {
 
 TEST_F(GameControlTest, TheCursorIsOutsideOnlyBeyondThePictureEdges) {
   // The 640 x 480 picture at 1:1 in the middle of an 840 x 680 client area.
-  Display.clientWidth = 840;
-  Display.clientHeight = 680;
-  Display.fullScreenLayout = 1;
-  Display.fitMode = 0;
+  TakeClientSize(840, 680);
+  TakeWindowLayout(1, 0);
+  ChoosePictureFit(0, 100, 100, 0, 0);
   PlacePicture();
   const struct {
     int x, y, outside;

@@ -46,10 +46,7 @@ class GpuDrawingTest : public test::ShellTest {
     FullRedrawFlag = 0;
   }
 
-  void SetClient(int width, int height) {
-    Display.clientWidth = width;
-    Display.clientHeight = height;
-  }
+  void SetClient(int width, int height) { TakeClientSize(width, height); }
 
   // A 640 x 480 picture shown in the client area, as the frame driver leaves it.
   void ShowPicture() {
@@ -73,7 +70,7 @@ TEST_F(GpuDrawingTest, DrawsOnTheGpuOnlyWhenAllowedAndThePictureIsScaled) {
     SCOPED_TRACE(testing::Message()
                  << c.enable << " " << c.setting << " " << c.clientW << "x" << c.clientH);
     FreeD3dPlugin();
-    Display = {};
+    ResetDisplay();
     Gameexe.early.d3dEnable = c.enable;
     ResolvedSettings[kSupportD3dUse].value = c.setting;
     SetClient(c.clientW, c.clientH);

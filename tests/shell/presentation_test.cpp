@@ -24,12 +24,11 @@ struct Layout {
 };
 
 void SetLayout(const Layout& layout) {
-  Display.screenWidth = layout.screenW;
-  Display.screenHeight = layout.screenH;
-  Display.clientWidth = layout.clientW;
-  Display.clientHeight = layout.clientH;
-  Display.fullScreenLayout = layout.fullScreen;
-  Display.fitMode = layout.fitMode;
+  TakeScreenSize(layout.screenW, layout.screenH);
+  TakeClientSize(layout.clientW, layout.clientH);
+  TakeWindowLayout(layout.fullScreen, Display.menuBarHeight);
+  ChoosePictureFit(layout.fitMode, Display.customWidthPercent, Display.customHeightPercent,
+                   Display.offsetXPercent, Display.offsetYPercent);
 }
 
 class PresentationTest : public ShellTest {
@@ -78,10 +77,7 @@ TEST_F(PresentationTest, PicturePlacementByLayoutAndFitMode) {
   };
   for (const Case& c : cases) {
     SetLayout(c.layout);
-    Display.customWidthPercent = c.custom[0];
-    Display.customHeightPercent = c.custom[1];
-    Display.offsetXPercent = c.custom[2];
-    Display.offsetYPercent = c.custom[3];
+    ChoosePictureFit(Display.fitMode, c.custom[0], c.custom[1], c.custom[2], c.custom[3]);
     PlacePicture();
     EXPECT_EQ((std::vector<int>{Presentation.pictureLeft, Presentation.pictureTop,
                                 Presentation.pictureRight, Presentation.pictureBottom,
@@ -95,8 +91,9 @@ TEST_F(PresentationTest, PicturePlacementByLayoutAndFitMode) {
 
 TEST_F(PresentationTest, FullScreenMenuBarCutsThePictureTop) {
   SetLayout({640, 480, 640, 500, 1, 0});
-  Display.menuPresent = 1;
-  Display.menuBarHeight = 20;
+  ChooseMainMenu(kMainMenuId);
+  ApplyMenuChoice();
+  TakeWindowLayout(Display.fullScreenLayout, 20);
   PlacePicture();  // top 10 lies under the 20-row menu bar
   EXPECT_EQ(Presentation.pictureTop, 0);
   EXPECT_EQ(Presentation.menuBarCut, 10);
@@ -112,7 +109,8 @@ TEST_F(PresentationTest, ChangedFitValuesAskForAWholeRedraw) {
   RedrawWholeClient();
   PlacePicture();
   EXPECT_EQ(Presentation.wholeRedraw, 0);
-  Display.offsetYPercent = 5;
+  ChoosePictureFit(Display.fitMode, Display.customWidthPercent, Display.customHeightPercent,
+                   Display.offsetXPercent, 5);
   PlacePicture();
   EXPECT_EQ(Presentation.wholeRedraw, 1);
 }
@@ -258,7 +256,7 @@ TEST_F(PresentationTest, WindowTitleFormatsInAndOutsideDebugMode) {
   for (const Case& c : cases) {
     DebugModeFlag = c.debug;
     Gameexe.program.subtitle = c.subtitleKey;
-    Display.f2SwitchCopy = c.f2;
+    TakeF2Switch(c.f2);
     LiveStateBlock.debugMsgSuppression[1] = c.suppressed;
     std::strcpy(LiveStateBlock.gameSubtitle, c.subtitle);
     UpdateWindowTitle();

@@ -2,6 +2,8 @@
 // more than once in one process.
 #pragma once
 
+#include <algorithm>
+
 #include "shell/frame_driver.h"
 #include "shell/key_input.h"
 #include "shell/presentation.h"
@@ -12,7 +14,7 @@ namespace sf::test {
 
 inline void ResetShellRecords() {
   ResetAppStart();
-  Display = {};
+  ResetDisplay();
   ResetFramePacing();
   ResetInput();
   ResetPresentation();
@@ -20,6 +22,22 @@ inline void ResetShellRecords() {
   PresentedBuffer = nullptr;
   LastPresentedBuffer = nullptr;
   FrameRenderedFlag = 0;
+}
+
+// Plants a window mode as a system save restores it, keeping the other display settings.
+inline void RestoreWindowMode(int mode) {
+  ScreenSettings saved = {};
+  saved.windowMode = mode;
+  saved.fullScreenWidth = Display.pendingFullScreenWidth;
+  saved.fullScreenHeight = Display.pendingFullScreenHeight;
+  std::copy(Display.resolutionDlgSwitches, Display.resolutionDlgSwitches + 3,
+            saved.resolutionDlgSwitches);
+  saved.fitMode = Display.fitMode;
+  saved.customWidthPercent = Display.customWidthPercent;
+  saved.customHeightPercent = Display.customHeightPercent;
+  saved.offsetXPercent = Display.offsetXPercent;
+  saved.offsetYPercent = Display.offsetYPercent;
+  RestoreDisplaySettings(saved, 0);
 }
 
 }  // namespace sf::test

@@ -141,8 +141,7 @@ TEST_F(StartUpTest, ShutdownStoresOnlyAConfirmedFullScreenSize) {
     StrCopy(SetupInfo.keyPath, kKey, kPathSize);
     SetupInfo.keyExists = 1;
     SetupInfo.fullScreenWidth = 1024;
-    Display.confirmedFullScreenWidth = confirmed;
-    Display.confirmedFullScreenHeight = confirmed == -1 ? -1 : 720;
+    ConfirmFullScreenSize(confirmed, confirmed == -1 ? -1 : 720);
     ShutdownSystem();
     std::string stored;
     ASSERT_TRUE(platform::RegistryReadString(kKey, "FullScreenWidth", &stored));
@@ -193,8 +192,7 @@ TEST_F(StartUpTest, RedrawMapHasOneCellPerEightPixelsRoundedUp) {
   };
   for (const Case& c : {Case{1024, 768, 128, 96}, Case{1366, 768, 171, 96}, Case{640, 480, 80, 60},
                         Case{641, 479, 81, 60}}) {
-    Display.screenWidth = c.width;
-    Display.screenHeight = c.height;
+    TakeScreenSize(c.width, c.height);
     InitRedrawMapAndRuntime();
     EXPECT_EQ(RedrawMap.columns, c.columns) << c.width;
     EXPECT_EQ(RedrawMap.rows, c.rows) << c.height;

@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "shell/frame_driver.h"
 #include "shell/setup_info.h"
+#include "shell/shell_records.h"
 #include "shell/startup_init.h"
 #include "shell/window_mode.h"
 #include "support/game_folder.h"
@@ -49,9 +50,9 @@ class SystemSaveTest : public ::testing::Test {
     kept_ = SystemSave;
     std::memset(&SystemSave, 0, sizeof SystemSave);
     InitSystemSaveDefaults();
-    Display = {};            // whatever an earlier test left, the machine id included
-    Display.windowMode = 0;  // as the window's creation leaves it
-    SetupInfo = {};          // nor a full-screen size that an earlier test named
+    ResetDisplay();              // whatever an earlier test left, the machine id included
+    test::RestoreWindowMode(0);  // as the window's creation leaves it
+    SetupInfo = {};              // nor a full-screen size that an earlier test named
   }
   void TearDown() override {
     SetSafetySaveWrittenHook(nullptr);
@@ -63,7 +64,7 @@ class SystemSaveTest : public ::testing::Test {
     ProgramName[0] = '\0';
     SaveEnabledFlag = 0;
     DebugModeFlag = 0;
-    Display = {};
+    ResetDisplay();
     SetupInfo = {};
     DebugMsgRingFree();
     MemReportLeaks();
@@ -96,15 +97,17 @@ TEST_F(SystemSaveTest, WriteThenReadBringsBackEveryField) {
   BankViewerState.updateMode = 2;
   ChooseProcessPriority(0);
   ChooseCpuLoadLevel(7);
-  Display.windowMode = 3;
-  Display.pendingFullScreenWidth = 1024;
-  Display.pendingFullScreenHeight = 768;
-  Display.fitMode = 4;
-  Display.customHeightPercent = 80;
-  Display.customWidthPercent = 90;
-  Display.offsetXPercent = 5;
-  Display.offsetYPercent = 6;
-  Display.resolutionDlgSwitches[1] = 1;
+  ScreenSettings screen = {};
+  screen.windowMode = 3;
+  screen.fullScreenWidth = 1024;
+  screen.fullScreenHeight = 768;
+  screen.resolutionDlgSwitches[1] = 1;
+  screen.fitMode = 4;
+  screen.customHeightPercent = 80;
+  screen.customWidthPercent = 90;
+  screen.offsetXPercent = 5;
+  screen.offsetYPercent = 6;
+  RestoreDisplaySettings(screen, 1);
   SoundOutputFormat = 64;
   MessageSpeed = 12;
   MessageSpeedMode = 1;
@@ -121,7 +124,7 @@ TEST_F(SystemSaveTest, WriteThenReadBringsBackEveryField) {
 
   std::memset(&SystemSave, 0, sizeof SystemSave);
   InitSystemSaveDefaults();
-  Display = {};
+  ResetDisplay();
   ChooseCpuLoadLevel(0);
   FontSettings.face[0] = '\0';
   FrameClocks.animClock = 0;
@@ -245,7 +248,7 @@ TEST_F(SystemSaveTest, DebugFilterSurvivesARestart) {
 // A run that ends before any window mode was set writes a file the next start still accepts.
 TEST_F(SystemSaveTest, ARunEndedBeforeAWindowModeKeepsTheStoredOne) {
   SystemSave.screen.windowMode = 2;
-  Display.windowMode = -1;
+  test::RestoreWindowMode(-1);
   WriteSystemSave();
   std::memset(&SystemSave, 0, sizeof SystemSave);
   InitSystemSaveDefaults();
@@ -279,8 +282,7 @@ TEST_F(SystemSaveTest, FullScreenSizeComesBackOnlyOnTheSameComputer) {
     stored.fullScreenWidth = c.storedWidth;
     stored.fullScreenHeight = 720;
     stored.fitMode = 2;
-    Display.machineId = 0;
-    Display.pendingFullScreenWidth = 640;
+    ResetDisplay();  // this computer; full screen at 640 x 480
     SetupInfo.fullScreenWidth = c.setupWidth;
     SetupInfo.fullScreenHeight = c.setupHeight;
     UnpackScreenSettings(&stored);

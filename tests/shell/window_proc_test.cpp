@@ -123,8 +123,7 @@ TEST_F(WindowProcTest, PlatformButtonEventsArriveAsTheirMessages) {
 }
 
 TEST_F(WindowProcTest, SizeStoresOnlyANewNonZeroClientSize) {
-  Display.clientWidth = 640;
-  Display.clientHeight = 480;
+  TakeClientSize(640, 480);
   RedrawWholeClient();
   for (std::uint32_t lParam : {0u, 800u, 600u << 16, 480u << 16 | 640u}) {
     MainWndProc(WindowMessage::kSize, 0, lParam);
@@ -240,7 +239,7 @@ TEST_F(WindowProcTest, MenuCommandsSetLoadPriorityWindowModeAndSoundFormat) {
   for (const Case& c : cases) {
     ChooseCpuLoadLevel(0);
     ChooseProcessPriority(1);
-    Display.windowMode = -1;
+    test::RestoreWindowMode(-1);
     if (c.id == 10093) ChooseProcessPriority(0);
     OnMainMenuCommand(static_cast<std::uint32_t>(c.id), 0);
     EXPECT_EQ(FramePacing.cpuLoadLevel, c.cpuLoad) << c.id;
@@ -258,9 +257,8 @@ TEST_F(WindowProcTest, MenuCommandsSetLoadPriorityWindowModeAndSoundFormat) {
 
 TEST_F(WindowProcTest, MenuTextsShowTheSizesOfThisScreenAndTheChecks) {
   ChooseMainMenu(kMainMenuDebug);
-  Display.screenWidth = 640;
-  Display.screenHeight = 480;
-  Display.windowMode = 2;
+  TakeScreenSize(640, 480);
+  test::RestoreWindowMode(2);
   ChooseCpuLoadLevel(3);
   ChooseProcessPriority(0);
   MainWndProc(WindowMessage::kInitMenu, 0, 0);
@@ -281,7 +279,7 @@ TEST_F(WindowProcTest, MenuTextsShowTheSizesOfThisScreenAndTheChecks) {
 
   // Without a menu nothing changes.
   ChooseMainMenu(0);
-  Display.screenWidth = 800;
+  TakeScreenSize(800, Display.screenHeight);
   UpdateMainMenuTexts();
   EXPECT_STREQ(FindMainMenuItem(kCmdWindow50)->text, "\x82T\x82O\x81\x93 ( 320 x 240 )");
 }
