@@ -124,7 +124,7 @@ void ApplyClearRequests() {
 
 }  // namespace
 
-KeyStateRecord (&KeyState)[kKeyRecordCount] = keyState;
+const KeyStateRecord (&KeyState)[kKeyRecordCount] = keyState;
 const InputState& Input = input;
 
 void ResetInput() {

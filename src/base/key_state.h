@@ -65,7 +65,7 @@ constexpr int kDoubleClickTime = 350;
 
 // Written only here: stepped by the shell's input update, cleared through ClearKeyInput and
 // RequestKeyReset.
-extern KeyStateRecord (&KeyState)[kKeyRecordCount];
+extern const KeyStateRecord (&KeyState)[kKeyRecordCount];
 
 // The pointer and key state of the frame: modifier keys, the cursor in client and game
 // coordinates, wheel notches and the requests and latches the window hands to the input update.

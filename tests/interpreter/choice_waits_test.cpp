@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "base/clocks.h"
 #include "base/key_state.h"
@@ -16,6 +17,7 @@
 #include "interpreter/save_state_block.h"
 #include "interpreter/shell_hooks.h"
 #include "interpreter/system_settings.h"
+#include "support/key_frames.h"
 
 namespace sf {
 namespace {
@@ -28,13 +30,21 @@ struct FakeInput {
 };
 FakeInput input;
 
-// Copies the frame's key edges into the key records.
+// Gives the key records the frame's held keys and edges.
 void ApplyKeys() {
+  std::vector<test::KeyPlant> plants;
   for (int record = 0; record < 6; ++record) {
-    KeyState[record].held = static_cast<uint8_t>(input.held[record]);
-    KeyState[record].pressedEdge = static_cast<uint8_t>(input.pressed[record]);
-    KeyState[record].releasedEdge = static_cast<uint8_t>(input.released[record]);
+    test::KeyFrame frame = test::KeyFrame::kUp;
+    if (input.held[record] != 0) {
+      frame = input.pressed[record] != 0 ? test::KeyFrame::kPressed : test::KeyFrame::kHeld;
+    } else if (input.pressed[record] != 0) {
+      frame = test::KeyFrame::kClicked;
+    } else if (input.released[record] != 0) {
+      frame = test::KeyFrame::kReleased;
+    }
+    plants.push_back({record, frame});
   }
+  test::PlantKeys(plants);
 }
 
 int PlaceMouse(int x, int y) {

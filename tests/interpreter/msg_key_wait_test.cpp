@@ -14,6 +14,7 @@
 #include "interpreter/shell_hooks.h"
 #include "interpreter/system_settings.h"
 #include "interpreter/waits.h"
+#include "support/key_frames.h"
 #include "sysmenu/system_settings.h"
 #include "text/msg_windows.h"
 
@@ -74,15 +75,8 @@ class MsgKeyWaitTest : public ::testing::Test {
     AutoMode.textPartDone = 0;
     AutoMode.messageStart = 1;
   }
-  static void ReleaseDecide() {
-    KeyState[kKeyDecide].held = 0;
-    KeyState[kKeyDecide].releasedEdge = 1;
-    KeyState[kKeyDecide].releasedLatch = 1;
-  }
-  static void HoldDecide() {
-    KeyState[kKeyDecide] = KeyStateRecord{};
-    KeyState[kKeyDecide].held = 1;
-  }
+  static void ReleaseDecide() { test::PlantKeys({{kKeyDecide, test::KeyFrame::kReleased}}); }
+  static void HoldDecide() { test::PlantKeys({{kKeyDecide, test::KeyFrame::kHeld}}); }
 };
 
 TEST_F(MsgKeyWaitTest, LaterEndRulesOverrideEarlierOnes) {
@@ -178,7 +172,7 @@ TEST_F(MsgKeyWaitTest, AClickHeldOverAButtonKeepsTheWait) {
   HoldDecide();
   StepMsgKeyWait();
   EXPECT_EQ(CurrentProcState(), kProcMsgKeyWait);
-  KeyState[kKeyDecide].held = 0;
+  test::PlantKeys({});
   StepMsgKeyWait();
   EXPECT_EQ(CurrentProcState(), kProcEvent);
 }
@@ -240,11 +234,10 @@ TEST_F(MsgKeyWaitTest, HiddenWindowsComeBackOnARelease) {
   EXPECT_EQ(CurrentProcState(), kProcMessWindErase);
   EXPECT_EQ(MsgWinsHidden, 1);
   EXPECT_EQ(MsgWinUiMode, 1);
-  KeyState[kKeySpace].held = 1;
+  test::PlantKeys({{kKeySpace, test::KeyFrame::kHeld}});
   StepMsgWinErase();
   EXPECT_EQ(CurrentProcState(), kProcMessWindErase);
-  KeyState[kKeySpace].held = 0;
-  KeyState[kKeySpace].releasedEdge = 1;
+  test::PlantKeys({{kKeySpace, test::KeyFrame::kReleased}});
   StepMsgWinErase();
   EXPECT_EQ(CurrentProcState(), kProcEvent);
   EXPECT_EQ(MsgWinsHidden, 0);
@@ -255,7 +248,7 @@ TEST_F(MsgKeyWaitTest, HiddenWindowsComeBackOnARelease) {
 TEST_F(MsgKeyWaitTest, TheBacklogOpensAtTheNewestPageAndPagesUpTo999) {
   WriteBlockInt(LiveStateBlock, 1572, 1);
   // With nothing stored Page Up only resets the keys.
-  KeyState[kKeyPageUp].releasedEdge = 1;
+  test::PlantKeys({{kKeyPageUp, test::KeyFrame::kReleased}});
   EXPECT_EQ(PollWaitInput(1), kPollTookNothing);
   EXPECT_EQ(CurrentProcState(), kProcEvent);
   EXPECT_EQ(Input.keyFullResetRequest, 1);
@@ -269,21 +262,18 @@ TEST_F(MsgKeyWaitTest, TheBacklogOpensAtTheNewestPageAndPagesUpTo999) {
     LiveStateBlock.procStack.count = 0;
     LiveStateBlock.procState.state = kProcEvent;
     MsgBkCounts.entries = c.entries;
-    KeyState[kKeyPageUp].releasedEdge = 1;
+    test::PlantKeys({{kKeyPageUp, test::KeyFrame::kReleased}});
     EXPECT_EQ(PollWaitInput(1), kPollBacklogOpened);
     EXPECT_EQ(CurrentProcState(), kProcMessWindMsgBk);
     EXPECT_EQ(MsgBkBrowse.position, 1);
-    KeyState[kKeyPageUp].releasedEdge = 0;
-    KeyState[kKeyPageUp].pressedEdge = 1;
+    test::PlantKeys({{kKeyPageUp, test::KeyFrame::kClicked}});
     for (int i = 0; i < 1200; ++i) StepMsgBkWindow();
     EXPECT_EQ(MsgBkBrowse.position, c.lastPosition) << c.entries;
     // Page Down pages back; Escape closes.
-    KeyState[kKeyPageUp].pressedEdge = 0;
-    KeyState[kKeyPageDown].pressedEdge = 1;
+    test::PlantKeys({{kKeyPageDown, test::KeyFrame::kClicked}});
     StepMsgBkWindow();
     EXPECT_EQ(MsgBkBrowse.position, c.lastPosition - 1);
-    KeyState[kKeyPageDown].pressedEdge = 0;
-    KeyState[kKeyCancel].releasedEdge = 1;
+    test::PlantKeys({{kKeyCancel, test::KeyFrame::kReleased}});
     StepMsgBkWindow();
     EXPECT_EQ(CurrentProcState(), kProcEvent);
     EXPECT_EQ(MsgBkBrowse.position, 0);

@@ -16,6 +16,7 @@
 #include "interpreter/scene_files.h"
 #include "platform/input.h"
 #include "support/headless_session.h"
+#include "support/key_frames.h"
 #include "sysmenu/system_settings.h"
 #include "text/msg_windows.h"
 
@@ -72,11 +73,8 @@ class WaitsTest : public ::testing::Test {
     PushCurrentProcState();
     SetProcState(state, nullptr);
   }
-  static void Latch(int record) { KeyState[record].releasedLatch = 1; }
-  static void Release(int record) {
-    KeyState[record].releasedEdge = 1;
-    KeyState[record].releasedLatch = 1;
-  }
+  static void Latch(int record) { test::PlantKeys({{record, test::KeyFrame::kReleaseLatched}}); }
+  static void Release(int record) { test::PlantKeys({{record, test::KeyFrame::kReleased}}); }
   static int State() { return CurrentProcState(); }
   static int32_t Sr() { return LiveStateBlock.localVars.storeRegister; }
 };
@@ -128,13 +126,15 @@ TEST_F(WaitsTest, TimeKeyWaitEndsByTimeOrLatchWithItsResult) {
 TEST_F(WaitsTest, OnlyAWaitEndedByEnterHidesTheCursor) {
   PlaceGameCursor(40, 50);
   EnterWait(kProcTimeWaitKey);
-  Release(kKeyDecide);
-  Release(kKeyVirtual + platform::kVkLButton);
+  test::PlantKeys({{kKeyDecide, test::KeyFrame::kReleased},
+                   {kKeyVirtual + platform::kVkLButton, test::KeyFrame::kReleased}});
   StepTimeKeyWait(0);
   EXPECT_EQ(Input.cursorHideMark, 0);
 
   EnterWait(kProcTimeWaitKey);
-  Release(kKeyVirtual + platform::kVkReturn);
+  // Enter decides: both its own record and the decide record are released.
+  test::PlantKeys({{kKeyDecide, test::KeyFrame::kReleased},
+                   {kKeyVirtual + platform::kVkReturn, test::KeyFrame::kReleased}});
   StepTimeKeyWait(0);
   EXPECT_EQ(Input.cursorHideMark, 1);
   EXPECT_EQ(Input.cursorHideX, 40);
@@ -162,19 +162,16 @@ TEST_F(WaitsTest, ACursorAreaDecidesOnlyWhenPressAndReleaseMeet) {
   EnterWait(kProcCursorAreaWait);
   // Pressed over area 2, released over area 3: no decision, the keys are reset.
   CursorAreaAtMouse = 2;
-  KeyState[kKeyDecide].held = 1;
+  test::PlantKeys({{kKeyDecide, test::KeyFrame::kHeld}});
   StepCursorAreaWait();
   CursorAreaAtMouse = 3;
-  KeyState[kKeyDecide].held = 0;
   Release(kKeyDecide);
   StepCursorAreaWait();
   EXPECT_EQ(State(), kProcCursorAreaWait);
   EXPECT_EQ(Input.keyFullResetRequest, 1);
 
-  KeyState[kKeyDecide] = KeyStateRecord{};
-  KeyState[kKeyDecide].held = 1;
+  test::PlantKeys({{kKeyDecide, test::KeyFrame::kHeld}});
   StepCursorAreaWait();
-  KeyState[kKeyDecide].held = 0;
   Release(kKeyDecide);
   StepCursorAreaWait();
   EXPECT_EQ(State(), kProcEvent);
@@ -245,7 +242,7 @@ TEST_F(WaitsTest, HeldInputStopsReadSkip) {
   SkipSwitches.readSkipMode = 1;
   CancelReadSkipOnInput();
   EXPECT_EQ(SkipSwitches.readSkipMode, 1);
-  KeyState[kKeyPageDown].held = 1;
+  test::PlantKeys({{kKeyPageDown, test::KeyFrame::kHeld}});
   CancelReadSkipOnInput();
   EXPECT_EQ(SkipSwitches.readSkipMode, 0);
   EXPECT_EQ(SkipStopMark, 1);
@@ -297,7 +294,7 @@ TEST_F(WaitsTest, TheRightClickPopupWaitsForAQuietFrame) {
   LiveStateBlock.procState.state = kProcNop;
   StepSpecialCallTriggers();
   EXPECT_EQ(PopupFromLastFrame, 1);
-  KeyState[kKeyCancel] = KeyStateRecord{};
+  test::PlantKeys({});
   // In a text-display wait it is only noted; in EVENT the cancel call takes the popup's place.
   LiveStateBlock.procState.state = kProcMsgDispWait;
   int deferred = 0;
@@ -310,7 +307,7 @@ TEST_F(WaitsTest, TheRightClickPopupWaitsForAQuietFrame) {
   EXPECT_TRUE(TakeStartedCall());
   // A held decide key keeps the popup away.
   PopupFromLastFrame = 1;
-  KeyState[kKeyDecide].held = 1;
+  test::PlantKeys({{kKeyDecide, test::KeyFrame::kHeld}});
   StepSpecialCallTriggers();
   EXPECT_FALSE(TakeStartedCall());
   Gameexe.program.cancelCallMod = 0;
@@ -320,7 +317,7 @@ TEST_F(WaitsTest, HeldDirectionKeysSpeedTheCursorUpFrom4To16Pixels) {
   test::HeadlessSession session;
   PlayerSettings.keyboardCursor = 1;
   platform::SetCursorPosition(100, 100);
-  KeyState[kKeyRight].held = 1;
+  test::PlantKeys({{kKeyRight, test::KeyFrame::kHeld}});
   int steps[5] = {};
   for (int& step : steps) {
     WaitClock += 60;
@@ -333,10 +330,10 @@ TEST_F(WaitsTest, HeldDirectionKeysSpeedTheCursorUpFrom4To16Pixels) {
   EXPECT_EQ(steps[3], 16);
   EXPECT_EQ(steps[4], 16);
   // Letting go starts again from the slowest step.
-  KeyState[kKeyRight].held = 0;
+  test::PlantKeys({});
   WaitClock += 60;
   MoveCursorByKeys();
-  KeyState[kKeyRight].held = 1;
+  test::PlantKeys({{kKeyRight, test::KeyFrame::kHeld}});
   WaitClock += 60;
   const int before = platform::GetCursorPosition().x;
   MoveCursorByKeys();
@@ -346,7 +343,7 @@ TEST_F(WaitsTest, HeldDirectionKeysSpeedTheCursorUpFrom4To16Pixels) {
 }
 
 TEST_F(WaitsTest, KeyStatesGoIntoTheBankAsFarAsItReaches) {
-  KeyState[kKeyDecide].releasedLatch = 1;
+  Latch(kKeyDecide);
   StoreKeyInputToBank(kVarBankA, 1990, 0);
   EXPECT_EQ(LiveLocalVars().intBanks[0][1995], 2);
   EXPECT_EQ(LiveLocalVars().intBanks[0][1999], 0);

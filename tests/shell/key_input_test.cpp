@@ -10,6 +10,7 @@
 #include "shell/shell_records.h"
 #include "shell/window_proc.h"
 #include "support/headless_session.h"
+#include "support/key_frames.h"
 #include "support/virtual_clock.h"
 
 namespace sf {
@@ -23,7 +24,6 @@ class KeyInputTest : public ::testing::Test {
  protected:
   KeyInputTest() : clock_(1000) { Restart(); }
   ~KeyInputTest() override {
-    for (KeyStateRecord& record : KeyState) record = KeyStateRecord{};
     test::ResetShellRecords();
     WaitClock = 0;
   }
@@ -35,7 +35,6 @@ class KeyInputTest : public ::testing::Test {
     test::ResetShellRecords();
     MouseButtons[0] = MouseButtons[1] = MouseButtonRecord{};
     Wheel = WheelRecord{};
-    for (KeyStateRecord& record : KeyState) record = KeyStateRecord{};
     BuildKeyIndexMap();
     WaitClock = 0;
     // Nothing was held at start: the release latches are armed.
@@ -183,8 +182,7 @@ TEST_F(KeyInputTest, KeyNumbersNameOnlyTheScenarioKeys) {
   for (int key : {6, 10, 31, kKeyVirtual + 0, kKeyVirtual + 3, kKeyVirtual + 108, 299}) {
     EXPECT_EQ(KeyIndexMap[key], kNoKeyRecord) << key;
   }
-  KeyState[kKeySpace].held = 1;
-  KeyState[kKeySpace].pressedLatch = 1;
+  test::PlantKeys({{kKeySpace, test::KeyFrame::kPressed}});
   EXPECT_EQ(GetKeyInput(kKeySpace, 0), 0);  // Space has no key number of its own
   EXPECT_EQ(GetKeyInput(300, 0), 0);
   EXPECT_EQ(GetKeyInput(-1, 1), 0);

@@ -30,11 +30,11 @@ class KeyWaitFramesTest : public test::ShellTest {
     DebugMsgRingInit();
     ClearSaveStateBlock(LiveStateBlock);
     LiveStateBlock.procState.state = kProcEvent;
-    for (KeyStateRecord& record : KeyState) record = KeyStateRecord{};
+    ResetInput();
   }
   ~KeyWaitFramesTest() override {
     test::ReleaseSceneImage();
-    for (KeyStateRecord& record : KeyState) record = KeyStateRecord{};
+    ResetInput();
     ClearSaveStateBlock(LiveStateBlock);
     DebugMsgRingFree();
   }
