@@ -33,6 +33,8 @@ void PreloadSeBuffers() {}          // Stand-in: system sounds
 void StopPcmChannels() {}           // Stand-in: PCM channels
 void FreeSeBuffers() {}             // Stand-in: system sounds
 void StopAllSound() {}              // Stand-in: the sound back ends
+KoeEndWaitRecord KoeEndWaits;
+
 void InitPcmBuffers() {}            // Stand-in: PCM buffers
 void InitPcmEvents() {}             // Stand-in: PCM events
 void PcmBufferFreeAll() {}          // Stand-in: PCM buffers

@@ -71,6 +71,16 @@ int PcmEventDue(int slot);
 void StepPcmEvent(int slot);
 // 1 while the current voice channel plays on its back end.
 int KoeIsPlaying();
+// The two waits after a voice ends, run by the system step: the music's volume comes back, and
+// the message key wait's voice hold ends. Phase 0 armed (the voice player sets it when a voice
+// starts), 1 waiting since time (WaitClock), 2 done.
+struct KoeEndWaitRecord {
+  int volumePhase = 0;
+  int volumeTime = 0;
+  int keyWaitPhase = 0;
+  int keyWaitTime = 0;
+};
+extern KoeEndWaitRecord KoeEndWaits;
 // The music's voice-ducking volume layer set to volume (0 to 255) at once or over fadeMs.
 void FadeBgmKoeVolume(int volume, int fadeMs);
 // After a load: the PCM buffers reloaded by their restored names, and the music and the PCM

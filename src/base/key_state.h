@@ -110,6 +110,8 @@ int BeginKeyUpdate(int numLockOn);
 // The keys of latchKeys (Enter, first Z/X key, Escape, Backspace, second Z/X key; 0 none) read as
 // up while their latch is closed; a latch opens once its key is seen up.
 void ApplyKeyReleaseLatches(const int (&latchKeys)[5], bool (&down)[platform::kKeyCount]);
+// The record's press and release of this frame do not count (a key held with another one).
+void DropKeyEdges(int record);
 // A record is made to wait for a release and forgets its messages.
 void WaitForKeyRelease(int record);
 void TakeMouseButtonsHeld(int left, int right);

@@ -187,6 +187,12 @@ void RequestFrameWait(int ms) { framePacing.requestedWait = ms; }
 
 void RequestTextRerender() { framePacing.textRerenderRequest = 1; }
 
+int TakeTextRefreshRequest() {
+  const int request = framePacing.textRefreshRequest;
+  framePacing.textRefreshRequest = 0;
+  return request;
+}
+
 void StartClocks() {
   framePacing.pacingNow = platform::TimeGetTime();
   framePacing.lastFrameBoundary = framePacing.pacingNow;

@@ -38,6 +38,8 @@ void ChooseProcessPriority(int priority);
 void RequestFrameWait(int ms);
 // A font changed: the next pacing asks for a text refresh.
 void RequestTextRerender();
+// 1 once when the pacing asked for a text refresh since the last call.
+int TakeTextRefreshRequest();
 
 // The frame driver's clock bookkeeping is the save state block's record, so that a save keeps
 // it: the previous values, the pending override, the step cap and this frame's ratios. Its

@@ -1,26 +1,54 @@
 #include "shell/system_frame_step.h"
 
+#include "audio/movie.h"
+#include "audio/sound_system.h"
+#include "audio/sound_waits.h"
+#include "base/clocks.h"
 #include "base/debug_mode.h"
 #include "base/key_state.h"
 #include "base/timers.h"
+#include "config/gameexe_config.h"
 #include "debugger/source_debugger.h"
+#include "graphics/redraw_map.h"
+#include "graphics/rotate_blit.h"
+#include "interpreter/effect_waits.h"
 #include "interpreter/msg_key_wait.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/sys_cmd.h"
 #include "interpreter/waits.h"
+#include "objects/obj_records.h"
+#include "platform/input.h"
+#include "scene_effects/backgrounds.h"
+#include "scene_effects/frame_anims.h"
+#include "scene_effects/shaking.h"
+#include "scene_effects/wipe.h"
 #include "shell/devices.h"
 #include "shell/first_frame.h"
 #include "shell/frame_driver.h"
 #include "shell/gpu_drawing.h"
+#include "shell/mouse_cursor.h"
 #include "shell/presentation.h"
+#include "shell/startup.h"
+#include "shell/window_mode.h"
+#include "sysmenu/edit_box.h"
+#include "sysmenu/resolution_dialog.h"
 #include "text/msg_windows.h"
 
 namespace sf {
 
 int GameStarted = 0;
 int LastAppliedMmxUse = 1;
+SystemStepState SystemStep;
 
 namespace {
+
+// After a voice ends: the music comes back to full volume after this pause, over this fade.
+constexpr int kKoeVolumeReturnDelay = 1500;
+constexpr int kKoeVolumeReturnFade = 5000;
+// Skipping runs the animation clock this many times as fast.
+constexpr int kSkipAnimMultiplier = 24;
+// A still waiting screen sleeps this long per frame instead of yielding.
+constexpr int kIdleFrameWait = 5;
 
 // The NOP states skip the common work of the states and go straight to the state step.
 bool IsNopState(int state) {
@@ -44,6 +72,72 @@ bool KeysMayCancelReadSkip(int state) {
   }
 }
 
+// The waits during which a still screen may sleep.
+bool IsIdleWaitState(int state) {
+  return (state >= kProcTimeWait && state <= kProcMsgKeyWait) || state == kProcSel ||
+         state == kProcSelBtnObj;
+}
+
+bool AnythingMoves() {
+  if (HaikeiSlotRunning(0) != 0 || HaikeiSlotRunning(1) != 0) return true;
+  if (IsAnyObjAnimating() != 0 || IsAnyShakeRunning() != 0) return true;
+  for (int channel = 0; channel < kSerialPdtChannelCount; ++channel) {
+    if (SerialPdtChannelRunning(channel) != 0) return true;
+  }
+  return false;
+}
+
+// A moved or resized picture takes the text input boxes and the movie window with it.
+void FollowPicture() {
+  const int picture[4] = {Presentation.pictureWidth, Presentation.pictureHeight,
+                          Presentation.pictureLeft, Presentation.pictureBottom};
+  int(&last)[4] = SystemStep.lastPicture;
+  if (picture[0] == last[0] && picture[1] == last[1] && picture[2] == last[2] &&
+      picture[3] == last[3]) {
+    return;
+  }
+  EditBoxRecreateKeepText();
+  MoveMovieWindow(Presentation.pictureLeft, Presentation.pictureTop);
+  for (int i = 0; i < 4; ++i) last[i] = picture[i];
+}
+
+// The waits after a voice run only while no voice plays; a new voice re-arms them.
+void StepKoeEndWaits() {
+  if (KoeIsPlaying() != 0) return;
+  KoeEndWaitRecord& waits = KoeEndWaits;
+  const int now = WaitClock;
+  if (waits.volumePhase == 0) {
+    waits.volumeTime = now;
+    waits.volumePhase = 1;
+  } else if (waits.volumePhase == 1 && now - waits.volumeTime >= kKoeVolumeReturnDelay) {
+    FadeBgmKoeVolume(255, kKoeVolumeReturnFade);
+    waits.volumePhase = 2;
+  }
+  if (waits.keyWaitPhase == 0) {
+    waits.keyWaitTime = now;
+    waits.keyWaitPhase = 1;
+  } else if (waits.keyWaitPhase == 1 && now - waits.keyWaitTime >= Gameexe.program.koeWaitTime) {
+    waits.keyWaitPhase = 2;
+    KoeHoldFlag = 0;
+  }
+}
+
+// While Alt is held, Enter is not the decide key; Alt and Enter pressed together make one edge.
+void StepAltEnterEdge() {
+  const bool altDown = platform::IsKeyDown(platform::kVkMenu);
+  const bool enterDown = platform::IsKeyDown(platform::kVkReturn);
+  if (Gameexe.program.altEnterUse == 0 || IsGameWindowActive() == 0 || !altDown) {
+    SystemStep.altEnterEdge = 0;
+    return;
+  }
+  DropKeyEdges(kKeyDecide);
+  if (!enterDown) {
+    SystemStep.altEnterEdge = 0;
+  } else if (SystemStep.altEnterEdge == 0) {
+    SystemStep.altEnterEdge = 1;
+  }
+}
+
 // The message key is pressed, then released, away from every button.
 void StepMsgKeyPhase() {
   const bool offButtons = Hover.kind == kHoverNone;
@@ -54,53 +148,125 @@ void StepMsgKeyPhase() {
   }
 }
 
+// Text goes out again in its new form after a font change or a change of the fast-text form;
+// choice buttons and object texts are rendered again.
+void RefreshTexts(int state) {
+  const int request = TakeTextRefreshRequest();
+  if (request == 0 && SkipFastText == SystemStep.lastFastText) return;
+  SystemStep.lastFastText = SkipFastText;
+  UpdateSkipFlags();
+  if (state == kProcMessWindMsgBk) {
+    // The windows show the backlog entry being read, when one is shown.
+    if (request != 0 && MsgBkBrowse.position >= 0) RedrawAllMsgWinText(MsgBkBrowse.position);
+  } else if (state == kProcFullScreenMsgBk) {
+    if (request != 0) DiscardFsMsgBkTextImages();
+  } else {
+    RedrawAllMsgWinText(0);
+  }
+  DiscardSelBtnTextImages();
+  ReleaseObjTextImages();
+}
+
+void StepMsgWins() {
+  if (CurrentProcState() == kProcMessWindAnm) return;
+  StepMsgWinStates(0);
+  if (CurrentProcState() == kProcMessWindAnm) return;
+  StepMsgWinOpenClose();
+  if (CurrentProcState() == kProcMessWindAnm) return;
+  StepMsgWinStates(1);
+}
+
+// The common work of the states: skip flags, message key, read-skip cancel, sound, message
+// windows, timers and counters, the idle rest and the window frames in use.
+void StepStateCommon(int state) {
+  const SkipSwitchState& skip = SkipSwitches;
+  SkipSwitches.ctrlSkip = skip.skipAllowed != 0 && skip.ctrlSkipEnabled != 0 ? Input.ctrlState : 0;
+  RefreshTexts(state);
+  StepMsgKeyPhase();
+  // A moving window keeps the mouse; otherwise each frame finds what is under it anew.
+  if (state != kProcMessWindMove) Hover = HoverRecord{};
+  if (KeysMayCancelReadSkip(state)) CancelReadSkipOnInput();
+  MoveCursorByKeys();
+  UpdateSkipFlags();
+  if (SkipActive != 0 && state != kProcFullScreenMsgBk && state != kProcSel &&
+      state != kProcSelBtnObj) {
+    FrameClocks.animClockMultiplier = Input.shiftDown != 0 ? 0 : kSkipAnimMultiplier;
+  }
+  StepSound();
+  for (int slot = 0; slot < kPcmEventCount; ++slot) {
+    if (PcmEventDue(slot) != 0) StepPcmEvent(slot);
+  }
+  StepMsgWins();
+  // The timer commands act at once from a NOP_STARTTIME frame until a frame in another state.
+  if (CurrentProcState() != kProcEvent) TimerStartSyncFlag = 0;
+  StepTimers();
+  StepCounters();
+  ScreenUpdateRequest = 0;
+  if (IsIdleWaitState(CurrentProcState()) && !AnythingMoves()) RequestFrameWait(kIdleFrameWait);
+  LoadUsedWakuSets();
+}
+
 void GameStep() {
   const int state = CurrentProcState();
-  // A NOP_STARTTIME frame is the boundary that the timer commands yield for; from then on they
-  // act at once, until a frame spent in a wait or another state.
-  if (state == kProcNopStartTime) {
-    TimerStartSyncFlag = 1;
-  } else if (state != kProcEvent && !IsNopState(state)) {
-    TimerStartSyncFlag = 0;
-  }
-  if (!IsNopState(state)) {
-    const SkipSwitchState& skip = SkipSwitches;
-    SkipSwitches.ctrlSkip =
-        skip.skipAllowed != 0 && skip.ctrlSkipEnabled != 0 ? Input.ctrlState : 0;
-    StepMsgKeyPhase();
-    // A moving window keeps the mouse; otherwise each frame finds what is under it anew.
-    if (state != kProcMessWindMove) Hover = HoverRecord{};
-    if (KeysMayCancelReadSkip(state)) CancelReadSkipOnInput();
-    MoveCursorByKeys();
-    UpdateSkipFlags();
-    StepTimers();
-    StepCounters();
-    LoadUsedWakuSets();
-  }
+  if (state == kProcNopStartTime) TimerStartSyncFlag = 1;
+  if (!IsNopState(state)) StepStateCommon(state);
   if (SpecialCallPending == 0) StepProcState();
+  // The next frame's render recomposes everything when it presents another buffer.
+  LastPresentedBuffer = PresentedBuffer;
   FreeUnusedWakuSets();
   StepSpecialCallTriggers();
+}
+
+// Alt+Enter switches between full screen and a window, or opens the resolution dialog where the
+// screen size leaves the player a choice.
+void ActOnAltEnter() {
+  if (Gameexe.program.altEnterUse == 0) return;
+  int mode = Gameexe.program.altEnterUse;
+  const bool classicSize = (Display.screenWidth == 640 && Display.screenHeight == 480) ||
+                           (Display.screenWidth == 800 && Display.screenHeight == 600);
+  if (AppStart.screenSizeMode == 999 || Gameexe.early.d3dEnable != 0 || !classicSize) mode = 2;
+  if (Display.pendingWindowMode != -1 || SystemStep.altEnterEdge != 1) return;
+  SystemStep.altEnterEdge = 2;
+  if (mode == 2 && ResolutionDlgIsOpen() == 0) {
+    ResolutionDlgOpen();
+  } else {
+    if (mode == 2 && Display.resolutionDlgSwitches[1] != 0) CloseResolutionDialog();
+    SetWindowMode(Display.windowMode == 0 ? 1 : 0, 1);
+  }
+  RequestKeyReset();
 }
 
 }  // namespace
 
 void SystemFrameStep() {
-  SetUpD3dDrawing();
+  ScreenTarget = {reinterpret_cast<uint32_t*>(FrameBuffer.Pixels()), Display.screenWidth,
+                  Display.screenHeight};
+  PresentedBuffer = FrameBuffer.Pixels();
   if (GameStarted == 0) {
     StartGameFirstFrame();
     GameStarted = 1;
   }
+  SetUpD3dDrawing();
+  if (MmxUseSetting != LastAppliedMmxUse) {
+    LastAppliedMmxUse = MmxUseSetting;
+    FullRedrawFlag = 1;
+  }
+  CloseEndedMovie();
+  FollowPicture();
+  Display.f2SwitchCopy = 0;
+  StepKoeEndWaits();
+  StepAltEnterEdge();
+  RefreshCursorClip();
   // While the source debugger holds the interpreter the game does not step; outside debug mode a
   // clock override lasts one frame.
-  if (DebugModeFlag != 0) {
-    if (SourceDebuggerHolds() != 0) return;
-  } else {
-    FrameClocks.clockOverride = 0;
-  }
-  GameStep();
+  const bool held = DebugModeFlag != 0 && SourceDebuggerHolds() != 0;
+  if (DebugModeFlag == 0) FrameClocks.clockOverride = 0;
+  if (!held) GameStep();
+  UpdateMouseCursorChoice();
+  UpdateCursorVisibility();
+  StepMouseCursorAnim();
+  ActOnAltEnter();
   if (DebugModeFlag != 0) RefreshDebugTitle();
-  // The next frame's render recomposes everything when it presents another buffer.
-  LastPresentedBuffer = PresentedBuffer;
 }
 
 }  // namespace sf

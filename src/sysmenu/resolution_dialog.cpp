@@ -7,5 +7,7 @@ int ResolutionDlgIsActive() { return 0; }      // Stand-in: the resolution dialo
 void ResolutionDlgHide() {}                    // Stand-in: the resolution dialog
 void ResolutionDlgShow() {}                    // Stand-in: the resolution dialog
 void CloseResolutionDialog() {}                // Stand-in: the resolution dialog
+int ResolutionDlgIsOpen() { return 0; }        // Stand-in: the resolution dialog
+void ResolutionDlgOpen() {}                    // Stand-in: the resolution dialog
 
 }  // namespace sf

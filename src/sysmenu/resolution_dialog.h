@@ -13,5 +13,8 @@ void ResolutionDlgHide();
 void ResolutionDlgShow();
 // Closes the dialog when it is open.
 void CloseResolutionDialog();
+// Whether the dialog is open; opening it modeless.
+int ResolutionDlgIsOpen();
+void ResolutionDlgOpen();
 
 }  // namespace sf

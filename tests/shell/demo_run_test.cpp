@@ -76,7 +76,8 @@ TEST(DemoRun, TheStartSceneRunsItsLoopAndReportsNothing) {
 
   EXPECT_EQ(seen.scene, kDemoStartScene);
   EXPECT_EQ(seen.subtitle, "- the start scene runs");
-  EXPECT_EQ(seen.procState, kProcTimeWait);
+  // The run ends in one of the waits, or in the frame between two of them.
+  EXPECT_TRUE(seen.procState == kProcTimeWait || seen.procState == kProcEvent) << seen.procState;
   // The loop came round: each pass calls the subroutine, which waits, then counts a second.
   EXPECT_GE(seen.calls, 2);
   EXPECT_EQ(seen.seconds, seen.calls - 1);

@@ -1,0 +1,129 @@
+// The per-frame system step: the idle rest of still waits, the waits after a voice and the
+// Alt+Enter switch.
+#include "shell/system_frame_step.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "audio/sound_system.h"
+#include "audio/sound_waits.h"
+#include "base/clocks.h"
+#include "base/debug_log.h"
+#include "base/key_state.h"
+#include "config/gameexe_config.h"
+#include "interpreter/proc_state.h"
+#include "shell/frame_driver.h"
+#include "shell/window_mode.h"
+#include "shell_fixture.h"
+#include "support/scene_builder.h"
+#include "support/scene_image.h"
+
+namespace sf {
+namespace {
+
+class SystemFrameStepTest : public test::ShellTest {
+ protected:
+  SystemFrameStepTest() {
+    MemStartUp();
+    DebugMsgRingInit();
+    GameexeSetDefaults();
+    ClearSaveStateBlock(LiveStateBlock);
+    LiveStateBlock.procState.state = kProcNop;
+    KoeEndWaits = {};
+    SystemStep = {};
+  }
+  ~SystemFrameStepTest() override {
+    test::ReleaseSceneImage();
+    ClearSaveStateBlock(LiveStateBlock);
+    KoeEndWaits = {};
+    KoeHoldFlag = 0;
+    SystemStep = {};
+    GameexeSetDefaults();
+    DebugMsgRingFree();
+  }
+};
+
+// A time wait with nothing moving rests 5 ms per frame; the frame that runs the scene does not.
+TEST_F(SystemFrameStepTest, AStillWaitRestsFiveMsPerFrame) {
+  const std::string wait = test::Cmd8(1, 4, 100, 1, 0) + "(" + test::Lit(60000) + ")";
+  test::InstallSceneImage(1, wait);
+  LiveStateBlock.procState.state = kProcEvent;
+  RequestFrameWait(0);
+  SystemFrameStep();
+  EXPECT_EQ(CurrentProcState(), kProcTimeWait);
+  EXPECT_EQ(FramePacing.requestedWait, 0);
+  SystemFrameStep();
+  EXPECT_EQ(FramePacing.requestedWait, 5);
+  RequestFrameWait(0);
+}
+
+// After a voice, the music's volume comes back 1500 ms later and the message key wait's voice
+// hold ends after "#KOEWAIT_TIME="; a voice that starts again re-arms both.
+TEST_F(SystemFrameStepTest, TheWaitsAfterAVoiceEndInTheirTime) {
+  Gameexe.program.koeWaitTime = 500;
+  KoeHoldFlag = 1;
+  WaitClock = 1000;
+  SystemFrameStep();
+  EXPECT_EQ(KoeEndWaits.volumePhase, 1);
+  EXPECT_EQ(KoeEndWaits.keyWaitTime, 1000);
+  WaitClock = 1499;
+  SystemFrameStep();
+  EXPECT_EQ(KoeEndWaits.keyWaitPhase, 1);
+  EXPECT_EQ(KoeHoldFlag, 1);
+  WaitClock = 1500;
+  SystemFrameStep();
+  EXPECT_EQ(KoeEndWaits.keyWaitPhase, 2);
+  EXPECT_EQ(KoeHoldFlag, 0);
+  EXPECT_EQ(KoeEndWaits.volumePhase, 1);
+  WaitClock = 2500;
+  SystemFrameStep();
+  EXPECT_EQ(KoeEndWaits.volumePhase, 2);
+
+  KoeEndWaits = {};  // the voice player arms them when a voice starts
+  WaitClock = 3000;
+  SystemFrameStep();
+  WaitClock = 4499;
+  SystemFrameStep();
+  EXPECT_EQ(KoeEndWaits.volumePhase, 1);
+}
+
+// Alt+Enter switches once per press of the pair; Enter pressed again while Alt stays down switches
+// again. Alt keeps Enter from counting as the decide key. Where the screen size leaves a choice,
+// the pair asks for the resolution dialog instead of switching.
+TEST_F(SystemFrameStepTest, AltEnterSwitchesOncePerPress) {
+  session_.Script("1 focus on\n1 keydown 0x12\n1 keydown 0x0D\n3 keyup 0x0D\n4 keydown 0x0D");
+  Gameexe.early.d3dEnable = 0;
+  Display.screenWidth = 640;
+  Display.screenHeight = 480;
+  Display.windowMode = 1;
+  Display.pendingWindowMode = -1;
+  session_.NextPoll();
+  KeyState[kKeyDecide].pressedEdge = 1;
+  SystemFrameStep();
+  EXPECT_EQ(KeyState[kKeyDecide].pressedEdge, 0);
+  EXPECT_EQ(Display.pendingWindowMode, 0);
+  EXPECT_EQ(Input.keyFullResetRequest, 1);
+  Display.pendingWindowMode = -1;
+  Display.windowMode = 0;
+  session_.NextPoll();
+  SystemFrameStep();  // still held: no second switch
+  EXPECT_EQ(Display.pendingWindowMode, -1);
+  session_.NextPoll();
+  SystemFrameStep();  // Enter up, Alt held
+  EXPECT_EQ(SystemStep.altEnterEdge, 0);
+  session_.NextPoll();
+  SystemFrameStep();
+  EXPECT_EQ(Display.pendingWindowMode, 1);
+
+  Display.pendingWindowMode = -1;
+  Display.screenWidth = 1024;
+  Display.screenHeight = 768;
+  SystemStep.altEnterEdge = 0;
+  SystemFrameStep();
+  EXPECT_EQ(SystemStep.altEnterEdge, 2);
+  EXPECT_EQ(Display.pendingWindowMode, -1);  // the dialog opens instead
+}
+
+}  // namespace
+}  // namespace sf
