@@ -253,7 +253,7 @@ void SystemFrameStep() {
   }
   CloseEndedMovie();
   FollowPicture();
-  Display.f2SwitchCopy = 0;
+  TakeF2Switch(0);
   StepKoeEndWaits();
   StepAltEnterEdge();
   RefreshCursorClip();

@@ -40,6 +40,7 @@ class SystemFrameStepTest : public test::ShellTest {
     KoeHoldFlag = 0;
     SystemStep = {};
     GameexeSetDefaults();
+    Gameexe.early = GameexeEarlyConfig{};
     DebugMsgRingFree();
   }
 };
@@ -94,18 +95,16 @@ TEST_F(SystemFrameStepTest, TheWaitsAfterAVoiceEndInTheirTime) {
 TEST_F(SystemFrameStepTest, AltEnterSwitchesOncePerPress) {
   session_.Script("1 focus on\n1 keydown 0x12\n1 keydown 0x0D\n3 keyup 0x0D\n4 keydown 0x0D");
   Gameexe.early.d3dEnable = 0;
-  Display.screenWidth = 640;
-  Display.screenHeight = 480;
-  Display.windowMode = 1;
-  Display.pendingWindowMode = -1;
+  TakeScreenSize(640, 480);
+  SetWindowMode(1, 1);
+  ChooseFirstWindowMode();  // the mode is applied: none pending
   session_.NextPoll();
   KeyState[kKeyDecide].pressedEdge = 1;
   SystemFrameStep();
   EXPECT_EQ(KeyState[kKeyDecide].pressedEdge, 0);
   EXPECT_EQ(Display.pendingWindowMode, 0);
   EXPECT_EQ(Input.keyFullResetRequest, 1);
-  Display.pendingWindowMode = -1;
-  Display.windowMode = 0;
+  ChooseFirstWindowMode();
   session_.NextPoll();
   SystemFrameStep();  // still held: no second switch
   EXPECT_EQ(Display.pendingWindowMode, -1);
@@ -116,9 +115,8 @@ TEST_F(SystemFrameStepTest, AltEnterSwitchesOncePerPress) {
   SystemFrameStep();
   EXPECT_EQ(Display.pendingWindowMode, 1);
 
-  Display.pendingWindowMode = -1;
-  Display.screenWidth = 1024;
-  Display.screenHeight = 768;
+  ChooseFirstWindowMode();
+  TakeScreenSize(1024, 768);
   SystemStep.altEnterEdge = 0;
   SystemFrameStep();
   EXPECT_EQ(SystemStep.altEnterEdge, 2);
