@@ -16,6 +16,7 @@
 #include "shell/frame_driver.h"
 #include "shell/window_mode.h"
 #include "shell_fixture.h"
+#include "support/key_frames.h"
 #include "support/scene_builder.h"
 #include "support/scene_image.h"
 
@@ -99,7 +100,8 @@ TEST_F(SystemFrameStepTest, AltEnterSwitchesOncePerPress) {
   SetWindowMode(1, 1);
   ChooseFirstWindowMode();  // the mode is applied: none pending
   session_.NextPoll();
-  KeyState[kKeyDecide].pressedEdge = 1;
+  test::PlantKeys({{kKeyDecide, test::KeyFrame::kPressed}});
+  ASSERT_EQ(KeyState[kKeyDecide].pressedEdge, 1);
   SystemFrameStep();
   EXPECT_EQ(KeyState[kKeyDecide].pressedEdge, 0);
   EXPECT_EQ(Display.pendingWindowMode, 0);
