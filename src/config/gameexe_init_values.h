@@ -112,7 +112,25 @@ struct BtnObjSe {
 };
 
 // Every name as its own letters in full-width capitals.
-std::array<NameCell, kNameCount> DefaultNameTable();
+constexpr std::array<NameCell, kNameCount> DefaultNameTable() {
+  // Full-width "Ａ" is 0x82 0x60; the other capitals follow it in order.
+  constexpr char kFullWidthLead = '\x82';
+  constexpr int kFullWidthA = 0x60;
+  std::array<NameCell, kNameCount> table{};
+  for (int i = 0; i < kNameCount; ++i) {
+    char* name = table[i].data();
+    if (i < 26) {
+      name[0] = kFullWidthLead;
+      name[1] = static_cast<char>(kFullWidthA + i);
+    } else {
+      name[0] = kFullWidthLead;
+      name[1] = static_cast<char>(kFullWidthA + (i - 26) / 26);
+      name[2] = kFullWidthLead;
+      name[3] = static_cast<char>(kFullWidthA + (i - 26) % 26);
+    }
+  }
+  return table;
+}
 
 struct GameexeInitConfig {
   // Initial values of the integer banks, copied into the live banks at each game start.

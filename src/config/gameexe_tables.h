@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/ui.h"
 
@@ -140,9 +141,142 @@ struct NamaeEntry {
 };
 
 // The defaults of the tables whose entries differ from one another.
-std::array<ColorTableEntry, kColorTableSize> DefaultColorTable();
-std::array<SysComItem, kSysComCount> DefaultSysComItems();
-std::array<SystemSeEntry, kSystemSeCount> DefaultSystemSe();
+constexpr std::array<ColorTableEntry, kColorTableSize> DefaultColorTable() {
+  std::array<ColorTableEntry, kColorTableSize> table{};
+  for (int i = 0; i < kColorTableSize; ++i) {
+    const auto grey = static_cast<uint8_t>(i);
+    table[i] = {{grey, grey, grey}, 255};
+  }
+  table[0] = {{255, 255, 255}, 255};
+  table[1] = {{255, 100, 100}, 255};
+  table[2] = {{80, 255, 80}, 255};
+  table[3] = {{100, 100, 255}, 255};
+  table[4] = {{255, 200, 200}, 255};
+  table[5] = {{180, 255, 180}, 255};
+  table[6] = {{220, 220, 255}, 255};
+  table[254] = {{255, 255, 200}, 255};
+  table[255] = {{0, 0, 0}, 255};
+  return table;
+}
+
+// A system command's default state, caption and sub-items.
+struct SysComDefault {
+  int state;
+  std::string_view caption;
+  std::string_view subItem[3] = {};  // empty: none
+};
+
+// "やっぱり続ける", the first sub-item of the commands that ask before they act.
+inline constexpr char kGoOnText[] = "\x82\xE2\x82\xC1\x82\xCF\x82\xE8\x91\xB1\x82\xAF\x82\xE9";
+// "表示", "非表示"
+inline constexpr char kShowText[] = "\x95\\\x8E\xA6";
+inline constexpr char kHideText[] = "\x94\xF1\x95\\\x8E\xA6";
+
+inline constexpr SysComDefault kSysComDefaults[kSysComCount] = {
+    // セーブ
+    {1, "\x83Z\x81[\x83u"},
+    // ロード
+    {1, "\x83\x8D\x81[\x83h"},
+    // 文字速度
+    {1, "\x95\xB6\x8E\x9A\x91\xAC\x93x"},
+    // ウィンドウ背景
+    {1, "\x83\x45\x83\x42\x83\x93\x83h\x83\x45\x94w\x8Ci"},
+    // 音量設定
+    {1, "\x89\xB9\x97\xCA\x90\xDD\x92\xE8"},
+    // 画面モード: フルスクリーン, 標準ウィンドウ
+    {1,
+     "\x89\xE6\x96\xCA\x83\x82\x81[\x83h",
+     {"\x83t\x83\x8B\x83X\x83N\x83\x8A\x81[\x83\x93",
+      "\x95W\x8F\x80\x83\x45\x83\x42\x83\x93\x83h\x83\x45"}},
+    // その他の設定
+    {1, "\x82\xBB\x82\xCC\x91\xBC\x82\xCC\x90\xDD\x92\xE8"},
+    // （★欠番）
+    {0, "\x81i\x81\x9A\x8C\x87\x94\xD4\x81j"},
+    // 音声設定: 音声有り（テキスト有り）, 音声無し（テキスト有り）, 音声のみ（テキスト無し）
+    {1,
+     "\x89\xB9\x90\xBA\x90\xDD\x92\xE8",
+     {"\x89\xB9\x90\xBA\x97L\x82\xE8\x81i\x83\x65\x83L\x83X\x83g\x97L\x82\xE8\x81j",
+      "\x89\xB9\x90\xBA\x96\xB3\x82\xB5\x81i\x83\x65\x83L\x83X\x83g\x97L\x82\xE8\x81j",
+      "\x89\xB9\x90\xBA\x82\xCC\x82\xDD\x81i\x83\x65\x83L\x83X\x83g\x96\xB3\x82\xB5\x81j"}},
+    // フォント設定
+    {1, "\x83t\x83H\x83\x93\x83g\x90\xDD\x92\xE8"},
+    // ＢＧＭフェード
+    {1, "\x82\x61\x82\x66\x82l\x83t\x83\x46\x81[\x83h"},
+    // ＢＧＭ設定: DirectSound, ＣＤ-ＤＡ
+    {0, "\x82\x61\x82\x66\x82l\x90\xDD\x92\xE8", {"DirectSound", "\x82\x62\x82\x63-\x82\x63\x82`"}},
+    // ウィンドウ枠
+    {0, "\x83\x45\x83\x42\x83\x93\x83h\x83\x45\x98g"},
+    // オートモード設定
+    {1, "\x83I\x81[\x83g\x83\x82\x81[\x83h\x90\xDD\x92\xE8"},
+    // 前の選択肢に戻る: やっぱり続ける, 前の選択肢に戻る
+    {1,
+     "\x91O\x82\xCC\x91I\x91\xF0\x8E\x88\x82\xC9\x96\xDF\x82\xE9",
+     {kGoOnText, "\x91O\x82\xCC\x91I\x91\xF0\x8E\x88\x82\xC9\x96\xDF\x82\xE9"}},
+    // キャラクタ音声
+    {0, "\x83L\x83\x83\x83\x89\x83N\x83^\x89\xB9\x90\xBA"},
+    // バージョン情報
+    {0, "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF1"},
+    // 環境効果: 有り, 無し
+    {0, "\x8A\xC2\x8B\xAB\x8C\xF8\x89\xCA", {"\x97L\x82\xE8", "\x96\xB3\x82\xB5"}},
+    // オブジェクト１
+    {0, "\x83I\x83u\x83W\x83\x46\x83N\x83g\x82P", {kShowText, kHideText}},
+    // オブジェクト２
+    {0, "\x83I\x83u\x83W\x83\x46\x83N\x83g\x82Q", {kShowText, kHideText}},
+    // 文章の色分け: 有効, 無効
+    {0, "\x95\xB6\x8F\xCD\x82\xCC\x90\x46\x95\xAA\x82\xAF", {"\x97L\x8C\xF8", "\x96\xB3\x8C\xF8"}},
+    // 汎用設定１
+    {0, "\x94\xC4\x97p\x90\xDD\x92\xE8\x82P"},
+    // 汎用設定２
+    {0, "\x94\xC4\x97p\x90\xDD\x92\xE8\x82Q"},
+    // 時短再生
+    {0, "\x8E\x9E\x92Z\x8D\xC4\x90\xB6"},
+    // マニュアル
+    {0, "\x83}\x83j\x83\x85\x83\x41\x83\x8B"},
+    // 一度読んだ文章を早送り
+    {1, "\x88\xEA\x93x\x93\xC7\x82\xF1\x82\xBE\x95\xB6\x8F\xCD\x82\xF0\x91\x81\x91\x97\x82\xE8"},
+    // オートモード開始
+    {1, "\x83I\x81[\x83g\x83\x82\x81[\x83h\x8AJ\x8En"},
+    // 自動早送り
+    {0, "\x8E\xA9\x93\xAE\x91\x81\x91\x97\x82\xE8"},
+    // メニューに戻る: やっぱり続ける, メニューに戻る
+    {1,
+     "\x83\x81\x83j\x83\x85\x81[\x82\xC9\x96\xDF\x82\xE9",
+     {kGoOnText, "\x83\x81\x83j\x83\x85\x81[\x82\xC9\x96\xDF\x82\xE9"}},
+    // ゲームを終わる: やっぱり続ける, ゲームを終わる
+    {1,
+     "\x83Q\x81[\x83\x80\x82\xF0\x8FI\x82\xED\x82\xE9",
+     {kGoOnText, "\x83Q\x81[\x83\x80\x82\xF0\x8FI\x82\xED\x82\xE9"}},
+    // キャンセル
+    {1, "\x83L\x83\x83\x83\x93\x83Z\x83\x8B"},
+    // ウィンドウを消す
+    {1, "\x83\x45\x83\x42\x83\x93\x83h\x83\x45\x82\xF0\x8F\xC1\x82\xB7"},
+};
+
+// Copies a default caption into its field; every default fits whole (a constant evaluation stops
+// at one that does not).
+constexpr void CopySysComDefaultText(char (&field)[kSysComCaptionSize], std::string_view text) {
+  if (text.size() >= kSysComCaptionSize) throw "system command default caption too long";
+  for (size_t i = 0; i < text.size(); ++i) field[i] = text[i];
+  field[text.size()] = '\0';
+}
+
+constexpr std::array<SysComItem, kSysComCount> DefaultSysComItems() {
+  std::array<SysComItem, kSysComCount> items{};
+  for (int n = 0; n < kSysComCount; ++n) {
+    const SysComDefault& item = kSysComDefaults[n];
+    items[n].state = item.state;
+    CopySysComDefaultText(items[n].caption, item.caption);
+    for (int k = 0; k < 3 && !item.subItem[k].empty(); ++k) {
+      CopySysComDefaultText(items[n].subItem[k], item.subItem[k]);
+    }
+  }
+  return items;
+}
+constexpr std::array<SystemSeEntry, kSystemSeCount> DefaultSystemSe() {
+  std::array<SystemSeEntry, kSystemSeCount> entries{};
+  entries[0].onMemory = 1;
+  return entries;
+}
 
 struct GameexeTableConfig {
   std::array<ColorTableEntry, kColorTableSize> colorTable = DefaultColorTable();

@@ -12,7 +12,8 @@
 
 namespace sf {
 
-G00FsEntry G00FsTable[kG00FsSlotCount];
+// Constant-initialised (all zero), so no constructor writes the table before main.
+constinit G00FsEntry G00FsTable[kG00FsSlotCount];
 
 namespace {
 

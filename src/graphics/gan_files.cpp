@@ -11,7 +11,8 @@
 
 namespace sf {
 
-GanFsEntry GanFsTable[kGanFsSlotCount];
+// Constant-initialised (all zero), so no constructor writes the table before main.
+constinit GanFsEntry GanFsTable[kGanFsSlotCount];
 
 namespace {
 

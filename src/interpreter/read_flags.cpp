@@ -12,7 +12,9 @@
 
 namespace sf {
 
-ReadFlagRecord ReadFlags[kSceneCount];
+// Constant-initialised (every field zero), so the 640 KB table is left in untouched zero pages
+// at start-up instead of being written by a constructor before the program runs.
+constinit ReadFlagRecord ReadFlags[kSceneCount];
 
 namespace {
 

@@ -14,12 +14,12 @@ namespace sf {
 
 // The flags of one scene. Flag i is bit i % 8 of byte i / 8, lowest bit first.
 struct ReadFlagRecord {
-  MemBlock bits;    // byteSize bytes, zero (unread) when allocated; none for a scene without flags
-  MemBlock pushed;  // the debugger's copy of the bits (tag "VYK_READ_FLAG_PUSH")
-  MemBlock info;    // the scene's read-flag information block (tag "VYK_READ_FLAG_C")
-  int count;        // flags of the scene
-  int byteSize;     // (count + 7) / 8
-  int setCount;     // set flags, as CountReadFlags last counted them
+  MemBlock bits;     // byteSize bytes, zero (unread) when allocated; none for a scene without flags
+  MemBlock pushed;   // the debugger's copy of the bits (tag "VYK_READ_FLAG_PUSH")
+  MemBlock info;     // the scene's read-flag information block (tag "VYK_READ_FLAG_C")
+  int count = 0;     // flags of the scene
+  int byteSize = 0;  // (count + 7) / 8
+  int setCount = 0;  // set flags, as CountReadFlags last counted them
 };
 extern ReadFlagRecord ReadFlags[kSceneCount];
 
