@@ -214,7 +214,7 @@ void InitGrpStack(const GameSystemArgs&) {
 void InitBanks(const GameSystemArgs& args) {
   BankInit(args.workBank);
   MaskBankInitAll();
-  ClearMouseCursorIcons();
+  ClearCursorDrawImages();
 }
 
 void InitCursorDraw(const GameSystemArgs&) { ResetCursorDrawRecords(); }
@@ -342,7 +342,7 @@ void ReleaseCursorAreas(const GameSystemArgs&) {
 void ReleaseWindows(const GameSystemArgs&) {
   for (int box = 0; box < kEditBoxCount; ++box) EditBoxDestroy(box, 0);
   EditBoxImeOffIfUnused();
-  FreeMouseCursorIcons();
+  FreeCursorDrawImages();
   MsgWinFreeImages();
   FreeMultiMsg();
   FreeMultiMsgSaved();

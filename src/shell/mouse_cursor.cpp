@@ -24,6 +24,8 @@ void UpdateMouseCursorChoice() {}                   // Stand-in: game mouse curs
 void UpdateCursorVisibility() {}                    // Stand-in: game mouse cursors
 void StepMouseCursorAnim() {}                       // Stand-in: game mouse cursors
 void PrepareCursorDraw() {}                         // Stand-in: game mouse cursors
+void ClearCursorDrawImages() {}                     // Stand-in: game mouse cursors
+void FreeCursorDrawImages() {}                      // Stand-in: game mouse cursors
 
 void ResetCursorDrawRecords() {
   // The draw images are freed at each release, so the record lets go of its image as well;

@@ -29,6 +29,10 @@ void FreeCursorArea();
 void FreeKeptCursorArea();
 // 2 when cursor n has no name, 1 when its image exists, 0 with the name copied to nameOut.
 int CheckMouseCursorFile(int n, char* nameOut);
+// The 64 cursor draw images (the prepared pictures the cursor is drawn from): emptied at the
+// game's start, their blocks freed at its release.
+void ClearCursorDrawImages();
+void FreeCursorDrawImages();
 // The two records of the cursor drawn into captured frames (CursorDraw of the render) back to
 // their start: zoom 1000, alpha 255, no clip, shown, and no image until PrepareCursorDraw.
 void ResetCursorDrawRecords();
