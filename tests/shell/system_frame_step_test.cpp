@@ -13,6 +13,7 @@
 #include "base/key_state.h"
 #include "config/gameexe_config.h"
 #include "interpreter/proc_state.h"
+#include "shell/command_line.h"
 #include "shell/frame_driver.h"
 #include "shell/window_mode.h"
 #include "shell_fixture.h"
@@ -33,6 +34,7 @@ class SystemFrameStepTest : public test::ShellTest {
     LiveStateBlock.procState.state = kProcNop;
     KoeEndWaits = {};
     SystemStep = {};
+    CommandLineWindowStart = 0;  // a window mode once applied stays as it is
   }
   ~SystemFrameStepTest() override {
     test::ReleaseSceneImage();
@@ -42,8 +44,11 @@ class SystemFrameStepTest : public test::ShellTest {
     SystemStep = {};
     GameexeSetDefaults();
     Gameexe.early = GameexeEarlyConfig{};
+    CommandLineWindowStart = windowStart_;
     DebugMsgRingFree();
   }
+
+  int windowStart_ = CommandLineWindowStart;
 };
 
 // A time wait with nothing moving rests 5 ms per frame; the frame that runs the scene does not.
