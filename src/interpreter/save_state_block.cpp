@@ -1,10 +1,9 @@
 #include "interpreter/save_state_block.h"
 
-#include <cstring>
-
 #include "base/clocks.h"
 #include "graphics/g00_buf.h"
 #include "graphics/grp_stack.h"
+#include "platform/memory_pages.h"
 
 namespace sf {
 
@@ -25,6 +24,8 @@ GrpStackEntry (&GrpStackEntries)[kGrpStackSize] = LiveStateBlock.grpStackEntries
 std::int32_t& GrpStackCount = LiveStateBlock.grpStackCount;
 ScreenZoomStateRecord& ScreenZoomState = LiveStateBlock.screenZoomState;
 
-void ClearSaveStateBlock(SaveStateBlock& block) { std::memset(&block, 0, sizeof block); }
+// The blocks are static: at start-up the live block's 2.5 MB are still the zero pages the program
+// started with, and are left untouched.
+void ClearSaveStateBlock(SaveStateBlock& block) { platform::ZeroFill(&block, sizeof block); }
 
 }  // namespace sf
