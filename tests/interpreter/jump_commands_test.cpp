@@ -427,6 +427,8 @@ TEST_F(SpecialCallTest, ASystemCallPutsBackEverythingItsSceneChanged) {
   EXPECT_EQ(SpecialCallCode, 3);
   EXPECT_EQ(LiveStateBlock.savePointsEnabled, 0);  // the call runs on start-of-game settings
   EXPECT_EQ(LiveStateBlock.mouseCursorShown, 1);
+  EXPECT_EQ(LiveStateBlock.toneCurveAssign[0][1], -1);  // no tone curve applies in the call
+  EXPECT_EQ(LiveStateBlock.objToneCurve[0], -1);
   EXPECT_EQ(LiveStateBlock.procStack.count, 0);
   Scribble(9);
   ReturnFromSpecialCall(kFarCallSystem, Ctx(), rec_);
