@@ -12,16 +12,20 @@
 #include "base/debug_mode.h"
 #include "base/folders.h"
 #include "base/sjis_string.h"
+#include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "config/gameexe_defaults.h"
 #include "interpreter/far_call.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
 #include "interpreter/system_settings.h"
+#include "platform/headless/headless.h"
+#include "platform/window.h"
 #include "shell/first_frame.h"
 #include "shell/setup_info.h"
 #include "shell/startup_init.h"
 #include "support/game_folder.h"
+#include "support/headless_session.h"
 
 namespace sf {
 namespace {
@@ -207,6 +211,26 @@ TEST_F(FirstFrameReport, StartUpLinesNoteSetupSaveFolderAndLooseScenes) {
   EXPECT_NE((loose - 1)->find("( SEEN.TXT )"), std::string::npos);
   EXPECT_EQ(*(loose - 2), Rules("\x84\x9F", 40));
   EXPECT_EQ(messages.back(), Rules("\x84\xAA", 45));
+}
+
+// The main window goes back to its stored place only when all of it lies on the screen.
+TEST_F(FirstFrameReport, TheWindowReturnsToAStoredPlaceThatFitsTheScreen) {
+  test::HeadlessSession session(640, 480);
+  platform::headless::SetDesktopSize(1280, 1024);
+  struct Case {
+    int x, y;
+    platform::Point expected;
+  } cases[] = {
+      {100, 200, {100, 200}}, {-1, -1, {100, 200}}, {641, 0, {100, 200}}, {640, 544, {640, 544}}};
+  for (const Case& c : cases) {
+    SystemSave.windowPos[0] = c.x;
+    SystemSave.windowPos[1] = c.y;
+    ReportStartUpLines();
+    const platform::Point at = platform::GetMainWindowPosition();
+    EXPECT_EQ(at.x, c.expected.x) << c.x << "," << c.y;
+    EXPECT_EQ(at.y, c.expected.y) << c.x << "," << c.y;
+  }
+  SystemSave.windowPos[0] = SystemSave.windowPos[1] = -1;
 }
 
 TEST_F(FirstFrameReport, NothingIsWrittenWhenEveryFileIsPresentOrOutsideDebugMode) {
