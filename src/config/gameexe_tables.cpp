@@ -1,6 +1,7 @@
 #include "config/gameexe_tables.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -447,8 +448,12 @@ int GameexeParseTableKeys(const char* position, MessageBoxOwner owner, int* erro
       {"#SYSCOM_MOD2=", &tables.sysComMod2},
       {"#OBJECT_MAX=", &tables.objectMax, 1, kObjectCount},
   };
-  if (GameexeParseIntKeys(intKeys, position, errorFlag, outPosition) == 0) return 0;
-  for (const TableKey& key : kTableKeys) {
+  static const GameexeKeyIndex kIntIndex{std::span<const GameexeIntKey>(intKeys)};
+  if (GameexeParseIntKeys(intKeys, position, errorFlag, outPosition, &kIntIndex) == 0) return 0;
+  // Only the keys that share the position's second and third bytes are tried.
+  static const GameexeKeyIndex kIndex{std::span<const TableKey>(kTableKeys)};
+  for (uint64_t allowed = kIndex.At(position); allowed != 0; allowed &= allowed - 1) {
+    const TableKey& key = kTableKeys[std::countr_zero(allowed)];
     const char* p = nullptr;
     if (GameexeMatchKey(key.key, position, &p)) continue;
     if (!key.handler(p, owner)) *errorFlag = 1;
