@@ -13,7 +13,7 @@
 namespace sf {
 
 // Constant-initialised (all zero), so no constructor writes the table before main.
-constinit G00FsEntry G00FsTable[kG00FsSlotCount];
+constinit G00FsEntry G00FsTable[kG00FsSlotCount] = {};
 
 namespace {
 

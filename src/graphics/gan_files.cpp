@@ -12,7 +12,7 @@
 namespace sf {
 
 // Constant-initialised (all zero), so no constructor writes the table before main.
-constinit GanFsEntry GanFsTable[kGanFsSlotCount];
+constinit GanFsEntry GanFsTable[kGanFsSlotCount] = {};
 
 namespace {
 

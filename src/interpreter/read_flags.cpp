@@ -14,7 +14,7 @@ namespace sf {
 
 // Constant-initialised (every field zero), so the 640 KB table is left in untouched zero pages
 // at start-up instead of being written by a constructor before the program runs.
-constinit ReadFlagRecord ReadFlags[kSceneCount];
+constinit ReadFlagRecord ReadFlags[kSceneCount] = {};
 
 namespace {
 
