@@ -1,12 +1,14 @@
 // The full-feature blit's row loops over whole screens, scalar and vector, and the in-place
 // reverse filter, each beside a memcpy of the same image bytes timed in the same run
 // (vs_memcpy = pixels/s over memcpy pixels/s). The combinations a game draws most are also run
-// beside pixman's nearest composite (vs_pixman = blend pixels/s over pixman's pixels/s in the
-// same run).
+// beside pixman's nearest composite, the two called in turn over the same screens (vs_pixman =
+// pixman's median call time over the blend's).
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <initializer_list>
 #include <random>
 #include <vector>
@@ -34,18 +36,24 @@ Screens MakeScreens(int pixels) {
   return s;
 }
 
-// Times draw() over a width x height screen at a vector level, beside a memcpy of its bytes.
-// Returns the nanoseconds per draw, 0 when the level is missing.
-template <typename Draw>
-double TimeScreens(benchmark::State& state, int width, int height, BlendVectorLevel level,
-                   Draw&& draw) {
+// Builds the lookup tables once and selects the vector level; false (the run skipped) when the
+// processor lacks it.
+bool UseLevel(benchmark::State& state, BlendVectorLevel level) {
   static const bool tablesBuilt = (sf::BuildBlendTables(), true);
   (void)tablesBuilt;
   if (level > sf::BestBlendVectorLevel()) {
     state.SkipWithError("this processor lacks the vector level");
-    return 0;
+    return false;
   }
   sf::SetBlendVectorLevel(level);
+  return true;
+}
+
+// Times draw() over a width x height screen at a vector level, beside a memcpy of its bytes.
+template <typename Draw>
+void TimeScreens(benchmark::State& state, int width, int height, BlendVectorLevel level,
+                 Draw&& draw) {
+  if (!UseLevel(state, level)) return;
   Screens screens = MakeScreens(width * height);
   const double memcpyNs =
       MemcpyNanoseconds(screens.src.data(), screens.dst.data(), screens.src.size() * 4);
@@ -62,7 +70,6 @@ double TimeScreens(benchmark::State& state, int width, int height, BlendVectorLe
       pixels * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["vs_memcpy"] = memcpyNs / drawNs;
   sf::SetBlendVectorLevel(sf::BestBlendVectorLevel());
-  return drawNs;
 }
 
 // Arguments: width, height, blend mode, source alpha (0/1), constant alpha, vector level.
@@ -222,50 +229,64 @@ class PixmanImages {
   pixman_image_t* solid_;
 };
 
-// Nanoseconds per pixman composite over the screen.
-double PixmanNanoseconds(PixmanReference reference, std::vector<uint8_t>& pattern) {
-  constexpr int kRuns = 30;
-  Screens screens = MakeScreens(kComboWidth * kComboHeight);
-  PixmanImages pixman(screens, pattern);
-  pixman.Composite(reference);
-  const Clock::time_point start = Clock::now();
-  for (int i = 0; i < kRuns; ++i) {
-    pixman.Composite(reference);
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kRuns;
+// The middle of the timed calls, which a preempted or slowed call does not move.
+double MedianNanoseconds(std::vector<double>& ns) {
+  auto middle = ns.begin() + static_cast<std::ptrdiff_t>(ns.size() / 2);
+  std::nth_element(ns.begin(), middle, ns.end());
+  return *middle;
 }
 
-// Arguments: combination, vector level.
+// Arguments: combination, vector level. The blit and its pixman composite run in turn over the
+// same screens, first one then the other, each call timed on its own, so both meet the same
+// caches and the same load from the rest of the machine; vs_pixman is the ratio of their median
+// call times. The reported time is the blit's alone.
 void BM_BlendCombination(benchmark::State& state) {
   const Combination& combo = kCombinations[state.range(0)];
+  if (!UseLevel(state, static_cast<BlendVectorLevel>(state.range(1)))) return;
   std::vector<uint8_t> pattern = WipePattern();
-  const double pixmanNs = PixmanNanoseconds(combo.reference, pattern);
-  const double drawNs = TimeScreens(
-      state, kComboWidth, kComboHeight, static_cast<BlendVectorLevel>(state.range(1)),
-      [&](Screens& screens) {
-        sf::FullBlitRecord r{};
-        r.dstPixels = screens.dst.data();
-        r.dstWidth = r.srcWidth = kComboWidth;
-        r.dstHeight = r.srcHeight = kComboHeight;
-        r.srcPixels = screens.src.data();
-        r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
-        r.blendMode = combo.mode;
-        r.useSrcAlpha = combo.srcAlpha;
-        r.alpha = combo.alpha;
-        if (combo.tone) r.toneR = r.toneG = r.toneB = -96;
-        if (combo.tint) {
-          r.colourR = 255;
-          r.colourG = 160;
-          r.colourB = 64;
-          r.colourAmount = 96;
-        }
-        if (combo.mask) {
-          r.mask = sf::TileMask{pattern.data(), 0, 0, kComboWidth, kComboHeight, 0, 0, 0};
-        }
-        sf::FullBlit(0, r);
-      });
-  if (drawNs > 0) state.counters["vs_pixman"] = pixmanNs / drawNs;
+  Screens screens = MakeScreens(kComboWidth * kComboHeight);
+  PixmanImages pixman(screens, pattern);
+  sf::FullBlitRecord r{};
+  r.dstPixels = screens.dst.data();
+  r.dstWidth = r.srcWidth = kComboWidth;
+  r.dstHeight = r.srcHeight = kComboHeight;
+  r.srcPixels = screens.src.data();
+  r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
+  r.blendMode = combo.mode;
+  r.useSrcAlpha = combo.srcAlpha;
+  r.alpha = combo.alpha;
+  if (combo.tone) r.toneR = r.toneG = r.toneB = -96;
+  if (combo.tint) {
+    r.colourR = 255;
+    r.colourG = 160;
+    r.colourB = 64;
+    r.colourAmount = 96;
+  }
+  if (combo.mask) r.mask = sf::TileMask{pattern.data(), 0, 0, kComboWidth, kComboHeight, 0, 0, 0};
+  const auto timed = [](auto&& call) {
+    const Clock::time_point start = Clock::now();
+    call();
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  };
+  const auto blit = [&] { sf::FullBlit(0, r); };
+  const auto reference = [&] { pixman.Composite(combo.reference); };
+  blit();
+  reference();
+
+  std::vector<double> blitNs, pixmanNs;
+  for (auto _ : state) {
+    const bool pixmanFirst = blitNs.size() % 2 != 0;
+    if (pixmanFirst) pixmanNs.push_back(timed(reference));
+    blitNs.push_back(timed(blit));
+    if (!pixmanFirst) pixmanNs.push_back(timed(reference));
+    state.SetIterationTime(blitNs.back() * 1e-9);
+  }
+  state.counters["pixels_per_s"] = benchmark::Counter(
+      static_cast<double>(kComboWidth) * kComboHeight * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
+  state.counters["vs_pixman"] = MedianNanoseconds(pixmanNs) / MedianNanoseconds(blitNs);
+  sf::SetBlendVectorLevel(sf::BestBlendVectorLevel());
 }
 
 // Argument: the pixman reference.
@@ -288,6 +309,7 @@ void ComboLevels(benchmark::internal::Benchmark* b, int combination) {
     b->Args({combination, static_cast<int>(level)});
   }
   b->ArgNames({"combo", "level"});
+  b->UseManualTime();
 }
 
 BENCHMARK(BM_BlendCombination)->Name("BlendSourceTimesConstantAlpha")->Apply([](auto* b) {
