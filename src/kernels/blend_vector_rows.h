@@ -217,6 +217,9 @@ int BlendRow(const uint8_t* src, uint8_t* dst, int cols, const uint8_t* maskWeig
   const Reg alphaByte = V::Set32(static_cast<int32_t>(0xFF000000));
   const Reg opaque = V::Set32(255);
   int i = 0;
+  // Two vectors a step: their independent chains overlap, and the weighted rows keep up with
+  // the loads instead of waiting on them.
+#pragma GCC unroll 2
   for (; i + V::kPixels <= cols; i += V::kPixels) {
     const Reg s = V::Load(src + i * 4);
     Reg a = constAlpha;
