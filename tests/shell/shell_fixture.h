@@ -6,6 +6,7 @@
 
 #include "base/maths.h"
 #include "base/memory.h"
+#include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
 #include "shell/frame_driver.h"
 #include "shell/presentation.h"
@@ -28,6 +29,8 @@ class ShellTest : public ::testing::Test {
     FrameClocks.waitClockPrevious = FrameClocks.animClockPrevious = 0;
     DebugModeFlag = 0;
     LiveStateBlock.mouseCursorShown = 1;
+    // No interpreter state left by an earlier test: a wait state would make frames rest.
+    SetProcState(kProcNone, nullptr);
     // The shell's frames run here without starting a game.
     GameStarted = 1;
     // A memory error latched by an earlier test would show its box in this one.
