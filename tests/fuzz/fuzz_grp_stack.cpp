@@ -10,6 +10,7 @@
 #include "graphics/grp_stack.h"
 #include "graphics/image_banks.h"
 #include "interpreter/save_state_block.h"
+#include "kernels/blend_tables.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -22,6 +23,8 @@ void NoLoadRect(const char*, int, int, int, int, int, int, int, int, int, int) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool started = [] {
     sf::MemStartUp();
+    // The replayed bank operations blend through the tables the program builds at start-up.
+    sf::BuildBlendTables();
     sf::Gameexe.early.screenWidth = 64;
     sf::Gameexe.early.screenHeight = 48;
     sf::GrpStackEngine.loadImage = NoLoad;
