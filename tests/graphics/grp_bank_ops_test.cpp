@@ -100,6 +100,20 @@ TEST_F(GrpBankOpsTest, OverlappingCopyInOneBankReadsThePixelsAsTheyWere) {
   }
 }
 
+TEST_F(GrpBankOpsTest, CopiesFromOrToFarOutPlacesDrawNothing) {
+  // Values only a damaged save or scene holds: the copy's end points would pass 32 bits.
+  struct Case {
+    int sx1, sx2, dx, dy;
+  } cases[] = {{-2147483000, 1000, 0, 0}, {0, 1000, 2147483000, 0}, {0, 10, 0, 2147483640}};
+  for (const Case& c : cases) {
+    FillRandom(4, 16, 16, 1);
+    FillRandom(5, 16, 16, 2);
+    const std::vector<uint32_t> before = Pixels(5);
+    GrpCopy(c.sx1, 0, c.sx2, 10, 4, c.dx, c.dy, 5, -1, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+    EXPECT_EQ(Pixels(5), before) << c.sx1 << " " << c.dx << " " << c.dy;
+  }
+}
+
 TEST_F(GrpBankOpsTest, CopyTypesPickTheBlendModeAndSourceAlpha) {
   // Blue byte after copying (100, 100, 100, 128) over (50, 50, 50, 255).
   const int expectedBlue[kGrpCopyTypeCount] = {100, 75, -1, 150, 100, 0, 0};
