@@ -1,6 +1,8 @@
 #include "graphics/grp_stack.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/debug_log.h"
@@ -236,6 +238,13 @@ void FillOf(const GrpStackEntry& e) {
 // The shifted area moves by the strip's size before the new strip is put in place.
 void ShiftStep(const GrpStackEntry& e) {
   if (e.dstBank < 0) return;
+  // Places 2^30 or more out (only a damaged save holds them) would overflow the sizes below;
+  // such a step moves nothing.
+  constexpr int64_t kCoordLimit = int64_t{1} << 30;
+  for (const int v :
+       {e.rect2X1, e.rect2Y1, e.rect2X2, e.rect2Y2, e.srcX1, e.srcY1, e.srcX2, e.srcY2}) {
+    if (std::abs(int64_t{v}) >= kCoordLimit) return;
+  }
   const int ax1 = std::min(e.rect2X1, e.rect2X2), ax2 = std::max(e.rect2X1, e.rect2X2);
   const int ay1 = std::min(e.rect2Y1, e.rect2Y2), ay2 = std::max(e.rect2Y1, e.rect2Y2);
   const int aw = ax2 - ax1 + 1, ah = ay2 - ay1 + 1;

@@ -280,6 +280,8 @@ TEST_F(GrpStackTest, EachOpcodeRowReplaysItsOperations) {
          e.rect2X2 = 20;
        },
        {"GrpCopy 10 11 17 13 5 13 11 5 -1 0 8 0 0 0 0 255", final0}},
+      // A shifted area 2^30 or more out (a damaged save) moves nothing.
+      {1407, [](GrpStackEntry& e) { e.rect2Y1 = -2147483000; }, {final0}},
       {1407,
        [](GrpStackEntry& e) { e.rect2Y2 = 30; },
        {"GrpCopy 10 11 12 27 5 10 14 5 -1 0 8 0 0 0 0 255", final0}},
