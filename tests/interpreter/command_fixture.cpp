@@ -1,16 +1,20 @@
 #include "command_fixture.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "base/clocks.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
+#include "base/folders.h"
 #include "base/memory.h"
+#include "config/gameexe_config.h"
 #include "interpreter/command_params.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/local_vars.h"
 #include "interpreter/proc_state.h"
+#include "interpreter/save_files.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
 #include "interpreter/shell_hooks.h"
@@ -95,6 +99,24 @@ void CommandTest::Exec(const std::string& bytes) {
 void CommandTest::BackToEvent() {
   LiveStateBlock.procStack.count = 0;
   LiveStateBlock.procState.state = kProcEvent;
+}
+
+void SaveGameCommandTest::SetUp() {
+  CommandTest::SetUp();
+  std::memset(BaseFolderTable, 0, sizeof BaseFolderTable);
+  game_.UseAsSaveFolder();
+  GameexeRebuild(Gameexe.program);
+  std::strcpy(Gameexe.program.caption, "Lantern Road");
+  ClearSaveHeaderCache();
+  ClearSaveStateBlock(SavePointImage);
+}
+
+void SaveGameCommandTest::TearDown() {
+  ClearSaveStateBlock(SavePointImage);
+  ClearSaveHeaderCache();
+  GameexeRebuild(Gameexe.program);
+  std::memset(BaseFolderTable, 0, sizeof BaseFolderTable);
+  CommandTest::TearDown();
 }
 
 }  // namespace sf::test

@@ -12,6 +12,7 @@
 
 #include "base/anim_value.h"
 #include "base/timers.h"
+#include "support/game_folder.h"
 
 namespace sf::test {
 
@@ -47,6 +48,17 @@ class CommandTest : public ::testing::Test {
   static int keyResets;
   static int titleUpdates;
   static std::vector<int> frameWaits;
+};
+
+// A command test whose game folder is the save folder of a game captioned "Lantern Road", with
+// no save headers cached and an empty save-point image.
+class SaveGameCommandTest : public CommandTest {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+
+ protected:
+  GameFolder game_;
 };
 
 }  // namespace sf::test

@@ -34,17 +34,11 @@ std::string Item(bool strings, int sourceBank, int source, int destBank, int des
          Var(destBank, Lit(dest)) + "," + Lit(count);
 }
 
-class SaveValuesTest : public test::CommandTest {
+class SaveValuesTest : public test::SaveGameCommandTest {
  public:
   void SetUp() override {
-    CommandTest::SetUp();
-    std::memset(BaseFolderTable, 0, sizeof BaseFolderTable);
-    game_.UseAsSaveFolder();
-    GameexeRebuild(Gameexe.program);
-    std::strcpy(Gameexe.program.caption, "Lantern Road");
-    ClearSaveHeaderCache();
+    SaveGameCommandTest::SetUp();
     // Slot 2 holds A[10..12] = 7, 8, 9 and S[4], S[5] = "north", "south".
-    ClearSaveStateBlock(SavePointImage);
     for (int i = 0; i < 3; ++i) SavePointImage.localVars.intBanks[0][10 + i] = 7 + i;
     WriteStrVar(4, "north", kVarBankS);
     WriteStrVar(5, "south", kVarBankS);
@@ -55,15 +49,8 @@ class SaveValuesTest : public test::CommandTest {
   }
   void TearDown() override {
     SavePointExists = 0;
-    ClearSaveStateBlock(SavePointImage);
-    ClearSaveHeaderCache();
-    GameexeRebuild(Gameexe.program);
-    std::memset(BaseFolderTable, 0, sizeof BaseFolderTable);
-    CommandTest::TearDown();
+    SaveGameCommandTest::TearDown();
   }
-
- protected:
-  test::GameFolder game_;
 };
 
 TEST_F(SaveValuesTest, GetSaveFlagCopiesSavedRangesAndSkipsBadItems) {

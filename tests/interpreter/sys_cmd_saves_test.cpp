@@ -33,16 +33,10 @@ using test::Sr;
 using test::State;
 using test::Sys;
 
-class SysCmdSavesTest : public test::CommandTest {
+class SysCmdSavesTest : public test::SaveGameCommandTest {
  public:
   void SetUp() override {
-    CommandTest::SetUp();
-    std::memset(BaseFolderTable, 0, sizeof BaseFolderTable);
-    game_.UseAsSaveFolder();
-    GameexeRebuild(Gameexe.program);
-    std::strcpy(Gameexe.program.caption, "Lantern Road");
-    ClearSaveHeaderCache();
-    ClearSaveStateBlock(SavePointImage);
+    SaveGameCommandTest::SetUp();
     InitSavePoints();
   }
   void TearDown() override {
@@ -52,10 +46,7 @@ class SysCmdSavesTest : public test::CommandTest {
     SavePointExists = ChoicePointExists = 0;
     KeepChoicePointOnReset = 0;
     ThumbnailRequest = 0;
-    ClearSaveHeaderCache();
-    GameexeRebuild(Gameexe.program);
-    std::memset(BaseFolderTable, 0, sizeof BaseFolderTable);
-    CommandTest::TearDown();
+    SaveGameCommandTest::TearDown();
   }
 
   bool SlotFileExists(int slot) const {
@@ -85,8 +76,6 @@ class SysCmdSavesTest : public test::CommandTest {
     LiveStateBlock.localVars.intBanks[0][0] = value;
     TakeSavePoint(static_cast<int>(SavePointKind::kMessage), nullptr);
   }
-
-  test::GameFolder game_;
 };
 
 TEST_F(SysCmdSavesTest, ASaveTakesANewSavePointUnlessRefusedAndThenSavesThePreviousOne) {
