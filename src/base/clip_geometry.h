@@ -6,6 +6,10 @@
 
 namespace sf {
 
+// Lengths and places beyond this (only damaged saves and scenes hold them) would overflow the
+// 32-bit end points and error terms of the drawing code; such drawings draw nothing.
+constexpr int64_t kCoordLimit = int64_t{1} << 30;
+
 // Clips the segment in place to the rectangle. Returns 1 with both end points on or inside it
 // when some of the segment is inside, else 0 with the end points unchanged. The first end point
 // stays the first.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/clip_geometry.h"
 #include "config/gameexe_config.h"
 #include "graphics/fill_rect.h"
 #include "graphics/filter_rect.h"
@@ -115,9 +116,7 @@ bool PrepareCopy(int& sx1, int& sy1, int& sx2, int& sy2, int source, int destina
   Order(sx1, sx2);
   Order(sy1, sy2);
   if (OutsideBank(ImageBank[source], sx1, sy1, sx2, sy2)) return false;
-  // A rectangle or a place this far out (only a damaged save or scene gives one) would
-  // overflow the destination's end points below; it draws nothing, as in the stretch blits.
-  constexpr int64_t kCoordLimit = int64_t{1} << 30;
+  // A rectangle or a place this far out would overflow the destination's end points below.
   if (int64_t{sx2} - sx1 >= kCoordLimit || int64_t{sy2} - sy1 >= kCoordLimit ||
       std::abs(int64_t{dx}) >= kCoordLimit || std::abs(int64_t{dy}) >= kCoordLimit) {
     return false;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/clip_geometry.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/format.h"
@@ -238,9 +239,7 @@ void FillOf(const GrpStackEntry& e) {
 // The shifted area moves by the strip's size before the new strip is put in place.
 void ShiftStep(const GrpStackEntry& e) {
   if (e.dstBank < 0) return;
-  // Places 2^30 or more out (only a damaged save holds them) would overflow the sizes below;
-  // such a step moves nothing.
-  constexpr int64_t kCoordLimit = int64_t{1} << 30;
+  // Places this far out would overflow the sizes below; such a step moves nothing.
   for (const int v :
        {e.rect2X1, e.rect2Y1, e.rect2X2, e.rect2Y2, e.srcX1, e.srcY1, e.srcX2, e.srcY2}) {
     if (std::abs(int64_t{v}) >= kCoordLimit) return;

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "base/clip_geometry.h"
 #include "graphics/draw_surface.h"
 #include "graphics/full_blit.h"
 #include "graphics/stretch_blit.h"
@@ -103,7 +104,7 @@ void StretchBlitPalettized(StretchPalettizedRecord r) {
   const int64_t dstW = static_cast<int64_t>(r.dstX2) - r.dstX1 + 1;
   const int64_t dstH = static_cast<int64_t>(r.dstY2) - r.dstY1 + 1;
   // The error terms add a source and a destination length in 32 bits.
-  if (std::max({srcW, srcH, dstW, dstH}) > (int64_t{1} << 30)) return;
+  if (std::max({srcW, srcH, dstW, dstH}) > kCoordLimit) return;
 
   NormalizeClipRect(r.clipX1, r.clipY1, r.clipX2, r.clipY2, r.dstWidth, r.dstHeight);
   const int32_t areaRight =

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/clip_geometry.h"
 #include "graphics/draw_surface.h"
 #include "graphics/full_blit.h"
 #include "kernels/stretch_loops.h"
@@ -10,10 +11,6 @@
 namespace sf {
 
 namespace {
-
-// Longer rectangles draw nothing: the loops' error terms add a source and a destination length
-// in 32 bits.
-constexpr int64_t kMaxStretchLength = int64_t{1} << 30;
 
 // Source offset, from the source rectangle's start, of destination offset k: k itself when the
 // lengths are equal, floor(k S / D) when enlarging, ceil(k S / D) (the first source position
@@ -81,7 +78,8 @@ void StretchBlit(StretchBlitRecord r) {
   const int64_t srcH = static_cast<int64_t>(r.srcY2) - r.srcY1 + 1;
   const int64_t dstW = static_cast<int64_t>(r.dstX2) - r.dstX1 + 1;
   const int64_t dstH = static_cast<int64_t>(r.dstY2) - r.dstY1 + 1;
-  if (std::max({srcW, srcH, dstW, dstH}) > kMaxStretchLength) return;
+  // The loops' error terms add a source and a destination length in 32 bits.
+  if (std::max({srcW, srcH, dstW, dstH}) > kCoordLimit) return;
 
   NormalizeClipRect(r.clipX1, r.clipY1, r.clipX2, r.clipY2, r.dstWidth, r.dstHeight);
   int32_t colErr, srcCol, dstCol, cols, rowErr, srcRow, dstRow, rows;
