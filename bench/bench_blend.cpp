@@ -122,12 +122,13 @@ void Sizes(benchmark::internal::Benchmark* b, int mode, int srcAlpha, int alpha,
 constexpr auto kScalar = BlendVectorLevel::kScalar;
 constexpr auto kSse2 = BlendVectorLevel::kSse2;
 constexpr auto kAvx2 = BlendVectorLevel::kAvx2;
+constexpr auto kAvx512 = BlendVectorLevel::kAvx512;
 
 BENCHMARK(BM_FullBlit)->Name("Normal/SourceAlpha")->Apply([](auto* b) {
-  Sizes(b, 0, 1, 255, {kScalar, kSse2, kAvx2});
+  Sizes(b, 0, 1, 255, {kScalar, kSse2, kAvx2, kAvx512});
 });
 BENCHMARK(BM_FullBlit)->Name("Normal/ConstantAlpha")->Apply([](auto* b) {
-  Sizes(b, 0, 0, 128, {kScalar, kSse2, kAvx2});
+  Sizes(b, 0, 0, 128, {kScalar, kSse2, kAvx2, kAvx512});
 });
 BENCHMARK(BM_FullBlit)->Name("Normal/PlainCopy")->Apply([](auto* b) {
   Sizes(b, 0, 0, 255, {kScalar});
@@ -139,13 +140,13 @@ BENCHMARK(BM_FullBlit)->Name("Subtractive/SourceAlpha")->Apply([](auto* b) {
   Sizes(b, 2, 1, 255, {kScalar});
 });
 BENCHMARK(BM_FullBlit)->Name("ScreenTone/SourceAlpha")->Apply([](auto* b) {
-  Sizes(b, 4, 1, 255, {kScalar, kSse2, kAvx2});
+  Sizes(b, 4, 1, 255, {kScalar, kSse2, kAvx2, kAvx512});
 });
 BENCHMARK(BM_FullBlit)->Name("ScreenTone/ConstantAlpha")->Apply([](auto* b) {
-  Sizes(b, 4, 0, 128, {kScalar, kSse2, kAvx2});
+  Sizes(b, 4, 0, 128, {kScalar, kSse2, kAvx2, kAvx512});
 });
 BENCHMARK(BM_ReverseFilter)->Name("Filter/Reverse")->Apply([](auto* b) {
-  for (BlendVectorLevel level : {kScalar, kSse2, kAvx2}) {
+  for (BlendVectorLevel level : {kScalar, kSse2, kAvx2, kAvx512}) {
     b->Args({1280, 720, 255, 255, static_cast<int>(level)});
     b->Args({1280, 720, 128, 192, static_cast<int>(level)});
   }
@@ -305,7 +306,7 @@ void BM_PixmanComposite(benchmark::State& state) {
 }
 
 void ComboLevels(benchmark::internal::Benchmark* b, int combination) {
-  for (BlendVectorLevel level : {kScalar, kSse2, kAvx2}) {
+  for (BlendVectorLevel level : {kScalar, kSse2, kAvx2, kAvx512}) {
     b->Args({combination, static_cast<int>(level)});
   }
   b->ArgNames({"combo", "level"});

@@ -86,8 +86,8 @@ void BM_OpaqueFill(benchmark::State& state) {
 }
 
 void Levels(benchmark::internal::Benchmark* b) {
-  for (BlendVectorLevel level :
-       {BlendVectorLevel::kScalar, BlendVectorLevel::kSse2, BlendVectorLevel::kAvx2}) {
+  for (BlendVectorLevel level : {BlendVectorLevel::kScalar, BlendVectorLevel::kSse2,
+                                 BlendVectorLevel::kAvx2, BlendVectorLevel::kAvx512}) {
     b->Arg(static_cast<int>(level));
   }
   b->ArgName("level");

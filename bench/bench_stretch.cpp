@@ -101,13 +101,15 @@ void BM_PixmanScaled(benchmark::State& state) {
 constexpr int kScalar = static_cast<int>(sf::BlendVectorLevel::kScalar);
 constexpr int kSse2 = static_cast<int>(sf::BlendVectorLevel::kSse2);
 constexpr int kAvx2 = static_cast<int>(sf::BlendVectorLevel::kAvx2);
+constexpr int kAvx512 = static_cast<int>(sf::BlendVectorLevel::kAvx512);
 
 BENCHMARK(BM_Stretch)
     ->Name("StretchEnlarge2x/SourceAlpha")
     ->ArgNames({"w", "h", "level"})
     ->Args({1280, 960, kScalar})
     ->Args({1280, 960, kSse2})
-    ->Args({1280, 960, kAvx2});
+    ->Args({1280, 960, kAvx2})
+    ->Args({1280, 960, kAvx512});
 BENCHMARK(BM_PixmanScaled)
     ->Name("PixmanScaledEnlarge2x/Over")
     ->ArgNames({"w", "h"})
@@ -117,7 +119,8 @@ BENCHMARK(BM_Stretch)
     ->ArgNames({"w", "h", "level"})
     ->Args({320, 240, kScalar})
     ->Args({320, 240, kSse2})
-    ->Args({320, 240, kAvx2});
+    ->Args({320, 240, kAvx2})
+    ->Args({320, 240, kAvx512});
 BENCHMARK(BM_PixmanScaled)
     ->Name("PixmanScaledReduceHalf/Over")
     ->ArgNames({"w", "h"})

@@ -13,8 +13,12 @@ namespace {
 
 BlendVectorLevel DetectLevel() {
 #if defined(__x86_64__) || defined(__i386__)
-  // Nothing built for AVX2 may run before the processor is asked.
+  // Nothing built for AVX2 or AVX-512 may run before the processor is asked.
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      Avx512NormalRows().srcAlpha) {
+    return BlendVectorLevel::kAvx512;
+  }
   if (__builtin_cpu_supports("avx2") && Avx2NormalRows().srcAlpha) return BlendVectorLevel::kAvx2;
 #endif
   if (Sse2NormalRows().srcAlpha) return BlendVectorLevel::kSse2;
@@ -152,6 +156,8 @@ LevelRows RowsInUse() {
       return {Sse2NormalRows(), Sse2EffectRows(), Sse2BlendRows()};
     case BlendVectorLevel::kAvx2:
       return {Avx2NormalRows(), Avx2EffectRows(), Avx2BlendRows()};
+    case BlendVectorLevel::kAvx512:
+      return {Avx512NormalRows(), Avx512EffectRows(), Avx512BlendRows()};
   }
   return {{nullptr, nullptr, nullptr}, {}, nullptr};
 }

@@ -8,7 +8,7 @@
 
 namespace sf {
 
-enum class BlendVectorLevel { kScalar, kSse2, kAvx2 };
+enum class BlendVectorLevel { kScalar, kSse2, kAvx2, kAvx512 };
 
 // The widest level this processor runs.
 BlendVectorLevel BestBlendVectorLevel();
@@ -63,9 +63,11 @@ NormalVectorRows NormalRowsInUse();
 
 NormalVectorRows Sse2NormalRows();
 EffectVectorRows Sse2EffectRows();
-// Null members when this build has no AVX2 form.
+// Null members when this build has no AVX2 (or AVX-512) form.
 NormalVectorRows Avx2NormalRows();
 EffectVectorRows Avx2EffectRows();
+NormalVectorRows Avx512NormalRows();
+EffectVectorRows Avx512EffectRows();
 
 // What the combined rows read besides their pixels, set once per blit. Colour words hold blue,
 // green and red in bytes 0 to 2.
@@ -102,5 +104,6 @@ struct BlendVectorRowSet {
 // Null when this build has no form of that level.
 const BlendVectorRowSet* Sse2BlendRows();
 const BlendVectorRowSet* Avx2BlendRows();
+const BlendVectorRowSet* Avx512BlendRows();
 
 }  // namespace sf

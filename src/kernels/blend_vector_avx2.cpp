@@ -12,6 +12,7 @@ namespace {
 
 struct Avx2Ops {
   using Reg = __m256i;
+  static constexpr int kPrefetchBytes = 0;  // the hardware prefetch keeps up
   static constexpr int kPixels = 8;
   static constexpr int kAllLanes = -1;
   static Reg Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const Reg*>(p)); }

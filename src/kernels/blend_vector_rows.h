@@ -1,6 +1,6 @@
-// The normal-mode blend on whole vectors, written once over an operation set (SSE2 or AVX2).
-// Included only by the file of each instruction set; the anonymous namespace keeps each file's
-// instances its own, so code built for AVX2 never stands in for the baseline.
+// The normal-mode blend on whole vectors, written once over an operation set (SSE2, AVX2 or
+// AVX-512). Included only by the file of each instruction set; the anonymous namespace keeps each
+// file's instances its own, so code built for a wider set never stands in for the baseline.
 #pragma once
 
 #include <cstdint>
@@ -221,6 +221,12 @@ int BlendRow(const uint8_t* src, uint8_t* dst, int cols, const uint8_t* maskWeig
   // the loads instead of waiting on them.
 #pragma GCC unroll 2
   for (; i + V::kPixels <= cols; i += V::kPixels) {
+    // Where the set asks for it, the lines a few steps ahead are fetched early: at sixteen pixels
+    // a step the loads outrun the hardware's own prefetching.
+    if constexpr (V::kPrefetchBytes > 0) {
+      __builtin_prefetch(src + i * 4 + V::kPrefetchBytes);
+      __builtin_prefetch(dst + i * 4 + V::kPrefetchBytes, 1);
+    }
     const Reg s = V::Load(src + i * 4);
     Reg a = constAlpha;
     if constexpr (kSrcAlpha) {

@@ -13,6 +13,7 @@ namespace {
 
 struct Sse2Ops {
   using Reg = __m128i;
+  static constexpr int kPrefetchBytes = 0;  // the hardware prefetch keeps up
   static constexpr int kPixels = 4;
   static constexpr int kAllLanes = 0xFFFF;
   static Reg Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const Reg*>(p)); }

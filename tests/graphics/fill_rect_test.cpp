@@ -133,7 +133,7 @@ TEST_F(FillRectTest, MaskRepeatsFromItsOriginAndItsOffsetLimitsApply) {
 TEST_F(FillRectTest, OpaqueFillIsTheSameAtEveryVectorLevel) {
   std::vector<uint32_t> scalar;
   const BlendVectorLevel levels[] = {BlendVectorLevel::kScalar, BlendVectorLevel::kSse2,
-                                     BlendVectorLevel::kAvx2};
+                                     BlendVectorLevel::kAvx2, BlendVectorLevel::kAvx512};
   for (BlendVectorLevel level : levels) {
     SetBlendVectorLevel(level);
     std::vector<uint32_t> big(37 * 9, kBack);

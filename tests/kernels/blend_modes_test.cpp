@@ -236,7 +236,12 @@ TEST(BlendVectorRowsTest, StayInsideTheRow) {
     sets.push_back(Avx2NormalRows());
     combined.push_back(Avx2BlendRows());
   }
+  if (BestBlendVectorLevel() >= BlendVectorLevel::kAvx512) {
+    sets.push_back(Avx512NormalRows());
+    combined.push_back(Avx512BlendRows());
+  }
   const BlendVectorParams params{100, 0x102030, 0x808080, 0xFF00FF, 0x4080C0};
+  constexpr int kWidestVector = 16;  // pixels
   for (int cols = 0; cols < 40; ++cols) {
     std::vector<BlendVectorRowFn> rowFns;
     std::vector<NormalVectorRowFn> normalFns;
@@ -259,7 +264,7 @@ TEST(BlendVectorRowsTest, StayInsideTheRow) {
       const int done =
           run(reinterpret_cast<const uint8_t*>(src.data()), reinterpret_cast<uint8_t*>(dst.data()));
       EXPECT_LE(done, cols);
-      EXPECT_GT(done, cols - 8);
+      EXPECT_GT(done, cols - kWidestVector);
       for (int i = cols; i < cols + 8; ++i) ASSERT_EQ(dst[i], 0xDEADBEEF) << cols;
     };
     for (NormalVectorRowFn fn : normalFns) {

@@ -434,13 +434,24 @@ std::vector<BlendVectorLevel> VectorLevelsHere() {
   std::vector<BlendVectorLevel> levels = {BlendVectorLevel::kScalar};
   if (BestBlendVectorLevel() >= BlendVectorLevel::kSse2) levels.push_back(BlendVectorLevel::kSse2);
   if (BestBlendVectorLevel() >= BlendVectorLevel::kAvx2) levels.push_back(BlendVectorLevel::kAvx2);
+  if (BestBlendVectorLevel() >= BlendVectorLevel::kAvx512) {
+    levels.push_back(BlendVectorLevel::kAvx512);
+  }
   return levels;
 }
 
 std::string VectorLevelName(const ::testing::TestParamInfo<BlendVectorLevel>& info) {
-  return info.param == BlendVectorLevel::kScalar ? "Scalar"
-         : info.param == BlendVectorLevel::kSse2 ? "Sse2"
-                                                 : "Avx2";
+  switch (info.param) {
+    case BlendVectorLevel::kScalar:
+      return "Scalar";
+    case BlendVectorLevel::kSse2:
+      return "Sse2";
+    case BlendVectorLevel::kAvx2:
+      return "Avx2";
+    case BlendVectorLevel::kAvx512:
+      return "Avx512";
+  }
+  return "Unknown";
 }
 
 BlitCase RandomBlitCase(std::mt19937& rng) {
