@@ -1,5 +1,5 @@
 // Reading a large "gameexe.ini": cleaning 500 KB of text and walking it through every key family,
-// beside a memcpy of the same bytes. The target is well under 50 ms for the whole read.
+// beside a memcpy of the same bytes. The target is under 3 ms for the whole read.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
