@@ -72,22 +72,30 @@ void TimeScreens(benchmark::State& state, int width, int height, BlendVectorLeve
   sf::SetBlendVectorLevel(sf::BestBlendVectorLevel());
 }
 
+// A blit of the whole source screen onto the whole destination in a blend mode.
+sf::FullBlitRecord WholeScreenBlit(Screens& screens, int width, int height, int mode, int srcAlpha,
+                                   int alpha) {
+  sf::FullBlitRecord r{};
+  r.dstPixels = screens.dst.data();
+  r.dstWidth = r.srcWidth = width;
+  r.dstHeight = r.srcHeight = height;
+  r.srcPixels = screens.src.data();
+  r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
+  r.blendMode = mode;
+  r.useSrcAlpha = srcAlpha;
+  r.alpha = alpha;
+  return r;
+}
+
 // Arguments: width, height, blend mode, source alpha (0/1), constant alpha, vector level.
 void BM_FullBlit(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-  TimeScreens(state, width, height, static_cast<BlendVectorLevel>(state.range(5)),
-              [&](Screens& screens) {
-                sf::FullBlitRecord r{};
-                r.dstPixels = screens.dst.data();
-                r.dstWidth = r.srcWidth = width;
-                r.dstHeight = r.srcHeight = height;
-                r.srcPixels = screens.src.data();
-                r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
-                r.blendMode = static_cast<int32_t>(state.range(2));
-                r.useSrcAlpha = static_cast<int32_t>(state.range(3));
-                r.alpha = static_cast<int32_t>(state.range(4));
-                sf::FullBlit(0, r);
-              });
+  TimeScreens(
+      state, width, height, static_cast<BlendVectorLevel>(state.range(5)), [&](Screens& screens) {
+        sf::FullBlit(
+            0, WholeScreenBlit(screens, width, height, static_cast<int>(state.range(2)),
+                               static_cast<int>(state.range(3)), static_cast<int>(state.range(4))));
+      });
 }
 
 // Arguments: width, height, reverse amount, alpha, vector level. The screen is reversed in place
@@ -247,15 +255,8 @@ void BM_BlendCombination(benchmark::State& state) {
   std::vector<uint8_t> pattern = WipePattern();
   Screens screens = MakeScreens(kComboWidth * kComboHeight);
   PixmanImages pixman(screens, pattern);
-  sf::FullBlitRecord r{};
-  r.dstPixels = screens.dst.data();
-  r.dstWidth = r.srcWidth = kComboWidth;
-  r.dstHeight = r.srcHeight = kComboHeight;
-  r.srcPixels = screens.src.data();
-  r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
-  r.blendMode = combo.mode;
-  r.useSrcAlpha = combo.srcAlpha;
-  r.alpha = combo.alpha;
+  sf::FullBlitRecord r =
+      WholeScreenBlit(screens, kComboWidth, kComboHeight, combo.mode, combo.srcAlpha, combo.alpha);
   if (combo.tone) r.toneR = r.toneG = r.toneB = -96;
   if (combo.tint) {
     r.colourR = 255;
