@@ -581,7 +581,7 @@ void ReportSeenNotes() {
 }  // namespace
 
 void ReportStartUpLines() {
-  RestoreWindowPlace();
+  if (DebugModeFlag != 0) RestoreWindowPlace();
   ReportSetupLines();
   ReportSettingLines();
   ReportBgmLines();
@@ -623,7 +623,9 @@ void FirstFrameStartScene(int* scene, int* entry) {
 }
 
 void StartGameFirstFrame() {
-  if (DebugModeFlag != 0) ReportStartUpLines();
+  // The report's lines are written in debug mode only, but the BGM source among them is settled
+  // in every mode.
+  ReportStartUpLines();
   ReportMissingDataFiles();
 
   ChoicePointExists = 0;

@@ -11,9 +11,10 @@ void StartGameFirstFrame();
 // The start scene and entry the first frame uses.
 void FirstFrameStartScene(int* scene, int* entry);
 
-// The start-up report's lines before the file checks (debug mode): the window put back at its
-// stored place, the set-up and save-folder notes, the MMX and drawing switches, the BGM lines
-// and the scene files found in the program's folder.
+// The start-up report's lines before the file checks, written in debug mode only: the window
+// put back at its stored place (debug mode only), the set-up and save-folder notes, the MMX and
+// drawing switches, the BGM lines with the settling of the BGM source (in every mode) and the
+// scene files found in the program's folder.
 void ReportStartUpLines();
 
 // A separator line of the start-up report (filtered): 40 thin rules, or 45 thick ones.

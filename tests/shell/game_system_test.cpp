@@ -213,7 +213,8 @@ TEST_F(FirstFrameReport, StartUpLinesNoteSetupSaveFolderAndLooseScenes) {
   EXPECT_EQ(messages.back(), Rules("\x84\xAA", 45));
 }
 
-// The main window goes back to its stored place only when all of it lies on the screen.
+// The main window goes back to its stored place only in debug mode and only when all of it lies
+// on the screen.
 TEST_F(FirstFrameReport, TheWindowReturnsToAStoredPlaceThatFitsTheScreen) {
   test::HeadlessSession session(640, 480);
   platform::headless::SetDesktopSize(1280, 1024);
@@ -230,6 +231,10 @@ TEST_F(FirstFrameReport, TheWindowReturnsToAStoredPlaceThatFitsTheScreen) {
     EXPECT_EQ(at.x, c.expected.x) << c.x << "," << c.y;
     EXPECT_EQ(at.y, c.expected.y) << c.x << "," << c.y;
   }
+  DebugModeFlag = 0;
+  SystemSave.windowPos[0] = SystemSave.windowPos[1] = 0;
+  ReportStartUpLines();
+  EXPECT_EQ(platform::GetMainWindowPosition().x, 640);
   SystemSave.windowPos[0] = SystemSave.windowPos[1] = -1;
 }
 
