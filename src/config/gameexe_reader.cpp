@@ -333,22 +333,6 @@ int ReadEarlyKey(const char* position, int* result, int* width, int* height, con
   return 0;
 }
 
-// Offers position to the keys of a table in table order, only those index allows when given,
-// until take(i) takes entry i. Returns 0 when one did, 1 otherwise.
-template <class Take>
-int TryKeys(size_t count, const GameexeKeyIndex* index, const char* position, Take take) {
-  if (index == nullptr || index->Whole()) {
-    for (size_t i = 0; i < count; ++i) {
-      if (take(i)) return 0;
-    }
-    return 1;
-  }
-  for (uint64_t allowed = index->At(position); allowed != 0; allowed &= allowed - 1) {
-    if (take(static_cast<size_t>(std::countr_zero(allowed)))) return 0;
-  }
-  return 1;
-}
-
 }  // namespace
 
 int GameexeCleanText(const char* file, int size, MemBlock* text, int* textSize) {
@@ -505,7 +489,7 @@ bool GameexeNextQuoted(const char*& p, char* field, int fieldSize) {
 
 int GameexeParseIntKeys(std::span<const GameexeIntKey> keys, const char* position, int* errorFlag,
                         const char** outPosition, const GameexeKeyIndex* index) {
-  return TryKeys(keys.size(), index, position, [&](size_t i) {
+  return GameexeTryKeys(keys.size(), index, position, [&](size_t i) {
     const GameexeIntKey& key = keys[i];
     const char* end = nullptr;
     if (GameexeMatchKey(key.key, position, &end)) return false;
@@ -522,7 +506,7 @@ int GameexeParseIntKeys(std::span<const GameexeIntKey> keys, const char* positio
 
 int GameexeParseListKeys(std::span<const GameexeListKey> keys, const char* position, int* errorFlag,
                          const char** outPosition, const GameexeKeyIndex* index) {
-  return TryKeys(keys.size(), index, position, [&](size_t i) {
+  return GameexeTryKeys(keys.size(), index, position, [&](size_t i) {
     const GameexeListKey& key = keys[i];
     const char* end = nullptr;
     if (GameexeMatchKey(key.key, position, &end)) return false;
@@ -548,7 +532,7 @@ int GameexeParseListKeys(std::span<const GameexeListKey> keys, const char* posit
 
 int GameexeParseQuotedKeys(std::span<const GameexeTextKey> keys, const char* position,
                            int* errorFlag, const char** outPosition, const GameexeKeyIndex* index) {
-  return TryKeys(keys.size(), index, position, [&](size_t i) {
+  return GameexeTryKeys(keys.size(), index, position, [&](size_t i) {
     const GameexeTextKey& key = keys[i];
     const char* end = nullptr;
     if (GameexeMatchKey(key.key, position, &end)) return false;

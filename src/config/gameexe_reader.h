@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -187,6 +188,22 @@ class GameexeKeyIndex {
   uint64_t short_ = 0;
   bool whole_ = false;
 };
+
+// Offers position to the keys of a table of count keys in table order, only those index allows
+// when given, until take(i) takes entry i. Returns 0 when one did, 1 otherwise.
+template <class Take>
+int GameexeTryKeys(size_t count, const GameexeKeyIndex* index, const char* position, Take take) {
+  if (index == nullptr || index->Whole()) {
+    for (size_t i = 0; i < count; ++i) {
+      if (take(i)) return 0;
+    }
+    return 1;
+  }
+  for (uint64_t allowed = index->At(position); allowed != 0; allowed &= allowed - 1) {
+    if (take(static_cast<size_t>(std::countr_zero(allowed)))) return 0;
+  }
+  return 1;
+}
 
 // An integer key kept in field, brought into minimum to maximum.
 struct GameexeIntKey {

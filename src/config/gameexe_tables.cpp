@@ -1,7 +1,6 @@
 #include "config/gameexe_tables.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <span>
 
@@ -452,15 +451,14 @@ int GameexeParseTableKeys(const char* position, MessageBoxOwner owner, int* erro
   if (GameexeParseIntKeys(intKeys, position, errorFlag, outPosition, &kIntIndex) == 0) return 0;
   // Only the keys that share the position's second and third bytes are tried.
   static const GameexeKeyIndex kIndex{std::span<const TableKey>(kTableKeys)};
-  for (uint64_t allowed = kIndex.At(position); allowed != 0; allowed &= allowed - 1) {
-    const TableKey& key = kTableKeys[std::countr_zero(allowed)];
+  return GameexeTryKeys(std::size(kTableKeys), &kIndex, position, [&](size_t i) {
+    const TableKey& key = kTableKeys[i];
     const char* p = nullptr;
-    if (GameexeMatchKey(key.key, position, &p)) continue;
+    if (GameexeMatchKey(key.key, position, &p)) return false;
     if (!key.handler(p, owner)) *errorFlag = 1;
     *outPosition = p;
-    return 0;
-  }
-  return 1;
+    return true;
+  });
 }
 
 }  // namespace sf
