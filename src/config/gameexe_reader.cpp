@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <iterator>
 #include <string_view>
 
 #include "base/debug_mode.h"
@@ -283,7 +282,6 @@ constexpr GameexeParserEntry kKeyFamilies[] = {
     {GameexeParseWakuKeys, "W", ""},                       // 8
     {GameexeParseSysBtnKeys, "S", "S"},                    // 9
 };
-static_assert(std::size(kKeyFamilies) <= GameexeParserLookup::kMaxEntries);
 
 constexpr bool HoldsAll(std::string_view set, std::string_view bytes) {
   for (char byte : bytes) {

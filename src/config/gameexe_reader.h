@@ -75,8 +75,10 @@ class GameexeParserLookup {
  public:
   static constexpr size_t kMaxEntries = 32;
 
+  // Built in constant evaluation, where a table of more entries than bits stops the build.
   constexpr explicit GameexeParserLookup(std::span<const GameexeParserEntry> entries) {
-    for (size_t i = 0; i < entries.size() && i < kMaxEntries; ++i) {
+    if (entries.size() > kMaxEntries) throw "parser table larger than the lookup";
+    for (size_t i = 0; i < entries.size(); ++i) {
       const uint32_t bit = uint32_t{1} << i;
       for (const char* b = entries[i].afterHash; *b != '\0'; ++b) {
         afterHash_[static_cast<unsigned char>(*b)] |= bit;
