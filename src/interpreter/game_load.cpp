@@ -101,8 +101,7 @@ void ResetGameSystem(int release, int keepCursorAndReason) {
 }  // namespace
 
 void RequestLoad(int slot, int fade, int soundSel, bool fadeOutFirst) {
-  for (int box = 0; box < kEditBoxCount; ++box) EditBoxDestroy(box, 0);
-  EditBoxImeOffIfUnused();
+  EditBoxDestroyAll();
   StopAllSound();
   if (soundSel >= 0) PlaySystemSe(kLoadSound);
   ProcParams params{};

@@ -92,8 +92,7 @@ void ReturnToMenu(const char* headline, int fade, int playSound) {
   }
   FormatString(SharedTextBuffer, kMenuNoteFormat, headline, menu);
   Note(SharedTextBuffer, nullptr);
-  for (int box = 0; box < kEditBoxCount; ++box) EditBoxDestroy(box, 0);
-  EditBoxImeOffIfUnused();
+  EditBoxDestroyAll();
   StopAllSound();
   if (playSound != 0) PlaySystemSe(kMenuReturnSound);
   if (fade != 0) {

@@ -340,8 +340,7 @@ void ReleaseCursorAreas(const GameSystemArgs&) {
 
 // The boxes' texts go with the game; the IME closes once no box is left.
 void ReleaseWindows(const GameSystemArgs&) {
-  for (int box = 0; box < kEditBoxCount; ++box) EditBoxDestroy(box, 0);
-  EditBoxImeOffIfUnused();
+  EditBoxDestroyAll();
   FreeCursorDrawImages();
   MsgWinFreeImages();
   FreeMultiMsg();

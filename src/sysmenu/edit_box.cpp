@@ -13,4 +13,9 @@ void EditBoxImeOffIfUnused() {}          // Stand-in: text input boxes
 void EditBoxInitAll() {}                 // Stand-in: text input boxes
 void EditBoxRecreateKeepText() {}        // Stand-in: text input boxes
 
+void EditBoxDestroyAll() {
+  for (int box = 0; box < kEditBoxCount; ++box) EditBoxDestroy(box, 0);
+  EditBoxImeOffIfUnused();
+}
+
 }  // namespace sf

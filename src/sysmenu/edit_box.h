@@ -24,6 +24,8 @@ void EditBoxDestroy(int box, int keepText);
 void EditBoxImeOffIfUnused();
 // The 16 box records cleared at the game's start.
 void EditBoxInitAll();
+// Every box destroyed with its text, then the IME closed when no box is left.
+void EditBoxDestroyAll();
 // After the picture moved or changed size: every box made again, keeping its text and focus.
 void EditBoxRecreateKeepText();
 
