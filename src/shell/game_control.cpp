@@ -10,10 +10,10 @@
 #include "config/gameexe_config.h"
 #include "graphics/image_banks.h"
 #include "interpreter/call_stack.h"
+#include "interpreter/far_call.h"
 #include "interpreter/game_load.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/run_script.h"
-#include "interpreter/save_gate.h"
 #include "interpreter/save_points.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
@@ -71,15 +71,11 @@ void RestartFromSeen(const char* headline, int scene, int entry, const char* det
   InitGameSystem(1, 0);
   InterpContext& ctx = LiveStateBlock.interpContext;
   SceneRecord& rec = LiveSceneRecord;
-  const bool loaded = LoadSeen(ctx, rec, scene, 0) != 0;
-  // Without an image the entry offset is 0 and the scene does not run.
+  // Without an image the entry offset is 0, the scene does not run and no save point is taken.
+  LoadSeen(ctx, rec, scene, 0);
   SetSeenStartPos(ctx, scene, entry, rec);
   SetScenePosition(rec, ctx);
-  SceneTopFlag = 0;
-  const int kind = static_cast<int>(SavePointKind::kSceneChange);
-  if (loaded && SavePointWanted(kind, rec) && FindSavePointRefusal(kind) == kSavePointAllowed) {
-    TakeSavePoint(kind, nullptr);
-  }
+  TakeSceneTopSavePoint(ctx, rec);
 }
 
 void ReturnToMenu(const char* headline, int fade, int playSound) {
