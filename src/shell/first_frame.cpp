@@ -289,15 +289,12 @@ constexpr char kReadJumpHintDetail[] = "\x81@#HINT.READJUMP.G00NAME=\"%s\"";
 constexpr const char* kNamedButtons[] = {
     "MOVE_BTN",         "CLEAR_BTN",       "MSGBK_BTN",        "MSGBKLEFT_BTN",   "MSGBKRIGHT_BTN",
     "READJUMP_OFF_BTN", "READJUMP_ON_BTN", "AUTOMODE_OFF_BTN", "AUTOMODE_ON_BTN", "KOEPLAY_BTN"};
-constexpr int kNamedButtonCount = 10;
-// The extra buttons: 8 groups of 8.
-constexpr int kExButtonGroups = 8;
-constexpr int kExButtonsPerGroup = 8;
+static_assert(std::size(kNamedButtons) == kButtonImageCount);
 // The items of a full-screen backlog design, as their keys name them.
 constexpr const char* kFsMsgBkItems[] = {"SLIDER_BASE",    "SLIDER_BTN",   "BTN_CLOSE",
                                          "BTN_MSG_UP",     "BTN_MSG_DOWN", "BTN_MOJI_LARGE",
                                          "BTN_MOJI_SMALL", "BTN_NAME_MOD"};
-constexpr int kFsMsgBkSets = 8;
+static_assert(std::size(kFsMsgBkItems) == kFsMsgBkItemCount);
 
 // A separator line: 40 thin or 45 thick rules.
 void SeparatorText(bool thick, char (&line)[2 * 45 + 1]) {
@@ -419,12 +416,12 @@ void CheckSysBtns(FileCheckReport& report, char* name) {
   for (int set = 0; set < kSysBtnSetCount; ++set) {
     report.Item(CheckSysBtnFile(set, name), kSysBtnNameDetail, set, name);
     report.Item(CheckSysBtnBtnFile(set, name), kSysBtnBtnDetail, set, name);
-    for (int b = 0; b < kNamedButtonCount; ++b) {
+    for (int b = 0; b < kButtonImageCount; ++b) {
       report.Item(CheckSysBtnNamedBtnFile(set, b, name), kSysBtnNamedDetail, set, kNamedButtons[b],
                   name);
     }
-    for (int k = 0; k < kExButtonGroups; ++k) {
-      for (int m = 0; m < kExButtonsPerGroup; ++m) {
+    for (int k = 0; k < kWindowButtonExtraCount; ++k) {
+      for (int m = 0; m < kExtraButtonImageCount; ++m) {
         report.Item(CheckSysBtnExBtnFile(set, k, m, name), kSysBtnExDetail, set, k, m, name);
       }
     }
@@ -432,9 +429,9 @@ void CheckSysBtns(FileCheckReport& report, char* name) {
 }
 
 void CheckFsMsgBk(FileCheckReport& report, char* name) {
-  for (int set = 0; set < kFsMsgBkSets; ++set) {
+  for (int set = 0; set < kFsMsgBkDesignCount; ++set) {
     report.Item(CheckFsMsgBkKoeIconFile(set, name), kFsMsgBkKoeIconDetail, name);
-    for (int item = 0; item < static_cast<int>(std::size(kFsMsgBkItems)); ++item) {
+    for (int item = 0; item < kFsMsgBkItemCount; ++item) {
       report.Item(CheckFsMsgBkItemFile(set, item, name), kFsMsgBkItemDetail, set,
                   kFsMsgBkItems[item], name);
     }
@@ -451,12 +448,12 @@ void CheckWakus(FileCheckReport& report, char* name) {
       report.Item(CheckWakuFile(set, f, name), kWakuNameDetail, set, f, name);
       report.Item(CheckWakuBackFile(set, f, name), kWakuBackDetail, set, f, name);
       report.Item(CheckWakuBtnFile(set, f, name), kWakuBtnDetail, set, f, name);
-      for (int b = 0; b < kNamedButtonCount; ++b) {
+      for (int b = 0; b < kButtonImageCount; ++b) {
         report.Item(CheckWakuNamedBtnFile(set, f, b, name), kWakuNamedDetail, set, f,
                     kNamedButtons[b], name);
       }
-      for (int k = 0; k < kExButtonGroups; ++k) {
-        for (int m = 0; m < kExButtonsPerGroup; ++m) {
+      for (int k = 0; k < kWindowButtonExtraCount; ++k) {
+        for (int m = 0; m < kExtraButtonImageCount; ++m) {
           report.Item(CheckWakuExBtnFile(set, f, k, m, name), kWakuExDetail, set, f, k, m, name);
         }
       }
