@@ -428,8 +428,8 @@ void ResetGameState(int keepCursorAndReason) {
   // The cursor follows the settings just reset: its confinement is dropped, its visibility is
   // the wanted one and, unless a load keeps it, the configured cursor is selected.
   ReleaseCursorClip();
-  SetCursorVisible(ReadBlockInt(LiveStateBlock, 1504));
-  if (keepCursorAndReason == 0) SelectMouseCursor(ReadBlockInt(LiveStateBlock, 1508), 1);
+  SetCursorVisible(LiveStateBlock.mouseCursorShown);
+  if (keepCursorAndReason == 0) SelectMouseCursor(LiveStateBlock.mouseCursorNumber, 1);
   ScreenZoomReset();
   ToneCurveResetAssignments();
 }
