@@ -347,7 +347,23 @@ PicturePlacement ZoomedPlacement() {
            presentation.pictureWidth, presentation.pictureHeight}};
 }
 
+namespace {
+
+// What the last debug title showed. The debug title refresh rewrites the title only when one of
+// these changed, or when the title was marked for refresh (valid = 0).
+struct DebugTitleInputs {
+  int valid;
+  int f2Switch;
+  int scene;
+  int line;
+  int grpStackCount;
+  int callDepth;
+  int suppressed;
+  bool operator==(const DebugTitleInputs&) const = default;
+};
 DebugTitleInputs LastTitleInputs{};
+
+}  // namespace
 
 void MarkTitleForRefresh() { LastTitleInputs.valid = 0; }
 
@@ -362,12 +378,8 @@ void RefreshDebugTitle() {
       LiveStateBlock.grpStackCount,
       ctx.depth,
       LiveStateBlock.debugMsgSuppression[0] != 0 || LiveStateBlock.debugMsgSuppression[1] != 0};
-  const DebugTitleInputs& last = LastTitleInputs;
-  if (last.valid != 0 && last.f2Switch == now.f2Switch && last.scene == now.scene &&
-      last.line == now.line && last.grpStackCount == now.grpStackCount &&
-      last.callDepth == now.callDepth && last.suppressed == now.suppressed) {
-    return;
-  }
+  // now is valid: a title marked for refresh (valid 0) never compares equal.
+  if (LastTitleInputs == now) return;
   UpdateWindowTitle();
   LastTitleInputs = now;
 }

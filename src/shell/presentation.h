@@ -101,19 +101,6 @@ PicturePlacement ZoomedPlacement();
 void UpdateWindowTitle();
 constexpr int kWindowTitleSize = 1024;
 
-// What the last debug title showed. The debug title refresh rewrites the title only when one of
-// these changed, or when the title was marked for refresh (valid = 0).
-struct DebugTitleInputs {
-  int valid;
-  int f2Switch;
-  int scene;
-  int line;
-  int grpStackCount;
-  int callDepth;
-  int suppressed;
-};
-extern DebugTitleInputs LastTitleInputs;
-
 // The next debug title refresh rewrites the title whatever its inputs (shutdown marks it).
 void MarkTitleForRefresh();
 
