@@ -135,7 +135,7 @@ void PackScreenSettings(ScreenSettings* dst) {
   dst->machineId = Display.machineId;
   // A run that ended before its first window mode was set keeps the mode stored before: -1
   // would make the next start refuse the whole file.
-  if (Display.windowMode >= 0 && Display.windowMode <= 7) dst->windowMode = Display.windowMode;
+  if (InRange(Display.windowMode, 0, 7)) dst->windowMode = Display.windowMode;
   dst->fullScreenWidth = Display.pendingFullScreenWidth;
   dst->fullScreenHeight = Display.pendingFullScreenHeight;
   std::memcpy(dst->resolutionDlgSwitches, Display.resolutionDlgSwitches,

@@ -31,7 +31,7 @@ void StartDisplay(int width, int height, int desktopWidth, int desktopHeight) {
       desktopHeight;
   display.fullScreenLayout = 0;
   display.displayChangeTime = 0;
-  display.menuPresent = AppStart.mainMenuId != 0 ? 1 : 0;
+  ApplyMenuChoice();
   display.confirmedFullScreenWidth = -1;
   display.confirmedFullScreenHeight = -1;
   display.customWidthPercent = display.customHeightPercent = 100;
