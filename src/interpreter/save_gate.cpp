@@ -336,8 +336,6 @@ void ExecGetSaveFlag(SceneRecord& rec) {
     ReportSaveCommand(kGsfHead, detail);
   }
   for (int item = 0; item < CommandHeader.argCount && !at.AtEnd(); ++item) {
-    while (at.Peek() == ',' || at.Peek() == ' ') ++at.pos;
-    if (at.AtEnd()) break;
     const bool strings = *at.pos++ != 0;
     CommandParam params[3];
     ReadMoreCommandParams(params, at, strings ? "&&$@" : "%%$@");
@@ -357,8 +355,7 @@ void ExecGetSaveFlag(SceneRecord& rec) {
     }
     FreeCommandParams(3, params);
   }
-  while (at.Peek() == ',' || at.Peek() == ' ') ++at.pos;
-  if (!at.AtEnd()) ++at.pos;
+  ReadMoreCommandParams({}, at, "");
   rec.cur = at.pos;
   if (loaded) live.storeRegister = 1;
 }
