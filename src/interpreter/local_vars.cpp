@@ -31,27 +31,6 @@ constexpr char kNameCopyHeadline[] =
 constexpr char kBadParamsComment[] =
     "\x83\x70\x83\x89\x83\x81\x81\x5B\x83\x5E\x82\xAA\x88\xD9\x8F\xED\x82\xC5\x82\xB7\x81\x42";
 
-// Bank classes; a view has its bank's class.
-enum VarBankClass : int { kClassLocal = 0, kClassGlobal = 1, kClassCallLocal = 2, kClassAlloc = 3 };
-
-int VarBankKind(int bank) {
-  switch (bank % kVarBankLetterCount) {
-    case kVarBankG:
-    case kVarBankM:
-    case kVarBankZ:
-      return kClassGlobal;
-    case kVarBankK:
-    case kVarBankL:
-      return kClassCallLocal;
-    case kVarBankH:
-    case kVarBankI:
-    case kVarBankJ:
-      return kClassAlloc;
-    default:
-      return kClassLocal;
-  }
-}
-
 // The configured name size, within a name cell.
 int NameCapacity() { return std::min(Gameexe.init.nameMaxLen, kNameVarCellSize); }
 
@@ -81,6 +60,24 @@ void CheckPackedS(int packed) {
 }
 
 }  // namespace
+
+VarBankClass VarBankKind(int bank) {
+  switch (bank % kVarBankLetterCount) {
+    case kVarBankG:
+    case kVarBankM:
+    case kVarBankZ:
+      return kClassGlobal;
+    case kVarBankK:
+    case kVarBankL:
+      return kClassCallLocal;
+    case kVarBankH:
+    case kVarBankI:
+    case kVarBankJ:
+      return kClassAlloc;
+    default:
+      return kClassLocal;
+  }
+}
 
 void InitLocalVars() {
   LocalVarArea& area = LiveLocalVars();

@@ -10,6 +10,11 @@
 
 namespace sf {
 
+// Bank classes; a view has its bank's class. The local class is what a saved game holds; of its
+// letters only A to F and S have variables.
+enum VarBankClass : int { kClassLocal = 0, kClassGlobal = 1, kClassCallLocal = 2, kClassAlloc = 3 };
+VarBankClass VarBankKind(int bank);
+
 // The game's locals while a special call runs: banks A to F, the local names and the result
 // register, and the S strings packed. L and K are not in it: calls keep them themselves.
 struct LocalVarsSetAside {

@@ -20,6 +20,7 @@
 #include "interpreter/command_params.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/far_call.h"
+#include "interpreter/local_vars.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/run_script.h"
 #include "interpreter/save_files.h"
@@ -160,13 +161,6 @@ MsgWinSet WindowsOf(int window, const char* multiWindowSet) {
       set.list[set.count++] = w;
   }
   return set;
-}
-
-// A bank whose values a saved image holds: A to F and S with their views.
-bool IsSavedLocalBank(int bank) {
-  if (bank < 0 || bank >= kVarBankIdCount) return false;
-  const int letter = bank % kVarBankLetterCount;
-  return letter < kLocalIntBankCount || letter == kVarBankS;
 }
 
 bool RangeInBank(int bank, int index, int count) {
@@ -341,7 +335,8 @@ void ExecGetSaveFlag(SceneRecord& rec) {
     ReadMoreCommandParams(params, at, strings ? "&&$@" : "%%$@");
     const int count = params[2].value;
     if (loaded && item < kSaveFlagItemLimit && count > 0) {
-      const bool good = IsSavedLocalBank(params[0].bank) &&
+      // A source in a local bank with variables (A to F or S; RangeInBank refuses the empty ones).
+      const bool good = VarBankKind(params[0].bank) == kClassLocal &&
                         (!strings || params[0].bank == kVarBankS) &&
                         RangeInBank(params[0].bank, params[0].index, count) &&
                         RangeInBank(params[1].bank, params[1].index, count);

@@ -74,6 +74,30 @@ TEST_F(SaveValuesTest, GetSaveFlagCopiesSavedRangesAndSkipsBadItems) {
   EXPECT_EQ(LiveStateBlock.localVars.intBanks[2][0], 0);
 }
 
+TEST_F(SaveValuesTest, GetSaveFlagReadsOnlyTheBanksASavedGameHolds) {
+  DebugModeFlag = 1;
+  struct Case {
+    int bank, index;
+    bool copied;
+  };
+  const Case cases[] = {
+      {test::kBankA + kVarBank8BitView, 40, true},  // the low byte of A[10]
+      {test::kBankK, 0, false},
+      {test::kBankM, 0, false},
+      {test::kBankZ + kVarBank1BitView, 0, false},
+      {test::kBankH, 0, false},
+      {test::kBankM + 1, 0, false},  // N holds no variables
+  };
+  for (const Case& c : cases) {
+    LiveStateBlock.localVars.intBanks[1][0] = -1;
+    const int reports = DebugMsgRing.count;
+    Exec(Sys(1414, {Lit(2), Item(false, c.bank, c.index, test::kBankB, 0, 1)}, 0, 1));
+    EXPECT_EQ(LiveStateBlock.localVars.intBanks[1][0], c.copied ? 7 : -1) << c.bank;
+    // An empty bank is reported by the parameter read as well.
+    EXPECT_EQ(DebugMsgRing.count > reports, !c.copied) << c.bank;
+  }
+}
+
 TEST_F(SaveValuesTest, SaveValuesAreWrittenAndReadBackWithinTheirRange) {
   for (int i = 0; i < 3; ++i) LiveStateBlock.localVars.intBanks[0][i] = 40 + i;
   Exec(Sys(1471, {Lit(2), Var(test::kBankA, Lit(0)), Lit(3)}));
