@@ -141,7 +141,6 @@ constexpr char kRange[] =
     "\x82\xdc\x82\xb7\x81"
     "B";  // "範囲外のフラグを使用しています。"
 constexpr int kSaveFlagItemLimit = 32;
-constexpr int kLastSaveSlot = kSaveSlotCount - 1;
 
 constexpr const char* kRefusalTexts[] = {nullptr, kR1, kR2, kR3, kR4, kR5, kR6, kR7, kR8};
 
@@ -372,12 +371,11 @@ void ExecSaveValue(SceneRecord& rec, bool set) {
   int values[kSaveUserValueCount] = {};
   if (!set) {
     for (int k = 0; k < count; ++k) WriteIntVar(live, 0, index + k, bank);
-    if (slot > kLastSaveSlot || !GetSaveUserValues(values, count, slot)) return;
+    if (!GetSaveUserValues(values, count, slot)) return;
     for (int k = 0; k < count; ++k) WriteIntVar(live, values[k], index + k, bank);
     live.storeRegister = 1;
     return;
   }
-  if (slot > kLastSaveSlot) return;
   for (int k = 0; k < count; ++k) {
     int32_t value = 0;
     ReadIntVar(live, index + k, bank, &value);
