@@ -1,5 +1,9 @@
 #include "base/format.h"
 
+#include <cstdint>
+
+#include "base/width_convert.h"
+
 namespace sf {
 
 char SharedTextBuffer[kSharedTextBufferSize];
@@ -17,16 +21,12 @@ int FormatCharBytes(const char* text) {
   return text[1] != '\0' ? 2 : 0;
 }
 
-// Half- and full-width forms of the digits 0-F, the minus sign and the pad space.
+// Half-width forms of the digits 0-F, the minus sign and the pad space; their full-width forms
+// are the Shift-JIS ones of the width conversion ("０" is 82 4F: the EUC bytes A3 B0 would read
+// as two half-width katakana here).
 constexpr int kMinusForm = 16;
 constexpr int kSpaceForm = 17;
 constexpr char kHalfForms[] = "0123456789ABCDEF- ";
-// Every full-width form is Shift-JIS ("０" to "９" are 82 4F to 82 58), like the letters, the minus
-// and the space: the digits' EUC bytes (A3 B0 to A3 B9) would read as two half-width katakana.
-constexpr unsigned char kFullForms[18][2] = {
-    {0x82, 0x4F}, {0x82, 0x50}, {0x82, 0x51}, {0x82, 0x52}, {0x82, 0x53}, {0x82, 0x54},
-    {0x82, 0x55}, {0x82, 0x56}, {0x82, 0x57}, {0x82, 0x58}, {0x82, 0x60}, {0x82, 0x61},
-    {0x82, 0x62}, {0x82, 0x63}, {0x82, 0x64}, {0x82, 0x65}, {0x81, 0x7C}, {0x81, 0x40}};
 
 // Writes into the destination; once a character does not fit, nothing more is written, so the
 // output is always a prefix of the full result cut on a character boundary.
@@ -51,7 +51,9 @@ class Output {
   // Digit-table entry in the half- or full-width form.
   void PutForm(int index, bool fullWidth) {
     if (fullWidth) {
-      Put(reinterpret_cast<const char*>(kFullForms[index]), 2);
+      const std::uint16_t code = FullWidthCode(kHalfForms[index]);
+      const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+      Put(bytes, 2);
     } else {
       Put(kHalfForms[index]);
     }

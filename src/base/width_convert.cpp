@@ -125,8 +125,8 @@ int HanToZenPass(const char* source, char* out) {
     } else if (IsStrLeadByte(c)) {
       const int bytes = StrCharBytes(reinterpret_cast<const char*>(p));
       for (int i = 0; i < bytes; ++i) emit.Put(*p++);
-    } else if (c >= 0x20 && c <= 0x7E && kAsciiFull[c - 0x20] != 0) {
-      emit.PutCode(kAsciiFull[c - 0x20]);
+    } else if (const std::uint16_t full = FullWidthCode(static_cast<char>(c)); full != 0) {
+      emit.PutCode(full);
       ++p;
     } else {
       emit.Put(*p++);
@@ -170,6 +170,11 @@ int ConvertIntoBlock(const char* source, MemBlock& block, const char* tag,
 }
 
 }  // namespace
+
+std::uint16_t FullWidthCode(char half) {
+  const auto byte = static_cast<Byte>(half);
+  return byte >= 0x20 && byte <= 0x7E ? kAsciiFull[byte - 0x20] : 0;
+}
 
 int ConvertHanToZen(const char* source, MemBlock& block) {
   return ConvertIntoBlock(source, block, "Han to Zen", HanToZenPass);

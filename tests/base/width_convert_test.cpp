@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "base/sjis_string.h"
@@ -53,6 +54,21 @@ TEST(WidthConvert, HanToZen) {
           "1",
           &size);
   EXPECT_EQ(size, 5);
+}
+
+// The formatter's full-width digits come from FullWidthCode: it must give what the conversion
+// writes, byte for byte, and 0 where the conversion copies the byte.
+TEST(WidthConvert, FullWidthCodeIsTheConversionOfOneAsciiByte) {
+  for (int c = 0x01; c <= 0x7F; ++c) {
+    SCOPED_TRACE(c);
+    const std::string half(1, static_cast<char>(c));
+    const std::uint16_t code = FullWidthCode(half[0]);
+    const std::string expected =
+        code == 0 ? half
+                  : std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    EXPECT_EQ(Convert(ConvertHanToZen, half), expected);
+  }
+  EXPECT_EQ(FullWidthCode('\xB6'), 0);
 }
 
 TEST(WidthConvert, ZenToHan) {
