@@ -33,13 +33,10 @@ using test::Cmd10;
 using test::Cmd8;
 using test::Line;
 using test::ReadMarker;
+using test::SetA;
 
 InterpContext& Ctx() { return LiveStateBlock.interpContext; }
 int BankA(int index) { return LiveStateBlock.localVars.intBanks[0][index]; }
-
-std::string SetA(int index, int value) {
-  return test::Assign(test::Var(test::kBankA, test::Lit(index)), test::op::kSet, test::Lit(value));
-}
 
 void RunLive() { RunScript(Ctx(), LiveSceneRecord); }
 

@@ -175,9 +175,7 @@ void QuitCommand(InterpContext&, SceneRecord&, int) { QuitGame(); }
 
 TEST_F(GameControlTest, QuitStopsTheInterpreterBeforeTheNextCommand) {
   // A command that quits, then an assignment on the same line.
-  const std::string scene =
-      test::Cmd8(1, 33, 0, 0, 0) +
-      test::Assign(test::Var(test::kBankA, test::Lit(0)), test::op::kSet, test::Lit(1));
+  const std::string scene = test::Cmd8(1, 33, 0, 0, 0) + test::SetA(0, 1);
   test::InstallSceneImage(1, scene);
   CommandHandler& slot = CommandHandlerSlot(1, 33);
   const CommandHandler saved = slot;

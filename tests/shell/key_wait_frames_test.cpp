@@ -52,7 +52,7 @@ TEST_F(KeyWaitFramesTest, AnEnterTapEndsAKeyWaitWithDecideAndHidesTheCursor) {
   const std::string scene = test::Cmd8(1, 4, 107, 0, 0) +
                             test::Assign(test::Var(test::kBankA, Lit(0)), test::op::kSet,
                                          test::Var(test::kBankRegister)) +
-                            test::Assign(test::Var(test::kBankA, Lit(1)), test::op::kSet, Lit(1));
+                            test::SetA(1, 1);
   test::InstallSceneImage(1, scene);
   session_.Script("40 key 13\n");
   for (int frame = 1; frame < 40; ++frame) Frame();

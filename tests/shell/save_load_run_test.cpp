@@ -26,12 +26,10 @@ namespace sf {
 namespace {
 
 using test::Lit;
+using test::SetA;
 
 std::string Sys(int opcode, int argc, const std::string& params = "") {
   return test::Cmd8(1, 4, opcode, argc, 0) + params;
-}
-std::string SetA(int index, int value) {
-  return test::Assign(test::Var(test::kBankA, Lit(index)), test::op::kSet, Lit(value));
 }
 // A key wait without a time limit holds the scene until the program ends.
 const std::string kHold = Sys(106, 0);

@@ -94,17 +94,13 @@ TEST_F(WholeRun, ScriptedCloseEndsARunInOrderWithoutLeaks) {
   EXPECT_EQ(MemTakeError(text, caption), 0) << text;
 }
 
-std::string SetA(int index, int value) {
-  return test::Assign(test::Var(test::kBankA, test::Lit(index)), test::op::kSet, test::Lit(value));
-}
-
 TEST_F(WholeRun, TheStartSceneRunsItsSubroutineAndWaits) {
   test::GameFolder game({"#MEMORY=1", "#SEEN_START=7"});
-  const std::string start = SetA(0, 7) + test::Cmd8(0, 6, 5, 0, 0);  // gosub
+  const std::string start = test::SetA(0, 7) + test::Cmd8(0, 6, 5, 0, 0);  // gosub
   const std::string wait = test::Cmd8(1, 4, 100, 1, 0) + "(" + test::Lit(600000) + ")";
   const int sub = static_cast<int>(start.size() + 4 + wait.size());
   const std::string code =
-      start + test::Target(sub) + wait + SetA(1, 9) + test::Cmd8(0, 6, 10, 0, 0);
+      start + test::Target(sub) + wait + test::SetA(1, 9) + test::Cmd8(0, 6, 10, 0, 0);
   game.AddFile(
       "SEEN.TXT",
       test::SeenPackWriter().Add(7, test::SeenFileBuilder().Bytecode(code).Build()).Build());

@@ -20,6 +20,7 @@ namespace sf {
 namespace {
 
 using test::Lit;
+using test::SetA;
 
 std::string Sys(int opcode, const std::string& params, int argc, int overload = 0) {
   return test::Cmd8(1, 4, opcode, argc, overload) + params;
@@ -29,9 +30,6 @@ std::string Sys(int opcode, const std::string& params, int argc, int overload = 
 std::string StoreSr(int index) {
   return test::Assign(test::Var(test::kBankA, Lit(index)), test::op::kSet,
                       test::Var(test::kBankRegister));
-}
-std::string SetA(int index, int value) {
-  return test::Assign(test::Var(test::kBankA, Lit(index)), test::op::kSet, Lit(value));
 }
 
 int32_t A(int index) { return LiveStateBlock.localVars.intBanks[0][index]; }

@@ -39,6 +39,10 @@ std::string Assign(std::string_view target, int code, std::string_view value) {
   return std::string(target) + Op(code) + std::string(value);
 }
 
+std::string SetA(int index, int32_t value) {
+  return Assign(Var(kBankA, Lit(index)), op::kSet, Lit(value));
+}
+
 std::string Quoted(std::string_view text) {
   std::string bytes = "\"";
   for (size_t i = 0; i < text.size(); ++i) {

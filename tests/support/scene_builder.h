@@ -43,6 +43,8 @@ std::string Unary(int code, std::string_view term);
 std::string Group(std::string_view inner);
 // target "\" code value.
 std::string Assign(std::string_view target, int code, std::string_view value);
+// A[index] = value, the plain assignment scenes use to show how far they ran.
+std::string SetA(int index, int32_t value);
 // A double-quoted literal with backslash escapes before "\" and a double quote.
 std::string Quoted(std::string_view text);
 // "(" items joined by "," ")".
