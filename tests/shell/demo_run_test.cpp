@@ -9,16 +9,9 @@
 #include <vector>
 
 #include "base/debug_log.h"
-#include "base/debug_mode.h"
-#include "base/memory.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
-#include "platform/backend.h"
-#include "platform/headless/headless.h"
-#include "platform/single_instance.h"
-#include "shell/devices.h"
-#include "shell/shell_records.h"
-#include "shell/startup.h"
+#include "shell/whole_run.h"
 #include "support/game_folder.h"
 #include "support/virtual_clock.h"
 
@@ -60,19 +53,11 @@ TEST(DemoRun, TheStartSceneRunsItsLoopAndReportsNothing) {
   for (const char* file : {"Gameexe.ini", "Seen.txt"}) {
     std::filesystem::copy_file(std::filesystem::path(SUNFABLE_DEMO_DIR) / file, game.PathOf(file));
   }
-  platform::ForceBackend(platform::Backend::kHeadless);
-  platform::headless::Reset();
-  platform::SetInstanceFolder(game.PathOf("instances"));
-  test::ResetShellRecords();
   seen = {};
-  SetShellStepObserver(RecordAtShutdown);
   // The clock moves with every read, so that the demo's one-second waits end.
   test::VirtualClock clock;
   clock.StepPerRead(5);
-  platform::headless::CloseAfterPolls(400);
-  const std::string modulePath = game.Path() + "/game.exe";
-  EXPECT_EQ(WinMain(modulePath.c_str(), "/DEBUGON", 0), 0);
-  SetShellStepObserver(nullptr);
+  EXPECT_EQ(test::RunWholeProgram(game, 400, RecordAtShutdown, "/DEBUGON"), 0);
 
   EXPECT_EQ(seen.scene, kDemoStartScene);
   EXPECT_EQ(seen.subtitle, "- the start scene runs");
@@ -83,11 +68,7 @@ TEST(DemoRun, TheStartSceneRunsItsLoopAndReportsNothing) {
   EXPECT_EQ(seen.seconds, seen.calls - 1);
   EXPECT_EQ(seen.messages, std::vector<std::string>{});
 
-  platform::ReleaseInstance();
-  platform::SetInstanceFolder("");
-  platform::headless::Reset();
-  MemStartUp();
-  DebugModeFlag = 0;
+  test::EndWholeRuns();
 }
 
 }  // namespace

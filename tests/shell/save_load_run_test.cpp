@@ -6,15 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "base/debug_mode.h"
 #include "base/memory.h"
 #include "interpreter/save_state_block.h"
-#include "platform/backend.h"
-#include "platform/headless/headless.h"
-#include "platform/single_instance.h"
-#include "shell/devices.h"
-#include "shell/shell_records.h"
-#include "shell/startup.h"
+#include "shell/whole_run.h"
 #include "support/game_folder.h"
 #include "support/program_run.h"
 #include "support/save_file_reader.h"
@@ -50,21 +44,13 @@ void RecordAtShutdown(const char* step) {
 
 void RunGame(test::GameFolder& game, int startScene, int polls) {
   game.WriteGameexe({"#MEMORY=1", "#SEEN_START=" + std::to_string(startScene)});
-  platform::headless::Reset();
-  test::ResetShellRecords();
   seen = {};
-  SetShellStepObserver(RecordAtShutdown);
-  platform::headless::CloseAfterPolls(polls);
-  const std::string modulePath = game.Path() + "/game.exe";
-  EXPECT_EQ(WinMain(modulePath.c_str(), "", 0), 0);
-  SetShellStepObserver(nullptr);
+  EXPECT_EQ(test::RunWholeProgram(game, polls, RecordAtShutdown), 0);
   MemStartUp();
 }
 
 TEST(SaveLoadRun, AGameSavedInOneRunIsLoadedInTheNext) {
   test::GameFolder game;
-  platform::ForceBackend(platform::Backend::kHeadless);
-  platform::SetInstanceFolder(game.PathOf("instances"));
   // Scene 1 saves slot 3 with a new save point; scene 2 loads it.
   const std::string saving = SetA(0, 42) + Sys(3104, 1, test::ParamList({Lit(3)}));
   const std::string scene1 = saving + kHold;
@@ -89,10 +75,7 @@ TEST(SaveLoadRun, AGameSavedInOneRunIsLoadedInTheNext) {
   EXPECT_EQ(seen.a0, 42);
   EXPECT_EQ(seen.a5, 0);
 
-  platform::ReleaseInstance();
-  platform::SetInstanceFolder("");
-  platform::headless::Reset();
-  DebugModeFlag = 0;
+  test::EndWholeRuns();
 }
 
 std::string SetToVar(int index, int from) {

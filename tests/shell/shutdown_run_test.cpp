@@ -11,14 +11,11 @@
 #include "base/memory.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
-#include "platform/backend.h"
 #include "platform/headless/headless.h"
-#include "platform/single_instance.h"
 #include "platform/window.h"
-#include "shell/devices.h"
-#include "shell/shell_records.h"
 #include "shell/startup.h"
 #include "shell/startup_init.h"
+#include "shell/whole_run.h"
 #include "support/game_folder.h"
 #include "support/scene_builder.h"
 #include "support/seen_files.h"
@@ -41,24 +38,10 @@ std::vector<std::string> StepsBetween(const std::string& first, const std::strin
 class WholeRun : public ::testing::Test {
  protected:
   void Run(const test::GameFolder& game, int polls) {
-    platform::ForceBackend(platform::Backend::kHeadless);
-    platform::headless::Reset();
-    platform::SetInstanceFolder(game.PathOf("instances"));
-    test::ResetShellRecords();
     steps.clear();
-    SetShellStepObserver(RecordStep);
-    platform::headless::CloseAfterPolls(polls);
-    const std::string modulePath = game.Path() + "/game.exe";
-    EXPECT_EQ(WinMain(modulePath.c_str(), "", 0), 0);
-    SetShellStepObserver(nullptr);
+    EXPECT_EQ(test::RunWholeProgram(game, polls, RecordStep), 0);
   }
-  void TearDown() override {
-    platform::ReleaseInstance();
-    platform::SetInstanceFolder("");
-    platform::headless::Reset();
-    MemStartUp();
-    DebugModeFlag = 0;
-  }
+  void TearDown() override { test::EndWholeRuns(); }
 };
 
 TEST_F(WholeRun, ScriptedCloseEndsARunInOrderWithoutLeaks) {

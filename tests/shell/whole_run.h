@@ -1,0 +1,21 @@
+// Whole runs of the program inside the test's process: WinMain on a game folder, on the headless
+// back end, until the player closes the window.
+#pragma once
+
+#include "shell/devices.h"
+#include "support/game_folder.h"
+
+namespace sf::test {
+
+// Runs the program on the game folder (its module "game.exe" there) with the command line until
+// the player closes it after `polls` polls, and returns WinMain's result. The shell's records
+// start afresh, the single-instance name is held under the folder's "instances", and observer
+// (null for none) sees the shell's steps during the run.
+int RunWholeProgram(const GameFolder& game, int polls, ShellStepObserver observer,
+                    const char* commandLine = "");
+
+// Puts back what whole runs leave behind: the instance name and folder, the headless back end's
+// state, the memory records and debug mode.
+void EndWholeRuns();
+
+}  // namespace sf::test
