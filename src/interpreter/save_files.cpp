@@ -134,8 +134,6 @@ constexpr const char* kSaveNoteCaptured =
     "\xE8\x81\x6A";  // セーブ（☆サムネイル有り）
 constexpr const char* kSaveNote = "\x83\x5A\x81\x5B\x83\x75";  // セーブ
 
-bool ValidSlot(int slot) { return slot >= 0 && slot < kSaveSlotCount; }
-
 // The header's game identifier, which a file need not terminate, against "#CAPTION=".
 bool IsThisGame(const char (&gameId)[128]) {
   char id[sizeof gameId + 1];
@@ -226,12 +224,14 @@ void ClearSaveHeaderCache() {
   for (SaveHeaderCacheEntry& entry : SaveHeaderCache) entry.loaded = 0;
 }
 
+bool IsSaveSlot(int slot) { return slot >= 0 && slot < kSaveSlotCount; }
+
 void SaveFileName(char (&name)[16], int slot) {
   std::snprintf(name, sizeof name, "save%03d.sav", slot);
 }
 
 const SaveHeader* GetSaveHeader(int slot) {
-  if (!ValidSlot(slot)) return nullptr;
+  if (!IsSaveSlot(slot)) return nullptr;
   SaveHeaderCacheEntry& entry = SaveHeaderCache[slot];
   if (entry.loaded != 0) return &entry.header;
   char name[16];
@@ -269,7 +269,7 @@ int CheckSaveHeader(int fileSize, const void* file) {
 }
 
 int SaveToSlot(int slot, bool playSound, bool confirm) {
-  if (!ValidSlot(slot)) return 0;
+  if (!IsSaveSlot(slot)) return 0;
   char name[16];
   SaveFileName(name, slot);
   if (!ConfirmSaveOrLoad(slot, confirm, false)) return 0;
@@ -333,7 +333,7 @@ int SaveToSlot(int slot, bool playSound, bool confirm) {
 }
 
 bool LoadSaveBody(void* dst, int slot) {
-  if (dst == nullptr || !ValidSlot(slot)) return false;
+  if (dst == nullptr || !IsSaveSlot(slot)) return false;
   char name[16];
   SaveFileName(name, slot);
   MemBlock file;
@@ -368,7 +368,7 @@ bool ConfirmSaveOrLoad(int slot, bool confirm, bool load) {
 }
 
 int ReadSaveSlotImage(int slot, void* dst) {
-  if (!ValidSlot(slot)) return 0;
+  if (!IsSaveSlot(slot)) return 0;
   char name[16];
   SaveFileName(name, slot);
   MemBlock file;
@@ -446,7 +446,7 @@ bool SetSaveUserValues(const int* src, int count, int slot) {
 }
 
 void DeleteSaveSlot(int slot) {
-  if (!ValidSlot(slot)) return;
+  if (!IsSaveSlot(slot)) return;
   char name[16];
   SaveFileName(name, slot);
   DeleteFileInSlots(name, kBaseSlotSave, kKindSlotSaveData);
@@ -454,7 +454,7 @@ void DeleteSaveSlot(int slot) {
 }
 
 void CopySaveSlot(int from, int to) {
-  if (!ValidSlot(from) || !ValidSlot(to) || from == to) return;
+  if (!IsSaveSlot(from) || !IsSaveSlot(to) || from == to) return;
   char fromName[16];
   char toName[16];
   SaveFileName(fromName, from);
@@ -475,7 +475,7 @@ void CopySaveSlot(int from, int to) {
 }
 
 void SwapSaveSlots(int a, int b) {
-  if (!ValidSlot(a) || !ValidSlot(b) || a == b) return;
+  if (!IsSaveSlot(a) || !IsSaveSlot(b) || a == b) return;
   char nameA[16];
   char nameB[16];
   SaveFileName(nameA, a);

@@ -97,6 +97,9 @@ extern SaveHeaderCacheEntry SaveHeaderCache[kSaveSlotCount];
 // Empties the 257 entries of the save-header cache.
 void ClearSaveHeaderCache();
 
+// A game-save slot: 0 to 256.
+bool IsSaveSlot(int slot);
+
 // "save%03d.sav" of a slot (or of 999, the global save) into name (16 bytes).
 void SaveFileName(char (&name)[16], int slot);
 

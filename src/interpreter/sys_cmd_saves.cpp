@@ -1,8 +1,6 @@
 // The scenario's save, load and save-point commands of module 1:4 (3000 to 3621): saves to a
 // numbered slot, the quick slot or the slot list, loads likewise, slot management, the save
 // thumbnail, save points and the allocatable banks H, I and J.
-#include <cstdint>
-
 #include "base/debug_log.h"
 #include "config/gameexe_config.h"
 #include "interpreter/alloc_banks.h"
@@ -38,10 +36,6 @@ constexpr char kLoadFailedText[] =
     "B\x83"
     "f\x81[\x83^\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81"
     "B";  // "ロードに失敗しました。データが異常です。"
-
-bool IsSaveSlot(int slot) {
-  return static_cast<std::uint32_t>(slot) < static_cast<std::uint32_t>(kSaveSlotCount);
-}
 
 // The save commands that name their slot or use the quick slot.
 struct SaveCmdForm {
