@@ -47,15 +47,6 @@ void ExecSysCmd1700(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1800(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd2000(InterpContext& ctx, SceneRecord& rec, int side);
 
-// The scenario's save to a slot (0 to 256; SR 0 for any other): with takeSavePoint a new save
-// point is taken first when the gate allows it, and the file is always written from the latest
-// save point. SR = SaveToSlot's result.
-void DataSave(InterpContext& ctx, SceneRecord& rec, int slot, bool takeSavePoint, bool confirm,
-              bool playSound, const char* title);
-// The scenario's load of a slot: tested first, then requested behind a fade-out; keepChoicePoint
-// keeps the previous-choice restore point across it. 1 when the load was started.
-int DataLoad(bool confirm, bool playSound, int slot, bool keepChoicePoint);
-
 // Reads the command's parameters by signature into CommandParams and moves the scene's position
 // after them.
 void ReadSysCmdParams(SceneRecord& rec, const char* signature);

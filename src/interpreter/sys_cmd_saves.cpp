@@ -100,6 +100,38 @@ bool ReadSaveParams(SceneRecord& rec, const SaveCmdForm& form, int* slot, const 
   return true;
 }
 
+// The scenario's save to a slot (0 to 256; SR 0 for any other): with takeSavePoint a new save
+// point is taken first when the gate allows it, and the file is always written from the latest
+// save point. SR = SaveToSlot's result.
+void DataSave(InterpContext& ctx, SceneRecord& rec, int slot, bool takeSavePoint, bool confirm,
+              bool playSound, const char* title) {
+  SetStoreRegister(0);
+  if (!IsSaveSlot(slot)) return;
+  // A refused save point is reported by the gate; the save goes on from the previous one.
+  if (takeSavePoint) {
+    SetSavePoint(&ctx, &rec, -1, static_cast<int>(SavePointKind::kDataSaveCommand), nullptr, title);
+  }
+  SetStoreRegister(SaveToSlot(slot, playSound, confirm));
+}
+
+// The scenario's load of a slot: tested first, then requested behind a fade-out; keepChoicePoint
+// keeps the previous-choice restore point across it. 1 when the load was started.
+int DataLoad(bool confirm, bool playSound, int slot, bool keepChoicePoint) {
+  if (!IsSaveSlot(slot)) {
+    DebugMsgReport(kDataLoadHead, kBadSlotText, kDebugMsgError, kDebugMsgNoCategory);
+    return 0;
+  }
+  const int result = LoadSaveSlotState(slot, true, confirm, 0);
+  if (result == 0) {
+    DebugMsgReport(kDataLoadHead, kLoadFailedText, kDebugMsgError, kDebugMsgNoCategory);
+    return 0;
+  }
+  if (result != 1) return 0;  // the player declined
+  RequestLoad(slot, 1, playSound ? kLoadSound : -1, true);
+  KeepChoicePointOnReset = keepChoicePoint ? 1 : 0;
+  return 1;
+}
+
 // 3000 to 3003 and 3100, 3101: the slot list of the save or load menu.
 void SlotListCommand(InterpContext& ctx, SceneRecord& rec, int opcode) {
   const bool load = opcode == 3001 || opcode == 3003 || opcode == 3101;
@@ -207,33 +239,6 @@ bool ThumbnailCommand(SceneRecord& rec, int opcode) {
 }
 
 }  // namespace
-
-void DataSave(InterpContext& ctx, SceneRecord& rec, int slot, bool takeSavePoint, bool confirm,
-              bool playSound, const char* title) {
-  SetStoreRegister(0);
-  if (!IsSaveSlot(slot)) return;
-  // A refused save point is reported by the gate; the save goes on from the previous one.
-  if (takeSavePoint) {
-    SetSavePoint(&ctx, &rec, -1, static_cast<int>(SavePointKind::kDataSaveCommand), nullptr, title);
-  }
-  SetStoreRegister(SaveToSlot(slot, playSound, confirm));
-}
-
-int DataLoad(bool confirm, bool playSound, int slot, bool keepChoicePoint) {
-  if (!IsSaveSlot(slot)) {
-    DebugMsgReport(kDataLoadHead, kBadSlotText, kDebugMsgError, kDebugMsgNoCategory);
-    return 0;
-  }
-  const int result = LoadSaveSlotState(slot, true, confirm, 0);
-  if (result == 0) {
-    DebugMsgReport(kDataLoadHead, kLoadFailedText, kDebugMsgError, kDebugMsgNoCategory);
-    return 0;
-  }
-  if (result != 1) return 0;  // the player declined
-  RequestLoad(slot, 1, playSound ? kLoadSound : -1, true);
-  KeepChoicePointOnReset = keepChoicePoint ? 1 : 0;
-  return 1;
-}
 
 void ExecSysCmd3000(InterpContext& ctx, SceneRecord& rec, int) {
   const int opcode = CommandHeader.opcode;
