@@ -20,19 +20,21 @@ CommandHandler FindSysCmdHandler(int opcode);
 
 // The handlers by range. 0-99: window subtitle and frame sleep; 100-199: time, timer and text
 // waits; 500-599 and 600-699: frame counters; 800-899: time tables and keyframes; 1000-1099:
-// maths; 3000-3621: scenario saves and loads, save points and the banks H, I and J.
+// maths; 1400-1499: save information, of which 1414 (a saved game's variables) and 1470, 1471 (a
+// save's user values) are built and the others raise UnhandledCommandFlag; 3000-3621: scenario
+// saves and loads, save points and the banks H, I and J.
 void ExecSysCmd0(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd100(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd500(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd600(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd800(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1000(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd1400(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd3000(InterpContext& ctx, SceneRecord& rec, int side);
 // Not built yet: these raise UnhandledCommandFlag, as a module without a handler does.
 // 200 input and cursors; 300 game functions; 400 message windows; 700 and 1100 tone curves,
 // window erase, backlog, voice records and clock; 1200 and 1300 game control, system menu and
-// names; 1400 save information; 1500 CG table; 1600 cursor areas; 1700 and 1800 edit boxes; 2000
-// player settings.
+// names; 1500 CG table; 1600 cursor areas; 1700 and 1800 edit boxes; 2000 player settings.
 void ExecSysCmd200(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd300(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd400(InterpContext& ctx, SceneRecord& rec, int side);
@@ -40,7 +42,6 @@ void ExecSysCmd700(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1100(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1200(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1300(InterpContext& ctx, SceneRecord& rec, int side);
-void ExecSysCmd1400(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1500(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1600(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1700(InterpContext& ctx, SceneRecord& rec, int side);
