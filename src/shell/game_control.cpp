@@ -29,7 +29,6 @@ namespace sf {
 namespace {
 
 constexpr int kMenuReturnSound = 6;
-constexpr int kPrevSelLoadSound = 7;
 constexpr int kLastDrawableBank = 32;
 
 constexpr char kMenuLoadFailedFormat[] =
@@ -105,7 +104,7 @@ void ReturnToMenu(const char* headline, int fade, int playSound) {
 
 void ReturnToPrevSel(int playSound, const char* headline) {
   if (ChoicePointExists != 0) {
-    RequestLoad(kRestorePointChoice, 1, playSound != 0 ? kPrevSelLoadSound : -1, true);
+    RequestLoad(kRestorePointChoice, 1, playSound != 0, true);
     return;
   }
   FormatString(SharedTextBuffer, kErrorFormat, headline);
