@@ -19,6 +19,7 @@
 #include "interpreter/save_history.h"
 #include "interpreter/save_points.h"
 #include "interpreter/scene_files.h"
+#include "interpreter/screen_fades.h"
 #include "interpreter/shell_hooks.h"
 #include "platform/ui.h"
 #include "sysmenu/edit_box.h"
@@ -189,9 +190,7 @@ void ApplyLoadedSave(const SaveStateBlock* image, int fade, bool fromChoicePoint
 }
 
 void StartSeenState(int scene, int restart) {
-  if (restart == 0 && InterpreterShell.drawBankToScreen != nullptr) {
-    InterpreterShell.drawBankToScreen(0);
-  }
+  if (restart == 0) DrawBankToScreen(0);
   ResetGameSystem(restart, 0);
   InterpContext& ctx = LiveStateBlock.interpContext;
   SceneRecord& rec = LiveSceneRecord;

@@ -27,6 +27,22 @@ std::uint32_t Elapsed() {
          static_cast<std::uint32_t>(Current().graphicsValue);
 }
 
+// A whole picture at (0, 0) of a destination, opaque, at a brightness (0 unchanged).
+void BlitWhole(const std::uint32_t* source, int sourceWidth, int sourceHeight,
+               std::uint32_t* destination, int width, int height, int brightness) {
+  FullBlitRecord blit{};
+  blit.dstPixels = destination;
+  blit.dstWidth = width;
+  blit.dstHeight = height;
+  blit.srcPixels = source;
+  blit.srcWidth = sourceWidth;
+  blit.srcHeight = sourceHeight;
+  blit.clipX1 = blit.clipY1 = blit.clipX2 = blit.clipY2 = -1;
+  blit.brightness = brightness;
+  blit.alpha = 255;
+  FullBlit(0, blit);
+}
+
 // The presented picture is always of the frame size.
 void BlitScreen(const std::uint32_t* source, std::uint32_t* destination, int width, int height,
                 int brightness) {
@@ -52,19 +68,12 @@ void DrawFadeInFrame(int brightness) {
 
 }  // namespace
 
-void BlitWhole(const std::uint32_t* source, int sourceWidth, int sourceHeight,
-               std::uint32_t* destination, int width, int height, int brightness) {
-  FullBlitRecord blit{};
-  blit.dstPixels = destination;
-  blit.dstWidth = width;
-  blit.dstHeight = height;
-  blit.srcPixels = source;
-  blit.srcWidth = sourceWidth;
-  blit.srcHeight = sourceHeight;
-  blit.clipX1 = blit.clipY1 = blit.clipX2 = blit.clipY2 = -1;
-  blit.brightness = brightness;
-  blit.alpha = 255;
-  FullBlit(0, blit);
+void DrawBankToScreen(int bank) {
+  if (bank < 0 || bank >= kImageBankCount) return;
+  const ImageBankRecord& image = ImageBank[bank];
+  if (image.block.handle == 0 || FrameBuffer.block.handle == 0) return;
+  BlitWhole(image.Pixels(), image.width, image.height, FrameBuffer.block.As<std::uint32_t>(),
+            FrameBuffer.width, FrameBuffer.height, 0);
 }
 
 void StepFadeOutState() {

@@ -38,8 +38,6 @@ struct InterpreterShellHooks {
   void (*initGameSystem)(int createWorkBank, int keepCursorAndReason);
   // The presentation's shake and zoom offsets back to 0 (before a load).
   void (*resetPresentationOffsets)();
-  // Copies an image bank over the presented screen, so that the picture stays during a reset.
-  void (*drawBankToScreen)(int bank);
 };
 extern InterpreterShellHooks InterpreterShell;
 

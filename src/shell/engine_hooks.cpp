@@ -199,7 +199,6 @@ void InstallEngineHooks() {
   InterpreterShell.releaseGameSystem = ReleaseGameSystem;
   InterpreterShell.initGameSystem = InitGameSystem;
   InterpreterShell.resetPresentationOffsets = ResetPresentationOffsets;
-  InterpreterShell.drawBankToScreen = DrawBankToScreen;
   InterpreterShell.returnToMenu = ReturnToMenu;
   InterpreterShell.returnToPrevSel = ReturnToPrevSel;
 }

@@ -1,14 +1,11 @@
 #include "shell/game_control.h"
 
-#include <cstdint>
-
 #include "audio/sound_system.h"
 #include "audio/system_se.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/format.h"
 #include "config/gameexe_config.h"
-#include "graphics/image_banks.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/far_call.h"
 #include "interpreter/game_load.h"
@@ -17,9 +14,7 @@
 #include "interpreter/save_points.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
-#include "interpreter/screen_fades.h"
 #include "platform/input.h"
-#include "render/render_frame.h"
 #include "shell/game_system.h"
 #include "shell/presentation.h"
 #include "shell/window_proc.h"
@@ -29,7 +24,6 @@ namespace sf {
 namespace {
 
 constexpr int kMenuReturnSound = 6;
-constexpr int kLastDrawableBank = 32;
 
 constexpr char kMenuLoadFailedFormat[] =
     "\x81\xa1\x82"
@@ -117,14 +111,6 @@ int QuitGame() {
   SetProcState(kProcNop, nullptr);
   QuitRequestFlag = 1;
   return 1;
-}
-
-void DrawBankToScreen(int bank) {
-  if (bank < 0 || bank > kLastDrawableBank) return;
-  const ImageBankRecord& image = ImageBank[bank];
-  if (image.block.handle == 0 || FrameBuffer.block.handle == 0) return;
-  BlitWhole(image.Pixels(), image.width, image.height, FrameBuffer.block.As<std::uint32_t>(),
-            FrameBuffer.width, FrameBuffer.height, 0);
 }
 
 int IsCursorOutsidePicture() {

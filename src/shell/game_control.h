@@ -1,6 +1,6 @@
 // Moving the whole game elsewhere: a restart at a scene, the return to the menu scene or to the
-// previous choice, and the quit. Also the copy of an image bank over the screen that the fades
-// use, and the test whether the system cursor lies outside the game picture.
+// previous choice, and the quit. Also the test whether the system cursor lies outside the game
+// picture.
 #pragma once
 
 namespace sf {
@@ -19,9 +19,6 @@ void ReturnToPrevSel(int playSound, const char* headline);
 
 // Stops the interpreter before its next command and asks the shell to end the program.
 int QuitGame();
-
-// Copies bank 0 to 32 (when it holds pixels) opaque over the whole screen at (0, 0).
-void DrawBankToScreen(int bank);
 
 // 1 when the system cursor lies outside the game picture (its edges count as inside).
 int IsCursorOutsidePicture();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "interpreter/proc_state.h"
 #include "interpreter/run_script.h"
 #include "interpreter/save_state_block.h"
@@ -98,6 +100,24 @@ TEST_F(ScreenFadesTest, FadeInWithoutFadeFreesBank30AndPopsAtOnce) {
   EXPECT_EQ(SceneTopFlag, 1);
   EXPECT_EQ(ImageBank[kBankFadeIn].block.handle, 0u);
   EXPECT_EQ(PresentedBuffer, FrameBuffer.Pixels());
+}
+
+TEST_F(ScreenFadesTest, DrawBankToScreenCopiesAWholeBankOpaque) {
+  const int pixels = FrameBuffer.width * FrameBuffer.height;
+  std::memset(FrameBuffer.Pixels(), 0, static_cast<size_t>(pixels) * 4);
+  BankEnsureSize(7, 4, 2);
+  for (int i = 0; i < 8; ++i) ImageBank[7].Pixels()[i] = 0x00102030u + static_cast<uint32_t>(i);
+
+  DrawBankToScreen(33);  // no such bank
+  DrawBankToScreen(8);   // no pixels
+  const uint32_t* screen = FrameBuffer.block.As<uint32_t>();
+  EXPECT_EQ(screen[0], 0u);
+
+  DrawBankToScreen(7);
+  EXPECT_EQ(screen[0] & 0xFFFFFFu, 0x102030u);
+  EXPECT_EQ(screen[3] & 0xFFFFFFu, 0x102033u);
+  EXPECT_EQ(screen[FrameBuffer.width] & 0xFFFFFFu, 0x102034u);
+  EXPECT_EQ(screen[4], 0u);
 }
 
 }  // namespace

@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/memory.h"
 #include "config/gameexe_config.h"
-#include "graphics/image_banks.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/game_load.h"
@@ -18,7 +16,6 @@
 #include "interpreter/save_points.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
-#include "kernels/blend_tables.h"
 #include "platform/input.h"
 #include "render/render_frame.h"
 #include "shell/devices.h"
@@ -192,33 +189,6 @@ TEST_F(GameControlTest, QuitStopsTheInterpreterBeforeTheNextCommand) {
   EXPECT_EQ(AppStart.shutdownDone, 0);
   DispatchPostedMessages();
   EXPECT_EQ(AppStart.shutdownDone, 1);
-}
-
-TEST_F(GameControlTest, DrawBankToScreenCopiesAWholeBankOpaque) {
-  // Another test may have built the tables, or freed them in a shutdown.
-  const bool ownTables = BlendTableBlocks[0].handle == 0;
-  BuildBlendTables();
-  CreateFrameBuffer();
-  ASSERT_NE(FrameBuffer.block.handle, 0u);
-  const int pixels = FrameBuffer.width * FrameBuffer.height;
-  std::memset(FrameBuffer.Pixels(), 0, static_cast<size_t>(pixels) * 4);
-  BankEnsureSize(7, 4, 2);
-  for (int i = 0; i < 8; ++i) ImageBank[7].Pixels()[i] = 0x00102030u + static_cast<uint32_t>(i);
-
-  DrawBankToScreen(33);  // no such bank
-  DrawBankToScreen(8);   // no pixels
-  const uint32_t* screen = FrameBuffer.block.As<uint32_t>();
-  EXPECT_EQ(screen[0], 0u);
-
-  DrawBankToScreen(7);
-  EXPECT_EQ(screen[0] & 0xFFFFFFu, 0x102030u);
-  EXPECT_EQ(screen[3] & 0xFFFFFFu, 0x102033u);
-  EXPECT_EQ(screen[FrameBuffer.width] & 0xFFFFFFu, 0x102034u);
-  EXPECT_EQ(screen[4], 0u);
-  MemFree(ImageBank[7].block);
-  ImageBank[7] = {};
-  ReleaseFrameBuffer();
-  if (ownTables) FreeBlendTables();
 }
 
 TEST_F(GameControlTest, ANewFrameBufferIsPresentedNeitherShakenNorZoomed) {
