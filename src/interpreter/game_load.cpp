@@ -101,10 +101,10 @@ void ResetGameSystem(int release, int keepCursorAndReason) {
 
 }  // namespace
 
-void RequestLoad(int slot, int fade, bool playSound, bool fadeOutFirst) {
+void RequestLoad(int slot, int fade, int soundSel, bool fadeOutFirst) {
   EditBoxDestroyAll();
   StopAllSound();
-  if (playSound) PlaySystemSe(kLoadSound);
+  if (soundSel >= 0) PlaySystemSe(kLoadSound);
   ProcParams params{};
   params.words[0] = slot;
   params.words[1] = fade;

@@ -16,9 +16,9 @@ constexpr int kRestorePointHistory = 99998;
 // 1 when the last load came from the previous-choice restore point; the load call can ask.
 extern int LoadFromChoicePoint;
 
-// Asks for a load: the text input boxes go, the sound stops, the load sound plays when asked, and
-// LOAD (behind FADEOUT when fadeOutFirst) becomes current with {slot, fade}.
-void RequestLoad(int slot, int fade, bool playSound, bool fadeOutFirst);
+// Asks for a load: the text input boxes go, the sound stops, the load sound plays for soundSel
+// >= 0, and LOAD (behind FADEOUT when fadeOutFirst) becomes current with {slot, fade}.
+void RequestLoad(int slot, int fade, int soundSel, bool fadeOutFirst);
 // 0 not loadable, 1 loaded (with checkOnly: loadable), 2 the player declined.
 int LoadSaveSlotState(int slot, bool checkOnly, bool confirm, int fade);
 // Whether a loaded image can be restored without reading or running outside its records: the

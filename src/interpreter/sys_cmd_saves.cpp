@@ -21,6 +21,8 @@
 namespace sf {
 namespace {
 
+constexpr int kLoadSound = 5;
+
 constexpr char kDataLoadHead[] =
     "\x81\xa1\x82"
     "d\x82q\x82q\x81"
@@ -125,7 +127,7 @@ int DataLoad(bool confirm, bool playSound, int slot, bool keepChoicePoint) {
     return 0;
   }
   if (result != 1) return 0;  // the player declined
-  RequestLoad(slot, 1, playSound, true);
+  RequestLoad(slot, 1, playSound ? kLoadSound : -1, true);
   KeepChoicePointOnReset = keepChoicePoint ? 1 : 0;
   return 1;
 }

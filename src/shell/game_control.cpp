@@ -24,6 +24,7 @@ namespace sf {
 namespace {
 
 constexpr int kMenuReturnSound = 6;
+constexpr int kPrevSelLoadSound = 7;
 
 constexpr char kMenuLoadFailedFormat[] =
     "\x81\xa1\x82"
@@ -98,7 +99,7 @@ void ReturnToMenu(const char* headline, int fade, int playSound) {
 
 void ReturnToPrevSel(int playSound, const char* headline) {
   if (ChoicePointExists != 0) {
-    RequestLoad(kRestorePointChoice, 1, playSound != 0, true);
+    RequestLoad(kRestorePointChoice, 1, playSound != 0 ? kPrevSelLoadSound : -1, true);
     return;
   }
   FormatString(SharedTextBuffer, kErrorFormat, headline);

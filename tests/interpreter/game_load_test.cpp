@@ -106,14 +106,14 @@ class GameLoadTest : public ::testing::Test {
 };
 
 TEST_F(GameLoadTest, RequestLoadSetsLoadWithOrWithoutAFadeOutFirst) {
-  RequestLoad(3, 1, false, false);
+  RequestLoad(3, 1, -1, false);
   EXPECT_EQ(LiveStateBlock.procState.state, kProcLoad);
   EXPECT_EQ(LiveStateBlock.procState.params.words[0], 3);
   EXPECT_EQ(LiveStateBlock.procState.params.words[1], 1);
   EXPECT_EQ(LiveStateBlock.procStack.count, 0);
 
   LiveStateBlock.procState.state = kProcEvent;
-  RequestLoad(4, 0, true, true);
+  RequestLoad(4, 0, 5, true);
   EXPECT_EQ(LiveStateBlock.procState.state, kProcFadeOut);
   ASSERT_EQ(LiveStateBlock.procStack.count, 1);
   EXPECT_EQ(LiveStateBlock.procStack.states[0], kProcLoad);
