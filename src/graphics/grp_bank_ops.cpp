@@ -30,8 +30,10 @@ namespace {
 
 // The neutral answers the hook table promises before start-up installs the text services.
 void NoFont(int, int, int, int, int) {}
-void NoGlyph(std::uint32_t*, int, int, int, int, int, const GlyphColourRecord*,
-             const GlyphColourRecord*) {}
+int NoGlyph(std::uint32_t*, std::uint32_t*, int, int, int, int, int, const std::uint8_t*,
+            const std::uint8_t*, const std::uint8_t*, const std::uint8_t*, int) {
+  return 0;
+}
 int NoDigits(int, int, int, int, int, int* count, std::uint8_t*, int) {
   *count = 0;
   return 0;
@@ -559,7 +561,8 @@ void GrpDrawText(const char* text, int bank, int* x, int* y, int fontSize, int r
                                        byte(shadowFourth)};
   const bool withShadow =
       shadow != 0 && shadowR != -1 && shadowG != -1 && shadowB != -1 && shadowFourth != -1;
-  GrpBankOpsEngine.fontSelect(-1, fontSize, shadow, 2, 1);
+  // Bank text is always antialiased at the high quality, bold as the player set it.
+  GrpBankOpsEngine.setTextFont(-1, fontSize, shadow, 2, 1);
   const ImageBankRecord& b = ImageBank[bank];
   const int startX = *x;
   std::int64_t penX = startX;
@@ -574,8 +577,8 @@ void GrpDrawText(const char* text, int bank, int* x, int* y, int fontSize, int r
       length = 2;
     }
     if (b.block.handle != 0) {
-      GrpBankOpsEngine.glyphDrawToBuffer(b.Pixels(), b.width, b.height, code, *x, *y, &colour,
-                                         withShadow ? &shadowColour : nullptr);
+      GrpBankOpsEngine.drawGlyph(b.Pixels(), nullptr, b.width, b.height, code, *x, *y, &colour.red,
+                                 withShadow ? &shadowColour.red : nullptr, nullptr, nullptr, 0);
     }
     penX += advance;
     *x = Saturate(penX);

@@ -113,11 +113,15 @@ constexpr int kGrpNumberPlaces = 20;
 // text subsystem and the save thumbnails. Every member has a neutral answer (no font, no glyph,
 // no digits, no thumbnail) until start-up installs the engine's own; a test may replace one.
 struct GrpBankOpsHooks {
-  // Selects the font that glyphDrawToBuffer draws with; face -1 is the configured face.
-  void (*fontSelect)(int face, int size, int shadow, int setting1, int setting2);
-  // Draws one character (a byte, or lead byte x 256 + trail byte) into a 32-bit image at x, y.
-  void (*glyphDrawToBuffer)(std::uint32_t* pixels, int width, int height, int code, int x, int y,
-                            const GlyphColourRecord* colour, const GlyphColourRecord* shadow);
+  // Makes the font current that drawGlyph draws with; a negative bold, shadow or antialias is
+  // the player's setting.
+  void (*setTextFont)(int bold, int size, int shadow, int antialias, int scaled);
+  // Draws one character (a byte, or lead byte x 256 + trail byte) with its cell at x, y into one
+  // or two 32-bit planes; colours are three bytes R, G, B, null for a part not drawn.
+  int (*drawGlyph)(std::uint32_t* plane1, std::uint32_t* plane2, int planeWidth, int planeHeight,
+                   int code, int x, int y, const std::uint8_t* textColour1,
+                   const std::uint8_t* shadowColour1, const std::uint8_t* textColour2,
+                   const std::uint8_t* shadowColour2, int split);
   // The places of a number as digit codes; 0 when it does not fit the capacity.
   int (*convertNumberToDigits)(int width, int value, int zeroPad, int signMode, int signBeside,
                                int* count, std::uint8_t* codes, int capacity);

@@ -20,6 +20,7 @@
 #include "shell/system_save.h"
 #include "shell/window_mode.h"
 #include "shell/window_proc.h"
+#include "text/fonts.h"
 #include "text/text_resources.h"
 
 namespace sf {
@@ -50,7 +51,7 @@ void RunSteps(const Step (&steps)[N]) {
 
 void ResetGraphicsCaches() {
   ClearRotationRowBuffer();
-  ResetGlyphCache();
+  InitFonts();
 }
 
 void ResetInputState() {
@@ -123,7 +124,7 @@ void CloseMovieDevices() {
 }
 
 void FreeFontsAndRotationBuffer() {
-  FreeFonts();
+  ReleaseFonts();
   FreeRotationRowBuffer();
 }
 

@@ -42,6 +42,7 @@
 #include "sysmenu/edit_box.h"
 #include "sysmenu/sys_btns.h"
 #include "sysmenu/system_settings.h"
+#include "text/fonts.h"
 #include "text/text_resources.h"
 
 namespace sf {
@@ -179,7 +180,7 @@ void InstallEngineHooks() {
   FileSetEngine = {ReadSelectorVar, GeneralSetting};
   ModalBoxFrame = {BeginModalBox, EndModalBox};
   ImageBankEngine = {NoteDebugBankChange};
-  GrpBankOpsEngine = {FontSelect, GlyphDrawToBuffer, ConvertNumberToDigits, SaveThumbnailPixels};
+  GrpBankOpsEngine = {SetTextFont, DrawGlyph, ConvertNumberToDigits, SaveThumbnailPixels};
   InterpreterShell.frameBuffer = PresentedFrameBuffer;
   InterpreterShell.updateWindowTitle = UpdateWindowTitle;
   InterpreterShell.requestFrameWait = RequestFrameWait;

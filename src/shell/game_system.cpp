@@ -350,7 +350,6 @@ void ReleaseWindows(const GameSystemArgs&) {
   FreeMsgBkWindow();
   ReleaseFsMsgBkImages();
   FreeKoeReplayIcon();
-  FreeGlyphWork();
 }
 
 void ReleasePlugins(const GameSystemArgs&) {

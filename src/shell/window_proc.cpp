@@ -21,6 +21,7 @@
 #include "shell/startup.h"
 #include "shell/startup_init.h"
 #include "shell/window_mode.h"
+#include "text/fonts.h"
 #include "text/text_resources.h"
 
 namespace sf {

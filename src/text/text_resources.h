@@ -40,20 +40,8 @@ extern FontSettingsRecord FontSettings;
 extern int MessageSpeed;
 extern int MessageSpeedMode;
 
-// Not built yet: these keep their callers correct until the fonts, lip sync and pictographs land.
-// Empties the glyph cache (window creation).
-void ResetGlyphCache();
-// Releases the fonts and the glyph cache (shutdown).
-void FreeFonts();
-// Runs the font dialog until a font of the current size can be made.
-void ChangeFontByDialog();
-// Selects the font GlyphDrawToBuffer draws with: face -1 the configured face, a size of 0 or
-// less 16, sizes clamped to 8 to 256; nothing changes when the font is already selected.
-void FontSelect(int face, int size, int shadow, int setting1, int setting2);
-// Draws one character (a byte, or lead byte x 256 + trail byte) of the selected font into a
-// 32-bit image at x, y, with a shadow when a shadow colour is given.
-void GlyphDrawToBuffer(std::uint32_t* pixels, int width, int height, int code, int x, int y,
-                       const GlyphColourRecord* colour, const GlyphColourRecord* shadow);
+// Not built yet: these keep their callers correct until the text drawing, lip sync and
+// pictographs land.
 // The places of a number as digit codes (0 to 9, then minus, plus, the sign of zero and blank)
 // with a minimum width, zero padding, a sign mode and the sign beside the first digit; 1 when
 // converted, 0 (no codes) when the width is below 1 or reaches the capacity.
@@ -68,7 +56,5 @@ void FreeEmojiImages();
 constexpr int kEmojiCount = 8;
 // 2 when pictograph n has no name, 1 when its file exists, 0 with the name copied to nameOut.
 int CheckEmojiFile(int n, char* nameOut);
-// The glyph work block freed at the game's release.
-void FreeGlyphWork();
 
 }  // namespace sf

@@ -302,14 +302,19 @@ int FakeDigits(int width, int value, int zeroPad, int signMode, int signBeside, 
   std::memcpy(codes, textCalls.codes.data(), textCalls.codes.size());
   return 1;
 }
-void FakeFont(int face, int size, int shadow, int setting1, int setting2) {
-  const int args[5] = {face, size, shadow, setting1, setting2};
+void FakeFont(int bold, int size, int shadow, int antialias, int scaled) {
+  const int args[5] = {bold, size, shadow, antialias, scaled};
   std::memcpy(textCalls.fontArgs, args, sizeof args);
 }
-void FakeGlyph(std::uint32_t*, int, int, int code, int x, int y, const GlyphColourRecord* colour,
-               const GlyphColourRecord* shadow) {
-  textCalls.glyphs.push_back(
-      {code, x, y, *colour, shadow != nullptr, shadow != nullptr ? *shadow : GlyphColourRecord{}});
+int FakeGlyph(std::uint32_t*, std::uint32_t* plane2, int, int, int code, int x, int y,
+              const std::uint8_t* colour, const std::uint8_t* shadow, const std::uint8_t*,
+              const std::uint8_t*, int split) {
+  EXPECT_EQ(plane2, nullptr);
+  EXPECT_EQ(split, 0);
+  const auto rgb = [](const std::uint8_t* c) { return GlyphColourRecord{c[0], c[1], c[2], 0}; };
+  textCalls.glyphs.push_back({code, x, y, rgb(colour), shadow != nullptr,
+                              shadow != nullptr ? rgb(shadow) : GlyphColourRecord{}});
+  return 0;
 }
 
 class GrpTextOpsTest : public GrpBankOpsTest {
@@ -318,8 +323,8 @@ class GrpTextOpsTest : public GrpBankOpsTest {
     GrpBankOpsTest::SetUp();
     textCalls = {};
     GrpBankOpsEngine.convertNumberToDigits = FakeDigits;
-    GrpBankOpsEngine.fontSelect = FakeFont;
-    GrpBankOpsEngine.glyphDrawToBuffer = FakeGlyph;
+    GrpBankOpsEngine.setTextFont = FakeFont;
+    GrpBankOpsEngine.drawGlyph = FakeGlyph;
   }
 };
 
@@ -373,10 +378,10 @@ TEST_F(GrpTextOpsTest, TextAdvancesHalfTheSizeForOneByteAndTheSizeForTwo) {
   EXPECT_EQ(textCalls.glyphs[1].x, 22);
   EXPECT_EQ(textCalls.glyphs[1].y, 20);
   const GlyphColourRecord colour = textCalls.glyphs[0].colour;
-  EXPECT_EQ((std::vector<int>{colour.red, colour.green, colour.blue, colour.fourth}),
-            (std::vector<int>{255, 128, 0, 255}));
+  EXPECT_EQ((std::vector<int>{colour.red, colour.green, colour.blue}),
+            (std::vector<int>{255, 128, 0}));
   ASSERT_TRUE(textCalls.glyphs[0].shadow);
-  EXPECT_EQ(textCalls.glyphs[0].shadowColour.fourth, 4);
+  EXPECT_EQ(textCalls.glyphs[0].shadowColour.blue, 3);
   EXPECT_EQ(Bank0ChangedFlag, 1);
   EXPECT_EQ(Marked(), (std::vector<RedrawRect>{{8, 16, 71, 47}}));  // (10, 20)-(70, 44) in cells
 

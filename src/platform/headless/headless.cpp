@@ -31,6 +31,7 @@ struct State {
   std::deque<std::optional<MessageBoxAnswer>> answers;
   GpuRecord gpu;
   std::string gpuCreateFailure;
+  std::optional<GlyphScript> glyphScript;
 };
 
 State state;
@@ -442,6 +443,12 @@ void FailGpuCreate(const std::string& reason) { state.gpuCreateFailure = reason;
 void LoseGpuDevice() {
   if (state.gpu.created) state.gpu.lost = true;
 }
+
+void SetGlyphScript(const GlyphScript& script) { state.glyphScript = script; }
+
+void ClearGlyphScript() { state.glyphScript.reset(); }
+
+const GlyphScript* ActiveGlyphScript() { return state.glyphScript ? &*state.glyphScript : nullptr; }
 
 void Reset() { state = State{}; }
 

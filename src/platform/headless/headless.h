@@ -26,11 +26,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/fonts.h"
 #include "platform/gpu_present.h"
 #include "platform/present.h"
 #include "platform/ui.h"
@@ -125,6 +127,26 @@ const std::vector<RecordedMessageBox>& MessageBoxes();
 void QueueMessageBoxAnswer(MessageBoxAnswer answer);
 // The next box cannot be shown, as when the desktop refuses it (queued with the answers).
 void QueueMessageBoxFailure();
+
+// A glyph source for tests: while a script is set, every font face renders its glyphs from it
+// (a code it lacks gives an empty box) and has its descent, or fails as it says; which families
+// exist is still the real fonts' answer.
+struct ScriptedGlyph {
+  int width = 0;
+  int height = 0;
+  int originX = 0;
+  int originY = 0;
+  std::vector<std::uint8_t> pixels;  // width x height, non-zero ink
+};
+struct GlyphScript {
+  int descent = 0;
+  std::map<int, ScriptedGlyph> glyphs;
+  GlyphResult failure = GlyphResult::kOk;
+};
+void SetGlyphScript(const GlyphScript& script);
+void ClearGlyphScript();
+// The script set now, or null.
+const GlyphScript* ActiveGlyphScript();
 
 // The display size that full screen takes (1920 x 1080 after Reset).
 void SetDesktopSize(int width, int height);
