@@ -40,7 +40,6 @@ constexpr int kChoiceDelaySwitch = 1496;
 
 constexpr int kKeyRepeatMs = 30;
 constexpr int kFlashStepMs = 50;
-constexpr int kBtnObjGroupCount = 10;
 
 // 選択結果
 constexpr char kResultHeadline[] = "\x91I\x91\xF0\x8C\x8B\x89\xCA";
@@ -71,15 +70,11 @@ int BlockSwitch(int offset) { return ReadBlockInt(LiveStateBlock, offset); }
 
 // The button-object group the choice runs on (the first int of the group record), -1 none.
 int CurrentBtnObjGroup() {
-  int32_t group;
-  std::memcpy(&group, LiveStateBlock.btnObjGroup, sizeof group);
+  const int group = LiveStateBlock.btnObjGroup.current;
   return group >= 0 && group < kBtnObjGroupCount ? group : -1;
 }
 
-void ClearBtnObjGroup() {
-  const int32_t none = -1;
-  std::memcpy(LiveStateBlock.btnObjGroup, &none, sizeof none);
-}
+void ClearBtnObjGroup() { LiveStateBlock.btnObjGroup.current = -1; }
 
 // The empty state of a list whose blocks were freed or handed on.
 void ClearListHead(SelList* list) {

@@ -12,6 +12,7 @@
 #include "interpreter/save_state_block.h"
 #include "interpreter/shell_hooks.h"
 #include "interpreter/system_settings.h"
+#include "objects/obj_records.h"
 #include "objects/obj_waits.h"
 #include "scene_effects/wipe.h"
 #include "sysmenu/sys_com.h"
@@ -82,7 +83,7 @@ void StepExCallPop3() {
   WriteBlockInt(LiveStateBlock, kExCallInProgressOffset, 0);
   RebaseHaikeiAnimClocks();
   RebaseAnimSlots();
-  RebaseObjClocks();
+  ResetObjAnimeStartTimes();
   RestoreWaitClockTimers();
   RestoreAnimClockTimers();
   RestoreWaitClockCounters();

@@ -195,7 +195,7 @@ struct SpecialCallBackupRecord {
   ProcStateRecord procState;
   ProcStack procStack;
   int32_t menuValues[8];  // the six system-button ints and the two message-window ints
-  uint8_t btnObjGroup[sizeof(SaveStateBlock::btnObjGroup)];
+  BtnObjGroup btnObjGroup;
 };
 SpecialCallBackupRecord SpecialCallBackup;
 
@@ -392,7 +392,7 @@ void EnterSpecialCall() {
   LiveStateBlock.procState.subStep = 0;
   LiveStateBlock.procStack.count = 0;
   SaveWaitTimers();
-  std::memcpy(backup.btnObjGroup, LiveStateBlock.btnObjGroup, sizeof backup.btnObjGroup);
+  backup.btnObjGroup = LiveStateBlock.btnObjGroup;
   std::memcpy(backup.menuValues, LiveStateBlock.specialCallMenuValues, sizeof backup.menuValues);
 }
 
@@ -405,7 +405,7 @@ void LeaveSpecialCall() {
   backup.procState = ProcStateRecord{kProcEvent, {}, 0, 0};
   backup.procStack.count = 0;
   RestoreWaitTimers();
-  std::memcpy(LiveStateBlock.btnObjGroup, backup.btnObjGroup, sizeof backup.btnObjGroup);
+  LiveStateBlock.btnObjGroup = backup.btnObjGroup;
   std::memcpy(LiveStateBlock.specialCallMenuValues, backup.menuValues, sizeof backup.menuValues);
 }
 

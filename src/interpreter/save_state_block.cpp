@@ -23,6 +23,9 @@ G00BufSlot (&G00BufSlots)[kG00BufSlotCount] = LiveStateBlock.g00BufSlots;
 GrpStackEntry (&GrpStackEntries)[kGrpStackSize] = LiveStateBlock.grpStackEntries;
 std::int32_t& GrpStackCount = LiveStateBlock.grpStackCount;
 ScreenZoomStateRecord& ScreenZoomState = LiveStateBlock.screenZoomState;
+ObjectRecord (&ObjRecords)[kObjMaxCount][2] = LiveStateBlock.objectRecords;
+int32_t (&ObjKeepMode)[kObjMaxCount] = LiveStateBlock.objKeepMode;
+BtnObjGroup& LiveBtnObjGroup = LiveStateBlock.btnObjGroup;
 
 // The blocks are static: at start-up the live block's 2.5 MB are still the zero pages the program
 // started with, and are left untouched.

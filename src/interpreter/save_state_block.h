@@ -20,6 +20,7 @@
 #include "interpreter/call_stack.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/proc_state.h"
+#include "objects/obj_record.h"
 
 namespace sf {
 
@@ -116,11 +117,11 @@ struct SaveStateBlock {
   InterpContext interpContext;
 
   // Graphic objects.
-  uint8_t objectRecords[512][2][1616];  // ObjectRecord [object][front, back]
-  int32_t objKeepMode[512];             // ObjKeepMode
-  uint8_t frontObjectTexts[5640];       // packed texts, 5000 bytes used
+  ObjectRecord objectRecords[kObjMaxCount][2];  // [object][front, back]
+  int32_t objKeepMode[kObjMaxCount];            // ObjKeepMode
+  uint8_t frontObjectTexts[5640];               // packed texts, 5000 bytes used
   uint8_t backObjectTexts[5640];
-  uint8_t btnObjGroup[484];  // BtnObjGroup: current group, then 10 groups
+  BtnObjGroup btnObjGroup;  // current group, then 10 groups
 
   // Backgrounds and serial PDT animations.
   uint8_t haikeiSlotSettings[2][136];     // HaikeiSlotSettings

@@ -1,14 +1,427 @@
 #include "objects/obj_records.h"
 
-namespace sf {
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
-void InitObjSide(int) {}               // Stand-in: the object records
-void ClearObjSide(int) {}              // Stand-in: the object records
+#include "base/clocks.h"
+#include "base/debug_log.h"
+#include "base/sjis_string.h"
+#include "config/gameexe_config.h"
+#include "graphics/g00_fs.h"
+#include "graphics/gan_files.h"
+#include "graphics/redraw_map.h"
+#include "objects/obj_hooks.h"
+#include "objects/obj_waits.h"
+
+namespace sf {
+namespace {
+
+constexpr int kAnmSlotCount = 256;
+
+ObjectWork ObjWorks[kObjMaxCount][2];
+
+bool ValidSide(int side) { return side == 0 || side == 1; }
+
+int ScreenW() { return Gameexe.early.screenWidth; }
+int ScreenH() { return Gameexe.early.screenHeight; }
+
+void ReleaseG00Slot(int slot) {
+  if (slot >= 0 && slot < kG00FsSlotCount) G00FsRelease(slot);
+}
+
+void ReleaseImageSlot(const ObjectRecord* record, int slot) {
+  if (slot < 0) return;
+  if (record->type == kObjAnm) {
+    if (slot < kAnmSlotCount) AnmRelease(slot, 0);
+    return;
+  }
+  ReleaseG00Slot(slot);
+}
+
+void ReleaseBustParts(const ObjectWork* work) {
+  for (int p : work->bustPartImages) ReleaseG00Slot(p);
+}
+
+void ReleaseGanSlot(int slot) {
+  if (slot >= 0 && slot < kG00FsSlotCount) GanFsRelease(slot);
+}
+
+void FreeTextWork(ObjTextWork* text) {
+  MemFree(text->text);
+  MemFree(text->expanded);
+  MemFree(text->laidOut);
+  *text = {};
+}
+
+void ResetSavedGanFrame(ObjSavedGanFrame* frame) { *frame = {0, 0, 0, 255, 0}; }
+
+int InitModOf(int object) { return Gameexe.tables.objectSettings[object].initMod; }
+
+// The first step of the clear rule, shared by every caller that drops an object.
+void RequestRedrawForUntracked(const ObjectRecord* record) {
+  if (record->type == kObjWeather || record->type == kObjParent) RequestFullRedraw();
+}
+
+// Cuts a name so that it ends inside its field on a character boundary; true when cut.
+bool TerminateName(char (&name)[kObjNameSize]) {
+  int i = 0;
+  while (name[i] != '\0') {
+    const int bytes =
+        IsStrLeadByte(static_cast<unsigned char>(name[i])) && name[i + 1] != '\0' ? 2 : 1;
+    if (i + bytes > kObjNameSize - 1) {
+      name[i] = '\0';
+      return true;
+    }
+    i += bytes;
+  }
+  return false;
+}
+
+bool RepairPair(BtnObjPair* pair) {
+  if (pair->object >= -1 && pair->object < ObjCount() && pair->child >= -1) return false;
+  *pair = {-1, -1};
+  return true;
+}
+
+// Neutral answers of the hooks.
+void NoScroll(int, int* x, int* y) { *x = *y = 0; }
+int Off() { return 0; }
+int OffFor(int) { return 0; }
+int OnFor(int) { return 1; }
+int NoExpansion(const char*, MemBlock*, const char*) { return 0; }
+
+}  // namespace
+
+ObjHooks ObjEngine = {NoScroll, Off, OffFor, OffFor, OnFor, Off, Off, Off, NoExpansion, Off};
+void ResetObjHooks() {
+  ObjEngine = {NoScroll, Off, OffFor, OffFor, OnFor, Off, Off, Off, NoExpansion, Off};
+}
+
+int ObjCount() { return std::clamp(Gameexe.tables.objectMax, 1, kObjMaxCount); }
+
+ObjectRecord* GetObjRecord(int object, int side) {
+  if (object < 0 || object >= ObjCount() || !ValidSide(side)) return nullptr;
+  return &ObjRecords[object][side];
+}
+
+ObjectWork* GetObjWork(int object, int side) {
+  if (object < 0 || object >= ObjCount() || !ValidSide(side)) return nullptr;
+  return &ObjWorks[object][side];
+}
+
+ObjChildRecord* ObjChildren(const ObjChildTable& table) {
+  return table.count > 0 ? table.block.As<ObjChildRecord>() : nullptr;
+}
+
+void ResetObjRepSlots(ObjParamBlock* block) {
+  std::fill_n(block->repPosX, kObjRepSlots, 0);
+  std::fill_n(block->repPosY, kObjRepSlots, 0);
+  std::fill_n(block->repTr, kObjRepSlots, uint8_t{255});
+}
+
+void ResetObjParamBlock(ObjParamBlock* block) {
+  *block = {};
+  block->tr = 255;
+  std::fill_n(block->dispArea, 4, -1);
+  std::fill_n(block->dispRect, 4, kDispRectNone);
+  block->mmx = 1;
+  block->quake = 1;
+  block->scaleX = block->scaleY = 1000;
+  ResetObjRepSlots(block);
+}
+
+void ResetObjGanOffsets(ObjectRecord* record) {
+  record->ganPosX = record->ganPosY = 0;
+  record->ganTr = 255;
+  record->ganExtra = 0;
+}
+
+void ResetObjEffects(ObjectRecord* record) {
+  record->effects = {};
+  std::fill_n(record->motions, kObjMotionSlots, ObjMotion{});
+}
+
+void ResetObjAnimeDefaults(ObjAnimeState* s) {
+  s->animeMode = kAnimeNone;
+  s->restartRequest = 1;
+  s->frameHeld = 0;
+  s->ended = 0;
+  s->deleteRequest = 0;
+  s->endCount = 0;
+  s->pendingWait = -1;
+  s->lastBlinkWait = -1;
+  s->blinkOpening = 0;
+  s->mouthState = 0;
+  s->ganPart = -1;
+  s->queuedGanMode = -1;
+  s->ganRestoreSaved = 0;
+  s->savedGanMode = -1;
+}
+
+void ResetObjButton(ObjButton* button) { *button = {-1, -1, -1, -1, 0, 0}; }
+
+void ResetObjRecordParams(ObjectRecord* record) {
+  ResetObjAnimeDefaults(&record->anime);
+  ResetObjParamBlock(&record->params);
+  ResetObjGanOffsets(record);
+  ResetSavedGanFrame(&record->savedGanFrame);
+  ResetObjEffects(record);
+  ResetObjButton(&record->button);
+}
+
+void ResetWeatherParams(int32_t* p) {
+  static constexpr int32_t kDefaults[kWeatherParamCount] = {
+      0,    128,  -1, 0, 0,    0, 0,   1000, 1, 1, 0, 0, 0, 0,   3000,
+      3000, 1000, 2,  4, 8000, 0, 255, 0,    0, 0, 0, 0, 0, 200, 70};
+  std::copy_n(kDefaults, kWeatherParamCount, p);
+}
+
+void ResetObjTypeParams(ObjectRecord* record) {
+  record->filterRect[0] = record->filterRect[1] = 0;
+  record->filterRect[2] = ScreenW() - 1;
+  record->filterRect[3] = ScreenH() - 1;
+  record->winBgColour = 0;
+  ObjTextFormat& text = record->textFormat;
+  text.size = 16;
+  text.xSpace = text.ySpace = text.lineChars = text.color = 0;
+  text.shadowColor = 255;
+  record->numberFormat = {0, 0, 0, 0, 1, 0};
+  record->repPatNo = 0;
+  ResetWeatherParams(record->weatherParams);
+}
+
+void ResetObjParams(int object, int side) {
+  if (ObjectRecord* record = GetObjRecord(object, side)) ResetObjRecordParams(record);
+}
+
+void ResetObjParamsBothSides(int object) {
+  ResetObjParams(object, 0);
+  ResetObjParams(object, 1);
+}
+
+void ResetObjSideParams(int side) {
+  for (int i = 0; i < ObjCount(); ++i) ResetObjParams(i, side);
+}
+
+void ResetObjRepParams(int object, int side) {
+  if (ObjectRecord* record = GetObjRecord(object, side)) ResetObjRepSlots(&record->params);
+}
+
+void ResetObjRepParamsBothSides(int object) {
+  ResetObjRepParams(object, 0);
+  ResetObjRepParams(object, 1);
+}
+
+void ResetObjSideRepParams(int side) {
+  for (int i = 0; i < ObjCount(); ++i) ResetObjRepParams(i, side);
+}
+
+void ResetObjImageSlots(ObjectRecord* record, ObjectWork* work) {
+  record->requestedType = kObjNone;
+  record->type = kObjNone;
+  record->fileName[0] = '\0';
+  record->toneCurve = -1;
+  record->thumbnailNo = -1;
+  work->imageSlot = -1;
+  work->bustShotRecord = -1;
+  std::fill_n(work->bustPartImages, 3, -1);
+}
+
+void ResetObjFileSlots(ObjectRecord* record, ObjectWork* work) {
+  ResetObjImageSlots(record, work);
+  record->ganFileName[0] = '\0';
+  record->fileSetName[0] = '\0';
+  work->ganSlot = -1;
+  work->fileSetIndex = -1;
+  work->fileSetEntry = -1;
+  DisplayParamsReset(&work->disp, 0, &work->partList);
+}
+
+void ResetObjWorkState(ObjectWork* work) {
+  work->text = {};
+  work->weather = {};
+  work->children = {};
+  std::fill_n(work->bustParts.pattern, 3, 0);
+  std::fill_n(work->bustParts.prevPattern, 3, -1);
+}
+
+void FreeObjChildTable(ObjChildTable* table) {
+  if (ObjChildRecord* children = ObjChildren(*table)) {
+    for (int i = 0; i < table->count; ++i) {
+      ObjChildRecord& child = children[i];
+      ReleaseG00Slot(child.imageSlot);
+      ReleaseGanSlot(child.ganSlot);
+      FreeTextWork(&child.text);
+    }
+  }
+  MemFree(table->block);
+  *table = {};
+}
+
+void FreeObjWorkMemory(ObjectWork* work) {
+  MemFree(work->text.text);
+  MemFree(work->text.expanded);
+  MemFree(work->text.laidOut);
+  MemFree(work->weather.particles);
+  FreeObjChildTable(&work->children);
+  ResetObjWorkState(work);
+}
+
+void ReleaseObjImages(const ObjectRecord* record, const ObjectWork* work) {
+  ReleaseImageSlot(record, work->imageSlot);
+  ReleaseBustParts(work);
+}
+
+void ReleaseObjFiles(const ObjectRecord* record, const ObjectWork* work) {
+  ReleaseObjImages(record, work);
+  ReleaseGanSlot(work->ganSlot);
+}
+
+void ResetObjRecordAndWork(ObjectRecord* record, ObjectWork* work, int full) {
+  ResetObjFileSlots(record, work);
+  record->waipCopy = 0;
+  record->saveChild = 0;
+  if (full) {
+    ResetObjAnimeDefaults(&record->anime);
+    ResetObjParamBlock(&record->params);
+  }
+  record->anime.savedGanMode = -1;
+  ResetObjGanOffsets(record);
+  ResetSavedGanFrame(&record->savedGanFrame);
+  ResetObjEffects(record);
+  ResetObjButton(&record->button);
+  if (full) ResetObjTypeParams(record);
+  ResetObjWorkState(work);
+}
+
+void ReleaseAndResetObj(ObjectRecord* record, ObjectWork* work, int full) {
+  ReleaseObjFiles(record, work);
+  FreeObjWorkMemory(work);
+  ResetObjRecordAndWork(record, work, full);
+}
+
+void ClearObj(int object, int side, int full) {
+  ObjectRecord* record = GetObjRecord(object, side);
+  if (!record) return;
+  RequestRedrawForUntracked(record);
+  const int whole = InitModOf(object) != 0 || full != 0 || ObjKeepMode[object] == 2;
+  ReleaseAndResetObj(record, GetObjWork(object, side), whole);
+}
+
+void ClearObjBothSides(int object, int full) {
+  ClearObj(object, 0, full);
+  ClearObj(object, 1, full);
+}
+
+void ClearObjSide(int side, int full) {
+  for (int i = 0; i < ObjCount(); ++i) ClearObj(i, side, full);
+}
+
+void ClearAllObjs(int full) {
+  ClearObjSide(0, full);
+  ClearObjSide(1, full);
+}
+
+void InitObjSide(int side) {
+  for (int i = 0; i < ObjCount(); ++i) {
+    ObjectRecord* record = GetObjRecord(i, side);
+    ObjectWork* work = GetObjWork(i, side);
+    if (!record) return;
+    ObjKeepMode[i] = 0;
+    *work = {};
+    ResetObjFileSlots(record, work);
+    record->waipCopy = 0;
+    record->saveChild = 0;
+    ResetObjRecordParams(record);
+    ResetObjTypeParams(record);
+    ResetObjWorkState(work);
+    DisplayParamsReset(&work->dispPrev, 0, &work->partListPrev);
+  }
+}
+
+int OrderObjRange(int* object1, int* object2, int* count) {
+  if (*object1 > *object2) std::swap(*object1, *object2);
+  if (*object1 < 0 || *object2 >= ObjCount()) return 0;
+  *count = *object2 - *object1 + 1;
+  return 1;
+}
+
+void ResetObjAnimeStartTimes() {
+  const int32_t now = AnimClock;
+  for (int i = 0; i < ObjCount(); ++i) {
+    ObjRecords[i][0].anime.startTime = now;
+    ObjRecords[i][1].anime.startTime = now;
+  }
+}
+
+int CheckObjChildOrThumb() {
+  for (int i = 0; i < ObjCount(); ++i) {
+    for (const ObjectRecord& record : ObjRecords[i]) {
+      if (record.type == kObjParent && record.saveChild == 0) return 1;
+      if (record.type == kObjThumbnail) return 2;
+    }
+  }
+  return 0;
+}
+
+void RepairLoadedObjRecords() {
+  int names = 0;
+  for (int i = 0; i < ObjCount(); ++i) {
+    for (ObjectRecord& record : ObjRecords[i]) {
+      names += TerminateName(record.fileName);
+      names += TerminateName(record.ganFileName);
+      names += TerminateName(record.fileSetName);
+    }
+  }
+  BtnObjGroup& groups = LiveBtnObjGroup;
+  int buttons = 0;
+  if (groups.current < -1 || groups.current >= kBtnObjGroupCount) {
+    groups.current = -1;
+    ++buttons;
+  }
+  for (BtnObjGroupEntry& group : groups.groups) {
+    for (BtnObjPair* pair :
+         {&group.hit, &group.pushed, &group.decided, &group.pushedRight, &group.decidedRight}) {
+      buttons += RepairPair(pair);
+    }
+  }
+  if (names == 0 && buttons == 0) return;
+  char detail[96];
+  std::snprintf(detail, sizeof detail, "names cut: %d, button-object group values reset: %d", names,
+                buttons);
+  DebugMsgReport("Loaded object records repaired", detail, kDebugMsgWarning, kDebugMsgNoCategory);
+}
+
+void ReloadAllObjFiles() {
+  RepairLoadedObjRecords();
+  // Stand-in: the text objects re-create every object from its record
+}
+
+void InitBtnObjGroups() {
+  BtnObjGroup& groups = LiveBtnObjGroup;
+  groups.current = -1;
+  for (BtnObjGroupEntry& group : groups.groups) {
+    const BtnObjPair none{-1, -1};
+    group = {-1, none, none, none, none, none, 0};
+  }
+}
+
+int GetObjBtnNo(int object, int child) {
+  const ObjectRecord* record = GetObjRecord(object, 0);
+  if (!record) return -1;
+  if (child < 0) return record->button.btnNo;
+  const ObjChildTable& table = GetObjWork(object, 0)->children;
+  ObjChildRecord* children = ObjChildren(table);
+  if (!children || child >= table.count) return -1;
+  return children[child].record.button.btnNo;
+}
+
 void InitObjSnapshot() {}              // Stand-in: the object snapshot
 void FreeObjSnapshot() {}              // Stand-in: the object snapshot
-void InitBtnObjGroups() {}             // Stand-in: the button-object groups
 void AnmCacheInit() {}                 // Stand-in: the ANM cache
 void AnmCacheFreeAll() {}              // Stand-in: the ANM cache
+void AnmRelease(int, int) {}           // Stand-in: the ANM cache
 void WeatherWindReset() {}             // Stand-in: the weather objects
 int IsAnyObjAnimating() { return 0; }  // Stand-in: object animations and motions
 void ReleaseObjTextImages() {}         // Stand-in: object texts

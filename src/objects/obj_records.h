@@ -1,22 +1,171 @@
-// The graphic objects' records over a game: the two sides' object records, their snapshot
-// copies, the button-object groups, the ANM cache and the weather wind. Not built yet: every
-// function here is a stand-in.
+// The graphic objects' records over a game: every object exists on two sides (0 front, shown now;
+// 1 back, what the next transition shows), each side a saved ObjectRecord and a run-time
+// ObjectWork with the same (object, side) index. This is where objects are initialised, reset,
+// released and cleared, and where the button-object groups and the other whole-set services live.
 #pragma once
+
+#include <cstdint>
+
+#include "base/memory.h"
+#include "graphics/display_params.h"
+#include "objects/obj_record.h"
 
 namespace sf {
 
-// Every object record and work record of a side (0 front, 1 back) constructed at the game's
-// start; cleared at its release (texts and child memory freed).
+// The particles of a weather object; the weather code fills them.
+struct WeatherParticleSet {
+  int32_t count;
+  MemBlock particles;  // "weather_sub"
+};
+
+// The three images of a bust shot (base, eye, mouth): their patterns, the patterns drawn last
+// frame and their change counters.
+struct BustShotPartState {
+  int32_t pattern[3];
+  int32_t prevPattern[3];
+  int32_t changeCount[3];
+};
+
+// The text of a text object or child: the raw text, its expansion and the laid-out image.
+struct ObjTextWork {
+  MemBlock text;      // "objmoji06"
+  MemBlock expanded;  // "ObjectStr"
+  MemBlock laidOut;   // "ObjectStrMem": width x height 32-bit pixels
+  int32_t width;
+  int32_t height;
+};
+
+// The digits of a number object this frame.
+struct ObjDigits {
+  uint8_t digits[16];
+  int32_t count;
+};
+
+struct ObjChildTable {
+  int32_t count;
+  MemBlock block;  // "CHILD": count ObjChildRecord
+};
+
+// Run-time part of an object; never saved. Every slot holds one reference on the slot it names.
+struct ObjectWork {
+  int32_t imageSlot;  // G00 slot, or the ANM cache slot of a type 2 object
+  int32_t ganSlot;
+  int32_t fileSetIndex;
+  int32_t fileSetEntry;
+  int32_t bustShotRecord;
+  int32_t bustPartImages[3];  // G00 slots of the base, eye and mouth images
+  int32_t baseX, baseY;       // base position this frame; children are placed from it
+  int32_t effectX, effectY;   // position offsets of the effect channels this frame
+  int32_t heightOffset;       // the Height motion's offset this frame
+  ObjTextWork text;
+  ObjDigits digits;
+  int32_t hitRect[4];    // at the base position plus the type's extent
+  int32_t shownRect[4];  // at the drawn position
+  WeatherParticleSet weather;
+  BustShotPartState bustParts;
+  ObjChildTable children;
+  DisplayParams disp;
+  DisplayParams dispPrev;
+  DisplayPartList partList;
+  DisplayPartList partListPrev;
+};
+
+// One child of a parent object: its work part, then a complete object record.
+struct ObjChildRecord {
+  int32_t imageSlot;
+  int32_t ganSlot;
+  int32_t fileSetIndex;
+  int32_t fileSetEntry;
+  int32_t baseX, baseY;
+  ObjTextWork text;
+  ObjDigits digits;
+  int32_t hitRect[4];
+  int32_t shownRect[4];
+  DisplayParams disp;
+  DisplayParams dispPrev;
+  ObjectRecord record;
+};
+
+// The number of objects N ("#OBJECT_MAX=", 1..512).
+int ObjCount();
+// The records of (object, side); null outside 0..N-1 or sides 0 and 1. Every object operation
+// goes through them.
+ObjectRecord* GetObjRecord(int object, int side);
+ObjectWork* GetObjWork(int object, int side);
+// The children of a parent's table, null when it has none.
+ObjChildRecord* ObjChildren(const ObjChildTable& table);
+
+// Resets of a record's groups.
+void ResetObjParamBlock(ObjParamBlock* block);
+void ResetObjRepSlots(ObjParamBlock* block);
+void ResetObjGanOffsets(ObjectRecord* record);
+void ResetObjEffects(ObjectRecord* record);
+void ResetObjAnimeDefaults(ObjAnimeState* state);
+void ResetObjButton(ObjButton* button);
+void ResetObjRecordParams(ObjectRecord* record);
+void ResetObjTypeParams(ObjectRecord* record);
+void ResetWeatherParams(int32_t* params);
+
+// The same by object number and side; nothing outside 0..N-1.
+void ResetObjParams(int object, int side);
+void ResetObjParamsBothSides(int object);
+void ResetObjSideParams(int side);
+void ResetObjRepParams(int object, int side);
+void ResetObjRepParamsBothSides(int object);
+void ResetObjSideRepParams(int side);
+
+// The file and type fields to none (the draw descriptor reset, its change counter kept); the
+// image form keeps the GAN, the file set and the descriptor.
+void ResetObjFileSlots(ObjectRecord* record, ObjectWork* work);
+void ResetObjImageSlots(ObjectRecord* record, ObjectWork* work);
+// Text, particle, child and bust-shot work to empty without freeing; the freeing form first.
+void ResetObjWorkState(ObjectWork* work);
+void FreeObjWorkMemory(ObjectWork* work);
+// Drops the references the work holds (the image form keeps the GAN); slot numbers outside their
+// tables are ignored. The slot numbers themselves stay until the reset that follows.
+void ReleaseObjFiles(const ObjectRecord* record, const ObjectWork* work);
+void ReleaseObjImages(const ObjectRecord* record, const ObjectWork* work);
+// Back to defaults; without full the parameters, animation state and per-type parameters stay.
+void ResetObjRecordAndWork(ObjectRecord* record, ObjectWork* work, int full);
+void ReleaseAndResetObj(ObjectRecord* record, ObjectWork* work, int full);
+
+// The clear rule: full when the object's InitMod is set, the caller asks, or its keep mode is 2.
+// A weather or parent object asks for a whole-screen redraw.
+void ClearObj(int object, int side, int full);
+void ClearObjBothSides(int object, int full);
+void ClearObjSide(int side, int full);
+void ClearAllObjs(int full);
+
+// Game-system initialisation of a side: everything to its defaults without freeing.
 void InitObjSide(int side);
-void ClearObjSide(int side);
+
+// The children of a table released (references, texts) and the array freed.
+void FreeObjChildTable(ObjChildTable* table);
+
+// Puts two object numbers in ascending order; 1 with the count when both lie in 0..N-1.
+int OrderObjRange(int* object1, int* object2, int* count);
+
+// The animation clocks of every object restart now (return from a special call).
+void ResetObjAnimeStartTimes();
+
+// A loaded block is outside input: names terminated inside their fields and button-object
+// groups within their ranges. Runs before the objects are re-created after a load.
+void RepairLoadedObjRecords();
+
+// Button-object groups: none current, every pair and cancel sound -1, every flag 0.
+void InitBtnObjGroups();
+// The BtnNo of the front object (child < 0) or of a child of the front parent; -1 when none.
+int GetObjBtnNo(int object, int child);
+
+// Not built yet (stand-ins until their owners land):
 // The object snapshot copies emptied, respectively released.
 void InitObjSnapshot();
 void FreeObjSnapshot();
-// No current button-object group and all ten group records cleared.
-void InitBtnObjGroups();
-// The 256 ANM cache slots reset, respectively released (reference counts, frame blocks).
+// The 256 ANM cache slots reset, respectively released (reference counts, frame blocks); one
+// reference of a slot dropped.
 void AnmCacheInit();
 void AnmCacheFreeAll();
+void AnmRelease(int slot, int force);
 // The two wind-sway generators of the weather effect restarted from their configuration.
 void WeatherWindReset();
 // Non-zero while any object animation or motion runs.

@@ -9,15 +9,11 @@ int StepObjChildEveWait(int, int, int, int, int, int, int) {    // Stand-in: obj
   return 0;
 }
 
-int CheckObjChildOrThumb() { return 0; }  // Stand-in: object records
-
 int BtnObjSelInput(int, int, int) { return 0; }  // Stand-in: button objects
 int BtnObjDecidedValue(int) { return 0; }        // Stand-in: button objects
 void BtnObjResetGroupPairs(int) {}               // Stand-in: button objects
 void SaveObjSnapshot() {}                        // Stand-in: object records
 void RestoreObjSnapshot() {}                     // Stand-in: object records
-void RebaseObjClocks() {}                        // Stand-in: object records
-void ReloadAllObjFiles() {}                      // Stand-in: object records
 
 void PackObjTexts(int, unsigned char*, int) {}          // Stand-in: object texts
 void UnpackObjTexts(int, const unsigned char*, int) {}  // Stand-in: object texts

@@ -306,8 +306,8 @@ void ReleaseBanks(const GameSystemArgs& args) {
 
 // The preload slots go after the file systems: their references are to slots already freed.
 void ReleaseObjectsAndImages(const GameSystemArgs&) {
-  ClearObjSide(0);
-  ClearObjSide(1);
+  ClearObjSide(0, 1);
+  ClearObjSide(1, 1);
   FreeObjSnapshot();
   AnmCacheFreeAll();
   FreeModeIcons();

@@ -393,7 +393,7 @@ class SpecialCallTest : public FarCallTest {
     };
     append(&LiveStateBlock.procState, sizeof LiveStateBlock.procState);
     append(&LiveStateBlock.procStack, sizeof LiveStateBlock.procStack);
-    append(LiveStateBlock.btnObjGroup, sizeof LiveStateBlock.btnObjGroup);
+    append(&LiveStateBlock.btnObjGroup, sizeof LiveStateBlock.btnObjGroup);
     append(LiveStateBlock.specialCallMenuValues, sizeof LiveStateBlock.specialCallMenuValues);
     return bytes;
   }
@@ -411,7 +411,7 @@ class SpecialCallTest : public FarCallTest {
     LiveStateBlock.procState.subStep = seed;
     LiveStateBlock.procStack.count = 2;
     LiveStateBlock.procStack.states[1] = seed;
-    std::memset(LiveStateBlock.btnObjGroup, seed, sizeof LiveStateBlock.btnObjGroup);
+    std::memset(&LiveStateBlock.btnObjGroup, seed, sizeof LiveStateBlock.btnObjGroup);
     LiveStateBlock.specialCallMenuValues[7] = seed;
   }
 };

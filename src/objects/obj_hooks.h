@@ -1,0 +1,38 @@
+// What the graphic objects read from the layers above them: the background scroll, the
+// scenario's switches, the skip and wait keys, the window put-away state, the printer's text
+// expansion and the debugger's display level. Every member has a neutral answer until start-up
+// installs the engine's own (InstallEngineHooks of the shell); a test may replace one.
+#pragma once
+
+#include "base/memory.h"
+
+namespace sf {
+
+struct ObjHooks {
+  // The background scroll of a side in pixels, which objects follow by their ScrollRate.
+  void (*backgroundScroll)(int side, int* x, int* y);
+  // The animation freeze switch: while on, no object animation advances.
+  int (*animationFrozen)();
+  // The scenario's switch-group flags 1 and 2.
+  int (*switchGroupFlag)(int group);
+  // 1 when the scenario's hide bytes hide the object.
+  int (*objectHidden)(int object);
+  // The player's object switches 1 and 2 and the weather switch (3): 1 on.
+  int (*playerObjSwitch)(int which);
+  // The text skip runs.
+  int (*textSkip)();
+  // The player has put the message windows away (or the full-screen backlog shows).
+  int (*windowsPutAway)();
+  // The wait-skip key was pressed this frame.
+  int (*waitSkipKey)();
+  // Expands a text's escapes into a new block under tag; 1 when done.
+  int (*expandText)(const char* text, MemBlock* out, const char* tag);
+  // The debugger's object display level: 3 draws no object.
+  int (*debugDisplayLevel)();
+};
+extern ObjHooks ObjEngine;
+
+// Puts every hook back to its neutral answer.
+void ResetObjHooks();
+
+}  // namespace sf
