@@ -417,11 +417,15 @@ int GetObjBtnNo(int object, int child) {
   return children[child].record.button.btnNo;
 }
 
-void InitObjSnapshot() {}              // Stand-in: the object snapshot
-void FreeObjSnapshot() {}              // Stand-in: the object snapshot
-void AnmCacheInit() {}                 // Stand-in: the ANM cache
-void AnmCacheFreeAll() {}              // Stand-in: the ANM cache
-void AnmRelease(int, int) {}           // Stand-in: the ANM cache
+void InitObjSnapshot() {}                         // Stand-in: the object snapshot
+void FreeObjSnapshot() {}                         // Stand-in: the object snapshot
+void AnmCacheInit() {}                            // Stand-in: the ANM cache
+void AnmCacheFreeAll() {}                         // Stand-in: the ANM cache
+void AnmRelease(int, int) {}                      // Stand-in: the ANM cache
+int AnmFindSlot(const char*, int) { return -1; }  // Stand-in: the ANM cache
+int AnmLoad(const char*) { return -1; }           // Stand-in: the ANM cache
+void CopyObjChildTable(const ObjChildTable*, ObjChildTable*, int, int) {
+}  // Stand-in: child objects
 void WeatherWindReset() {}             // Stand-in: the weather objects
 int IsAnyObjAnimating() { return 0; }  // Stand-in: object animations and motions
 void ReleaseObjTextImages() {}         // Stand-in: object texts

@@ -166,6 +166,13 @@ void FreeObjSnapshot();
 void AnmCacheInit();
 void AnmCacheFreeAll();
 void AnmRelease(int slot, int force);
+// The cache slot holding the ANM of that name (one more reference unless noRef), -1 when none;
+// the slot of the name found or loaded, -1 when it cannot be loaded.
+int AnmFindSlot(const char* name, int noRef);
+int AnmLoad(const char* name);
+// A parent's children duplicated into another parent's table.
+void CopyObjChildTable(const ObjChildTable* source, ObjChildTable* destination, int parent,
+                       int side);
 // The two wind-sway generators of the weather effect restarted from their configuration.
 void WeatherWindReset();
 // Non-zero while any object animation or motion runs.
