@@ -159,6 +159,7 @@ class Video final : public VideoBackend {
   }
 
   void PumpEvents() override {
+    PumpAudio();
     CaptureIfWanted();
     ++state.pollCount;
     auto due = std::find_if(state.scheduled.begin(), state.scheduled.end(),
@@ -450,7 +451,10 @@ void ClearGlyphScript() { state.glyphScript.reset(); }
 
 const GlyphScript* ActiveGlyphScript() { return state.glyphScript ? &*state.glyphScript : nullptr; }
 
-void Reset() { state = State{}; }
+void Reset() {
+  state = State{};
+  ResetAudio();
+}
 
 bool ConfigureFromEnvironment() {
   if (const char* frames = std::getenv("SUNFABLE_HEADLESS_FRAMES")) {
@@ -473,6 +477,11 @@ bool ConfigureFromEnvironment() {
   }
   if (const char* input = std::getenv("SUNFABLE_HEADLESS_INPUT")) {
     if (!LoadInputScript(input)) return false;
+  }
+  if (const char* wav = std::getenv("SUNFABLE_AUDIO_CAPTURE"); wav != nullptr && *wav != '\0') {
+    SetAudioCaptureFile(wav);
+  } else {
+    KeepAudioCapture(false);
   }
   if (const char* dir = std::getenv("SUNFABLE_CAPTURE")) {
     const char* at = std::getenv("SUNFABLE_CAPTURE_AT");

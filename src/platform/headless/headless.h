@@ -9,6 +9,12 @@
 //   SUNFABLE_CAPTURE=DIR           with SUNFABLE_CAPTURE_AT=1,60,...: the picture shown during
 //                                  each listed poll (the last frame presented by its end) is
 //                                  written as DIR/frame00060.png
+//   SUNFABLE_AUDIO_CAPTURE=FILE    what the sound device mixed is written to FILE as a WAV file
+//                                  in the device's format when the device closes (and at exit)
+//
+// The sound device mixes nothing by itself: each poll mixes the frames that the clock moved
+// since the last one (rate x elapsed ms / 1000, the remainder carried), so that a 2 s sound
+// ends after 2 s of virtual time; tests may mix frames directly.
 //
 // Input script: one event per line, "POLL WHAT ARGS"; POLL counts from 1; blank lines and
 // lines starting with '#' are skipped; numbers are decimal or 0x hexadecimal.
@@ -151,7 +157,25 @@ const GlyphScript* ActiveGlyphScript();
 // The display size that full screen takes (1920 x 1080 after Reset).
 void SetDesktopSize(int width, int height);
 
-// Forgets the window, the frame, all scripts, captures and recorded boxes.
+// Mixes frames of the open, unpaused sound device into the capture; nothing otherwise.
+void MixAudioFrames(int frames);
+// Mixes what the clock moved since the last poll; PumpEvents calls it.
+void PumpAudio();
+// What was mixed since the device opened in its format (or the capture was cleared), as bytes of
+// the device format; AudioCaptureSamples reads a 16-bit capture as samples.
+const std::vector<std::uint8_t>& AudioCapture();
+std::vector<std::int16_t> AudioCaptureSamples();
+void ClearAudioCapture();
+// Keeping the capture is the tests' default; a program run keeps one only for a capture file.
+void KeepAudioCapture(bool keep);
+void SetAudioCaptureFile(const std::string& path);
+// The next sound device open fails, as on a machine without a sound server.
+void FailNextAudioOpen();
+// Closes the sound device and forgets the capture and the controls above.
+void ResetAudio();
+
+// Forgets the window, the frame, all scripts, captures and recorded boxes, and resets the sound
+// device's controls.
 void Reset();
 
 // Applies the environment controls above; false (with a note on stderr) when one is bad.

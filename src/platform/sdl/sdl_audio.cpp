@@ -1,0 +1,80 @@
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/audio_mixer.h"
+#include "platform/sdl/sdl_start.h"
+
+namespace sf::platform {
+
+namespace {
+
+// One SDL device opened in the asked format with no changes allowed, so that SDL converts to the
+// hardware and our mixer always writes the format it was given.
+class SdlAudioBackend final : public AudioBackend {
+ public:
+  bool Open(const AudioFormat& format) override {
+    {
+      [[maybe_unused]] SdlLeakCheckPause pause;
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = format.rate;
+    want.format = format.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    want.channels = static_cast<Uint8>(format.channels);
+    // About 23 ms at 44.1 kHz: short enough that a volume change is heard at once.
+    want.samples = format.rate >= 32000 ? 1024 : 512;
+    want.callback = &SdlAudioBackend::Callback;
+    want.userdata = this;
+    frameBytes_ = format.FrameBytes();
+    silence_ = format.SilenceByte();
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+      Stop();
+      return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+  }
+
+  void Close() override {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    Stop();
+  }
+
+  void Pause(bool paused) override {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+  }
+
+ private:
+  static void Callback(void* user, Uint8* stream, int length) {
+    auto* self = static_cast<SdlAudioBackend*>(user);
+    const int frames = length / self->frameBytes_;
+    Mixer().Mix(stream, frames);
+    const int mixed = frames * self->frameBytes_;
+    std::memset(stream + mixed, self->silence_, static_cast<size_t>(length - mixed));
+  }
+
+  // Stops SDL's audio, and SDL itself when nothing else of it runs.
+  static void Stop() {
+    [[maybe_unused]] SdlLeakCheckPause pause;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
+
+  SDL_AudioDeviceID device_ = 0;
+  int frameBytes_ = 4;
+  std::uint8_t silence_ = 0;
+};
+
+}  // namespace
+
+AudioBackend& SdlAudio() {
+  static SdlAudioBackend backend;
+  return backend;
+}
+
+}  // namespace sf::platform
