@@ -467,14 +467,25 @@ int StepCurrentState(bool* polled) {
     case kProcObjChildAnmWait:
       StepObjChildAnmWait(Word(0), Word(1), Word(2));
       return kFrameShown;
-    case kProcObjEveWait:
-      LiveStateBlock.localVars.storeRegister =
-          StepObjEveWait(Word(0), Word(1), Word(2), Word(3), Word(4), Word(5));
+    case kProcObjEveWait: {
+      // The command stores code, sub, first, last, side and the key flag.
+      int result = 0;
+      if (StepObjEveWait(Word(2), Word(3), Word(4), Word(0), Word(1), Word(5), &result)) {
+        LiveStateBlock.localVars.storeRegister = result;
+        PopProcStateEx();
+      }
       return kFrameShown;
-    case kProcObjChildEveWait:
-      LiveStateBlock.localVars.storeRegister =
-          StepObjChildEveWait(Word(0), Word(1), Word(2), Word(3), Word(4), Word(5), Word(6));
+    }
+    case kProcObjChildEveWait: {
+      // The command stores code, sub, parent, side, first, last and the key flag.
+      int result = 0;
+      if (StepObjChildEveWait(Word(2), Word(3), Word(4), Word(5), Word(0), Word(1), Word(6),
+                              &result)) {
+        LiveStateBlock.localVars.storeRegister = result;
+        PopProcStateEx();
+      }
       return kFrameShown;
+    }
     case kProcSerialPdtAnmWait:
       StepSerialPdtAnmWait(Word(0), Word(1));
       return kFrameShown;

@@ -1,12 +1,38 @@
 #include "objects/obj_waits.h"
 
+#include "objects/obj_effects.h"
+#include "objects/obj_hooks.h"
+
 namespace sf {
 
-void StepObjAnmWait(int, int) {}                                // Stand-in: object animations
-void StepObjChildAnmWait(int, int, int) {}                      // Stand-in: object animations
-int StepObjEveWait(int, int, int, int, int, int) { return 0; }  // Stand-in: object events
-int StepObjChildEveWait(int, int, int, int, int, int, int) {    // Stand-in: object events
-  return 0;
+void StepObjAnmWait(int, int) {}            // Stand-in: object animations
+void StepObjChildAnmWait(int, int, int) {}  // Stand-in: object animations
+int StepObjEveWait(int obj1, int obj2, int side, int code, int sub, int key, int* result) {
+  if (key != 0 && ObjEngine.waitSkipKey() != 0) {
+    *result = 1;
+    return 1;
+  }
+  const bool all = obj1 == -1 && obj2 == -1;
+  const auto busy = [&](int s) {
+    return all ? ObjCheckEventAll(s, code, sub) : ObjCheckEventRange(obj1, obj2, s, code, sub);
+  };
+  if (side == -1 ? busy(0) || busy(1) : busy(side)) return 0;
+  *result = 0;
+  return 1;
+}
+
+int StepObjChildEveWait(int parent, int side, int child1, int child2, int code, int sub, int key,
+                        int* result) {
+  if (key != 0 && ObjEngine.waitSkipKey() != 0) {
+    *result = 1;
+    return 1;
+  }
+  const int busy = child1 == -1 && child2 == -1
+                       ? ObjChildCheckEventAll(parent, side, code, sub)
+                       : ObjChildCheckEventRange(parent, side, child1, child2, code, sub);
+  if (busy) return 0;
+  *result = 0;
+  return 1;
 }
 
 int BtnObjSelInput(int, int, int) { return 0; }  // Stand-in: button objects

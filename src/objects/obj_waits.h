@@ -1,14 +1,17 @@
-// What the interpreter waits for on objects: animations and events. Not built yet: every step
-// here is a stand-in.
+// What the interpreter waits for on objects: animations and events. Not built yet: the
+// animation waits and the button-object choice are stand-ins.
 #pragma once
 
 namespace sf {
 
 void StepObjAnmWait(int object, int side);
 void StepObjChildAnmWait(int object, int child, int side);
-// The event waits give the value the scenario reads from the result register.
-int StepObjEveWait(int w0, int w1, int w2, int w3, int w4, int w5);
-int StepObjChildEveWait(int w0, int w1, int w2, int w3, int w4, int w5, int w6);
+// The event waits: 1 when the wait ends, with the value for the result register (1 ended by
+// the skip key when the key flag is set, 0 when the objects stopped). Objects obj1 and obj2 both
+// -1 (children c1 and c2 both -1) mean all; side -1 asks both sides.
+int StepObjEveWait(int obj1, int obj2, int side, int code, int sub, int key, int* result);
+int StepObjChildEveWait(int parent, int side, int child1, int child2, int code, int sub, int key,
+                        int* result);
 
 // Whether an object refuses a save point: 0 none, 1 a child object, 2 a save thumbnail.
 int CheckObjChildOrThumb();

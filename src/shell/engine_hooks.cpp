@@ -27,6 +27,7 @@
 #include "interpreter/save_state_block.h"
 #include "interpreter/shell_hooks.h"
 #include "interpreter/waits.h"
+#include "objects/obj_hooks.h"
 #include "platform/ui.h"
 #include "render/render_hooks.h"
 #include "scene_effects/cg_table.h"
@@ -143,6 +144,9 @@ int FrameStateKind() {
 }
 int SpecialCallFlag() { return SpecialCallActive; }
 
+// The decide key's release latch, which also ends the key time waits.
+int WaitSkipKeyLatched() { return KeyState[kKeyDecide].releasedLatch != 0 ? 1 : 0; }
+
 void InstallRenderHooks() {
   RenderHooks& r = RenderEngine;
   r.frameStateKind = FrameStateKind;
@@ -190,6 +194,7 @@ void InstallEngineHooks() {
   InterpreterShell.setMousePos = SetMousePos;
   KeyInputEngine = {DropPendingPopupCall, ResetEditBoxEventMarkers};
   InstallRenderHooks();
+  ObjEngine.waitSkipKey = WaitSkipKeyLatched;
   GrpStackEngine.stackWindowOpen = IsGrpStackWindowOpen;
   GrpStackEngine.setStackRow = SetGrpStackRow;
   GrpStackEngine.blankStackRow = BlankGrpStackRow;
