@@ -2,11 +2,9 @@
 
 namespace sf {
 
-void UpdateObjSide(int) {}                          // Stand-in: the object records
 void MarkObjSideRedraw(int, int, int, int) {}       // Stand-in: the object records
 void CommitObjSideRedraw(int, int, int, int) {}     // Stand-in: the object records
 void DrawObjLevel(int, int, int, int, int, int) {}  // Stand-in: object drawing
-int IsAnyFrontObjShown() { return 0; }              // Stand-in: the object records
 void StepWeatherShared() {}                         // Stand-in: weather objects
 void DrawDebugBtnObjRects() {}                      // Stand-in: object debug overlays
 void DrawDebugObjRects() {}                         // Stand-in: object debug overlays

@@ -1,6 +1,6 @@
 // What the frame compositor asks of the graphic objects: their per-frame update, the marking and
-// commit of their display records, and their drawing level by level. Not built yet: every
-// function here is a stand-in.
+// commit of their display records, and their drawing level by level. Not built yet: all but
+// UpdateObjSide and IsAnyFrontObjShown are stand-ins.
 #pragma once
 
 namespace sf {
@@ -17,7 +17,7 @@ void CommitObjSideRedraw(int side, int lower, int upper, int transition);
 // Draws, in the side's display order, the objects of this level that pass the same rules; a
 // thumbnail pass (normalPass 0) leaves out the objects excluded from thumbnails.
 void DrawObjLevel(int side, int level, int lower, int upper, int transition, int normalPass);
-// 1 when a front-side object exists and is shown.
+// 1 when a front-side object exists and is shown or its show/hide effect runs.
 int IsAnyFrontObjShown();
 // Per-frame step of the weather drift values that the weather objects share.
 void StepWeatherShared();

@@ -4,13 +4,18 @@
 // installs the engine's own (InstallEngineHooks of the shell); a test may replace one.
 #pragma once
 
+#include <cstdint>
+
 #include "base/memory.h"
 
 namespace sf {
 
 struct ObjHooks {
-  // The background scroll of a side in pixels, which objects follow by their ScrollRate.
-  void (*backgroundScroll)(int side, int* x, int* y);
+  // The background slot of a side: 1 while in use, with its position, which objects follow
+  // by their ScrollRate.
+  int (*backgroundSlot)(int side, int* x, int* y);
+  // The side's layer quake offsets (8 words: 4, 5 the background layer, 6, 7 the object layer).
+  void (*layerQuakeOffsets)(int side, int32_t* words);
   // The animation freeze switch: while on, no object animation advances.
   int (*animationFrozen)();
   // The scenario's switch-group flags 1 and 2.

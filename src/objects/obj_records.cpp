@@ -85,7 +85,11 @@ bool RepairPair(BtnObjPair* pair) {
 }
 
 // Neutral answers of the hooks.
-void NoScroll(int, int* x, int* y) { *x = *y = 0; }
+int NoBackground(int, int* x, int* y) {
+  *x = *y = 0;
+  return 0;
+}
+void NoQuake(int, int32_t* words) { std::fill_n(words, 8, 0); }
 int Off() { return 0; }
 int OffFor(int) { return 0; }
 int OnFor(int) { return 1; }
@@ -93,9 +97,10 @@ int NoExpansion(const char*, MemBlock*, const char*) { return 0; }
 
 }  // namespace
 
-ObjHooks ObjEngine = {NoScroll, Off, OffFor, OffFor, OnFor, Off, Off, Off, NoExpansion, Off};
+ObjHooks ObjEngine = {NoBackground, NoQuake, Off, OffFor,      OffFor, OnFor,
+                      Off,          Off,     Off, NoExpansion, Off};
 void ResetObjHooks() {
-  ObjEngine = {NoScroll, Off, OffFor, OffFor, OnFor, Off, Off, Off, NoExpansion, Off};
+  ObjEngine = {NoBackground, NoQuake, Off, OffFor, OffFor, OnFor, Off, Off, Off, NoExpansion, Off};
 }
 
 int ObjCount() { return std::clamp(Gameexe.tables.objectMax, 1, kObjMaxCount); }

@@ -18,25 +18,20 @@
 #include "graphics/g00_fs.h"
 #include "graphics/gan_files.h"
 #include "graphics/redraw_map.h"
+#include "objects/obj_test_fixture.h"
 #include "support/file_set_writer.h"
-#include "support/game_folder.h"
 #include "support/gan_writer.h"
-#include "support/headless_session.h"
 #include "support/image_writers.h"
 
 namespace sf {
 namespace {
 
-constexpr int kCount = 8;
 int SetSelector = 0;
 
-class ObjLoadingTest : public ::testing::Test {
+class ObjLoadingTest : public test::ObjTest {
  protected:
   void SetUp() override {
-    Gameexe.tables.objectMax = kCount;
-    Gameexe.early.screenWidth = 640;
-    Gameexe.early.screenHeight = 480;
-    folder_.UseAsDataFolder();
+    ObjTest::SetUp();
     PackCloseAll();
     DebugModeFlag = 0;
     FileErrorBoxCount = 0;
@@ -45,10 +40,6 @@ class ObjLoadingTest : public ::testing::Test {
       *value = SetSelector;
       return bank == 0 && index == 0;
     };
-    G00FsInit();
-    GanFsInit();
-    InitObjSide(0);
-    InitObjSide(1);
     for (const char* name : {"a", "b", "both", "g", "inner", "gp"}) AddImage(name);
     folder_.AddFile("ANM/both.anm", std::string("ANM32"));
     folder_.AddFile("ANM/anmonly.anm", std::string("ANM32"));
@@ -62,12 +53,8 @@ class ObjLoadingTest : public ::testing::Test {
     FileSetFree();
     ResetFileSetHooks();
     Gameexe.program.fileSetFileName[0] = '\0';
-    G00FsFreeAll();
-    GanFsFreeAll();
-    MemFree(RedrawRectList.block);
-    RedrawRectList = {};
     FileErrorBoxCount = 0;
-    Gameexe.tables.objectMax = 256;
+    ObjTest::TearDown();
   }
 
   void AddImage(const char* name) {
@@ -81,12 +68,7 @@ class ObjLoadingTest : public ::testing::Test {
     FileSetLoad();
   }
 
-  static ObjectRecord& Rec(int object, int side = 0) { return *GetObjRecord(object, side); }
-  static ObjectWork& Work(int object, int side = 0) { return *GetObjWork(object, side); }
   static int Slot(const char* name) { return G00FsFind(name, -1, 0, 1, 0); }
-
-  test::HeadlessSession session_;
-  test::GameFolder folder_;
 };
 
 TEST_F(ObjLoadingTest, NamesLoseTheirFolderAndExtension) {

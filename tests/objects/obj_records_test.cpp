@@ -11,44 +11,15 @@
 #include "graphics/gan_files.h"
 #include "graphics/redraw_map.h"
 #include "interpreter/save_state_block.h"
+#include "objects/obj_test_fixture.h"
 #include "objects/obj_waits.h"
-#include "support/game_folder.h"
-#include "support/headless_session.h"
 #include "support/image_writers.h"
 
 namespace sf {
 namespace {
 
-constexpr int kCount = 8;
-
-class ObjRecordsTest : public ::testing::Test {
+class ObjRecordsTest : public test::ObjTest {
  protected:
-  void SetUp() override {
-    Gameexe.tables.objectMax = kCount;
-    Gameexe.early.screenWidth = 640;
-    Gameexe.early.screenHeight = 480;
-    for (auto& settings : Gameexe.tables.objectSettings) settings.initMod = 1;
-    folder_.UseAsDataFolder();
-    G00FsInit();
-    GanFsInit();
-    InitObjSide(0);
-    InitObjSide(1);
-    InitBtnObjGroups();
-    DropRedrawList();
-  }
-  void TearDown() override {
-    ClearAllObjs(1);
-    G00FsFreeAll();
-    GanFsFreeAll();
-    DropRedrawList();
-    for (auto& settings : Gameexe.tables.objectSettings) settings.initMod = 1;
-    Gameexe.tables.objectMax = 256;
-  }
-
-  static void DropRedrawList() {
-    MemFree(RedrawRectList.block);
-    RedrawRectList = {};
-  }
   static bool FullRedrawRequested() { return RedrawRectList.count == 1; }
 
   // An image object holding one reference on the G00 slot of name.
@@ -65,9 +36,6 @@ class ObjRecordsTest : public ::testing::Test {
     const std::vector<uint32_t> pixels(4, 0xFF102030u);
     folder_.AddFile(std::string("G00/") + name + ".g00", test::G00Type0File(2, 2, pixels));
   }
-
-  test::HeadlessSession session_;
-  test::GameFolder folder_;
 };
 
 TEST_F(ObjRecordsTest, TheSavedRegionsKeepTheirPlaceInTheBlock) {

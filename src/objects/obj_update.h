@@ -1,0 +1,58 @@
+// The per-frame object update: each object of a side steps its file set and animation, composes
+// its draw descriptor from its parameters, motions, effects, button look, scroll and quake,
+// decides whether and where it is shown, and computes its hit rectangles.
+#pragma once
+
+#include <cstdint>
+
+#include "config/gameexe_tables.h"
+#include "objects/obj_records.h"
+
+namespace sf {
+
+// The object (or child) being stepped; valid only during UpdateObjSide.
+struct ObjStepContext {
+  int side;
+  int childIndex;  // -1 while stepping an object
+  ObjChildRecord* child;
+  int object;
+  int32_t now;  // AnimClock taken for each object
+  ObjectRecord* record;
+  ObjectWork* work;
+  const ObjectSettings* settings;
+  int hidden;           // the object's hide byte under its switch
+  int32_t quake[8];     // the side's layer quake offsets
+  int backgroundInUse;  // the side's background slot
+  int32_t backgroundX, backgroundY;
+};
+extern ObjStepContext ObjStep;
+
+// Composes the descriptor of the context object, or of the context child when there is one.
+void ComposeObjDisp();
+// Mode 100 or 101 with the player's window-background colour.
+void ApplyWindowBgColour(DisplayParams* d);
+void StepObjPatAnime();
+void StepObjGanAnime();
+void StepObjAnmAnime();
+void StepObjBustShot();
+void StepObjChildren();
+void UpdateObjHitRects();
+void UpdateChildHitRects();
+
+// Not built yet (stand-ins until their owners land): the ANM steps, the text layout, the child
+// file sets and clears, weather particles, bust-shot parts, the display order and the number
+// extent.
+int AnmLoadWait(ObjectRecord* record, ObjectWork* work);
+void AnmStep(ObjectRecord* record, ObjectWork* work);
+void AnmFinish(ObjectRecord* record, ObjectWork* work);
+void UpdateObjTextLayout(ObjTextFormat* format, ObjTextWork* text, DisplayParams* d);
+void StepObjChildFileSet(ObjChildRecord* child);
+void ClearObjChildRecord(ObjChildRecord* child, int full);
+void CreateWeather(const int32_t* params, WeatherParticleSet* set, int32_t now, int startMode);
+void StepWeather(WeatherParticleSet* set, DisplayParams* d);
+void SyncBackWeather(int object);
+void BuildObjDispOrder(int side);
+void CalcObjNumberExtent(const ObjectRecord* record, const ObjDigits* digits, int slot, int* width,
+                         int* height);
+
+}  // namespace sf
