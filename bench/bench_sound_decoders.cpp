@@ -4,8 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <vorbis/vorbisfile.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "base/byte_ops.h"
 #include "memcpy_reference.h"
 #include "support/sound_writers.h"
+#include "temp_file.h"
 
 namespace {
 
@@ -28,17 +27,6 @@ constexpr int kRingPiece = kRate * 4 * 2 / 8;
 const std::vector<int16_t>& Tone() {
   static const std::vector<int16_t> tone = sf::test::TestTone(kFrames, 2, kRate);
   return tone;
-}
-
-std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("sunfable_bench_" + name)).string();
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f != nullptr) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-  return path;
 }
 
 struct NwaFile {
@@ -58,7 +46,7 @@ const NwaFile& Nwa(int level) {
     spec.rate = kRate;
     NwaFile file;
     file.bytes = sf::test::EncodeNwa(spec, Tone()).file;
-    file.path = WriteTemp("level" + std::to_string(level) + ".nwa", file.bytes);
+    file.path = WriteTempFile("level" + std::to_string(level) + ".nwa", file.bytes);
     it = files.emplace(level, std::move(file)).first;
   }
   return it->second;
@@ -144,7 +132,7 @@ BENCHMARK(BM_NwaStreamRead)
 
 const std::string& OggPath() {
   static const std::string path =
-      WriteTemp("tone.ogg", sf::test::EncodeOgg(2, kRate, Tone(), 0.4f));
+      WriteTempFile("tone.ogg", sf::test::EncodeOgg(2, kRate, Tone(), 0.4f));
   return path;
 }
 

@@ -169,8 +169,11 @@ std::vector<int16_t> TestTone(int frames, int channels, int rate, int amplitude)
 }
 
 std::vector<uint8_t> BuildRiff(const std::vector<RiffChunk>& chunks, const char* form) {
-  std::vector<uint8_t> out = {'R', 'I', 'F', 'F', 0, 0, 0, 0};
-  out.insert(out.end(), form, form + 4);
+  std::vector<uint8_t> out;
+  for (const char* id : {"RIFF", form}) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(id[i]));
+    if (id != form) PutU32(out, 0);  // the size, set at the end
+  }
   for (const RiffChunk& chunk : chunks) {
     out.insert(out.end(), chunk.id.begin(), chunk.id.begin() + 4);
     PutU32(out,
@@ -316,6 +319,98 @@ std::vector<uint8_t> EncodeOgg(int channels, int rate, const std::vector<int16_t
   vorbis_comment_clear(&comment);
   vorbis_info_clear(&info);
   return out;
+}
+
+namespace {
+
+std::vector<uint8_t> BuildVoiceTable(const std::vector<VoiceTableEntry>& entries, bool ovk) {
+  std::vector<uint8_t> out;
+  PutU32(out, static_cast<uint32_t>(entries.size()));
+  const uint32_t entryBytes = ovk ? 16 : 12;
+  uint32_t offset = static_cast<uint32_t>(4 + entries.size() * entryBytes);
+  for (const VoiceTableEntry& e : entries) {
+    PutU32(out, static_cast<uint32_t>(e.bytes.size()));
+    PutU32(out, offset);
+    PutU32(out, e.voiceNo);
+    if (ovk) PutU32(out, static_cast<uint32_t>(e.sampleCount));
+    offset += static_cast<uint32_t>(e.bytes.size());
+  }
+  for (const VoiceTableEntry& e : entries) out.insert(out.end(), e.bytes.begin(), e.bytes.end());
+  return out;
+}
+
+}  // namespace
+
+uint8_t KoeStepRule(int index) {
+  const int k = index / 2;
+  return static_cast<uint8_t>(index % 2 == 0 ? k : 255 - k);
+}
+
+int16_t KoeSampleRule(int value) {
+  if (value == 255) return 32767;
+  if (value == 0) return -32768;
+  const int k = value - 128;
+  return static_cast<int16_t>(k == 0 ? 0 : k > 0 ? 2 * k * k - 1 : -(2 * k * k - 1));
+}
+
+std::vector<std::vector<uint8_t>> EncodeKoeBlocks(const std::vector<int16_t>& pcm,
+                                                  std::vector<int16_t>& decoded) {
+  std::vector<std::vector<uint8_t>> blocks;
+  for (size_t at = 0; at < pcm.size(); at += 1024) {
+    std::vector<int> codes;
+    int value = 0;
+    for (size_t i = at; i < at + 1024; ++i) {
+      const int target = pcm[std::min(i, pcm.size() - 1)];
+      int best = 0;
+      for (int index = 1; index < 256; ++index) {
+        const int v = (value - KoeStepRule(index)) & 0xFF;
+        const int b = (value - KoeStepRule(best)) & 0xFF;
+        if (std::abs(KoeSampleRule(v) - target) < std::abs(KoeSampleRule(b) - target)) best = index;
+      }
+      if (best < 15) {
+        codes.push_back(best);
+      } else {
+        codes.insert(codes.end(), {15, best & 0x0F, best >> 4});
+      }
+      value = (value - KoeStepRule(best)) & 0xFF;
+      decoded.push_back(KoeSampleRule(value));
+    }
+    std::vector<uint8_t> block((codes.size() + 1) / 2, 0);
+    for (size_t i = 0; i < codes.size(); ++i) {
+      block[i / 2] |= static_cast<uint8_t>(codes[i] << (i % 2 == 0 ? 0 : 4));
+    }
+    // 1024 bytes would read as table indexes: one more byte of codes that are never reached.
+    if (block.size() == 1024) block.push_back(0);
+    blocks.push_back(block);
+  }
+  return blocks;
+}
+
+std::vector<uint8_t> BuildKoeArchive(const std::vector<KoeEntrySpec>& entries, uint32_t rate) {
+  std::vector<uint8_t> out(16, 0);
+  PutU32(out, static_cast<uint32_t>(entries.size()));
+  PutU32(out, 0);
+  PutU32(out, rate);
+  PutU32(out, 0);
+  uint32_t offset = static_cast<uint32_t>(32 + entries.size() * 8);
+  std::vector<uint8_t> data;
+  for (const KoeEntrySpec& e : entries) {
+    PutU16(out, e.voiceNo);
+    PutU16(out, static_cast<uint32_t>(e.blocks.size()));
+    PutU32(out, offset + static_cast<uint32_t>(data.size()));
+    for (const std::vector<uint8_t>& b : e.blocks) PutU16(data, static_cast<uint32_t>(b.size()));
+    for (const std::vector<uint8_t>& b : e.blocks) data.insert(data.end(), b.begin(), b.end());
+  }
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
+std::vector<uint8_t> BuildNwkArchive(const std::vector<VoiceTableEntry>& entries) {
+  return BuildVoiceTable(entries, false);
+}
+
+std::vector<uint8_t> BuildOvkArchive(const std::vector<VoiceTableEntry>& entries) {
+  return BuildVoiceTable(entries, true);
 }
 
 }  // namespace sf::test

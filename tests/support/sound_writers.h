@@ -69,4 +69,30 @@ std::vector<uint8_t> BuildNwa(int channels, int level, bool runLength, int block
 std::vector<uint8_t> EncodeOgg(int channels, int rate, const std::vector<int16_t>& pcm,
                                float quality = 0.4f);
 
+// koe voice archives. A block is given by its coded bytes: empty for a silent block, 1024 bytes
+// of sample-table indexes, or 4-bit codes (low half of each byte first).
+struct KoeEntrySpec {
+  uint16_t voiceNo;
+  std::vector<std::vector<uint8_t>> blocks;
+};
+std::vector<uint8_t> BuildKoeArchive(const std::vector<KoeEntrySpec>& entries, uint32_t rate);
+
+// Codes for 1024-sample blocks of pcm (the last block padded with its last sample), chosen with
+// the format's step and sample tables; decoded receives what a decoder reconstructs.
+std::vector<std::vector<uint8_t>> EncodeKoeBlocks(const std::vector<int16_t>& pcm,
+                                                  std::vector<int16_t>& decoded);
+// The format's tables, built by their rules.
+uint8_t KoeStepRule(int index);
+int16_t KoeSampleRule(int value);
+
+// nwk and ovk archives: a count, then (size, offset, number) entries, ovk with the sample count
+// (frames) too, then the entries' bytes.
+struct VoiceTableEntry {
+  uint32_t voiceNo;
+  std::vector<uint8_t> bytes;
+  int32_t sampleCount = 0;  // ovk only
+};
+std::vector<uint8_t> BuildNwkArchive(const std::vector<VoiceTableEntry>& entries);
+std::vector<uint8_t> BuildOvkArchive(const std::vector<VoiceTableEntry>& entries);
+
 }  // namespace sf::test
