@@ -199,6 +199,10 @@ void G00FsGet(int slot, int markCg) {
   if (e.image.block.handle == 0) e.failed = 1;
 }
 
+void G00FsAddRef(int slot) {
+  if (InRange(slot) && G00FsTable[slot].refCount > 0) ++G00FsTable[slot].refCount;
+}
+
 void G00FsRelease(int slot) {
   if (!InRange(slot)) return;
   if (--G00FsTable[slot].refCount <= 0) FreeSlotImage(slot);

@@ -65,6 +65,8 @@ int G00FsLoad(const char* name, int tone, int accept8Bit, int decodeNow, int noP
               int hikTried);
 // Decodes the image of a held slot when it holds none; a failure marks the slot failed for good.
 void G00FsGet(int slot, int markCg);
+// One reference more on a held slot (a second holder of the same image).
+void G00FsAddRef(int slot);
 // One reference less; the last frees the image and clears the slot.
 void G00FsRelease(int slot);
 // The slot of save saveSlot's thumbnail (0..256), found or loaded; -1 when none.

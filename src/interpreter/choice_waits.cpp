@@ -11,6 +11,7 @@
 #include "base/maths.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
+#include "graphics/redraw_map.h"
 #include "interpreter/far_call.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/proc_state.h"
@@ -453,8 +454,41 @@ void InitSelLists() {
   ResetSelInput(0);
 }
 
-void SetAsideChoices() {}           // Stand-in: choices set aside by calls
-void PutBackChoices(int) {}         // Stand-in: choices set aside by calls
+namespace {
+
+// The two choice lists a special call set aside.
+struct ChoiceBackupRecord {
+  int held = 0;
+  SelList current = {};
+  SelList last = {};
+};
+ChoiceBackupRecord ChoiceBackup;
+
+}  // namespace
+
+void SetAsideChoices() {
+  ChoiceBackupRecord& backup = ChoiceBackup;
+  if (backup.held != 0) return;
+  CopySelList(&backup.current, &CurrentSelList);
+  CopySelList(&backup.last, &LastSelList);
+  SaveAllMsgWinsForCall();
+  backup.held = 1;
+}
+
+void PutBackChoices(int release) {
+  ChoiceBackupRecord& backup = ChoiceBackup;
+  if (backup.held == 0) return;
+  StartNewMsgPage(1, 0);
+  CopySelList(&CurrentSelList, &backup.current);
+  CopySelList(&LastSelList, &backup.last);
+  FreeSelList(&backup.current);
+  FreeSelList(&backup.last);
+  RestoreAllMsgWin(release);
+  ResetSelCursor();
+  ReopenSavedMsgWins(-1);
+  FullRedrawFlag = 1;
+  backup.held = 0;
+}
 void ApplySkipSwitchAfterCall() {}  // Stand-in: skip switches after calls
 
 }  // namespace sf

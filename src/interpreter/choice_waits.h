@@ -120,11 +120,9 @@ void StepSelDecideAnime();
 // Game-system initialisation and release: both lists freed, the input state reset.
 void InitSelLists();
 
-// Sets the choices and the windows' choice state aside for a call. Not built yet: a stand-in
-// until the special calls keep the choices.
+// Sets both choice lists and the message windows aside for a special call, once.
 void SetAsideChoices();
-// Puts back the choices and windows set aside by a call (release: free the set-aside copies).
-// Not built yet: a stand-in until the special calls keep the choices.
+// Puts back what SetAsideChoices kept; release non-zero also frees the windows' call slots.
 void PutBackChoices(int release);
 // Applies the skip switch the call left behind. Not built yet: a stand-in.
 void ApplySkipSwitchAfterCall();

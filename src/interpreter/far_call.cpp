@@ -12,6 +12,7 @@
 #include "debugger/call_stack_window.h"
 #include "graphics/screen_state.h"
 #include "graphics/screen_zoom.h"
+#include "interpreter/choice_waits.h"
 #include "interpreter/event_commands.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/local_vars.h"
@@ -24,6 +25,7 @@
 #include "interpreter/system_settings.h"
 #include "interpreter/thumbnails.h"
 #include "sysmenu/tone_curve_assign.h"
+#include "text/msg_windows.h"
 
 namespace sf {
 
@@ -384,6 +386,7 @@ void EnterSpecialCall() {
   SpecialCallBackupRecord& backup = SpecialCallBackup;
   KeepSpecialCallValues();
   SetAsideSystemState(LiveSceneRecord);
+  StashMsgWinPendingText();
   SetAsideLocalVars();
   backup.procState = LiveStateBlock.procState;
   backup.procStack = LiveStateBlock.procStack;
@@ -394,11 +397,13 @@ void EnterSpecialCall() {
   SaveWaitTimers();
   backup.btnObjGroup = LiveStateBlock.btnObjGroup;
   std::memcpy(backup.menuValues, LiveStateBlock.specialCallMenuValues, sizeof backup.menuValues);
+  SetAsideChoices();
 }
 
 void LeaveSpecialCall() {
   SpecialCallBackupRecord& backup = SpecialCallBackup;
   PutBackSystemState(LiveSceneRecord);
+  RestoreMsgWinPendingText();
   PutBackLocalVars();
   LiveStateBlock.procState = backup.procState;
   LiveStateBlock.procStack = backup.procStack;
@@ -407,6 +412,7 @@ void LeaveSpecialCall() {
   RestoreWaitTimers();
   LiveStateBlock.btnObjGroup = backup.btnObjGroup;
   std::memcpy(LiveStateBlock.specialCallMenuValues, backup.menuValues, sizeof backup.menuValues);
+  PutBackChoices(1);
 }
 
 int StartSpecialCall(InterpContext& ctx, SceneRecord& rec, int scene, int entry, int type,

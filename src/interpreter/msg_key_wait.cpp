@@ -6,6 +6,7 @@
 #include "base/clocks.h"
 #include "base/debug_mode.h"
 #include "base/key_state.h"
+#include "base/system_save_record.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
 #include "debugger/debug_capture.h"
@@ -67,19 +68,13 @@ int WindowWakuSet(int window) {
   const int set = Gameexe.windows.msgWin[window].wakuSetNo;
   return set >= 0 && set < kWakuSetCount ? set : -1;
 }
-// Its own frame number in frame mode 1, else the system's.
-int WindowWakuNumber(int window) {
-  const MsgWinSettings& settings = Gameexe.windows.msgWin[window];
-  return settings.wakuMod == 1 ? settings.wakuNo : SystemMsgWinFrameType;
-}
 
 // Whether the mouse is on the frame button id of a window: the button's box from the window's
 // rectangle by the placement mode (0 top left, 1 top right, 2 bottom left, 3 bottom right).
 bool MouseOnFrameButton(int window, int id) {
   const int set = WindowWakuSet(window);
   if (set < 0 || Gameexe.windows.msgWin[window].buttonUse[id] == 0) return false;
-  int frame = WindowWakuNumber(window);
-  if (frame < 0 || frame >= kWakuFrameCount) frame = 0;
+  const int frame = GetMsgWinFrameNo(window);
   const ButtonPlace& place = Gameexe.windows.waku[set][frame].buttons.places[id];
   const int bw = place.size[0], bh = place.size[1];
   if (bw <= 0 || bh <= 0) return false;
@@ -376,8 +371,7 @@ void MarkUsedWakuSets(bool (&used)[kWakuSetCount][kWakuFrameCount]) {
     for (bool& frame : row) frame = false;
   }
   for (int w = 0; w < kMsgWinCount; ++w) {
-    const int frame = WindowWakuNumber(w);
-    if (frame < 0 || frame >= kWakuFrameCount) continue;
+    const int frame = GetMsgWinFrameNo(w);
     for (int set : {Gameexe.windows.msgWin[w].wakuSetNo, Gameexe.windows.msgWin[w].nameWakuSetNo}) {
       if (set >= 0 && set < kWakuSetCount) used[set][frame] = true;
     }
@@ -539,7 +533,7 @@ void EnterMsgBk(int fullScreen, int bySysBtn, int byButton) {
   } else {
     CommitFsMsgBkPage();
     const FsMsgBkSettings& fs = Gameexe.choices.fsMsgBk;
-    int set = fs.patMod != 0 ? fs.patNo : SystemMsgWinFrameType;
+    int set = fs.patMod != 0 ? fs.patNo : SystemSave.windowFrameType;
     if (set < 0 || set >= kFsMsgBkDesignCount) set = 0;
     LoadFsMsgBkSet(set);
     LayoutFsMsgBk();

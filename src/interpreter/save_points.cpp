@@ -42,7 +42,6 @@ constexpr char kSelBtnObjMessageTag[] = "SELBTNOBJ_MESSAGE_STR";
 constexpr char kSStringTag[] = "VYK_S";
 constexpr char kObjTextTag[] = "objmoji03";
 constexpr int kObjTextLimit = 5000;
-constexpr int kMsgWindows = 64;
 constexpr int kPcmEventSlots = 16;
 
 // The text holds at most 511 bytes: a pair goes in while fewer than 510 are held (through the
@@ -208,8 +207,9 @@ void LoadSavedScene() {
 }
 
 void RebuildMsgWins() {
-  for (int window = 0; window < kMsgWindows; ++window) MsgWinRecomputeLayout(window);
-  MsgWinReloadFaces();
+  RepairLoadedMsgWinStates();
+  for (int window = 0; window < kMsgWinCount; ++window) UpdateMsgWinTextMetrics(window);
+  ReloadAllMsgWinFaces();
 }
 
 void RebuildObjects() {

@@ -26,6 +26,7 @@ ScreenZoomStateRecord& ScreenZoomState = LiveStateBlock.screenZoomState;
 ObjectRecord (&ObjRecords)[kObjMaxCount][2] = LiveStateBlock.objectRecords;
 int32_t (&ObjKeepMode)[kObjMaxCount] = LiveStateBlock.objKeepMode;
 BtnObjGroup& LiveBtnObjGroup = LiveStateBlock.btnObjGroup;
+MsgWinState (&MsgWinStates)[kMsgWinCount] = LiveStateBlock.msgWinStates;
 
 // The blocks are static: at start-up the live block's 2.5 MB are still the zero pages the program
 // started with, and are left untouched.

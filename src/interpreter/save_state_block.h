@@ -21,6 +21,7 @@
 #include "interpreter/int_var_banks.h"
 #include "interpreter/proc_state.h"
 #include "objects/obj_record.h"
+#include "text/msg_windows.h"
 
 namespace sf {
 
@@ -132,7 +133,7 @@ struct SaveStateBlock {
   char cursorAreaMapName[36];  // empty = no cursor-area map
   int32_t cursorAreaEnabled;
 
-  uint8_t msgWinStates[64][720];     // MsgWinState
+  MsgWinState msgWinStates[kMsgWinCount];
   int32_t specialCallMenuValues[8];  // system-button state, then two message-window values
 
   // Graphics command stack, replayed into the banks after a load.

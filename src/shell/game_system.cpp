@@ -227,7 +227,7 @@ void InitWindows(const GameSystemArgs&) {
   ResetFsMsgBkView();
   LoadKoeReplayIcon();
   LoadTextCursors();
-  for (int window = 0; window < kMsgWinCount; ++window) ResetMsgWinState(window);
+  for (int window = 0; window < kMsgWinCount; ++window) InitMsgWin(window);
   InitMultiMsg();
   InitMultiMsgSaved();
   ResetTextCursorAnim(kKeyWaitCursorAnim);
@@ -342,7 +342,7 @@ void ReleaseCursorAreas(const GameSystemArgs&) {
 void ReleaseWindows(const GameSystemArgs&) {
   EditBoxDestroyAll();
   FreeCursorDrawImages();
-  MsgWinFreeImages();
+  FreeAllMsgWins();
   FreeMultiMsg();
   FreeMultiMsgSaved();
   SysBtnFree();
@@ -352,10 +352,7 @@ void ReleaseWindows(const GameSystemArgs&) {
   FreeKoeReplayIcon();
 }
 
-void ReleasePlugins(const GameSystemArgs&) {
-  ResetPlugins();
-  MsgWinFreeBlocks();
-}
+void ReleasePlugins(const GameSystemArgs&) { ResetPlugins(); }
 
 void ReleaseScreenEffects(const GameSystemArgs&) {
   LayerShakeFreeAll();

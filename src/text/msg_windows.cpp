@@ -16,17 +16,6 @@ void MsgWinDeferredLineBreak(int) {}             // Stand-in: text layout
 void StartNewMsgPage(int, int) {}                // Stand-in: text pages and the backlog
 void ShowUsedMsgWins() {}                        // Stand-in: window states
 void ShowMsgWin(int) {}                          // Stand-in: window states
-int MsgWinIsExcluded(int) { return 0; }          // Stand-in: window states
-void MsgWinReinclude(int) {}                     // Stand-in: window states
-int MsgWinHasShowRequest(int) { return 0; }      // Stand-in: window states
-void MsgWinDropClearMark(int) {}                 // Stand-in: window states
-int MsgWinIsUsed(int) { return 0; }              // Stand-in: window states
-void MsgWinRequestShow(int) {}                   // Stand-in: window states
-void MsgWinRecomputeLayout(int) {}               // Stand-in: window layout
-void MsgWinReloadFaces() {}                      // Stand-in: face images
-void DropUnusedShowRequests() {}                 // Stand-in: window states
-void MsgWinMarkHoldsText(int) {}                 // Stand-in: window states
-int MsgWinHasPendingName(int) { return 0; }      // Stand-in: speaker names
 void FreeSelBtn() {}                             // Stand-in: button choices
 int IsSelCursorDragged() { return 0; }           // Stand-in: the choice cursor
 void HideSelCursor() {}                          // Stand-in: the choice cursor
@@ -37,21 +26,18 @@ void SetMsgWinHiddenForCall() {}                 // Stand-in: window states
 void CloseOpenMsgWins(int, int) {}               // Stand-in: window animations
 void CloseSavedOpenMsgWins(int, int) {}          // Stand-in: window animations
 int SetMsgWinInterruptSwitch(int) { return 0; }  // Stand-in: window states
-void MsgWinCountChange(int) {}                   // Stand-in: window states
 int MsgBacklogCanOpen() { return 0; }            // Stand-in: the backlog
 void ResetSelCursor() {}                         // Stand-in: the choice cursor
 void MsgWinScreenPos(int, int* x, int* y) {      // Stand-in: window placement
   *x = 0;
   *y = 0;
 }
-void ClearMsgWinPendingText() {}              // Stand-in: window states
-int SelBtnHasDecideAnime(int) { return 0; }   // Stand-in: button choices
-void StartSelBtnDecideAnime(int) {}           // Stand-in: button choices
-int StepSelBtnDecideAnime(int) { return 0; }  // Stand-in: button choices
-void ResetSelBtnRunState(int) {}              // Stand-in: button choices
-int SystemMsgWinFrameType = 0;
+void ClearMsgWinPendingText() {}                           // Stand-in: window states
+int SelBtnHasDecideAnime(int) { return 0; }                // Stand-in: button choices
+void StartSelBtnDecideAnime(int) {}                        // Stand-in: button choices
+int StepSelBtnDecideAnime(int) { return 0; }               // Stand-in: button choices
+void ResetSelBtnRunState(int) {}                           // Stand-in: button choices
 int BuildMsgWinOrder(int (&)[kMsgWinCount]) { return 0; }  // Stand-in: window order
-int MsgWinIsOpen(int) { return 0; }                        // Stand-in: window states
 void MsgWinRect(int, int (&rect)[4]) {                     // Stand-in: window placement
   for (int& v : rect) v = 0;
 }
@@ -77,10 +63,15 @@ void LayoutMsgWins() {}                       // Stand-in: message window layout
 void StepMsgWinAnm() {}                       // Stand-in: window open and close animations
 void StepFsMsgBk() {}                         // Stand-in: the full-screen backlog
 
+void UpdateMsgWinGeometry(int, int) {}                 // Stand-in: window geometry
+void UpdateMsgWinGeometryNow(int, int) {}              // Stand-in: window geometry
+void SetupMsgWinNameArea(int) {}                       // Stand-in: window geometry
+void ClearMsgWinName(MsgWinWork&) {}                   // Stand-in: window text content
+void PlaceKeyWaitCursor(int, int) {}                   // Stand-in: window text content
+void ShowSelCursor(int, int) {}                        // Stand-in: window text content
+void ReopenSavedMsgWins(int) {}                        // Stand-in: window animations
+void ReloadAllMsgWinFaces() {}                         // Stand-in: window text content
 void ResetMsgTextLog() {}                              // Stand-in: the text log
-void ResetMsgWinState(int) {}                          // Stand-in: message window states
-void MsgWinFreeImages() {}                             // Stand-in: message window images
-void MsgWinFreeBlocks() {}                             // Stand-in: message window states
 void StepMsgWinStates(int) {}                          // Stand-in: message window states
 void StepMsgWinOpenClose() {}                          // Stand-in: window open and close animations
 void InitMsgBkSlots() {}                               // Stand-in: the message backlog

@@ -1,12 +1,346 @@
-// The 64 message windows as the interpreter drives them. Not built yet: every function here is a
-// stand-in.
+// The 64 message windows: their saved state (MsgWinState, inside the save state block) and
+// working state (MsgWinWork, never saved), their initialisation and release, text-area layout,
+// frame geometry, the mask operations of the multi-message command and the keeping of all
+// windows across scenario and special calls. The functions marked below as not built yet are
+// stand-ins until the text content, drawing and backlog land.
 #pragma once
 
 #include <cstdint>
 
+#include "base/anim_value.h"
+#include "base/memory.h"
+#include "base/record_layout.h"
 #include "config/gameexe_windows.h"
+#include "graphics/display_params.h"
+#include "text/glyph_buffer.h"
+#include "text/msg_store.h"
 
 namespace sf {
+
+constexpr int kMsgWinFaceCount = 8;
+constexpr int kMsgWinButtonCount = 16;
+constexpr int kMsgWinMinMojiSize = 8;
+constexpr int kMsgWinMaxMojiSize = 256;
+constexpr int kFaceNameSize = 36;
+
+// The saved part of a face slot.
+struct MsgWinFaceState {
+  char name[kFaceNameSize];  // upper case, NUL-terminated; empty = no face
+  std::int32_t mode;         // load mode, -1 none
+  std::int32_t reserved;     // cleared on reset
+  std::int32_t values[5];    // "FACE." n; the fourth keeps the face across pages
+};
+static_assert(sizeof(MsgWinFaceState) == 64);
+
+// The saved state of one window (720 bytes of the save state block each). Our own layout: the
+// format fixes only the size, so every offset is pinned below.
+struct MsgWinState {
+  std::int32_t mojiSize;  // 8..256
+  std::int32_t mojiRepX;
+  std::int32_t mojiRepY;
+  std::int32_t mojiColor;    // colour-table index
+  std::int32_t shadowColor;  // colour-table index
+  std::int32_t anmUse;       // 0: opens and closes are instant
+  std::int32_t openAnmMod;
+  std::int32_t openAnmTime;  // ms
+  std::int32_t closeAnmMod;
+  std::int32_t closeAnmTime;
+  std::int32_t speakerColor;  // -1 none
+  std::int32_t speakerShadowColor;
+  std::int32_t textX;  // the next character's place in the text area
+  std::int32_t textY;
+  std::int32_t lineStartX;      // moved by indentation
+  std::int32_t pageEndPending;  // the next text turns it into a page clear
+  std::int32_t clearMode;       // 0 none, 1 overflow clear, 2 new page
+  std::int32_t textContentValue;
+  MsgWinFaceState faces[kMsgWinFaceCount];
+  std::int32_t dispSwitch;
+  std::int32_t priority;  // 0..63, 63 front-most; the 64 form a permutation
+  // The base position from "POS" and the current one with its screen rectangle (inclusive).
+  std::int32_t baseX, baseY, baseXAnchor, baseYAnchor;
+  std::int32_t curXAnchor, curYAnchor, curX, curY;
+  std::int32_t curLeft, curTop, curRight, curBottom;
+  std::int32_t moveX;  // the drawing position
+  std::int32_t moveY;
+  std::int32_t wakuNo;
+  std::int32_t wakuMod;  // 0: the player's frame choice
+  std::int32_t attrMod;
+  std::uint8_t attr[4];  // red, green, blue, alpha
+  std::int32_t attrMode;
+  // Ruby: mode (0 none, 1 base text, 2 base closed), line-break flag, the two segments' flags,
+  // then start x, end x and y of each segment.
+  std::int32_t rubyMode, rubyLineBreak, rubyFirst, rubySecond;
+  std::int32_t rubyFirstStartX, rubyFirstEndX, rubyFirstY;
+  std::int32_t rubySecondStartX, rubySecondEndX, rubySecondY;
+  std::int32_t excluded;  // lifted before text, which sets reshow to 2
+  std::int32_t reshow;
+  std::uint8_t pad716[4];
+};
+SF_REGION(MsgWinState, mojiSize, 0, 4);
+SF_REGION(MsgWinState, mojiRepX, 4, 4);
+SF_REGION(MsgWinState, mojiRepY, 8, 4);
+SF_REGION(MsgWinState, mojiColor, 12, 4);
+SF_REGION(MsgWinState, shadowColor, 16, 4);
+SF_REGION(MsgWinState, anmUse, 20, 4);
+SF_REGION(MsgWinState, openAnmMod, 24, 4);
+SF_REGION(MsgWinState, openAnmTime, 28, 4);
+SF_REGION(MsgWinState, closeAnmMod, 32, 4);
+SF_REGION(MsgWinState, closeAnmTime, 36, 4);
+SF_REGION(MsgWinState, speakerColor, 40, 4);
+SF_REGION(MsgWinState, speakerShadowColor, 44, 4);
+SF_REGION(MsgWinState, textX, 48, 4);
+SF_REGION(MsgWinState, textY, 52, 4);
+SF_REGION(MsgWinState, lineStartX, 56, 4);
+SF_REGION(MsgWinState, pageEndPending, 60, 4);
+SF_REGION(MsgWinState, clearMode, 64, 4);
+SF_REGION(MsgWinState, textContentValue, 68, 4);
+SF_REGION(MsgWinState, faces, 72, 512);
+SF_REGION(MsgWinState, dispSwitch, 584, 4);
+SF_REGION(MsgWinState, priority, 588, 4);
+SF_REGION(MsgWinState, baseX, 592, 4);
+SF_REGION(MsgWinState, baseY, 596, 4);
+SF_REGION(MsgWinState, baseXAnchor, 600, 4);
+SF_REGION(MsgWinState, baseYAnchor, 604, 4);
+SF_REGION(MsgWinState, curXAnchor, 608, 4);
+SF_REGION(MsgWinState, curYAnchor, 612, 4);
+SF_REGION(MsgWinState, curX, 616, 4);
+SF_REGION(MsgWinState, curY, 620, 4);
+SF_REGION(MsgWinState, curLeft, 624, 4);
+SF_REGION(MsgWinState, curTop, 628, 4);
+SF_REGION(MsgWinState, curRight, 632, 4);
+SF_REGION(MsgWinState, curBottom, 636, 4);
+SF_REGION(MsgWinState, moveX, 640, 4);
+SF_REGION(MsgWinState, moveY, 644, 4);
+SF_REGION(MsgWinState, wakuNo, 648, 4);
+SF_REGION(MsgWinState, wakuMod, 652, 4);
+SF_REGION(MsgWinState, attrMod, 656, 4);
+SF_REGION(MsgWinState, attr, 660, 4);
+SF_REGION(MsgWinState, attrMode, 664, 4);
+SF_REGION(MsgWinState, rubyMode, 668, 4);
+SF_REGION(MsgWinState, rubyLineBreak, 672, 4);
+SF_REGION(MsgWinState, rubyFirst, 676, 4);
+SF_REGION(MsgWinState, rubySecond, 680, 4);
+SF_REGION(MsgWinState, rubyFirstStartX, 684, 4);
+SF_REGION(MsgWinState, rubyFirstEndX, 688, 4);
+SF_REGION(MsgWinState, rubyFirstY, 692, 4);
+SF_REGION(MsgWinState, rubySecondStartX, 696, 4);
+SF_REGION(MsgWinState, rubySecondEndX, 700, 4);
+SF_REGION(MsgWinState, rubySecondY, 704, 4);
+SF_REGION(MsgWinState, excluded, 708, 4);
+SF_REGION(MsgWinState, reshow, 712, 4);
+SF_REGION(MsgWinState, pad716, 716, 4);
+static_assert(sizeof(MsgWinState) == 720);
+
+// The 64 records live in the save state block, which binds this reference.
+extern MsgWinState (&MsgWinStates)[kMsgWinCount];
+
+// A rectangle as x, y, width, height.
+struct MsgWinRectXYWH {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The frame around a window or name box: tile counts across and down, the outer and the inner
+// rectangle, and the frame set's offset of the text origin.
+struct MsgWinFrameRects {
+  int tilesX = 0, tilesY = 0;
+  MsgWinRectXYWH outer;
+  MsgWinRectXYWH inner;
+  int offsetX = 0, offsetY = 0;
+};
+
+struct MsgWinButton {
+  int slot = -1;  // g00 cache slot of its image
+  int previousSlot = -1;
+  DisplayParams disp = {};
+  DisplayParams dispPrevious = {};
+  int x = 0, y = 0;
+};
+
+// A cached frame-part tile: keys (-1 = empty), counts and its pixels.
+struct WakuPartTile {
+  int keyA = -1, keyB = -1, part = -1;
+  int countX = 0, countY = 0;
+  MemBlock pixels;
+  int width = 0, height = 0;
+};
+constexpr int kWakuPartCaches = 4;
+constexpr int kWakuPartTiles = 5;
+
+struct MsgWinFaceWork {
+  int slot = -1;  // g00 cache slot, one reference held
+  DisplayParams disp = {};
+  DisplayParams dispPrevious = {};
+  int changeCount = 0;
+  int releaseFlag = 0;
+  char pendingName[kFaceNameSize] = {};
+  int pendingMode = -1;  // -1 none
+};
+
+// The layout values a special call keeps for each window with its state.
+struct MsgWinLayoutValues {
+  int cols = 0, rows = 0;
+  int width = 0, height = 0;        // the content area
+  int bufWidth = 0, bufHeight = 0;  // the text area
+  int textWidth = 0, textHeight = 0;
+  int pitchX = 0, pitchY = 0;
+  // Right-side allowances: the reserved line end, the line-end margin, the larger margin.
+  int allowance[3] = {};
+  int textEndX = 0, textEndY = 0;
+  int textOriginX = 0, textOriginY = 0;
+  MsgWinFrameRects frame;
+  int hasText = 0;
+  int nameState = 2;
+};
+
+// The working state of one window, never saved.
+struct MsgWinWork {
+  MsgWinLayoutValues layout;
+  MojiBuffer glyphs;
+  int contentValues[5] = {};
+  DisplayParams wakuDisp = {};  // alpha = opacity, show = open, changeCount = the window's
+  DisplayParams wakuDispPrevious = {};
+  DisplayParams nameDisp = {};
+  DisplayParams nameDispPrevious = {};
+  // The name box: the name text's size, whether the box is in use, its frame and text origin.
+  int nameTextWidth = 0, nameTextHeight = 0;
+  std::uint8_t nameBoxUsed = 0;
+  MsgWinFrameRects nameFrame;
+  int nameTextX = 0, nameTextY = 0;
+  MojiBuffer nameGlyphs;
+  WakuPartTile wakuTiles[kWakuPartCaches][kWakuPartTiles];
+  MsgWinButton buttons[kMsgWinButtonCount];
+  int anmKind = -1;  // -1 none, 0..16, +1000 closing
+  AnimValue anmTime = {};
+  AnimValue anmValues[4] = {};
+  MemBlock pendingText;  // text the window still prints
+  int pendingPos = 0;    // read position in it, 0 = none
+  // Set by an overflow: the pending text was restarted; the new page keeps the indentation.
+  int lineRestarted = 0;
+  int lineKeepIndent = 0;
+  // pendingPos and the line state, moved aside over a scenario call.
+  int stashPendingPos = 0;
+  int stashLineRestarted = 0;
+  int stashLineKeepIndent = 0;
+  int namaeIndex = -1;
+  MsgWinFaceWork faces[kMsgWinFaceCount];
+  int shown = 0;       // the state the window has reached
+  int requested = 0;   // asked to be shown
+  int clearState = 0;  // 1 or 2 while the text is being cleared
+  int cleared = 0;
+  std::uint8_t used = 0;  // used since last closed
+  std::uint8_t hidden = 0;
+  // The rectangles last covered by freed glyph buffers (-1 = none) and their redraw bytes.
+  std::uint8_t oldRectRedraw = 0;
+  int oldRect[4] = {-1, -1, -1, -1};
+  std::uint8_t oldRect2Redraw = 0;
+  int oldRect2[4] = {-1, -1, -1, -1};
+  MsgStore msgStore;
+  MsgStore nameStore;
+};
+extern MsgWinWork MsgWinWorks[kMsgWinCount];
+
+// The key-wait cursor and the choice cursor, one each for all windows.
+struct KeyWaitCursorRecord {
+  int window = -1;
+  int kind = 0;  // 0 line end, 1 page end
+  int x = 0, y = 0;
+  int shown = 0;
+  int changeCount = 0;
+  AnimValue frame = {};
+};
+extern KeyWaitCursorRecord KeyWaitCursor;
+struct SelCursorRecord {
+  int image = -2;  // -2 hidden
+  int window = -1;
+  int shown = 0;
+  int alpha = 255;
+  int changeCount = 0;
+  AnimValue frame = {};
+};
+extern SelCursorRecord SelCursor;
+
+// 1 makes the printer spend a frame presenting the screen before the window's first character.
+extern int MsgWinOpenWait;
+// 1 while the player's voice-only mode hides the text.
+extern int VoiceOnlyHideText;
+
+// Initialises window n from its settings (called for every window at game-system start).
+void InitMsgWin(int window);
+// Releases all 64 windows (game-system release).
+void FreeAllMsgWins();
+// Lays out the text area for cols x rows; f1 and f2 choose the right allowance.
+void LayoutMsgWinText(int window, int cols, int rows, int f1, int f2);
+// Lays the window out again when its configured MOJI_CNT changed since.
+void RelayoutMsgWinIfResized(int window);
+// Frees the window's glyph buffer, marking what it covered for redraw.
+void FreeMsgWinGlyphs(MsgWinWork& work);
+void MoveMsgWin(int window, int dx, int dy, int clamp);
+// The frame number 0..7: the window's own, or the player's choice.
+int GetMsgWinFrameNo(int window);
+
+// Frame geometry.
+struct WakuMeasure {
+  int marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
+  int unitsX = 0, unitsY = 0;
+  int width = 0, height = 0;
+};
+WakuMeasure MeasureWakuTiles(int set, int frame, int width, int height, const int (&area)[4]);
+MsgWinFrameRects ComputeWakuRects(int x, int y, int set, int frame, int width, int height);
+void ComputeMsgWinFrameRects(int window);
+void UpdateMsgWinNameBoxRect(int window);
+// Places a w x h rectangle at (x, y) from corner 0..3 (top-left, top-right, bottom-left,
+// bottom-right) of base; with skipEmpty an empty size places nothing. 1 when placed.
+int AnchorRectToCorner(int corner, int x, int y, int w, int h, const MsgWinRectXYWH& base,
+                       MsgWinRectXYWH* out, int skipEmpty);
+
+// The multi-message command's operations over a 64-byte mask (non-zero = included);
+// MsgWinMaskGetRequested writes bytes 64..127.
+void MsgWinMaskStartPage(const std::uint8_t* mask);
+void MsgWinMaskGetRequested(std::uint8_t* mask);
+void MsgWinMaskShowRequested(const std::uint8_t* mask);
+void MsgWinMaskMarkHasText(const std::uint8_t* mask);
+void MsgWinMaskShow(const std::uint8_t* mask);
+
+// Around a call: every window's pending-text position and line state moved aside, and back.
+void StashMsgWinPendingText();
+void RestoreMsgWinPendingText();
+// Around a special call: every window kept in its call slot, the text settings reset; and
+// restored (with freeSlots the slots are released).
+void SaveAllMsgWinsForCall();
+void RestoreAllMsgWin(int freeSlots);
+// 1 while the windows are kept for a special call.
+int MsgWinCallSlotsHeld();
+
+// A loaded state is outside input: colours, sizes, frame numbers, face names and priorities
+// brought back into their ranges.
+void RepairLoadedMsgWinStates();
+
+// Properties used by the lifecycle.
+void UpdateMsgWinTextMetrics(int window);
+void SetMsgWinBasePos(int window, int x, int y, int mode);
+void SetMsgWinMojiSizeAll(int size);
+void SetMsgWinColorsAll(int text, int shadow);
+void ResetMsgWinAnm(int window, int close);
+void ResetMsgWinAnmAll(int close);
+// A new page's text position.
+void ResetMsgWinTextPos(int window);
+void ResetMsgWinFace(int window, int face);
+void ReleaseMsgWinFace(int window, int face);
+void ReleaseMsgWinFaces(int window);
+void InitWakuPartCache(WakuPartTile (&cache)[kWakuPartTiles]);
+void FreeWakuPartCache(WakuPartTile (&cache)[kWakuPartTiles]);
+
+// Not built yet: the geometry step, the name area and the window restore's redraws.
+void UpdateMsgWinGeometry(int window, int initial);
+void UpdateMsgWinGeometryNow(int window, int flag);
+void SetupMsgWinNameArea(int window);
+void ClearMsgWinName(MsgWinWork& work);
+void PlaceKeyWaitCursor(int page, int window);
+void ShowSelCursor(int image, int window);
+// Reopens the windows open before the special call (anim -1 the ordinary return).
+void ReopenSavedMsgWins(int anim);
+// Every window's faces loaded again after a load.
+void ReloadAllMsgWinFaces();
 
 // Set by the text printers when a bytecode run printed text; read by the EVENT step.
 extern int MsgTextChanged;
@@ -57,10 +391,6 @@ void DropUnusedShowRequests();
 void MsgWinMarkHoldsText(int window);
 int MsgWinHasPendingName(int window);
 
-// After a load: a window's layout values recomputed from its restored state, and every window's
-// face images reloaded by the names its state keeps.
-void MsgWinRecomputeLayout(int window);
-void MsgWinReloadFaces();
 // Per-frame placement of the 64 windows.
 void LayoutMsgWins();
 // The step of MESSWIND_ANM: pops when the window animation ends.
@@ -104,8 +434,6 @@ int StepSelBtnDecideAnime(int set);
 void ResetSelBtnRunState(int set);
 
 // The message windows as the window buttons and the backlog see them.
-// The frame type of windows that follow the system's (frame mode 0); the window commands set it.
-extern int SystemMsgWinFrameType;
 // Fills order with the windows in use from the front-most on; returns how many.
 int BuildMsgWinOrder(int (&order)[kMsgWinCount]);
 int MsgWinIsOpen(int window);
@@ -143,12 +471,8 @@ void CommitFsMsgBkPage();
 void LoadFsMsgBkSet(int set);
 void LayoutFsMsgBk();
 void RenderVisibleFsMsgBk();
-// Over a game: the text log switched on with its state cleared; each window's saved state reset
-// at the start; the windows' images and their 32 memory blocks freed at the release.
+// The text log switched on with its state cleared at the game's start.
 void ResetMsgTextLog();
-void ResetMsgWinState(int window);
-void MsgWinFreeImages();
-void MsgWinFreeBlocks();
 // The per-frame window update the system step runs before (0) and after (1) starting the open
 // and close animations of the windows whose wanted state differs.
 void StepMsgWinStates(int pass);

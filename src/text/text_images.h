@@ -4,6 +4,10 @@
 // copied to nameOut when given). Not built yet: every function here is a stand-in.
 #pragma once
 
+#include <array>
+
+#include "config/gameexe_windows.h"
+
 namespace sf {
 
 // Window frames (64 sets x 8 frames): the loaded records emptied, the fixed-size frames checked
@@ -18,6 +22,18 @@ int CheckWakuBackFile(int set, int frame, char* nameOut);
 int CheckWakuBtnFile(int set, int frame, char* nameOut);
 int CheckWakuNamedBtnFile(int set, int frame, int button, char* nameOut);
 int CheckWakuExBtnFile(int set, int frame, int group, int button, char* nameOut);
+// The part sizes of a loaded frame image: part count, whether it is a nine-part image, and each
+// part's width and height (1 while the frame is not loaded).
+constexpr int kWakuPartMax = 32;
+struct WakuPartSizes {
+  int count = 0;
+  int nineCut = 0;
+  int widths[kWakuPartMax] = {};
+  int heights[kWakuPartMax] = {};
+};
+const WakuPartSizes& WakuFramePartSizes(int set, int frame);
+// The common image size of each fixed-size frame set (type 5); -1 while unknown.
+extern std::array<std::array<int, 2>, kWakuSetCount> WakuFixedSize;
 
 // The 32 text cursors loaded at the game's start; the key-wait and choice cursors' animation
 // records reset (their image slots stay).

@@ -1,0 +1,74 @@
+// The message store of each window (what its current page shows, one record per character,
+// pictograph or line break, with the speaker name and a copy of the faces), and the two plain
+// text buffers: the current message and the text log.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/memory.h"
+
+namespace sf {
+
+struct MsgStoreRecord {
+  std::int16_t x;
+  std::int16_t y;
+  std::uint8_t kind;  // 0 glyph, 1 pictograph in its colours, 2 in the text colour, 3 line break
+  std::uint8_t size;
+  std::uint16_t code;  // Shift-JIS, lead byte high
+  std::uint8_t picto;
+  std::uint8_t pad9;
+  std::int16_t colour;
+  std::int16_t shadow;  // -1 none
+  std::uint8_t pad14[2];
+  std::int32_t group;
+  std::int32_t dim;
+  std::int32_t voice;  // -1 none
+  std::uint8_t voiceLayout;
+  std::uint8_t pad29[3];
+};
+static_assert(sizeof(MsgStoreRecord) == 32);
+static_assert(offsetof(MsgStoreRecord, group) == 16 && offsetof(MsgStoreRecord, voice) == 24);
+
+// The window's layout when its page was stored, replayed with the page.
+struct MsgStoreSnapshot {
+  int open;
+  int priority;
+  int xAnchor, yAnchor, x, y;
+  int cols, rows;
+  int areaWidth, areaHeight;
+  int textEndX, textEndY;
+  std::int16_t nameColour, nameShadow;
+  int scene, line;
+};
+
+struct MsgStore {
+  MemBlock records;  // MsgStoreRecord, "MSGST_MESS"
+  int count = 0;
+  int capacity = 0;  // records allocated, in steps of 256
+  MemBlock name;     // NUL-terminated, "MSGST_NAME"
+  std::uint8_t nameShown = 0;
+  MemBlock faces;  // the 8 face records of the window's state, "MSGST_FACE"
+  MsgStoreSnapshot snapshot = {};
+};
+
+// Frees records, name and face copy; counts and the name flag back to 0.
+void FreeMsgStore(MsgStore& store);
+// Frees the records and the face copy; the name stays.
+void FreeMsgStoreKeepName(MsgStore& store);
+// The destination's blocks freed, then a deep copy of the source (its own blocks).
+void CopyMsgStore(MsgStore& destination, const MsgStore& source);
+
+// The text log: everything printed since the game started, in debug mode. The length counts
+// the terminating NUL (1 when empty).
+constexpr int kMsgTextLogSize = 102400;
+struct MsgTextLogRecord {
+  char text[kMsgTextLogSize];
+  int length;
+};
+extern MsgTextLogRecord MsgTextLog;
+// The current speaker's name as the debugger shows it.
+constexpr int kDebugSpeakerNameSize = 1024;
+extern char DebugSpeakerName[kDebugSpeakerNameSize];
+
+}  // namespace sf
