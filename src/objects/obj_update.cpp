@@ -13,6 +13,7 @@
 #include "objects/obj_effects.h"
 #include "objects/obj_hooks.h"
 #include "objects/obj_loading.h"
+#include "objects/obj_sort.h"
 #include "text/text_resources.h"
 
 namespace sf {
@@ -635,7 +636,6 @@ void ClearObjChildRecord(ObjChildRecord*, int) {}                         // Sta
 void CreateWeather(const int32_t*, WeatherParticleSet*, int32_t, int) {}  // Stand-in: weather
 void StepWeather(WeatherParticleSet*, DisplayParams*) {}                  // Stand-in: weather
 void SyncBackWeather(int) {}                                              // Stand-in: weather
-void BuildObjDispOrder(int) {}  // Stand-in: object display sort
 void CalcObjNumberExtent(const ObjectRecord*, const ObjDigits*, int, int* width, int* height) {
   *width = *height = 0;  // Stand-in: object drawing
 }
