@@ -17,8 +17,6 @@ void ResetWaveIn() {}               // Stand-in: the wave-in back end
 void InitMoviePlayer() {}           // Stand-in: movie playback
 void InitCdAudio() {}               // Stand-in: CD audio
 void InitDirectShow() {}            // Stand-in: movie playback
-void ResetVoiceCaches() {}          // Stand-in: voices
-void ReleaseVoiceCaches() {}        // Stand-in: voices
 void ReleaseDirectSound() {}        // Stand-in: the sound back ends
 void CloseWaveOut() {}              // Stand-in: the wave-out back end
 void CloseWaveIn() {}               // Stand-in: the wave-in back end

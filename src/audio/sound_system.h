@@ -26,11 +26,8 @@ void ResetWaveIn();
 void InitMoviePlayer();
 void InitCdAudio();
 void InitDirectShow();
-// Empties the three voice-archive caches.
-void ResetVoiceCaches();
 
 // Stop at shutdown.
-void ReleaseVoiceCaches();
 void ReleaseDirectSound();
 void CloseWaveOut();
 void CloseWaveIn();

@@ -3,6 +3,7 @@
 #include "audio/cd_audio.h"
 #include "audio/sound_fader.h"
 #include "audio/sound_system.h"
+#include "audio/voice_archives.h"
 #include "base/pack_archive.h"
 #include "config/gameexe_config.h"
 #include "graphics/rotate_blit.h"
@@ -80,7 +81,7 @@ constexpr Step kDeviceSteps[] = {
     {"InitMoviePlayer", InitMovieAndCd},
     {"InitDirectShow", InitDirectShow},
     {"StartSoundFaderThread", StartSoundFaderThread},
-    {"ResetVoiceCaches", ResetVoiceCaches},
+    {"ResetVoiceCaches", FreeVoiceArchiveCaches},
     {"ResetInputState", ResetInputState},
 };
 
@@ -134,7 +135,7 @@ void DestroyWindow() {
 }
 
 constexpr Step kShutdownSteps[] = {
-    {"ReleaseVoiceCaches", ReleaseVoiceCaches},
+    {"ReleaseVoiceCaches", FreeVoiceArchiveCaches},
     {"StopSoundFaderThread", StopSoundFaderThread},
     {"VorbisLock", DrainVorbisLock},
     {"FreeD3dPlugin", FreeD3dPluginStep},
