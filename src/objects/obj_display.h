@@ -1,6 +1,6 @@
 // What the frame compositor asks of the graphic objects: their per-frame update, the marking and
-// commit of their display records, and their drawing level by level. Not built yet: all but
-// UpdateObjSide and IsAnyFrontObjShown are stand-ins.
+// commit of their display records, and their drawing level by level. Not built yet: the weather
+// drift and the debug overlays are stand-ins.
 #pragma once
 
 namespace sf {

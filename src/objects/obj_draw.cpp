@@ -1,0 +1,274 @@
+#include "objects/obj_draw.h"
+
+#include <algorithm>
+
+#include "base/debug_mode.h"
+#include "config/gameexe_config.h"
+#include "graphics/draw_surface.h"
+#include "graphics/fill_rect.h"
+#include "graphics/filter_rect.h"
+#include "graphics/g00_fs.h"
+#include "objects/obj_display.h"
+#include "objects/obj_hooks.h"
+#include "objects/obj_sort.h"
+
+namespace sf {
+namespace {
+
+bool Shown(const DisplayParams& d) { return d.show != 0 && d.alpha != 0; }
+
+bool Turned(const DisplayParams& d) {
+  return d.zoomX != 1000 || d.zoomY != 1000 || d.angle % 3600 != 0;
+}
+
+// The selection rule of a pass: the back side by Level only; the front side either the objects
+// that take part in the transition flip or, with the staying flag, those that do not.
+bool Selected(int side, int object, int lower, int upper, int staying) {
+  const ObjectSettings& s = Gameexe.tables.objectSettings[object];
+  if (s.level < lower) return false;
+  if (side == 1) return true;
+  const bool flips = ObjRecords[object][1].type != kObjNone || ObjKeepMode[object] != 0;
+  if (staying) return !flips;
+  return s.level <= upper || flips;
+}
+
+// The image rectangle of a record into its descriptor (and part list when given).
+// A hidden button is measured as if shown: the image rectangle calculation skips hidden records.
+void CalcImageRect(int slot, DisplayParams* d, DisplayPartList* parts) {
+  if (slot < 0) return;
+  DisplayParams measured = *d;
+  measured.show = 1;
+  if (Turned(measured)) {
+    G00FsCalcRotatedRect(slot, parts, &measured);
+  } else {
+    G00FsCalcRect(slot, &measured, parts);
+  }
+  d->drawnX1 = measured.drawnX1;
+  d->drawnY1 = measured.drawnY1;
+  d->drawnX2 = measured.drawnX2;
+  d->drawnY2 = measured.drawnY2;
+}
+
+void CalcRectByType(const ObjectRecord& r, int slot, const ObjTextWork& text, DisplayParams* d,
+                    DisplayPartList* parts) {
+  switch (r.type) {
+    case kObjImage:
+    case kObjThumbnail:
+      CalcImageRect(slot, d, parts);
+      break;
+    case kObjFilter:
+      SetObjDrawnRect(d, d->x + r.filterRect[0], d->y + r.filterRect[1], d->x + r.filterRect[2],
+                      d->y + r.filterRect[3]);
+      break;
+    case kObjText:
+      if (text.laidOut.handle != 0) {
+        SetObjDrawnRect(d, d->x, d->y, d->x + text.width - 1, d->y + text.height - 1);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void MarkObjRedraw(ObjectRecord* r, ObjectWork* w) {
+  if (r->type == kObjParent) {
+    DisplayParamsInvalidate(&w->disp, &w->dispPrev, &w->partList, &w->partListPrev);
+    if (ObjChildRecord* children = ObjChildren(w->children)) {
+      for (int i = 0; i < w->children.count; ++i) {
+        ObjChildRecord& c = children[i];
+        if (Shown(c.disp)) CalcRectByType(c.record, c.imageSlot, c.text, &c.disp, nullptr);
+        DisplayParamsInvalidate(&c.disp, &c.dispPrev, nullptr, nullptr);
+      }
+    }
+    return;
+  }
+  // A hidden button still gets its rectangle, so that showing it redraws the right area.
+  if (r->button.act >= 0 || Shown(w->disp)) {
+    CalcRectByType(*r, w->imageSlot, w->text, &w->disp, &w->partList);
+  }
+  DisplayParamsInvalidate(&w->disp, &w->dispPrev, &w->partList, &w->partListPrev);
+}
+
+void SaveObjDrawState(ObjectRecord* r, ObjectWork* w) {
+  if (r->type == kObjParent) {
+    if (ObjChildRecord* children = ObjChildren(w->children)) {
+      for (int i = 0; i < w->children.count; ++i) {
+        ObjChildRecord& c = children[i];
+        c.dispPrev = c.disp;
+        c.disp.drawnX1 = c.disp.drawnY1 = c.disp.drawnX2 = c.disp.drawnY2 = -1;
+      }
+    }
+  }
+  DisplayParamsCopy(&w->disp, &w->dispPrev, &w->partList, &w->partListPrev);
+}
+
+// The window-background modes turn into a tone over the image.
+void DrawObjImage(int slot, const DisplayParams& d) {
+  if (slot < 0 || !Shown(d)) return;
+  DisplayParams drawn = d;
+  if (d.blendMode == 100 || d.blendMode == 101) {
+    const bool filter = d.blendMode == 101;
+    drawn.blendMode = filter ? 0 : 4;
+    drawn.toneR = d.colourR - (filter ? 0 : 255);
+    drawn.toneG = d.colourG - (filter ? 0 : 255);
+    drawn.toneB = d.colourB - (filter ? 0 : 255);
+    drawn.alpha = static_cast<uint8_t>(std::clamp(d.alpha * d.colourAmount / 255, 0, 255));
+    drawn.grey = drawn.reverse = 0;
+    drawn.colourR = drawn.colourG = drawn.colourB = drawn.colourAmount = 0;
+    drawn.brightness = 0;
+  }
+  if (Turned(drawn)) {
+    G00FsDrawRotated(slot, &drawn);
+  } else {
+    G00FsDraw(slot, &drawn);
+  }
+}
+
+// The clip of a drawer: the descriptor's (the whole screen when none) within DrawClip.
+bool DrawerClip(const DisplayParams& d, int32_t (&c)[4]) {
+  const bool none = d.clipX1 == -1 && d.clipY1 == -1 && d.clipX2 == -1 && d.clipY2 == -1;
+  c[0] = std::max(none ? 0 : d.clipX1, DrawClip.x1);
+  c[1] = std::max(none ? 0 : d.clipY1, DrawClip.y1);
+  c[2] = std::min(none ? DrawSurface.width - 1 : d.clipX2, DrawClip.x2);
+  c[3] = std::min(none ? DrawSurface.height - 1 : d.clipY2, DrawClip.y2);
+  return c[0] <= c[2] && c[1] <= c[3];
+}
+
+void DrawObjFilter(const ObjectRecord& r, const DisplayParams& d) {
+  int32_t c[4];
+  if (!Shown(d) || !DrawerClip(d, c)) return;
+  const int32_t x1 = d.x + r.filterRect[0];
+  const int32_t y1 = d.y + r.filterRect[1];
+  const int32_t x2 = d.x + r.filterRect[2];
+  const int32_t y2 = d.y + r.filterRect[3];
+  const int windowAlpha = std::clamp(d.alpha * d.colourAmount / 255, 0, 255);
+  if (d.blendMode == 101) {
+    FillRectColor({DrawSurface.pixels, DrawSurface.width, DrawSurface.height, x1, y1, x2, y2,
+                   d.colourR, d.colourG, d.colourB, c[0], c[1], c[2], c[3], TileMask{}, windowAlpha,
+                   0});
+    return;
+  }
+  FilterRectRecord f{};
+  f.pixels = DrawSurface.pixels;
+  f.width = DrawSurface.width;
+  f.height = DrawSurface.height;
+  f.x1 = x1;
+  f.y1 = y1;
+  f.y2 = y2;
+  f.clipX1 = c[0];
+  f.clipY1 = c[1];
+  f.clipX2 = c[2];
+  f.clipY2 = c[3];
+  if (d.blendMode == 100) {
+    f.toneR = d.colourR - 255;
+    f.toneG = d.colourG - 255;
+    f.toneB = d.colourB - 255;
+    f.alpha = windowAlpha;
+  } else {
+    f.mask = {d.maskPattern, d.maskShift,   d.maskOffset,  d.maskWidth,
+              d.maskHeight,  d.maskOriginX, d.maskOriginY, d.maskInvert};
+    f.grey = d.grey;
+    f.reverse = d.reverse;
+    f.colourR = d.colourR;
+    f.colourG = d.colourG;
+    f.colourB = d.colourB;
+    f.colourAmount = d.colourAmount;
+    f.toneR = d.toneR;
+    f.toneG = d.toneG;
+    f.toneB = d.toneB;
+    f.brightness = d.brightness;
+    f.alpha = d.alpha;
+    f.mode = d.blendMode;
+  }
+  FilterRectInPlace(x2, f);
+}
+
+void DrawObjChildren(int object, const ObjectWork& w) {
+  if (!ObjChildren(w.children)) return;
+  BuildObjChildDispOrder(w.children, Gameexe.tables.objectSettings[object]);
+  const ObjChildRecord* children = ObjChildren(w.children);
+  for (int k = 0; k < ObjChildDispOrder.count; ++k) {
+    const ObjChildRecord& c = children[ObjChildDispOrder.order[k]];
+    switch (c.record.type) {
+      case kObjImage:
+      case kObjThumbnail:
+        DrawObjImage(c.imageSlot, c.disp);
+        break;
+      case kObjFilter:
+        DrawObjFilter(c.record, c.disp);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void SetObjDrawnRect(DisplayParams* d, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (!(d->clipX1 == -1 && d->clipY1 == -1 && d->clipX2 == -1 && d->clipY2 == -1)) {
+    x1 = std::max(x1, d->clipX1);
+    y1 = std::max(y1, d->clipY1);
+    x2 = std::min(x2, d->clipX2);
+    y2 = std::min(y2, d->clipY2);
+  }
+  if (x1 > x2 || y1 > y2) return;
+  d->drawnX1 = x1;
+  d->drawnY1 = y1;
+  d->drawnX2 = x2;
+  d->drawnY2 = y2;
+}
+
+void DrawObjByType(int object, const ObjectRecord& r, const ObjectWork& w) {
+  switch (r.type) {
+    case kObjImage:
+    case kObjThumbnail:
+      DrawObjImage(w.imageSlot, w.disp);
+      break;
+    case kObjFilter:
+      DrawObjFilter(r, w.disp);
+      break;
+    case kObjParent:
+      DrawObjChildren(object, w);
+      break;
+    default:
+      break;
+  }
+}
+
+void MarkObjSideRedraw(int side, int lower, int upper, int transition) {
+  for (int i = 0; i < ObjCount(); ++i) {
+    if (Selected(side, i, lower, upper, transition)) {
+      MarkObjRedraw(GetObjRecord(i, side), GetObjWork(i, side));
+    }
+  }
+}
+
+void CommitObjSideRedraw(int side, int lower, int upper, int transition) {
+  for (int i = 0; i < ObjCount(); ++i) {
+    if (Selected(side, i, lower, upper, transition)) {
+      SaveObjDrawState(GetObjRecord(i, side), GetObjWork(i, side));
+    }
+  }
+}
+
+void DrawObjLevel(int side, int level, int lower, int upper, int transition, int normalPass) {
+  if (side != 0 && side != 1) return;
+  if (DebugModeFlag != 0) {
+    const int shown = ObjEngine.debugDisplayLevel();
+    if (shown == 3 || (shown == 1 && level != 0) || (shown == 2 && level == 0)) return;
+  }
+  const ObjDispOrderList& list = ObjDispOrder[side];
+  for (int k = 0; k < list.shownCount; ++k) {
+    const int i = list.order[k];
+    const ObjectSettings& s = Gameexe.tables.objectSettings[i];
+    if (!normalPass && s.thumbnailDisp == 0) continue;
+    if (s.level != level || level < lower) continue;
+    if (side == 0 && !Selected(side, i, lower, upper, transition)) continue;
+    if (const ObjectRecord* r = GetObjRecord(i, side)) DrawObjByType(i, *r, *GetObjWork(i, side));
+  }
+}
+
+}  // namespace sf

@@ -1,0 +1,18 @@
+// Drawing the objects of a side: the redraw marks of what changed, the commit after drawing and
+// the drawing of one Level's objects in display order, by type. Images, filters and the
+// children of parents are drawn; texts, numbers, ANM, weather and bust shots are not yet.
+#pragma once
+
+#include <cstdint>
+
+#include "objects/obj_records.h"
+
+namespace sf {
+
+// Orders the corners, cuts them to the descriptor's clip (when it has one) and stores them as
+// the drawn rectangle unless empty.
+void SetObjDrawnRect(DisplayParams* d, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// Draws one object onto the DrawSurface within DrawClip.
+void DrawObjByType(int object, const ObjectRecord& record, const ObjectWork& work);
+
+}  // namespace sf

@@ -1,0 +1,122 @@
+#include "objects/obj_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/debug_mode.h"
+#include "base/system_save_record.h"
+#include "graphics/draw_surface.h"
+#include "objects/obj_display.h"
+#include "objects/obj_loading.h"
+#include "objects/obj_test_fixture.h"
+#include "support/blit_reference.h"
+#include "support/image_writers.h"
+
+namespace sf {
+namespace {
+
+constexpr uint32_t kBack = 0xFF000000u;
+constexpr uint32_t kImage = 0xFF102030u;
+
+class ObjDrawTest : public test::ObjTest {
+ protected:
+  void SetUp() override {
+    ObjTest::SetUp();
+    test::EnsureBlendTables();
+    const std::vector<uint32_t> pixels(4 * 3, kImage);
+    folder_.AddFile("G00/a.g00", test::G00Type0File(4, 3, pixels));
+    surface_.assign(64 * 48, kBack);
+    DrawSurface = {surface_.data(), 64, 48};
+    DrawClip = {0, 0, 63, 47};
+  }
+  void TearDown() override {
+    DrawSurface = {};
+    DebugModeFlag = 0;
+    for (auto& settings : Gameexe.tables.objectSettings) settings = ObjectSettings{};
+    ObjTest::TearDown();
+  }
+
+  // One frame of the front side: update, marks, one Level's pass, commit.
+  void Frame(int level, int upper, int staying) {
+    UpdateObjSide(0);
+    MarkObjSideRedraw(0, 0, upper, staying);
+    DrawObjLevel(0, level, 0, upper, staying, 1);
+    CommitObjSideRedraw(0, 0, upper, staying);
+  }
+  uint32_t At(int x, int y) const { return surface_[y * 64 + x]; }
+  void Clear() { std::fill(surface_.begin(), surface_.end(), kBack); }
+
+  std::vector<uint32_t> surface_;
+};
+
+TEST_F(ObjDrawTest, ImagesAndWindowColourFiltersAppear) {
+  LoadObjFile(1, 0, 0, "a", -1, nullptr, nullptr, 0);
+  Rec(1).params.posX = 5;
+  Rec(1).params.posY = 6;
+  Rec(1).params.disp = 1;
+  SystemSave.windowAttr[0] = 10;
+  SystemSave.windowAttr[1] = 20;
+  SystemSave.windowAttr[2] = 30;
+  SystemSave.windowAttr[3] = 255;
+  SystemSave.windowAttr[4] = 1;
+  CreateObjOfType(0, 2, kObjFilter, 0);
+  Rec(2).winBgColour = 1;
+  Rec(2).params.disp = 1;
+  Rec(2).params.posX = 20;
+  Rec(2).params.posY = 20;
+  Rec(2).filterRect[2] = 3;
+  Rec(2).filterRect[3] = 3;
+  Frame(0, 11, 0);
+  EXPECT_EQ(At(5, 6), kImage);
+  EXPECT_EQ(At(8, 8), kImage);
+  EXPECT_EQ(At(4, 6), kBack);
+  EXPECT_EQ(At(9, 6), kBack);
+  EXPECT_EQ(At(21, 21), 0xFF0A141Eu);
+  EXPECT_EQ(At(24, 24), kBack);
+  // The commit keeps this frame's descriptor as last frame's.
+  EXPECT_EQ(Work(1).dispPrev.x, 5);
+  ASSERT_EQ(Work(1).partListPrev.count, 1);
+  EXPECT_EQ(Work(1).partListPrev.x1[0], 5);
+  EXPECT_EQ(Work(1).partListPrev.x2[0], 8);
+  EXPECT_EQ(Work(2).dispPrev.drawnX1, 20);
+  EXPECT_EQ(Work(2).dispPrev.drawnX2, 23);
+}
+
+TEST_F(ObjDrawTest, PassesSelectTheirObjects) {
+  LoadObjFile(1, 0, 0, "a", -1, nullptr, nullptr, 0);
+  Rec(1).params.disp = 1;
+  Gameexe.tables.objectSettings[1].level = 5;
+  // Above the transition level with no back object and keep mode 0: only the staying pass.
+  Frame(5, 3, 0);
+  EXPECT_EQ(At(0, 0), kBack);
+  Frame(5, 3, 1);
+  EXPECT_EQ(At(0, 0), kImage);
+  Clear();
+  ObjKeepMode[1] = 1;  // a kept object flips with the transition
+  Frame(5, 3, 0);
+  EXPECT_EQ(At(0, 0), kImage);
+  Clear();
+  Frame(5, 3, 1);
+  EXPECT_EQ(At(0, 0), kBack);
+  ObjKeepMode[1] = 0;
+  // The debugger's display level 3 draws nothing.
+  DebugModeFlag = 1;
+  ObjEngine.debugDisplayLevel = [] { return 3; };
+  Frame(5, 11, 0);
+  EXPECT_EQ(At(0, 0), kBack);
+}
+
+TEST_F(ObjDrawTest, AHiddenButtonStillGetsItsRectangle) {
+  LoadObjFile(3, 0, 0, "a", -1, nullptr, nullptr, 0);
+  Rec(3).params.posX = 10;
+  Rec(3).button.act = 0;
+  Frame(0, 11, 0);
+  EXPECT_EQ(At(10, 0), kBack);
+  ASSERT_EQ(Work(3).partListPrev.count, 1);
+  EXPECT_EQ(Work(3).partListPrev.x1[0], 10);
+  EXPECT_EQ(Work(3).partListPrev.x2[0], 13);
+}
+
+}  // namespace
+}  // namespace sf
