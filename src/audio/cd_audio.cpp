@@ -8,5 +8,6 @@ std::binary_semaphore CdLock{1};
 bool CdAudioIsOpen() { return false; }  // Stand-in: CD audio
 void CloseCdAudio() {}                  // Stand-in: CD audio
 void PollCdAudio() {}                   // Stand-in: CD audio
+void StepCdFades() {}                   // Stand-in: CD audio
 
 }  // namespace sf

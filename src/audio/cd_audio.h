@@ -19,5 +19,7 @@ bool CdAudioIsOpen();
 void CloseCdAudio();
 // Per frame: restarts a looping track that has ended.
 void PollCdAudio();
+// One fader step of the CD fades; no CD plays yet, so nothing fades.
+void StepCdFades();
 
 }  // namespace sf

@@ -28,5 +28,7 @@ void MoveMovieWindow(int left, int top);
 // Starts again, in its rectangle, a movie that was playing in its looping mode (after a load).
 // Not built yet: a stand-in.
 void RestartLoopingMovie();
+// One fader step of the movie channels' fades. Not built yet: no movie channel plays.
+void StepDshowFades();
 
 }  // namespace sf

@@ -3,21 +3,14 @@
 namespace sf {
 
 std::binary_semaphore VorbisLock{1};
-int SoundOutputFormat = 128;
 int CdAudioDeviceType = 0;
 int CdAudioFadeSwitch = 0;
 
-void SetSoundOutputFormat(int format) {
-  if (format != 0) SoundOutputFormat = format;
-}
-
-void InitDirectSound() {}           // Stand-in: the sound back ends
 void InitWaveOut() {}               // Stand-in: the wave-out back end
 void ResetWaveIn() {}               // Stand-in: the wave-in back end
 void InitMoviePlayer() {}           // Stand-in: movie playback
 void InitCdAudio() {}               // Stand-in: CD audio
 void InitDirectShow() {}            // Stand-in: movie playback
-void ReleaseDirectSound() {}        // Stand-in: the sound back ends
 void CloseWaveOut() {}              // Stand-in: the wave-out back end
 void CloseWaveIn() {}               // Stand-in: the wave-in back end
 void CloseWmpMovie(int) {}          // Stand-in: movie playback

@@ -5,22 +5,17 @@
 
 #include <semaphore>
 
+#include "audio/ds_channels.h"
+
 namespace sf {
 
 // Serialises the Vorbis decoder between the user-interface thread and the sound threads.
 extern std::binary_semaphore VorbisLock;
 
-// The player's sound output format: a wave-format flag 1 to 2048, or 1000000 to 1000003 for the
-// 48000 Hz formats.
-extern int SoundOutputFormat;
-// Sets the output format and keeps the code as the player's format; 0 applies the kept one.
-void SetSoundOutputFormat(int format);
-
 // Not built yet: the start, stop and buffer functions below keep their callers correct until the
 // sound back ends land.
 // Start at window creation; each creates its own lock, the stream and monitor back ends start
 // their threads.
-void InitDirectSound();
 void InitWaveOut();
 void ResetWaveIn();
 void InitMoviePlayer();
@@ -28,7 +23,6 @@ void InitCdAudio();
 void InitDirectShow();
 
 // Stop at shutdown.
-void ReleaseDirectSound();
 void CloseWaveOut();
 void CloseWaveIn();
 void CloseWmpMovie(int reason);

@@ -2,6 +2,7 @@
 
 namespace sf {
 
-void WatchWaveOut() {}  // Stand-in: the wave-out back end
+void WatchWaveOut() {}      // Stand-in: the wave-out back end
+void StepWaveOutFades() {}  // Stand-in: the wave-out back end
 
 }  // namespace sf

@@ -5,6 +5,7 @@
 
 #include "audio/cd_audio.h"
 #include "audio/movie.h"
+#include "audio/sound_fader.h"
 #include "audio/wave_out.h"
 #include "base/maths.h"
 #include "base/memory.h"
@@ -320,6 +321,8 @@ void PollInputAndMedia() {
   PollCdAudio();
   PollMovie();
   WatchWaveOut();
+  // Headless, the sound threads' work runs here, once per frame on the virtual clock.
+  RunSoundBackEndsOnce();
 }
 
 void UpdateCursorOutside() {

@@ -1,5 +1,6 @@
 # Runs the program headless on the demo folder: a scripted close ends it after three frames. It
-# must exit 0, write the capture asked for and the last frame, and say where the last frame went.
+# must exit 0, write the picture and sound captures asked for and the last frame, and say where
+# the last frame went.
 # Then a copy of the program laid out as an installation (bin/ and share/sunfable/demo/), started
 # from another folder without a game folder, must find its demo: nothing depends on the build.
 # A run of one frame shows that frame.
@@ -12,7 +13,7 @@ set(environment SUNFABLE_BACKEND=headless SUNFABLE_HEADLESS_FRAMES=10
     SUNFABLE_HEADLESS_INPUT=${WORK}/input.txt)
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env ${environment} SUNFABLE_CAPTURE=${WORK} SUNFABLE_CAPTURE_AT=3
-          ${PROGRAM} /DEBUGOFF ${DEMO}
+          SUNFABLE_AUDIO_CAPTURE=${WORK}/sound.wav ${PROGRAM} /DEBUGOFF ${DEMO}
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors)
@@ -21,6 +22,12 @@ if(NOT result EQUAL 0)
 endif()
 if(NOT output MATCHES "ran 3 frames headless")
   message(FATAL_ERROR "the scripted close did not end the run after 3 frames\n${output}")
+endif()
+# The sound device ran for the frames' virtual time and its mix was written as a WAV file.
+file(SIZE ${WORK}/sound.wav wav_size)
+file(READ ${WORK}/sound.wav wav_head LIMIT 4)
+if(NOT wav_head STREQUAL "RIFF" OR wav_size LESS_EQUAL 44)
+  message(FATAL_ERROR "no sound capture with mixed frames in ${WORK}/sound.wav\n${output}${errors}")
 endif()
 if(NOT EXISTS ${WORK}/frame00003.png)
   message(FATAL_ERROR "no capture of poll 3\n${output}${errors}")
