@@ -7,6 +7,7 @@
 #include "graphics/draw_surface.h"
 #include "graphics/fill_rect.h"
 #include "graphics/filter_rect.h"
+#include "graphics/full_blit.h"
 #include "graphics/g00_fs.h"
 #include "objects/obj_display.h"
 #include "objects/obj_hooks.h"
@@ -14,6 +15,9 @@
 
 namespace sf {
 namespace {
+
+constexpr uint8_t kBlankDigit = 255;
+constexpr int kNoAdvance = 99999;
 
 bool Shown(const DisplayParams& d) { return d.show != 0 && d.alpha != 0; }
 
@@ -49,8 +53,8 @@ void CalcImageRect(int slot, DisplayParams* d, DisplayPartList* parts) {
   d->drawnY2 = measured.drawnY2;
 }
 
-void CalcRectByType(const ObjectRecord& r, int slot, const ObjTextWork& text, DisplayParams* d,
-                    DisplayPartList* parts) {
+void CalcRectByType(const ObjectRecord& r, int slot, const ObjTextWork& text,
+                    const ObjDigits& digits, DisplayParams* d, DisplayPartList* parts) {
   switch (r.type) {
     case kObjImage:
     case kObjThumbnail:
@@ -65,6 +69,12 @@ void CalcRectByType(const ObjectRecord& r, int slot, const ObjTextWork& text, Di
         SetObjDrawnRect(d, d->x, d->y, d->x + text.width - 1, d->y + text.height - 1);
       }
       break;
+    case kObjNumber: {
+      int32_t left = 0, right = 0, bottom = 0;
+      CalcObjNumberExtent(slot, r.numberFormat, digits, &left, &right, &bottom);
+      SetObjDrawnRect(d, d->x + left, d->y, d->x + right, d->y + bottom);
+      break;
+    }
     default:
       break;
   }
@@ -76,7 +86,8 @@ void MarkObjRedraw(ObjectRecord* r, ObjectWork* w) {
     if (ObjChildRecord* children = ObjChildren(w->children)) {
       for (int i = 0; i < w->children.count; ++i) {
         ObjChildRecord& c = children[i];
-        if (Shown(c.disp)) CalcRectByType(c.record, c.imageSlot, c.text, &c.disp, nullptr);
+        if (Shown(c.disp))
+          CalcRectByType(c.record, c.imageSlot, c.text, c.digits, &c.disp, nullptr);
         DisplayParamsInvalidate(&c.disp, &c.dispPrev, nullptr, nullptr);
       }
     }
@@ -84,7 +95,7 @@ void MarkObjRedraw(ObjectRecord* r, ObjectWork* w) {
   }
   // A hidden button still gets its rectangle, so that showing it redraws the right area.
   if (r->button.act >= 0 || Shown(w->disp)) {
-    CalcRectByType(*r, w->imageSlot, w->text, &w->disp, &w->partList);
+    CalcRectByType(*r, w->imageSlot, w->text, w->digits, &w->disp, &w->partList);
   }
   DisplayParamsInvalidate(&w->disp, &w->dispPrev, &w->partList, &w->partListPrev);
 }
@@ -183,6 +194,65 @@ void DrawObjFilter(const ObjectRecord& r, const DisplayParams& d) {
   FilterRectInPlace(x2, f);
 }
 
+// Texts are drawn at their laid-out size: zoom and rotation do not apply.
+void DrawObjText(const ObjTextWork& text, const DisplayParams& d) {
+  int32_t c[4];
+  if (!Shown(d) || text.laidOut.handle == 0 || !DrawerClip(d, c)) return;
+  FullBlitRecord b{};
+  b.dstPixels = DrawSurface.pixels;
+  b.dstWidth = DrawSurface.width;
+  b.dstHeight = DrawSurface.height;
+  b.srcPixels = text.laidOut.As<const uint32_t>();
+  b.srcWidth = text.width;
+  b.srcHeight = text.height;
+  b.useSrcAlpha = 1;
+  b.destY = d.y;
+  b.clipX1 = c[0];
+  b.clipY1 = c[1];
+  b.clipX2 = c[2];
+  b.clipY2 = c[3];
+  b.mask = {d.maskPattern, d.maskShift,   d.maskOffset,  d.maskWidth,
+            d.maskHeight,  d.maskOriginX, d.maskOriginY, d.maskInvert};
+  b.grey = d.grey;
+  b.reverse = d.reverse;
+  b.colourR = d.colourR;
+  b.colourG = d.colourG;
+  b.colourB = d.colourB;
+  b.colourAmount = d.colourAmount;
+  b.toneR = d.toneR;
+  b.toneG = d.toneG;
+  b.toneB = d.toneB;
+  b.brightness = d.brightness;
+  b.alpha = d.alpha;
+  b.blendMode = d.blendMode;
+  FullBlit(d.x, b);
+}
+
+int DigitPattern(uint8_t code) { return code == kBlankDigit ? 0 : code; }
+
+int NextPen(int pen, int width, const ObjNumberFormat& format) {
+  if (format.numSpacing == kNoAdvance) return pen;
+  return pen + (format.numSpacing == 0 ? width : format.numSpacing);
+}
+
+void DrawObjNumber(int slot, const ObjNumberFormat& format, const ObjDigits& digits,
+                   const DisplayParams& d) {
+  if (!Shown(d) || slot < 0 || slot >= kG00FsSlotCount) return;
+  DisplayParams drawn = d;
+  int pen = d.x;
+  for (int i = 0; i < std::min(digits.count, 16); ++i) {
+    const uint8_t code = digits.digits[i];
+    int w = 0, h = 0;
+    G00FsGetCellSize(slot, DigitPattern(code), &w, &h);
+    if (code != kBlankDigit) {
+      drawn.pattern = code;
+      drawn.x = pen;
+      G00FsDraw(slot, &drawn);
+    }
+    pen = NextPen(pen, w, format);
+  }
+}
+
 void DrawObjChildren(int object, const ObjectWork& w) {
   if (!ObjChildren(w.children)) return;
   BuildObjChildDispOrder(w.children, Gameexe.tables.objectSettings[object]);
@@ -197,6 +267,12 @@ void DrawObjChildren(int object, const ObjectWork& w) {
       case kObjFilter:
         DrawObjFilter(c.record, c.disp);
         break;
+      case kObjText:
+        DrawObjText(c.text, c.disp);
+        break;
+      case kObjNumber:
+        DrawObjNumber(c.imageSlot, c.record.numberFormat, c.digits, c.disp);
+        break;
       default:
         break;
     }
@@ -204,6 +280,21 @@ void DrawObjChildren(int object, const ObjectWork& w) {
 }
 
 }  // namespace
+
+void CalcObjNumberExtent(int slot, const ObjNumberFormat& format, const ObjDigits& digits,
+                         int32_t* left, int32_t* right, int32_t* bottom) {
+  *left = 0;
+  *right = *bottom = -1;
+  int pen = 0;
+  for (int i = 0; i < std::min(digits.count, 16); ++i) {
+    int w = 0, h = 0;
+    G00FsGetCellSize(slot, DigitPattern(digits.digits[i]), &w, &h);
+    *left = std::min(*left, pen);
+    *right = std::max(*right, pen + w - 1);
+    *bottom = std::max(*bottom, h - 1);
+    pen = NextPen(pen, w, format);
+  }
+}
 
 void SetObjDrawnRect(DisplayParams* d, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (x1 > x2) std::swap(x1, x2);
@@ -229,6 +320,12 @@ void DrawObjByType(int object, const ObjectRecord& r, const ObjectWork& w) {
       break;
     case kObjFilter:
       DrawObjFilter(r, w.disp);
+      break;
+    case kObjText:
+      DrawObjText(w.text, w.disp);
+      break;
+    case kObjNumber:
+      DrawObjNumber(w.imageSlot, r.numberFormat, w.digits, w.disp);
       break;
     case kObjParent:
       DrawObjChildren(object, w);

@@ -10,6 +10,7 @@
 #include "graphics/g00_fs.h"
 #include "graphics/pattern_anime.h"
 #include "objects/obj_display.h"
+#include "objects/obj_draw.h"
 #include "objects/obj_effects.h"
 #include "objects/obj_hooks.h"
 #include "objects/obj_loading.h"
@@ -230,13 +231,9 @@ void AddExtent(const ObjectRecord& r, int imageSlot, const ObjTextWork& text,
       add[2] = text.width - 1;
       add[3] = text.height - 1;
       break;
-    case kObjNumber: {
-      int w = 0, h = 0;
-      CalcObjNumberExtent(&r, &digits, imageSlot, &w, &h);
-      add[2] = w - 1;
-      add[3] = h - 1;
+    case kObjNumber:
+      CalcObjNumberExtent(imageSlot, r.numberFormat, digits, &add[0], &add[2], &add[3]);
       break;
-    }
     default:
       break;
   }
@@ -636,8 +633,5 @@ void ClearObjChildRecord(ObjChildRecord*, int) {}                         // Sta
 void CreateWeather(const int32_t*, WeatherParticleSet*, int32_t, int) {}  // Stand-in: weather
 void StepWeather(WeatherParticleSet*, DisplayParams*) {}                  // Stand-in: weather
 void SyncBackWeather(int) {}                                              // Stand-in: weather
-void CalcObjNumberExtent(const ObjectRecord*, const ObjDigits*, int, int* width, int* height) {
-  *width = *height = 0;  // Stand-in: object drawing
-}
 
 }  // namespace sf

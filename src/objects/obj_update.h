@@ -40,7 +40,7 @@ void UpdateObjHitRects();
 void UpdateChildHitRects();
 
 // Not built yet (stand-ins until their owners land): the ANM steps, the text layout, the child
-// file sets and clears, weather particles, bust-shot parts and the number extent.
+// file sets and clears, weather particles and bust-shot parts.
 int AnmLoadWait(ObjectRecord* record, ObjectWork* work);
 void AnmStep(ObjectRecord* record, ObjectWork* work);
 void AnmFinish(ObjectRecord* record, ObjectWork* work);
@@ -50,7 +50,5 @@ void ClearObjChildRecord(ObjChildRecord* child, int full);
 void CreateWeather(const int32_t* params, WeatherParticleSet* set, int32_t now, int startMode);
 void StepWeather(WeatherParticleSet* set, DisplayParams* d);
 void SyncBackWeather(int object);
-void CalcObjNumberExtent(const ObjectRecord* record, const ObjDigits* digits, int slot, int* width,
-                         int* height);
 
 }  // namespace sf

@@ -118,5 +118,40 @@ TEST_F(ObjDrawTest, AHiddenButtonStillGetsItsRectangle) {
   EXPECT_EQ(Work(3).partListPrev.x2[0], 13);
 }
 
+TEST_F(ObjDrawTest, TextsKeepTheirLaidOutSize) {
+  CreateObjOfType(0, 2, kObjText, 0);
+  ObjTextWork& text = Work(2).text;
+  MemAlloc(text.laidOut, 3 * 2 * 4, "ObjectStrMem");
+  std::fill_n(text.laidOut.As<uint32_t>(), 6, 0xFF00FF00u);
+  text.width = 3;
+  text.height = 2;
+  Rec(2).params.disp = 1;
+  Rec(2).params.posX = 30;
+  Rec(2).params.posY = 30;
+  Rec(2).params.scaleX = Rec(2).params.scaleY = 2000;
+  Frame(0, 11, 0);
+  EXPECT_EQ(At(30, 30), 0xFF00FF00u);
+  EXPECT_EQ(At(32, 31), 0xFF00FF00u);
+  EXPECT_EQ(At(33, 30), kBack);
+  EXPECT_EQ(At(30, 32), kBack);
+  EXPECT_EQ(Work(2).dispPrev.drawnX2, 32);
+}
+
+TEST_F(ObjDrawTest, NumberDigitsAdvanceByTheirSpacing) {
+  const int slot = G00FsLoad("a", -1, 0, 1, 0, 0, 0);  // one 4 x 3 cell: the digit 0
+  ObjDigits digits{{0, 0, 255}, 3};
+  const struct { int spacing, right; } cases[] = {{0, 11}, {12, 27}, {99999, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spacing);
+    ObjNumberFormat format{0, 0, 0, 0, 1, c.spacing};
+    int32_t left = 9, right = 0, bottom = 0;
+    CalcObjNumberExtent(slot, format, digits, &left, &right, &bottom);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, c.right);
+    EXPECT_EQ(bottom, 2);
+  }
+  G00FsRelease(slot);
+}
+
 }  // namespace
 }  // namespace sf
