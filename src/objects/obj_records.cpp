@@ -6,6 +6,8 @@
 
 #include "base/clocks.h"
 #include "base/debug_log.h"
+#include "base/debug_mode.h"
+#include "base/modal_box.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
 #include "graphics/g00_fs.h"
@@ -403,6 +405,58 @@ void ReloadAllObjFiles() {
   // Stand-in: the text objects re-create every object from its record
 }
 
+namespace {
+
+// "未処理のオブジェクトアニメです。" and "未処理のオブジェクトタイプです。"; one box per run for
+// both.
+constexpr char kUnknownAnimeText[] =
+    "\x96\xA2\x8F\x88\x97\x9D\x82\xCC\x83\x49\x83\x75\x83\x57\x83\x46\x83\x4E"
+    "\x83\x67\x83\x41\x83\x6A\x83\x81\x82\xC5\x82\xB7\x81\x42";
+constexpr char kUnknownTypeText[] =
+    "\x96\xA2\x8F\x88\x97\x9D\x82\xCC\x83\x49\x83\x75\x83\x57\x83\x46\x83\x4E"
+    "\x83\x67\x83\x5E\x83\x43\x83\x76\x82\xC5\x82\xB7\x81\x42";
+int UnknownObjBoxShown = 0;
+
+void ReportUnknownObj(const char* text) {
+  if (DebugModeFlag == 0 || UnknownObjBoxShown != 0) return;
+  UnknownObjBoxShown = 1;
+  ShowModalOkBox(text, "ERR");
+}
+
+}  // namespace
+
+int IsRecAnimating(const ObjectRecord& record) {
+  const ObjAnimeState& s = record.anime;
+  if (s.animeMode > kAnimeMouthFlap) ReportUnknownObj(kUnknownAnimeText);
+  return s.animeMode >= kAnimeOneShot && s.animeMode <= kAnimeOneShotRelease && !s.ended ? 1 : 0;
+}
+
+int IsAnyObjAnimating() {
+  for (int i = 0; i < ObjCount(); ++i) {
+    const ObjectRecord& r = ObjRecords[i][0];
+    switch (r.type) {
+      case kObjImage:
+      case kObjAnm:
+        if (IsRecAnimating(r)) return 1;
+        break;
+      case kObjWeather:
+        return 1;
+      case kObjParent: {
+        const ObjChildTable& table = GetObjWork(i, 0)->children;
+        const ObjChildRecord* children = ObjChildren(table);
+        for (int c = 0; children && c < table.count; ++c) {
+          if (children[c].record.type == kObjImage && IsRecAnimating(children[c].record)) return 1;
+        }
+        break;
+      }
+      default:
+        if (r.type > kObjThumbnail || r.type < 0) ReportUnknownObj(kUnknownTypeText);
+        break;
+    }
+  }
+  return 0;
+}
+
 void InitBtnObjGroups() {
   BtnObjGroup& groups = LiveBtnObjGroup;
   groups.current = -1;
@@ -431,8 +485,7 @@ int AnmFindSlot(const char*, int) { return -1; }  // Stand-in: the ANM cache
 int AnmLoad(const char*) { return -1; }           // Stand-in: the ANM cache
 void CopyObjChildTable(const ObjChildTable*, ObjChildTable*, int, int) {
 }  // Stand-in: child objects
-void WeatherWindReset() {}             // Stand-in: the weather objects
-int IsAnyObjAnimating() { return 0; }  // Stand-in: object animations and motions
-void ReleaseObjTextImages() {}         // Stand-in: object texts
+void WeatherWindReset() {}      // Stand-in: the weather objects
+void ReleaseObjTextImages() {}  // Stand-in: object texts
 
 }  // namespace sf

@@ -157,6 +157,12 @@ void InitBtnObjGroups();
 // The BtnNo of the front object (child < 0) or of a child of the front parent; -1 when none.
 int GetObjBtnNo(int object, int child);
 
+// 1 while a record's one-shot, loop or repeat animation runs (not ended).
+int IsRecAnimating(const ObjectRecord& record);
+// 1 while a front object animates: an image or ANM animation, any weather object, or an
+// animated image child of a parent.
+int IsAnyObjAnimating();
+
 // Not built yet (stand-ins until their owners land):
 // The object snapshot copies emptied, respectively released.
 void InitObjSnapshot();
@@ -175,8 +181,6 @@ void CopyObjChildTable(const ObjChildTable* source, ObjChildTable* destination, 
                        int side);
 // The two wind-sway generators of the weather effect restarted from their configuration.
 void WeatherWindReset();
-// Non-zero while any object animation or motion runs.
-int IsAnyObjAnimating();
 // The laid-out text images of every object freed, so that they are built again.
 void ReleaseObjTextImages();
 

@@ -287,5 +287,38 @@ TEST_F(ObjRecordsTest, AHostileLoadedBlockIsRepaired) {
   EXPECT_EQ(LiveBtnObjGroup.groups[4].pushed.child, 3);
 }
 
+TEST_F(ObjRecordsTest, AnimatingFrontObjects) {
+  EXPECT_EQ(IsAnyObjAnimating(), 0);
+  ObjectRecord& image = *GetObjRecord(1, 0);
+  image.type = kObjImage;
+  const struct {
+    int mode, ended, animating;
+  } cases[] = {{kAnimeLoop, 0, 1},
+               {kAnimeLoop, 1, 0},
+               {kAnimeOwnerControl, 0, 0},
+               {kAnimeEyeBlink, 0, 0},
+               {kAnimeOneShotRelease, 0, 1}};
+  for (const auto& c : cases) {
+    image.anime.animeMode = c.mode;
+    image.anime.ended = c.ended;
+    EXPECT_EQ(IsAnyObjAnimating(), c.animating) << c.mode;
+  }
+  image.anime.animeMode = kAnimeNone;
+  GetObjRecord(2, 1)->type = kObjWeather;  // the back side does not count
+  EXPECT_EQ(IsAnyObjAnimating(), 0);
+  GetObjRecord(2, 0)->type = kObjWeather;
+  EXPECT_EQ(IsAnyObjAnimating(), 1);
+  GetObjRecord(2, 0)->type = kObjNone;
+  ObjectWork& parent = *GetObjWork(4, 0);
+  GetObjRecord(4, 0)->type = kObjParent;
+  MemAlloc(parent.children.block, sizeof(ObjChildRecord), "CHILD");
+  parent.children.count = 1;
+  ObjChildRecord& child = ObjChildren(parent.children)[0];
+  child.imageSlot = child.ganSlot = -1;
+  child.record.type = kObjImage;
+  child.record.anime.animeMode = kAnimeRepeat;
+  EXPECT_EQ(IsAnyObjAnimating(), 1);
+}
+
 }  // namespace
 }  // namespace sf
