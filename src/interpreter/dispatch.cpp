@@ -122,7 +122,7 @@ void DispatchCommand(InterpContext& ctx, SceneRecord& rec) {
   }
 
   rec.cur = next;
-  if (RestartsTextTiming(type, module)) MsgTextTimingRestart = 1;
+  if (RestartsTextTiming(type, module)) MsgWinOpenWait = 1;
   int side = 0;
   const CommandHandler handler = FindCommandHandler(CommandHeader, &side);
   if (handler == nullptr) {

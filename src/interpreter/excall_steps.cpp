@@ -96,7 +96,7 @@ void StepExCallPop3() {
   ExCallMark = 0;
   WindowBackDialogFlag = 0;
   WindowBackSampleFree();
-  MsgTextTimingRestart = 1;
+  MsgWinOpenWait = 1;
 }
 
 }  // namespace sf

@@ -266,7 +266,7 @@ int AutoModeEnd() {
     a.rested = 1;
   }
   // A short message counts as seven characters.
-  int chars = MsgCharCount;
+  int chars = MsgPageCharCount;
   if (chars <= 0) {
     chars = 0;
   } else if (chars < kAutoModeMinChars) {
@@ -360,7 +360,7 @@ int MsgBkWindowInput() {
 
 // The end of the player's own window mode.
 void LeaveMsgWinUiMode() {
-  MsgTextTimingRestart = 1;
+  MsgWinOpenWait = 1;
   ResetSelListCursor();
   MsgWinUiMode = 0;
   MsgKeyPhase = 0;
@@ -594,7 +594,7 @@ void StepMsgBkWindowMove() {
   PopProcStateEx();
   MsgBkBrowse.pressOutside = 0;
   MsgKeyPhase = 0;
-  MsgTextTimingRestart = 1;
+  MsgWinOpenWait = 1;
 }
 
 void ProcessMsgBkWindowInput() {}  // Stand-in: backlog window input

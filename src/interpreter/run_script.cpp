@@ -324,7 +324,7 @@ void PrepareTextOutput(InterpContext& ctx, SceneRecord& rec, int kind) {
   if (showRequested) {
     if (MsgWinIsUsed(window) == 0) {
       MsgKeyPhase = 0;
-      MsgTextTimingRestart = 1;
+      MsgWinOpenWait = 1;
     }
     MsgWinRequestShow(window);
   }

@@ -199,7 +199,7 @@ void SetTimeWait(int ms, int state) {
 }
 
 void SetTextWait(int state) {
-  const int printed = MsgCharCount;
+  const int printed = MsgPageCharCount;
   const int counted = printed <= 0 ? 0 : std::max(printed, kTextWaitMinChars);
   const std::int32_t readTime = WrapMul(counted, LiveStateBlock.textWaitCharTime);
   const std::int32_t extra = LiveStateBlock.textWaitExtraTime;
@@ -210,7 +210,7 @@ void SetTextWait(int state) {
   } else {
     SetTimeWait(extra, state);
   }
-  MsgCharCount = 0;
+  MsgPageCharCount = 0;
 }
 
 bool SavePointWanted(int kind, const SceneRecord& rec) {
@@ -285,7 +285,7 @@ void SetSavePoint(InterpContext* ctx, SceneRecord* rec, int window, int kind,
   }
   for (int w : windows) {
     if (!showAgain[w]) continue;
-    if (MsgWinIsUsed(w) == 0) MsgTextTimingRestart = 1;
+    if (MsgWinIsUsed(w) == 0) MsgWinOpenWait = 1;
     MsgWinRequestShow(w);
   }
   bool marks = true;

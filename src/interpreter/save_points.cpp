@@ -300,7 +300,7 @@ void TakeSavePoint(int kind, const char* text) {
   if (DebugModeFlag != 0) PushSaveHistory(&SavePointImage);
   if (kind == static_cast<int>(SavePointKind::kChoice)) ChoicePointPending = 1;
   // The text at the save point counts as read once the game is loaded there.
-  if (IsMessageSavePointKind(kind)) SavePointImage.currentTextReadState = 1;
+  if (IsMessageSavePointKind(kind)) SavePointImage.readTextState = 1;
   NoteSavePoint(kind);
 }
 

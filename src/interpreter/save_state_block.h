@@ -85,7 +85,7 @@ struct SaveStateBlock {
   int32_t voiceSettings[12];              // sound
   uint8_t voiceReplayState[20];           // last voice number and its text position
   uint8_t messageSwitches[8];             // message, read-skip and auto-mode switches
-  int32_t currentTextReadState;           // CurrentTextReadState
+  int32_t readTextState;  // ReadTextState: 0 unread marker, 1 read marker, 2 read text printed
   uint8_t messageSwitchesRest[20];
   int32_t textWaitSwitch;     // TextWaitSwitch: kept for the scenario, 0 or 1
   int32_t textWaitCharTime;   // TextWaitCharTime: ms per character of the text waits
@@ -208,7 +208,7 @@ SF_REGION(SaveStateBlock, screenZoomState, 1048, 84);
 SF_REGION(SaveStateBlock, voiceSettings, 1132, 48);
 SF_REGION(SaveStateBlock, voiceReplayState, 1180, 20);
 SF_REGION(SaveStateBlock, messageSwitches, 1200, 8);
-SF_REGION(SaveStateBlock, currentTextReadState, 1208, 4);
+SF_REGION(SaveStateBlock, readTextState, 1208, 4);
 SF_REGION(SaveStateBlock, messageSwitchesRest, 1212, 20);
 SF_REGION(SaveStateBlock, textWaitSwitch, 1232, 4);
 SF_REGION(SaveStateBlock, textWaitCharTime, 1236, 4);

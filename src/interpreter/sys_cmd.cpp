@@ -93,7 +93,7 @@ void KeyWait(bool keyReset) {
 void TextWait(int opcode) {
   const TimeWaitForm& form = kTextWaits[opcode - 180];
   if (SkippedBySkip(form)) {
-    MsgCharCount = 0;
+    MsgPageCharCount = 0;
     return;
   }
   SetTextWait(form.state);

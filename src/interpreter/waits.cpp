@@ -177,7 +177,7 @@ void RaiseCursorMotionSpeed() {
 }  // namespace
 
 bool ReadSkipAllowedByText() {
-  const int readState = LiveStateBlock.currentTextReadState;
+  const int readState = LiveStateBlock.readTextState;
   switch (Gameexe.program.readJumpSystemUse) {
     case 1:
       return readState == 2;
@@ -195,10 +195,10 @@ void MarkCursorHideOnKey() {
 
 void EndWait(int pop, int noteCursor) {
   MsgKeyPhase = 0;
-  MsgTextTimingRestart = 1;
+  MsgWinOpenWait = 1;
   MsgNoWaitOnce = 0;
   WaitEndedThisFrame = 1;
-  MsgCharCount = 0;
+  MsgPageCharCount = 0;
   AutoModeHold = 0;
   if (pop != 0) PopProcStateEx();
   if (noteCursor != 0) MarkCursorHideOnKey();

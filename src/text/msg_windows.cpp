@@ -3,8 +3,7 @@
 namespace sf {
 
 int MsgTextChanged = 0;
-int MsgTextTimingRestart = 0;
-int MsgCharCount = 0;
+int MsgPageCharCount = 0;
 std::int32_t MsgTextStartTime = 0;
 int MsgKeyPhase = 0;
 int MsgNoWaitOnce = 0;

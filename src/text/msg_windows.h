@@ -259,7 +259,8 @@ struct SelCursorRecord {
 };
 extern SelCursorRecord SelCursor;
 
-// 1 makes the printer spend a frame presenting the screen before the window's first character.
+// The printer's open wait: 0 none; 1 a window must open (or the timing restart) before the next
+// character; 2 the printer has waited once.
 extern int MsgWinOpenWait;
 // 1 while the player's voice-only mode hides the text.
 extern int VoiceOnlyHideText;
@@ -344,11 +345,9 @@ void ReloadAllMsgWinFaces();
 
 // Set by the text printers when a bytecode run printed text; read by the EVENT step.
 extern int MsgTextChanged;
-// 1: the text printer restarts its character timing (after sound, graphics and object commands).
-extern int MsgTextTimingRestart;
-// Characters printed since the count was last cleared, and the WaitClock at the first of them;
-// the text waits measure from them.
-extern int MsgCharCount;
+// Characters printed since the current message began (0: the next is its first), and the
+// WaitClock at the first of them; the text waits measure from them.
+extern int MsgPageCharCount;
 extern std::int32_t MsgTextStartTime;
 // The message key's phase: 0 idle, 2 pressed and released.
 extern int MsgKeyPhase;

@@ -60,7 +60,7 @@ void CommandTest::SetUp() {
   CountWait = {};
   DebugModeFlag = 0;
   SkipTimeWaits = InterruptCallActive = TimerStartSyncFlag = 0;
-  MsgCharCount = 0;
+  MsgPageCharCount = 0;
   MsgTextStartTime = 0;
   UnhandledCommandFlag = 0;
   keyResets = titleUpdates = 0;
@@ -80,7 +80,7 @@ void CommandTest::TearDown() {
   ClearSaveStateBlock(LiveStateBlock);
   DebugModeFlag = 0;
   SkipTimeWaits = InterruptCallActive = TimerStartSyncFlag = 0;
-  MsgCharCount = 0;
+  MsgPageCharCount = 0;
   UnhandledCommandFlag = 0;
   DebugMsgRingFree();
   MemReportLeaks();

@@ -189,7 +189,7 @@ TEST_F(GameLoadTest, SlotLoadChecksDeclinesAndRefusesDamagedOrInvalidFiles) {
 
   EXPECT_EQ(LoadSaveSlotState(1, false, false, 0), 1);
   EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][0], 21);
-  EXPECT_EQ(LiveStateBlock.currentTextReadState, 1);
+  EXPECT_EQ(LiveStateBlock.readTextState, 1);
 
   // A file cut short is damaged: the box shows even when only checking.
   platform::headless::Reset();

@@ -51,7 +51,7 @@ class MsgKeyWaitTest : public ::testing::Test {
     MsgBkCounts = {};
     ActiveWaitTimers = {};
     AutoModeHold = AutoTimerRestart = KoeHoldFlag = KoeOnlyMark = 0;
-    SkipKeyWaits = MsgCharCount = MsgWinUiMode = MsgKeyPhase = 0;
+    SkipKeyWaits = MsgPageCharCount = MsgWinUiMode = MsgKeyPhase = 0;
     SpecialCallActive = SpecialCallDeferred = SpecialCallPending = 0;
   }
 
@@ -70,7 +70,7 @@ class MsgKeyWaitTest : public ::testing::Test {
   }
   // The text printer's start of a message of `chars` characters at the current clock.
   static void MessageStarts(int chars) {
-    MsgCharCount = chars;
+    MsgPageCharCount = chars;
     AutoMode.start = WaitClock;
     AutoMode.textPartDone = 0;
     AutoMode.messageStart = 1;
@@ -283,7 +283,7 @@ TEST_F(MsgKeyWaitTest, TheBacklogOpensAtTheNewestPageAndPagesUpTo999) {
 
 TEST_F(MsgKeyWaitTest, TheSkipButtonShowsWhetherSkippingWouldAct) {
   EXPECT_EQ(IsMsgWinBtnUsable(kSkipButton, 0), 2);  // unread text under the read-only rule
-  LiveStateBlock.currentTextReadState = 2;
+  LiveStateBlock.readTextState = 2;
   EXPECT_EQ(IsMsgWinBtnUsable(kSkipButton, 0), 1);
   SkipSwitches.readSkipForbidden = 1;
   EXPECT_EQ(IsMsgWinBtnUsable(kSkipButton, 0), 0);

@@ -84,7 +84,7 @@ class RunScriptTest : public ::testing::Test {
     DebugModeFlag = 1;
     FatalErrorShown = QuitRequestFlag = SlowRunCount = 0;
     WarningImageSequence = {0, 1};
-    MsgTextTimingRestart = 0;
+    MsgWinOpenWait = 0;
     for (int type = 0; type < 3; ++type) {
       for (int module = 0; module < 256; ++module) {
         savedHandlers_[type][module] = CommandHandlerSlot(type, module);
@@ -231,10 +231,10 @@ TEST_F(RunScriptTest, SoundGraphicsAndObjectModulesRestartTheTextTiming) {
                         {2, 60, 1}, {2, 81, 1}, {0, 60, 0}, {1, 19, 0}};
   for (const Case& c : cases) {
     test::InstallSceneImage(10, Cmd8(c.type, c.module, 0, 0, 0));
-    MsgTextTimingRestart = 0;
+    MsgWinOpenWait = 0;
     RunLive();
     EXPECT_EQ(Gvyk_event_loop_out_mod, kExitUnhandled);  // none of them has a handler yet
-    EXPECT_EQ(MsgTextTimingRestart, c.restarts) << c.type << ":" << c.module;
+    EXPECT_EQ(MsgWinOpenWait, c.restarts) << c.type << ":" << c.module;
   }
 }
 

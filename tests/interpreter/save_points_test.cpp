@@ -208,13 +208,13 @@ TEST_F(SavePointsTest, TakingASavePointCopiesTheBlockWithItsDescriptionAndClocks
   EXPECT_EQ(SavePointImage.savePointInfo.titleTaken, 0);
   EXPECT_EQ(SavePointImage.savePointInfo.textLength, 1);
   // After a load the text at a message save point counts as read; the live state is unchanged.
-  EXPECT_EQ(SavePointImage.currentTextReadState, 1);
-  EXPECT_EQ(LiveStateBlock.currentTextReadState, 0);
+  EXPECT_EQ(SavePointImage.readTextState, 1);
+  EXPECT_EQ(LiveStateBlock.readTextState, 0);
   EXPECT_EQ(ChoicePointPending, 0);
 
   TakeSavePoint(static_cast<int>(SavePointKind::kChoice), "Why");
   EXPECT_EQ(ChoicePointPending, 1);
-  EXPECT_EQ(SavePointImage.currentTextReadState, 0);
+  EXPECT_EQ(SavePointImage.readTextState, 0);
   EXPECT_STREQ(SavePointImage.savePointInfo.text, "Why");
   EXPECT_EQ(SavePointImage.savePointInfo.textSource, 3);
 

@@ -127,7 +127,7 @@ TEST_F(SysCmdTest, SkippingDropsTheJumpableWaitsAndKeepsTheOthers) {
     SCOPED_TRACE(opcode);
     BackToEvent();
     LiveStateBlock.localVars.storeRegister = 77;
-    MsgCharCount = 4;
+    MsgPageCharCount = 4;
     Exec(opcode < 180 ? Sys(opcode, {L(300)}) : Sys(opcode));
     const int unit = opcode % 10;
     const bool skipped = unit <= 2;
@@ -136,7 +136,7 @@ TEST_F(SysCmdTest, SkippingDropsTheJumpableWaitsAndKeepsTheOthers) {
     EXPECT_EQ(Sr(), skipped && unit != 0 ? 0 : 77);
     // A skipped text wait still forgets the text it would have waited for.
     if (opcode >= 180) {
-      EXPECT_EQ(MsgCharCount, 0);
+      EXPECT_EQ(MsgPageCharCount, 0);
     }
   }
 }
@@ -160,12 +160,12 @@ TEST_F(SysCmdTest, TextWaitEndsExtraTimeAfterTheTextWouldHaveBeenRead) {
     BackToEvent();
     MsgTextStartTime = 4000;
     WaitClock = 4000 + c.sinceText;
-    MsgCharCount = c.printed;
+    MsgPageCharCount = c.printed;
     Exec(Sys(183));
     EXPECT_EQ(State(), kProcDontJumpTimeWait);
     EXPECT_EQ(TimeWaitTimer().lastClock, 4000 + c.expectedStart);
     EXPECT_EQ(TimeWaitTimer().target, c.expectedTarget);
-    EXPECT_EQ(MsgCharCount, 0);
+    EXPECT_EQ(MsgPageCharCount, 0);
   }
 }
 

@@ -195,7 +195,7 @@ TEST_F(WaitsTest, SkipFlagsFollowTheSwitchesAndTheReadState) {
   };
   for (const Case& c : cases) {
     Gameexe.program.readJumpSystemUse = c.readJumpUse;
-    LiveStateBlock.currentTextReadState = c.readState;
+    LiveStateBlock.readTextState = c.readState;
     PlayerSettings.skipUnreadText = c.skipUnread;
     SkipSwitches.readSkipMode = c.readSkipMode;
     SkipSwitches.ctrlSkip = c.ctrlSkip;
@@ -209,7 +209,7 @@ TEST_F(WaitsTest, SkipFlagsFollowTheSwitchesAndTheReadState) {
     }
   }
   Gameexe.program.readJumpSystemUse = 1;
-  LiveStateBlock.currentTextReadState = 2;
+  LiveStateBlock.readTextState = 2;
   SkipSwitches.readSkipMode = 1;
   SkipSwitches.ctrlSkip = 0;
 
