@@ -526,12 +526,6 @@ GrpStackEntry GrpStackEntryFor(int opcode) {
   return e;
 }
 
-void GrpStackPushDrawing(const GrpStackEntry& entry, int x1, int y1, int x2, int y2, int alpha,
-                         int dx, int dy) {
-  if (GrpCoversWholeScreen(x1, y1, x2, y2, alpha, dx, dy) != 0) GrpStackInit(1);
-  GrpStackPush(entry);
-}
-
 void GrpStackKeep() {
   GrpStackEngine.bankCopy(kBankScreen, kBankGrpKeep);
   GrpStackPush(GrpStackEntryFor(kGrpKeepOpcode));

@@ -180,11 +180,6 @@ int GrpCoversWholeScreen(int x1, int y1, int x2, int y2, int alpha, int dx, int 
 // How the graphics commands record themselves. A command's entry before it sets its own fields:
 // zero-filled, no mask slot, mask shift 8, mask offset 0, alpha 255.
 GrpStackEntry GrpStackEntryFor(int opcode);
-// Pushes the entry of a command that drew the source rectangle at (dx, dy) with alpha; when
-// that covers the whole screen opaquely nothing recorded before still shows, so the stack is
-// emptied first.
-void GrpStackPushDrawing(const GrpStackEntry& entry, int x1, int y1, int x2, int y2, int alpha,
-                         int dx, int dy);
 // GRPKEEP: bank 0 kept in bank 32, its entry pushed, the mark set to the new count.
 void GrpStackKeep();
 // Recalls the kept screen into bank 1 and cuts the stack back to the mark; nothing while no

@@ -131,6 +131,28 @@ void ReadCommandParams(std::span<CommandParam> slots, CodeCursor& at, const char
   ReadMoreCommandParams(slots, at, signature);
 }
 
+void SkipCommandParams(CodeCursor& at, int count) {
+  if (count <= 0) return;
+  if (!at.AtEnd()) ++at.pos;
+  for (int i = 0; i < count && !at.AtEnd(); ++i) {
+    SkipSeparators(at);
+    CommandParam dropped;
+    int kind = 0;
+    CodeCursor probe = at;
+    const int first = at.Peek();
+    if (first == '$' && ReadVarRef(probe, dropped, &kind) && kind == kVarRefStr) {
+      at = probe;  // a string variable is no expression
+    } else if (first == '$' || first == '(' || first == '\\') {
+      EvalExpression(at, &dropped.value);
+    } else {
+      ReadParam('S', at, dropped);
+    }
+    FreeCommandParams(1, &dropped);
+  }
+  SkipSeparators(at);
+  if (!at.AtEnd()) ++at.pos;
+}
+
 int CheckStrVarParam(CodeCursor at) {
   if (!at.AtEnd()) ++at.pos;
   SkipSeparators(at);

@@ -39,6 +39,11 @@ void ReadCommandParams(std::span<CommandParam> slots, CodeCursor& at, const char
 // The same from the cursor as it stands, for the slots after an "@".
 void ReadMoreCommandParams(std::span<CommandParam> slots, CodeCursor& at, const char* signature);
 
+// Steps over a list of count parameters of any kind (its opening byte, the parameters, the
+// closing byte), for a command whose handler reads none of them; a count of 0 or below reads
+// nothing, as a command without a list has none.
+void SkipCommandParams(CodeCursor& at, int count);
+
 // 0 when the parameter after the opening byte is a string variable reference, 1 otherwise.
 int CheckStrVarParam(CodeCursor at);
 

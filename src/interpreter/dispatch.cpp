@@ -7,6 +7,7 @@
 #include "interpreter/str_cmd.h"
 #include "interpreter/sys_cmd.h"
 #include "interpreter/text_printer.h"
+#include "scene_effects/grp_commands.h"
 #include "text/msg_windows.h"
 
 namespace sf {
@@ -27,8 +28,10 @@ int ReadU16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 constexpr int kHandlerTypes = 3;
 CommandHandler HandlerTable[kHandlerTypes][256] = {
     {nullptr, nullptr, nullptr, nullptr, ExecSpecialCallCmd, nullptr, ExecJumpCmd},
-    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-     ExecStrCmd}};
+    {nullptr, nullptr,    nullptr, nullptr, nullptr, nullptr, nullptr,       nullptr, nullptr,
+     nullptr, ExecStrCmd, nullptr, nullptr, nullptr, nullptr, nullptr,       nullptr, nullptr,
+     nullptr, nullptr,    nullptr, nullptr, nullptr, nullptr, nullptr,       nullptr, nullptr,
+     nullptr, nullptr,    nullptr, nullptr, nullptr, nullptr, ExecGrpCommand}};
 
 // The 1-based modules after whose commands the text printer restarts its character timing:
 // sound, graphics and object commands, also those without a handler.

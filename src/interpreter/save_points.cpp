@@ -26,6 +26,7 @@
 #include "objects/obj_waits.h"
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/frame_anims.h"
+#include "scene_effects/grp_commands.h"
 #include "scene_effects/shaking.h"
 #include "sysmenu/edit_box.h"
 #include "text/msg_windows.h"
@@ -219,6 +220,7 @@ void RebuildObjects() {
 }
 
 void ReloadImagesAndBuffers() {
+  GrpCommandsRepairLoaded(LiveStateBlock);
   SerialPdtReloadAll();
   HaikeiRestoreAfterLoad();
   HaikeiBufReloadAll();

@@ -96,7 +96,19 @@ struct SaveStateBlock {
   int32_t mouseCursorShown;        // wanted visibility of the mouse cursor
   int32_t mouseCursorNumber;       // the scenario's cursor number
   int32_t cursorClip[4];           // x1, y1, x2, y2 inclusive; all -1 = none
-  uint8_t interfaceSwitchesRest[140];
+  uint8_t interfaceSwitchesRest[32];
+  // The graphics commands' window-closing switches, copies of "#WAIP_WINDOWCLOSE=" and
+  // "#GRPCOM_WINDOWCLOSE=" for the current game.
+  int32_t waipWindowClose;
+  int32_t grpComWindowClose;
+  uint8_t interfaceSwitchesMid[12];
+  // The last full-screen background of the graphics commands and of the background slots, with
+  // their tone curves (-1 none); "???" names them.
+  char lastBgName[36];
+  int32_t lastBgTone;
+  char lastHaikeiName[36];
+  int32_t lastHaikeiTone;
+  uint8_t interfaceSwitchesEnd[8];
   int32_t toneCurveAssign[5][2];  // {set, curve}: background, foreground, expand, face, all objects
   int32_t objToneCurveSet[512];   // per object
   int32_t objToneCurve[512];
@@ -219,7 +231,15 @@ SF_REGION(SaveStateBlock, interfaceSwitches, 1388, 116);
 SF_REGION(SaveStateBlock, mouseCursorShown, 1504, 4);
 SF_REGION(SaveStateBlock, mouseCursorNumber, 1508, 4);
 SF_REGION(SaveStateBlock, cursorClip, 1512, 16);
-SF_REGION(SaveStateBlock, interfaceSwitchesRest, 1528, 140);
+SF_REGION(SaveStateBlock, interfaceSwitchesRest, 1528, 32);
+SF_REGION(SaveStateBlock, waipWindowClose, 1560, 4);
+SF_REGION(SaveStateBlock, grpComWindowClose, 1564, 4);
+SF_REGION(SaveStateBlock, interfaceSwitchesMid, 1568, 12);
+SF_REGION(SaveStateBlock, lastBgName, 1580, 36);
+SF_REGION(SaveStateBlock, lastBgTone, 1616, 4);
+SF_REGION(SaveStateBlock, lastHaikeiName, 1620, 36);
+SF_REGION(SaveStateBlock, lastHaikeiTone, 1656, 4);
+SF_REGION(SaveStateBlock, interfaceSwitchesEnd, 1660, 8);
 SF_REGION(SaveStateBlock, toneCurveAssign, 1668, 40);
 SF_REGION(SaveStateBlock, objToneCurveSet, 1708, 2048);
 SF_REGION(SaveStateBlock, objToneCurve, 3756, 2048);

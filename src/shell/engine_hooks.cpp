@@ -32,6 +32,7 @@
 #include "render/render_hooks.h"
 #include "scene_effects/cg_table.h"
 #include "scene_effects/frame_layers.h"
+#include "scene_effects/grp_commands.h"
 #include "shell/devices.h"
 #include "shell/frame_driver.h"
 #include "shell/game_control.h"
@@ -195,6 +196,7 @@ void InstallEngineHooks() {
   KeyInputEngine = {DropPendingPopupCall, ResetEditBoxEventMarkers};
   InstallRenderHooks();
   ObjEngine.waitSkipKey = WaitSkipKeyLatched;
+  GrpStackEngine.clearShownBackground = GrpForgetShownBg;
   GrpStackEngine.stackWindowOpen = IsGrpStackWindowOpen;
   GrpStackEngine.setStackRow = SetGrpStackRow;
   GrpStackEngine.blankStackRow = BlankGrpStackRow;

@@ -43,6 +43,7 @@
 #include "render/screen_filter.h"
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/frame_anims.h"
+#include "scene_effects/grp_commands.h"
 #include "scene_effects/masks.h"
 #include "scene_effects/shaking.h"
 #include "scene_effects/wipe.h"
@@ -428,6 +429,7 @@ void ResetGameState(int keepCursorAndReason) {
   if (keepCursorAndReason == 0) SelectMouseCursor(LiveStateBlock.mouseCursorNumber, 1);
   ScreenZoomReset();
   ToneCurveResetAssignments();
+  GrpCommandsReset();
 }
 
 }  // namespace sf

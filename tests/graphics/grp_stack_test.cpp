@@ -372,22 +372,20 @@ TEST_F(GrpStackTest, CommandsRecordThroughThePushRules) {
   EXPECT_EQ(fresh.alpha, 255);
   EXPECT_EQ(fresh.srcBank, 0);
 
-  GrpStackPushDrawing(Entry(100), 0, 0, 99, 99, 255, 0, 0);
+  GrpStackPush(Entry(100));
   GrpStackKeep();
   EXPECT_EQ(GrpStackCount, 2);
   EXPECT_EQ(GrpKeepMark, 2);
   EXPECT_EQ(GrpStackEntries[1].opcode, 10);
-  GrpStackPushDrawing(Entry(100), 0, 0, 99, 99, 128, 0, 0);
-  GrpStackPushDrawing(Entry(201), 0, 0, 99, 99, 255, 0, 0);
+  GrpStackPush(Entry(100));
+  GrpStackPush(Entry(201));
   Calls.clear();
   GrpStackRecallKept();
   EXPECT_EQ(GrpStackCount, 2);
   EXPECT_NE(std::find(Calls.begin(), Calls.end(), "BankCopy 32 1"), Calls.end());
 
-  // A whole opaque screen leaves only itself on the stack.
-  GrpStackPushDrawing(Entry(100), 0, 0, 639, 479, 255, 0, 0);
-  EXPECT_EQ(GrpStackCount, 1);
-  EXPECT_EQ(GrpKeepMark, -1);
+  GrpStackInit(0);
+  GrpStackPush(Entry(100));
   Calls.clear();
   GrpStackRecallKept();  // no kept screen: nothing
   EXPECT_EQ(GrpStackCount, 1);

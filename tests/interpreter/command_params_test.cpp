@@ -77,6 +77,22 @@ TEST_F(CommandParamsTest, EveryLetter) {
   WriteStrVar(9, nullptr, kBankS);
 }
 
+TEST_F(CommandParamsTest, SkippingStepsOverEveryKindByCount) {
+  const std::string list =
+      ParamList({Group(Lit(1) + Op(op::kAdd) + Lit(2)), Lit(-3), Var(kBankB, Lit(4)),
+                 Var(kBankS, Lit(9)), "\x82\xA0XY_9?", Quoted("a,b)")});
+  for (const std::string& bytes : {list, list + "#"}) {
+    code_.assign(bytes.begin(), bytes.end());
+    CodeCursor at{code_.data(), code_.data() + code_.size()};
+    SkipCommandParams(at, 6);
+    EXPECT_EQ(at.pos - code_.data(), static_cast<long>(list.size()));
+  }
+  code_.assign(list.begin(), list.end());
+  CodeCursor at{code_.data(), code_.data() + code_.size()};
+  SkipCommandParams(at, 0);  // a command without a list
+  EXPECT_EQ(at.pos, code_.data());
+}
+
 TEST_F(CommandParamsTest, QuotedLiteralEscapes) {
   // a\"b  c\nd  e\\f  and a pair whose second byte is a backslash
   const std::string list = "(\"a\\\"b\",\"c\\nd\",\"e\\\\f\",\"\x95\\\")";

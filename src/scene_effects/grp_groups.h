@@ -1,0 +1,42 @@
+// The command groups of module 1:33, each reading its own parameters. Not built yet: every
+// handler here is a stand-in that steps over its command's parameters and changes nothing.
+#pragma once
+
+namespace sf {
+
+struct InterpContext;
+struct SceneRecord;
+
+// GRPKEEP and its recall, bank sizing and copying, mask loads, GCLS, pixels and shakes.
+void ExecGrpBankCmd(InterpContext& ctx, SceneRecord& rec);
+// WAIP, BG, CHR and GRP with their time and size forms.
+void ExecGrpDisplayCmd(InterpContext& ctx, SceneRecord& rec);
+// BGCHR and its DC and KEEP forms.
+void ExecGrpBgChrCmd(InterpContext& ctx, SceneRecord& rec);
+// PDTEXPAND and PDTEXPANDCHR with their corner and size forms; KANJI.
+void ExecGrpPdtExpandCmd(InterpContext& ctx, SceneRecord& rec);
+void ExecGrpKanjiCmd(InterpContext& ctx, SceneRecord& rec);
+// Copies, fills and colour filters.
+void ExecGrpCopyCmd(InterpContext& ctx, SceneRecord& rec);
+void ExecGrpFillCmd(InterpContext& ctx, SceneRecord& rec);
+void ExecGrpFilterCmd(InterpContext& ctx, SceneRecord& rec);
+// Rotate copies, stretches, exchange, numbers, colour-key and AND/OR copies.
+void ExecGrpRotateCopyCmd(InterpContext& ctx, SceneRecord& rec);
+void ExecGrpStretchCmd(InterpContext& ctx, SceneRecord& rec);
+void ExecGrpExchangeCmd(InterpContext& ctx, SceneRecord& rec);
+void ExecGrpNumberCmd(InterpContext& ctx, SceneRecord& rec);
+void ExecGrpCopyEasyCmd(InterpContext& ctx, SceneRecord& rec);
+void ExecGrpCopyAndOrCmd(InterpContext& ctx, SceneRecord& rec);
+// The timed screen effects.
+void ExecGrpStretchMoveCmd(InterpContext& ctx, SceneRecord& rec);
+void ExecGrpFadeCmd(InterpContext& ctx, SceneRecord& rec);
+void ExecGrpFlashCmd(InterpContext& ctx, SceneRecord& rec);
+void ExecGrpFlashRepeatCmd(InterpContext& ctx, SceneRecord& rec);
+void ExecGrpScrollCmd(InterpContext& ctx, SceneRecord& rec);
+void ExecGrpShiftCmd(InterpContext& ctx, SceneRecord& rec);
+void ExecGrpSlideCmd(InterpContext& ctx, SceneRecord& rec);
+
+// Steps over the parameters of the running command by its header's argument count.
+void SkipGrpCommandParams(SceneRecord& rec);
+
+}  // namespace sf

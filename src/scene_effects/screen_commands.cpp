@@ -1,0 +1,7 @@
+#include "scene_effects/screen_commands.h"
+
+namespace sf {
+
+int ScreenWindowHideFlag() { return 0; }  // Stand-in: the screen command module
+
+}  // namespace sf

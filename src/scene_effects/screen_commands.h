@@ -1,0 +1,10 @@
+// Command module 1:30, the screen commands. Not built yet: only what the graphics commands ask of
+// it stands in.
+#pragma once
+
+namespace sf {
+
+// 1 while the screen commands hide the message windows for the display commands of this frame.
+int ScreenWindowHideFlag();
+
+}  // namespace sf
