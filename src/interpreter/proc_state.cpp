@@ -27,6 +27,7 @@
 #include "interpreter/waits.h"
 #include "objects/obj_waits.h"
 #include "render/render_frame.h"
+#include "render/render_hooks.h"
 #include "scene_effects/wipe.h"
 #include "text/msg_windows.h"
 
@@ -341,11 +342,11 @@ int StepCurrentState(bool* polled) {
       // Their work follows the render.
       return CurrentProcState() == kProcMovPlayReady ? kFrameShown : kFrameNoCapture;
     case kProcWaipStart:
-      if (WipeNoStepFlag == 0) WipeStep();
+      if (WipeParams.done == 0) WipeStartAnims();
       MoveToNextWipeState(kProcWaip);
       return kFrameNone;
     case kProcWaip:
-      WipeFrameStep();
+      WipeAnimStep();
       // The debugger's capture may end the transition early; that frame is not captured.
       if (DebugCaptureRunning != 0 && WipeEndStep(1) != 0) return kFrameNoCapture;
       return kFrameShown;

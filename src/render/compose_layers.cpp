@@ -184,12 +184,13 @@ void ComposeLayers(const ComposePass& p) {
   if (p.overlayPass == 2) MarkOverlays(cursor);
 
   if (p.listKind == 2) {
-    PushRedrawRect(RedrawRectList, WipeParams.x1, WipeParams.y1, WipeParams.x2, WipeParams.y2);
+    PushRedrawRect(RedrawRectList, WipeParams.oldX1, WipeParams.oldY1, WipeParams.oldX2,
+                   WipeParams.oldY2);
   } else {
     if (FullRedrawFlag != 0)
       RedrawMarkRect(0, 0, RedrawMap.screenWidth - 1, RedrawMap.screenHeight - 1);
     if (p.listKind == 1) {
-      RedrawClearRect(WipeParams.x1, WipeParams.y1, WipeParams.x2, WipeParams.y2);
+      RedrawClearRect(WipeParams.oldX1, WipeParams.oldY1, WipeParams.oldX2, WipeParams.oldY2);
     }
     RedrawBuildRectList();
   }
@@ -212,15 +213,15 @@ void FrameDrawBaseBank(int kind) {
   int bank, quakeLayer = 0, originX = 0, originY = 0, destX = 0, destY = 0;
   switch (kind) {
     case 0:
-      bank = WipeParams.fromBank;
+      bank = WipeParams.dstBank;
       break;
     case 1:
-      bank = WipeParams.toBank;
+      bank = WipeParams.srcBank;
       quakeLayer = 1;
-      originX = WipeParams.toSourceX;
-      originY = WipeParams.toSourceY;
-      destX = WipeParams.toDestX;
-      destY = WipeParams.toDestY;
+      originX = WipeParams.srcX1;
+      originY = WipeParams.srcY1;
+      destX = WipeParams.dstX;
+      destY = WipeParams.dstY;
       break;
     case 2:
       bank = kBankTransitionFrom;

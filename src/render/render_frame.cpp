@@ -114,7 +114,7 @@ ComposePass Pass(int target, int level, int baseKind, int side, int mode, int tr
 // The four passes of a transition frame: the incoming and outgoing scenes into banks 27 and 26,
 // then the screen outside and inside the transition rectangle. Returns the list kept by pass 4.
 RedrawRectListRecord ComposeTransitionPasses(int kind) {
-  const int level = WipeParams.objLevel;
+  const int level = WipeParams.level;
   const bool commits = kind == 1;
   StepSerialPdtChannels(commits ? 1 : 0, commits ? 1 : 0);
   ComposeLayers(commits ? Pass(2, level, 1, 1, 0, kNoTransitionLevel, 0, 0, 1, 0)
@@ -165,7 +165,7 @@ void RenderFrame() {
   if (PresentedBuffer != LastPresentedBuffer) FullRedrawFlag = 1;
   // A transition that does not commit holds the screen still outside the transition states.
   if (kind == 0 && WipeParams.noCommit != 0) return;
-  if (kind != 0) RenderEngine.stepWipeFrame();
+  if (kind != 0) RenderEngine.wipePrepareFrame();
   EmptyList(RedrawRectList);
   RenderEngine.buildMsgWinOrder();
 

@@ -25,7 +25,7 @@ struct RenderHooks {
   int (*frameStateKind)();
   int (*specialCallRuns)();
   // Transitions, quakes, serial images and backgrounds.
-  void (*stepWipeFrame)();
+  void (*wipePrepareFrame)();
   void (*wipeDraw)();
   void (*stepLayerQuakes)();
   void (*stepScreenQuakeZoom)();
@@ -96,18 +96,23 @@ extern RenderHooks RenderEngine;
 // Points the table at the layers below and at empty entries for the layers above.
 void ResetRenderHooks();
 
-// The running transition's parameters, written by the transitions.
+// The one running screen transition, written only by the transitions (scene_effects/wipe.cpp);
+// the compositor reads its level, rectangles and banks. All fields in the transitions' order.
 struct WipeParamsRecord {
-  std::int32_t objLevel;  // the object level before whose objects the frame is drawn, -1 to 11
-  std::int32_t x1, y1, x2, y2;  // the transition rectangle
-  std::int32_t noCommit;        // the transition draws without committing the scene
-  std::int32_t sameBackground;  // 2: the incoming background slot follows the outgoing one
-  std::int32_t fromBank;        // the screen it starts from
-  std::int32_t toBank;          // the picture it goes to
-  std::int32_t toSourceX;       // the top-left of the picture's source rectangle
-  std::int32_t toSourceY;
-  std::int32_t toDestX;  // where that corner lands on the screen
-  std::int32_t toDestY;
+  std::int32_t type;                        // the display number (WipeType)
+  std::int32_t effect[6];                   // E1 to E6, by display number
+  std::int32_t srcX1, srcY1, srcX2, srcY2;  // in the source bank, normalised, inclusive
+  std::int32_t dstX, dstY;                  // where the source's top-left lands
+  std::int32_t srcBank;                     // the new picture; below 0 nothing is copied
+  std::int32_t newX1, newY1, newX2, newY2;  // the destination rectangle as read in bank 27
+  std::int32_t dstBank;                     // receives the new picture at the finish
+  std::int32_t oldX1, oldY1, oldX2, oldY2;  // as read in bank 26 and on the screen
+  std::int32_t width, height;
+  std::int32_t time;            // ms
+  std::int32_t level;           // the object level before whose objects the frame is drawn
+  std::int32_t sameBackground;  // 1 a background show; 2 its repeat: slot 1 follows slot 0
+  std::int32_t noCommit;        // the finish copies and commits nothing
+  std::int32_t done;            // 1 once the transition reached its end or was skipped
 };
 extern WipeParamsRecord WipeParams;
 

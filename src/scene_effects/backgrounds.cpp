@@ -12,6 +12,7 @@ void HaikeiBufFreeAll() {}                // Stand-in: hik preload buffers
 void HaikeiBufFreeExcallCopies(int) {}    // Stand-in: hik preload buffers
 int HaikeiSlotRunning(int) { return 0; }  // Stand-in: background slots
 void HaikeiRestoreAfterLoad() {}          // Stand-in: background slots
+void HaikeiCommitNext() {}                // Stand-in: background slots
 void HaikeiBufReloadAll() {}              // Stand-in: hik preload buffers
 
 }  // namespace sf

@@ -17,6 +17,8 @@ void HaikeiBufFreeAll();
 void HaikeiBufFreeExcallCopies(int withData);
 // 1 while the background slot (0, 1) runs its animation or effect.
 int HaikeiSlotRunning(int slot);
+// At a transition's finish the next background slot (1) becomes the shown one (0).
+void HaikeiCommitNext();
 // After a load: both background slots reloaded from their restored settings.
 void HaikeiRestoreAfterLoad();
 // After a load: every hik preload buffer reloaded by its restored name.

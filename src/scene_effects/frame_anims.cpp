@@ -9,5 +9,6 @@ void SerialPdtFreeFrameImages() {}              // Stand-in: serial-PDT frame an
 void SerialPdtFreeChannel(int, int) {}          // Stand-in: serial-PDT frame animations
 int SerialPdtChannelRunning(int) { return 0; }  // Stand-in: serial-PDT frame animations
 void SerialPdtReloadAll() {}                    // Stand-in: serial-PDT frame animations
+void SerialPdtCommitAfterWipe() {}              // Stand-in: serial-PDT frame animations
 
 }  // namespace sf

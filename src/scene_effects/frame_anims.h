@@ -15,6 +15,8 @@ void SerialPdtFreeChannel(int copy, int channel);
 // 1 while the channel (0 to 7) is active and its animation has not finished.
 int SerialPdtChannelRunning(int channel);
 constexpr int kSerialPdtChannelCount = 8;
+// At a transition's finish every channel's back side becomes its front side.
+void SerialPdtCommitAfterWipe();
 // After a load: the frame slots reloaded by their restored names, and every channel in use with
 // a current frame marked to be drawn again.
 void SerialPdtReloadAll();

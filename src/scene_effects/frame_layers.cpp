@@ -6,8 +6,6 @@
 
 namespace sf {
 
-void StepWipeFrame() {}                      // Stand-in: transitions
-void WipeDraw() {}                           // Stand-in: transitions
 void StepLayerQuakes() {}                    // Stand-in: quakes
 void StepSerialPdtChannel(int, int, int) {}  // Stand-in: serial-image animations
 int HaikeiSlotInUse(int) { return 0; }       // Stand-in: backgrounds

@@ -1,14 +1,10 @@
-// What the frame render asks each frame of the backgrounds, the transitions, the quakes and the
-// serial-image animations. Not built yet: every function here but the zoom part of the
+// What the frame render asks each frame of the backgrounds, the quakes and the serial-image
+// animations. Not built yet: every function here but the zoom part of the
 // full-screen quake step is a stand-in.
 #pragma once
 
 namespace sf {
 
-// Per-frame step of the running transition.
-void StepWipeFrame();
-// Draws the current transition frame into the DrawSurface inside the DrawClip.
-void WipeDraw();
 // Per-frame steps of the layer quakes (they write QuakeOffsets) and of the full-screen quake
 // with the screen zoom (it writes PresentedShakeZoom, except while the shake state runs).
 void StepLayerQuakes();

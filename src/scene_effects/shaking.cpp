@@ -2,14 +2,16 @@
 
 namespace sf {
 
-void StopAllLayerShakes() {}           // Stand-in: layer shakes
-void ScreenQuakeClear() {}             // Stand-in: the screen quake
-void LayerShakeInitAll() {}            // Stand-in: layer shakes
-void LayerShakeInitExcallCopies() {}   // Stand-in: layer shakes
-void LayerShakeFreeAll() {}            // Stand-in: layer shakes
-void LayerShakeFreeExcallCopies() {}   // Stand-in: layer shakes
-void ScreenQuakeInit() {}              // Stand-in: the screen quake
-void QuakeClearExcallCopy() {}         // Stand-in: the screen quake
-int IsAnyShakeRunning() { return 0; }  // Stand-in: layer shakes and the screen quake
+void StopAllLayerShakes() {}             // Stand-in: layer shakes
+void ScreenQuakeClear() {}               // Stand-in: the screen quake
+void LayerShakeInitAll() {}              // Stand-in: layer shakes
+void LayerShakeInitExcallCopies() {}     // Stand-in: layer shakes
+void LayerShakeFreeAll() {}              // Stand-in: layer shakes
+void LayerShakeFreeExcallCopies() {}     // Stand-in: layer shakes
+void ScreenQuakeInit() {}                // Stand-in: the screen quake
+void QuakeClearExcallCopy() {}           // Stand-in: the screen quake
+int IsAnyShakeRunning() { return 0; }    // Stand-in: layer shakes and the screen quake
+void LayerQuakeCarryIntoTransition() {}  // Stand-in: layer quakes
+void LayerQuakeCommitTransition() {}     // Stand-in: layer quakes
 
 }  // namespace sf

@@ -15,6 +15,10 @@ void ScreenQuakeInit();
 void QuakeClearExcallCopy();
 // 1 while any of the 16 layer shakes or the full-screen shake runs.
 int IsAnyShakeRunning();
+// A transition's start carries the layer quakes' front side to the back side; its finish makes
+// the back side the front.
+void LayerQuakeCarryIntoTransition();
+void LayerQuakeCommitTransition();
 // Stops the screen quake.
 void ScreenQuakeClear();
 

@@ -33,6 +33,7 @@
 #include "scene_effects/cg_table.h"
 #include "scene_effects/frame_layers.h"
 #include "scene_effects/grp_commands.h"
+#include "scene_effects/wipe.h"
 #include "shell/devices.h"
 #include "shell/frame_driver.h"
 #include "shell/game_control.h"
@@ -152,8 +153,8 @@ void InstallRenderHooks() {
   RenderHooks& r = RenderEngine;
   r.frameStateKind = FrameStateKind;
   r.specialCallRuns = SpecialCallFlag;
-  r.stepWipeFrame = StepWipeFrame;
-  r.wipeDraw = WipeDraw;
+  r.wipePrepareFrame = WipePrepareFrame;
+  r.wipeDraw = [] { WipeDraw(); };
   r.stepLayerQuakes = StepLayerQuakes;
   r.stepScreenQuakeZoom = StepScreenQuakeZoom;
   r.stepSerialPdtChannel = StepSerialPdtChannel;

@@ -295,7 +295,7 @@ void ReleaseVarBlocks(const GameSystemArgs&) {
   FreeFsMsgBk();
   FreeSStrVars();
   FreeAllocFlagBanks();
-  FreeTransitionWorkBlocks();
+  WipeFreeWork();
 }
 
 void ReleaseBanks(const GameSystemArgs& args) {

@@ -30,12 +30,12 @@ class BaseBankTest : public RenderTest {
         for (int x = 0; x < kWidth; ++x)
           ImageBank[bank].Pixels()[y * kWidth + x] = Marked(bank, x, y);
     }
-    WipeParams.fromBank = 5;
-    WipeParams.toBank = 6;
-    WipeParams.toSourceX = 10;
-    WipeParams.toSourceY = 5;
-    WipeParams.toDestX = 4;
-    WipeParams.toDestY = 2;
+    WipeParams.dstBank = 5;
+    WipeParams.srcBank = 6;
+    WipeParams.srcX1 = 10;
+    WipeParams.srcY1 = 5;
+    WipeParams.dstX = 4;
+    WipeParams.dstY = 2;
   }
   void TearDown() override {
     DrawSurface = {};
@@ -96,7 +96,7 @@ TEST_F(BaseBankTest, ABankWithoutPixelsOrOutsideTheClipDrawsNothing) {
   BankFree(5);
   FrameDrawBaseBank(0);
   EXPECT_EQ(At(0, 0), kSentinel);
-  WipeParams.fromBank = 40;
+  WipeParams.dstBank = 40;
   FrameDrawBaseBank(0);
   EXPECT_EQ(At(0, 0), kSentinel);
 

@@ -88,10 +88,10 @@ TEST_F(RenderFrameTest, CommittingTransitionComposesItsFourPasses) {
   BankEnsureSize(26, kWidth, kHeight);
   BankEnsureSize(27, kWidth, kHeight);
   Fakes.stateKind = kRenderStateTransition;
-  WipeParams.objLevel = 3;
-  WipeParams.x1 = WipeParams.y1 = 8;
-  WipeParams.x2 = WipeParams.y2 = 23;
-  WipeParams.toBank = 1;
+  WipeParams.level = 3;
+  WipeParams.oldX1 = WipeParams.oldY1 = 8;
+  WipeParams.oldX2 = WipeParams.oldY2 = 23;
+  WipeParams.srcBank = 1;
   FullRedrawFlag = 1;
   Frame();
   const Calls expected = {"mark bank27 1,-1,3,0", "commit 1,-1,3,0",      "mark bank26 0,-1,3,0",
@@ -112,8 +112,8 @@ TEST_F(RenderFrameTest, NoCommitTransitionComposesTheFrameIntoBank27First) {
   BankEnsureSize(27, kWidth, kHeight);
   Fakes.stateKind = kRenderStateTransition;
   WipeParams.noCommit = 1;
-  WipeParams.objLevel = 2;
-  WipeParams.x2 = WipeParams.y2 = 15;
+  WipeParams.level = 2;
+  WipeParams.oldX2 = WipeParams.oldY2 = 15;
   FullRedrawFlag = 1;
   Frame();
   const Calls expected = {"mark bank27 0,-1,11,0", "commit 0,-1,11,0", "wipe"};
