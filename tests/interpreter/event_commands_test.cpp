@@ -24,6 +24,7 @@
 #include "interpreter/scene_files.h"
 #include "interpreter/system_settings.h"
 #include "platform/headless/headless.h"
+#include "support/blit_reference.h"
 #include "support/headless_session.h"
 #include "support/scene_builder.h"
 #include "support/seen_files.h"
@@ -261,6 +262,7 @@ TEST_F(SpecialCallCommandsTest, MessageBoxesGiveTheAnswersAsNumbers) {
 }
 
 TEST_F(SpecialCallCommandsTest, ExCallEmptiesTheBanksUntilItsPopBringsThemBack) {
+  test::EnsureBlendTables();  // the call's instant transition copies bank 1 to the screen
   BankEnsureSize(3, 8, 8);
   ASSERT_NE(ImageBank[3].block.handle, 0u);
   ImageBank[3].Pixels()[0] = 0x12345678;

@@ -13,12 +13,15 @@
 #include "base/timers.h"
 #include "config/gameexe_config.h"
 #include "graphics/image_banks.h"
+#include "graphics/redraw_map.h"
 #include "interpreter/run_script.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
 #include "interpreter/shell_hooks.h"
 #include "interpreter/waits.h"
 #include "platform/headless/headless.h"
+#include "render/render_hooks.h"
+#include "support/blit_reference.h"
 #include "support/scene_image.h"
 #include "support/seen_files.h"
 
@@ -49,6 +52,10 @@ class ProcStateTest : public ::testing::Test {
   void TearDown() override {
     InterpreterShell = {};
     ActiveWaitTimers = {};
+    // The transitions' set-up and finish ask for a whole-screen redraw.
+    if (RedrawRectList.block.handle != 0) MemFree(RedrawRectList.block);
+    RedrawRectList = {};
+    WipeParams = {};
     BankFreeAll(1);
     test::ReleaseSceneImage();
     DebugModeFlag = 0;
@@ -267,6 +274,7 @@ const uint32_t* TestFrameBuffer(int* width, int* height) {
 }
 
 TEST_F(ProcStateTest, TheExCallStepsRunOnePerFrameAndKeepThePresentedFrame) {
+  test::EnsureBlendTables();
   InterpreterShell.frameBuffer = TestFrameBuffer;
   // A sequence is pushed later steps first; each step pops to the next.
   PushProcState(kProcEvent, nullptr);
@@ -282,14 +290,21 @@ TEST_F(ProcStateTest, TheExCallStepsRunOnePerFrameAndKeepThePresentedFrame) {
   EXPECT_EQ(ImageBank[1].width, 4);
   EXPECT_EQ(ImageBank[1].height, 2);
   EXPECT_EQ(std::memcmp(ImageBank[1].Pixels(), kFrame, sizeof kFrame), 0);
+  // The instant transition put the frame on the screen bank at once.
+  ASSERT_NE(ImageBank[0].block.handle, 0u);
+  EXPECT_EQ(std::memcmp(ImageBank[0].Pixels(), kFrame, 4), 0);
 
-  // The return takes the called scenario's last frame into bank 31.
+  // The return takes the called scenario's last frame into bank 31 and runs the return's
+  // transition from it, which commits nothing.
   PushProcState(kProcEvent, nullptr);
   SetProcState1(3, kProcExCallPopStep1);
   StepProcState();
-  EXPECT_EQ(Current().state, kProcEvent);
+  EXPECT_EQ(Current().state, kProcWaipReady);
+  EXPECT_EQ(WipeParams.noCommit, 1);
+  EXPECT_EQ(WipeParams.dstBank, 31);
   ASSERT_NE(ImageBank[31].block.handle, 0u);
   EXPECT_EQ(std::memcmp(ImageBank[31].Pixels(), kFrame, sizeof kFrame), 0);
+  WipeParams = {};
 }
 
 }  // namespace

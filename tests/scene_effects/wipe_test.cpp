@@ -58,6 +58,8 @@ class WipeTest : public ::testing::Test {
     Beeps = 0;
     DebugMsgEngine.beep = [](int) { return ++Beeps; };
     PresentedBuffer = LastPresentedBuffer = FrameBuffer.Pixels();
+    ScreenTargetMode = DirectPresentDelay = FrameRenderedFlag = 0;
+    FullRedrawFlag = 1;  // the first frame composes the whole screen
     ClearTransitionWorkFields();
     GrpCommandsReset();
     AnimClock = 1000;
@@ -76,6 +78,8 @@ class WipeTest : public ::testing::Test {
     FrameBuffer = {};
     PresentedBuffer = LastPresentedBuffer = nullptr;
     ScreenTarget = {};
+    ScreenTargetMode = DirectPresentDelay = FrameRenderedFlag = 0;
+    FullRedrawFlag = 0;
     ResetRenderHooks();
     ResetGrpStackHooks();
     ResetImageBankHooks();
