@@ -228,6 +228,44 @@ void ResetMsgWinTextPos(int window) {
   state.textY = LubySize(window);
 }
 
+int FitsOnMsgWinLine(int window, int type) {
+  if (!ValidWindow(window)) return 0;
+  const MsgWinLayoutValues& layout = MsgWinWorks[window].layout;
+  int width = 0;
+  switch (type) {
+    case 0:
+      width = 2 * layout.pitchX;
+      break;
+    case 1:
+      width = layout.pitchX;
+      break;
+    case 2:
+      width = layout.pitchX / 2;
+      break;
+    default:
+      return 1;
+  }
+  return MsgWinStates[window].textX + width <= layout.bufWidth ? 1 : 0;
+}
+
+int FitsNextMsgWinLine(int window) {
+  if (!ValidWindow(window)) return 0;
+  const MsgWinState& state = MsgWinStates[window];
+  const MsgWinLayoutValues& layout = MsgWinWorks[window].layout;
+  return layout.pitchY + state.textY + state.mojiSize <= layout.bufHeight ? 1 : 0;
+}
+
+int CheckMsgWinRoom(int window, int type) {
+  if (!ValidWindow(window)) return 0;
+  const MsgWinWork& work = MsgWinWorks[window];
+  if (work.layout.bufWidth < 0 || work.layout.bufHeight < 0) return 0;
+  if (work.forcePageEnd != 0) return 1;
+  // Outside mode 2 the cursor needs a cell of its own at the line's end.
+  const int fitType = Settings(window).keyCurMod == 2 ? type : 0;
+  if (FitsOnMsgWinLine(window, fitType) != 0) return 2;
+  return FitsNextMsgWinLine(window) != 0 ? 2 : 1;
+}
+
 void FreeMsgWinGlyphs(MsgWinWork& work) {
   if (UnionMojiGlyphRects(work.glyphs, work.oldRect) != 0) work.oldRectRedraw = 1;
   MemFree(work.glyphs.block);
@@ -260,6 +298,7 @@ void InitMsgWin(int window) {
   work.used = 0;
   work.hidden = 0;
   work.clearState = work.cleared = 0;
+  work.forcePageEnd = 0;
   work.namaeIndex = -1;
 
   state.priority = window;

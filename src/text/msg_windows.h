@@ -223,9 +223,10 @@ struct MsgWinWork {
   int stashLineKeepIndent = 0;
   int namaeIndex = -1;
   MsgWinFaceWork faces[kMsgWinFaceCount];
-  int shown = 0;       // the state the window has reached
-  int requested = 0;   // asked to be shown
-  int clearState = 0;  // 1 or 2 while the text is being cleared
+  int shown = 0;         // the state the window has reached
+  int requested = 0;     // asked to be shown
+  int forcePageEnd = 0;  // the page counts as full: the next character starts a new one
+  int clearState = 0;    // 1 or 2 while the text is being cleared
   int cleared = 0;
   std::uint8_t used = 0;  // used since last closed
   std::uint8_t hidden = 0;
@@ -325,6 +326,12 @@ void ResetMsgWinAnm(int window, int close);
 void ResetMsgWinAnmAll(int close);
 // A new page's text position.
 void ResetMsgWinTextPos(int window);
+// Room checks of the text area: type 0 one character and the key-wait cursor, 1 one character,
+// 2 half a character, any other type fits; the next line below the current one; and the room for
+// the next character: 0 no text area, 1 the page is full, 2 it goes on.
+int FitsOnMsgWinLine(int window, int type);
+int FitsNextMsgWinLine(int window);
+int CheckMsgWinRoom(int window, int type);
 void ResetMsgWinFace(int window, int face);
 void ReleaseMsgWinFace(int window, int face);
 void ReleaseMsgWinFaces(int window);

@@ -156,6 +156,36 @@ TEST_F(MsgWindowsTest, AChangedCharacterCountLaysTheWindowOutAgain) {
   EXPECT_EQ(MsgWinStates[2].textY, 0);
 }
 
+TEST_F(MsgWindowsTest, RoomChecksReserveTheCursorCellOutsideCursorMode2) {
+  Settings(0).mojiSize = 20;
+  Settings(0).mojiCnt[0] = 10;
+  Settings(0).mojiCnt[1] = 3;
+  InitMsgWin(0);
+  // Pitch 20; the text area is 20 x 11 + 5 + 2 = 227 wide and 20 + 40 + 2 = 62 high.
+  MsgWinState& state = MsgWinStates[0];
+  const struct {
+    int keyCurMod, x, y, type, room;
+  } cases[] = {
+      {0, 187, 0, 1, 2},                       // two cells still fit
+      {0, 188, 0, 1, 2},                       // only one: the next line below takes the text
+      {0, 188, 40, 1, 1},                      // and on the last line the page is full
+      {2, 188, 40, 1, 2},                      // mode 2 needs no cell for the cursor
+      {2, 208, 40, 1, 1}, {2, 208, 40, 2, 2},  // a half-width character still fits
+      {2, 218, 40, 2, 1}, {2, 300, 40, 7, 2},  // any other type fits
+  };
+  for (const auto& c : cases) {
+    Settings(0).keyCurMod = c.keyCurMod;
+    state.textX = c.x;
+    state.textY = c.y;
+    EXPECT_EQ(CheckMsgWinRoom(0, c.type), c.room) << c.keyCurMod << " " << c.x << " " << c.y;
+  }
+  MsgWinWorks[0].forcePageEnd = 1;
+  state.textX = state.textY = 0;
+  EXPECT_EQ(CheckMsgWinRoom(0, 1), 1);
+  MsgWinWorks[0].layout.bufWidth = -1;
+  EXPECT_EQ(CheckMsgWinRoom(0, 1), 0);
+}
+
 TEST_F(MsgWindowsTest, AWindowWithoutFrameGoesBackToItsNovelOrigin) {
   Settings(0).wakuSetNo = -1;
   Settings(0).novelBack[0] = 10;
