@@ -112,11 +112,14 @@ int LoadPdtFile(const char* name, G00Image* image, int* decodedSize, bool accept
                                   &mask, accept8Bit, &image->width, &image->height);
   MemFree(file);
   if (image->block.handle == 0) return 0;
-  *decodedSize = size;
-  image->size = size;
   image->type = mask == 1            ? kG00ImageAlpha
                 : mask == kPdt11Mask ? kG00ImagePalettised
                                      : kG00ImageOpaque;
+  // A palettised image is its whole block: the palette's count and colours, then the indices, as
+  // the palettised drawers and copies take it.
+  const int recorded = image->type == kG00ImagePalettised ? size + kPdtIndexedHeaderBytes : size;
+  *decodedSize = recorded;
+  image->size = recorded;
   return 1;
 }
 

@@ -69,13 +69,25 @@ void NoteResult(const char* detail) {
 
 int BlockSwitch(int offset) { return ReadBlockInt(LiveStateBlock, offset); }
 
-// The button-object group the choice runs on (the first int of the group record), -1 none.
+// The two lists as a special call found them, and whether they are set aside.
+SelList SavedSelLists[2];
+int ChoicesSetAside = 0;
+
+void FreeSavedSelLists() {
+  FreeSelList(&SavedSelLists[0]);
+  FreeSelList(&SavedSelLists[1]);
+}
+
+}  // namespace
+
 int CurrentBtnObjGroup() {
   const int group = LiveStateBlock.btnObjGroup.current;
   return group >= 0 && group < kBtnObjGroupCount ? group : -1;
 }
 
 void ClearBtnObjGroup() { LiveStateBlock.btnObjGroup.current = -1; }
+
+namespace {
 
 // The empty state of a list whose blocks were freed or handed on.
 void ClearListHead(SelList* list) {
@@ -360,7 +372,7 @@ void SelDecide(int result) {
     EndSelWait();
     return;
   }
-  if (result != kSelDecided && result != kSelRightDecided) return;
+  if (result != kSelDecided) return;
 
   SetSelPoint(false);
   const int chosen = list.highlight;
@@ -414,10 +426,8 @@ void StepSel() {
 
 void StepSelBtnObj() {
   const int result = SelBtnObjInput();
-  if (result == kSelNoList || result == kSelDecided || result == kSelRightDecided ||
-      result == kSelCancelled) {
-    SelDecide(result);
-  }
+  // A right-button decision is the button's own event, not the choice's.
+  if (result == kSelNoList || result == kSelDecided || result == kSelCancelled) SelDecide(result);
 }
 
 void StepSelFlush() {
@@ -446,6 +456,8 @@ void StepSelDecideAnime() {
 void InitSelLists() {
   FreeSelList(&CurrentSelList);
   FreeSelList(&LastSelList);
+  FreeSavedSelLists();
+  ChoicesSetAside = 0;
   ResetSelListCursor();
   CurrentSelList.chosenRectKept = 0;
   LastSelList.chosenRectKept = 0;
@@ -454,41 +466,31 @@ void InitSelLists() {
   ResetSelInput(0);
 }
 
-namespace {
-
-// The two choice lists a special call set aside.
-struct ChoiceBackupRecord {
-  int held = 0;
-  SelList current = {};
-  SelList last = {};
-};
-ChoiceBackupRecord ChoiceBackup;
-
-}  // namespace
-
 void SetAsideChoices() {
-  ChoiceBackupRecord& backup = ChoiceBackup;
-  if (backup.held != 0) return;
-  CopySelList(&backup.current, &CurrentSelList);
-  CopySelList(&backup.last, &LastSelList);
+  if (ChoicesSetAside != 0) return;
+  SetAsideSelBtnRecord();
+  FreeSelList(&SavedSelLists[0]);
+  FreeSelList(&SavedSelLists[1]);
+  CopySelList(&SavedSelLists[0], &CurrentSelList);
+  CopySelList(&SavedSelLists[1], &LastSelList);
   SaveAllMsgWinsForCall();
-  backup.held = 1;
+  ChoicesSetAside = 1;
 }
 
 void PutBackChoices(int release) {
-  ChoiceBackupRecord& backup = ChoiceBackup;
-  if (backup.held == 0) return;
+  if (ChoicesSetAside == 0) return;
   StartNewMsgPage(1, 0);
-  CopySelList(&CurrentSelList, &backup.current);
-  CopySelList(&LastSelList, &backup.last);
-  FreeSelList(&backup.current);
-  FreeSelList(&backup.last);
+  PutBackSelBtnRecord(release);
+  FreeSelList(&CurrentSelList);
+  FreeSelList(&LastSelList);
+  CopySelList(&CurrentSelList, &SavedSelLists[0]);
+  CopySelList(&LastSelList, &SavedSelLists[1]);
+  if (release != 0) FreeSavedSelLists();
   RestoreAllMsgWin(release);
   ResetSelCursor();
   ReopenSavedMsgWins(-1);
   FullRedrawFlag = 1;
-  backup.held = 0;
+  ChoicesSetAside = 0;
 }
-void ApplySkipSwitchAfterCall() {}  // Stand-in: skip switches after calls
 
 }  // namespace sf

@@ -120,11 +120,15 @@ void StepSelDecideAnime();
 // Game-system initialisation and release: both lists freed, the input state reset.
 void InitSelLists();
 
-// Sets both choice lists and the message windows aside for a special call, once.
+// The button-object group of the block's group record that the choice runs on, -1 none; no
+// group current.
+int CurrentBtnObjGroup();
+void ClearBtnObjGroup();
+
+// A special or EX call sets the choices aside (the button-choice record, both lists and the
+// windows' choice state), once until they are put back; putting them back rebuilds the windows
+// and reopens the ones that were open (release: the set-aside copies freed).
 void SetAsideChoices();
-// Puts back what SetAsideChoices kept; release non-zero also frees the windows' call slots.
 void PutBackChoices(int release);
-// Applies the skip switch the call left behind. Not built yet: a stand-in.
-void ApplySkipSwitchAfterCall();
 
 }  // namespace sf

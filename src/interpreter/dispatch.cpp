@@ -106,10 +106,9 @@ void DispatchCommand(InterpContext& ctx, SceneRecord& rec) {
   const int type = CommandHeader.type, module = CommandHeader.module;
   const int opcode = CommandHeader.opcode;
 
-  if (type == 0 && module == 2 && HasSelHead(opcode)) {
-    next = ReadSelHead(ctx, next, rec, opcode);
+  if (type == 0 && module == 2) {
+    if (HasSelHead(opcode)) next = ReadSelHead(ctx, next, rec, opcode);
   } else if (!(type == 0 && module == 6)) {
-    bool textCommand = true;
     if (type == 0 && module == 3 && opcode == 112) {
       PrepareMultiMsg(next, ctx, rec);
     } else if ((type == 0 && module == 3 && (opcode == 205 || opcode == 206)) ||
@@ -117,11 +116,10 @@ void DispatchCommand(InterpContext& ctx, SceneRecord& rec) {
       PrepareTextOutput(ctx, rec, kTextPrepareCommand);
     } else if (type == 1 && module == 10 && opcode == 100) {
       PrepareTextOutput(ctx, rec, kTextPreparePrint);
-    } else {
-      textCommand = false;
     }
-    // The command runs when the windows are still; RunScript ends this run.
-    if (textCommand && IsMsgWinAnimating() != 0) return;
+    // While a window animates, every command but the jumps, calls and choices waits at its "#"
+    // for a later run; RunScript ends this one.
+    if (IsMsgWinAnimating() != 0) return;
   }
 
   rec.cur = next;

@@ -32,6 +32,7 @@
 #include "platform/ui.h"
 #include "scene_effects/wipe.h"
 #include "text/msg_windows.h"
+#include "text/screen_overlays.h"
 
 namespace sf {
 
@@ -47,6 +48,8 @@ namespace {
 // Fields of the system-settings area that the module reads or writes through.
 constexpr int kReadJumpModeOffset = 1360;
 constexpr int kWindowEraseModeOffset = 1384;
+constexpr int kSkipUseOffset = 1544;
+constexpr int kSkipBlockOffset = 1204;
 constexpr int kByteSwitchesOffset = 1421;
 constexpr int kByteValuesOffset = 1453;
 constexpr int kSettingArrayLength = 8;
@@ -444,12 +447,19 @@ bool OrderRange(int* from, int* to, int count) {
 }  // namespace
 
 void KeepSpecialCallValues() {
-  SpecialCallKept.windowEraseMode = ReadBlockInt(LiveStateBlock, kWindowEraseModeOffset);
-  SpecialCallKept.readJumpMode = ReadBlockInt(LiveStateBlock, kReadJumpModeOffset);
-  SpecialCallKept.backlogOpenable = MsgBacklogCanOpen();
-  SpecialCallKept.skipSwitch = 0;  // Stand-in: the read-skip mode of the skip flags
-  SpecialCallRequests = {};
-  ClearCallSwitches();
+  // The modes count as the menu can use them now: window erase only with something on the
+  // screen that it would hide, read skip only where the game could skip at this text.
+  const int eraseMode = ReadBlockInt(LiveStateBlock, kWindowEraseModeOffset);
+  const bool hideable = IsAnyMsgWinVisible() != 0 || IsSelBtnLive() != 0 ||
+                        CurrentProcState() == kProcSelBtnObj || IsObjSpaceKeyShown() != 0;
+  SpecialCallKept.windowEraseMode = eraseMode == 0 || hideable ? eraseMode : 2;
+  const int readJumpMode = ReadBlockInt(LiveStateBlock, kReadJumpModeOffset);
+  const bool skippable = ReadBlockInt(LiveStateBlock, kSkipUseOffset) != 0 &&
+                         ReadBlockInt(LiveStateBlock, kSkipBlockOffset) == 0 &&
+                         ReadSkipAllowedByText();
+  SpecialCallKept.readJumpMode = readJumpMode == 0 || skippable ? readJumpMode : 2;
+  SpecialCallKept.backlogOpenable = IsMsgBkAvailable();
+  SpecialCallKept.skipSwitch = SkipSwitches.readSkipMode;
 }
 
 void ClearCallSwitches() { CallSwitches = {}; }
@@ -512,11 +522,9 @@ void ExecSpecialCallCmd(InterpContext& ctx, SceneRecord& rec, int) {
     case kInterruptSet:
       ReadInterruptValues(at);
       interrupt[0] = 1;
-      InterruptRequest = 1;
       break;
     case kInterruptOff:
       interrupt[0] = 0;
-      InterruptRequest = 0;
       break;
     case kInterruptValues:
       ReadInterruptValues(at);

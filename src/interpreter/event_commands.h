@@ -32,7 +32,7 @@ struct SpecialCallKeptRecord {
   int skipSwitch;       // the player's skip switch
 };
 extern SpecialCallKeptRecord SpecialCallKept;
-// Entering a special call: the kept values taken, the requests and call switches cleared.
+// Entering a special call: the values the call's commands read of the game are kept.
 void KeepSpecialCallValues();
 
 // The call switches, cleared on entering a special call and set only while one runs: one per

@@ -10,20 +10,28 @@
 #include "base/timers.h"
 #include "config/gameexe_config.h"
 #include "debugger/call_stack_window.h"
+#include "debugger/debug_window.h"
+#include "graphics/redraw_map.h"
 #include "graphics/screen_state.h"
 #include "graphics/screen_zoom.h"
 #include "interpreter/choice_waits.h"
 #include "interpreter/event_commands.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/local_vars.h"
+#include "interpreter/msg_key_wait.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/run_script.h"
 #include "interpreter/save_files.h"
 #include "interpreter/save_gate.h"
+#include "interpreter/save_points.h"
 #include "interpreter/save_state_block.h"
+#include "interpreter/shell_hooks.h"
 #include "interpreter/str_var_banks.h"
 #include "interpreter/system_settings.h"
+#include "interpreter/text_printer.h"
 #include "interpreter/thumbnails.h"
+#include "interpreter/waits.h"
+#include "objects/obj_waits.h"
 #include "sysmenu/tone_curve_assign.h"
 #include "text/msg_windows.h"
 
@@ -191,9 +199,15 @@ constexpr char kSystemBugComment[] =
 // What a special call sets aside, outside the save state block.
 struct SpecialCallBackupRecord {
   uint8_t systemSettings[kSystemSettingsSize];
+  int savePointExists;
+  int choicePointPending;
+  int choicePointExists;
   int inQuote;
   MemBlock queuedText;
   const char* queuedTextPos;
+  int msgKeyPhase;
+  int msgNoWaitOnce;
+  int32_t voiceValues[3];
   ProcStateRecord procState;
   ProcStack procStack;
   int32_t menuValues[8];  // the six system-button ints and the two message-window ints
@@ -201,26 +215,49 @@ struct SpecialCallBackupRecord {
 };
 SpecialCallBackupRecord SpecialCallBackup;
 
+// The voice values that the system menu reads during the call (in the voice-replay state).
+constexpr int kKeptVoiceOffsets[3] = {1184, 1188, 1192};
+
 uint8_t* SystemSettingsArea() {
   return reinterpret_cast<uint8_t*>(&LiveStateBlock) + kSystemSettingsOffset;
 }
 
-// The system settings, the quote toggle and the queued text go aside; the call starts with the
-// start-of-game settings.
+// The system settings go aside with what the menu reads of the game during the call; the call
+// starts with the start-of-game settings.
 void SetAsideSystemState(SceneRecord& rec) {
   if (SpecialCallActive != 0) return;
   SpecialCallBackupRecord& backup = SpecialCallBackup;
   std::memcpy(backup.systemSettings, SystemSettingsArea(), kSystemSettingsSize);
+  backup.savePointExists = SavePointExists;
+  backup.choicePointPending = ChoicePointPending;
+  backup.choicePointExists = ChoicePointExists;
+  KeepSpecialCallValues();
   backup.inQuote = rec.inQuote;
   backup.queuedText = rec.queuedText;
   backup.queuedTextPos = rec.queuedTextPos;
   rec.inQuote = 0;
   rec.queuedText = {};
   rec.queuedTextPos = nullptr;
+  backup.msgKeyPhase = MsgKeyPhase;
+  backup.msgNoWaitOnce = MsgNoWaitOnce;
+  MsgKeyPhase = 0;
+  MsgNoWaitOnce = 0;
+  for (int i = 0; i < 3; ++i) {
+    backup.voiceValues[i] = ReadBlockInt(LiveStateBlock, kKeptVoiceOffsets[i]);
+  }
+  SpecialCallRequests = {};
+  const int window = LiveStateBlock.interpContext.msgWindow;
+  if (window >= 0 && window < kMsgWinCount && MsgWinIsUsed(window) != 0) {
+    MsgWinCountChange(window);
+  }
+  ResetSelCursor();
   SpecialCallActive = 1;
+  ClearCallSwitches();
+  SetAsideMultiMsg();
   ResetSystemSettings(LiveStateBlock, SettingsReset::kSpecialCall);
   ScreenZoomReset();
   ToneCurveResetAssignments();
+  if (InterpreterShell.applyScenarioCursor != nullptr) InterpreterShell.applyScenarioCursor();
 }
 
 void PutBackSystemState(SceneRecord& rec) {
@@ -229,13 +266,129 @@ void PutBackSystemState(SceneRecord& rec) {
   std::memcpy(SystemSettingsArea(), backup.systemSettings, kSystemSettingsSize);
   // The time the call took is not played back into the game's clocks.
   LiveStateBlock.clockState.clockAdvanceValid = 0;
+  SavePointExists = backup.savePointExists;
+  ChoicePointPending = backup.choicePointPending;
+  ChoicePointExists = backup.choicePointExists;
   FreeQueuedText(rec);
   rec.inQuote = backup.inQuote;
   rec.queuedText = backup.queuedText;
   rec.queuedTextPos = backup.queuedTextPos;
   backup.queuedText = {};
   backup.queuedTextPos = nullptr;
+  MsgKeyPhase = backup.msgKeyPhase;
+  MsgNoWaitOnce = backup.msgNoWaitOnce;
   SpecialCallActive = 0;
+  PutBackMultiMsg();
+  if (InterpreterShell.applyRestoredShellState != nullptr)
+    InterpreterShell.applyRestoredShellState();
+  if (DebugModeFlag != 0) RefreshDebugWindows(1);
+}
+
+// The button-object groups go aside with the pairs of the current group cleared; the call starts
+// without a current group.
+void SaveBtnObjGroupsForCall() {
+  const int group = CurrentBtnObjGroup();
+  if (group >= 0) BtnObjResetGroupPairs(group);
+  SpecialCallBackup.btnObjGroup = LiveStateBlock.btnObjGroup;
+  ClearBtnObjGroup();
+}
+
+// What the call asked to happen after it: the windows erased (the state pushed under the erase
+// state) or the message backlog opened.
+void CarryOutAfterCallRequests() {
+  if (SpecialCallRequests.eraseWindows != 0) EnterMsgWinErase();
+  if (SpecialCallRequests.openBacklog != 0) EnterMsgBk(MsgBkCounts.fsMode != 0 ? 1 : 0, 0, 0);
+  SpecialCallRequests.eraseWindows = 0;
+  SpecialCallRequests.openBacklog = 0;
+}
+
+struct CallStep {
+  const char* name;
+  void (*run)();
+};
+
+void EnterProcState() {
+  SpecialCallBackupRecord& backup = SpecialCallBackup;
+  backup.procState = LiveStateBlock.procState;
+  backup.procStack = LiveStateBlock.procStack;
+  LiveStateBlock.procState.state = kProcEvent;
+  LiveStateBlock.procState.params = {};
+  LiveStateBlock.procState.subStep = 0;
+  LiveStateBlock.procStack.count = 0;
+}
+
+void LeaveProcState() {
+  SpecialCallBackupRecord& backup = SpecialCallBackup;
+  LiveStateBlock.procState = backup.procState;
+  LiveStateBlock.procStack = backup.procStack;
+  backup.procState = ProcStateRecord{kProcEvent, {}, 0, 0};
+  backup.procStack.count = 0;
+}
+
+void EnterTimersAndAreas() {
+  SaveWaitTimers();
+  if (InterpreterShell.saveCursorAreaForCall != nullptr) InterpreterShell.saveCursorAreaForCall();
+  SaveBtnObjGroupsForCall();
+}
+
+void LeaveTimersAndAreas() {
+  RestoreWaitTimers();
+  if (InterpreterShell.restoreCursorAreaAfterCall != nullptr) {
+    InterpreterShell.restoreCursorAreaAfterCall();
+  }
+  LiveStateBlock.btnObjGroup = SpecialCallBackup.btnObjGroup;
+}
+
+void EnterMenuValues() {
+  std::memcpy(SpecialCallBackup.menuValues, LiveStateBlock.specialCallMenuValues,
+              sizeof SpecialCallBackup.menuValues);
+}
+
+void LeaveMenuValues() {
+  std::memcpy(LiveStateBlock.specialCallMenuValues, SpecialCallBackup.menuValues,
+              sizeof SpecialCallBackup.menuValues);
+}
+
+void EnterSystemState() { SetAsideSystemState(LiveSceneRecord); }
+void LeaveWindowsAndSystemState() {
+  ClearMsgWinHiddenForCall();
+  PutBackSystemState(LiveSceneRecord);
+}
+void PutBackChoicesAfterCall() { PutBackChoices(1); }
+
+// The next frame redraws everything and chooses the mouse cursor again.
+void RefreshAfterCall() {
+  FullRedrawFlag = 1;
+  if (InterpreterShell.applyScenarioCursor != nullptr) InterpreterShell.applyScenarioCursor();
+}
+
+constexpr CallStep kEnterSteps[] = {
+    {"HideMsgWins", SetMsgWinHiddenForCall}, {"SystemState", EnterSystemState},
+    {"MsgWinWork", StashMsgWinPendingText},      {"LocalVars", SetAsideLocalVars},
+    {"ProcState", EnterProcState},           {"TimersAndAreas", EnterTimersAndAreas},
+    {"MenuValues", EnterMenuValues},         {"Choices", SetAsideChoices},
+};
+
+constexpr CallStep kLeaveSteps[] = {
+    {"SystemState", LeaveWindowsAndSystemState},
+    {"MsgWinWork", RestoreMsgWinPendingText},
+    {"LocalVars", PutBackLocalVars},
+    {"ProcState", LeaveProcState},
+    {"TimersAndAreas", LeaveTimersAndAreas},
+    {"MenuValues", LeaveMenuValues},
+    {"Choices", PutBackChoicesAfterCall},
+    {"AfterCallRequests", CarryOutAfterCallRequests},
+    {"SkipSwitch", ApplySkipSwitchAfterCall},
+    {"Refresh", RefreshAfterCall},
+};
+
+SpecialCallStepObserver callStepObserver = nullptr;
+
+void RunCallSteps(const CallStep* steps, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (callStepObserver != nullptr) callStepObserver(steps[i].name);
+    steps[i].run();
+  }
 }
 
 // The call after a special call returns: why it is made, from the returning call's type.
@@ -382,37 +535,23 @@ void ReturnFromExAfterCall(InterpContext& ctx, SceneRecord& rec) {
   PopProcStateEx();
 }
 
-void EnterSpecialCall() {
-  SpecialCallBackupRecord& backup = SpecialCallBackup;
-  KeepSpecialCallValues();
-  SetAsideSystemState(LiveSceneRecord);
-  StashMsgWinPendingText();
-  SetAsideLocalVars();
-  backup.procState = LiveStateBlock.procState;
-  backup.procStack = LiveStateBlock.procStack;
-  LiveStateBlock.procState.state = kProcEvent;
-  LiveStateBlock.procState.params = {};
-  LiveStateBlock.procState.subStep = 0;
-  LiveStateBlock.procStack.count = 0;
-  SaveWaitTimers();
-  backup.btnObjGroup = LiveStateBlock.btnObjGroup;
-  std::memcpy(backup.menuValues, LiveStateBlock.specialCallMenuValues, sizeof backup.menuValues);
-  SetAsideChoices();
-}
+void EnterSpecialCall() { RunCallSteps(kEnterSteps, std::size(kEnterSteps)); }
 
-void LeaveSpecialCall() {
-  SpecialCallBackupRecord& backup = SpecialCallBackup;
-  PutBackSystemState(LiveSceneRecord);
-  RestoreMsgWinPendingText();
-  PutBackLocalVars();
-  LiveStateBlock.procState = backup.procState;
-  LiveStateBlock.procStack = backup.procStack;
-  backup.procState = ProcStateRecord{kProcEvent, {}, 0, 0};
-  backup.procStack.count = 0;
-  RestoreWaitTimers();
-  LiveStateBlock.btnObjGroup = backup.btnObjGroup;
-  std::memcpy(LiveStateBlock.specialCallMenuValues, backup.menuValues, sizeof backup.menuValues);
-  PutBackChoices(1);
+void LeaveSpecialCall() { RunCallSteps(kLeaveSteps, std::size(kLeaveSteps)); }
+
+void SetSpecialCallStepObserver(SpecialCallStepObserver observer) { callStepObserver = observer; }
+
+void ApplySkipSwitchAfterCall() {
+  int& mode = SkipSwitches.readSkipMode;
+  if (SpecialCallRequests.skipSwitch == 1) {
+    mode = 1;
+  } else if (SpecialCallRequests.skipSwitch == 2) {
+    mode = 0;
+  } else if (SpecialCallKept.skipSwitch == kSkipSwitchToggle) {
+    mode = mode != 0 ? 0 : 1;
+  } else {
+    mode = SpecialCallKept.skipSwitch;
+  }
 }
 
 int StartSpecialCall(InterpContext& ctx, SceneRecord& rec, int scene, int entry, int type,

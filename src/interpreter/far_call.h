@@ -67,12 +67,22 @@ void ReturnFromExAfterCall(InterpContext& ctx, SceneRecord& rec);
 // save, 3 system menu.
 extern int PendingSpecialCall;
 
-// Entering and leaving a special call: the system settings (then reset to their start-of-game
-// values), the local variables, the interpreter state and its stack, the wait timers, the
-// system-button and message-window values and the button-object groups are set aside, and come
-// back on leaving, so that the game goes on as it was whatever the call's scene did.
+// Entering and leaving a special call: the message windows' state, the system settings (then
+// reset to their start-of-game values), the local variables, the interpreter state and its stack,
+// the wait timers, the cursor areas, the button-object groups, the system-button and
+// message-window values and the choices are set aside, and come back on leaving, so that the
+// game goes on as it was whatever the call's scene did. Leaving then carries out what the call
+// asked for after it (window erase, the backlog) and the skip switch.
 void EnterSpecialCall();
 void LeaveSpecialCall();
+// Each step of EnterSpecialCall and LeaveSpecialCall is reported by name, in order, to the
+// observer (null: none).
+using SpecialCallStepObserver = void (*)(const char* step);
+void SetSpecialCallStepObserver(SpecialCallStepObserver observer);
+// The player's skip switch after a call: the call's request (1 on, 2 off) wins, else the switch
+// kept at its start comes back, where kSkipSwitchToggle turns it over.
+constexpr int kSkipSwitchToggle = 99;
+void ApplySkipSwitchAfterCall();
 // The special call's copy of the system-settings area, which its return puts back; commands
 // write changes into it that must outlast the call.
 uint8_t* SpecialCallBackupSettings();

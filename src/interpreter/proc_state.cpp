@@ -34,7 +34,7 @@
 namespace sf {
 
 int InterruptCallActive = 0;
-int InterruptRequest = 0;
+int InterruptSwitch = 1;
 int InterruptErrorShown = 0;
 int InterruptedWaitKind = 0;
 int InterruptReturnValue = 0;
@@ -540,7 +540,7 @@ void RunInterruptCall() {
 
 bool InterruptCallDue(int frameClass) {
   return frameClass != kFrameNone && LiveStateBlock.interpreterSwitches[0] != 0 &&
-         InterruptRequest != 0 && FatalErrorShown == 0 && InterruptErrorShown == 0;
+         InterruptSwitch != 0 && FatalErrorShown == 0 && InterruptErrorShown == 0;
 }
 
 void PlayReadyMovie() {

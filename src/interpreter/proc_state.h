@@ -171,8 +171,10 @@ void StepExCallPop3();
 // 1 while the interrupt scene runs: set when the state step starts the interrupt call, cleared
 // by its interrupt return.
 extern int InterruptCallActive;
-// The interrupt call is wanted in this frame; the interrupt commands set it with the switch.
-extern int InterruptRequest;
+// The engine's own switch of the interrupt call, beside the scenario's switch in the save state
+// block: every game start and load turns it on, so a loaded game whose interrupt call was enabled
+// runs it again at once.
+extern int InterruptSwitch;
 // A failed interrupt call has been reported; no interrupt call starts until the game restarts.
 extern int InterruptErrorShown;
 // What the state machine waited for when the interrupt call started: 1 message key, 2 choice,

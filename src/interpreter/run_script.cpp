@@ -109,6 +109,7 @@ constexpr uint32_t kBudgetMs = 1000;
 // without waiting would never reach the time budget: a run whose clock has not moved at all ends
 // after this many steps instead.
 constexpr int kStalledClockSteps = 20 * kStepBudget;
+constexpr int kClockReadSteps = 16;
 constexpr uint32_t kSlowRunMs = 100;
 constexpr int kMaxSlowRuns = 3;
 constexpr int kGrpStackLimit = 128;
@@ -305,6 +306,15 @@ bool PrintPendingText(InterpContext& ctx, SceneRecord& rec, int window) {
   return true;
 }
 
+// The run's budget is used up once kBudgetMs have passed. The clock is read at every step from
+// kStepBudget on, and every few steps before it too, so that steps that each take long (saves,
+// loads) cannot hold the frame for many seconds.
+bool BudgetUsedUp(int steps, uint32_t budgetStart) {
+  if (steps < kStepBudget && steps % kClockReadSteps != 0) return false;
+  const uint32_t spent = platform::TimeGetTime() - budgetStart;
+  return spent >= kBudgetMs || (spent == 0 && steps >= kStalledClockSteps);
+}
+
 }  // namespace
 
 void StopAtSceneEnd(SceneRecord& rec) {
@@ -404,19 +414,18 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
       Gvyk_event_loop_out_mod = kExitStopRequest;
       break;
     }
-    if (InterruptCallActive == 0) {
-      if (IsMsgWinAnimating() != 0) {
-        Gvyk_event_loop_out_mod = kExitMsgWinAnimating;
-        break;
-      }
-      const uint32_t spent = ++steps >= kStepBudget ? platform::TimeGetTime() - budgetStart : 0;
-      if (steps >= kStepBudget &&
-          (spent >= kBudgetMs || (spent == 0 && steps >= kStalledClockSteps))) {
-        SetProcState(kProcNop, nullptr);
-        Gvyk_event_loop_out_mod = kExitBudget;
-        budgetEnded = true;
-        break;
-      }
+    if (InterruptCallActive == 0 && IsMsgWinAnimating() != 0) {
+      Gvyk_event_loop_out_mod = kExitMsgWinAnimating;
+      break;
+    }
+    // Interrupt scenes count too: one that loops without waiting, or waits on an animating
+    // window, would otherwise hold the frame for ever. It ends as an interrupt call that left the
+    // event loop; the state that it interrupted stays as it was.
+    if (BudgetUsedUp(++steps, budgetStart)) {
+      if (InterruptCallActive == 0) SetProcState(kProcNop, nullptr);
+      Gvyk_event_loop_out_mod = kExitBudget;
+      budgetEnded = true;
+      break;
     }
     UpdateSkipFlags();
   }

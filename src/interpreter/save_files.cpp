@@ -15,6 +15,7 @@
 #include "base/lzss.h"
 #include "base/modal_box.h"
 #include "base/sjis_string.h"
+#include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "interpreter/far_call.h"
 #include "interpreter/global_vars.h"
@@ -348,8 +349,7 @@ bool ConfirmSaveOrLoad(int slot, bool confirm, bool load) {
   char name[16];
   SaveFileName(name, slot);
   const GameexeSystemTexts& texts = Gameexe.init.texts;
-  if (!confirm || InterpreterShell.saveLoadConfirm == nullptr ||
-      InterpreterShell.saveLoadConfirm() == 0 || texts.saveLoadMessage[0] == '\0') {
+  if (!confirm || SystemSave.confirmSaveLoad == 0 || texts.saveLoadMessage[0] == '\0') {
     return true;
   }
   if (FileExists(name, kBaseSlotSave, kKindSlotSaveData) != 1 || GetSaveHeader(slot) == nullptr) {
@@ -480,7 +480,8 @@ void SwapSaveSlots(int a, int b) {
   char nameB[16];
   SaveFileName(nameA, a);
   SaveFileName(nameB, b);
-  if (SaveFolderSwapFiles(nameA, nameB) == 1) std::swap(SaveHeaderCache[a], SaveHeaderCache[b]);
+  // The exchange goes through the temporary name of the second slot's file.
+  if (SaveFolderSwapFiles(nameB, nameA) == 1) std::swap(SaveHeaderCache[a], SaveHeaderCache[b]);
 }
 
 int CompareSaveTime(const platform::LocalTime& bestTime, int bestCounter,

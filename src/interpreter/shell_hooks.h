@@ -24,13 +24,16 @@ struct InterpreterShellHooks {
   int (*setMousePos)(int x, int y);
   // Starts the call of the mouse-action area under the mouse; 1 when one was requested.
   int (*checkMouseActionAreas)();
-  // The player's save/load confirmation option of the system save: non-zero asks before a save.
-  int (*saveLoadConfirm)();
   // Writes the system save; a saved game writes it with the other save files.
   void (*writeSystemSave)();
   // After a load: the window title and the scenario's mouse cursor (visibility, choice, clip) as
   // the restored state holds them.
   void (*applyRestoredShellState)();
+  // The scenario's mouse cursor (visibility, choice, clip) as the live state holds them.
+  void (*applyScenarioCursor)();
+  // A special call keeps the cursor-area map aside (the live map empty) and puts it back.
+  void (*saveCursorAreaForCall)();
+  void (*restoreCursorAreaAfterCall)();
   // After a load: the cursor-area map of the restored name loaded again.
   void (*reloadCursorArea)(const char* name);
   // The game system's release and initialisation around a load or a scene start.

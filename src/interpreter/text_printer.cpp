@@ -29,6 +29,8 @@ int StepMultiMsg(SceneRecord&) { return 0; }                           // Stand-
 void FreeMultiMsg() {}                                                 // Stand-in: multi-message
 void InitMultiMsg() {}                                                 // Stand-in: multi-message
 void InitMultiMsgSaved() {}                                            // Stand-in: multi-message
+void SetAsideMultiMsg() {}                                             // Stand-in: multi-message
+void PutBackMultiMsg() {}                                              // Stand-in: multi-message
 void FreeMultiMsgSaved() {}                                            // Stand-in: multi-message
 
 // Stand-in: the text printer. Steps over the queued character and frees the block at its end.

@@ -47,6 +47,10 @@ void FreeMultiMsg();
 // freed at its release.
 void InitMultiMsg();
 void InitMultiMsgSaved();
+// A special call keeps the live record aside (the old kept one freed, the live one cleared) and
+// puts it back (the call's own freed).
+void SetAsideMultiMsg();
+void PutBackMultiMsg();
 void FreeMultiMsgSaved();
 
 // The choice heads of module 0:2 (opcodes 0/10 A, 1/11 B, 2/3/12/13 C, 4/14 D): what the opcode

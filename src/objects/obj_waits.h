@@ -25,6 +25,9 @@ int BtnObjSelInput(int group, int decisionAllowed, int cancelAllowed);
 int BtnObjDecidedValue(int group);
 // The group's hit, pushed and decided buttons are forgotten.
 void BtnObjResetGroupPairs(int group);
+// 1 when an object that hides with the windows (the space key) is shown or runs its show or hide
+// effect.
+int IsObjSpaceKeyShown();
 
 // After a load: the restored records repaired, then every object of both sides re-created
 // from its record.

@@ -142,6 +142,8 @@ void MarkOverlays(bool cursor) {
   DisplayParamsInvalidate(&ScreenFilterState.current, &ScreenFilterState.previous, nullptr,
                           nullptr);
   RenderEngine.markModeIconsRedraw();
+  // The windows' marking lists the replay icons they show anew, after the count is reset.
+  RenderEngine.resetVoiceReplayParts();
   RenderEngine.markMsgWinRedraw();
   RenderEngine.markVoiceReplayIcons();
   RenderEngine.markSelBtnRedraw();

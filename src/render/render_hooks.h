@@ -70,6 +70,7 @@ struct RenderHooks {
   void (*drawMsgWins)();
   void (*drawMsgWinTextsLate)();
   void (*commitMsgWinRedraw)();
+  void (*resetVoiceReplayParts)();
   void (*markVoiceReplayIcons)();
   void (*commitVoiceReplayIcons)();
   void (*stepMsgCursorAnims)();

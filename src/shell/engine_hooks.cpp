@@ -87,11 +87,15 @@ const uint32_t* PresentedFrameBuffer(int* width, int* height) {
 
 void DropPendingPopupCall() { PopupDeferred = 0; }
 
-void ApplyRestoredShellState() {
-  UpdateWindowTitle();
+void ApplyScenarioCursor() {
   SetCursorVisible(LiveStateBlock.mouseCursorShown);
   SelectMouseCursor(LiveStateBlock.mouseCursorNumber, 1);
   ApplyCursorClip();
+}
+
+void ApplyRestoredShellState() {
+  UpdateWindowTitle();
+  ApplyScenarioCursor();
 }
 
 // A box the desktop refused was answered by its default button; the developer hears of it.
@@ -204,6 +208,9 @@ void InstallEngineHooks() {
   GrpStackEngine.clearStackRowsFrom = ClearGrpStackRowsFrom;
   GrpStackEngine.refreshStackWindow = RefreshGrpStackWindow;
   InterpreterShell.applyRestoredShellState = ApplyRestoredShellState;
+  InterpreterShell.applyScenarioCursor = ApplyScenarioCursor;
+  InterpreterShell.saveCursorAreaForCall = SaveCursorAreaForCall;
+  InterpreterShell.restoreCursorAreaAfterCall = RestoreCursorAreaAfterCall;
   InterpreterShell.reloadCursorArea = LoadCursorArea;
   InterpreterShell.releaseGameSystem = ReleaseGameSystem;
   InterpreterShell.initGameSystem = InitGameSystem;

@@ -411,7 +411,7 @@ void ResetGameState(int keepCursorAndReason) {
   SpecialCallCode = 0;
   PendingSpecialCall = -1;
   InterruptCallActive = 0;
-  InterruptRequest = 0;
+  InterruptSwitch = 1;
   InterruptedWaitKind = 0;
   WaitEndedThisFrame = 0;
   PopupDeferred = 0;

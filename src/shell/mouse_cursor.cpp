@@ -18,6 +18,8 @@ void LoadCursorArea(const char*) {}                 // Stand-in: cursor areas
 void InitCursorAreas() {}                           // Stand-in: cursor areas
 void FreeCursorArea() {}                            // Stand-in: cursor areas
 void FreeKeptCursorArea() {}                        // Stand-in: cursor areas
+void SaveCursorAreaForCall() {}                     // Stand-in: cursor areas
+void RestoreCursorAreaAfterCall() {}                // Stand-in: cursor areas
 int CheckMouseCursorFile(int, char*) { return 2; }  // Stand-in: game mouse cursors
 void RefreshCursorClip() {}                         // Stand-in: game mouse cursors
 void UpdateMouseCursorChoice() {}                   // Stand-in: game mouse cursors

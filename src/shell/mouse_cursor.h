@@ -27,6 +27,10 @@ void LoadCursorArea(const char* name);
 void InitCursorAreas();
 void FreeCursorArea();
 void FreeKeptCursorArea();
+// A special call keeps the live map aside (the live map then empty) and puts it back, freeing a
+// map the call loaded.
+void SaveCursorAreaForCall();
+void RestoreCursorAreaAfterCall();
 // 2 when cursor n has no name, 1 when its image exists, 0 with the name copied to nameOut.
 int CheckMouseCursorFile(int n, char* nameOut);
 // The 64 cursor draw images (the prepared pictures the cursor is drawn from): emptied at the

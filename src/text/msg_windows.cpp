@@ -26,6 +26,9 @@ void CloseOpenMsgWins(int, int) {}               // Stand-in: window animations
 void CloseSavedOpenMsgWins(int, int) {}          // Stand-in: window animations
 int SetMsgWinInterruptSwitch(int) { return 0; }  // Stand-in: window states
 int MsgBacklogCanOpen() { return 0; }            // Stand-in: the backlog
+void ClearMsgWinHiddenForCall() {}               // Stand-in: window states
+void SetAsideSelBtnRecord() {}                   // Stand-in: the button choices
+void PutBackSelBtnRecord(int) {}                 // Stand-in: the button choices
 void ResetSelCursor() {}                         // Stand-in: the choice cursor
 void MsgWinScreenPos(int, int* x, int* y) {      // Stand-in: window placement
   *x = 0;

@@ -424,6 +424,12 @@ void CloseSavedOpenMsgWins(int ms, int anim);
 int SetMsgWinInterruptSwitch(int on);
 void MsgWinCountChange(int window);
 int MsgBacklogCanOpen();
+// Leaving a special call lifts the hidden-for-call mark.
+void ClearMsgWinHiddenForCall();
+// The live button-choice record copied into the one kept across a special call (the old kept one
+// freed first); put back: the live one freed and the kept one copied back (release: then freed).
+void SetAsideSelBtnRecord();
+void PutBackSelBtnRecord(int release);
 
 // The choice cursor goes back to none (image -2, window -1, its parameters cleared).
 void ResetSelCursor();

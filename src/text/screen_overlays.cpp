@@ -9,6 +9,7 @@ void MarkMsgWinRedraw() {}              // Stand-in: the message windows
 void DrawMsgWins() {}                   // Stand-in: the message windows
 void DrawMsgWinTextsLate() {}           // Stand-in: the message windows
 void CommitMsgWinRedraw() {}            // Stand-in: the message windows
+void ResetVoiceReplayParts() {}         // Stand-in: the message windows
 void MarkVoiceReplayIcons() {}          // Stand-in: the message windows
 void CommitVoiceReplayIcons() {}        // Stand-in: the message windows
 void StepMsgCursorAnims() {}            // Stand-in: the message windows

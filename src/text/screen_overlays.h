@@ -17,7 +17,9 @@ void DrawMsgWins();
 // level 8 (nothing otherwise).
 void DrawMsgWinTextsLate();
 void CommitMsgWinRedraw();
-// The voice-replay icons of the windows: marked with the windows, committed after them.
+// The voice-replay icons of the windows: their part count reset before the windows are marked,
+// which lists the icons they show; then marked, and committed after the windows.
+void ResetVoiceReplayParts();
 void MarkVoiceReplayIcons();
 void CommitVoiceReplayIcons();
 // Steps the animated key-wait cursor and choice cursor patterns.

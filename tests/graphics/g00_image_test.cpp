@@ -197,6 +197,20 @@ TEST_F(ImageLoadTest, ANameFindsItsG00ThenItsPdtWhateverItsExtension) {
   EXPECT_EQ(image.type, kG00ImageAlpha);
   EXPECT_EQ(image.block.As<uint32_t>()[0], Bgra(4, 5, 6, 255));
   MemFree(image.block);
+
+  // A PDT11 kept as 8-bit records its whole block: count, palette and the 3 x 2 indices.
+  const std::vector<uint32_t> palette = {Bgra(1, 2, 3, 0), Bgra(4, 5, 6, 0)};
+  folder_.AddFile("PDT/bg/rain.pdt",
+                  test::Pdt11File(3, 2, palette,
+                                  test::Pdt11IndexStream(std::vector<uint8_t>{0, 1, 0, 1, 1, 0})));
+  image = {};
+  size = 0;
+  EXPECT_EQ(ImageLoadByName("bg\\rain", &image, &size, -1, true, true, false, false, false), 1);
+  EXPECT_EQ(image.type, kG00ImagePalettised);
+  EXPECT_EQ(size, 1026 + 3 * 2);
+  EXPECT_EQ(image.size, size);
+  EXPECT_EQ(image.block.As<uint8_t>()[1026 + 1], 1);
+  MemFree(image.block);
   EXPECT_TRUE(Boxes().empty());
 }
 

@@ -17,6 +17,7 @@
 #include "interpreter/save_state_block.h"
 #include "interpreter/shell_hooks.h"
 #include "interpreter/system_settings.h"
+#include "recording_fakes.h"
 #include "support/key_frames.h"
 
 namespace sf {
@@ -75,6 +76,7 @@ class ChoiceWaitsTest : public ::testing::Test {
   void TearDown() override {
     InitSelLists();
     InterpreterShell = {};
+    test::InterpreterFakes = {};
     ResetInput();
     GameexeRebuild(Gameexe.choices);
     ClearSaveStateBlock(LiveStateBlock);
@@ -265,6 +267,42 @@ TEST_F(ChoiceWaitsTest, DecisionStoresTheValueKeepsTheChoicePointAndMovesTheList
   FreeSelList(&LastSelList);
   EXPECT_EQ(LastSelList.chosenRectKept, 1);
   EXPECT_EQ(LastSelList.chosenRect[1], kItemTop + 2 * kItemHeight);
+}
+
+TEST_F(ChoiceWaitsTest, AButtonObjectChoiceIsNotDecidedByTheRightButton) {
+  SelKind = kSelKindBtnObj;
+  LiveStateBlock.btnObjGroup.current = 0;
+  LiveStateBlock.procState.state = kProcSelBtnObj;
+  LiveLocalVars().storeRegister = 7;
+
+  test::InterpreterFakes.btnObjSelInput = kSelRightDecided;
+  StepSelBtnObj();
+  EXPECT_EQ(CurrentProcState(), kProcSelBtnObj);
+  EXPECT_EQ(CurrentBtnObjGroup(), 0);
+  EXPECT_EQ(LiveLocalVars().storeRegister, 7);
+
+  test::InterpreterFakes.btnObjSelInput = kSelDecided;
+  StepSelBtnObj();
+  EXPECT_NE(CurrentProcState(), kProcSelBtnObj);
+  EXPECT_EQ(CurrentBtnObjGroup(), -1);
+  EXPECT_NE(LiveLocalVars().storeRegister, 7);
+}
+
+TEST_F(ChoiceWaitsTest, ChoicesSetAsideForACallComeBackAsTheyWere) {
+  MakeList({0, 0});
+  SetAsideChoices();
+  // The call's scene makes a choice of its own; a second setting aside keeps the first copy.
+  FreeSelList(&CurrentSelList);
+  MakeList({0, 0, 0});
+  SetAsideChoices();
+  PutBackChoices(1);
+  ASSERT_EQ(CurrentSelList.count, 2);
+  EXPECT_STREQ(CurrentSelList.Items()[1].text.As<const char>(), "item1");
+  EXPECT_EQ(LastSelList.count, 0);
+  // Nothing is set aside any more: putting back again changes nothing.
+  FreeSelList(&CurrentSelList);
+  PutBackChoices(1);
+  EXPECT_EQ(CurrentSelList.count, 0);
 }
 
 TEST_F(ChoiceWaitsTest, EmptyListEndsWithZero) {

@@ -13,6 +13,7 @@
 #include "base/debug_mode.h"
 #include "base/folders.h"
 #include "base/memory.h"
+#include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "interpreter/alloc_banks.h"
 #include "interpreter/far_call.h"
@@ -37,7 +38,6 @@ std::vector<std::string> steps;
 void RecordStep(const char* step) { steps.emplace_back(step); }
 void RecordRelease(int) { steps.emplace_back("release"); }
 void RecordInit(int, int) { steps.emplace_back("init"); }
-int ConfirmOn() { return 1; }
 
 constexpr char kSceneText[] = "0123456789MARK and the rest of the scene that follows it, long";
 
@@ -69,7 +69,7 @@ class GameLoadTest : public ::testing::Test {
     SetRestoreStepObserver(nullptr);
     InterpreterShell.releaseGameSystem = nullptr;
     InterpreterShell.initGameSystem = nullptr;
-    InterpreterShell.saveLoadConfirm = nullptr;
+    SystemSave.confirmSaveLoad = 0;
     ReleaseSceneData(LiveStateBlock.interpContext, LiveSceneRecord);
     LiveSceneRecord.stop = 0;
     FreeSeenPackIndex();
@@ -180,12 +180,12 @@ TEST_F(GameLoadTest, SlotLoadChecksDeclinesAndRefusesDamagedOrInvalidFiles) {
   EXPECT_EQ(LoadSaveSlotState(1, true, false, 0), 1);
   EXPECT_TRUE(steps.empty());  // a check loads nothing
 
-  InterpreterShell.saveLoadConfirm = ConfirmOn;
+  SystemSave.confirmSaveLoad = 1;
   platform::headless::QueueMessageBoxAnswer(platform::MessageBoxAnswer::kNo);
   EXPECT_EQ(LoadSaveSlotState(1, false, true, 0), 2);
   ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
   EXPECT_EQ(platform::headless::MessageBoxes()[0].captionSjis, Gameexe.init.texts.loadTitle);
-  InterpreterShell.saveLoadConfirm = nullptr;
+  SystemSave.confirmSaveLoad = 0;
 
   EXPECT_EQ(LoadSaveSlotState(1, false, false, 0), 1);
   EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][0], 21);

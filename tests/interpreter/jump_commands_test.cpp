@@ -15,12 +15,15 @@
 #include "interpreter/call_stack.h"
 #include "interpreter/command_params.h"
 #include "interpreter/dispatch.h"
+#include "interpreter/event_commands.h"
 #include "interpreter/far_call.h"
+#include "interpreter/msg_key_wait.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/run_script.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
 #include "interpreter/system_settings.h"
+#include "interpreter/waits.h"
 #include "support/scene_builder.h"
 #include "support/seen_files.h"
 
@@ -475,6 +478,61 @@ TEST_F(SpecialCallTest, TheCallAfterASpecialCallFollowsItsReturn) {
   EXPECT_EQ(Ctx().depth, 0);
   EXPECT_EQ(Offset(), 2);
   EXPECT_EQ(LiveStateBlock.procStack.count, 0);
+}
+
+std::vector<std::string> callSteps;
+void RecordCallStep(const char* step) { callSteps.emplace_back(step); }
+
+TEST_F(SpecialCallTest, EnteringAndLeavingRunTheirStepsInOrder) {
+  Gameexe.program.windowButtonCall.scene[4] = 2;
+  SetSpecialCallStepObserver(RecordCallStep);
+  StartWindowButtonCall(4, Ctx(), rec_);
+  EXPECT_EQ(callSteps,
+            (std::vector<std::string>{"HideMsgWins", "SystemState", "MsgWinWork", "LocalVars",
+                                      "ProcState", "TimersAndAreas", "MenuValues", "Choices"}));
+  callSteps.clear();
+  ReturnFromSpecialCall(kFarCallWindowButton, Ctx(), rec_);
+  SetSpecialCallStepObserver(nullptr);
+  EXPECT_EQ(callSteps, (std::vector<std::string>{
+                           "SystemState", "MsgWinWork", "LocalVars", "ProcState", "TimersAndAreas",
+                           "MenuValues", "Choices", "AfterCallRequests", "SkipSwitch", "Refresh"}));
+  callSteps.clear();
+}
+
+TEST_F(SpecialCallTest, TheCallsRequestsAreCarriedOutAfterItsReturn) {
+  Gameexe.program.windowButtonCall.scene[4] = 2;
+  // The player's skip switch: a request of the call wins, else the kept one comes back; one kept
+  // as "toggle" turns the switch over.
+  const struct {
+    int before, during, keptOverride, request, after;
+  } cases[] = {{1, 0, -1, 0, 1},
+               {1, 0, -1, 2, 0},
+               {0, 0, -1, 1, 1},
+               {1, 1, kSkipSwitchToggle, 0, 0},
+               {0, 0, kSkipSwitchToggle, 0, 1}};
+  for (const auto& c : cases) {
+    SkipSwitches.readSkipMode = c.before;
+    StartWindowButtonCall(4, Ctx(), rec_);
+    SkipSwitches.readSkipMode = c.during;
+    if (c.keptOverride >= 0) SpecialCallKept.skipSwitch = c.keptOverride;
+    SpecialCallRequests.skipSwitch = c.request;
+    ReturnFromSpecialCall(kFarCallWindowButton, Ctx(), rec_);
+    EXPECT_EQ(SkipSwitches.readSkipMode, c.after) << c.before << " " << c.request;
+  }
+  SkipSwitches = {};
+
+  // A window erase asked for during the call starts once the game's state is back, above it.
+  LiveStateBlock.procState.state = kProcTimeWait;
+  StartWindowButtonCall(4, Ctx(), rec_);
+  EXPECT_EQ(CurrentProcState(), kProcEvent);
+  SpecialCallRequests.eraseWindows = 1;
+  ReturnFromSpecialCall(kFarCallWindowButton, Ctx(), rec_);
+  EXPECT_EQ(CurrentProcState(), kProcMessWindErase);
+  EXPECT_EQ(SpecialCallRequests.eraseWindows, 0);
+  PopProcState();
+  EXPECT_EQ(CurrentProcState(), kProcTimeWait);
+  MsgWinsHidden = 0;
+  MsgWinUiMode = 0;
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ class ProcStateTest : public ::testing::Test {
     platform::headless::Reset();
     ClearSaveStateBlock(LiveStateBlock);
     LiveStateBlock.procState.state = kProcEvent;
-    InterruptCallActive = InterruptRequest = InterruptErrorShown = 0;
+    InterruptCallActive = InterruptErrorShown = 0;
+    InterruptSwitch = 1;
     SpecialCallDeferred = SpecialCallPending = AutoTimerRestart = 0;
     FatalErrorShown = QuitRequestFlag = 0;
     WarningImageSequence = {0, 1};
@@ -60,7 +61,8 @@ class ProcStateTest : public ::testing::Test {
     test::ReleaseSceneImage();
     DebugModeFlag = 0;
     QuitRequestFlag = 0;
-    InterruptCallActive = InterruptRequest = InterruptErrorShown = 0;
+    InterruptCallActive = InterruptErrorShown = 0;
+    InterruptSwitch = 1;
     ClearSaveStateBlock(LiveStateBlock);
     DebugMsgRingFree();
     MemReportLeaks();
@@ -241,7 +243,6 @@ TEST_F(ProcStateTest, AnInterruptCallThatNeverReturnsShowsItsBoxOnceAndStopsTheS
   test::InstallSceneImage(10, ",,,,");
   LiveStateBlock.interpreterSwitches[0] = 1;
   LiveStateBlock.interpreterSwitches[1] = 11;
-  InterruptRequest = 1;
   QuitRequestFlag = 1;
 
   // A NOP frame starts no interrupt call. The wait lasts through the test.

@@ -19,6 +19,7 @@
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
 #include "platform/headless/headless.h"
+#include "recording_fakes.h"
 #include "support/game_folder.h"
 #include "support/scene_builder.h"
 #include "support/scene_image.h"
@@ -99,6 +100,8 @@ class RunScriptTest : public ::testing::Test {
       }
     }
     test::ReleaseSceneImage();
+    test::InterpreterFakes = {};
+    InterruptCallActive = 0;
     DebugModeFlag = 0;
     QuitRequestFlag = 0;
     ClearSaveStateBlock(LiveStateBlock);
@@ -255,24 +258,71 @@ TEST_F(RunScriptTest, AChangedScreenIsShownBeforeTheScenarioGoesOn) {
   EXPECT_EQ(BankA(0), 1);
 }
 
+TEST_F(RunScriptTest, WhileAWindowAnimatesOnlyJumpsCallsAndChoicesRun) {
+  test::InterpreterFakes.msgWinAnimating = 1;
+  const std::string jump = Cmd8(0, 6, 1, 0, 0) + test::Target(12) + SetA(0, 1);
+  const struct {
+    std::string command;
+    bool waits;
+  } cases[] = {
+      {Cmd8(1, 10, 100, 0, 0), true},                       // PRINT
+      {Cmd8(1, 33, 0, 0, 0), true},                         // a graphics command
+      {Cmd8(0, 3, 17, 0, 0), true},                         // a message command
+      {Cmd8(1, 4, 4500, 0, 0), true},                       // even one that does nothing
+      {jump, false},                                        // a jump
+      {Cmd8(0, 2, 0, 0, 0) + std::string(20, ','), false},  // a choice head
+  };
+  for (const auto& c : cases) {
+    test::InstallSceneImage(10, c.command);
+    LiveStateBlock.procState.state = kProcEvent;
+    Gvyk_event_loop_out_mod = 0;
+    RunLive();
+    if (c.waits) {
+      // Read again later: the position stays at its "#".
+      EXPECT_EQ(Gvyk_event_loop_out_mod, kExitMsgWinAnimating) << c.command.size();
+      EXPECT_EQ(Ctx().offset, 0);
+      EXPECT_EQ(LiveSceneRecord.stop, 0);
+    } else {
+      EXPECT_NE(Ctx().offset, 0) << c.command.size();
+    }
+  }
+  // The jump ran and the run then ended on the animating window.
+  test::InstallSceneImage(10, jump);
+  RunLive();
+  EXPECT_EQ(Ctx().offset, 12);
+  EXPECT_EQ(Gvyk_event_loop_out_mod, kExitMsgWinAnimating);
+}
+
+TEST_F(RunScriptTest, AnInterruptSceneThatNeverGetsOnEndsAtTheBudget) {
+  // A text command waits for an animating window for ever; the interrupt call does not look at
+  // the windows, so only the budget ends it, without entering NOP for the state it interrupted.
+  test::InterpreterFakes.msgWinAnimating = 1;
+  test::InstallSceneImage(10, Cmd8(1, 10, 100, 0, 0));
+  InterruptCallActive = 1;
+  RunLive();
+  EXPECT_EQ(Gvyk_event_loop_out_mod, kExitBudget);
+  EXPECT_EQ(CurrentProcState(), kProcEvent);
+  EXPECT_EQ(Ctx().offset, 0);
+}
+
 TEST_F(RunScriptTest, TheBudgetEndsARunAfter10000StepsAndASecond) {
   const std::string commas(30000, ',');
-  // Time runs fast: the 10,000 steps come last.
+  // Steps that each take long: the second ends the run long before 10,000 steps.
   test::InstallSceneImage(10, commas);
-  clock_.StepPerRead(2000);
+  clock_.StepPerRead(300);
   RunLive();
   EXPECT_EQ(Gvyk_event_loop_out_mod, kExitBudget);
   EXPECT_EQ(CurrentProcState(), kProcNop);
-  EXPECT_EQ(Ctx().offset, 10000);
+  EXPECT_LT(Ctx().offset, 100);
   EXPECT_EQ(SlowRunCount, 0);  // a run the budget ended is not a slow run
 
-  // Time runs slowly: the second comes last.
+  // Time runs slowly: the second comes after the 10,000 steps.
   test::InstallSceneImage(10, commas);
   LiveStateBlock.procState.state = kProcEvent;
   clock_.StepPerRead(1);
   RunLive();
   EXPECT_EQ(Gvyk_event_loop_out_mod, kExitBudget);
-  EXPECT_GT(Ctx().offset, 10500);
+  EXPECT_GT(Ctx().offset, 10000);
 
   // Without time passing the run is not cut.
   test::InstallSceneImage(10, commas);

@@ -11,6 +11,7 @@
 
 #include "base/file_access.h"
 #include "base/folders.h"
+#include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/shell_hooks.h"
@@ -27,7 +28,6 @@ using Bytes = std::vector<uint8_t>;
 
 int safetyWrites = 0;
 void CountSafetyWrite(const char*) { ++safetyWrites; }
-int ConfirmOn() { return 1; }
 
 constexpr platform::LocalTime kTime{2024, 5, 5, 17, 9, 30, 15, 250};  // a Friday
 
@@ -58,7 +58,7 @@ class SaveFiles : public ::testing::Test {
   }
   void TearDown() override {
     SetSafetySaveWrittenHook(nullptr);
-    InterpreterShell.saveLoadConfirm = nullptr;
+    SystemSave.confirmSaveLoad = 0;
     SavePointExists = 0;
     ClearSaveHeaderCache();
     GameexeRebuild(Gameexe.program);
@@ -186,7 +186,7 @@ TEST_F(SaveFiles, NothingIsSavedWithoutASavePointOrWhenDeclined) {
   ASSERT_EQ(SaveToSlot(4, false, true), 1);  // no confirmation option: no box
   EXPECT_TRUE(platform::headless::MessageBoxes().empty());
   const Bytes first = File(4);
-  InterpreterShell.saveLoadConfirm = ConfirmOn;
+  SystemSave.confirmSaveLoad = 1;
   platform::headless::QueueMessageBoxAnswer(platform::MessageBoxAnswer::kNo);
   clock_.SetLocalTime({2025, 1, 0, 1, 0, 0, 0, 0});
   EXPECT_EQ(SaveToSlot(4, false, true), 0);

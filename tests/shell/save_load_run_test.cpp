@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/memory.h"
 #include "interpreter/save_state_block.h"
+#include "platform/headless/headless.h"
 #include "shell/whole_run.h"
 #include "support/game_folder.h"
 #include "support/program_run.h"
@@ -34,12 +38,13 @@ struct Seen {
   int offset = -1;
   int a0 = -1;
   int a5 = -1;
+  int a7 = -1;
 } seen;
 void RecordAtShutdown(const char* step) {
   if (std::strcmp(step, "ReleaseVoiceCaches") != 0) return;
   const InterpContext& ctx = LiveStateBlock.interpContext;
   seen = {ctx.scene, ctx.offset, LiveStateBlock.localVars.intBanks[0][0],
-          LiveStateBlock.localVars.intBanks[0][5]};
+          LiveStateBlock.localVars.intBanks[0][5], LiveStateBlock.localVars.intBanks[0][7]};
 }
 
 void RunGame(test::GameFolder& game, int startScene, int polls) {
@@ -47,6 +52,70 @@ void RunGame(test::GameFolder& game, int startScene, int polls) {
   seen = {};
   EXPECT_EQ(test::RunWholeProgram(game, polls, RecordAtShutdown), 0);
   MemStartUp();
+}
+
+// The player's answers to the boxes of a run, given once the run has reset the back end.
+std::vector<platform::MessageBoxAnswer> answers;
+void AnswerBoxes(const char*) {
+  for (platform::MessageBoxAnswer answer : answers)
+    platform::headless::QueueMessageBoxAnswer(answer);
+  answers.clear();
+}
+
+// The Yes/No boxes of the save confirmation in the last run (its default caption "セーブ確認").
+int SaveBoxes() {
+  int count = 0;
+  for (const auto& box : platform::headless::MessageBoxes()) {
+    if (box.kind == platform::MessageBoxKind::kYesNo && box.captionSjis ==
+                                                            "\x83Z\x81[\x83u\x8am\x94"
+                                                            "F") {
+      ++count;
+    }
+  }
+  return count;
+}
+
+std::vector<uint8_t> FileBytes(const test::GameFolder& game, const char* name) {
+  std::ifstream in(game.PathOf(name), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(SaveLoadRun, ASaveOverAUsedSlotAsksFirstAndANoLeavesTheSlotAsItWas) {
+  // Scene 1 saves slot 1 with A0 = 1 without asking; scene 2 saves it with A0 = 2 through the
+  // confirming save (3005). The system save's confirmation option is on by default.
+  test::GameFolder game;
+  game.AddFile(
+      "SEEN.TXT",
+      test::SeenPackWriter()
+          .Add(1, test::SeenFileBuilder()
+                      .Bytecode(SetA(0, 1) + Sys(3104, 1, test::ParamList({Lit(1)})) + kHold)
+                      .Build())
+          .Add(2, test::SeenFileBuilder()
+                      .Bytecode(SetA(0, 2) + Sys(3005, 1, test::ParamList({Lit(1)})) + kHold)
+                      .Build())
+          .Build());
+  auto run = [&game](int scene, platform::MessageBoxAnswer answer) {
+    game.WriteGameexe({"#CAPTION=\"ASK\"", "#SEEN_START=" + std::to_string(scene)});
+    answers = {answer};
+    EXPECT_EQ(test::RunWholeProgram(game, 10, AnswerBoxes), 0);
+    MemStartUp();
+  };
+
+  run(1, platform::MessageBoxAnswer::kYes);
+  EXPECT_EQ(SaveBoxes(), 0);
+  const std::vector<uint8_t> first = FileBytes(game, "SAVEDATA/save001.sav");
+  ASSERT_FALSE(first.empty());
+
+  run(2, platform::MessageBoxAnswer::kNo);
+  EXPECT_EQ(SaveBoxes(), 1);
+  EXPECT_EQ(FileBytes(game, "SAVEDATA/save001.sav"), first);
+
+  run(2, platform::MessageBoxAnswer::kYes);
+  EXPECT_EQ(SaveBoxes(), 1);
+  test::SaveFileContents saved;
+  ASSERT_EQ(test::ReadSaveFile(game.PathOf("SAVEDATA/save001.sav"), "ASK", &saved), "");
+  EXPECT_EQ(saved.IntVar(0, 0), 2);
+  test::EndWholeRuns();
 }
 
 TEST(SaveLoadRun, AGameSavedInOneRunIsLoadedInTheNext) {
@@ -75,6 +144,37 @@ TEST(SaveLoadRun, AGameSavedInOneRunIsLoadedInTheNext) {
   EXPECT_EQ(seen.a0, 42);
   EXPECT_EQ(seen.a5, 0);
 
+  test::EndWholeRuns();
+}
+
+TEST(SaveLoadRun, AGameSavedWithItsInterruptCallOnRunsItAgainAfterTheLoad) {
+  // Scene 1 turns on the interrupt call into scene 3, which counts its runs in A7, and saves at
+  // once; scene 2 loads that save.
+  const std::string countRun =
+      test::Assign(test::Var(test::kBankA, Lit(7)), 20 + test::op::kAdd, Lit(1)) +
+      test::Cmd8(0, 4, 303, 0, 0);
+  const std::string scene1 =
+      test::Cmd8(0, 4, 120, 1, 1) + test::ParamList({Lit(3)}) +
+      Sys(3104, 1, test::ParamList({Lit(1)})) + kHold +
+      std::string(40, ',');  // a position is found again by the 32 bytes from it
+  const std::string scene2 = Sys(3108, 1, test::ParamList({Lit(1)})) + kHold;
+  test::GameFolder game;
+  game.AddFile("SEEN.TXT", test::SeenPackWriter()
+                               .Add(1, test::SeenFileBuilder().Bytecode(scene1).Build())
+                               .Add(2, test::SeenFileBuilder().Bytecode(scene2).Build())
+                               .Add(3, test::SeenFileBuilder().Bytecode(countRun).Build())
+                               .Build());
+  RunGame(game, 1, 10);
+  test::SaveFileContents saved;
+  ASSERT_EQ(test::ReadSaveFile(game.PathOf("SAVEDATA/save001.sav"), "Trovanbeck", &saved), "");
+  EXPECT_EQ(saved.IntVar(0, 7), 0);
+
+  test::VirtualClock clock;
+  clock.StepPerRead(5);
+  RunGame(game, 2, 2000);
+  clock.StepPerRead(0);
+  EXPECT_EQ(seen.scene, 1);  // the loaded game
+  EXPECT_GT(seen.a7, 0);
   test::EndWholeRuns();
 }
 
