@@ -20,6 +20,7 @@ void ZeroSleep() { platform::Sleep(0); }
 
 std::atomic<FileYieldFunction> yieldFunction{ZeroSleep};
 std::atomic<FileMoveFunction> moveFunction{platform::MovePath};
+std::atomic<FileMoveFunction> exchangeFunction{platform::ExchangeFiles};
 
 void Yield() { yieldFunction.load()(); }
 
@@ -112,9 +113,7 @@ bool SaveFileExists(const char* name) {
 
 // True when the file carried the mark.
 bool ClearReadOnlyAt(const char* path) {
-  if (!platform::IsReadOnly(path)) return false;
-  platform::ClearReadOnlyMark(path);
-  return true;
+  return platform::IsReadOnly(path) && platform::ClearReadOnlyMark(path);
 }
 
 void CopyWithCase(char* destination, const char* source, int size, bool toUpper) {
@@ -130,6 +129,10 @@ void SetFileReadYieldFunction(FileYieldFunction yield) {
 
 void SetSaveFolderMoveFunction(FileMoveFunction move) {
   moveFunction = move != nullptr ? move : platform::MovePath;
+}
+
+void SetSaveFolderExchangeFunction(FileMoveFunction exchange) {
+  exchangeFunction = exchange != nullptr ? exchange : platform::ExchangeFiles;
 }
 
 int FileExists(const char* name, int baseSlot, int kindSlot) {
@@ -235,6 +238,11 @@ int SaveFolderSwapFiles(const char* first, const char* second) {
   if (!firstExists && !secondExists) return 1;
   if (!secondExists) return SaveFolderMoveFile(first, second);
   if (!firstExists) return SaveFolderMoveFile(second, first);
+  char firstPath[kPathSize];
+  char secondPath[kPathSize];
+  if (!SaveFolderPath(firstPath, first) || !SaveFolderPath(secondPath, second)) return 0;
+  // In one step where the file system can, so that no moment leaves a slot without its file.
+  if (exchangeFunction.load()(firstPath, secondPath)) return 1;
 
   const std::string swap = std::string(first) + "_swap";
   char swapPath[kPathSize];
@@ -272,6 +280,21 @@ int DeleteFileInSlots(const char* name, int baseSlot, int kindSlot) {
 int ClearReadOnly(const char* name, int baseSlot, int kindSlot) {
   char path[kPathSize];
   return SlotPath(path, name, baseSlot, kindSlot) && ClearReadOnlyAt(path) ? 1 : 0;
+}
+
+int RepairSaveFolderSwaps(const char* folder) {
+  if (folder == nullptr) return 0;
+  constexpr std::string_view kSwapEnd = "_swap";
+  int repaired = 0;
+  for (const platform::FolderEntry& entry : platform::ListFolder(folder, "*_swap")) {
+    const std::string_view name = entry.name;
+    if (entry.kind != platform::PathKind::kFile || name.size() <= kSwapEnd.size()) continue;
+    const std::string swapPath = std::string(folder) + "\\" + entry.name;
+    const std::string slotPath = swapPath.substr(0, swapPath.size() - kSwapEnd.size());
+    if (platform::GetPathKind(slotPath) != platform::PathKind::kNone) continue;
+    if (moveFunction.load()(swapPath, slotPath)) ++repaired;
+  }
+  return repaired;
 }
 
 int ClearReadOnlyInFolder(const char* folder) {

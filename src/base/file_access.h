@@ -89,9 +89,13 @@ void AppendToDebugLogFile(platform::File& file, const char* text);
 int SaveFolderMoveFile(const char* from, const char* to);
 
 // Exchanges two files; names that differ only in letter case are refused (0). Neither present:
-// 1. One present: it moves to the other name. Both: through "<first>_swap"; a failed rename
-// puts back what was moved, so both files stay as they were, and gives 0.
+// 1. One present: it moves to the other name. Both: in one step of the file system where it can
+// exchange names, else through "<first>_swap"; a failed rename puts back what was moved, so
+// both files stay as they were, and gives 0.
 int SaveFolderSwapFiles(const char* first, const char* second);
+// At start-up: a "<name>_swap" left by a swap that was cut off after its first rename goes back
+// to its name when that name is missing. Returns how many were put back.
+int RepairSaveFolderSwaps(const char* folder);
 
 // Sets the times of an existing file (creation cannot be set on this system and is ignored).
 // 1 on success, 0 for a null name or a missing file.
@@ -103,6 +107,9 @@ int SaveFolderSetFileTimes(const char* name, const platform::FileTime* creation,
 // failing one); null restores it.
 using FileMoveFunction = bool (*)(std::string_view from, std::string_view to);
 void SetSaveFolderMoveFunction(FileMoveFunction move);
+// The one-step exchange of the swap (platform::ExchangeFiles unless a test injects one); null
+// restores it.
+void SetSaveFolderExchangeFunction(FileMoveFunction exchange);
 
 // 1 when the file was deleted; nothing for a null name.
 int DeleteFileInSlots(const char* name, int baseSlot, int kindSlot);

@@ -61,6 +61,17 @@ int ElementLength(const char* text) {
   return i;
 }
 
+// True when one element of the text, between "\\" or "/" separators, is "..".
+bool HasParentElement(const char* text) {
+  if (text == nullptr) return false;
+  for (const char* at = text;;) {
+    const int length = ElementLength(at);
+    if (length == 2 && at[0] == '.' && at[1] == '.') return true;
+    if (at[length] == '\0') return false;
+    at += length + 1;
+  }
+}
+
 // True when text is empty or one separator.
 bool AtMostOneSeparator(const char* text) {
   return text[0] == '\0' || (IsSeparator(text[0]) && text[1] == '\0');
@@ -92,6 +103,12 @@ bool CreateMissingFolder(const std::string& prefix) {
 int BuildPath(char* destination, int baseSlot, int kindSlot, const char* name, int capacity) {
   const char* base = TableSlot(BaseFolderTable, kBaseFolderSlots, baseSlot);
   const char* kind = TableSlot(KindFolderTable, kKindFolderSlots, kindSlot);
+  // A game's file and folder names stay inside the base folder: a ".." element is refused as a
+  // name that is not there.
+  if ((baseSlot >= 0 || kindSlot >= 0) && (HasParentElement(kind) || HasParentElement(name))) {
+    if (capacity > 0) destination[0] = '\0';
+    return 0;
+  }
   std::string path;
   bool any = false;
   for (const char* part : {base, kind, name}) {

@@ -364,7 +364,7 @@ void RefreshAfterCall() {
 
 constexpr CallStep kEnterSteps[] = {
     {"HideMsgWins", SetMsgWinHiddenForCall}, {"SystemState", EnterSystemState},
-    {"MsgWinWork", StashMsgWinPendingText},      {"LocalVars", SetAsideLocalVars},
+    {"MsgWinWork", StashMsgWinPendingText},  {"LocalVars", SetAsideLocalVars},
     {"ProcState", EnterProcState},           {"TimersAndAreas", EnterTimersAndAreas},
     {"MenuValues", EnterMenuValues},         {"Choices", SetAsideChoices},
 };

@@ -57,9 +57,11 @@ bool SaveFolderFilePath(char (&path)[kPathSize], const char* name) {
   return BuildPath(path, kBaseSlotSave, kKindSlotSaveData, name) == 1;
 }
 
-// Writes the bytes to a new file and flushes them to the disk.
+// Writes the bytes to a new file and flushes them to the disk. Whatever had the name (a link to
+// a file elsewhere too) is removed first, and the file is made anew, never written through.
 bool WriteAndSync(const char* path, const void* data, int size) {
-  platform::File file(path, platform::OpenMode::kCreate);
+  platform::DeleteFile(path);
+  platform::File file(path, platform::OpenMode::kCreateNew);
   if (!file.IsOpen()) return false;
   if (size > 0 && !file.Write(data, static_cast<size_t>(size))) return false;
   return file.Sync();
@@ -85,11 +87,14 @@ bool SafetySaveFile(const char* name, const void* data, int size) {
   if (!SaveFolderFilePath(tmpPath, tmpName.c_str()) || !SaveFolderFilePath(targetPath, name)) {
     return false;
   }
-  if (!WriteAndSync(tmpPath, data, size)) return false;
-  if (safetySaveWrittenHook != nullptr) safetySaveWrittenHook(tmpPath);
-  if (!ReadsBackEqual(tmpName.c_str(), data, size)) return false;
+  bool written = WriteAndSync(tmpPath, data, size);
+  if (written && safetySaveWrittenHook != nullptr) safetySaveWrittenHook(tmpPath);
   // The rename replaces the target in one step, so there is no moment without a save file.
-  return platform::ReplaceFile(tmpPath, targetPath);
+  written = written && ReadsBackEqual(tmpName.c_str(), data, size) &&
+            platform::ReplaceFile(tmpPath, targetPath);
+  // A part-written copy would keep a full disk full: nothing stays behind a failure.
+  if (!written) platform::DeleteFile(tmpPath);
+  return written;
 }
 
 bool SafetySaveFileRetry(const char* name, const void* data, int size) {
@@ -134,6 +139,11 @@ constexpr const char* kSaveNoteCaptured =
     "\x83\x5A\x81\x5B\x83\x75\x81\x69\x81\x99\x83\x54\x83\x80\x83\x6C\x83\x43\x83\x8B\x97\x4C\x82"
     "\xE8\x81\x6A";  // セーブ（☆サムネイル有り）
 constexpr const char* kSaveNote = "\x83\x5A\x81\x5B\x83\x75";  // セーブ
+// ■ＥＲＲ：セーブ (with the file name): nothing was saved.
+constexpr char kSaveFailedText[] =
+    "\x81\xA1\x82"
+    "d\x82q\x82q\x81"
+    "F\x83\x5A\x81\x5B\x83\x75";
 
 // The header's game identifier, which a file need not terminate, against "#CAPTION=".
 bool IsThisGame(const char (&gameId)[128]) {
@@ -326,11 +336,15 @@ int SaveToSlot(int slot, bool playSound, bool confirm) {
   WriteReadFlagFile();
   WriteGlobalSave();
   FinishSaveThumbnail(thumbnail.kind);
+  if (!written) {
+    DebugMsgReport(kSaveFailedText, name, kDebugMsgError, kDebugMsgNoCategory);
+    return 0;
+  }
   const char* note = thumbnail.kind == kExclusiveThumbnail  ? kSaveNoteExclusive
                      : thumbnail.kind == kCapturedThumbnail ? kSaveNoteCaptured
                                                             : kSaveNote;
   DebugMsgReport(note, nullptr, kDebugMsgNote, kDebugMsgSavePoint);
-  return written ? 1 : 0;
+  return 1;
 }
 
 bool LoadSaveBody(void* dst, int slot) {

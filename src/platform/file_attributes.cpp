@@ -1,6 +1,8 @@
 #include "platform/file_attributes.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -15,10 +17,16 @@ bool IsReadOnly(std::string_view path) {
 
 bool ClearReadOnlyMark(std::string_view path) {
   const std::string native = ResolvePath(path);
+  // Only a regular file under the name itself: never through a link to somewhere else.
+  const int fd = open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
   struct stat info;
-  if (stat(native.c_str(), &info) != 0) return false;
-  if ((info.st_mode & S_IWUSR) != 0) return true;
-  return chmod(native.c_str(), (info.st_mode & 07777) | S_IWUSR) == 0;
+  bool done = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (done && (info.st_mode & S_IWUSR) == 0) {
+    done = fchmod(fd, (info.st_mode & 07777) | S_IWUSR) == 0;
+  }
+  close(fd);
+  return done;
 }
 
 }  // namespace sf::platform

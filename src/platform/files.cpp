@@ -43,7 +43,9 @@ bool EntryExists(const std::string& nativePath) {
 PathKind NativeKind(const std::string& nativePath) {
   struct stat st {};
   if (nativePath.empty() || stat(nativePath.c_str(), &st) != 0) return PathKind::kNone;
-  return S_ISDIR(st.st_mode) ? PathKind::kFolder : PathKind::kFile;
+  // A pipe, socket or device under a game's file name is no file of the game.
+  if (S_ISDIR(st.st_mode)) return PathKind::kFolder;
+  return S_ISREG(st.st_mode) ? PathKind::kFile : PathKind::kNone;
 }
 
 std::string Join(const std::string& folder, std::string_view name) {
@@ -128,6 +130,8 @@ int OpenFlags(OpenMode mode) {
       return O_RDWR;
     case OpenMode::kCreate:
       return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::kCreateNew:
+      return O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
     case OpenMode::kOpenAlways:
       return O_RDWR | O_CREAT;
     case OpenMode::kAppend:
@@ -306,9 +310,14 @@ bool File::Open(std::string_view path, OpenMode mode) {
 bool File::OpenNative(const std::string& nativePath, OpenMode mode) {
   Close();
   if (nativePath.empty()) return false;
-  fd_ = open(nativePath.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+  // Opened without blocking, so that a pipe under the name cannot hold the program; only a
+  // regular file is kept, and then blocks as files do.
+  fd_ = open(nativePath.c_str(), OpenFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
   struct stat st {};
-  if (fd_ >= 0 && (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode))) Close();
+  if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) ||
+                   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0)) {
+    Close();
+  }
   return fd_ >= 0;
 }
 
@@ -426,10 +435,23 @@ bool MovePath(std::string_view from, std::string_view to) {
   return rename(source.c_str(), target.c_str()) == 0;
 }
 
+bool ExchangeFiles(std::string_view first, std::string_view second) {
+  std::string a = ResolvePath(first);
+  std::string b = ResolvePath(second);
+  if (a.empty() || b.empty() || a == b ||
+      renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) {
+    return false;
+  }
+  SyncFolder(FolderOf(a));
+  SyncFolder(FolderOf(b));
+  return true;
+}
+
 bool SwapFiles(std::string_view first, std::string_view second) {
   std::string a = ResolvePath(first);
   std::string b = ResolvePath(second);
   if (NativeKind(a) != PathKind::kFile || NativeKind(b) != PathKind::kFile || a == b) return false;
+  if (ExchangeFiles(a, b)) return true;
   std::string temp = TempNameBeside(a);
   if (rename(a.c_str(), temp.c_str()) != 0) return false;
   if (rename(b.c_str(), a.c_str()) != 0) {

@@ -56,6 +56,7 @@ enum class OpenMode {
   kRead,        // an existing file, for reading
   kReadWrite,   // an existing file, for reading and writing
   kCreate,      // created or emptied, for reading and writing
+  kCreateNew,   // created, for reading and writing; fails when anything (a link too) has the name
   kOpenAlways,  // opened, or created when missing; the contents stay
   kAppend,      // opened, or created when missing; every write goes to the end
 };
@@ -115,6 +116,8 @@ bool ReplaceFile(std::string_view from, std::string_view to);
 bool MovePath(std::string_view from, std::string_view to);
 // Exchanges the contents of two existing files; on failure both stay as they were.
 bool SwapFiles(std::string_view first, std::string_view second);
+// Exchanges two names in one step of the file system (false where it cannot, nothing changed).
+bool ExchangeFiles(std::string_view first, std::string_view second);
 bool DeleteFile(std::string_view path);
 // Removes an empty folder.
 bool DeleteFolder(std::string_view path);

@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <ctime>
 #include <map>
@@ -337,9 +339,32 @@ const RegValue* LookUp(Store& store, std::string_view keyPath, std::string_view 
   return key != nullptr ? FindValue(*key, name) : nullptr;
 }
 
+// The temporary files of the store's writes (".sunfable-<pid>-<n>.tmp" beside it) whose process
+// is gone: a kill between the write and the rename leaves them under names no later run uses.
+void RemoveOrphanedStoreTemporaries(const std::string& folder) {
+  DIR* dir = folder.empty() ? nullptr : opendir(folder.c_str());
+  if (dir == nullptr) return;
+  constexpr std::string_view kPrefix = ".sunfable-";
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(kPrefix) || !name.ends_with(".tmp")) continue;
+    const long pid = std::strtol(entry->d_name + kPrefix.size(), nullptr, 10);
+    if (pid <= 0 || pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
+      continue;
+    }
+    const std::string path = folder + "/" + entry->d_name;
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid()) {
+      unlink(path.c_str());
+    }
+  }
+  closedir(dir);
+}
+
 }  // namespace
 
 void RemoveStaleTemporaryStores() {
+  RemoveOrphanedStoreTemporaries(RegistryFolder());
   const std::string base = TemporaryBase();
   DIR* dir = opendir(base.c_str());
   if (dir == nullptr) return;

@@ -30,7 +30,8 @@ bool RegistryWriteInt(std::string_view keyPath, std::string_view name, uint32_t 
 
 // Removes the temporary stores (sunfable-registry-* in $TMPDIR, else /tmp) of this user's
 // processes that ended without removing theirs (a kill, a crash): a living process holds a lock
-// on its folder. Folders younger than a minute are left, whatever their lock. Start-up calls it.
+// on its folder. Folders younger than a minute are left, whatever their lock. The temporary
+// files of writes beside the store whose process has ended go too. Start-up calls it.
 void RemoveStaleTemporaryStores();
 
 // The folder of the store (a path on disk). Tests point it at a folder of their own; an empty

@@ -268,6 +268,7 @@ void PrepareSaveFolder() {
   if (FileExists(saveFolder, -1, -1) != 2 || !platform::CanCreateFileIn(saveFolder)) {
     if (!RedirectSaveBase(saveFolder)) return;
   }
+  RepairSaveFolderSwaps(saveFolder);
   ClearReadOnlyInFolder(saveFolder);
 }
 

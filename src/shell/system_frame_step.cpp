@@ -6,6 +6,7 @@
 #include "base/clocks.h"
 #include "base/debug_mode.h"
 #include "base/key_state.h"
+#include "base/maths.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
 #include "debugger/source_debugger.h"
@@ -109,14 +110,15 @@ void StepKoeEndWaits() {
   if (waits.volumePhase == 0) {
     waits.volumeTime = now;
     waits.volumePhase = 1;
-  } else if (waits.volumePhase == 1 && now - waits.volumeTime >= kKoeVolumeReturnDelay) {
+  } else if (waits.volumePhase == 1 && WrapSub(now, waits.volumeTime) >= kKoeVolumeReturnDelay) {
     FadeBgmKoeVolume(255, kKoeVolumeReturnFade);
     waits.volumePhase = 2;
   }
   if (waits.keyWaitPhase == 0) {
     waits.keyWaitTime = now;
     waits.keyWaitPhase = 1;
-  } else if (waits.keyWaitPhase == 1 && now - waits.keyWaitTime >= Gameexe.program.koeWaitTime) {
+  } else if (waits.keyWaitPhase == 1 &&
+             WrapSub(now, waits.keyWaitTime) >= Gameexe.program.koeWaitTime) {
     waits.keyWaitPhase = 2;
     KoeHoldFlag = 0;
   }

@@ -45,6 +45,7 @@ class FileAccess : public ::testing::Test {
     MemFree(block_);
     SetFileReadYieldFunction(nullptr);
     SetSaveFolderMoveFunction(nullptr);
+    SetSaveFolderExchangeFunction(nullptr);
     std::memset(BaseFolderTable, 0, sizeof(BaseFolderTable));
   }
   std::string SaveFile(const char* name) const {
@@ -237,6 +238,12 @@ int movesMade = 0;
 bool MoveThatFailsOnce(std::string_view from, std::string_view to) {
   return movesMade++ != failingMove && platform::MovePath(from, to);
 }
+// A file system that cannot exchange two names in one step.
+bool NoExchange(std::string_view, std::string_view) { return false; }
+// A process killed after the first rename of a swap: nothing moves after it.
+bool MoveThenDie(std::string_view from, std::string_view to) {
+  return movesMade++ == 0 && platform::MovePath(from, to);
+}
 
 TEST_F(FileAccess, MoveNeedsASourceAndNoDestination) {
   game_.AddFile("Save/SaveData/a.sav", "A");
@@ -254,7 +261,40 @@ TEST_F(FileAccess, MoveNeedsASourceAndNoDestination) {
   EXPECT_EQ(Contents(SaveFile("a.sav")), "<missing>");
 }
 
+TEST_F(FileAccess, SwapExchangesInOneStepAndNothingIsLeftBeside) {
+  game_.AddFile("Save/SaveData/a.sav", "A");
+  game_.AddFile("Save/SaveData/b.sav", "B");
+  SetSaveFolderMoveFunction(MoveThatFailsOnce);  // any rename would fail: none is made
+  failingMove = 0;
+  movesMade = 0;
+  EXPECT_EQ(SaveFolderSwapFiles("a.sav", "b.sav"), 1);
+  EXPECT_EQ(Contents(SaveFile("a.sav")), "B");
+  EXPECT_EQ(Contents(SaveFile("b.sav")), "A");
+  EXPECT_EQ(movesMade, 0);
+}
+
+TEST_F(FileAccess, ASwapCutOffAfterItsFirstRenameIsRepairedAtTheNextStart) {
+  game_.AddFile("Save/SaveData/a.sav", "A");
+  game_.AddFile("Save/SaveData/b.sav", "B");
+  game_.AddFile("Save/SaveData/c.sav", "C");
+  game_.AddFile("Save/SaveData/c.sav_swap", "stale");  // its slot is there: left alone
+  SetSaveFolderExchangeFunction(NoExchange);
+  SetSaveFolderMoveFunction(MoveThenDie);
+  movesMade = 0;
+  EXPECT_EQ(SaveFolderSwapFiles("a.sav", "b.sav"), 0);
+  EXPECT_EQ(Contents(SaveFile("a.sav")), "<missing>");
+  SetSaveFolderMoveFunction(nullptr);
+
+  const std::string folder = fs::path(SaveFile("a.sav")).parent_path().string();
+  EXPECT_EQ(RepairSaveFolderSwaps(folder.c_str()), 1);
+  EXPECT_EQ(Contents(SaveFile("a.sav")), "A");
+  EXPECT_EQ(Contents(SaveFile("b.sav")), "B");
+  EXPECT_EQ(Contents(SaveFile("c.sav")), "C");
+  EXPECT_EQ(Contents(SaveFile("c.sav_swap")), "stale");
+}
+
 TEST_F(FileAccess, SwapExchangesMovesAndRefusesSameNames) {
+  SetSaveFolderExchangeFunction(NoExchange);
   game_.AddFile("Save/SaveData/a.sav", "A");
   game_.AddFile("Save/SaveData/b.sav", "B");
   game_.AddFile("Save/SaveData/a.sav_swap", "stale");
@@ -277,6 +317,7 @@ TEST_F(FileAccess, SwapExchangesMovesAndRefusesSameNames) {
 TEST_F(FileAccess, AFailedSwapLeavesBothFilesAsTheyWere) {
   game_.AddFile("Save/SaveData/a.sav", "A");
   game_.AddFile("Save/SaveData/b.sav", "B");
+  SetSaveFolderExchangeFunction(NoExchange);
   SetSaveFolderMoveFunction(MoveThatFailsOnce);
   // The first, second or third rename fails; the renames that put things back succeed.
   for (int failing = 0; failing < 3; ++failing) {

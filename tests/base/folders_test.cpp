@@ -56,6 +56,32 @@ TEST_F(FolderTables, BuildPathJoinsThePartsThatArePresent) {
   }
 }
 
+TEST_F(FolderTables, BuildPathRefusesNamesThatLeaveTheGameFolder) {
+  std::strcpy(KindFolderTable[14], "..\\outside");  // a FOLDNAME reaching out
+  const struct {
+    int kind;
+    const char* name;
+    int built;
+  } cases[] = {
+      {13, "..\\..\\outside\\PIC", 0},
+      {13, "bg/../../x", 0},
+      {13, "..", 0},
+      {14, "a", 0},
+      {13, "...\\a..b", 1},
+      {13, "a.\\..b", 1},
+  };
+  for (const auto& c : cases) {
+    char path[kPathSize] = "unchanged";
+    EXPECT_EQ(BuildPath(path, 5, c.kind, c.name), c.built) << c.name;
+    if (c.built == 0) {
+      EXPECT_STREQ(path, "") << c.name;
+    }
+  }
+  // A whole path given without slots is the caller's own.
+  char path[kPathSize];
+  EXPECT_EQ(BuildPath(path, -1, -1, "/games/demo/../other"), 1);
+}
+
 TEST_F(FolderTables, BuildPathRefusesAPathThatDoesNotFitAndAcceptsItsOwnBuffer) {
   char path[kPathSize] = "old";
   const std::string longName(kPathSize - std::strlen("/games/demo\\G00\\"), 'x');

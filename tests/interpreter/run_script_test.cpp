@@ -67,6 +67,8 @@ void EnterTimeWait(InterpContext&, SceneRecord&, int) {
   SetProcState1(100, kProcTimeWait);
 }
 void RequestStop(InterpContext&, SceneRecord&, int) { ScriptStopRequest = 1; }
+// A command that takes 3 ms, as a save does.
+void TakeThreeMs(InterpContext&, SceneRecord&, int) { platform::AdvanceVirtualTime(3); }
 
 const char kSceneEnded[] =
     "\x81\xa1\x82"
@@ -338,6 +340,17 @@ TEST_F(RunScriptTest, TheBudgetEndsARunAfter10000StepsAndASecond) {
   RunLive();
   EXPECT_EQ(Gvyk_event_loop_out_mod, kExitBudget);
   EXPECT_EQ(Ctx().offset, 200000);
+}
+
+TEST_F(RunScriptTest, ALoopOfSlowCommandsWithoutAWaitEndsItsRunWithinTheBudget) {
+  CommandHandlerSlot(1, 200) = TakeThreeMs;
+  test::InstallSceneImage(10, Cmd8(1, 200, 0, 0, 0) + Cmd8(0, 6, 1, 0, 0) + test::Target(0));
+  const uint32_t start = clock_.Now();
+  RunLive();
+  EXPECT_EQ(Gvyk_event_loop_out_mod, kExitBudget);
+  EXPECT_EQ(CurrentProcState(), kProcNop);
+  EXPECT_GE(clock_.Now() - start, 1000u);
+  EXPECT_LE(clock_.Now() - start, 1100u);
 }
 
 TEST_F(RunScriptTest, SlowRunsHoldBackTheAnimationClockThreeTimesInARow) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/debug_log.h"
+#include "base/debug_mode.h"
 #include "base/file_access.h"
 #include "base/folders.h"
 #include "base/system_save_record.h"
@@ -205,13 +207,57 @@ TEST_F(SaveFiles, AFailedWriteKeepsTheOldSaveInFileAndCache) {
   ASSERT_EQ(SaveToSlot(5, false, false), 1);
   const Bytes first = File(5);
   clock_.SetLocalTime({2030, 1, 0, 1, 0, 0, 0, 0});
+  DebugModeFlag = 1;
+  DebugMsgRingInit();
   {
     test::FileSizeLimit limit(1000);
     EXPECT_EQ(SaveToSlot(5, false, false), 0);
   }
+  // The part-written copy is gone, and the log says that nothing was saved.
+  EXPECT_FALSE(std::filesystem::exists(game_.SavePath("save005_tmp.sav")));
+  const DebugMsgEntry& newest =
+      DebugMsgRing
+          .entries[(DebugMsgRing.writePosition + kDebugMsgRingSize - 1) % kDebugMsgRingSize];
+  EXPECT_STREQ(newest.message.Text(),
+               "\x81\xA1\x82"
+               "d\x82q\x82q\x81"
+               "F\x83\x5A\x81\x5B\x83\x75");
+  EXPECT_STREQ(newest.comment.Text(), "save005.sav");
+  DebugMsgRingFree();
+  DebugModeFlag = 0;
   EXPECT_EQ(File(5), first);
   ASSERT_NE(GetSaveHeader(5), nullptr);
   EXPECT_EQ(GetSaveHeader(5)->time.year, kTime.year);
+}
+
+TEST_F(SaveFiles, LinksInTheSaveFolderAreNeverWrittenThroughNorMadeWritable) {
+  // Two read-only files outside the save folder, reached by a link at the safety write's
+  // temporary name and by one named like a save.
+  namespace fs = std::filesystem;
+  const std::string outside = game_.PathOf("outside");
+  fs::create_directories(outside);
+  const Bytes secret = {'k', 'e', 'e', 'p'};
+  std::string targets[2];
+  for (int i = 0; i < 2; ++i) {
+    targets[i] = outside + "/file" + std::to_string(i);
+    std::ofstream(targets[i], std::ios::binary)
+        .write(reinterpret_cast<const char*>(secret.data()),
+               static_cast<std::streamsize>(secret.size()));
+    fs::permissions(targets[i], fs::perms::owner_read);
+  }
+  fs::create_symlink(targets[0], game_.SavePath("save001_tmp.sav"));
+  fs::create_symlink(targets[1], game_.SavePath("save200.sav"));
+
+  EXPECT_EQ(ClearReadOnlyInFolder(fs::path(game_.SavePath("x")).parent_path().c_str()), 0);
+  ASSERT_EQ(SaveToSlot(1, false, false), 1);
+  for (const std::string& target : targets) {
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), secret) << target;
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read) << target;
+  }
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(game_.SavePath("save001.sav"))));
+  EXPECT_EQ(HeaderFromFile(1)->time.year, kTime.year);
+  for (const std::string& target : targets) fs::permissions(target, fs::perms::owner_all);
 }
 
 TEST_F(SaveFiles, HeaderEditsWriteOnlyChangesAndKeepTheFileTimes) {

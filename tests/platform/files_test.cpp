@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -223,6 +224,20 @@ TEST_F(FilesTest, AtomicWriteThatFailsLeavesTheOldFile) {
   EXPECT_FALSE(WriteFileAtomic(Game("SaveData"), "x", 1));  // a folder is not replaced
   EXPECT_EQ(GetPathKind(Game("SaveData")), PathKind::kFolder);
   EXPECT_EQ(Names(ListFolder(game_.Path(), "SaveData*")), std::vector<std::string>{"SaveData"});
+}
+
+TEST_F(FilesTest, APipeUnderAGameFileNameIsNoFileAndNeverBlocks) {
+  // Nothing ever writes to these pipes: an open that waited for a writer would hang the test.
+  for (const char* name : {"Gameexe.ini", "SEEN.TXT", "G00/pipe.g00"}) {
+    const std::string native = game_.PathOf(name);
+    std::filesystem::remove(native);
+    ASSERT_EQ(mkfifo(native.c_str(), 0600), 0) << name;
+    EXPECT_EQ(GetPathKind(Game(name)), PathKind::kNone) << name;
+    for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadWrite, OpenMode::kOpenAlways}) {
+      File file(Game(name), mode);
+      EXPECT_FALSE(file.IsOpen()) << name;
+    }
+  }
 }
 
 TEST_F(FilesTest, ReplaceMoveSwapAndDelete) {

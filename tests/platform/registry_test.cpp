@@ -196,7 +196,18 @@ TEST(RegistryFolder, StaleTemporaryStoresAreRemoved) {
   const int holder = open(held.c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_EQ(flock(holder, LOCK_SH), 0);
 
+  // Beside the store: a write's temporary file whose process is gone, and one of this process.
+  test::GameFolder storeFolder;
+  SetRegistryFolder(storeFolder.Path());
+  const std::string orphan = storeFolder.PathOf(".sunfable-999999999-3.tmp");
+  const std::string ours = storeFolder.PathOf(".sunfable-" + std::to_string(getpid()) + "-0.tmp");
+  std::ofstream(orphan) << "x";
+  std::ofstream(ours) << "x";
+
   RemoveStaleTemporaryStores();
+  SetRegistryFolder("");
+  EXPECT_FALSE(fs::exists(orphan));
+  EXPECT_TRUE(fs::exists(ours));
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(fs::exists(fresh + "/registry.txt"));
   EXPECT_TRUE(fs::exists(held + "/registry.txt"));

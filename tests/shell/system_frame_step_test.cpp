@@ -93,6 +93,18 @@ TEST_F(SystemFrameStepTest, TheWaitsAfterAVoiceEndInTheirTime) {
   WaitClock = 4499;
   SystemFrameStep();
   EXPECT_EQ(KoeEndWaits.volumePhase, 1);
+
+  // A loaded game's wait clock can lie 2^31 ms and more from the stamps: the waits count the
+  // wrapped difference (the sanitizer build stops on an overflow).
+  KoeEndWaits = {1, INT32_MIN + 10, 1, INT32_MIN + 10};
+  WaitClock = INT32_MAX - 10;
+  SystemFrameStep();
+  EXPECT_EQ(KoeEndWaits.volumePhase, 1);
+  EXPECT_EQ(KoeEndWaits.keyWaitPhase, 1);
+  WaitClock = INT32_MIN + 10 + 1500;
+  SystemFrameStep();
+  EXPECT_EQ(KoeEndWaits.volumePhase, 2);
+  EXPECT_EQ(KoeEndWaits.keyWaitPhase, 2);
 }
 
 // Alt+Enter switches once per press of the pair; Enter pressed again while Alt stays down switches
