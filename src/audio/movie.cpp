@@ -2,7 +2,7 @@
 
 namespace sf {
 
-MovieStateRecord MovieState;
+MovieRunStateRecord MovieRunState;
 
 void PollMovie() {}  // Stand-in: movie playback
 

@@ -3,11 +3,12 @@
 
 namespace sf {
 
-struct MovieStateRecord {
+// The movie device as it runs (not saved; MovieState is the saved record).
+struct MovieRunStateRecord {
   int deviceId = -1;  // -1: no movie device open
   int playing = 0;
 };
-extern MovieStateRecord MovieState;
+extern MovieRunStateRecord MovieRunState;
 
 // Per frame: updates the movie state from the player. Not built yet: a stand-in.
 void PollMovie();

@@ -6,6 +6,7 @@
 #include <semaphore>
 
 #include "audio/ds_channels.h"
+#include "audio/sound_requests.h"
 
 namespace sf {
 
@@ -57,7 +58,6 @@ void ResetChannelRequests();
 void StepSound();
 // The 16 PCM-event players: whether one is active with its interval passed since its start
 // (WaitClock), and its step.
-constexpr int kPcmEventCount = 16;
 int PcmEventDue(int slot);
 void StepPcmEvent(int slot);
 // 1 while the current voice channel plays on its back end.

@@ -174,6 +174,7 @@ bool ValidateLoadedState(const SaveStateBlock& image) {
 void ApplyLoadedSave(const SaveStateBlock* image, int fade, bool fromChoicePoint) {
   ResetGameSystem(1, 1);
   if (image != &SavePointImage) std::memcpy(&SavePointImage, image, sizeof SavePointImage);
+  RepairSoundRecords(SavePointImage);
   SavePointExists = 1;
   RestoreSavePoint();
   ApplyPendingGlobalWrite();

@@ -26,10 +26,27 @@ ScreenZoomStateRecord& ScreenZoomState = LiveStateBlock.screenZoomState;
 ObjectRecord (&ObjRecords)[kObjMaxCount][2] = LiveStateBlock.objectRecords;
 int32_t (&ObjKeepMode)[kObjMaxCount] = LiveStateBlock.objKeepMode;
 BtnObjGroup& LiveBtnObjGroup = LiveStateBlock.btnObjGroup;
+SoundRequest& BgmSoundRequest = LiveStateBlock.bgmSoundRequest;
+BgmExtras& BgmExtraState = LiveStateBlock.bgmExtras;
+SoundRequest (&PcmSoundRequests)[kPcmChannelCount] = LiveStateBlock.pcmSoundRequests;
+SoundRequest& SeSoundRequest = LiveStateBlock.seSoundRequest;
+SoundRequest& KoeSoundRequest = LiveStateBlock.voiceSoundRequest;
+PcmEventSlot (&PcmEventSlots)[kPcmEventCount] = LiveStateBlock.pcmEventSlots;
+MovieState& SavedMovieState = LiveStateBlock.movieState;
 MsgWinState (&MsgWinStates)[kMsgWinCount] = LiveStateBlock.msgWinStates;
 
 // The blocks are static: at start-up the live block's 2.5 MB are still the zero pages the program
 // started with, and are left untouched.
 void ClearSaveStateBlock(SaveStateBlock& block) { platform::ZeroFill(&block, sizeof block); }
+
+void RepairSoundRecords(SaveStateBlock& block) {
+  RepairSoundRequest(block.bgmSoundRequest);
+  block.bgmExtras.cdPause.name[sizeof block.bgmExtras.cdPause.name - 1] = '\0';
+  for (SoundRequest& request : block.pcmSoundRequests) RepairSoundRequest(request);
+  RepairSoundRequest(block.seSoundRequest);
+  RepairSoundRequest(block.voiceSoundRequest);
+  for (PcmEventSlot& slot : block.pcmEventSlots) RepairPcmEventSlot(slot);
+  RepairMovieState(block.movieState);
+}
 
 }  // namespace sf

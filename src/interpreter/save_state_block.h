@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "audio/sound_requests.h"
 #include "base/record_layout.h"
 #include "base/timers.h"
 #include "graphics/g00_buf.h"
@@ -163,13 +164,13 @@ struct SaveStateBlock {
   char pcmBufferNames[256][36];  // names of the PcmBufferSlots
 
   // Sound requests, PCM events and the movie: the BGM request is followed by its extras.
-  uint8_t bgmSoundRequest[1928];  // SoundRequest
-  uint8_t bgmExtras[72];          // BGM source and CD pause record
-  uint8_t pcmSoundRequests[16][1928];
-  uint8_t seSoundRequest[1928];  // shared by all system sound effects
-  uint8_t voiceSoundRequest[1928];
-  uint8_t pcmEventSlots[16][17052];  // PcmEventSlot
-  uint8_t movieState[56];            // MovieState
+  SoundRequest bgmSoundRequest;
+  BgmExtras bgmExtras;
+  SoundRequest pcmSoundRequests[kPcmChannelCount];
+  SoundRequest seSoundRequest;  // shared by all system sound effects
+  SoundRequest voiceSoundRequest;
+  PcmEventSlot pcmEventSlots[kPcmEventCount];
+  MovieState movieState;
 
   uint8_t reserved2570568[56];  // kept zero
   // A global-variable write that a load applies once the game runs again.
@@ -285,6 +286,9 @@ SF_REGION(SaveStateBlock, seSoundRequest, 2293824, 1928);
 SF_REGION(SaveStateBlock, voiceSoundRequest, 2295752, 1928);
 SF_REGION(SaveStateBlock, pcmEventSlots, 2297680, 272832);
 SF_REGION(SaveStateBlock, movieState, 2570512, 56);
+static_assert(offsetof(SaveStateBlock, movieState) + sizeof(MovieState) -
+                  offsetof(SaveStateBlock, bgmSoundRequest) ==
+              309592);
 SF_REGION(SaveStateBlock, reserved2570568, 2570568, 56);
 SF_REGION(SaveStateBlock, pendingGlobalWrite, 2570624, 4);
 SF_REGION(SaveStateBlock, pendingGlobalWriteIndex, 2570628, 4);
@@ -307,5 +311,8 @@ extern int ChoicePointExists;
 
 // Zero-fills a block in place (a value-initialised temporary of this size would sit on the stack).
 void ClearSaveStateBlock(SaveStateBlock& block);
+
+// Repairs the sound records of a loaded block before the restore replays anything from them.
+void RepairSoundRecords(SaveStateBlock& block);
 
 }  // namespace sf

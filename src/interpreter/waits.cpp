@@ -125,7 +125,7 @@ bool ReadSkipOn() {
 }
 
 bool SpecialCallBlocked() {
-  return SpecialCallActive != 0 || IsAnyEditBoxOpen() != 0 || MovieState.playing != 0;
+  return SpecialCallActive != 0 || IsAnyEditBoxOpen() != 0 || MovieRunState.playing != 0;
 }
 
 void StartPendingSpecialCall() {

@@ -80,7 +80,7 @@ bool Bank0AloneOnScreen(int transitionKind, int areaMarksShown) {
          RenderEngine.isAnyFrontObjShown() == 0 && RenderEngine.isAnyModeIconShown() == 0 &&
          RenderEngine.isSysBtnPanelShown() == 0 && RenderEngine.haikeiSlotInUse(0) == 0 &&
          RenderEngine.haikeiSlotInUse(1) == 0 && RenderEngine.isSelBtnActive() == 0 &&
-         MovieState.deviceId == -1 && !CursorDrawn() && ScreenFilterState.on == 0 &&
+         MovieRunState.deviceId == -1 && !CursorDrawn() && ScreenFilterState.on == 0 &&
          state != kRenderStateBacklog && areaMarksShown == 0 && state != kRenderStateMovieReady;
 }
 

@@ -348,7 +348,7 @@ void PaceFrame() {
   framePacing.pacingNow = platform::TimeGetTime();
   AdvanceFrameClocks();
   // The waits end early when input arrives, so a yielding or minimised game answers at once.
-  if (Display.windowMode == kWindowModeMinimised || MovieState.deviceId != -1) {
+  if (Display.windowMode == kWindowModeMinimised || MovieRunState.deviceId != -1) {
     platform::WaitForEvents(kMinimisedSleep);
   } else if (framePacing.requestedWait > 0) {
     platform::WaitForEvents(static_cast<std::uint32_t>(framePacing.requestedWait));

@@ -202,7 +202,7 @@ void InitScreenEffects(const GameSystemArgs&) {
 void InitSound(const GameSystemArgs&) {
   ResetBgmSoundRequest();
   ResetChannelRequests();
-  MovieState = {};
+  MovieRunState = {};
 }
 
 void InitGrpStack(const GameSystemArgs&) {

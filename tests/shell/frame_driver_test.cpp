@@ -189,11 +189,11 @@ TEST_F(FrameDriverTest, FrameEndsWithTheYieldTheLongSleepOrTheRequestedWait) {
   for (const Case& c : cases) {
     test::RestoreWindowMode(c.windowMode);
     RequestFrameWait(c.requestedWait);
-    MovieState.deviceId = c.movieDevice;
+    MovieRunState.deviceId = c.movieDevice;
     const std::uint32_t before = clock_.Now();
     PaceFrame();
     EXPECT_EQ(clock_.Now() - before, c.expected) << c.windowMode << " " << c.requestedWait;
-    MovieState.deviceId = -1;
+    MovieRunState.deviceId = -1;
   }
   test::RestoreWindowMode(1);
   const std::uint32_t before = clock_.Now();
