@@ -271,6 +271,10 @@ void RequestKeyReset() {
   if (KeyInputEngine.resetEditBoxMarkers != nullptr) KeyInputEngine.resetEditBoxMarkers();
 }
 
+void RequestWheelReset() { input.wheelResetRequest = 1; }
+
+void RequestClickReset() { input.clickResetRequest = 1; }
+
 void ClearKeyInput(int key) {
   if (key < -1) {
     RequestKeyReset();

@@ -166,6 +166,9 @@ int GetKeyInput(int key, int mode);
 // Asks the next input update to forget every key and the wheel: a key held now gives no press
 // until it has been released once.
 void RequestKeyReset();
+// Asks the next input update to forget only the wheel, or only the clicks and double clicks.
+void RequestWheelReset();
+void RequestClickReset();
 // A key number's record (or with -1 every record whose release was latched) is cleared at the
 // next input update; a value below -1 does a whole key reset.
 void ClearKeyInput(int key);

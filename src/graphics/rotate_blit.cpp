@@ -18,7 +18,6 @@
 namespace sf {
 
 int MmxUseSetting = 1;
-int SmoothRotateSwitch = 1;
 double RotateSinTable[3600];
 double RotateCosTable[3600];
 

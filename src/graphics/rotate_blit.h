@@ -45,9 +45,9 @@ void RotateBlit(RotateBlitRecord record);
 
 // The player's smooth-rotation setting; the shell writes it when it resolves the setting.
 extern int MmxUseSetting;
-// The scenario's smooth-rotation switch; the interpreter's system commands set it, and every
-// reset of the game state sets it to 1.
-extern int SmoothRotateSwitch;
+// The scenario's smooth-rotation switch, a field of the saved game state (bound by the
+// interpreter); off at every game start.
+extern std::int32_t& SmoothRotateSwitch;
 
 // 1 when the processor has the packed-integer unit that the smooth path was made for.
 int DetectMmx();

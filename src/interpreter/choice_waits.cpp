@@ -12,6 +12,7 @@
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
 #include "graphics/redraw_map.h"
+#include "interpreter/event_commands.h"
 #include "interpreter/far_call.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/proc_state.h"
@@ -32,12 +33,6 @@ int SelBtnSet = -1;
 SelInputRecord SelInput = {};
 
 namespace {
-
-// Switches of the system-settings area that the choices read.
-constexpr int kClearWindowsAfterChoice = 1480;
-constexpr int kPlacePointerOnFirstItem = 1488;
-constexpr int kChoiceFlashSwitch = 1492;
-constexpr int kChoiceDelaySwitch = 1496;
 
 constexpr int kKeyRepeatMs = 30;
 constexpr int kFlashStepMs = 50;
@@ -67,8 +62,6 @@ void NoteResult(const char* detail) {
   DebugMsgReport(kSeparator, nullptr, kDebugMsgNote, kDebugMsgChoice);
 }
 
-int BlockSwitch(int offset) { return ReadBlockInt(LiveStateBlock, offset); }
-
 // The two lists as a special call found them, and whether they are set aside.
 SelList SavedSelLists[2];
 int ChoicesSetAside = 0;
@@ -80,6 +73,7 @@ void FreeSavedSelLists() {
 
 }  // namespace
 
+// The button-object group the choice runs on (the first int of the group record), -1 none.
 int CurrentBtnObjGroup() {
   const int group = LiveStateBlock.btnObjGroup.current;
   return group >= 0 && group < kBtnObjGroupCount ? group : -1;
@@ -129,7 +123,7 @@ void PlacePointerOn(const SelItem& item, int dx, int dy) {
 // The decision delay and whether a click may decide, once per frame.
 void UpdateDecisionGate() {
   if (SelInput.delayPassed == 0 &&
-      (BlockSwitch(kChoiceDelaySwitch) == 0 ||
+      (LiveStateBlock.selWaitUse == 0 ||
        WrapSub(AnimClock, SelInput.startTime) >= Gameexe.choices.selWait)) {
     SelInput.delayPassed = 1;
   }
@@ -216,7 +210,7 @@ int SelTextInput(int* value) {
                     ? Gameexe.windows.msgWin[list.window].selComMouseSet
                     : -1;
   }
-  if (placement == -1) placement = BlockSwitch(kPlacePointerOnFirstItem);
+  if (placement == -1) placement = LiveStateBlock.selMouseSet;
 
   const int previous = list.highlight;
   list.highlight = -1;
@@ -332,7 +326,7 @@ int SelBtnObjInput() {
 
 void SelEndWindows() {
   SelList& list = CurrentSelList;
-  if (BlockSwitch(kClearWindowsAfterChoice) != 0 && list.keepWindowText == 0 &&
+  if (LiveStateBlock.selWindowClose != 0 && list.keepWindowText == 0 &&
       SelKind != kSelKindTextKeep && SelKind != kSelKindBtnObj) {
     StartNewMsgPage(1, 1);
     ClearMsgWinPendingText();
@@ -402,7 +396,7 @@ void SelDecide(int result) {
     StartSelBtnDecideAnime(SelBtnSet);
     return;
   }
-  if (SelKind != kSelKindImageButton && BlockSwitch(kChoiceFlashSwitch) != 0 &&
+  if (SelKind != kSelKindImageButton && LiveStateBlock.selFlushUse != 0 &&
       Gameexe.choices.selFlushCnt > 0) {
     EndSelWait();
     SelInput.flashCount = 0;

@@ -46,12 +46,11 @@ int ExCallMark = 0;
 namespace {
 
 // Fields of the system-settings area that the module reads or writes through.
-constexpr int kReadJumpModeOffset = 1360;
-constexpr int kWindowEraseModeOffset = 1384;
-constexpr int kSkipUseOffset = 1544;
-constexpr int kSkipBlockOffset = 1204;
-constexpr int kByteSwitchesOffset = 1421;
-constexpr int kByteValuesOffset = 1453;
+// The extra window buttons' enable bytes and modes (bytes 5 to 12 of the button tables).
+constexpr int kByteSwitchesOffset =
+    static_cast<int>(offsetof(SaveStateBlock, windowButtonUse)) + kWindowButtonExtra0;
+constexpr int kByteValuesOffset =
+    static_cast<int>(offsetof(SaveStateBlock, windowButtonMode)) + kWindowButtonExtra0;
 constexpr int kSettingArrayLength = 8;
 
 constexpr int kExCallWindowCloseMs = 150;
@@ -211,7 +210,7 @@ void ExCallPush(int animate) {
   SpecialCallKeepFlag = SpecialCallCode != 0 ? 1 : 0;
   if (SpecialCallCode == 0) EnterSpecialCall();
   const int anim = ExCallWindowAnim(animate);
-  WriteBlockInt(LiveStateBlock, kExCallInProgressOffset, 1);
+  LiveStateBlock.exCallInProgress = 1;
   InterruptSwitches()[0] = 0;
 
   SaveTimersForExCall();
@@ -238,7 +237,7 @@ void ExCallPush(int animate) {
 
 void ExCallPop(int animate, int effect) {
   const int anim = ExCallWindowAnim(animate);
-  WriteBlockInt(LiveStateBlock, kExCallInProgressOffset, 1);
+  LiveStateBlock.exCallInProgress = 1;
   PushCurrentProcState();
   PushProcState(kProcExCallPopStep3, nullptr);
   ProcParams params = {};
@@ -449,15 +448,11 @@ bool OrderRange(int* from, int* to, int count) {
 void KeepSpecialCallValues() {
   // The modes count as the menu can use them now: window erase only with something on the
   // screen that it would hide, read skip only where the game could skip at this text.
-  const int eraseMode = ReadBlockInt(LiveStateBlock, kWindowEraseModeOffset);
+  const int eraseMode = LiveStateBlock.sysComState[kSysComWindowErase];
   const bool hideable = IsAnyMsgWinVisible() != 0 || IsSelBtnLive() != 0 ||
                         CurrentProcState() == kProcSelBtnObj || IsObjSpaceKeyShown() != 0;
   SpecialCallKept.windowEraseMode = eraseMode == 0 || hideable ? eraseMode : 2;
-  const int readJumpMode = ReadBlockInt(LiveStateBlock, kReadJumpModeOffset);
-  const bool skippable = ReadBlockInt(LiveStateBlock, kSkipUseOffset) != 0 &&
-                         ReadBlockInt(LiveStateBlock, kSkipBlockOffset) == 0 &&
-                         ReadSkipAllowedByText();
-  SpecialCallKept.readJumpMode = readJumpMode == 0 || skippable ? readJumpMode : 2;
+  SpecialCallKept.readJumpMode = KeptReadJumpMode(LiveStateBlock.sysComState[kSysComReadJump]);
   SpecialCallKept.backlogOpenable = IsMsgBkAvailable();
   SpecialCallKept.skipSwitch = SkipSwitches.readSkipMode;
 }

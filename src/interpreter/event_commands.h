@@ -29,8 +29,9 @@ struct SpecialCallKeptRecord {
   int windowEraseMode;  // the window-erase mode of the system settings
   int readJumpMode;     // the read-jump mode of the system settings
   int backlogOpenable;  // the message backlog could be opened
-  int skipSwitch;       // the player's skip switch
+  int skipSwitch;       // the player's skip switch; kSkipSwitchToggle turns it over at the return
 };
+constexpr int kSkipSwitchToggle = 99;
 extern SpecialCallKeptRecord SpecialCallKept;
 // Entering a special call: the values the call's commands read of the game are kept.
 void KeepSpecialCallValues();
@@ -71,8 +72,6 @@ struct LoadWriteRecord {
 };
 extern LoadWriteRecord LoadWrite;
 
-// The system-settings field that is 1 while an EX call's push or pop steps run.
-constexpr int kExCallInProgressOffset = 1664;
 // 1 from the EX-call push until its pop ends.
 extern int ExCallMark;
 

@@ -48,7 +48,7 @@ void StepExCallPush2() {
 
 void StepExCallPush3() {
   PopProcStateEx();
-  WriteBlockInt(LiveStateBlock, kExCallInProgressOffset, 0);
+  LiveStateBlock.exCallInProgress = 0;
   RequestKeyResetFromInterpreter();
 }
 
@@ -80,7 +80,7 @@ void StepExCallPop2() {
 void StepExCallPop3() {
   PopProcStateEx();
   ResetSelListCursor();
-  WriteBlockInt(LiveStateBlock, kExCallInProgressOffset, 0);
+  LiveStateBlock.exCallInProgress = 0;
   RebaseHaikeiAnimClocks();
   RebaseAnimSlots();
   ResetObjAnimeStartTimes();

@@ -552,6 +552,7 @@ void ApplySkipSwitchAfterCall() {
   } else {
     mode = SpecialCallKept.skipSwitch;
   }
+  if (mode == 0) SkipSwitches.autoReadSkip = 0;
 }
 
 int StartSpecialCall(InterpContext& ctx, SceneRecord& rec, int scene, int entry, int type,

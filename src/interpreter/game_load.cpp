@@ -21,6 +21,7 @@
 #include "interpreter/scene_files.h"
 #include "interpreter/screen_fades.h"
 #include "interpreter/shell_hooks.h"
+#include "interpreter/waits.h"
 #include "platform/ui.h"
 #include "sysmenu/edit_box.h"
 
@@ -183,7 +184,8 @@ void ApplyLoadedSave(const SaveStateBlock* image, int fade, bool fromChoicePoint
   LoadFromChoicePoint = fromChoicePoint ? 1 : 0;
   const GameexeProgramConfig& program = Gameexe.program;
   if (program.loadCallMod == 0) return;
-  // The load call runs first; its return pops back into the fade-in.
+  // The load call runs first, not skipped; its return pops back into the fade-in.
+  SkipSwitches.readSkipMode = 0;
   FarCall(LiveStateBlock.interpContext, LiveSceneRecord, program.loadCall.scene,
           program.loadCall.entry, 0, kFarCallAfterLoad);
   PushProcState(kProcFadeIn, &fadeIn);

@@ -35,10 +35,7 @@ int MsgWinsHidden = 0;
 
 namespace {
 
-// Settings of the system-settings area that this wait reads.
-constexpr int kKeyWaitTimeOutOnOffset = 1552;
-constexpr int kKeyWaitTimeOutOffset = 1556;
-constexpr int kBacklogOpenOffset = 1572;
+// The auto-mode item of the system-command menu.
 constexpr int kAutoModeSysCom = 13;
 
 constexpr int kSysBtnSet = 0;
@@ -201,7 +198,7 @@ bool TryHideMsgWins() {
 }
 
 bool TryOpenMsgBk() {
-  if (ReadBlockInt(LiveStateBlock, kBacklogOpenOffset) == 0 || !BacklogButtonInUse()) return false;
+  if (LiveStateBlock.msgBkOpen == 0 || !BacklogButtonInUse()) return false;
   const bool bySysBtn =
       CompletedIn(kSysBtnSet, 2) || CompletedIn(kSysBtnSet, 3) || CompletedIn(kSysBtnSet, 4);
   const bool byButton =
@@ -383,9 +380,8 @@ void MarkUsedWakuSets(bool (&used)[kWakuSetCount][kWakuFrameCount]) {
 int TestMsgKeyWaitEnd() {
   int result = kKeyWaitGoesOn;
   WaitTimer& limit = ActiveWaitTimers.timers[kMessageKeyLimitTimer];
-  if (ReadBlockInt(LiveStateBlock, kKeyWaitTimeOutOnOffset) != 0 &&
-      ReadBlockInt(LiveStateBlock, kKeyWaitTimeOutOffset) != 0 && limit.target >= 1 &&
-      limit.target <= kKeyWaitTimeOutLimit) {
+  if (LiveStateBlock.keyWaitTimeOutOn != 0 && LiveStateBlock.keyWaitTimeOut != 0 &&
+      limit.target >= 1 && limit.target <= kKeyWaitTimeOutLimit) {
     AdvanceWaitTimer(limit);
     if (static_cast<uint32_t>(limit.elapsed) >= static_cast<uint32_t>(limit.target)) {
       result = kKeyWaitByTimeOut;
@@ -463,14 +459,12 @@ int IsMsgWinBtnUsable(int id, int /*window*/) {
   switch (id) {
     case 2:
     case 3:
-      if (!inside)
-        return ReadBlockInt(LiveStateBlock, kBacklogOpenOffset) != 0 && BacklogEntryCount() > 0 ? 1
-                                                                                                : 0;
+      if (!inside) return LiveStateBlock.msgBkOpen != 0 && BacklogEntryCount() > 0 ? 1 : 0;
       return position != MsgBkCounts.entries && position != kMsgBkMaxPosition ? 1 : 0;
     case 4:
       return inside && position != 0 ? 1 : 0;
     case 13:
-      if (SkipSwitches.skipAllowed == 0 || SkipSwitches.readSkipForbidden != 0) return 0;
+      if (LiveStateBlock.skipAllowed == 0 || LiveStateBlock.readSkipForbidden != 0) return 0;
       return ReadSkipAllowedByText() ? 1 : 2;
     case 15:
       if (!inside) return CurrentKoeNumber() != -1 ? 1 : 0;
@@ -632,10 +626,7 @@ void ReplayCurrentKoe() {
 }
 
 int IsMsgBkAvailable() {
-  return ReadBlockInt(LiveStateBlock, kBacklogOpenOffset) != 0 && BacklogButtonInUse() &&
-                 BacklogEntryCount() > 0
-             ? 1
-             : 0;
+  return LiveStateBlock.msgBkOpen != 0 && BacklogButtonInUse() && BacklogEntryCount() > 0 ? 1 : 0;
 }
 
 void MsgKeyWaitCmd(InterpContext&, int) {}  // Stand-in: the message module's key wait

@@ -3,6 +3,7 @@
 #include "base/clocks.h"
 #include "graphics/g00_buf.h"
 #include "graphics/grp_stack.h"
+#include "graphics/rotate_blit.h"
 #include "platform/memory_pages.h"
 
 namespace sf {
@@ -34,6 +35,7 @@ SoundRequest& KoeSoundRequest = LiveStateBlock.voiceSoundRequest;
 PcmEventSlot (&PcmEventSlots)[kPcmEventCount] = LiveStateBlock.pcmEventSlots;
 MovieState& SavedMovieState = LiveStateBlock.movieState;
 MsgWinState (&MsgWinStates)[kMsgWinCount] = LiveStateBlock.msgWinStates;
+std::int32_t& SmoothRotateSwitch = LiveStateBlock.smoothRotate;
 
 // The blocks are static: at start-up the live block's 2.5 MB are still the zero pages the program
 // started with, and are left untouched.

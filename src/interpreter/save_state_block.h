@@ -51,6 +51,10 @@ struct SavePointInfo {
   int32_t textSource;  // 0 none, 1 text choice, 2 button-object choice, 3 message
 };
 
+// Items of the system-command menu whose states other commands read.
+constexpr int kSysComReadJump = 25;
+constexpr int kSysComWindowErase = 31;
+
 // The game clocks and the frame driver's bookkeeping, saved so that a load resumes the clocks.
 // The clocks are ints that wrap around; their users take differences with WrapSub.
 struct ClockState {
@@ -85,31 +89,60 @@ struct SaveStateBlock {
   ScreenZoomStateRecord screenZoomState;  // ScreenZoomState
   int32_t voiceSettings[12];              // sound
   uint8_t voiceReplayState[20];           // last voice number and its text position
-  uint8_t messageSwitches[8];             // message, read-skip and auto-mode switches
-  int32_t readTextState;  // ReadTextState: 0 unread marker, 1 read marker, 2 read text printed
-  uint8_t messageSwitchesRest[20];
-  int32_t textWaitSwitch;     // TextWaitSwitch: kept for the scenario, 0 or 1
-  int32_t textWaitCharTime;   // TextWaitCharTime: ms per character of the text waits
-  int32_t textWaitExtraTime;  // TextWaitExtraTime: ms the text waits add
-  uint8_t messageSwitchesEnd[16];
-  int32_t sysComState[32];         // states of the system-command menu items
-  uint8_t interfaceSwitches[116];  // message-window, skip and wait settings of system commands
-  int32_t mouseCursorShown;        // wanted visibility of the mouse cursor
-  int32_t mouseCursorNumber;       // the scenario's cursor number
-  int32_t cursorClip[4];           // x1, y1, x2, y2 inclusive; all -1 = none
-  uint8_t interfaceSwitchesRest[32];
-  // The graphics commands' window-closing switches, copies of "#WAIP_WINDOWCLOSE=" and
-  // "#GRPCOM_WINDOWCLOSE=" for the current game.
-  int32_t waipWindowClose;
-  int32_t grpComWindowClose;
-  uint8_t interfaceSwitchesMid[12];
-  // The last full-screen background of the graphics commands and of the background slots, with
-  // their tone curves (-1 none); "???" names them.
-  char lastBgName[36];
+  // Message, read-skip and interface switches of module 1:4. Fields named switchNNNN have a start
+  // value but no reader yet; the ones without a fixed place in the design's saves (the mode icons,
+  // smooth rotation, skip not cancelled by a click, the setting-effect switches, skip enabled,
+  // Ctrl skip enabled, keyboard menu allowed) use ints that the resets already start right.
+  int32_t switch1200;
+  int32_t readSkipForbidden;  // read-text skip may not be turned on
+  int32_t readTextState;      // ReadTextState: 0 unread marker, 1 read marker, 2 read text printed
+  int32_t switch1212;
+  int32_t modeIcon0;  // the two mode icons are shown only while their switches are on
+  int32_t modeIcon1;
+  int32_t switch1224;
+  int32_t smoothRotate;         // rotated and zoomed images are smoothed only while on
+  int32_t textWaitSwitch;       // TextWaitSwitch: kept for the scenario, 0 or 1
+  int32_t textWaitCharTime;     // TextWaitCharTime: ms per character of the text waits
+  int32_t textWaitExtraTime;    // TextWaitExtraTime: ms the text waits add
+  int32_t skipNoClickCancel;    // 1: keys and clicks do not end read-text skip
+  int32_t windowMenuSwitch[2];  // the menu bar's FILE and SYSTEM popups
+  int32_t sysComUse;            // the system menu may be opened
+  int32_t sysComState[32];      // states of the system-command menu items
+  // Whether the player's settings take effect: object 1, object 2, no animations when the screen
+  // dims, a click skips the dimming, the system buttons hide by themselves.
+  int32_t settingEffect[5];
+  int32_t skipEnabled;           // read-text skip may run
+  int32_t ctrlSkipEnabled;       // the Ctrl key skips
+  uint8_t windowButtonUse[32];   // enable byte per WindowButtonId
+  uint8_t windowButtonMode[32];  // mode 0..7 of the extra buttons (bytes 5 to 12)
+  int32_t selWindowClose;        // a choice closes the message window
+  int32_t selWindowClear;        // a choice clears the message window afterwards
+  int32_t selMouseSet;           // the pointer goes to the first item of a choice
+  int32_t selFlushUse;           // the chosen item flashes
+  int32_t selWaitUse;            // a choice ignores input for a moment
+  int32_t mouseMove;             // the cursor keys move the mouse cursor
+  int32_t mouseCursorShown;      // wanted visibility of the mouse cursor
+  int32_t mouseCursorNumber;     // the scenario's cursor number
+  int32_t cursorClip[4];         // x1, y1, x2, y2 inclusive; all -1 = none
+  int32_t returnCursorDisp;      // the key-wait cursor is shown
+  int32_t keyWaitRCursor;        // key-wait cursor of the line-end wait, 0..31
+  int32_t keyWaitPCursor;        // key-wait cursor of the page wait, 0..31
+  int32_t selCursor;             // choice cursor 0..31, -2 none
+  int32_t skipAllowed;           // skipping is allowed at all
+  int32_t keyboardMenuAllowed;   // Alt and F10 open the keyboard menu
+  int32_t keyWaitTimeOutOn;      // a message key wait ends by itself
+  int32_t keyWaitTimeOut;        // after these ms (1..59999, else never)
+  int32_t waipWindowClose;       // wipe commands close the message windows first
+  int32_t grpComWindowClose;     // graphics commands close the message windows first
+  int32_t msgBkCollect;          // text goes into the backlogs
+  int32_t msgBkOpen;             // the backlog may be opened
+  int32_t switch1576;
+  char lastBgName[36];  // the graphics commands' last BG and its tone curve
   int32_t lastBgTone;
-  char lastHaikeiName[36];
+  char lastHaikeiName[36];  // the last HAIKEI and its tone curve
   int32_t lastHaikeiTone;
-  uint8_t interfaceSwitchesEnd[8];
+  int32_t switch1660;
+  int32_t exCallInProgress;       // 1 while an EX call's push or pop steps run
   int32_t toneCurveAssign[5][2];  // {set, curve}: background, foreground, expand, face, all objects
   int32_t objToneCurveSet[512];   // per object
   int32_t objToneCurve[512];
@@ -220,27 +253,54 @@ SF_REGION(SaveStateBlock, displayUpdateMode, 1044, 4);
 SF_REGION(SaveStateBlock, screenZoomState, 1048, 84);
 SF_REGION(SaveStateBlock, voiceSettings, 1132, 48);
 SF_REGION(SaveStateBlock, voiceReplayState, 1180, 20);
-SF_REGION(SaveStateBlock, messageSwitches, 1200, 8);
+SF_REGION(SaveStateBlock, switch1200, 1200, 4);
+SF_REGION(SaveStateBlock, readSkipForbidden, 1204, 4);
 SF_REGION(SaveStateBlock, readTextState, 1208, 4);
-SF_REGION(SaveStateBlock, messageSwitchesRest, 1212, 20);
+SF_REGION(SaveStateBlock, switch1212, 1212, 4);
+SF_REGION(SaveStateBlock, modeIcon0, 1216, 4);
+SF_REGION(SaveStateBlock, modeIcon1, 1220, 4);
+SF_REGION(SaveStateBlock, switch1224, 1224, 4);
+SF_REGION(SaveStateBlock, smoothRotate, 1228, 4);
 SF_REGION(SaveStateBlock, textWaitSwitch, 1232, 4);
 SF_REGION(SaveStateBlock, textWaitCharTime, 1236, 4);
 SF_REGION(SaveStateBlock, textWaitExtraTime, 1240, 4);
-SF_REGION(SaveStateBlock, messageSwitchesEnd, 1244, 16);
+SF_REGION(SaveStateBlock, skipNoClickCancel, 1244, 4);
+SF_REGION(SaveStateBlock, windowMenuSwitch, 1248, 8);
+SF_REGION(SaveStateBlock, sysComUse, 1256, 4);
 SF_REGION(SaveStateBlock, sysComState, 1260, 128);
-SF_REGION(SaveStateBlock, interfaceSwitches, 1388, 116);
+SF_REGION(SaveStateBlock, settingEffect, 1388, 20);
+SF_REGION(SaveStateBlock, skipEnabled, 1408, 4);
+SF_REGION(SaveStateBlock, ctrlSkipEnabled, 1412, 4);
+SF_REGION(SaveStateBlock, windowButtonUse, 1416, 32);
+SF_REGION(SaveStateBlock, windowButtonMode, 1448, 32);
+SF_REGION(SaveStateBlock, selWindowClose, 1480, 4);
+SF_REGION(SaveStateBlock, selWindowClear, 1484, 4);
+SF_REGION(SaveStateBlock, selMouseSet, 1488, 4);
+SF_REGION(SaveStateBlock, selFlushUse, 1492, 4);
+SF_REGION(SaveStateBlock, selWaitUse, 1496, 4);
+SF_REGION(SaveStateBlock, mouseMove, 1500, 4);
 SF_REGION(SaveStateBlock, mouseCursorShown, 1504, 4);
 SF_REGION(SaveStateBlock, mouseCursorNumber, 1508, 4);
 SF_REGION(SaveStateBlock, cursorClip, 1512, 16);
-SF_REGION(SaveStateBlock, interfaceSwitchesRest, 1528, 32);
+SF_REGION(SaveStateBlock, returnCursorDisp, 1528, 4);
+SF_REGION(SaveStateBlock, keyWaitRCursor, 1532, 4);
+SF_REGION(SaveStateBlock, keyWaitPCursor, 1536, 4);
+SF_REGION(SaveStateBlock, selCursor, 1540, 4);
+SF_REGION(SaveStateBlock, skipAllowed, 1544, 4);
+SF_REGION(SaveStateBlock, keyboardMenuAllowed, 1548, 4);
+SF_REGION(SaveStateBlock, keyWaitTimeOutOn, 1552, 4);
+SF_REGION(SaveStateBlock, keyWaitTimeOut, 1556, 4);
 SF_REGION(SaveStateBlock, waipWindowClose, 1560, 4);
 SF_REGION(SaveStateBlock, grpComWindowClose, 1564, 4);
-SF_REGION(SaveStateBlock, interfaceSwitchesMid, 1568, 12);
+SF_REGION(SaveStateBlock, msgBkCollect, 1568, 4);
+SF_REGION(SaveStateBlock, msgBkOpen, 1572, 4);
+SF_REGION(SaveStateBlock, switch1576, 1576, 4);
 SF_REGION(SaveStateBlock, lastBgName, 1580, 36);
 SF_REGION(SaveStateBlock, lastBgTone, 1616, 4);
 SF_REGION(SaveStateBlock, lastHaikeiName, 1620, 36);
 SF_REGION(SaveStateBlock, lastHaikeiTone, 1656, 4);
-SF_REGION(SaveStateBlock, interfaceSwitchesEnd, 1660, 8);
+SF_REGION(SaveStateBlock, switch1660, 1660, 4);
+SF_REGION(SaveStateBlock, exCallInProgress, 1664, 4);
 SF_REGION(SaveStateBlock, toneCurveAssign, 1668, 40);
 SF_REGION(SaveStateBlock, objToneCurveSet, 1708, 2048);
 SF_REGION(SaveStateBlock, objToneCurve, 3756, 2048);

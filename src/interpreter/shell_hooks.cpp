@@ -30,6 +30,32 @@ int CheckMouseActionAreasFromInterpreter() {
              : 0;
 }
 
+void SetCursorVisibleFromInterpreter(int visible) {
+  if (InterpreterShell.setCursorVisible != nullptr) InterpreterShell.setCursorVisible(visible);
+}
+
+void SelectMouseCursorFromInterpreter(int n, int force) {
+  if (InterpreterShell.selectMouseCursor != nullptr) InterpreterShell.selectMouseCursor(n, force);
+}
+
+void SetCursorClipRectFromInterpreter(int x1, int y1, int x2, int y2) {
+  if (InterpreterShell.setCursorClipRect != nullptr) {
+    InterpreterShell.setCursorClipRect(x1, y1, x2, y2);
+  }
+}
+
+void ClearCursorClipRectFromInterpreter() {
+  if (InterpreterShell.clearCursorClipRect != nullptr) InterpreterShell.clearCursorClipRect();
+}
+
+int WheelDirectionFromInterpreter() {
+  return InterpreterShell.wheelDirection != nullptr ? InterpreterShell.wheelDirection() : 0;
+}
+
+int WheelCountFromInterpreter() {
+  return InterpreterShell.wheelCount != nullptr ? InterpreterShell.wheelCount() : 0;
+}
+
 bool CopyFrameBufferToBank(int bank) {
   if (InterpreterShell.frameBuffer == nullptr) return false;
   int width = 0, height = 0;

@@ -41,6 +41,15 @@ struct InterpreterShellHooks {
   void (*initGameSystem)(int createWorkBank, int keepCursorAndReason);
   // The presentation's shake and zoom offsets back to 0 (before a load).
   void (*resetPresentationOffsets)();
+  // The scenario's mouse cursor: its visibility, its choice and its confinement.
+  void (*setCursorVisible)(int visible);
+  void (*selectMouseCursor)(int n, int force);
+  void (*setCursorClipRect)(int x1, int y1, int x2, int y2);
+  void (*clearCursorClipRect)();
+  // The wheel: the first notch's direction since the last reset (-1 away from the player, 1
+  // toward, 0 none) and the notches counted since, -10 to 10.
+  int (*wheelDirection)();
+  int (*wheelCount)();
 };
 extern InterpreterShellHooks InterpreterShell;
 
@@ -50,6 +59,13 @@ void RequestFrameWaitFromInterpreter(int ms);
 // Places the pointer through the hook; 1 (not placed) without one.
 int SetMousePosFromInterpreter(int x, int y);
 int CheckMouseActionAreasFromInterpreter();
+void SetCursorVisibleFromInterpreter(int visible);
+void SelectMouseCursorFromInterpreter(int n, int force);
+void SetCursorClipRectFromInterpreter(int x1, int y1, int x2, int y2);
+void ClearCursorClipRectFromInterpreter();
+// 0 without the hooks.
+int WheelDirectionFromInterpreter();
+int WheelCountFromInterpreter();
 // Makes the bank screen-sized and copies the presented frame buffer into it; false (and the bank
 // untouched) while there is no frame buffer.
 bool CopyFrameBufferToBank(int bank);

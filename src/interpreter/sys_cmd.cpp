@@ -126,6 +126,24 @@ void YieldSysCmdFrame(int state) {
   SetProcState(state, &cleared);
 }
 
+bool RunSysCmdSwitch(SceneRecord& rec, int opcode, std::span<const SysCmdSwitch> switches) {
+  for (const SysCmdSwitch& s : switches) {
+    int32_t& field = LiveStateBlock.*s.field;
+    if (opcode == s.on || opcode == s.off) {
+      field = opcode == s.on ? 1 : 0;
+    } else if (opcode == s.set) {
+      ReadSysCmdParams(rec, "$");
+      field = CommandParams[0].value != 0 ? 1 : 0;
+    } else if (opcode == s.get) {
+      SetStoreRegister(field);
+    } else {
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
 int QuantizeCharTime(int n) { return std::clamp(n / 10 * 10, 0, 500); }
 
 int QuantizeExtraTime(int n) { return std::clamp(n / 100 * 100, 0, 10000); }
@@ -159,6 +177,8 @@ void ExecSysCmd100(InterpContext&, SceneRecord& rec, int) {
     KeyWait(opcode == 106);
   } else if (opcode >= 110 && opcode <= 126) {
     ExecTimerCmd(rec, opcode);
+  } else if (opcode >= 130 && opcode <= 171) {
+    ExecInputCmd(rec, opcode);
   } else if (opcode >= 180 && opcode <= 185) {
     TextWait(opcode);
   } else if (opcode == 190) {
@@ -182,8 +202,6 @@ void ExecSysCmd100(InterpContext&, SceneRecord& rec, int) {
 }
 
 // Until their commands are built the dispatch reports them as unhandled.
-void ExecSysCmd200(InterpContext&, SceneRecord&, int) { Unhandled(); }   // Stand-in: input
-void ExecSysCmd300(InterpContext&, SceneRecord&, int) { Unhandled(); }   // Stand-in: switches
 void ExecSysCmd400(InterpContext&, SceneRecord&, int) { Unhandled(); }   // Stand-in: windows
 void ExecSysCmd700(InterpContext&, SceneRecord&, int) { Unhandled(); }   // Stand-in: backlog
 void ExecSysCmd1100(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: clock

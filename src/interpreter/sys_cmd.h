@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "interpreter/dispatch.h"
 
@@ -13,16 +14,17 @@ namespace sf {
 
 struct InterpContext;
 struct SceneRecord;
+struct SaveStateBlock;
 
 // The handler of an opcode of module 1:4: null for 900-999 and 1900-1999, which have none; the
 // opcodes from 4000 up pass without effect.
 CommandHandler FindSysCmdHandler(int opcode);
 
 // The handlers by range. 0-99: window subtitle and frame sleep; 100-199: time, timer and text
-// waits; 500-599 and 600-699: frame counters; 800-899: time tables and keyframes; 1000-1099:
-// maths; 1400-1499: save information, of which 1414 (a saved game's variables) and 1470, 1471 (a
-// save's user values) are built and the others raise UnhandledCommandFlag; 3000-3621: scenario
-// saves and loads, save points and the banks H, I and J.
+// waits, input and mouse waits; 500-599 and 600-699: frame counters; 800-899: time tables and
+// keyframes; 1000-1099: maths; 1400-1499: save information, of which 1414 (a saved game's
+// variables) and 1470, 1471 (a save's user values) are built and the others raise
+// UnhandledCommandFlag; 3000-3621: scenario saves and loads, save points and the banks H, I and J.
 void ExecSysCmd0(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd100(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd500(InterpContext& ctx, SceneRecord& rec, int side);
@@ -31,12 +33,13 @@ void ExecSysCmd800(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1000(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1400(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd3000(InterpContext& ctx, SceneRecord& rec, int side);
-// Not built yet: these raise UnhandledCommandFlag, as a module without a handler does.
-// 200 input and cursors; 300 game functions; 400 message windows; 700 and 1100 tone curves,
-// window erase, backlog, voice records and clock; 1200 and 1300 game control, system menu and
-// names; 1500 CG table; 1600 cursor areas; 1700 and 1800 edit boxes; 2000 player settings.
+// 200-299: the mouse cursor and the choice switches; 300-399: game-function switches.
 void ExecSysCmd200(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd300(InterpContext& ctx, SceneRecord& rec, int side);
+// Not built yet: these raise UnhandledCommandFlag, as a module without a handler does.
+// 400 message windows; 700 and 1100 tone curves,
+// window erase, backlog, voice records and clock; 1200 and 1300 game control, system menu and
+// names; 1500 CG table; 1600 cursor areas; 1700 and 1800 edit boxes; 2000 player settings.
 void ExecSysCmd400(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd700(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1100(InterpContext& ctx, SceneRecord& rec, int side);
@@ -47,6 +50,18 @@ void ExecSysCmd1600(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1700(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1800(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd2000(InterpContext& ctx, SceneRecord& rec, int side);
+
+// The on, off, set (to n != 0) and get (into the StoreRegister) opcodes of a switch of the
+// system-settings area; -1 where a switch has no such opcode.
+struct SysCmdSwitch {
+  int on, off, set, get;
+  int32_t SaveStateBlock::*field;
+};
+// Runs opcode when it is one of the switches'; false when none lists it.
+bool RunSysCmdSwitch(SceneRecord& rec, int opcode, std::span<const SysCmdSwitch> switches);
+
+// Opcodes 130 to 171: input, mouse waits, key lists, cursor confinement, the keyboard menu.
+void ExecInputCmd(SceneRecord& rec, int opcode);
 
 // Reads the command's parameters by signature into CommandParams and moves the scene's position
 // after them.

@@ -1,7 +1,9 @@
 #include "interpreter/system_settings.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "config/gameexe_config.h"
 
@@ -37,75 +39,82 @@ struct SettingsRow {
   SettingValue inSpecialCall;
 };
 
+#define AT(field) static_cast<int>(offsetof(SaveStateBlock, field))
+
 const GameexeProgramConfig& Program() { return Gameexe.program; }
 const GameexeChoiceConfig& Choices() { return Gameexe.choices; }
 
 constexpr SettingsRow kSettingsRows[] = {
-    {992, 1, Config([](int) { return Program().cancelCallMod; }), kKeep},
-    {996, 8, Config([](int i) { return Program().mouseActionAreas[i].mode; }), kKeep},
-    {1032, 1, Const(1), Const(0)},  // automatic save points
-    {1036, 1, Config([](int) { return Program().initSelPointUse; }), Const(0)},
-    {1040, 1, Const(0), Const(0)},
-    {1044, 1, Config([](int) { return Program().graphicDispMode; }), Const(0)},
-    {1132, 12, Const(-1), kKeep},  // voice module settings
-    {1180, 1, Config([](int) { return Program().koeFileMod; }),
+    {AT(specialCallTrigger), 1, Config([](int) { return Program().cancelCallMod; }), kKeep},
+    {AT(mouseActionAreaEnabled), 8,
+     Config([](int i) { return Program().mouseActionAreas[i].mode; }), kKeep},
+    {AT(savePointsEnabled), 1, Const(1), Const(0)},  // automatic save points
+    {AT(autoChoicePointSwitch), 1, Config([](int) { return Program().initSelPointUse; }), Const(0)},
+    {AT(frameRenderSwitch), 1, Const(0), Const(0)},
+    {AT(displayUpdateMode), 1, Config([](int) { return Program().graphicDispMode; }), Const(0)},
+    {AT(voiceSettings), 12, Const(-1), kKeep},  // voice module settings
+    {AT(voiceReplayState), 1, Config([](int) { return Program().koeFileMod; }),
      Config([](int) { return Program().koeFileMod; }, true)},
-    {1184, 1, Const(-1), kKeep},
-    {1200, 2, Const(0), Const(0)},
-    {1208, 2, Const(0), kKeep},
-    {1216, 2, Const(0), Const(0)},
-    {1224, 1, Const(1), Const(1)},
-    {1228, 2, Const(0), Const(0)},
-    {1236, 1, Const(70), Const(70)},    // ms per character
-    {1240, 1, Const(300), Const(300)},  // extra text wait, ms
-    {1244, 1, Const(0), Const(0)},
-    {1256, 1, Config([](int) { return Gameexe.tables.sysComUse; }), kKeep},
-    {1260, kSysComCount, Config([](int i) { return Gameexe.tables.sysComItem[i].state; }), kKeep},
-    {1388, 7, Const(1), Const(1)},
-    {1480, 1, Config([](int) { return Choices().selWindowClose; }), Const(1)},
-    {1484, 1, Config([](int) { return Choices().selWindowClear; }), Const(1)},
-    {1488, 1, Config([](int) { return Choices().selMouseSet; }),
+    {AT(voiceReplayState) + 4, 1, Const(-1), kKeep},
+    {AT(switch1200), 2, Const(0), Const(0)},
+    {AT(readTextState), 2, Const(0), kKeep},
+    {AT(modeIcon0), 2, Const(0), Const(0)},
+    {AT(switch1224), 1, Const(1), Const(1)},
+    {AT(smoothRotate), 2, Const(0), Const(0)},
+    {AT(textWaitCharTime), 1, Const(70), Const(70)},     // ms per character
+    {AT(textWaitExtraTime), 1, Const(300), Const(300)},  // extra text wait, ms
+    {AT(skipNoClickCancel), 1, Const(0), Const(0)},
+    {AT(sysComUse), 1, Config([](int) { return Gameexe.tables.sysComUse; }), kKeep},
+    {AT(sysComState), kSysComCount,
+     Config([](int i) { return Gameexe.tables.sysComItem[i].state; }), kKeep},
+    {AT(settingEffect), 7, Const(1), Const(1)},
+    {AT(selWindowClose), 1, Config([](int) { return Choices().selWindowClose; }), Const(1)},
+    {AT(selWindowClear), 1, Config([](int) { return Choices().selWindowClear; }), Const(1)},
+    {AT(selMouseSet), 1, Config([](int) { return Choices().selMouseSet; }),
      Config([](int) { return Choices().selMouseSet; })},
-    {1492, 1, Config([](int) { return Choices().selFlushUse; }),
+    {AT(selFlushUse), 1, Config([](int) { return Choices().selFlushUse; }),
      Config([](int) { return Choices().selFlushUse; })},
-    {1496, 1, Config([](int) { return Choices().selWaitUse; }),
+    {AT(selWaitUse), 1, Config([](int) { return Choices().selWaitUse; }),
      Config([](int) { return Choices().selWaitUse; })},
-    {1500, 1, Config([](int) { return Program().mouseMove; }), Const(1)},
-    {1504, 1, Config([](int) { return Program().mouseDisp; }), Const(1)},  // cursor shown
-    {1512, 4, Const(-1), Const(-1)},                                       // no cursor clip
-    {1528, 1, Config([](int) { return Program().returnCursorDisp; }), Const(1)},
-    {1532, 1, Config([](int) { return Program().keyWaitRCursor; }),
+    {AT(mouseMove), 1, Config([](int) { return Program().mouseMove; }), Const(1)},
+    {AT(mouseCursorShown), 1, Config([](int) { return Program().mouseDisp; }),
+     Const(1)},                                 // cursor shown
+    {AT(cursorClip), 4, Const(-1), Const(-1)},  // no cursor clip
+    {AT(returnCursorDisp), 1, Config([](int) { return Program().returnCursorDisp; }), Const(1)},
+    {AT(keyWaitRCursor), 1, Config([](int) { return Program().keyWaitRCursor; }),
      Config([](int) { return Program().keyWaitRCursor; })},
-    {1536, 1, Config([](int) { return Program().keyWaitPCursor; }),
+    {AT(keyWaitPCursor), 1, Config([](int) { return Program().keyWaitPCursor; }),
      Config([](int) { return Program().keyWaitPCursor; })},
-    {1540, 1, Config([](int) { return Choices().selCursor; }),
+    {AT(selCursor), 1, Config([](int) { return Choices().selCursor; }),
      Config([](int) { return Choices().selCursor; })},
-    {1544, 1, Config([](int) { return Program().ctrlUse; }), Const(1)},
-    {1548, 1, Const(1), Const(1)},
-    {1552, 1, Config([](int) { return Program().messageKeyWaitUse; }), Const(0)},
-    {1556, 1, Config([](int) { return Program().messageKeyWaitTime; }), Const(0)},
-    {1560, 1, Config([](int) { return Program().waipWindowClose; }), Const(1)},
-    {1564, 1, Config([](int) { return Program().grpComWindowClose; }), Const(1)},
-    {1568, 1, Config([](int) { return Choices().msgBkBackup[0]; }), Const(0)},
-    {1572, 1, Const(1), Const(0)},
-    {1576, 1, Const(1), Const(1)},
-    {1580, 1, ConstByte(0), ConstByte(0)},
-    {1616, 1, Const(-1), Const(-1)},
-    {1620, 1, ConstByte(0), ConstByte(0)},
-    {1656, 1, Const(-1), Const(-1)},
-    {1660, 1, Const(0), Const(0)},
-    {1664, 1, Const(0), kKeep},
-    {5804, 2, Const(0), Const(0)},
-    {5812, 1, Const(1), Const(1)},  // scenario title switch
-    {5816, 1, Const(0), Const(0)},
-    {5820, 1, Const(0), kKeep},  // the interrupt call; a special call's rule is below
-    {5824, 1, Const(9999), kKeep},
-    {5828, 2, Const(0), kKeep},
-    {5836, 2, Const(1), kKeep},
-    {5844, 1, Const(1), Const(1)},
-    {2209600, 1, Const(-1), kKeep},
-    {2570624, 3, Const(0), kKeep},  // no pending global write
+    {AT(skipAllowed), 1, Config([](int) { return Program().ctrlUse; }), Const(1)},
+    {AT(keyboardMenuAllowed), 1, Const(1), Const(1)},
+    {AT(keyWaitTimeOutOn), 1, Config([](int) { return Program().messageKeyWaitUse; }), Const(0)},
+    {AT(keyWaitTimeOut), 1, Config([](int) { return Program().messageKeyWaitTime; }), Const(0)},
+    {AT(waipWindowClose), 1, Config([](int) { return Program().waipWindowClose; }), Const(1)},
+    {AT(grpComWindowClose), 1, Config([](int) { return Program().grpComWindowClose; }), Const(1)},
+    {AT(msgBkCollect), 1, Config([](int) { return Choices().msgBkBackup[0]; }), Const(0)},
+    {AT(msgBkOpen), 1, Const(1), Const(0)},
+    {AT(switch1576), 1, Const(1), Const(1)},
+    {AT(lastBgName), 1, ConstByte(0), ConstByte(0)},
+    {AT(lastBgTone), 1, Const(-1), Const(-1)},
+    {AT(lastHaikeiName), 1, ConstByte(0), ConstByte(0)},
+    {AT(lastHaikeiTone), 1, Const(-1), Const(-1)},
+    {AT(switch1660), 1, Const(0), Const(0)},
+    {AT(exCallInProgress), 1, Const(0), kKeep},
+    {AT(debugMsgSuppression), 2, Const(0), Const(0)},
+    {AT(titleDisplay), 1, Const(1), Const(1)},  // scenario title switch
+    {AT(titleDisplay) + 4, 1, Const(0), Const(0)},
+    {AT(interpreterSwitches), 1, Const(0),
+     kKeep},  // the interrupt call; a special call's rule is below
+    {AT(interpreterSwitches) + 4, 1, Const(9999), kKeep},
+    {AT(interpreterSwitches) + 8, 2, Const(0), kKeep},
+    {AT(interpreterSwitches) + 16, 2, Const(1), kKeep},
+    {AT(interpreterSwitches) + 24, 1, Const(1), Const(1)},
+    {AT(grpKeepMark), 1, Const(-1), kKeep},
+    {AT(pendingGlobalWrite), 3, Const(0), kKeep},  // no pending global write
 };
+#undef AT
 
 void WriteSetting(SaveStateBlock& block, int offset, const SettingValue& value, int index) {
   const int32_t v = value.kind == SettingValue::kConfig ? value.config(index) : value.constant;
@@ -139,10 +148,16 @@ void ResetSystemSettings(SaveStateBlock& block, SettingsReset reset) {
   // only when the configuration asks for the reset.
   const int mouseCursorReset = Gameexe.program.mouseCursorReset;
   if (reset == SettingsReset::kGameStart || (specialCall && mouseCursorReset != 0)) {
-    WriteBlockInt(block, 1508, Gameexe.program.mouseCursor);
+    block.mouseCursorNumber = Gameexe.program.mouseCursor;
   }
-  // A special call keeps the interrupt call enabled only while offset 5832 asks for that.
-  if (specialCall && ReadBlockInt(block, 5832) == 0) WriteBlockInt(block, 5820, 0);
+  // A special call keeps the interrupt call enabled only while the fourth switch asks for that.
+  if (specialCall && block.interpreterSwitches[3] == 0) block.interpreterSwitches[0] = 0;
+  // The window-button tables: the configured enable bytes, every extra button in mode 0.
+  if (!specialCall) {
+    std::copy(Gameexe.choices.windowButtonUse.begin(), Gameexe.choices.windowButtonUse.end(),
+              block.windowButtonUse);
+    std::fill(std::begin(block.windowButtonMode), std::end(block.windowButtonMode), 0);
+  }
 }
 
 }  // namespace sf

@@ -118,10 +118,10 @@ bool EndMouseWaitByButton() {
 }
 
 bool ReadSkipOn() {
-  const SkipSwitchState& s = SkipSwitches;
-  if (s.skipAllowed == 0 || s.readSkipForbidden != 0) return false;
+  const SaveStateBlock& b = LiveStateBlock;
+  if (b.skipAllowed == 0 || b.readSkipForbidden != 0) return false;
   if (!ReadSkipAllowedByText()) return false;
-  return s.skipEnabled != 0 && s.ctrlSkipEnabled != 0 && s.readSkipMode != 0;
+  return b.skipEnabled != 0 && b.ctrlSkipEnabled != 0 && SkipSwitches.readSkipMode != 0;
 }
 
 bool SpecialCallBlocked() {
@@ -175,6 +175,12 @@ void RaiseCursorMotionSpeed() {
 }
 
 }  // namespace
+
+int KeptReadJumpMode(int mode) {
+  if (mode == 0) return 0;
+  const SaveStateBlock& b = LiveStateBlock;
+  return b.skipAllowed != 0 && b.readSkipForbidden == 0 && ReadSkipAllowedByText() ? mode : 2;
+}
 
 bool ReadSkipAllowedByText() {
   const int readState = LiveStateBlock.readTextState;
@@ -280,7 +286,8 @@ void StepCursorAreaWait() {
 
 void UpdateSkipFlags() {
   const SkipSwitchState& s = SkipSwitches;
-  const bool clickCandidate = s.skipAllowed != 0 && s.ctrlSkipEnabled != 0 && MsgKeyPhase == 2;
+  const bool clickCandidate =
+      LiveStateBlock.skipAllowed != 0 && LiveStateBlock.ctrlSkipEnabled != 0 && MsgKeyPhase == 2;
   SkipActive = s.ctrlSkip != 0 || ReadSkipOn() ? 1 : 0;
   if (InterruptCallActive == 0) {
     const int state = CurrentProcState();
@@ -392,7 +399,7 @@ void StepSpecialCallTriggers() {
 }
 
 void MoveCursorByKeys() {
-  if (PlayerSettings.keyboardCursor == 0 || CurrentProcState() == kProcSel ||
+  if (LiveStateBlock.mouseMove == 0 || CurrentProcState() == kProcSel ||
       !platform::IsMainWindowFocused()) {
     ResetCursorMotionSpeed();
     return;

@@ -38,15 +38,11 @@ extern int SkipSoundWaits;       // sound waits end at once and voices are not s
 extern int SkipAnimWaits;        // background, object and weather animations run to their end
 extern int SkipTextWait;         // the text printer and MSGDISPWAIT do not wait
 
-// What the skip flags are made from. The scenario's switches are written by the game-function
-// and message commands of module 1:4, the player's by the system menu, the skip button and the
-// settings; not built yet, so they keep their start values. ctrlSkip is this frame's Ctrl skip
-// of the system step.
+// What the skip flags are made from beside the saved switches of the system-settings area (skip
+// allowed, skip enabled, Ctrl skip enabled, read skip forbidden, skip not cancelled by a click).
+// The player's switches are written by the system menu, the skip button and the settings.
+// ctrlSkip is this frame's Ctrl skip of the system step.
 struct SkipSwitchState {
-  int skipAllowed = 1;
-  int skipEnabled = 1;
-  int ctrlSkipEnabled = 1;
-  int readSkipForbidden = 0;
   int readSkipMode = 0;  // the player's skip switch; not saved with the game
   int autoReadSkip = 0;  // the system menu's switch that read markers turn read skip on with
   int ctrlSkip = 0;
@@ -67,6 +63,9 @@ constexpr int kNoCursorAreaPress = -99;
 // Whether read skip may act on the text shown now, by "#READJUMP_SYSTEM_USE=": 1 only on text
 // already read, 2 also on unread text when the player allows it, any other value on all text.
 bool ReadSkipAllowedByText();
+// The read-jump mode a special call keeps for its menu: 0 stays 0; another stays while read skip
+// could run on the text shown now, else it becomes 2.
+int KeptReadJumpMode(int mode);
 
 // The common end of a wait; with pop the state returns to the top of the PROC stack, with
 // noteCursor a wait ended by the Enter key hides the mouse cursor until the mouse moves.

@@ -42,6 +42,7 @@
 #include "shell/mouse_cursor.h"
 #include "shell/presentation.h"
 #include "shell/system_save.h"
+#include "shell/window_proc.h"
 #include "sysmenu/edit_box.h"
 #include "sysmenu/sys_btns.h"
 #include "sysmenu/system_settings.h"
@@ -217,6 +218,12 @@ void InstallEngineHooks() {
   InterpreterShell.resetPresentationOffsets = ResetPresentationOffsets;
   InterpreterShell.returnToMenu = ReturnToMenu;
   InterpreterShell.returnToPrevSel = ReturnToPrevSel;
+  InterpreterShell.setCursorVisible = SetCursorVisible;
+  InterpreterShell.selectMouseCursor = SelectMouseCursor;
+  InterpreterShell.setCursorClipRect = SetCursorClipRect;
+  InterpreterShell.clearCursorClipRect = ClearCursorClipRect;
+  InterpreterShell.wheelDirection = [] { return Wheel.direction; };
+  InterpreterShell.wheelCount = [] { return Wheel.position; };
 }
 
 }  // namespace sf

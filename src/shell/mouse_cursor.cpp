@@ -1,9 +1,31 @@
 #include "shell/mouse_cursor.h"
 
+#include "config/gameexe_config.h"
 #include "graphics/display_params.h"
+#include "interpreter/save_state_block.h"
 #include "render/render_hooks.h"
 
 namespace sf {
+
+void SetCursorClipRect(int x1, int y1, int x2, int y2) {
+  int32_t(&clip)[4] = LiveStateBlock.cursorClip;
+  if (x1 == -1 && y1 == -1 && x2 == -1 && y2 == -1) {
+    clip[0] = clip[1] = 0;
+    clip[2] = Gameexe.early.screenWidth - 1;
+    clip[3] = Gameexe.early.screenHeight - 1;
+  } else {
+    clip[0] = x1;
+    clip[1] = y1;
+    clip[2] = x2;
+    clip[3] = y2;
+  }
+  ApplyCursorClip();
+}
+
+void ClearCursorClipRect() {
+  for (int32_t& edge : LiveStateBlock.cursorClip) edge = -1;
+  ReleaseCursorClip();
+}
 
 void HandleSetCursor() {}                           // Stand-in: game mouse cursors
 void ReleaseCursorClip() {}                         // Stand-in: game mouse cursors

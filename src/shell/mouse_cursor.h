@@ -20,6 +20,10 @@ void FreeMouseCursorIcons();
 void SetCursorVisible(int visible);
 void SelectMouseCursor(int n, int force);
 void ApplyCursorClip();
+// The scenario's confinement: the rectangle (all four -1: the whole game screen) stored in the
+// save state and applied, or none.
+void SetCursorClipRect(int x1, int y1, int x2, int y2);
+void ClearCursorClipRect();
 // Loads the named cursor-area map into the empty live map.
 void LoadCursorArea(const char* name);
 // The live cursor-area map and its kept copy emptied at the game's start (no name, no memory,

@@ -15,6 +15,7 @@
 #include "interpreter/effect_waits.h"
 #include "interpreter/msg_key_wait.h"
 #include "interpreter/proc_state.h"
+#include "interpreter/save_state_block.h"
 #include "interpreter/sys_cmd.h"
 #include "interpreter/waits.h"
 #include "objects/obj_records.h"
@@ -181,13 +182,14 @@ void StepMsgWins() {
 // The common work of the states: skip flags, message key, read-skip cancel, sound, message
 // windows, timers and counters, the idle rest and the window frames in use.
 void StepStateCommon(int state) {
-  const SkipSwitchState& skip = SkipSwitches;
-  SkipSwitches.ctrlSkip = skip.skipAllowed != 0 && skip.ctrlSkipEnabled != 0 ? Input.ctrlState : 0;
+  const SaveStateBlock& block = LiveStateBlock;
+  SkipSwitches.ctrlSkip =
+      block.skipAllowed != 0 && block.ctrlSkipEnabled != 0 ? Input.ctrlState : 0;
   RefreshTexts(state);
   StepMsgKeyPhase();
   // A moving window keeps the mouse; otherwise each frame finds what is under it anew.
   if (state != kProcMessWindMove) Hover = HoverRecord{};
-  if (KeysMayCancelReadSkip(state)) CancelReadSkipOnInput();
+  if (block.skipNoClickCancel == 0 && KeysMayCancelReadSkip(state)) CancelReadSkipOnInput();
   MoveCursorByKeys();
   UpdateSkipFlags();
   if (SkipActive != 0 && state != kProcFullScreenMsgBk && state != kProcSel &&

@@ -18,7 +18,6 @@ struct PlayerSettingsRecord {
   int autoCharTime = 0;       // auto mode: ms per character shown
   int autoExtraTime = 0;      // auto mode: ms on top
   int wheelAdvance = 0;       // turning the wheel down ends a message key wait
-  int keyboardCursor = 0;     // the direction keys move the mouse cursor
 };
 extern PlayerSettingsRecord PlayerSettings;
 

@@ -338,6 +338,7 @@ TEST_F(RotateBlitTest, SmoothNeedsTheGameThePlayerTheScenarioAndTheCaller) {
     RotateBlitMmxGate(r, request);
     return dst;
   };
+  SmoothRotateSwitch = 1;
   EXPECT_EQ(gated(1), DetectMmx() ? smooth : nearest);
   EXPECT_EQ(gated(0), nearest);
   Gameexe.program.mmxEnable = 0;
@@ -348,7 +349,6 @@ TEST_F(RotateBlitTest, SmoothNeedsTheGameThePlayerTheScenarioAndTheCaller) {
   MmxUseSetting = 1;
   SmoothRotateSwitch = 0;
   EXPECT_EQ(gated(1), nearest);
-  SmoothRotateSwitch = 1;
 }
 
 TEST(RotateSinCosTables, RunningSumAndShortPi) {

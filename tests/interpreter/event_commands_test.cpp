@@ -273,7 +273,7 @@ TEST_F(SpecialCallCommandsTest, ExCallEmptiesTheBanksUntilItsPopBringsThemBack) 
   EXPECT_EQ(ExCallMark, 1);
   EXPECT_EQ(SpecialCallActive, 1);
   EXPECT_EQ(LiveStateBlock.interpreterSwitches[0], 0);
-  EXPECT_EQ(ReadBlockInt(LiveStateBlock, kExCallInProgressOffset), 1);
+  EXPECT_EQ(LiveStateBlock.exCallInProgress, 1);
   EXPECT_EQ(ImageBank[3].block.handle, 0u);
   const int pushSteps[] = {kProcExCallPushStep1, kProcExCallPushStep2, kProcExCallPushStep3};
   for (int state : pushSteps) {
@@ -281,7 +281,7 @@ TEST_F(SpecialCallCommandsTest, ExCallEmptiesTheBanksUntilItsPopBringsThemBack) 
     StepProcState();
   }
   EXPECT_EQ(CurrentProcState(), kProcEvent);
-  EXPECT_EQ(ReadBlockInt(LiveStateBlock, kExCallInProgressOffset), 0);
+  EXPECT_EQ(LiveStateBlock.exCallInProgress, 0);
   EXPECT_EQ(ImageBank[3].block.handle, 0u);
 
   Run(Cmd(101, 0, {Lit(0), Lit(5)}));

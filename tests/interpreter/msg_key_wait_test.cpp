@@ -31,6 +31,7 @@ class MsgKeyWaitTest : public ::testing::Test {
     DebugMsgRingInit();
     ClearSaveStateBlock(LiveStateBlock);
     LiveStateBlock.procState.state = kProcEvent;
+    LiveStateBlock.skipAllowed = LiveStateBlock.skipEnabled = LiveStateBlock.ctrlSkipEnabled = 1;
     ResetAll();
   }
   void TearDown() override {
@@ -285,7 +286,7 @@ TEST_F(MsgKeyWaitTest, TheSkipButtonShowsWhetherSkippingWouldAct) {
   EXPECT_EQ(IsMsgWinBtnUsable(kSkipButton, 0), 2);  // unread text under the read-only rule
   LiveStateBlock.readTextState = 2;
   EXPECT_EQ(IsMsgWinBtnUsable(kSkipButton, 0), 1);
-  SkipSwitches.readSkipForbidden = 1;
+  LiveStateBlock.readSkipForbidden = 1;
   EXPECT_EQ(IsMsgWinBtnUsable(kSkipButton, 0), 0);
   // The newer-page button only inside the backlog, and not on the newest page.
   EXPECT_EQ(IsMsgWinBtnUsable(4, 0), 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "config/gameexe_config.h"
 #include "config/gameexe_defaults.h"
@@ -114,6 +115,76 @@ TEST_F(SystemSettingsReset, CursorNumberAndInterruptCallFollowTheirRules) {
   WriteBlockInt(LiveStateBlock, 5832, 0);
   ResetSystemSettings(LiveStateBlock, SettingsReset::kSpecialCall);
   EXPECT_EQ(ReadBlockInt(LiveStateBlock, 5820), 0);
+}
+
+TEST_F(SystemSettingsReset, TheWindowButtonTablesStartFromTheConfiguration) {
+  Gameexe.choices.windowButtonUse[2] = 0;
+  WriteBlockInt(LiveStateBlock, 1448 + 4, kUntouched);
+  ResetSystemSettings(LiveStateBlock, SettingsReset::kGameStart);
+  EXPECT_EQ(LiveStateBlock.windowButtonUse[1], 1);
+  EXPECT_EQ(LiveStateBlock.windowButtonUse[2], 0);
+  EXPECT_EQ(ReadBlockInt(LiveStateBlock, 1448 + 4), 0);
+  // A special call keeps them: its return puts back the game's.
+  LiveStateBlock.windowButtonUse[2] = 1;
+  ResetSystemSettings(LiveStateBlock, SettingsReset::kSpecialCall);
+  EXPECT_EQ(LiveStateBlock.windowButtonUse[2], 1);
+}
+
+// Saves written with the raw layout read back the same through the named fields.
+TEST(SystemSettingsLayout, RawOffsetsReadBackThroughTheNamedFields) {
+  struct Field {
+    int offset;
+    const int32_t* field;
+  };
+  const SaveStateBlock& b = LiveStateBlock;
+  const Field fields[] = {
+      {1204, &b.readSkipForbidden},
+      {1216, &b.modeIcon0},
+      {1220, &b.modeIcon1},
+      {1228, &b.smoothRotate},
+      {1244, &b.skipNoClickCancel},
+      {1256, &b.sysComUse},
+      {1360, &b.sysComState[kSysComReadJump]},
+      {1384, &b.sysComState[kSysComWindowErase]},
+      {1396, &b.settingEffect[2]},
+      {1408, &b.skipEnabled},
+      {1412, &b.ctrlSkipEnabled},
+      {1480, &b.selWindowClose},
+      {1484, &b.selWindowClear},
+      {1488, &b.selMouseSet},
+      {1492, &b.selFlushUse},
+      {1496, &b.selWaitUse},
+      {1500, &b.mouseMove},
+      {1504, &b.mouseCursorShown},
+      {1508, &b.mouseCursorNumber},
+      {1528, &b.returnCursorDisp},
+      {1532, &b.keyWaitRCursor},
+      {1536, &b.keyWaitPCursor},
+      {1540, &b.selCursor},
+      {1544, &b.skipAllowed},
+      {1548, &b.keyboardMenuAllowed},
+      {1552, &b.keyWaitTimeOutOn},
+      {1556, &b.keyWaitTimeOut},
+      {1560, &b.waipWindowClose},
+      {1564, &b.grpComWindowClose},
+      {1568, &b.msgBkCollect},
+      {1572, &b.msgBkOpen},
+      {1616, &b.lastBgTone},
+      {1656, &b.lastHaikeiTone},
+      {1664, &b.exCallInProgress},
+  };
+  ClearSaveStateBlock(LiveStateBlock);
+  for (const Field& f : fields) WriteBlockInt(LiveStateBlock, f.offset, 0x1000 + f.offset);
+  const uint8_t raw[] = {0x11, 0x22, 0x33};
+  std::memcpy(reinterpret_cast<uint8_t*>(&LiveStateBlock) + 1418, raw, sizeof raw);
+  std::memcpy(reinterpret_cast<uint8_t*>(&LiveStateBlock) + 1453, raw, sizeof raw);
+  std::memcpy(reinterpret_cast<uint8_t*>(&LiveStateBlock) + 1580, "BG01", 5);
+  for (const Field& f : fields) EXPECT_EQ(*f.field, 0x1000 + f.offset) << f.offset;
+  EXPECT_EQ(b.windowButtonUse[2], 0x11);
+  EXPECT_EQ(b.windowButtonUse[4], 0x33);
+  EXPECT_EQ(b.windowButtonMode[5], 0x11);
+  EXPECT_STREQ(b.lastBgName, "BG01");
+  ClearSaveStateBlock(LiveStateBlock);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ class WaitsTest : public ::testing::Test {
     DebugMsgRingInit();
     ClearSaveStateBlock(LiveStateBlock);
     LiveStateBlock.procState.state = kProcEvent;
+    LiveStateBlock.skipAllowed = LiveStateBlock.skipEnabled = LiveStateBlock.ctrlSkipEnabled = 1;
     ResetInput();
     BuildKeyIndexMap();
     ActiveWaitTimers = {};
@@ -214,10 +215,10 @@ TEST_F(WaitsTest, SkipFlagsFollowTheSwitchesAndTheReadState) {
   SkipSwitches.ctrlSkip = 0;
 
   // Forbidden or disallowed read skip is off; Shift keeps transitions; a choice keeps its text.
-  SkipSwitches.readSkipForbidden = 1;
+  LiveStateBlock.readSkipForbidden = 1;
   UpdateSkipFlags();
   EXPECT_EQ(SkipActive, 0);
-  SkipSwitches.readSkipForbidden = 0;
+  LiveStateBlock.readSkipForbidden = 0;
   TakeModifierKeys(0, 1);
   LiveStateBlock.procState.state = kProcSel;
   UpdateSkipFlags();
@@ -315,7 +316,7 @@ TEST_F(WaitsTest, TheRightClickPopupWaitsForAQuietFrame) {
 
 TEST_F(WaitsTest, HeldDirectionKeysSpeedTheCursorUpFrom4To16Pixels) {
   test::HeadlessSession session;
-  PlayerSettings.keyboardCursor = 1;
+  LiveStateBlock.mouseMove = 1;
   platform::SetCursorPosition(100, 100);
   test::PlantKeys({{kKeyRight, test::KeyFrame::kHeld}});
   int steps[5] = {};
@@ -338,7 +339,7 @@ TEST_F(WaitsTest, HeldDirectionKeysSpeedTheCursorUpFrom4To16Pixels) {
   const int before = platform::GetCursorPosition().x;
   MoveCursorByKeys();
   EXPECT_EQ(platform::GetCursorPosition().x - before, 4);
-  PlayerSettings.keyboardCursor = 0;
+  LiveStateBlock.mouseMove = 0;
   MoveCursorByKeys();
 }
 

@@ -1,0 +1,88 @@
+// The player's skip switch and the read-jump mode around a special call.
+#include <gtest/gtest.h>
+
+#include "config/gameexe_config.h"
+#include "interpreter/choice_waits.h"
+#include "interpreter/event_commands.h"
+#include "interpreter/save_state_block.h"
+#include "interpreter/waits.h"
+#include "sysmenu/system_settings.h"
+
+namespace sf {
+namespace {
+
+class SpecialCallSkipTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Clear(); }
+  void TearDown() override { Clear(); }
+  static void Clear() {
+    ClearSaveStateBlock(LiveStateBlock);
+    SkipSwitches = {};
+    SpecialCallKept = {};
+    SpecialCallRequests = {};
+    PlayerSettings = {};
+    Gameexe.program.readJumpSystemUse = 0;
+  }
+};
+
+TEST_F(SpecialCallSkipTest, ARequestWinsElseTheKeptSwitchComesBack) {
+  struct Case {
+    int request, kept, before, after;
+  };
+  const Case cases[] = {
+      {1, 0, 0, 1},
+      {2, 1, 1, 0},
+      {0, 1, 0, 1},
+      {0, 0, 1, 0},
+      {0, kSkipSwitchToggle, 1, 0},
+      {0, kSkipSwitchToggle, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SpecialCallRequests.skipSwitch = c.request;
+    SpecialCallKept.skipSwitch = c.kept;
+    SkipSwitches.readSkipMode = c.before;
+    SkipSwitches.autoReadSkip = 1;
+    ApplySkipSwitchAfterCall();
+    EXPECT_EQ(SkipSwitches.readSkipMode, c.after) << c.request << " " << c.kept << " " << c.before;
+    // Turning it off forgets the automatic read skip too.
+    EXPECT_EQ(SkipSwitches.autoReadSkip, c.after) << c.request << " " << c.kept;
+  }
+}
+
+TEST_F(SpecialCallSkipTest, TheCallKeepsThePlayersSwitchAndClearsTheRequest) {
+  SkipSwitches.readSkipMode = 1;
+  SpecialCallRequests.skipSwitch = 2;
+  KeepSpecialCallValues();
+  EXPECT_EQ(SpecialCallKept.skipSwitch, 1);
+  EXPECT_EQ(SpecialCallRequests.skipSwitch, 0);
+}
+
+TEST_F(SpecialCallSkipTest, ReadJumpModeStaysOnlyWhileReadSkipCouldRun) {
+  struct Case {
+    int mode, allowed, forbidden, rule, readState, skipUnread, kept;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 0, 0, 0, 0},  // 0 stays 0
+      {1, 1, 0, 0, 0, 0, 1},  // no rule: always
+      {1, 0, 0, 0, 0, 0, 2},  // skip not allowed
+      {1, 1, 1, 0, 0, 0, 2},  // read skip forbidden
+      {3, 1, 0, 1, 2, 0, 3},  // rule 1: text already read
+      {1, 1, 0, 1, 1, 1, 2},  // rule 1: unread text
+      {1, 1, 0, 2, 1, 1, 1},  // rule 2: the player skips unread text
+      {1, 1, 0, 2, 1, 0, 2},
+  };
+  for (const Case& c : cases) {
+    LiveStateBlock.skipAllowed = c.allowed;
+    LiveStateBlock.readSkipForbidden = c.forbidden;
+    Gameexe.program.readJumpSystemUse = c.rule;
+    LiveStateBlock.readTextState = c.readState;
+    PlayerSettings.skipUnreadText = c.skipUnread;
+    LiveStateBlock.sysComState[kSysComReadJump] = c.mode;
+    KeepSpecialCallValues();
+    EXPECT_EQ(SpecialCallKept.readJumpMode, c.kept)
+        << c.mode << c.allowed << c.forbidden << c.rule << c.readState << c.skipUnread;
+  }
+}
+
+}  // namespace
+}  // namespace sf
