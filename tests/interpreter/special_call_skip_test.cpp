@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "config/gameexe_config.h"
+#include "config/gameexe_defaults.h"
 #include "interpreter/choice_waits.h"
 #include "interpreter/event_commands.h"
 #include "interpreter/save_state_block.h"
@@ -21,7 +22,7 @@ class SpecialCallSkipTest : public ::testing::Test {
     SpecialCallKept = {};
     SpecialCallRequests = {};
     PlayerSettings = {};
-    Gameexe.program.readJumpSystemUse = 0;
+    GameexeSetDefaults();
   }
 };
 

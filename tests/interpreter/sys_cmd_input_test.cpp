@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "base/key_state.h"
+#include "base/memory.h"
 #include "command_fixture.h"
+#include "graphics/redraw_map.h"
 #include "graphics/rotate_blit.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/dispatch.h"
@@ -53,6 +55,9 @@ class SysInputTest : public test::CommandTest {
   void TearDown() override {
     ResetInput();
     SkipSwitches = {};
+    // 351 and 352 ask for a whole-screen redraw.
+    if (RedrawRectList.block.handle != 0) MemFree(RedrawRectList.block);
+    RedrawRectList = {};
     CommandTest::TearDown();
   }
 };

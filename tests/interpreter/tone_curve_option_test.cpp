@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/gameexe_config.h"
+#include "config/gameexe_defaults.h"
 #include "interpreter/save_state_block.h"
 
 namespace sf {
@@ -43,7 +44,7 @@ class ToneCurveSuffixTest : public ::testing::Test {
   void SetUp() override { ClearSaveStateBlock(LiveStateBlock); }
   void TearDown() override {
     ClearSaveStateBlock(LiveStateBlock);
-    Gameexe.tables.objectMax = 256;
+    GameexeSetDefaults();
   }
   static int32_t Split(std::string& name, int kind, int object = 0) {
     int32_t value = 0;
