@@ -80,8 +80,8 @@ void LeaveSpecialCall();
 using SpecialCallStepObserver = void (*)(const char* step);
 void SetSpecialCallStepObserver(SpecialCallStepObserver observer);
 // The player's skip switch after a call: the call's request (1 on, 2 off) wins, else the switch
-// kept at its start comes back, where kSkipSwitchToggle turns it over.
-constexpr int kSkipSwitchToggle = 99;
+// kept at its start comes back, where kSkipSwitchToggle (event_commands.h) turns it over; a
+// switch left off also ends the automatic read skip.
 void ApplySkipSwitchAfterCall();
 // The special call's copy of the system-settings area, which its return puts back; commands
 // write changes into it that must outlast the call.

@@ -5,6 +5,7 @@
 #include "config/gameexe_defaults.h"
 #include "interpreter/choice_waits.h"
 #include "interpreter/event_commands.h"
+#include "interpreter/far_call.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/waits.h"
 #include "sysmenu/system_settings.h"
@@ -50,12 +51,11 @@ TEST_F(SpecialCallSkipTest, ARequestWinsElseTheKeptSwitchComesBack) {
   }
 }
 
-TEST_F(SpecialCallSkipTest, TheCallKeepsThePlayersSwitchAndClearsTheRequest) {
+// The requests of the call itself are cleared by the call's system-state step, after this.
+TEST_F(SpecialCallSkipTest, TheCallKeepsThePlayersSwitch) {
   SkipSwitches.readSkipMode = 1;
-  SpecialCallRequests.skipSwitch = 2;
   KeepSpecialCallValues();
   EXPECT_EQ(SpecialCallKept.skipSwitch, 1);
-  EXPECT_EQ(SpecialCallRequests.skipSwitch, 0);
 }
 
 TEST_F(SpecialCallSkipTest, ReadJumpModeStaysOnlyWhileReadSkipCouldRun) {
