@@ -6,6 +6,8 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -131,6 +133,25 @@ char32_t CodePoint(int code) {
   return known = cp;
 }
 
+// Eight pixels of one bit each as eight bytes 0 or 1, first pixel in the lowest byte (the first
+// in memory on this little-endian machine).
+static_assert(std::endian::native == std::endian::little);
+const std::array<std::uint64_t, 256> kBitsToBytes = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int i = 0; i < 8; ++i) {
+      if ((bits >> (7 - i)) & 1) table[bits] |= std::uint64_t{1} << (8 * i);
+    }
+  }
+  return table;
+}();
+
+void UnpackRow(const unsigned char* row, int width, std::uint8_t* out) {
+  int x = 0;
+  for (; x + 8 <= width; x += 8) std::memcpy(out + x, &kBitsToBytes[row[x >> 3]], 8);
+  for (; x < width; ++x) out[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+}
+
 GlyphResult ScriptedGlyphBox(const headless::GlyphScript& script, int code, std::uint8_t* pixels,
                              std::size_t capacity, GlyphBox* box) {
   *box = {};
@@ -216,8 +237,7 @@ GlyphResult RenderGlyphBox(FontFace* face, int code, std::uint8_t* pixels, std::
   if (static_cast<std::size_t>(width) * height > capacity) return GlyphResult::kDataFailed;
   for (int y = 0; y < height; ++y) {
     const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-    std::uint8_t* out = pixels + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x) out[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+    UnpackRow(row, width, pixels + static_cast<std::size_t>(y) * width);
   }
   *box = {width, height, slot->bitmap_left, slot->bitmap_top};
   return GlyphResult::kOk;
@@ -226,6 +246,11 @@ GlyphResult RenderGlyphBox(FontFace* face, int code, std::uint8_t* pixels, std::
 bool FontFamilyInstalled(std::string_view familySjis) {
   FontFile file;
   return FindFontFile(SjisToUtf8(familySjis), &file);
+}
+
+std::string FontFamilyFile(std::string_view familySjis) {
+  FontFile file;
+  return FindFontFile(SjisToUtf8(familySjis), &file) ? file.path : std::string();
 }
 
 std::vector<std::string> ListFontFamilies(int kind) {

@@ -42,6 +42,8 @@ GlyphResult RenderGlyphBox(FontFace* face, int code, std::uint8_t* pixels, std::
 
 // Whether a family of this name (Shift-JIS) is installed.
 bool FontFamilyInstalled(std::string_view familySjis);
+// The file that holds an installed family (UTF-8 path), empty when it is not installed.
+std::string FontFamilyFile(std::string_view familySjis);
 // The installed families of a kind, Shift-JIS, sorted, each at most 31 bytes: 0 outline fonts
 // that cover Japanese, 99 every family; the vertical kinds 1 and 2 ("@" faces) have none here.
 std::vector<std::string> ListFontFamilies(int kind);

@@ -61,6 +61,9 @@ class VideoBackend {
                                                      std::string_view textSjis,
                                                      std::string_view captionSjis,
                                                      MessageBoxKind kind, std::string* error) = 0;
+  // How the dialog ended, or nothing when it could not be shown (*error then says why).
+  virtual std::optional<DialogEnd> RunDialog(DialogSpec* dialog, const DialogChange& onChange,
+                                             std::string* error) = 0;
 };
 
 // The back end that ActiveBackend() names.

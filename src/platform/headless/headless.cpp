@@ -32,6 +32,8 @@ struct State {
   GpuRecord gpu;
   std::string gpuCreateFailure;
   std::optional<GlyphScript> glyphScript;
+  std::vector<DialogSpec> dialogs;
+  std::deque<DialogAnswer> dialogAnswers;
 };
 
 State state;
@@ -264,6 +266,19 @@ class Video final : public VideoBackend {
     const bool yes = kind == MessageBoxKind::kYesNo || kind == MessageBoxKind::kYesNoCancel;
     return yes ? MessageBoxAnswer::kYes : MessageBoxAnswer::kOk;
   }
+
+  std::optional<DialogEnd> RunDialog(DialogSpec* dialog, const DialogChange& onChange,
+                                     std::string*) override {
+    state.dialogs.push_back(*dialog);
+    if (state.dialogAnswers.empty()) return DialogEnd::kCancel;
+    const DialogAnswer answer = state.dialogAnswers.front();
+    state.dialogAnswers.pop_front();
+    for (const auto& [id, value] : answer.values) {
+      SetDialogValue(*dialog, id, value);
+      if (onChange) onChange(*dialog, id);
+    }
+    return answer.end;
+  }
 };
 
 bool ParseNumber(std::istringstream& in, int* value) {
@@ -444,6 +459,10 @@ void FailGpuCreate(const std::string& reason) { state.gpuCreateFailure = reason;
 void LoseGpuDevice() {
   if (state.gpu.created) state.gpu.lost = true;
 }
+
+const std::vector<DialogSpec>& Dialogs() { return state.dialogs; }
+
+void QueueDialogAnswer(const DialogAnswer& answer) { state.dialogAnswers.push_back(answer); }
 
 void SetGlyphScript(const GlyphScript& script) { state.glyphScript = script; }
 

@@ -35,6 +35,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/events.h"
@@ -153,6 +154,16 @@ void SetGlyphScript(const GlyphScript& script);
 void ClearGlyphScript();
 // The script set now, or null.
 const GlyphScript* ActiveGlyphScript();
+
+// The dialogs run so far, as they were at their start.
+const std::vector<DialogSpec>& Dialogs();
+// The next dialog takes these values (in order, each heard as the player's change) and ends so;
+// dialogs without a queued answer end with Cancel at once.
+struct DialogAnswer {
+  DialogEnd end = DialogEnd::kCancel;
+  std::vector<std::pair<int, int>> values;  // control id, value
+};
+void QueueDialogAnswer(const DialogAnswer& answer);
 
 // The display size that full screen takes (1920 x 1080 after Reset).
 void SetDesktopSize(int width, int height);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/sdl/sdl_dialog.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_start.h"
 #include "platform/text_encoding.h"
@@ -319,6 +320,12 @@ class Video final : public VideoBackend {
       return false;
     }
     return true;
+  }
+
+  std::optional<DialogEnd> RunDialog(DialogSpec* dialog, const DialogChange& onChange,
+                                     std::string* error) override {
+    return RunSdlDialog(
+        window_, renderer_, [this] { Draw(); }, dialog, onChange, error);
   }
 
   static void Upload(SDL_Texture* texture, const FrameView& frame, const Rect& rect) {
