@@ -26,6 +26,7 @@ void NoteReleased() {
   if (heldCount > 0) --heldCount;
 }
 #else
+// Release builds trust the order that the debug builds check.
 void NoteTaken(int) {}
 void NoteReleased() {}
 #endif

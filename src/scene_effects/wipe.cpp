@@ -54,6 +54,7 @@ void SetSlot(int slot, int start, int end, int duration) {
 }
 
 // The set-ups and drawers of the display numbers that this module itself serves.
+// Display numbers 1 and 2 only show a picture: they animate nothing.
 void SetupNone() {}
 void SetupFade() { SetSlot(kWipeAnimAlpha, 0, 255, P().time); }
 // 0 and 3 are the fade under another number.
