@@ -48,6 +48,7 @@ class ProcStateTest : public ::testing::Test {
     InterruptSwitch = 1;
     SpecialCallDeferred = SpecialCallPending = AutoTimerRestart = 0;
     FatalErrorShown = QuitRequestFlag = 0;
+    SkipTimeWaits = 0;  // the time waits below must run their time
     WarningImageSequence = {0, 1};
   }
   void TearDown() override {

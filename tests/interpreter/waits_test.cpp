@@ -64,6 +64,10 @@ class WaitsTest : public ::testing::Test {
     PendingSpecialCall = -1;
     LiveSceneRecord.stop = 0;
     ClearSaveStateBlock(LiveStateBlock);
+    // The skip flags outlive the test: recompute them from the cleared switches so that no
+    // later wait ends at once.
+    MsgNoWaitOnce = 0;
+    UpdateSkipFlags();
     DebugMsgRingFree();
     MemReportLeaks();
   }
