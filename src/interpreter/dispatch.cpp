@@ -1,5 +1,7 @@
 #include "interpreter/dispatch.h"
 
+#include <array>
+
 #include "interpreter/event_commands.h"
 #include "interpreter/jump_commands.h"
 #include "interpreter/run_script.h"
@@ -7,6 +9,8 @@
 #include "interpreter/str_cmd.h"
 #include "interpreter/sys_cmd.h"
 #include "interpreter/text_printer.h"
+#include "object_commands/obj_create_cmd.h"
+#include "object_commands/obj_mgmt_cmd.h"
 #include "scene_effects/grp_commands.h"
 #include "text/msg_windows.h"
 
@@ -24,14 +28,22 @@ int ReadU16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 // 1:10 ExecStrCmd, 1:11 ExecFlagArrayCmd, 1:12 to 1:14 the quake and G00BUF commands, 1:20 to
 // 1:26 sound and movies, 1:30 to 1:41 the screen, graphics and background commands, 1:60 to
 // 1:94 the object commands, 1:255 ExecDebugCmd; 2:61 to 2:94 the child-object commands. Until
-// then their commands stop the scene as unhandled.
+// then their commands stop the scene as unhandled, as do those of 2:60, 2:63 and 2:64.
 constexpr int kHandlerTypes = 3;
-CommandHandler HandlerTable[kHandlerTypes][256] = {
-    {nullptr, nullptr, nullptr, nullptr, ExecSpecialCallCmd, nullptr, ExecJumpCmd},
-    {nullptr, nullptr,    nullptr, nullptr, nullptr, nullptr, nullptr,       nullptr, nullptr,
-     nullptr, ExecStrCmd, nullptr, nullptr, nullptr, nullptr, nullptr,       nullptr, nullptr,
-     nullptr, nullptr,    nullptr, nullptr, nullptr, nullptr, nullptr,       nullptr, nullptr,
-     nullptr, nullptr,    nullptr, nullptr, nullptr, nullptr, ExecGrpCommand}};
+using HandlerTableType = std::array<std::array<CommandHandler, 256>, kHandlerTypes>;
+constexpr HandlerTableType BuildHandlerTable() {
+  HandlerTableType table{};
+  table[0][4] = ExecSpecialCallCmd;
+  table[0][6] = ExecJumpCmd;
+  table[1][10] = ExecStrCmd;
+  table[1][33] = ExecGrpCommand;
+  for (int module : {60, 61, 62, 63, 64}) table[1][module] = ExecObjMgmtCmd;
+  table[1][71] = table[1][72] = ExecObjCreateCmd;
+  table[2][61] = table[2][62] = ExecObjChildMgmtCmd;
+  table[2][71] = table[2][72] = ExecObjChildCreateCmd;
+  return table;
+}
+HandlerTableType HandlerTable = BuildHandlerTable();
 
 // The 1-based modules after whose commands the text printer restarts its character timing:
 // sound, graphics and object commands, also those without a handler.

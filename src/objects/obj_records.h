@@ -141,6 +141,9 @@ void InitObjSide(int side);
 
 // The children of a table released (references, texts) and the array freed.
 void FreeObjChildTable(ObjChildTable* table);
+// The object's children freed and, for n above 0, n fresh children given (objects outside
+// 0..N-1 are ignored). Not built yet: a stand-in.
+void SetObjChildCount(int object, int side, int n);
 
 // Puts two object numbers in ascending order; 1 with the count when both lie in 0..N-1.
 int OrderObjRange(int* object1, int* object2, int* count);

@@ -74,21 +74,27 @@ inline void InstallRecordingFakes() {
   r.drawModeIcons = [] { Note("icons"); };
 }
 
+// The screen of a frame test: its size, frame buffer, redraw map and banks, the blend tables,
+// and the engine's own render hooks, which a test may then replace.
+inline void SetUpRenderScreen(int width, int height) {
+  EnsureBlendTables();
+  Gameexe.early.screenWidth = width;
+  Gameexe.early.screenHeight = height;
+  MemAlloc(FrameBuffer.block, width * height * 4, "MEMWIN");
+  FrameBuffer.width = width;
+  FrameBuffer.height = height;
+  RedrawMapCreate(width, height);
+  BankInit(1);
+  ResetRenderHooks();
+}
+
 class RenderTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 64;
   static constexpr int kHeight = 48;
 
   void SetUp() override {
-    EnsureBlendTables();
-    Gameexe.early.screenWidth = kWidth;
-    Gameexe.early.screenHeight = kHeight;
-    MemAlloc(FrameBuffer.block, kWidth * kHeight * 4, "MEMWIN");
-    FrameBuffer.width = kWidth;
-    FrameBuffer.height = kHeight;
-    RedrawMapCreate(kWidth, kHeight);
-    BankInit(1);
-    ResetRenderHooks();
+    SetUpRenderScreen(kWidth, kHeight);
     Fakes = RenderFakes{};
     InstallRecordingFakes();
     ScreenFilterInit();

@@ -1,0 +1,21 @@
+#include "object_commands/obj_cmd_params.h"
+
+#include "interpreter/command_params.h"
+#include "interpreter/dispatch.h"
+#include "interpreter/scene_files.h"
+
+namespace sf {
+
+void ReadObjCmdParams(SceneRecord& rec, const char* signature) {
+  CodeCursor at{rec.cur, rec.bytecode + rec.size};
+  ReadCommandParams(CommandParams, at, signature);
+  rec.cur = at.pos;
+}
+
+void SkipObjCmdParams(SceneRecord& rec) {
+  CodeCursor at{rec.cur, rec.bytecode + rec.size};
+  SkipCommandParams(at, CommandHeader.argCount);
+  rec.cur = at.pos;
+}
+
+}  // namespace sf
