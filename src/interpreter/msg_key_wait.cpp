@@ -19,6 +19,7 @@
 #include "interpreter/shell_hooks.h"
 #include "interpreter/system_settings.h"
 #include "interpreter/waits.h"
+#include "objects/obj_waits.h"
 #include "sysmenu/sys_com.h"
 #include "sysmenu/system_settings.h"
 #include "text/msg_windows.h"
@@ -188,8 +189,8 @@ bool TryStartMsgWinMove() {
 }
 
 bool TryHideMsgWins() {
-  const bool somethingShown =
-      IsAnyMsgWinOpen(0) != 0 || IsSelBtnLive() != 0 || IsSysBtnShown() != 0;
+  const bool somethingShown = IsAnyMsgWinOpen(0) != 0 || IsSelBtnLive() != 0 ||
+                              IsSysBtnShown() != 0 || IsObjSpaceKeyShown() != 0;
   const bool asked =
       (Completed(1) && CommonUse(1)) || Released(kKeySpace) || SysComHideWinRequest != 0;
   if (!somethingShown || !asked) return false;

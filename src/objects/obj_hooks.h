@@ -1,7 +1,8 @@
 // What the graphic objects read from the layers above them: the background scroll, the
 // scenario's switches, the skip and wait keys, the window put-away state, the printer's text
-// expansion and the debugger's display level. Every member has a neutral answer until start-up
-// installs the engine's own (InstallEngineHooks of the shell); a test may replace one.
+// expansion, the running transition's level and the debugger's display level and watch. Every
+// member has a neutral answer until start-up installs the engine's own (InstallEngineHooks of the
+// shell); a test may replace one.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,11 @@ struct ObjHooks {
   int (*expandText)(const char* text, MemBlock* out, const char* tag);
   // The debugger's object display level: 3 draws no object.
   int (*debugDisplayLevel)();
+  // The running transition's object level (-1..11): objects at or below it take their back side
+  // at its finish.
+  int (*wipeObjectLevel)();
+  // The parent (object, side) whose children the debugger watches; 0 when none.
+  int (*watchedChildParent)(int* object, int* side);
 };
 extern ObjHooks ObjEngine;
 

@@ -96,13 +96,16 @@ int Off() { return 0; }
 int OffFor(int) { return 0; }
 int OnFor(int) { return 1; }
 int NoExpansion(const char*, MemBlock*, const char*) { return 0; }
+int NoWipeLevel() { return -1; }
+int NoWatchedParent(int*, int*) { return 0; }
 
 }  // namespace
 
-ObjHooks ObjEngine = {NoBackground, NoQuake, Off, OffFor,      OffFor, OnFor,
-                      Off,          Off,     Off, NoExpansion, Off};
+ObjHooks ObjEngine = {NoBackground, NoQuake, Off,         OffFor, OffFor,      OnFor,          Off,
+                      Off,          Off,     NoExpansion, Off,    NoWipeLevel, NoWatchedParent};
 void ResetObjHooks() {
-  ObjEngine = {NoBackground, NoQuake, Off, OffFor, OffFor, OnFor, Off, Off, Off, NoExpansion, Off};
+  ObjEngine = {NoBackground, NoQuake, Off,         OffFor, OffFor,      OnFor,          Off,
+               Off,          Off,     NoExpansion, Off,    NoWipeLevel, NoWatchedParent};
 }
 
 int ObjCount() { return std::clamp(Gameexe.tables.objectMax, 1, kObjMaxCount); }

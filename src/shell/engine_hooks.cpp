@@ -202,6 +202,7 @@ void InstallEngineHooks() {
   KeyInputEngine = {DropPendingPopupCall, ResetEditBoxEventMarkers};
   InstallRenderHooks();
   ObjEngine.waitSkipKey = WaitSkipKeyLatched;
+  ObjEngine.wipeObjectLevel = [] { return WipeParams.level; };
   GrpStackEngine.clearShownBackground = GrpForgetShownBg;
   GrpStackEngine.stackWindowOpen = IsGrpStackWindowOpen;
   GrpStackEngine.setStackRow = SetGrpStackRow;

@@ -40,6 +40,7 @@
 #include "interpreter/thumbnails.h"
 #include "interpreter/waits.h"
 #include "objects/obj_records.h"
+#include "objects/obj_wipe.h"
 #include "render/screen_filter.h"
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/frame_anims.h"
@@ -310,6 +311,7 @@ void ReleaseObjectsAndImages(const GameSystemArgs&) {
   ClearObjSide(0, 1);
   ClearObjSide(1, 1);
   FreeObjSnapshot();
+  FreeObjWatchSnapshots();
   AnmCacheFreeAll();
   FreeModeIcons();
   G00FsFreeAll();

@@ -8,12 +8,14 @@
 #include "base/key_state.h"
 #include "base/memory.h"
 #include "base/timers.h"
+#include "config/gameexe_config.h"
 #include "interpreter/far_call.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/shell_hooks.h"
 #include "interpreter/system_settings.h"
 #include "interpreter/waits.h"
+#include "objects/obj_record.h"
 #include "support/key_frames.h"
 #include "sysmenu/system_settings.h"
 #include "text/msg_windows.h"
@@ -228,6 +230,18 @@ TEST_F(MsgKeyWaitTest, AMouseActionAreaIsCheckedOnlyAwayFromTheButtons) {
   EXPECT_EQ(PollWaitInput(1), kPollTookNothing);
   EXPECT_EQ(mouseActionChecks, 1);
   InterpreterShell.checkMouseActionAreas = nullptr;
+}
+
+TEST_F(MsgKeyWaitTest, TheSpaceKeyHidesAnObjectThatHidesWithTheWindows) {
+  test::PlantKeys({{kKeySpace, test::KeyFrame::kReleased}});
+  EXPECT_EQ(PollWaitInput(1), kPollTookNothing);  // nothing on the screen to hide
+  Gameexe.tables.objectSettings[0].spaceKey = 1;
+  ObjRecords[0][0].type = kObjFilter;
+  ObjRecords[0][0].params.disp = 1;
+  test::PlantKeys({{kKeySpace, test::KeyFrame::kReleased}});
+  EXPECT_EQ(PollWaitInput(1), kPollWindowsHidden);
+  EXPECT_EQ(CurrentProcState(), kProcMessWindErase);
+  Gameexe.tables.objectSettings[0] = {};
 }
 
 TEST_F(MsgKeyWaitTest, HiddenWindowsComeBackOnARelease) {

@@ -39,6 +39,21 @@ class ObjUpdateTest : public test::ObjTest {
     folder_.AddFile("GAN/walk.gan", gan.Build());
   }
 
+  // Shown image object 1 running the walk animation in mode; the restart requests take the two
+  // frames run here.
+  static ObjectRecord& StartWalk(int mode) {
+    LoadObjFile(1, 0, 0, "a", -1, "walk", nullptr, 0);
+    ObjectRecord& r = Rec(1);
+    r.params.disp = 1;
+    const ObjAnimeTarget t{
+        &r.anime,   &r.params.patNo, r.params.repPosX, r.params.repPosY, r.params.repTr,
+        &r.ganPosX, &r.ganPosY,      &r.ganTr,         &r.ganExtra,      &r};
+    GanAnimStart(t, kObjImage, Work(1).ganSlot, 0, mode, 0, 0, -1, 0, 0);
+    Frame(0);
+    Frame(0);
+    return r;
+  }
+
   // Advances the clocks by ms and runs the frame's update of the front side.
   static void Frame(int ms) {
     AnimClock += ms;
@@ -48,15 +63,7 @@ class ObjUpdateTest : public test::ObjTest {
 };
 
 TEST_F(ObjUpdateTest, AnimationsStepByTheirWaitAndCarryTheRest) {
-  LoadObjFile(1, 0, 0, "a", -1, "walk", nullptr, 0);
-  ObjectRecord& r = Rec(1);
-  r.params.disp = 1;
-  const ObjAnimeTarget t{
-      &r.anime,   &r.params.patNo, r.params.repPosX, r.params.repPosY, r.params.repTr,
-      &r.ganPosX, &r.ganPosY,      &r.ganTr,         &r.ganExtra,      &r};
-  GanAnimStart(t, kObjImage, Work(1).ganSlot, 0, kAnimeLoop, 0, 0, -1, 0, 0);
-  Frame(0);  // the restart requests take two frames
-  Frame(0);
+  ObjectRecord& r = StartWalk(kAnimeLoop);
   const int start = r.anime.ganPattern;
   Frame(100);
   EXPECT_EQ(r.anime.ganPattern, start + 3);
@@ -76,6 +83,92 @@ TEST_F(ObjUpdateTest, AnimationsStepByTheirWaitAndCarryTheRest) {
   Frame(16);
   EXPECT_EQ(Work(1).disp.show, 0);
   EXPECT_NE(Work(1).disp.x, 77);
+}
+
+TEST_F(ObjUpdateTest, SkippingEndsOneShotsAndAReleasingOneShotClearsItsObject) {
+  ObjEngine.textSkip = [] { return 1; };
+  Gameexe.program.animeHispeedMode = 0;
+  const struct {
+    int mode;
+    int cleared;
+  } cases[] = {{kAnimeOneShot, 0}, {kAnimeOneShotRelease, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ObjectRecord& r = StartWalk(c.mode);
+    Frame(16);  // one frame of skipping runs the whole one shot
+    if (c.cleared) {
+      EXPECT_EQ(r.type, kObjNone);
+    } else {
+      EXPECT_EQ(r.anime.ganPattern, 7);
+      EXPECT_EQ(r.anime.animeMode, kAnimeOwnerControl);
+    }
+  }
+  // With the fast mode on, skipping leaves the animation to its clock.
+  Gameexe.program.animeHispeedMode = 1;
+  ObjectRecord& r = StartWalk(kAnimeOneShot);
+  Frame(16);
+  EXPECT_EQ(r.anime.ganPattern, 0);
+}
+
+// A parent over a table of filter children whose records start at their defaults.
+ObjChildRecord* AttachFilterChildren(ObjectWork* parent, int count) {
+  MemAlloc(parent->children.block, count * static_cast<int>(sizeof(ObjChildRecord)), "CHILD");
+  parent->children.count = count;
+  ObjChildRecord* c = ObjChildren(parent->children);
+  for (int i = 0; i < count; ++i) {
+    c[i].imageSlot = c[i].ganSlot = c[i].fileSetIndex = c[i].fileSetEntry = -1;
+    ResetObjRecordParams(&c[i].record);
+    c[i].record.type = kObjFilter;
+    c[i].record.params.disp = 1;
+  }
+  return c;
+}
+
+TEST_F(ObjUpdateTest, ChildrenInheritFromTheirParent) {
+  ObjEngine.layerQuakeOffsets = [](int, int32_t* words) {
+    for (int k = 0; k < 8; ++k) words[k] = k == 6 ? 5 : 0;
+  };
+  CreateObjOfType(0, 2, kObjParent, 0);
+  ObjectRecord& p = Rec(2);
+  p.params.disp = 1;
+  p.params.posX = 100;
+  p.params.posY = 50;
+  p.params.dispMod = 2;
+  p.params.mono = 40;
+  p.params.tr = 128;
+  p.params.quake = 0;
+  p.params.mmx = 0;
+  p.params.dispArea[0] = 0;
+  p.params.dispArea[1] = 0;
+  p.params.dispArea[2] = 200;
+  p.params.dispArea[3] = 200;
+  ObjChildRecord* c = AttachFilterChildren(&Work(2), 3);
+  c[0].record.params.posX = 10;
+  c[0].record.params.tr = 200;
+  c[0].record.params.quake = 1;  // the parent does not shake, so neither does the child
+  c[1].record.params.dispMod = 1;
+  c[1].record.params.mono = 7;
+  c[1].record.params.dispArea[0] = 300;  // wholly outside the parent's clip
+  c[1].record.params.dispArea[1] = 0;
+  c[1].record.params.dispArea[2] = 400;
+  c[1].record.params.dispArea[3] = 100;
+  c[2].record.params.mmx = 1;
+  Frame(16);
+  const DisplayParams& d0 = c[0].disp;
+  EXPECT_EQ(d0.x, 110);
+  EXPECT_EQ(d0.y, 50);
+  EXPECT_EQ(d0.blendMode, 2);
+  EXPECT_EQ(d0.grey, 40);
+  EXPECT_EQ(d0.alpha, 200 * 128 / 255);
+  EXPECT_EQ(d0.clipX2, 200);
+  EXPECT_EQ(c[1].disp.blendMode, 1);
+  EXPECT_EQ(c[1].disp.grey, 7);
+  EXPECT_EQ(c[1].disp.show, 0);
+  EXPECT_EQ(c[2].disp.smooth, 0);  // the parent draws rough
+  // The parent's hide hides every child.
+  p.params.disp = 0;
+  Frame(16);
+  EXPECT_EQ(d0.show, 0);
 }
 
 TEST_F(ObjUpdateTest, ScrollAndQuakeMoveTheObject) {
