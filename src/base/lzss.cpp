@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
 
 #include "base/byte_ops.h"
 
@@ -290,105 +289,151 @@ uint32_t MatchLength(const uint8_t* a, const uint8_t* b, uint32_t max) {
   return n;
 }
 
-// Hashes of the units that begin a match: the key of the chains is one unit longer than the
-// shortest match (3 bytes, 2 pixels), the short key is the shortest match itself.
-constexpr int kChainHashBits = 13;
+// Hash of the units that begin a match. The short key is the shortest match (2 bytes, one
+// pixel), the long key one unit more.
 constexpr int kShortHashBits = 14;
-uint32_t ChainHash(const uint8_t* p) {
-  const uint32_t key = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
-  return (key * 2654435761u) >> (32 - kChainHashBits);
-}
-uint32_t ChainHash(const uint32_t* p) {
-  return (p[0] * 2654435761u ^ p[1] * 2246822519u) >> (32 - kChainHashBits);
-}
-uint32_t ShortHash(const uint8_t* p) {
-  return (static_cast<uint32_t>(p[0] | p[1] << 8) * 2654435761u) >> (32 - kShortHashBits);
-}
+constexpr int kLongHashBits = 15;
+constexpr int kRunHashBits = 12;
+uint32_t ShortHash(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8); }
 uint32_t ShortHash(const uint32_t* p) { return (p[0] * 2654435761u) >> (32 - kShortHashBits); }
+uint32_t LongHash(const uint8_t* p) {
+  const uint32_t key = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
+  return (key * 2654435761u) >> (32 - kLongHashBits);
+}
+uint32_t LongHash(const uint32_t* p) {
+  return (p[0] * 2654435761u ^ p[1] * 2246822519u) >> (32 - kLongHashBits);
+}
+uint32_t RunHash(uint8_t unit) { return unit; }
+uint32_t RunHash(uint32_t unit) { return (unit * 2654435761u) >> (32 - kRunHashBits); }
 
 struct Match {
   uint32_t length = 0;
   uint32_t distance = 0;
 };
 
-// Finds long matches within the last 4095 units through hash chains of the positions seen,
-// most recent first. A chain is followed at most kDepth steps, so a match is not always the
-// longest, but the search time per position is bounded whatever the data.
+// Finds the longest match within the last 4095 units (any of the nearest when several are as
+// long), the match the encoders must take: a shorter one makes a larger block.
 //
-// A run of equal units would put every position of the run on one chain, where nothing tells
-// the candidates apart. A match longer than the run at pos must start at a run of exactly that
-// length followed by the same units, so such positions search the chain of the run's last unit
-// and its successors, and the candidates are moved back by the run's length.
+// Positions are kept on hash chains, most recent first, each walked to the window's end. Runs
+// of equal units would fill one chain with every position of the run, where nothing tells the
+// candidates apart, so a run is searched apart from its own key:
+// - a match as long as the run at pos lies at distance 1 inside the run, or at an earlier run
+//   of the same unit at least as long; the ends of the runs are kept on chains of their own
+//   with their lengths;
+// - a longer match starts with a run of exactly that length followed by the unit after the run
+//   at pos, so it is on the chain of the pair (the run's last unit, the unit after it), whose
+//   entries are ends of runs.
 template <typename Form, typename Unit>
 class MatchFinder {
  public:
   static constexpr uint32_t kWindow = 4096;  // distances 1 to 4095
-  static constexpr uint32_t kKeyUnits = Form::kMinMatch + 1;
-  static constexpr int kDepth = 64;
+  static constexpr uint32_t kShortUnits = Form::kMinMatch;
+  static constexpr uint32_t kLongUnits = Form::kMinMatch + 1;
 
   MatchFinder(const Unit* data, size_t count) : data_(data), count_(count) {}
 
   bool Start() {
-    tables_.reset(new (std::nothrow) uint32_t[kHeads + kWindow + kShorts]);
+    tables_.reset(new (std::nothrow) uint32_t[kTableWords]);
     if (!tables_) return false;
-    heads_ = tables_.get();
-    previous_ = heads_ + kHeads;
-    shorts_ = previous_ + kWindow;
+    uint32_t* at = tables_.get();
+    for (Chain* chain : {&short_, &long_, &runs_}) {
+      chain->heads = at;
+      at += chain == &short_ ? kShortHeads : chain == &long_ ? kLongHeads : kRunHeads;
+      chain->previous = at;
+      at += kWindow;
+    }
+    runLengths_ = at;
     // Positions stay below 2^30; from any of them this one lies outside the window.
-    std::fill_n(heads_, kHeads + kWindow + kShorts, kNone);
+    std::fill_n(short_.heads, kShortHeads, kNone);
+    std::fill_n(long_.heads, kLongHeads, kNone);
+    std::fill_n(runs_.heads, kRunHeads, kNone);
     return true;
   }
 
-  // The match found for pos, at most maxLength (at least 1) units long; length 0 for none.
+  // The longest match for pos, at most maxLength (at least 1) units long; length 0 for none.
   Match Find(size_t pos, uint32_t maxLength) const {
     Match best;
     const Unit* key = data_ + pos;
     const uint32_t run = 1 + MatchLength(key + 1, key, maxLength - 1);
-    if (run >= kKeyUnits) {
-      if (pos > 0 && key[-1] == key[0]) {
-        best = {run, 1};
-      } else {
-        // The key at the run's last units is the run's own; the most recent positions of its
-        // chain lie at the ends of earlier runs, which give a run as long if one was.
-        Search(pos + run - kKeyUnits, run - kKeyUnits, kRunDepth, maxLength, best);
+    // Inside a run the unit before gives the run's length; the chains do not hold the run's
+    // inner positions.
+    const bool afterSame = pos > 0 && key[-1] == key[0];
+    if (afterSame) best = {run, 1};
+    if (run >= kLongUnits) {
+      if (!afterSame) SearchRuns(pos, run, best);
+      // The pair after the run exists: run < maxLength <= count - pos.
+      if (best.length < maxLength && run < maxLength) {
+        Search(PairChain(), pos + run - 1, run - 1, maxLength, best);
       }
-      if (best.length < maxLength && pos + run - 1 + kKeyUnits <= count_) {
-        Search(pos + run - 1, run - 1, kDepth, maxLength, best);
-      }
-    } else if (pos + kKeyUnits <= count_) {
-      Search(pos, 0, kDepth, maxLength, best);
+    } else if (pos + kLongUnits <= count_) {
+      Search(long_, pos, 0, maxLength, best);
     }
-    if (best.length < maxLength && pos + Form::kMinMatch <= count_) {
-      const uint32_t at = shorts_[ShortHash(key)];
-      if (pos - at < kWindow) {
-        const uint32_t length = MatchLength(data_ + at, key, maxLength);
-        if (length > best.length) best = {length, static_cast<uint32_t>(pos - at)};
-      }
-    }
+    if (best.length < kLongUnits && maxLength >= kShortUnits) SearchShort(pos, maxLength, best);
     return best;
   }
 
-  // Enters pos in its chain and in the short table; positions are entered in order.
-  void Insert(size_t pos) {
-    const uint32_t at = static_cast<uint32_t>(pos);
-    if (pos + kKeyUnits <= count_) {
-      uint32_t& head = heads_[ChainHash(data_ + pos)];
-      previous_[at % kWindow] = head;
-      head = at;
+  // Enters the positions from..to-1 on their chains; positions are entered in order, each once.
+  void Insert(size_t from, size_t to) {
+    for (size_t pos = from; pos < to;) {
+      const Unit* unit = data_ + pos;
+      // A position whose long key is a run is never a candidate on the chains (runs are found
+      // by their ends): the inner positions of a run only lengthen it.
+      const uint32_t ahead = static_cast<uint32_t>(std::min(to - pos, count_ - pos) - 1);
+      const uint32_t same = pos + kLongUnits <= count_ ? MatchLength(unit + 1, unit, ahead) : 0;
+      if (same >= kLongUnits - 1 && pos > 0 && unit[-1] == unit[0]) {
+        const uint32_t inner = same - (kLongUnits - 1) + 1;
+        runLength_ += inner;
+        pos += inner;
+        continue;
+      }
+      InsertOne(pos);
+      ++pos;
     }
-    if (pos + Form::kMinMatch <= count_) shorts_[ShortHash(data_ + pos)] = at;
   }
 
  private:
-  static constexpr int kRunDepth = 8;
+  void InsertOne(size_t pos) {
+    const uint32_t at = static_cast<uint32_t>(pos);
+    const Unit* unit = data_ + pos;
+    bool inner = pos + kLongUnits <= count_;
+    for (uint32_t i = 1; inner && i < kLongUnits; ++i) inner = unit[i] == unit[0];
+    if (!inner) {
+      if (pos + kShortUnits <= count_) short_.Insert(ShortHash(unit), at);
+      if (pos + kLongUnits <= count_) long_.Insert(LongHash(unit), at);
+    }
+    runLength_ = pos > 0 && unit[-1] == unit[0] ? runLength_ + 1 : 1;
+    if (runLength_ >= kLongUnits && (pos + 1 == count_ || unit[1] != unit[0])) {
+      runs_.Insert(RunHash(unit[0]), at);
+      runLengths_[at % kWindow] = std::min<uint32_t>(runLength_, Form::kMaxCopy);
+    }
+  }
 
-  // Follows the chain of the key at pos + offset, trying each entry moved back by `offset`
-  // units as the start of a match for pos; keeps the longest in `best`.
-  void Search(size_t at, size_t offset, int depth, uint32_t maxLength, Match& best) const {
+  struct Chain {
+    uint32_t* heads = nullptr;     // the newest position of each key
+    uint32_t* previous = nullptr;  // by position mod kWindow: the one before it on its chain
+
+    void Insert(uint32_t hash, uint32_t at) {
+      previous[at % kWindow] = heads[hash];
+      heads[hash] = at;
+    }
+  };
+
+  // The chain whose key is two units: a unit of a run and the one after it.
+  const Chain& PairChain() const {
+    if constexpr (kShortUnits == 2) {
+      return short_;
+    } else {
+      static_assert(kLongUnits == 2);
+      return long_;
+    }
+  }
+  // Follows the chain of the key at pos + offset to the window's end, trying each entry moved
+  // back by `offset` units as the start of a match for pos; keeps the longest in `best`.
+  void Search(const Chain& chain, size_t at, size_t offset, uint32_t maxLength, Match& best) const {
     const size_t pos = at - offset;
     const Unit* key = data_ + pos;
-    uint32_t entry = heads_[ChainHash(data_ + at)];
-    for (; depth > 0; --depth, entry = previous_[entry % kWindow]) {
+    const uint32_t hash = &chain == &short_ ? ShortHash(data_ + at) : LongHash(data_ + at);
+    for (uint32_t entry = chain.heads[hash];; entry = chain.previous[entry % kWindow]) {
       // Chains hold older positions further on: past the window's end, or a start before the
       // data, ends the search.
       if (pos - entry >= kWindow - offset || entry < offset) return;
@@ -402,26 +447,61 @@ class MatchFinder {
     }
   }
 
+  // The longest part of an earlier run of key[0] within the window, at most `run` units.
+  void SearchRuns(size_t pos, uint32_t run, Match& best) const {
+    const Unit unit = data_[pos];
+    for (uint32_t end = runs_.heads[RunHash(unit)];; end = runs_.previous[end % kWindow]) {
+      const size_t back = pos - end;
+      if (back >= kWindow) return;
+      // The units of the run that lie within the window.
+      const uint32_t inWindow = static_cast<uint32_t>(std::min<size_t>(kWindow - back, end + 1));
+      if (inWindow <= best.length) return;  // older runs have fewer
+      if (data_[end] != unit) continue;
+      const uint32_t length = std::min({runLengths_[end % kWindow], inWindow, run});
+      if (length > best.length) {
+        best = {length, static_cast<uint32_t>(back + length - 1)};
+        if (length == run) return;
+      }
+    }
+  }
+
+  // The newest shortest match: enough when no longer one exists.
+  void SearchShort(size_t pos, uint32_t maxLength, Match& best) const {
+    const Unit* key = data_ + pos;
+    for (uint32_t entry = short_.heads[ShortHash(key)];; entry = short_.previous[entry % kWindow]) {
+      if (pos - entry >= kWindow) return;
+      // Byte keys index their chain whole; pixel keys may share a hash.
+      if (std::memcmp(data_ + entry, key, kShortUnits * sizeof(Unit)) != 0) continue;
+      const uint32_t length = MatchLength(data_ + entry, key, maxLength);
+      if (length > best.length) best = {length, static_cast<uint32_t>(pos - entry)};
+      return;
+    }
+  }
+
   static constexpr uint32_t kNone = 3u << 30;
-  static constexpr size_t kHeads = size_t{1} << kChainHashBits;
-  static constexpr size_t kShorts = size_t{1} << kShortHashBits;
+  static constexpr size_t kShortHeads = size_t{1} << (sizeof(Unit) == 1 ? 16 : kShortHashBits);
+  static constexpr size_t kLongHeads = size_t{1} << kLongHashBits;
+  static constexpr size_t kRunHeads = sizeof(Unit) == 1 ? 256 : size_t{1} << kRunHashBits;
+  static constexpr size_t kTableWords = kShortHeads + kLongHeads + kRunHeads + 4 * kWindow;
 
   const Unit* data_;
   size_t count_;
   std::unique_ptr<uint32_t[]> tables_;
-  uint32_t* heads_ = nullptr;     // the newest position of each chain key
-  uint32_t* previous_ = nullptr;  // by position mod kWindow: the one before it on its chain
-  uint32_t* shorts_ = nullptr;    // the newest position of each short key
+  Chain short_, long_, runs_;
+  uint32_t* runLengths_ = nullptr;  // by position mod kWindow: the length of the run ending there
+  uint32_t runLength_ = 0;          // of the run at the last position entered
 };
 
-// Collects groups of a flag byte and up to 8 items and appends them to an output that grows
-// in kLzssOutputStep steps.
+// Collects groups of a flag byte and up to 8 items and appends them to the output block,
+// which is made once at the size the worst case needs: the groups are written where they stay.
 class GroupWriter {
  public:
-  // Reserves the first output step, or less when the whole block is known to fit in less.
-  bool Start(size_t mostBytes) {
-    if (!Reserve(std::min(mostBytes, kLzssOutputStep))) return false;
-    bytes_.resize(sizeof(LzssBlock));
+  // Makes the output block of `mostBytes` in the empty `out`.
+  bool Start(size_t mostBytes, MemBlock& out) {
+    MemAllocUntracked(out, static_cast<int32_t>(mostBytes), kEncodedTag);
+    if (out.handle == 0) return false;
+    bytes_ = out.As<uint8_t>();
+    used_ = sizeof(LzssBlock);
     return true;
   }
 
@@ -440,39 +520,26 @@ class GroupWriter {
 
   bool GroupFull() const { return items_ == 8; }
 
-  bool Flush() {
-    if (items_ == 0) return true;
-    if (!Reserve(groupSize_)) return false;
-    bytes_.insert(bytes_.end(), group_.begin(), group_.begin() + groupSize_);
+  void Flush() {
+    if (items_ == 0) return;
+    std::memcpy(bytes_ + used_, group_.data(), groupSize_);
+    used_ += groupSize_;
     group_.fill(0);
     groupSize_ = 1;
     items_ = 0;
-    return true;
   }
 
-  // Writes the header and moves the block into the empty `out`; the packed size, or 0.
-  int Finish(uint32_t unpackedSize, MemBlock& out) {
-    if (!Flush()) return 0;
-    WriteU32(bytes_.data() + offsetof(LzssBlock, packedSize), static_cast<uint32_t>(bytes_.size()));
-    WriteU32(bytes_.data() + offsetof(LzssBlock, unpackedSize), unpackedSize);
-    MemAllocUntracked(out, static_cast<int32_t>(bytes_.size()), kEncodedTag);
-    if (out.handle == 0) return 0;
-    std::memcpy(out.data, bytes_.data(), bytes_.size());
-    return static_cast<int>(bytes_.size());
+  // Writes the header; the packed size.
+  int Finish(uint32_t unpackedSize) {
+    Flush();
+    WriteU32(bytes_ + offsetof(LzssBlock, packedSize), static_cast<uint32_t>(used_));
+    WriteU32(bytes_ + offsetof(LzssBlock, unpackedSize), unpackedSize);
+    return static_cast<int>(used_);
   }
 
  private:
-  bool Reserve(size_t more) {
-    if (bytes_.capacity() - bytes_.size() >= more) return true;
-    try {
-      bytes_.reserve(bytes_.empty() ? more : bytes_.capacity() + kLzssOutputStep);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    return true;
-  }
-
-  std::vector<uint8_t> bytes_;
+  uint8_t* bytes_ = nullptr;
+  size_t used_ = 0;
   std::array<uint8_t, 1 + 8 * 3> group_{};
   size_t groupSize_ = 1;
   int items_ = 0;
@@ -488,12 +555,10 @@ int EncodeLzss(std::span<const Unit> units, MemBlock& out) {
   const size_t count = units.size();
   if (count * sizeof(Unit) > kMaxEncodeBytes) return 0;
   MatchFinder<Form, Unit> finder(units.data(), count);
+  if (!finder.Start()) return 0;
   GroupWriter writer;
   // At worst every unit is a literal, with a flag byte per 8 of them.
-  if (!finder.Start() ||
-      !writer.Start(sizeof(LzssBlock) + count * Form::kLiteral + count / 8 + 1)) {
-    return 0;
-  }
+  if (!writer.Start(sizeof(LzssBlock) + count * Form::kLiteral + count / 8 + 1, out)) return 0;
   for (size_t pos = 0; pos < count;) {
     const Match match =
         finder.Find(pos, static_cast<uint32_t>(std::min<size_t>(count - pos, Form::kMaxCopy)));
@@ -504,10 +569,11 @@ int EncodeLzss(std::span<const Unit> units, MemBlock& out) {
     } else {
       writer.Literal(reinterpret_cast<const uint8_t*>(&units[pos]), Form::kLiteral);
     }
-    if (writer.GroupFull() && !writer.Flush()) return 0;
-    for (const size_t end = pos + advance; pos < end; ++pos) finder.Insert(pos);
+    if (writer.GroupFull()) writer.Flush();
+    finder.Insert(pos, pos + advance);
+    pos += advance;
   }
-  return writer.Finish(static_cast<uint32_t>(count * sizeof(Unit)), out);
+  return writer.Finish(static_cast<uint32_t>(count * sizeof(Unit)));
 }
 
 }  // namespace

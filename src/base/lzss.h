@@ -43,9 +43,6 @@ inline constexpr uint32_t kLzssMaxUnpackedSize = 256u << 20;
 // Slack after the unpacked bytes of a block the byte and pixel decoders allocate.
 inline constexpr uint32_t kLzssOutputSlack = 64;
 
-// The encoders grow their output in steps of this many bytes.
-inline constexpr size_t kLzssOutputStep = 256 * 1024;
-
 // Byte form. With an empty `out` a zero-filled block of unpacked size + 64 bytes is allocated
 // into it (untracked, like every decoded block: a caller that keeps it registers it or frees
 // it with MemFreeUntracked); otherwise the output goes into `out`, which must hold
@@ -71,8 +68,10 @@ int DecodeLzssPixelsChecked(std::span<const uint8_t> block, MemBlock& out, int& 
 // is allocated then).
 int DecodePackBlock(std::span<const uint8_t> block, MemBlock& out);
 
-// Encode into a new byte, respectively pixel, LzssBlock in the empty `out` (untracked). Return
-// the packed size, or 0 when the output cannot be allocated or grown (`out` stays empty).
+// Encode into a new byte, respectively pixel, LzssBlock in the empty `out` (untracked), which is
+// made at the size the worst case needs: its first packed-size bytes are the block. Each takes
+// the longest match of the window at every step. Return the packed size, or 0 when the output
+// cannot be allocated (`out` stays empty).
 int EncodeLzssBytes(std::span<const uint8_t> data, MemBlock& out);
 int EncodeLzssPixels(std::span<const uint32_t> pixels, MemBlock& out);
 

@@ -85,20 +85,21 @@ std::vector<uint8_t> MixedData(size_t size, uint32_t seed) {
 }
 
 // Greedy encoding with a longest match at every step, searched by brute force: the packed size
-// the encoder's bounded search must come close to.
-size_t GreedyPackedSize(const std::vector<uint8_t>& data) {
+// the encoders must give. `minMatch` units make a reference, `literal` bytes a literal.
+template <typename Unit>
+size_t GreedyPackedSize(const std::vector<Unit>& data, size_t maxCopy, size_t minMatch,
+                        size_t literal) {
   size_t items = 0, bytes = 0;
   for (size_t pos = 0; pos < data.size(); ++items) {
-    const size_t limit = std::min<size_t>(17, data.size() - pos);
+    const size_t limit = std::min(maxCopy, data.size() - pos);
     size_t best = 0;
-    for (size_t back = 1; back <= std::min<size_t>(pos, 4095); ++back) {
+    for (size_t back = 1; back <= std::min<size_t>(pos, 4095) && best < limit; ++back) {
       size_t n = 0;
       while (n < limit && data[pos + n] == data[pos - back + n]) ++n;
       best = std::max(best, n);
     }
-    const size_t step = best >= 2 ? best : 1;
-    bytes += best >= 2 ? 2 : 1;
-    pos += step;
+    bytes += best >= minMatch ? 2 : literal;
+    pos += best >= minMatch ? best : 1;
   }
   return 8 + bytes + (items + 7) / 8;
 }
@@ -136,14 +137,71 @@ std::vector<uint8_t> SparseBytes(size_t size, uint32_t seed) {
   return data;
 }
 
-TEST(LzssTest, EncoderPacksCloseToTheLongestMatchParse) {
-  const std::vector<std::vector<uint8_t>> cases = {MixedData(12000, 3), MixedData(12000, 4),
-                                                   SparseBytes(30000, 5)};
+// Text as scenes and saves hold it: words of a small vocabulary, two-byte characters among them.
+std::vector<uint8_t> TextBytes(size_t size, uint32_t seed) {
+  static const char* const kWords[] = {
+      "the ",   "window ", "\x82\xb1\x82\xf1", "text ",   "\x81\x42",
+      "voice ", "and ",    "\x82\xcd",         "scene\n", "of "};
+  std::mt19937 rng(seed);
+  std::string text;
+  while (text.size() < size) text += kWords[rng() % 10];
+  return {text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size)};
+}
+
+// Pixels of a picture: flat areas, gradients, noise and rows that repeat with a shift.
+std::vector<uint32_t> PicturePixels(size_t width, size_t height, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<uint32_t> pixels(width * height);
+  for (size_t y = 0; y < height; ++y) {
+    for (size_t x = 0; x < width; ++x) {
+      uint32_t& p = pixels[y * width + x];
+      if (y % 7 == 3 && y > 0) {
+        p = pixels[(y - 1) * width + (x + 1) % width];
+      } else if (x < width / 3) {
+        p = 0xFF203040u;
+      } else if (x < 2 * width / 3) {
+        p = 0xFF000000u | static_cast<uint32_t>(x * 3 + y) << 8;
+      } else {
+        p = 0xFF000000u | (rng() % 4) * 0x010101u;
+      }
+    }
+  }
+  return pixels;
+}
+
+TEST(LzssTest, EncodersTakeTheLongestMatchAtEveryStep) {
+  std::mt19937 rng(11);
+  std::vector<uint8_t> noise(6000);
+  for (auto& b : noise) b = static_cast<uint8_t>(rng() % 6);
+  const std::vector<std::vector<uint8_t>> cases = {MixedData(12000, 3),
+                                                   MixedData(12000, 4),
+                                                   SparseBytes(30000, 5),
+                                                   TextBytes(20000, 6),
+                                                   noise,
+                                                   std::vector<uint8_t>(5000, 0),
+                                                   {7, 7, 7},
+                                                   {1, 2, 1, 2}};
   for (const auto& data : cases) {
     SCOPED_TRACE(data.size());
     const std::vector<uint8_t> block = test::PackLzssBytes(data);
-    EXPECT_LE(block.size(), GreedyPackedSize(data) * 101 / 100);
+    EXPECT_EQ(block.size(), GreedyPackedSize(data, 17, 2, 1));
     EXPECT_EQ(Decode(Decoder::kBytesChecked, block).bytes, data);
+  }
+  const std::vector<std::vector<uint32_t>> pictures = {PicturePixels(97, 61, 8),
+                                                       PicturePixels(640, 12, 9),
+                                                       std::vector<uint32_t>(300, 0xFF00FF00u),
+                                                       {0xFF010203u, 0xFF010203u}};
+  for (const auto& pixels : pictures) {
+    SCOPED_TRACE(pixels.size());
+    MemBlock out;
+    const int size = EncodeLzssPixels(pixels, out);
+    EXPECT_EQ(static_cast<size_t>(size), GreedyPackedSize(pixels, 16, 1, 3));
+    MemBlock decoded;
+    ASSERT_EQ(DecodeLzssPixels({out.As<uint8_t>(), static_cast<size_t>(size)}, decoded),
+              static_cast<int>(pixels.size() * 4));
+    EXPECT_EQ(std::memcmp(decoded.data, pixels.data(), pixels.size() * 4), 0);
+    MemFreeUntracked(decoded);
+    MemFreeUntracked(out);
   }
 }
 
