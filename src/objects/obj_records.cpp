@@ -69,8 +69,10 @@ void RequestRedrawForUntracked(const ObjectRecord* record) {
 bool TerminateName(char (&name)[kObjNameSize]) {
   int i = 0;
   while (name[i] != '\0') {
-    const int bytes =
-        IsStrLeadByte(static_cast<unsigned char>(name[i])) && name[i + 1] != '\0' ? 2 : 1;
+    const int bytes = IsStrLeadByte(static_cast<unsigned char>(name[i])) && i + 1 < kObjNameSize &&
+                              name[i + 1] != '\0'
+                          ? 2
+                          : 1;
     if (i + bytes > kObjNameSize - 1) {
       name[i] = '\0';
       return true;

@@ -694,6 +694,9 @@ void RepairLoadedMsgWinStates() {
     state.speakerColor = RepairColour(state.speakerColor, -1);
     state.speakerShadowColor = RepairColour(state.speakerShadowColor, -1);
     state.mojiSize = ClampMojiSize(state.mojiSize);
+    // The character pitch is summed into the layout's allowances.
+    state.mojiRepX = std::clamp(state.mojiRepX, -kMsgWinMaxMojiSize, kMsgWinMaxMojiSize);
+    state.mojiRepY = std::clamp(state.mojiRepY, -kMsgWinMaxMojiSize, kMsgWinMaxMojiSize);
     state.wakuNo = std::clamp(state.wakuNo, 0, kWakuFrameCount - 1);
     for (MsgWinFaceState& face : state.faces) TerminateFaceName(face.name);
     const int p = state.priority;

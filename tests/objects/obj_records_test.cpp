@@ -271,6 +271,10 @@ TEST_F(ObjRecordsTest, AHostileLoadedBlockIsRepaired) {
   r.ganFileName[34] = '\x82';
   r.ganFileName[35] = '\xa0';
   std::strcpy(r.fileSetName, "\x82\xa0set");
+  // A lead byte in the field's last byte, with no terminator after it.
+  ObjectRecord& back = *GetObjRecord(2, 0);
+  std::memset(back.fileName, 'C', sizeof back.fileName);
+  back.fileName[sizeof back.fileName - 1] = '\x82';
   LiveBtnObjGroup.current = 77;
   LiveBtnObjGroup.groups[4].decided = {9999, 0};
   LiveBtnObjGroup.groups[4].hit = {2, -7};
@@ -279,6 +283,7 @@ TEST_F(ObjRecordsTest, AHostileLoadedBlockIsRepaired) {
   EXPECT_EQ(std::strlen(r.fileName), 35u);
   EXPECT_EQ(std::strlen(r.ganFileName), 34u);
   EXPECT_STREQ(r.fileSetName, "\x82\xa0set");
+  EXPECT_EQ(std::strlen(back.fileName), 35u);
   EXPECT_EQ(LiveBtnObjGroup.current, -1);
   EXPECT_EQ(LiveBtnObjGroup.groups[4].decided.object, -1);
   EXPECT_EQ(LiveBtnObjGroup.groups[4].decided.child, -1);

@@ -3,6 +3,8 @@
 // shows to a reader outside the engine.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -10,8 +12,11 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "interpreter/save_files.h"
 #include "interpreter/save_state_block.h"
+#include "platform/clock.h"
 #include "platform/headless/headless.h"
+#include "shell/startup.h"
 #include "shell/whole_run.h"
 #include "support/game_folder.h"
 #include "support/program_run.h"
@@ -225,6 +230,52 @@ TEST(SaveLoadRun, TheProgramLoadsItsOwnSaveAndSavesWhatItSaw) {
   EXPECT_EQ(second.IntVar(0, 11), 5);
   EXPECT_EQ(second.IntVar(0, 12), 0);
   EXPECT_EQ(second.IntVar(0, 13), 1);
+}
+
+// Writing the slot takes 100 ms of the virtual clock (the system and global saves that follow it
+// take none); an end signal arrives during the third, and the clock and poll count at that moment
+// are kept.
+constexpr uint32_t kSaveMs = 100;
+struct {
+  int saves = 0;
+  int pollsAtSignal = -1;
+  uint32_t timeAtSignal = 0;
+} slowSaves;
+void SlowSave(const char* tmpPath) {
+  if (std::strstr(tmpPath, "save001") == nullptr) return;
+  platform::AdvanceVirtualTime(kSaveMs);
+  if (++slowSaves.saves == 3) {
+    slowSaves.pollsAtSignal = platform::headless::PollCount();
+    slowSaves.timeAtSignal = platform::VirtualTime();
+    std::raise(SIGTERM);
+  }
+}
+
+TEST(SaveLoadRun, AnEndRequestDuringALoopOfSavesIsTakenWithinAFrame) {
+  // The scene saves slot 1 over and over, with no wait between the saves.
+  test::GameFolder game({"#SEEN_START=1"});
+  const std::string save = Sys(3104, 1, test::ParamList({Lit(1)}));
+  game.AddFile("SEEN.TXT",
+               test::SeenPackWriter()
+                   .Add(1, test::SeenFileBuilder()
+                               .Bytecode(save + test::Cmd8(0, 6, 1, 0, 0) + test::Target(0))
+                               .Build())
+                   .Build());
+  test::VirtualClock clock;
+  slowSaves = {};
+  SetSafetySaveWrittenHook(SlowSave);
+  // The close after 50 polls is only the test's safety net.
+  EXPECT_EQ(test::RunWholeProgram(game, 50, nullptr), 0);
+  SetSafetySaveWrittenHook(nullptr);
+  ASSERT_EQ(slowSaves.pollsAtSignal, 1);
+  // The run that held the signal ended by its one-second budget (the clock is read every few
+  // steps, so within a few saves of it), and the next pass of the loop took the request and shut
+  // down: no further frame ran.
+  EXPECT_EQ(platform::headless::PollCount(), slowSaves.pollsAtSignal + 1);
+  EXPECT_LE(platform::VirtualTime() - slowSaves.timeAtSignal, 1000u + 8 * kSaveMs);
+  EXPECT_LE(slowSaves.saves, 3 + static_cast<int>((1000 + 8 * kSaveMs) / kSaveMs));
+  EXPECT_EQ(AppStart.shutdownDone, 1);
+  test::EndWholeRuns();
 }
 
 }  // namespace

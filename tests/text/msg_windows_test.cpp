@@ -353,6 +353,8 @@ TEST_F(MsgWindowsTest, AHostileLoadedStateIsRepaired) {
   MsgWinStates[4].shadowColor = -2;
   MsgWinStates[4].speakerColor = 256;
   MsgWinStates[4].mojiSize = 4000;
+  MsgWinStates[4].mojiRepX = -2147474761;
+  MsgWinStates[4].mojiRepY = 1 << 30;
   MsgWinStates[4].wakuNo = -3;
   std::memset(MsgWinStates[4].faces[1].name, 'A', kFaceNameSize);
   MsgWinStates[4].faces[2].name[34] = '\x82';  // a lead byte without room for its pair
@@ -361,6 +363,8 @@ TEST_F(MsgWindowsTest, AHostileLoadedStateIsRepaired) {
   EXPECT_EQ(MsgWinStates[4].shadowColor, 255);
   EXPECT_EQ(MsgWinStates[4].speakerColor, -1);
   EXPECT_EQ(MsgWinStates[4].mojiSize, 256);
+  EXPECT_EQ(MsgWinStates[4].mojiRepX, -256);
+  EXPECT_EQ(MsgWinStates[4].mojiRepY, 256);
   EXPECT_EQ(MsgWinStates[4].wakuNo, 0);
   EXPECT_EQ(std::string(MsgWinStates[4].faces[1].name), std::string(35, 'A'));
   EXPECT_EQ(MsgWinStates[4].faces[2].name[34], 0);
