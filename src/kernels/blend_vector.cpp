@@ -95,25 +95,45 @@ void RunCombinedRows(BlendVectorRowFn rowFn, MaskWeightRowFn weightFn,
     uint8_t weights[kMaskChunk];
     MaskWeightParams weightParams{};
     if (!MakeMaskWeightParams(st, &weightParams)) weightFn = nullptr;
+    // A pattern no wider than a chunk repeats many times along a row: its row's weights are
+    // laid out once, repeated past a chunk's length, and every chunk reads them from its
+    // starting column. Rows of the pattern come round again, so the layout is kept until the
+    // pattern row changes.
+    const bool narrow = st.maskWidth <= kMaskChunk;
+    uint8_t repeated[2 * kMaskChunk];
+    const uint8_t* laidOutRow = nullptr;
     ForEachBlitRow(st, [&](const uint8_t* src, uint8_t* dst) {
+      if (narrow && laidOutRow != st.maskRowPtr) {
+        for (int k = 0; k < st.maskWidth; ++k) repeated[k] = weightOf[st.maskRowPtr[k]];
+        for (int k = st.maskWidth; k < kMaskChunk + st.maskWidth; k *= 2) {
+          std::copy_n(repeated, std::min(k, kMaskChunk + st.maskWidth - k), repeated + k);
+        }
+        laidOutRow = st.maskRowPtr;
+      }
       int col = st.maskStartCol;
       for (int first = 0; first < st.cols; first += kMaskChunk) {
         const int count = std::min(kMaskChunk, st.cols - first);
         const int firstCol = col;
-        // Pattern bytes that do not wrap within the chunk are weighed on whole vectors.
-        int i = 0;
-        if (weightFn != nullptr && col + count <= st.maskWidth) {
-          i = weightFn(st.maskRowPtr + col, weights, count, weightParams);
-          col += i;
-          if (col == st.maskWidth) col = 0;
-        }
-        for (; i < count; ++i) {
-          weights[i] = weightOf[st.maskRowPtr[col]];
-          if (++col == st.maskWidth) col = 0;
+        const uint8_t* chunkWeights = weights;
+        if (narrow) {
+          chunkWeights = repeated + col;
+          col = (col + count) % st.maskWidth;
+        } else {
+          // Pattern bytes that do not wrap within the chunk are weighed on whole vectors.
+          int i = 0;
+          if (weightFn != nullptr && col + count <= st.maskWidth) {
+            i = weightFn(st.maskRowPtr + col, weights, count, weightParams);
+            col += i;
+            if (col == st.maskWidth) col = 0;
+          }
+          for (; i < count; ++i) {
+            weights[i] = weightOf[st.maskRowPtr[col]];
+            if (++col == st.maskWidth) col = 0;
+          }
         }
         const uint8_t* chunkSrc = src + first * 4;
         uint8_t* chunkDst = dst + first * 4;
-        const int done = rowFn(chunkSrc, chunkDst, count, weights, params);
+        const int done = rowFn(chunkSrc, chunkDst, count, chunkWeights, params);
         BlendRowSpan<kMode, true, kIndex>(st, clr, chunkSrc, chunkDst, done, count,
                                           (firstCol + done) % st.maskWidth);
       }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -174,8 +175,8 @@ TEST_P(BlendModesTest, VectorLoopsAgreeWithReferenceOnWideRows) {
           r.dstWidth = 40 + rep * 29 % 37;
           r.dstHeight = 6;
           // Some rows run past one pass of pattern weights.
-          r.srcWidth = rep == 0 ? 300 : 20 + rep * 17 % 61;
-          if (rep == 0) r.dstWidth = 310;
+          r.srcWidth = rep < 2 ? 300 : 20 + rep * 17 % 61;
+          if (rep < 2) r.dstWidth = 310;
           r.srcHeight = 5;
           c.dst = test::RandomPixels(rng, r.dstWidth * r.dstHeight);
           c.src = test::RandomSpritePixels(rng, r.srcWidth * r.srcHeight);
@@ -183,6 +184,13 @@ TEST_P(BlendModesTest, VectorLoopsAgreeWithReferenceOnWideRows) {
           c.destX = rep % 23 - 11;
           r.destY = rep % 5 - 2;
           test::ForceCombination(rng, c, mode, masked, index);
+          if (masked && rep == 1) {
+            // A pattern wider than a pass of weights, met part way along.
+            r.mask.width = 270;
+            r.mask.originX = -100;
+            c.mask = std::vector<std::uint8_t>(270 * r.mask.height);
+            for (std::uint8_t& m : c.mask) m = static_cast<std::uint8_t>(rng());
+          }
           ASSERT_TRUE(test::MatchesReference(c))
               << "mode " << mode << " mask " << masked << " index " << index << " rep " << rep;
         }

@@ -21,6 +21,7 @@
 #include "interpreter/shell_hooks.h"
 #include "interpreter/waits.h"
 #include "platform/headless/headless.h"
+#include "recording_fakes.h"
 #include "render/render_frame.h"
 #include "render/render_hooks.h"
 #include "scene_effects/grp_commands.h"
@@ -184,6 +185,35 @@ TEST_F(WipeTest, ASkipMidwayEndsTheTransitionInItsFrame) {
   EXPECT_EQ(Frame(), kProcEvent);
   EXPECT_EQ(WipeParams.done, 1);
   EXPECT_EQ(Bank0(5, 5), kNew);
+}
+
+// The finish frees the transition's banks, commits the new picture and tells each neighbour to
+// commit its own side in that order, then holds the clock and drops the repeat request before
+// asking for the full redraw; a transition that must not commit only frees and redraws.
+TEST_F(WipeTest, TheFinishRunsItsStepsInOrder) {
+  test::SceneEffectsFakeRecord& fakes = test::SceneEffectsFakes;
+  const std::vector<std::string> frees = {"BankFree 26", "BankFree 27", "BankFree 31"};
+  const std::string redraw = "RequestFullRedraw clock=0 skip=0";
+  for (int noCommit : {0, 1}) {
+    SCOPED_TRACE(noCommit);
+    GrpTransitionSkipFlag = 1;  // a repeated background: four frames, the last one finishes
+    WipeStart(kWidth - 1, kHeight - 1, 0, 0, 0, 0, kBankScreenCopy, kBankScreen, 100, 50, 0, 0, 0,
+              0, 0, 0, 11, 0, noCommit, 1);
+    Frame();
+    Frame();
+    Frame();
+    fakes.calls.clear();
+    fakes.recording = true;
+    EXPECT_EQ(Frame(), kProcEvent);
+    fakes.recording = false;
+    std::vector<std::string> expected = frees;
+    if (noCommit == 0) {
+      expected.insert(expected.end(), {"GrpCopy 1->0", "HaikeiCommitNext", "FlipObjSides",
+                                       "SerialPdtCommitAfterWipe", "LayerQuakeCommitTransition"});
+    }
+    expected.push_back(redraw);
+    EXPECT_EQ(fakes.calls, expected);
+  }
 }
 
 TEST_F(WipeTest, DisplayOneNeedsNoWaitUnlessTheScreenUpdatesByItself) {

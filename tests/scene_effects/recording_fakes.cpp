@@ -1,0 +1,79 @@
+#include "recording_fakes.h"
+
+#include <string>
+#include <utility>
+
+#include "interpreter/save_state_block.h"
+#include "scene_effects/grp_commands.h"
+
+namespace {
+
+void Note(std::string call) {
+  sf::test::SceneEffectsFakeRecord& fakes = sf::test::SceneEffectsFakes;
+  if (fakes.recording) fakes.calls.push_back(std::move(call));
+}
+
+}  // namespace
+
+extern "C" {
+void __real__ZN2sf8BankFreeEi(int bank);
+void __real__ZN2sf7GrpCopyEiiiiiiiiiiiiiiiiiiii(int, int, int, int, int, int, int, int, int, int,
+                                                int, int, int, int, int, int, int, int, int, int);
+void __real__ZN2sf16HaikeiCommitNextEv();
+void __real__ZN2sf12FlipObjSidesEv();
+void __real__ZN2sf24SerialPdtCommitAfterWipeEv();
+void __real__ZN2sf26LayerQuakeCommitTransitionEv();
+void __real__ZN2sf17RequestFullRedrawEv();
+
+void __wrap__ZN2sf8BankFreeEi(int bank) {
+  Note("BankFree " + std::to_string(bank));
+  __real__ZN2sf8BankFreeEi(bank);
+}
+
+void __wrap__ZN2sf7GrpCopyEiiiiiiiiiiiiiiiiiiii(int sx1, int sy1, int sx2, int sy2, int sourceBank,
+                                                int dx, int dy, int destinationBank, int maskSlot,
+                                                int maskInvert, int maskShift, int maskOriginX,
+                                                int maskOriginY, int maskOffset, int copyType,
+                                                int colourR, int colourG, int colourB,
+                                                int colourAmount, int alpha) {
+  Note("GrpCopy " + std::to_string(sourceBank) + "->" + std::to_string(destinationBank));
+  __real__ZN2sf7GrpCopyEiiiiiiiiiiiiiiiiiiii(sx1, sy1, sx2, sy2, sourceBank, dx, dy,
+                                             destinationBank, maskSlot, maskInvert, maskShift,
+                                             maskOriginX, maskOriginY, maskOffset, copyType,
+                                             colourR, colourG, colourB, colourAmount, alpha);
+}
+
+void __wrap__ZN2sf16HaikeiCommitNextEv() {
+  Note("HaikeiCommitNext");
+  __real__ZN2sf16HaikeiCommitNextEv();
+}
+
+void __wrap__ZN2sf12FlipObjSidesEv() {
+  Note("FlipObjSides");
+  __real__ZN2sf12FlipObjSidesEv();
+}
+
+void __wrap__ZN2sf24SerialPdtCommitAfterWipeEv() {
+  Note("SerialPdtCommitAfterWipe");
+  __real__ZN2sf24SerialPdtCommitAfterWipeEv();
+}
+
+void __wrap__ZN2sf26LayerQuakeCommitTransitionEv() {
+  Note("LayerQuakeCommitTransition");
+  __real__ZN2sf26LayerQuakeCommitTransitionEv();
+}
+
+// The redraw comes last: by then the clock is held and the skip request dropped.
+void __wrap__ZN2sf17RequestFullRedrawEv() {
+  Note(
+      "RequestFullRedraw clock=" + std::to_string(sf::LiveStateBlock.clockState.clockAdvanceValid) +
+      " skip=" + std::to_string(sf::GrpTransitionSkipFlag));
+  __real__ZN2sf17RequestFullRedrawEv();
+}
+}
+
+namespace sf::test {
+
+SceneEffectsFakeRecord SceneEffectsFakes;
+
+}  // namespace sf::test
