@@ -33,16 +33,18 @@ void ExecSysCmd800(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1000(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1400(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd3000(InterpContext& ctx, SceneRecord& rec, int side);
+// 700-799: the tone-curve assignments (700-713, 745; the window-erase, backlog and voice-record
+// rows raise UnhandledCommandFlag: not built yet); 1100-1199: the local time, the scene and line,
+// and the substitute names of the background commands.
+void ExecSysCmd700(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd1100(InterpContext& ctx, SceneRecord& rec, int side);
 // 200-299: the mouse cursor and the choice switches; 300-399: game-function switches.
 void ExecSysCmd200(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd300(InterpContext& ctx, SceneRecord& rec, int side);
 // Not built yet: these raise UnhandledCommandFlag, as a module without a handler does.
-// 400 message windows; 700 and 1100 tone curves,
-// window erase, backlog, voice records and clock; 1200 and 1300 game control, system menu and
-// names; 1500 CG table; 1600 cursor areas; 1700 and 1800 edit boxes; 2000 player settings.
+// 400 message windows; 1200 and 1300 game control, system menu and names; 1500 CG table; 1600
+// cursor areas; 1700 and 1800 edit boxes; 2000 player settings.
 void ExecSysCmd400(InterpContext& ctx, SceneRecord& rec, int side);
-void ExecSysCmd700(InterpContext& ctx, SceneRecord& rec, int side);
-void ExecSysCmd1100(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1200(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1300(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1500(InterpContext& ctx, SceneRecord& rec, int side);
