@@ -253,8 +253,9 @@ std::string FontFamilyFile(std::string_view familySjis) {
   return FindFontFile(SjisToUtf8(familySjis), &file) ? file.path : std::string();
 }
 
-std::vector<std::string> ListFontFamilies(int kind) {
-  if (kind != 0 && kind != 99) return {};
+namespace {
+
+std::vector<std::string> EnumerateFontFamilies(int kind) {
   StartFontconfig();
   FcPattern* pattern = FcPatternCreate();
   if (kind == 0) {
@@ -279,6 +280,17 @@ std::vector<std::string> ListFontFamilies(int kind) {
   }
   if (fonts != nullptr) FcFontSetDestroy(fonts);
   return {names.begin(), names.end()};
+}
+
+}  // namespace
+
+// Enumerated once a kind: the engine asks whether a face exists each time it makes a font.
+std::vector<std::string> ListFontFamilies(int kind) {
+  if (kind != 0 && kind != 99) return {};
+  static std::map<int, std::vector<std::string>> families;
+  auto found = families.find(kind);
+  if (found == families.end()) found = families.emplace(kind, EnumerateFontFamilies(kind)).first;
+  return found->second;
 }
 
 }  // namespace sf::platform

@@ -46,6 +46,7 @@ bool FontFamilyInstalled(std::string_view familySjis);
 std::string FontFamilyFile(std::string_view familySjis);
 // The installed families of a kind, Shift-JIS, sorted, each at most 31 bytes: 0 outline fonts
 // that cover Japanese, 99 every family; the vertical kinds 1 and 2 ("@" faces) have none here.
+// Enumerated once per kind and run.
 std::vector<std::string> ListFontFamilies(int kind);
 
 }  // namespace sf::platform

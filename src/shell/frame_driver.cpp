@@ -28,6 +28,7 @@
 #include "shell/window_proc.h"
 #include "sysmenu/edit_box.h"
 #include "sysmenu/resolution_dialog.h"
+#include "text/fonts.h"
 
 namespace sf {
 
@@ -338,6 +339,10 @@ void UpdateCursorOutside() {
 }
 
 void PaceFrame() {
+  if (FontChangedFlag != 0) {
+    FontChangedFlag = 0;
+    RequestTextRerender();
+  }
   if (framePacing.textRerenderRequest != 0) {
     FrameRenderedFlag = 1;
     framePacing.textRerenderRequest = 0;

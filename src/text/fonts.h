@@ -8,6 +8,10 @@
 
 #include "base/memory.h"
 
+namespace sf::platform {
+struct FontFace;
+}
+
 namespace sf {
 
 constexpr int kFontNameSize = 32;  // 31 bytes of a face name and the NUL
@@ -19,8 +23,8 @@ struct CurrentFontRecord {
   int antialias = 2;
   int bold = 1;
   char face[kFontNameSize] = {};
-  void* handle = nullptr;  // the platform's face
-  int cacheIndex = -1;     // its FontCacheEntry, -1 none
+  platform::FontFace* handle = nullptr;
+  int cacheIndex = -1;  // its FontCacheEntry, -1 none
   int descent = 0;
 };
 extern CurrentFontRecord CurrentFont;
@@ -29,7 +33,23 @@ extern CurrentFontRecord CurrentFont;
 // redraw of all message text and clears it.
 extern int FontChangedFlag;
 
-// Not built yet: the rasteriser, the caches and the dialog land next; until then nothing is drawn.
+// The cache of font handles: the creation height, width 0 and weight 400 with the face are the
+// key; a lookup of another face empties it of the first.
+struct FontCacheEntry {
+  int height = 0;
+  int width = 0;
+  int weight = 0;
+  char face[kFontNameSize] = {};
+  platform::FontFace* handle = nullptr;  // null: a free entry
+  int useCount = 0;                      // +1 on each hit and each confirmation of the font
+  int age = 0;                           // lookups since the last hit
+};
+constexpr int kFontCacheSize = 32;
+extern FontCacheEntry FontCache[kFontCacheSize];
+// The index of the entry of face and height, or -1.
+int FindCachedFont(const char* face, int height);
+// Takes a free entry, else the oldest of age 2 or more, else the least used; its index.
+int AddCachedFont(const char* face, int height, platform::FontFace* handle);
 
 // Window creation: the default settings, the work buffers, both caches empty, no current font.
 void InitFonts();

@@ -17,6 +17,7 @@
 #include "shell/presentation.h"
 #include "shell/window_mode.h"
 #include "shell_fixture.h"
+#include "text/fonts.h"
 
 namespace sf {
 namespace {
@@ -212,6 +213,15 @@ TEST_F(FrameDriverTest, PacingStirsTheRandomWordAndPassesOnTextRequests) {
   EXPECT_EQ(EngineRandom.mix, (0x01020304u + ms + ms % 33 + 13 + 25 + 40) << 8);
   EXPECT_EQ(FramePacing.textRerenderRequest, 0);
   EXPECT_EQ(FramePacing.textRefreshRequest, 1);
+  EXPECT_EQ(FrameRenderedFlag, 1);
+
+  // A font changed in the font dialog asks the same, once.
+  TakeTextRefreshRequest();
+  FrameRenderedFlag = 0;
+  FontChangedFlag = 1;
+  PaceFrame();
+  EXPECT_EQ(FontChangedFlag, 0);
+  EXPECT_EQ(TakeTextRefreshRequest(), 1);
   EXPECT_EQ(FrameRenderedFlag, 1);
 }
 
