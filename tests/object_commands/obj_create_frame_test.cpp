@@ -28,11 +28,7 @@ class ObjCreateFrameTest : public test::ObjCmdTest {
  protected:
   void SetUp() override {
     ObjCmdTest::SetUp();
-    test::SetUpRenderScreen(kWidth, kHeight);
-    ScreenFilterInit();
-    ScreenZoomReset();
-    PresentedBuffer = LastPresentedBuffer = FrameBuffer.Pixels();
-    DebugModeFlag = 0;
+    test::SetUpEngineFrameScreen(kWidth, kHeight);
     // A 24 x 12 picture: red growing to the right, blue growing downward, opaque.
     std::vector<uint32_t> pixels;
     for (int y = 0; y < 12; ++y) {
@@ -44,13 +40,7 @@ class ObjCreateFrameTest : public test::ObjCmdTest {
     folder_.AddFile("G00/pic.g00", test::G00Type0File(24, 12, pixels));
   }
   void TearDown() override {
-    BankFreeAll(1);
-    RedrawMapFree();
-    MemFree(FrameBuffer.block);
-    FrameBuffer = {};
-    PresentedBuffer = LastPresentedBuffer = nullptr;
-    ResetRenderHooks();
-    ScreenFilterInit();
+    test::TearDownEngineFrameScreen();
     ObjCmdTest::TearDown();
   }
   static const uint32_t* Screen() { return reinterpret_cast<const uint32_t*>(PresentedBuffer); }

@@ -88,6 +88,26 @@ inline void SetUpRenderScreen(int width, int height) {
   ResetRenderHooks();
 }
 
+// The screen of a frame that the engine's own layers draw (objects, windows): the render screen
+// with the screen filter and zoom reset and the presented buffer on the frame buffer; its
+// release puts the render hooks back.
+inline void SetUpEngineFrameScreen(int width, int height) {
+  SetUpRenderScreen(width, height);
+  ScreenFilterInit();
+  ScreenZoomReset();
+  PresentedBuffer = LastPresentedBuffer = FrameBuffer.Pixels();
+  DebugModeFlag = 0;
+}
+inline void TearDownEngineFrameScreen() {
+  BankFreeAll(1);
+  RedrawMapFree();
+  MemFree(FrameBuffer.block);
+  FrameBuffer = {};
+  PresentedBuffer = LastPresentedBuffer = nullptr;
+  ResetRenderHooks();
+  ScreenFilterInit();
+}
+
 class RenderTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 64;

@@ -1,0 +1,230 @@
+// Composed 1280 x 720 frames of 512 image objects of 64 x 64 with source alpha over Levels 0-7:
+// the frame's object update, marks, drawing and commit through RenderFrame. With every object
+// moving the whole screen is recomposed, measured beside pixman compositing the same 512 images
+// OVER the same background in the same run (vs_pixman = pixman's time over ours); the partial
+// form moves 16 of them and redraws only what they cover.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "base/debug_mode.h"
+#include "base/memory.h"
+#include "config/gameexe_config.h"
+#include "graphics/g00_fs.h"
+#include "graphics/gan_files.h"
+#include "graphics/image_banks.h"
+#include "graphics/redraw_map.h"
+#include "graphics/screen_zoom.h"
+#include "kernels/blend_tables.h"
+#include "objects/obj_loading.h"
+#include "objects/obj_records.h"
+#include "render/render_frame.h"
+#include "render/render_hooks.h"
+#include "render/screen_filter.h"
+#include "support/game_folder.h"
+#include "support/image_writers.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWidth = 1280, kHeight = 720, kSize = 64, kObjects = 512;
+
+// A 64 x 64 sprite: an opaque disc with a half-transparent rim on a clear ground, as characters
+// have; palettised, since a palette keeps each pixel's alpha.
+struct Sprite {
+  std::vector<uint32_t> palette;
+  std::vector<uint8_t> indices;
+};
+Sprite MakeSprite() {
+  Sprite s;
+  for (uint32_t a : {0u, 96u, 255u}) {
+    for (uint32_t x = 0; x < kSize; ++x)
+      s.palette.push_back(a << 24 | x * 4 << 16 | a / 2 << 8 | 0x80u);
+  }
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const int dx = x - kSize / 2, dy = y - kSize / 2;
+      const int d = dx * dx + dy * dy;
+      s.indices.push_back(static_cast<uint8_t>((d < 24 * 24   ? 2
+                                                : d < 32 * 32 ? 1
+                                                              : 0) *
+                                                   kSize +
+                                               x));
+    }
+  }
+  return s;
+}
+
+// The sprite's pixels, premultiplied as pixman takes them.
+std::vector<uint32_t> PremultipliedSprite() {
+  const Sprite s = MakeSprite();
+  std::vector<uint32_t> pixels;
+  for (uint8_t index : s.indices) {
+    const uint32_t p = s.palette[index];
+    const uint32_t a = p >> 24;
+    const auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+    pixels.push_back(a << 24 | mul(p >> 16 & 0xFF) << 16 | mul(p >> 8 & 0xFF) << 8 | mul(p & 0xFF));
+  }
+  return pixels;
+}
+
+int BaseX(int i) { return i * 37 % (kWidth - kSize); }
+int BaseY(int i) { return i * 53 % (kHeight - kSize); }
+
+// The screen, the objects' file and the 512 objects, all shown.
+class ObjectScene {
+ public:
+  ObjectScene() {
+    sf::MemStartUp();
+    sf::BuildBlendTables();
+    sf::Gameexe.early.screenWidth = kWidth;
+    sf::Gameexe.early.screenHeight = kHeight;
+    sf::Gameexe.tables.objectMax = kObjects;
+    sf::MemAlloc(sf::FrameBuffer.block, kWidth * kHeight * 4, "MEMWIN");
+    sf::FrameBuffer.width = kWidth;
+    sf::FrameBuffer.height = kHeight;
+    sf::RedrawMapCreate(kWidth, kHeight);
+    sf::BankInit(1);
+    sf::ResetRenderHooks();
+    sf::ScreenFilterInit();
+    sf::ScreenZoomReset();
+    sf::PresentedBuffer = sf::LastPresentedBuffer = sf::FrameBuffer.Pixels();
+    sf::DebugModeFlag = 0;
+    sf::ImageBankRecord& bank0 = sf::ImageBank[0];
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+      bank0.Pixels()[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    }
+    const Sprite sprite = MakeSprite();
+    folder_.AddFile("G00/sprite.g00",
+                    sf::test::G00Type1File(kSize, kSize, sprite.palette, sprite.indices));
+    folder_.UseAsDataFolder();
+    sf::G00FsInit();
+    sf::GanFsInit();
+    sf::InitObjSide(0);
+    sf::InitObjSide(1);
+    for (int i = 0; i < kObjects; ++i) {
+      sf::Gameexe.tables.objectSettings[i].level = i % 8;
+      sf::LoadObjFile(i, 0, 0, "sprite", -1, nullptr, nullptr, 0);
+      sf::ObjectRecord& r = *sf::GetObjRecord(i, 0);
+      r.params.disp = 1;
+      r.params.posX = BaseX(i);
+      r.params.posY = BaseY(i);
+    }
+    sf::FullRedrawFlag = 1;
+    Frame();
+    const int centre = (BaseY(0) + kSize / 2) * kWidth + BaseX(0) + kSize / 2;
+    drawn_ = reinterpret_cast<const uint32_t*>(sf::PresentedBuffer)[centre] !=
+             sf::ImageBank[0].Pixels()[centre];
+  }
+  ~ObjectScene() {
+    sf::ClearAllObjs(1);
+    sf::G00FsFreeAll();
+    sf::GanFsFreeAll();
+    sf::BankFreeAll(1);
+    sf::RedrawMapFree();
+    sf::MemFree(sf::RedrawRectList.block);
+    sf::RedrawRectList = {};
+    sf::MemFree(sf::FrameBuffer.block);
+    sf::FrameBuffer = {};
+    sf::PresentedBuffer = sf::LastPresentedBuffer = nullptr;
+    sf::ResetRenderHooks();
+  }
+  ObjectScene(const ObjectScene&) = delete;
+  ObjectScene& operator=(const ObjectScene&) = delete;
+
+  // Moves the first `moving` objects by a step that changes every frame.
+  static void Move(int moving, int frame) {
+    for (int i = 0; i < moving; ++i) {
+      sf::ObjectRecord& r = *sf::GetObjRecord(i, 0);
+      r.params.posX = BaseX(i) + frame % 8;
+      r.params.posY = BaseY(i) + frame % 5;
+    }
+  }
+  static void Frame() {
+    sf::RenderFrame();
+    sf::LastPresentedBuffer = sf::PresentedBuffer;
+  }
+  // The first frame showed the objects.
+  bool Drawn() const { return drawn_; }
+
+ private:
+  sf::test::GameFolder folder_;
+  bool drawn_ = false;
+};
+
+// pixman's part: the background copied, then the 512 sprites OVER it at the same places.
+double PixmanFrameNanoseconds(int frames) {
+  std::vector<uint32_t> background(static_cast<size_t>(kWidth) * kHeight);
+  for (size_t i = 0; i < background.size(); ++i) {
+    background[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  }
+  std::vector<uint32_t> screen(background.size());
+  std::vector<uint32_t> sprite = PremultipliedSprite();
+  pixman_image_t* bg =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, background.data(), kWidth * 4);
+  pixman_image_t* dst =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, screen.data(), kWidth * 4);
+  pixman_image_t* src =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, sprite.data(), kSize * 4);
+  const Clock::time_point start = Clock::now();
+  for (int f = 0; f < frames; ++f) {
+    pixman_image_composite32(PIXMAN_OP_SRC, bg, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+    for (int level = 0; level < 8; ++level) {
+      for (int i = level; i < kObjects; i += 8) {
+        pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, BaseX(i) + f % 8,
+                                 BaseY(i) + f % 5, kSize, kSize);
+      }
+    }
+    benchmark::DoNotOptimize(screen.data());
+  }
+  const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  for (pixman_image_t* image : {bg, dst, src}) pixman_image_unref(image);
+  return ns / frames;
+}
+
+void BM_ComposeObjects512(benchmark::State& state) {
+  ObjectScene scene;
+  if (!scene.Drawn()) {
+    state.SkipWithError("the objects are not drawn");
+    return;
+  }
+  int frame = 0;
+  const Clock::time_point start = Clock::now();
+  for (auto _ : state) {
+    ObjectScene::Move(kObjects, ++frame);
+    sf::FullRedrawFlag = 1;
+    ObjectScene::Frame();
+    benchmark::ClobberMemory();
+  }
+  const double frameNs =
+      std::chrono::duration<double, std::nano>(Clock::now() - start).count() / state.iterations();
+  const double pixmanNs = PixmanFrameNanoseconds(50);
+  state.SetItemsProcessed(state.iterations() * kObjects);
+  state.counters["ms_per_frame"] = frameNs / 1e6;
+  state.counters["vs_pixman"] = pixmanNs / frameNs;
+}
+BENCHMARK(BM_ComposeObjects512)->Unit(benchmark::kMillisecond);
+
+void BM_ComposeObjects512Partial(benchmark::State& state) {
+  ObjectScene scene;
+  if (!scene.Drawn()) {
+    state.SkipWithError("the objects are not drawn");
+    return;
+  }
+  int frame = 0;
+  for (auto _ : state) {
+    ObjectScene::Move(16, ++frame);
+    ObjectScene::Frame();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kObjects);
+  state.counters["ms_per_frame"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ComposeObjects512Partial)->Unit(benchmark::kMillisecond);
+
+}  // namespace

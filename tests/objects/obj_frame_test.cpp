@@ -1,0 +1,178 @@
+// Objects in composed frames: what the redraw rectangles leave on the screen.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "base/debug_mode.h"
+#include "base/system_save_record.h"
+#include "graphics/image_banks.h"
+#include "graphics/redraw_map.h"
+#include "graphics/screen_zoom.h"
+#include "objects/obj_loading.h"
+#include "objects/obj_test_fixture.h"
+#include "render/render_fixture.h"
+#include "render/render_frame.h"
+#include "render/screen_filter.h"
+#include "support/golden_picture.h"
+#include "support/image_writers.h"
+
+namespace sf {
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+class ObjFrameTest : public test::ObjTest {
+ protected:
+  void SetUp() override {
+    ObjTest::SetUp();
+    test::SetUpEngineFrameScreen(kWidth, kHeight);
+    FullRedrawFlag = 0;
+    ImageBankRecord& bank0 = ImageBank[0];
+    for (int y = 0; y < bank0.height; ++y) {
+      for (int x = 0; x < bank0.width; ++x) {
+        bank0.Pixels()[y * bank0.width + x] = 0xFF000000u | static_cast<uint32_t>(x) << 16 |
+                                              static_cast<uint32_t>(y * 2) << 8 | 0x30u;
+      }
+    }
+    // 12 x 10 with a gradient, so overlaps and edges show in the picture.
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        pixels.push_back(0x80000000u | static_cast<uint32_t>(x * 20) << 16 |
+                         static_cast<uint32_t>(y * 25) << 8 | 0x40u);
+      }
+    }
+    folder_.AddFile("G00/half.g00", test::G00Type0File(12, 10, pixels));
+    // 16 x 16 with source alpha: an opaque core, a half-transparent ring, clear corners.
+    std::vector<uint32_t> palette;
+    for (uint32_t a : {0u, 128u, 255u}) {
+      for (uint32_t x = 0; x < 16; ++x)
+        palette.push_back(a << 24 | x * 16 << 16 | a / 2 << 8 | 0x60u);
+    }
+    std::vector<uint8_t> indices;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const int d = (x - 8) * (x - 8) + (y - 8) * (y - 8);
+        indices.push_back(static_cast<uint8_t>((d < 25 ? 2 : d < 64 ? 1 : 0) * 16 + x));
+      }
+    }
+    folder_.AddFile("G00/sprite.g00", test::G00Type1File(16, 16, palette, indices));
+  }
+  void TearDown() override {
+    test::TearDownEngineFrameScreen();
+    for (auto& settings : Gameexe.tables.objectSettings) settings = ObjectSettings{};
+    ObjTest::TearDown();
+    Gameexe.early.screenWidth = 640;
+    Gameexe.early.screenHeight = 480;
+  }
+
+  static void Frame() {
+    RenderFrame();
+    LastPresentedBuffer = PresentedBuffer;
+  }
+  static std::vector<uint32_t> Screen() {
+    const auto* p = reinterpret_cast<const uint32_t*>(PresentedBuffer);
+    return {p, p + kWidth * kHeight};
+  }
+  static void Shown(int object, int x, int y, int level) {
+    LoadObjFile(object, 0, 0, "half", -1, nullptr, nullptr, 0);
+    Gameexe.tables.objectSettings[object].level = level;
+    ObjectRecord& r = Rec(object);
+    r.params.posX = x;
+    r.params.posY = y;
+    r.params.disp = 1;
+  }
+};
+
+TEST_F(ObjFrameTest, APartlyRedrawnFrameEqualsAWholeRecomposition) {
+  Shown(0, 10, 10, 0);
+  Shown(1, 16, 14, 1);  // overlaps object 0 and, after its move, object 2
+  Shown(2, 40, 20, 2);
+  Rec(2).params.tr = 128;
+  FullRedrawFlag = 1;
+  Frame();
+  Frame();
+  const std::vector<uint32_t> before = Screen();
+  Rec(1).params.posX = 36;
+  Rec(1).params.posY = 18;
+  Frame();
+  const std::vector<uint32_t> partly = Screen();
+  ASSERT_NE(partly, before);
+  FullRedrawFlag = 1;
+  Frame();
+  EXPECT_EQ(partly, Screen());
+  // The old place of the moved object shows what lies under it again.
+  Rec(1).params.disp = 0;
+  Frame();
+  const std::vector<uint32_t> hidden = Screen();
+  FullRedrawFlag = 1;
+  Frame();
+  EXPECT_EQ(hidden, Screen());
+}
+
+// Each look of an image or filter object once, over a patterned background.
+TEST_F(ObjFrameTest, ImagesAndFiltersInEachLook) {
+  Gameexe.tables.objectMax = 16;
+  InitObjSide(0);
+  InitObjSide(1);
+  const auto sprite = [](int object, int x, int y, int level) -> ObjParamBlock& {
+    LoadObjFile(object, 0, 0, "sprite", -1, nullptr, nullptr, 0);
+    Gameexe.tables.objectSettings[object].level = level;
+    ObjParamBlock& p = Rec(object).params;
+    p.posX = x;
+    p.posY = y;
+    p.disp = 1;
+    return p;
+  };
+  sprite(0, 4, 4, 0);
+  sprite(1, 24, 4, 1).dispMod = 1;
+  sprite(2, 44, 4, 2).dispMod = 2;
+  sprite(3, 64, 4, 3).tr = 128;
+  sprite(4, 84, 4, 0).mono = 255;
+  sprite(5, 104, 4, 1).reverse = 255;
+  ObjParamBlock& colour = sprite(6, 4, 28, 2);
+  colour.colR = 255;
+  colour.colRate = 128;
+  ObjParamBlock& tone = sprite(7, 24, 28, 3);
+  tone.palR = 100;
+  tone.palG = -60;
+  for (int smooth : {0, 1}) {  // 30 degrees at 1.5 times, rough and smooth
+    ObjParamBlock& p = sprite(8 + smooth, 20 + smooth * 40, 64, 0);
+    p.rotate = 300;
+    p.scaleX = p.scaleY = 1500;
+    p.mmx = smooth;
+  }
+  const auto filter = [](int object, int x1, int y1, int x2, int y2) -> ObjectRecord& {
+    CreateObjOfType(0, object, kObjFilter, 0);
+    ObjectRecord& r = Rec(object);
+    r.filterRect[0] = x1;
+    r.filterRect[1] = y1;
+    r.filterRect[2] = x2;
+    r.filterRect[3] = y2;
+    r.params.disp = 1;
+    return r;
+  };
+  ObjectRecord& toned = filter(10, 104, 28, 150, 50);
+  toned.params.palB = 90;
+  toned.params.palR = -40;
+  SystemSave.windowAttr[0] = 0;
+  SystemSave.windowAttr[1] = 40;
+  SystemSave.windowAttr[2] = 128;
+  SystemSave.windowAttr[3] = 160;
+  SystemSave.windowAttr[4] = 1;  // the window filter switch: mode 101
+  filter(11, 104, 56, 150, 80).winBgColour = 1;
+  ObjectRecord& plain = filter(12, 104, 86, 150, 112);
+  plain.params.dispMod = 100;
+  plain.params.colG = 200;
+  plain.params.colRate = 160;
+  FullRedrawFlag = 1;
+  Frame();
+  ASSERT_GE(Work(0).imageSlot, 0);
+  EXPECT_TRUE(test::MatchesGoldenPicture("obj_looks", Screen().data(), kWidth, kHeight));
+  for (int k = 0; k < 5; ++k) SystemSave.windowAttr[k] = 0;
+}
+
+}  // namespace
+}  // namespace sf
