@@ -11,6 +11,7 @@
 #include "interpreter/text_printer.h"
 #include "object_commands/obj_create_cmd.h"
 #include "object_commands/obj_mgmt_cmd.h"
+#include "object_commands/obj_prop_cmd.h"
 #include "scene_effects/grp_commands.h"
 #include "text/msg_windows.h"
 
@@ -41,6 +42,10 @@ constexpr HandlerTableType BuildHandlerTable() {
   table[1][71] = table[1][72] = ExecObjCreateCmd;
   table[2][61] = table[2][62] = ExecObjChildMgmtCmd;
   table[2][71] = table[2][72] = ExecObjChildCreateCmd;
+  for (int module = 80; module <= 94; ++module) {
+    table[1][module] = ExecObjPropCmd;
+    table[2][module] = ExecObjChildPropCmd;
+  }
   return table;
 }
 HandlerTableType HandlerTable = BuildHandlerTable();

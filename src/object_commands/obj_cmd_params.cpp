@@ -7,6 +7,11 @@
 namespace sf {
 
 void ReadObjCmdParams(SceneRecord& rec, const char* signature) {
+  // A form without parameters may stand without a list.
+  if (signature[0] == '\0') {
+    SkipObjCmdParams(rec);
+    return;
+  }
   CodeCursor at{rec.cur, rec.bytecode + rec.size};
   ReadCommandParams(CommandParams, at, signature);
   rec.cur = at.pos;

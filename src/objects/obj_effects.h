@@ -139,8 +139,12 @@ void ObjFinishEventRange(int object1, int object2, int side, int code, int sub, 
 void ObjFinishEventAll(int side, int code, int sub, int speed);
 
 // The children's busy and finish queries. Not built yet: they answer 0 and do nothing.
+int ObjChildCheckEvent(int parent, int side, int child, int code, int sub);
 int ObjChildCheckEventAll(int parent, int side, int code, int sub);
 int ObjChildCheckEventRange(int parent, int side, int child1, int child2, int code, int sub);
+void ObjChildFinishEvent(int parent, int side, int child, int code, int sub, int speed);
+void ObjChildFinishEventRange(int parent, int side, int child1, int child2, int code, int sub,
+                              int speed);
 void ObjChildFinishEventAll(int parent, int side, int code, int sub, int speed);
 
 }  // namespace sf

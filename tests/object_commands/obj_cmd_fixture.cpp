@@ -72,6 +72,9 @@ extern "C" {
 void __wrap__ZN2sf16SetObjChildCountEiii(int object, int side, int n) {
   sf::test::Record("count", {object, side, n});
 }
+void __wrap__ZN2sf19ReportObjChildErrorEiii(int parent, int side, int child) {
+  sf::test::Record("report", {parent, side, child});
+}
 void __wrap__ZN2sf13ClearObjChildEiiii(int parent, int side, int child, int full) {
   sf::test::Record("clear", {parent, side, child, full});
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "objects/obj_effects.h"
 #include "objects/obj_records.h"
 
 namespace sf {
@@ -14,7 +15,42 @@ void ObjChildSetPos(int, int, int, int, int, int, int, int) {
 void ObjChildSetScrollRate(int, int, int, int, int) {}  // Stand-in: the child parameter family
 void ObjChildSetFilterRect(int, int, int, int, int, int, int) {
 }  // Stand-in: the child parameter family
-void ObjChildSetText(int, int, int, const char*) {}       // Stand-in: the child parameter family
+void ObjChildSetText(int, int, int, const char*) {}  // Stand-in: the child parameter family
+// Stand-in: the child parameter family
+void ObjChildSetPosX(int, int, int, int, int, int, int) {}
+// Stand-in: the child parameter family
+void ObjChildSetPosY(int, int, int, int, int, int, int) {}
+void ObjChildAddPos(int, int, int, int, int) {}  // Stand-in: the child parameter family
+void ObjChildAddPosX(int, int, int, int) {}      // Stand-in: the child parameter family
+void ObjChildAddPosY(int, int, int, int) {}      // Stand-in: the child parameter family
+// Stand-in: the child parameter family
+void ObjChildSetRepPos(int, int, int, int, int, int, int, int, int) {}
+// Stand-in: the child parameter family
+void ObjChildSetRepPosX(int, int, int, int, int, int, int, int) {}
+// Stand-in: the child parameter family
+void ObjChildSetRepPosY(int, int, int, int, int, int, int, int) {}
+void ObjChildAddRepPos(int, int, int, int, int, int) {}     // Stand-in: the child parameter family
+void ObjChildAddRepPosX(int, int, int, int, int) {}         // Stand-in: the child parameter family
+void ObjChildAddRepPosY(int, int, int, int, int) {}         // Stand-in: the child parameter family
+void ObjChildSetTr(int, int, int, int, int, int, int) {}    // Stand-in: the child parameter family
+void ObjChildSetMono(int, int, int, int, int, int, int) {}  // Stand-in: the child parameter family
+// Stand-in: the child parameter family
+void ObjChildSetDispArea(int, int, int, int, int, int, int, int, int, int) {}
+void ObjChildSetScrollRateY(int, int, int, int) {}  // Stand-in: the child parameter family
+void ObjChildSetOrder(int, int, int, int) {}        // Stand-in: the child parameter family
+void ObjChildSetQView(int, int, int, int) {}        // Stand-in: the child parameter family
+void ObjChildSetHeight(int, int, int, int, int, int, int) {
+}  // Stand-in: the child parameter family
+void ObjChildAddHeight(int, int, int, int) {}  // Stand-in: the child parameter family
+void ObjChildSetNumber(int, int, int, int) {}  // Stand-in: the child parameter family
+// Stand-in: the child parameter family
+void ObjChildSetNumberStyle(int, int, int, int, int, int, int, int) {}
+// Stand-in: the child effects and busy queries
+int ObjChildCheckEvent(int, int, int, int, int) { return 0; }
+// Stand-in: the child effects and busy queries
+void ObjChildFinishEvent(int, int, int, int, int, int) {}
+// Stand-in: the child effects and busy queries
+void ObjChildFinishEventRange(int, int, int, int, int, int, int) {}
 void ObjChildGetFileName(int, int, int, MemBlock*) {}     // Stand-in: the child parameter family
 void ObjChildGetGanFileName(int, int, int, MemBlock*) {}  // Stand-in: the child parameter family
 

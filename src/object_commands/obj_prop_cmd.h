@@ -1,0 +1,41 @@
+// The object property modules 1:80 to 1:94 and the child-object property modules 2:80 to 2:94.
+// The opcode is 1000 x variant + channel; the module names the side and the form (81/82 one
+// object, 84/85 get or every object, 87/88 add, 90/91 range, 93/94 add range; 80, 83, 86, 89 and
+// 92 nothing); variants 1 and 2 set (or get, or add), 3 checks whether the objects are busy with
+// the channel's motion or effect, 4 and 5 wait for them (5 also ends on the decide key) and 6
+// finishes them. Each channel is a row of data (values, slot, busy code, forms, its members), so
+// that the signatures of every form come from one rule.
+#pragma once
+
+namespace sf {
+
+struct InterpContext;
+struct SceneRecord;
+
+void ExecObjPropCmd(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecObjChildPropCmd(InterpContext& ctx, SceneRecord& rec, int side);
+
+// The handlers of ten channels each, by the first channel of their group. The other groups are
+// not built yet: their channels step over their parameters and do nothing.
+void ExecObjPropCmd0(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjPropCmd30(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjChildPropCmd0(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjChildPropCmd30(int variant, int ch, int side, SceneRecord& rec);
+
+// Disp (channel 4) with its show/hide effect, read by overload: 0 the flag alone, 1 a preset of
+// "#OBJDISP.", 2 five effect values, 3 all fourteen; from 4 nothing.
+void ExecObjSetDispCmd(int side, SceneRecord& rec);
+void ExecObjSetDispRangeCmd(int side, SceneRecord& rec);
+void ExecObjChildSetDispCmd(int side, SceneRecord& rec);
+void ExecObjChildSetDispRangeCmd(int side, SceneRecord& rec);
+
+// The clip-rectangle forms of DispArea: by corners, or by x, y, width and height (sizeForm).
+// Overload 0 none, 1 a rectangle, 2 none in time, 3 a rectangle in time; from 4 nothing.
+void ExecObjSetDispAreaCmd(int side, SceneRecord& rec, int sizeForm);
+void ExecObjSetDispAreaRangeCmd(int side, SceneRecord& rec, int sizeForm);
+void ExecObjGetDispAreaCmd(int side, SceneRecord& rec, int sizeForm);
+void ExecObjChildSetDispAreaCmd(int side, SceneRecord& rec, int sizeForm);
+void ExecObjChildSetDispAreaRangeCmd(int side, SceneRecord& rec, int sizeForm);
+void ExecObjChildGetDispAreaCmd(int side, SceneRecord& rec, int sizeForm);
+
+}  // namespace sf
