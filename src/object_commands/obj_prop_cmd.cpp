@@ -1,7 +1,5 @@
 #include "object_commands/obj_prop_cmd.h"
 
-#include <string>
-
 #include "config/gameexe_config.h"
 #include "interpreter/command_params.h"
 #include "interpreter/dispatch.h"
@@ -283,13 +281,27 @@ void ForEachTarget(const PropTargets& t, Fn fn) {
 
 int LeadCount(bool child, bool range) { return (child ? 1 : 0) + (range ? 2 : 1); }
 
-std::string Repeat(char c, int n) { return std::string(static_cast<size_t>(n), c); }
+// A signature of integers and then variables, built without allocating.
+class Signature {
+ public:
+  Signature(int integers, int variables = 0) {
+    for (int i = 0; i < integers && n_ < kMax; ++i) text_[n_++] = '$';
+    for (int i = 0; i < variables && n_ < kMax; ++i) text_[n_++] = '%';
+    text_[n_] = '\0';
+  }
+  const char* c_str() const { return text_; }
+
+ private:
+  static constexpr int kMax = 31;
+  char text_[kMax + 1];
+  int n_ = 0;
+};
 
 // Set or add: the addressing, the slot, k values and, with timing, time, delay and easing.
 void RunSet(const PropChannel& c, bool child, bool range, bool add, bool timed, int side,
             SceneRecord& rec) {
   const int lead = LeadCount(child, range);
-  ReadObjCmdParams(rec, (Repeat('$', lead + (c.slot ? 1 : 0) + c.k + (timed ? 3 : 0))).c_str());
+  ReadObjCmdParams(rec, Signature(lead + (c.slot ? 1 : 0) + c.k + (timed ? 3 : 0)).c_str());
   PropValues p;
   int at = lead;
   if (c.slot) p.slot = Param(at++);
@@ -312,9 +324,7 @@ void RunSet(const PropChannel& c, bool child, bool range, bool add, bool timed, 
 // Get: one value into the result register, several into "%" variables in order.
 void RunGet(const PropChannel& c, bool child, int side, SceneRecord& rec) {
   const int lead = LeadCount(child, false);
-  std::string signature = Repeat('$', lead + (c.slot ? 1 : 0));
-  if (c.k >= 2) signature += Repeat('%', c.k);
-  ReadObjCmdParams(rec, signature.c_str());
+  ReadObjCmdParams(rec, Signature(lead + (c.slot ? 1 : 0), c.k >= 2 ? c.k : 0).c_str());
   const int slot = c.slot ? Param(lead) : 0;
   const ObjectRecord* record =
       child ? ChildRecordOrReport(Param(0), side, Param(1)) : GetObjRecord(Param(0), side);
@@ -338,7 +348,7 @@ void RunBusy(const PropChannel& c, int variant, bool child, PropForm form, int s
   const bool range = form == PropForm::kRange;
   const int lead = all ? (child ? 1 : 0) : LeadCount(child, range);
   const int count = lead + (c.slot ? 1 : 0) + (variant == 6 ? 1 : 0);
-  ReadObjCmdParams(rec, Repeat('$', count).c_str());
+  ReadObjCmdParams(rec, Signature(count).c_str());
   const int sub = c.slot ? Param(lead) : 0;
   const int speed = variant == 6 ? Param(count - 1) : 0;
   const int code = c.busyCode;
@@ -521,7 +531,7 @@ void SetDispByOverload(int side, SceneRecord& rec, bool child, bool range) {
     return;
   }
   const int lead = LeadCount(child, range);
-  ReadObjCmdParams(rec, Repeat('$', lead + kCounts[overload]).c_str());
+  ReadObjCmdParams(rec, Signature(lead + kCounts[overload]).c_str());
   const int flag = Param(lead);
   int time = 0, delay = 0;
   int values[kObjDispPresetValues] = {};
@@ -565,7 +575,7 @@ void SetDispAreaByOverload(int side, SceneRecord& rec, bool child, bool range, i
     return;
   }
   const int lead = LeadCount(child, range);
-  ReadObjCmdParams(rec, Repeat('$', lead + kCounts[overload]).c_str());
+  ReadObjCmdParams(rec, Signature(lead + kCounts[overload]).c_str());
   int r[4] = {kDispAreaNone, kDispAreaNone, kDispAreaNone, kDispAreaNone};
   const bool given = overload == 1 || overload == 3;
   if (given) {
@@ -594,7 +604,7 @@ void SetDispAreaByOverload(int side, SceneRecord& rec, bool child, bool range, i
 
 void GetDispArea(int side, SceneRecord& rec, bool child, int sizeForm) {
   const int lead = LeadCount(child, false);
-  ReadObjCmdParams(rec, (Repeat('$', lead) + "%%%%").c_str());
+  ReadObjCmdParams(rec, Signature(lead, 4).c_str());
   const ObjectRecord* record =
       child ? ChildRecordOrReport(Param(0), side, Param(1)) : GetObjRecord(Param(0), side);
   int r[4] = {kDispAreaNone, kDispAreaNone, kDispAreaNone, kDispAreaNone};
