@@ -10,6 +10,8 @@ struct InterpreterShellHooks {
   void (*requestKeyReset)();
   void (*returnToMenu)(const char* reason, int fade, int playSound);
   void (*returnToPrevSel)(int playSound, const char* reason);
+  // Stops the interpreter and asks the shell to end the program.
+  int (*quitGame)();
   // Runs nested frames while the source debugger holds the interpreter.
   void (*runDebugHoldLoop)();
   // Dispatches the window messages that wait.

@@ -203,7 +203,6 @@ void ExecSysCmd100(InterpContext&, SceneRecord& rec, int) {
 
 // Until their commands are built the dispatch reports them as unhandled.
 void ExecSysCmd400(InterpContext&, SceneRecord&, int) { Unhandled(); }   // Stand-in: windows
-void ExecSysCmd1200(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: game control
 void ExecSysCmd1300(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: names
 void ExecSysCmd1500(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: CG table
 void ExecSysCmd1600(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: cursor areas

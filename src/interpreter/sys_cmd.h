@@ -38,14 +38,16 @@ void ExecSysCmd3000(InterpContext& ctx, SceneRecord& rec, int side);
 // and the substitute names of the background commands.
 void ExecSysCmd700(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1100(InterpContext& ctx, SceneRecord& rec, int side);
+// 1200-1299: ending the game, the returns to the menu and the previous choice, the system menu's
+// items, the settings dialogs, the choice point and the menu bar's popups.
+void ExecSysCmd1200(InterpContext& ctx, SceneRecord& rec, int side);
 // 200-299: the mouse cursor and the choice switches; 300-399: game-function switches.
 void ExecSysCmd200(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd300(InterpContext& ctx, SceneRecord& rec, int side);
 // Not built yet: these raise UnhandledCommandFlag, as a module without a handler does.
-// 400 message windows; 1200 and 1300 game control, system menu and names; 1500 CG table; 1600
-// cursor areas; 1700 and 1800 edit boxes; 2000 player settings.
+// 400 message windows; 1300 names; 1500 CG table; 1600 cursor areas; 1700 and 1800 edit boxes;
+// 2000 player settings.
 void ExecSysCmd400(InterpContext& ctx, SceneRecord& rec, int side);
-void ExecSysCmd1200(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1300(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1500(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1600(InterpContext& ctx, SceneRecord& rec, int side);

@@ -219,6 +219,7 @@ void InstallEngineHooks() {
   InterpreterShell.resetPresentationOffsets = ResetPresentationOffsets;
   InterpreterShell.returnToMenu = ReturnToMenu;
   InterpreterShell.returnToPrevSel = ReturnToPrevSel;
+  InterpreterShell.quitGame = QuitGame;
   InterpreterShell.setCursorVisible = SetCursorVisible;
   InterpreterShell.selectMouseCursor = SelectMouseCursor;
   InterpreterShell.setCursorClipRect = SetCursorClipRect;

@@ -14,5 +14,12 @@ int SysBtnCurrentSet() { return 0; }                     // Stand-in: the system
 int SysBtnHitTest(int) { return 0; }                     // Stand-in: the system buttons
 void SysComShowPopup(int) {}                             // Stand-in: the system popup
 int SaveSlotPopup(int) { return -1; }                    // Stand-in: the slot list popup
+int SysComGetState(int) { return 0; }                    // Stand-in: the system menu
+int SysComGetValue(int) { return -1; }                   // Stand-in: the system menu
+void SysComExecute(int, int, int) {}                     // Stand-in: the system menu
+void SysComFillWindowMenu() {}                           // Stand-in: the window menu
+void SysComFillWindowSettingsMenu() {}                   // Stand-in: the window menu
+int MovieMethodDlgShow(int) { return 0; }                // Stand-in: the settings dialogs
+int MmxDlgShow() { return 0; }                           // Stand-in: the settings dialogs
 
 }  // namespace sf

@@ -23,6 +23,21 @@ int SysBtnHitTest(int id);
 // The system menu asked to hide the message windows.
 extern int SysComHideWinRequest;
 
+// The system command menu's 32 commands as the scenario reaches them. Not built yet.
+// The state of command n: 0 off, 1 selectable, 2 greyed; 0 outside 0..31.
+int SysComGetState(int n);
+// The value of a valued command; -1 for the others and outside 0..31.
+int SysComGetValue(int n);
+// Runs command n with value inside the modal frame; with onlySelectable, only when its state is 1.
+void SysComExecute(int n, int value, int onlySelectable);
+// Refill the menu bar's game popup and settings popup (greyed while the scenario's switch is off).
+void SysComFillWindowMenu();
+void SysComFillWindowSettingsMenu();
+// The movie-method dialog (askMode 1 from the movie player; 1 when the player cancelled there)
+// and the MMX setting dialog, both modal over the main window.
+int MovieMethodDlgShow(int askMode);
+int MmxDlgShow();
+
 // The window-background sample of the settings dialog, made from an image at an EX call.
 extern int WindowBackDialogFlag;
 void WindowBackSampleMake(const uint32_t* pixels, int width, int height);

@@ -10,6 +10,7 @@
 #include "base/debug_mode.h"
 #include "base/memory.h"
 #include "interpreter/proc_state.h"
+#include "interpreter/run_script.h"
 #include "interpreter/save_state_block.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
@@ -93,6 +94,25 @@ TEST_F(WholeRun, TheStartSceneRunsItsSubroutineAndWaits) {
   EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][0], 7);
   EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][1], 9);
   EXPECT_EQ(CurrentProcState(), kProcTimeWait);
+}
+
+TEST_F(WholeRun, AScenarioThatEndsTheGameEndsTheProgramThroughTheLoop) {
+  test::GameFolder game({"#MEMORY=1", "#SEEN_START=1"});
+  const std::string quit = test::Cmd8(1, 4, 1200, 0, 0);
+  const std::string wait = test::Cmd8(1, 4, 100, 1, 0) + "(" + test::Lit(600000) + ")";
+  game.AddFile("SEEN.TXT",
+               test::SeenPackWriter()
+                   .Add(1, test::SeenFileBuilder().Bytecode(test::SetA(0, 3) + quit + wait).Build())
+                   .Build());
+  Run(game, 50);
+
+  // Long before the scripted close: no close question, the scene never reached its wait.
+  EXPECT_LT(platform::headless::PollCount(), 10);
+  EXPECT_TRUE(platform::headless::MessageBoxes().empty());
+  EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][0], 3);
+  EXPECT_NE(CurrentProcState(), kProcTimeWait);
+  EXPECT_EQ(steps.back(), "ShutdownDone");
+  QuitRequestFlag = 0;  // the quit's stop of the interpreter outlives the run in this process
 }
 
 }  // namespace

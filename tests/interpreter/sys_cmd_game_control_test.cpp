@@ -1,0 +1,112 @@
+// Module 1:4's game control: the return states, the system menu's items, the settings dialogs'
+// modal frame, the choice point and the end of the game.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/modal_box.h"
+#include "command_fixture.h"
+#include "interpreter/far_call.h"
+#include "interpreter/proc_state.h"
+#include "interpreter/save_state_block.h"
+#include "interpreter/shell_hooks.h"
+#include "support/scene_builder.h"
+
+namespace sf {
+namespace {
+
+using test::Lit;
+using test::Sr;
+using test::Sys;
+
+std::vector<std::string> calls;
+
+class SysGameControlTest : public test::CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    calls.clear();
+    savedFrame_ = ModalBoxFrame;
+  }
+  void TearDown() override {
+    ModalBoxFrame = savedFrame_;
+    SpecialCallActive = 0;
+    ChoicePointExists = 0;
+    CommandTest::TearDown();
+  }
+  ModalBoxHooks savedFrame_{};
+};
+
+TEST_F(SysGameControlTest, ReturnsEnterTheirStatesWithTheirWords) {
+  const struct {
+    int opcode, state, w0, w1;
+  } cases[] = {{1201, kProcReturnMenu, 1, 0},
+               {1202, kProcReturnMenu, 1, 1},
+               {1203, kProcReturnMenu, 0, 0},
+               {1204, kProcReturnSelPoint, 0, -1},
+               {1205, kProcReturnSelPoint, 1, -1}};
+  for (const auto& c : cases) {
+    BackToEvent();
+    Exec(Sys(c.opcode));
+    EXPECT_EQ(test::State(), c.state) << c.opcode;
+    EXPECT_EQ(LiveStateBlock.procState.params.words[0], c.w0) << c.opcode;
+    if (c.w1 >= 0) {
+      EXPECT_EQ(LiveStateBlock.procState.params.words[1], c.w1) << c.opcode;
+    }
+  }
+}
+
+TEST_F(SysGameControlTest, MenuItemsAndTheMenuSwitch) {
+  LiveStateBlock.sysComUse = 0;
+  Exec(Sys(1211, {Lit(32)}));
+  Exec(Sys(1211, {Lit(-1)}));
+  for (int32_t state : LiveStateBlock.sysComState) EXPECT_EQ(state, 0);
+  EXPECT_EQ(LiveStateBlock.sysComUse, 0);
+  Exec(Sys(1211, {}, 1));
+  EXPECT_EQ(LiveStateBlock.sysComUse, 1);
+  Exec(Sys(1214, {}, 1));
+  EXPECT_EQ(Sr(), 1);
+  Exec(Sys(1211, {Lit(31)}));
+  Exec(Sys(1213, {Lit(4)}));
+  EXPECT_EQ(LiveStateBlock.sysComState[31], 1);
+  EXPECT_EQ(LiveStateBlock.sysComState[4], 2);
+  Exec(Sys(1212, {Lit(31)}));
+  Exec(Sys(1212, {}, 1));
+  EXPECT_EQ(LiveStateBlock.sysComState[31], 0);
+  EXPECT_EQ(LiveStateBlock.sysComUse, 0);
+}
+
+TEST_F(SysGameControlTest, TheChoicePointIsKeptDuringASpecialCall) {
+  ChoicePointExists = 1;
+  SpecialCallActive = 1;
+  Exec(Sys(1231));
+  Exec(Sys(1232));
+  EXPECT_EQ(Sr(), 1);
+  SpecialCallActive = 0;
+  Exec(Sys(1231));
+  Exec(Sys(1232));
+  EXPECT_EQ(Sr(), 0);
+  Exec(Sys(1221));
+  Exec(Sys(1220));
+  EXPECT_EQ(Sr(), 1);
+  Exec(Sys(1222));
+  EXPECT_EQ(LiveStateBlock.autoChoicePointSwitch, 0);
+}
+
+TEST_F(SysGameControlTest, SettingsDialogsRunInsideTheModalFrameAndQuitEndsTheGame) {
+  ModalBoxFrame = {[] { calls.push_back("begin"); }, [] { calls.push_back("end"); }};
+  Exec(Sys(1218));
+  Exec(Sys(1260));
+  EXPECT_EQ(calls, (std::vector<std::string>{"begin", "end", "begin", "end"}));
+  InterpreterShell.quitGame = [] {
+    calls.push_back("quit");
+    return 1;
+  };
+  calls.clear();
+  Exec(Sys(1200));
+  EXPECT_EQ(calls, std::vector<std::string>{"quit"});
+}
+
+}  // namespace
+}  // namespace sf
