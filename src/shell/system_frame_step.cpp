@@ -1,6 +1,13 @@
 #include "shell/system_frame_step.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "audio/ds_channels.h"
 #include "audio/movie.h"
+#include "audio/sound_fader.h"
+#include "audio/sound_requests.h"
 #include "audio/sound_system.h"
 #include "audio/sound_waits.h"
 #include "base/clocks.h"
@@ -19,6 +26,7 @@
 #include "interpreter/sys_cmd.h"
 #include "interpreter/waits.h"
 #include "objects/obj_records.h"
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/frame_anims.h"
@@ -49,8 +57,10 @@ constexpr int kKoeVolumeReturnDelay = 1500;
 constexpr int kKoeVolumeReturnFade = 5000;
 // Skipping runs the animation clock this many times as fast.
 constexpr int kSkipAnimMultiplier = 24;
-// A still waiting screen sleeps this long per frame instead of yielding.
-constexpr int kIdleFrameWait = 5;
+// The longest a still waiting screen sleeps while something may change on its own (a window
+// animation, a voice or its after-waits, sound events, stepped sound, the debugger) or while its
+// wait has no end of its own: one frame of a 60 Hz display. Input ends every sleep at once.
+constexpr int kIdleFrameWait = 16;
 
 // The NOP states skip the common work of the states and go straight to the state step.
 bool IsNopState(int state) {
@@ -87,6 +97,70 @@ bool AnythingMoves() {
     if (SerialPdtChannelRunning(channel) != 0) return true;
   }
   return false;
+}
+
+// Milliseconds of the wait clock until wait timer `id` reaches its target (the clock wraps).
+int WaitTimerLeft(WaitTimerId id) {
+  const WaitTimer& timer = ActiveWaitTimers.timers[id];
+  const uint32_t done = static_cast<uint32_t>(timer.elapsed) +
+                        static_cast<uint32_t>(WrapSub(WaitClock, timer.lastClock));
+  const uint32_t target = static_cast<uint32_t>(timer.target);
+  return done >= target ? 0 : static_cast<int>(std::min<uint32_t>(target - done, INT32_MAX));
+}
+
+// Milliseconds until the next step of the waits after a voice; INT32_MAX when both are over.
+int KoeEndWaitsLeft() {
+  const KoeEndWaitRecord& waits = KoeEndWaits;
+  if (waits.volumePhase == 0 || waits.keyWaitPhase == 0) return 0;
+  int left = INT32_MAX;
+  if (waits.volumePhase == 1) {
+    left = std::max(kKoeVolumeReturnDelay - WrapSub(WaitClock, waits.volumeTime), 0);
+  }
+  if (waits.keyWaitPhase == 1) {
+    const int keyLeft = Gameexe.program.koeWaitTime - WrapSub(WaitClock, waits.keyWaitTime);
+    left = std::min(left, std::max(keyLeft, 0));
+  }
+  return left;
+}
+
+// Whether something may change before the wait ends without the frame looking at it.
+bool SomethingMayChange() {
+  if (DebugModeFlag != 0 || IsMsgWinAnimating() != 0 || KoeIsPlaying() != 0) return true;
+  // The interrupt scene runs in every frame of a wait.
+  if (LiveStateBlock.interpreterSwitches[0] != 0) return true;
+  // A key or button in motion gives its next edge in the next frame, with no event to wake it.
+  for (const KeyStateRecord& key : KeyState) {
+    if (key.held != 0 || key.pressedEdge != 0 || key.releasedEdge != 0 || key.messageCount != 0 ||
+        key.phase >= 2) {
+      return true;
+    }
+  }
+  for (const PcmEventSlot& slot : PcmEventSlots) {
+    if (slot.mode != 0) return true;
+  }
+  // Without the sound threads the frame steps the streams and fades itself.
+  if (!SoundFaderThreadRunning()) {
+    for (int channel = 0; channel < kDsChannelCount; ++channel) {
+      if (IsDsChannelActive(channel) != 0) return true;
+    }
+  }
+  return false;
+}
+
+// How long a still waiting screen in `state` sleeps: until its wait's end when nothing else is
+// due before, else a display frame at most.
+int IdleFrameWait(int state) {
+  int left = kIdleFrameWait;
+  const bool timed = state == kProcTimeWait || state == kProcDontJumpTimeWait ||
+                     ((state == kProcTimeWaitKey || state == kProcDontJumpTimeWaitKey) &&
+                      ActiveWaitTimers.timers[kTimeWaitTimer].target > 0);
+  if (timed && !SomethingMayChange()) left = WaitTimerLeft(kTimeWaitTimer);
+  left = std::min(left, KoeEndWaitsLeft());
+  // The clocks take the time since the last frame boundary (the last rest among it) only when
+  // this frame is paced.
+  const auto pending =
+      static_cast<std::int32_t>(platform::TimeGetTime() - FramePacing.lastFrameBoundary);
+  return std::max(left - std::clamp(pending, 0, left), 1);
 }
 
 // A moved or resized picture takes the text input boxes and the movie window with it.
@@ -206,7 +280,9 @@ void StepStateCommon(int state) {
   StepTimers();
   StepCounters();
   ScreenUpdateRequest = 0;
-  if (IsIdleWaitState(CurrentProcState()) && !AnythingMoves()) RequestFrameWait(kIdleFrameWait);
+  if (IsIdleWaitState(CurrentProcState()) && !AnythingMoves()) {
+    RequestFrameWait(IdleFrameWait(CurrentProcState()));
+  }
   LoadUsedWakuSets();
 }
 

@@ -83,14 +83,13 @@ TEST_F(SysCmdFramesTest, AWaitOf500MsIsReadBackByTheTimer) {
   const std::string scene = Sys(110, "(" + Lit(0) + ")", 1) + Sys(100, "(" + Lit(500) + ")", 1) +
                             Sys(114, "(" + Lit(0) + ")", 1) + StoreSr(0) + SetA(1, 1);
   test::InstallSceneImage(1, scene);
-  // 10 ms frames (a still wait rests 5 ms at each frame's end, so 6 ms are stepped): the wait ends
-  // in the frame that reaches 500 ms, and the scene goes on (and reads the timer) in the next,
-  // after the rest.
+  // Frames of 6 ms work and a rest: a still wait rests until its end, so a few frames end it, and
+  // the scene goes on (and reads the timer) in the next, after the rest.
   int frames = 0;
   for (; A(1) == 0 && frames < 100; ++frames) Frame(6);
   EXPECT_GE(A(0), 500);
   EXPECT_LE(A(0), 500 + 10 + 5);
-  EXPECT_GE(frames, 50);
+  EXPECT_LT(frames, 10);
 }
 
 }  // namespace

@@ -51,18 +51,42 @@ class SystemFrameStepTest : public test::ShellTest {
   int windowStart_ = CommandLineWindowStart;
 };
 
-// A time wait with nothing moving rests 5 ms per frame; the frame that runs the scene does not.
-TEST_F(SystemFrameStepTest, AStillWaitRestsFiveMsPerFrame) {
-  const std::string wait = test::Cmd8(1, 4, 100, 1, 0) + "(" + test::Lit(60000) + ")";
+// A still time wait sleeps until its end when nothing else is due before: the waits after a
+// voice wake it at their next step, and a wait without an end of its own sleeps a display frame
+// at most. The frame that runs the scene does not rest.
+TEST_F(SystemFrameStepTest, AStillWaitSleepsUntilTheNextThingDue) {
+  const std::string wait = test::Cmd8(1, 4, 100, 1, 0) + "(" + test::Lit(1000) + ")";
   test::InstallSceneImage(1, wait);
   LiveStateBlock.procState.state = kProcEvent;
+  KoeEndWaits = {2, 0, 2, 0};  // no voice ended lately
   RequestFrameWait(0);
   SystemFrameStep();
   EXPECT_EQ(CurrentProcState(), kProcTimeWait);
   EXPECT_EQ(FramePacing.requestedWait, 0);
   SystemFrameStep();
-  EXPECT_EQ(FramePacing.requestedWait, 5);
+  EXPECT_EQ(FramePacing.requestedWait, 1000);
+  WaitClock += 400;
+  SystemFrameStep();
+  EXPECT_EQ(FramePacing.requestedWait, 600);
+  // The music's volume comes back 1500 ms after a voice ended, 100 ms from now.
+  KoeEndWaits = {1, WaitClock - 1400, 2, 0};
+  SystemFrameStep();
+  EXPECT_EQ(FramePacing.requestedWait, 100);
+  // An interrupt scene runs in every frame of the wait.
+  KoeEndWaits = {2, 0, 2, 0};
+  LiveStateBlock.interpreterSwitches[0] = 1;
+  InterruptSwitch = 0;
+  SystemFrameStep();
+  EXPECT_EQ(FramePacing.requestedWait, 16);
+  LiveStateBlock.interpreterSwitches[0] = 0;
+  InterruptSwitch = 1;
+  // A key wait without a time ends only by a key.
+  ActiveWaitTimers.timers[kTimeWaitTimer].target = 0;
+  SetProcState(kProcTimeWaitKey, nullptr);
+  SystemFrameStep();
+  EXPECT_EQ(FramePacing.requestedWait, 16);
   RequestFrameWait(0);
+  ActiveWaitTimers = {};
 }
 
 // After a voice, the music's volume comes back 1500 ms later and the message key wait's voice

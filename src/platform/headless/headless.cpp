@@ -24,6 +24,8 @@ struct State {
   std::vector<ScriptedEvent> scheduled;  // kept in poll order
   std::deque<Event> ready;
   int pollCount = 0;
+  std::uint32_t lastEventWait = 0;  // asked of WaitForEvents
+  int eventWaits = 0;
   int closeAfter = 0;
   std::string captureDir;
   std::vector<int> capturePolls;
@@ -173,6 +175,16 @@ class Video final : public VideoBackend {
       close.type = EventType::kClose;
       state.ready.push_back(close);
     }
+  }
+  // An event that the next poll delivers ends the wait at once, as a real event would.
+  void WaitForEvents(uint32_t ms) override {
+    state.lastEventWait = ms;
+    ++state.eventWaits;
+    const bool eventDue =
+        !state.ready.empty() ||
+        (!state.scheduled.empty() && state.scheduled.front().poll <= state.pollCount + 1) ||
+        (state.closeAfter > 0 && state.pollCount == state.closeAfter);
+    if (!eventDue) Sleep(ms);
   }
   bool PollEvent(Event* event) override {
     if (state.ready.empty()) return false;
@@ -410,6 +422,10 @@ void ScheduleEvent(int poll, const Event& event) {
 void PushEvent(const Event& event) { state.ready.push_back(event); }
 
 int PollCount() { return state.pollCount; }
+
+std::uint32_t LastEventWait() { return state.lastEventWait; }
+
+int EventWaitCount() { return state.eventWaits; }
 
 void CloseAfterPolls(int n) { state.closeAfter = std::max(n, 0); }
 

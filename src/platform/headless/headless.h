@@ -109,6 +109,10 @@ void ScheduleEvent(int poll, const Event& event);
 void PushEvent(const Event& event);
 // PumpEvents calls since Reset.
 int PollCount();
+// The time the last wait for events asked for, and how many waits there were; a wait ends at
+// once when the next poll delivers an event, else it sleeps its time on the clock.
+std::uint32_t LastEventWait();
+int EventWaitCount();
 // A close request arrives during poll n + 1; 0 cancels it.
 void CloseAfterPolls(int n);
 
