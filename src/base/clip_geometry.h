@@ -10,6 +10,11 @@ namespace sf {
 // 32-bit end points and error terms of the drawing code; such drawings draw nothing.
 constexpr int64_t kCoordLimit = int64_t{1} << 30;
 
+// A place summed wide from values a scene or a save may set to any int, kept within the limit.
+constexpr int32_t ClampCoord(int64_t v) {
+  return static_cast<int32_t>(v < -kCoordLimit ? -kCoordLimit : v > kCoordLimit ? kCoordLimit : v);
+}
+
 // Clips the segment in place to the rectangle. Returns 1 with both end points on or inside it
 // when some of the segment is inside, else 0 with the end points unchanged. The first end point
 // stays the first.

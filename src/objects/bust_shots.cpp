@@ -9,5 +9,8 @@ int CheckBustShotFile(char*) { return 2; }              // Stand-in: the bust-sh
 int FindBustShot(const char*) { return -1; }            // Stand-in: the bust-shot table
 const char* BustShotImageName(int, int) { return ""; }  // Stand-in: the bust-shot table
 void BustShotStart(ObjectRecord*, ObjectWork*) {}       // Stand-in: bust-shot objects
+void BustShotPartOffset(int, int, int* x, int* y) {     // Stand-in: the bust-shot table
+  *x = *y = 0;
+}
 
 }  // namespace sf

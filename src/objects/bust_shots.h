@@ -18,5 +18,7 @@ int FindBustShot(const char* name);
 const char* BustShotImageName(int record, int part);
 // Starts the part state of a bust-shot object.
 void BustShotStart(ObjectRecord* record, ObjectWork* work);
+// Where part 1 (eye) or 2 (mouth) of a record is drawn relative to its base image.
+void BustShotPartOffset(int record, int part, int* x, int* y);
 
 }  // namespace sf

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/clip_geometry.h"
 #include "base/debug_mode.h"
 #include "config/gameexe_config.h"
 #include "graphics/draw_surface.h"
@@ -9,6 +10,8 @@
 #include "graphics/filter_rect.h"
 #include "graphics/full_blit.h"
 #include "graphics/g00_fs.h"
+#include "graphics/redraw_map.h"
+#include "objects/bust_shots.h"
 #include "objects/obj_display.h"
 #include "objects/obj_hooks.h"
 #include "objects/obj_sort.h"
@@ -80,6 +83,63 @@ void CalcRectByType(const ObjectRecord& r, int slot, const ObjTextWork& text,
   }
 }
 
+// A bust-shot part's descriptor: the eye and mouth are placed by their offsets from the base, and
+// turn about the base's centre.
+bool BustPartDisp(const ObjectWork& w, int part, DisplayParams* p) {
+  if (w.bustPartImages[part] < 0 || w.bustParts.pattern[part] < 0) return false;
+  *p = w.disp;
+  p->pattern = w.bustParts.pattern[part];
+  if (part > 0) {
+    int ox = 0, oy = 0;
+    BustShotPartOffset(w.bustShotRecord, part, &ox, &oy);
+    p->x = static_cast<int32_t>(std::clamp(int64_t{p->x} + ox, -kCoordLimit, kCoordLimit));
+    p->y = static_cast<int32_t>(std::clamp(int64_t{p->y} + oy, -kCoordLimit, kCoordLimit));
+    p->centreX =
+        static_cast<int32_t>(std::clamp(int64_t{p->centreX} - ox, -kCoordLimit, kCoordLimit));
+    p->centreY =
+        static_cast<int32_t>(std::clamp(int64_t{p->centreY} - oy, -kCoordLimit, kCoordLimit));
+  }
+  return true;
+}
+
+// The three part rectangles into the part list; a part is redrawn, old and new place, only when
+// its own counter moved: every part when the descriptor changed, else a part whose pattern did.
+void CalcObjBustShotRects(ObjectWork* w) {
+  BustShotPartState& s = w->bustParts;
+  DisplayPartList& parts = w->partList;
+  const bool all = w->disp != w->dispPrev;
+  parts.count = 3;
+  for (int k = 0; k < 3; ++k) {
+    DisplayParams p;
+    parts.x1[k] = parts.y1[k] = parts.x2[k] = parts.y2[k] = -1;
+    if (Shown(w->disp) && BustPartDisp(*w, k, &p)) {
+      p.drawnX1 = p.drawnY1 = p.drawnX2 = p.drawnY2 = -1;
+      CalcImageRect(w->bustPartImages[k], &p, nullptr);
+      DisplayParams clipped = w->disp;
+      clipped.drawnX1 = clipped.drawnY1 = clipped.drawnX2 = clipped.drawnY2 = -1;
+      if (p.drawnX1 != -1 || p.drawnX2 != -1) {
+        SetObjDrawnRect(&clipped, p.drawnX1, p.drawnY1, p.drawnX2, p.drawnY2);
+      }
+      parts.x1[k] = clipped.drawnX1;
+      parts.y1[k] = clipped.drawnY1;
+      parts.x2[k] = clipped.drawnX2;
+      parts.y2[k] = clipped.drawnY2;
+    }
+    if (all || s.pattern[k] != s.prevPattern[k]) ++s.changeCount[k];
+  }
+  const DisplayPartList& old = w->partListPrev;
+  const auto mark = [](const DisplayPartList& l, int k) {
+    if (k < std::clamp(l.count, 0, kDisplayPartMax) && l.x1[k] != -1) {
+      RedrawMarkRect(l.x1[k], l.y1[k], l.x2[k], l.y2[k]);
+    }
+  };
+  for (int k = 0; k < 3; ++k) {
+    if (s.changeCount[k] == s.prevChangeCount[k]) continue;
+    mark(parts, k);
+    mark(old, k);
+  }
+}
+
 void MarkObjRedraw(ObjectRecord* r, ObjectWork* w) {
   if (r->type == kObjParent) {
     DisplayParamsInvalidate(&w->disp, &w->dispPrev, &w->partList, &w->partListPrev);
@@ -93,14 +153,33 @@ void MarkObjRedraw(ObjectRecord* r, ObjectWork* w) {
     }
     return;
   }
-  // A hidden button still gets its rectangle, so that showing it redraws the right area.
-  if (r->button.act >= 0 || Shown(w->disp)) {
-    CalcRectByType(*r, w->imageSlot, w->text, w->digits, &w->disp, &w->partList);
+  if (r->type == kObjBustShot) {
+    CalcObjBustShotRects(w);
+    return;
+  }
+  if (r->type == kObjWeather) {
+    if (Shown(w->disp)) {
+      CalcWeatherRects(&w->weather, w->imageSlot, w->disp);
+      MarkWeatherRedraw(&w->weather);
+    }
+  } else if (r->button.act >= 0 || Shown(w->disp)) {
+    // A hidden button still gets its rectangle, so that showing it redraws the right area.
+    if (r->type == kObjAnm) {
+      AnmCalcPartRects(w->imageSlot, r->anime, &w->disp, &w->partList);
+    } else {
+      CalcRectByType(*r, w->imageSlot, w->text, w->digits, &w->disp, &w->partList);
+    }
   }
   DisplayParamsInvalidate(&w->disp, &w->dispPrev, &w->partList, &w->partListPrev);
 }
 
 void SaveObjDrawState(ObjectRecord* r, ObjectWork* w) {
+  if (r->type == kObjWeather) SaveWeatherDrawState(&w->weather);
+  if (r->type == kObjBustShot) {
+    BustShotPartState& s = w->bustParts;
+    std::copy_n(s.pattern, 3, s.prevPattern);
+    std::copy_n(s.changeCount, 3, s.prevChangeCount);
+  }
   if (r->type == kObjParent) {
     if (ObjChildRecord* children = ObjChildren(w->children)) {
       for (int i = 0; i < w->children.count; ++i) {
@@ -253,6 +332,19 @@ void DrawObjNumber(int slot, const ObjNumberFormat& format, const ObjDigits& dig
   }
 }
 
+void DrawObjBustShot(const ObjectWork& w) {
+  if (!Shown(w.disp)) return;
+  for (int k = 0; k < 3; ++k) {
+    DisplayParams p;
+    if (!BustPartDisp(w, k, &p)) continue;
+    if (Turned(p)) {
+      G00FsDrawRotated(w.bustPartImages[k], &p);
+    } else {
+      G00FsDraw(w.bustPartImages[k], &p);
+    }
+  }
+}
+
 void DrawObjChildren(int object, const ObjectWork& w) {
   if (!ObjChildren(w.children)) return;
   BuildObjChildDispOrder(w.children, Gameexe.tables.objectSettings[object]);
@@ -327,6 +419,15 @@ void DrawObjByType(int object, const ObjectRecord& r, const ObjectWork& w) {
     case kObjNumber:
       DrawObjNumber(w.imageSlot, r.numberFormat, w.digits, w.disp);
       break;
+    case kObjAnm:
+      AnmDraw(w.imageSlot, r.anime, w.disp);
+      break;
+    case kObjWeather:
+      DrawWeather(&w.weather, w.imageSlot, w.disp);
+      break;
+    case kObjBustShot:
+      DrawObjBustShot(w);
+      break;
     case kObjParent:
       DrawObjChildren(object, w);
       break;
@@ -367,5 +468,13 @@ void DrawObjLevel(int side, int level, int lower, int upper, int transition, int
     if (const ObjectRecord* r = GetObjRecord(i, side)) DrawObjByType(i, *r, *GetObjWork(i, side));
   }
 }
+
+void AnmDraw(int, const ObjAnimeState&, const DisplayParams&) {}  // Stand-in: ANM objects
+void AnmCalcPartRects(int, const ObjAnimeState&, DisplayParams*, DisplayPartList*) {
+}  // Stand-in: ANM objects
+void CalcWeatherRects(WeatherParticleSet*, int, const DisplayParams&) {}   // Stand-in: weather
+void MarkWeatherRedraw(const WeatherParticleSet*) {}                       // Stand-in: weather
+void DrawWeather(const WeatherParticleSet*, int, const DisplayParams&) {}  // Stand-in: weather
+void SaveWeatherDrawState(WeatherParticleSet*) {}                          // Stand-in: weather
 
 }  // namespace sf

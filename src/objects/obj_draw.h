@@ -1,6 +1,5 @@
 // Drawing the objects of a side: the redraw marks of what changed, the commit after drawing and
-// the drawing of one Level's objects in display order, by type. Images, filters, texts, numbers
-// and the children of parents are drawn; ANM, weather and bust shots are not yet.
+// the drawing of one Level's objects in display order, by type.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +17,17 @@ void CalcObjNumberExtent(int slot, const ObjNumberFormat& format, const ObjDigit
                          int32_t* left, int32_t* right, int32_t* bottom);
 // Draws one object onto the DrawSurface within DrawClip.
 void DrawObjByType(int object, const ObjectRecord& record, const ObjectWork& work);
+
+// Not built yet (stand-ins until the ANM and weather objects land):
+// An ANM object's frame, respectively its part rectangles into the part list.
+void AnmDraw(int slot, const ObjAnimeState& anime, const DisplayParams& d);
+void AnmCalcPartRects(int slot, const ObjAnimeState& anime, DisplayParams* d,
+                      DisplayPartList* parts);
+// A weather object's particles: their rectangles this frame, the redraw marks of those that
+// changed, their drawing with the object's image and their drawn state kept after the frame.
+void CalcWeatherRects(WeatherParticleSet* set, int slot, const DisplayParams& d);
+void MarkWeatherRedraw(const WeatherParticleSet* set);
+void DrawWeather(const WeatherParticleSet* set, int slot, const DisplayParams& d);
+void SaveWeatherDrawState(WeatherParticleSet* set);
 
 }  // namespace sf

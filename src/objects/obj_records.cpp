@@ -254,7 +254,7 @@ void ResetObjWorkState(ObjectWork* work) {
   work->text = {};
   work->weather = {};
   work->children = {};
-  std::fill_n(work->bustParts.pattern, 3, 0);
+  work->bustParts = {};
   std::fill_n(work->bustParts.prevPattern, 3, -1);
 }
 

@@ -19,11 +19,12 @@ struct WeatherParticleSet {
 };
 
 // The three images of a bust shot (base, eye, mouth): their patterns, the patterns drawn last
-// frame and their change counters.
+// frame and their change counters now and when last drawn.
 struct BustShotPartState {
   int32_t pattern[3];
   int32_t prevPattern[3];
   int32_t changeCount[3];
+  int32_t prevChangeCount[3];
 };
 
 // The text of a text object or child: the raw text, its expansion and the laid-out image.

@@ -26,7 +26,7 @@ namespace {
 enum BtnLook : int { kLookNormal, kLookHit, kLookPush, kLookRPush, kLookState1, kLookState2 };
 
 // Positions add values a scene or a save may set to any int: summed wide, then kept in range.
-int32_t Coord(int64_t v) { return static_cast<int32_t>(std::clamp(v, -kCoordLimit, kCoordLimit)); }
+int32_t Coord(int64_t v) { return ClampCoord(v); }
 
 ObjectRecord* Rec() { return ObjStep.child ? &ObjStep.child->record : ObjStep.record; }
 DisplayParams* Disp() { return ObjStep.child ? &ObjStep.child->disp : &ObjStep.work->disp; }

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "base/debug_mode.h"
 #include "base/system_save_record.h"
 #include "graphics/draw_surface.h"
+#include "graphics/g00_fs.h"
+#include "graphics/redraw_map.h"
 #include "objects/obj_display.h"
 #include "objects/obj_loading.h"
 #include "objects/obj_test_fixture.h"
@@ -151,6 +154,56 @@ TEST_F(ObjDrawTest, NumberDigitsAdvanceByTheirSpacing) {
     EXPECT_EQ(bottom, 2);
   }
   G00FsRelease(slot);
+}
+
+// The redraw cells a frame marked, as "column,row" of the 8 x 8 cells of the 64 x 48 surface.
+std::vector<std::string> MarkedCells() {
+  std::vector<std::string> cells;
+  const uint8_t* map = RedrawMap.cells.As<const uint8_t>();
+  for (int row = 0; row < RedrawMap.rows; ++row) {
+    for (int column = 0; column < RedrawMap.columns; ++column) {
+      if (map[row * RedrawMap.columns + column] != 0) {
+        cells.push_back(std::to_string(column) + "," + std::to_string(row));
+      }
+    }
+  }
+  return cells;
+}
+
+TEST_F(ObjDrawTest, ABustShotRedrawsOnlyThePartWhosePatternChanged) {
+  const std::vector<uint32_t> base(16 * 16, kImage);
+  folder_.AddFile("G00/base.g00", test::G00Type0File(16, 16, base));
+  // A mouth of 4 x 4 at the base's top-left corner; its pattern 1 shows nothing.
+  const std::vector<uint32_t> mouth(4 * 4, kImage);
+  folder_.AddFile("G00/mouth.g00", test::G00Type0File(4, 4, mouth));
+  RedrawMapCreate(64, 48);
+  CreateObjOfType(0, 2, kObjFilter, 0);
+  ObjectRecord& r = Rec(2);
+  ObjectWork& w = Work(2);
+  r.type = kObjBustShot;
+  r.params.disp = 1;
+  r.params.posX = 8;
+  w.bustPartImages[0] = G00FsLoad("base", -1, 0, 1, 0, 0, 0);
+  w.bustPartImages[2] = G00FsLoad("mouth", -1, 0, 1, 0, 0, 0);
+  w.bustParts.pattern[1] = -1;  // no eye
+  Frame(0, 11, 0);
+  EXPECT_EQ(MarkedCells(), (std::vector<std::string>{"1,0", "2,0", "1,1", "2,1"}));
+  RedrawBuildRectList();
+  DropRedrawList();
+  Frame(0, 11, 0);
+  EXPECT_TRUE(MarkedCells().empty());
+  for (int pattern : {1, 0}) {  // the old mouth, then the new one, and nothing else
+    w.bustParts.pattern[2] = pattern;
+    Frame(0, 11, 0);
+    EXPECT_EQ(MarkedCells(), (std::vector<std::string>{"1,0"}));
+    RedrawBuildRectList();
+    DropRedrawList();
+  }
+  r.params.posY = 8;  // a move redraws every part, old and new place
+  Frame(0, 11, 0);
+  EXPECT_EQ(MarkedCells().size(), 6u);
+  RedrawBuildRectList();
+  RedrawMapFree();
 }
 
 }  // namespace
