@@ -44,15 +44,16 @@ void ExecSysCmd1200(InterpContext& ctx, SceneRecord& rec, int side);
 // 200-299: the mouse cursor and the choice switches; 300-399: game-function switches.
 void ExecSysCmd200(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd300(InterpContext& ctx, SceneRecord& rec, int side);
+// 1500-1599 and 1800-1899: the CG table's counts, seen flags, names, codes and groups by name,
+// index, flag number or group path, and the switch of automatic CG marking.
+void ExecSysCmd1500(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecSysCmd1800(InterpContext& ctx, SceneRecord& rec, int side);
 // Not built yet: these raise UnhandledCommandFlag, as a module without a handler does.
-// 400 message windows; 1300 names; 1500 CG table; 1600 cursor areas; 1700 and 1800 edit boxes;
-// 2000 player settings.
+// 400 message windows; 1300 names; 1600 cursor areas; 1700 edit boxes; 2000 player settings.
 void ExecSysCmd400(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1300(InterpContext& ctx, SceneRecord& rec, int side);
-void ExecSysCmd1500(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1600(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1700(InterpContext& ctx, SceneRecord& rec, int side);
-void ExecSysCmd1800(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd2000(InterpContext& ctx, SceneRecord& rec, int side);
 
 // The on, off, set (to n != 0) and get (into the StoreRegister) opcodes of a switch of the

@@ -1,9 +1,12 @@
 #include "scene_effects/cg_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "base/dat_files.h"
@@ -23,6 +26,9 @@ int CgAutoMarkSwitch = 1;
 namespace {
 
 constexpr char kCgTableTag[] = "VykCgTable";
+constexpr char kSortTag[] = "VykCgTable_sort";
+constexpr char kGroupTag[] = "CGTABLE_CODE_GROUPE";
+constexpr int kLastLevel = kCgCodeLevels - 1;
 constexpr char kKind2[] = "CGTABLE2";
 constexpr char kKind1[] = "CGTABLE";
 constexpr int kBankZb = kVarBank1BitView + kVarBankZ;
@@ -33,14 +39,26 @@ constexpr char kMissingText[] =
     "\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81\x42\n<Gameexe.ini>\n"
     "#CGTABLE_FILENAME=\"%s\"";
 
+// Names are looked up as they stand in a buffer, without a string made for each look-up.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct CgTableState {
   MemBlock block;  // count entries
   int count = 0;
-  std::unordered_map<std::string, int> byName;  // upper-cased name -> first entry
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> byName;  // upper-cased -> first
+  MemBlock sorted;  // count CgTableSortRecords
+  CgTableGroupNode root{};
 };
 CgTableState Table;
 
 CgTableEntry* Entries() { return Table.block.As<CgTableEntry>(); }
+CgTableSortRecord* Sorted() { return Table.sorted.As<CgTableSortRecord>(); }
+CgTableGroupNode* Children(const CgTableGroupNode& node) {
+  return node.children.As<CgTableGroupNode>();
+}
 
 int BankOfFlags() { return Gameexe.program.cgTableMod != 0 ? kBankZb : kVarBankZ; }
 
@@ -84,9 +102,101 @@ void TakeRecords(const std::uint8_t* records, int count, int recordSize) {
   }
 }
 
+// Whether record r starts a new group at depth d: its code there differs from the record
+// before's; at the last depth every record is a group of its own.
+bool StartsGroup(const CgTableSortRecord* r, int first, int at, int depth) {
+  return at == first || depth == kLastLevel || r[at].code[depth] != r[at - 1].code[depth];
+}
+
+// Builds node's sub-groups from the records [first, end), which share their codes above depth.
+void CgTableBuildGroup(CgTableGroupNode& node, int first, int end, int depth) {
+  CgTableSortRecord* r = Sorted();
+  node.firstEntry = r[first].index;
+  int groups = 0;
+  for (int at = first; at < end; ++at) groups += StartsGroup(r, first, at, depth) ? 1 : 0;
+  MemAlloc(node.children, groups * static_cast<int>(sizeof(CgTableGroupNode)), kGroupTag);
+  if (node.children.handle == 0) return;
+  node.childCount = groups;
+  int group = -1;
+  for (int at = first; at < end;) {
+    ++group;
+    int next = at + 1;
+    while (next < end && !StartsGroup(r, first, next, depth)) ++next;
+    for (int k = at; k < next; ++k) r[k].group[depth] = group;
+    CgTableGroupNode& child = Children(node)[group];
+    child.firstEntry = r[at].index;
+    if (depth < kLastLevel) CgTableBuildGroup(child, at, next, depth + 1);
+    at = next;
+  }
+}
+
+void FreeGroup(CgTableGroupNode& node) {
+  for (int i = 0; i < node.childCount; ++i) FreeGroup(Children(node)[i]);
+  if (node.children.handle != 0) MemFree(node.children);
+  node = {};
+}
+
+void BuildSortListAndTree() {
+  MemAlloc(Table.sorted, Table.count * static_cast<int>(sizeof(CgTableSortRecord)), kSortTag);
+  if (Table.sorted.handle == 0) return;
+  CgTableSortRecord* r = Sorted();
+  for (int i = 0; i < Table.count; ++i) {
+    r[i].index = i;
+    std::copy_n(Entries()[i].code, kCgCodeLevels, r[i].code);
+    std::fill_n(r[i].group, kCgCodeLevels, -1);
+  }
+  std::sort(r, r + Table.count, [](const CgTableSortRecord& a, const CgTableSortRecord& b) {
+    return std::lexicographical_compare(a.code, a.code + kCgCodeLevels, b.code,
+                                        b.code + kCgCodeLevels) ||
+           (std::equal(a.code, a.code + kCgCodeLevels, b.code) && a.index < b.index);
+  });
+  CgTableBuildGroup(Table.root, 0, Table.count, 0);
+}
+
+// The group a path selects; null when none.
+const CgTableGroupNode* FindGroup(const CgTablePath path) {
+  if (Table.count == 0 || path == nullptr) return nullptr;
+  const CgTableGroupNode* node = &Table.root;
+  for (int level = 0; level < kCgCodeLevels && path[level] != -1; ++level) {
+    if (path[level] < 0 || path[level] >= node->childCount) return nullptr;
+    node = &Children(*node)[path[level]];
+  }
+  return node;
+}
+
+int CountSeenUnder(const CgTableGroupNode& node) {
+  if (node.childCount <= 1) {
+    int value = 0;
+    return ReadFlag(Entries()[node.firstEntry].flagNo, &value) != 0 && value != 0 ? 1 : 0;
+  }
+  int seen = 0;
+  for (int i = 0; i < node.childCount; ++i) seen += CountSeenUnder(Children(node)[i]);
+  return seen;
+}
+
+bool SetFlagsUnder(const CgTableGroupNode& node, int value) {
+  if (node.childCount <= 1) return WriteFlag(Entries()[node.firstEntry].flagNo, value) != 0;
+  bool all = true;
+  for (int i = 0; i < node.childCount; ++i) all = SetFlagsUnder(Children(node)[i], value) && all;
+  return all;
+}
+
+void CopyName(int index, char (&out)[kCgNameSize]) {
+  std::memcpy(out, Entries()[index].name, kCgNameSize);
+  out[kCgNameSize - 1] = '\0';
+}
+
+int CopyCodes(int index, int (&codes)[kCgCodeLevels]) {
+  if (index < 0 || index >= Table.count) return 0;
+  std::copy_n(Entries()[index].code, kCgCodeLevels, codes);
+  return 1;
+}
+
 }  // namespace
 
 void CgTableFree() {
+  FreeGroup(Table.root);
+  if (Table.sorted.handle != 0) MemFree(Table.sorted);
   MemFree(Table.block);
   Table.block = MemBlock{};
   Table.count = 0;
@@ -126,6 +236,7 @@ int CgTableDecode(int length, std::uint8_t* fileBytes) {
   const bool fits = count > 0 && error == 0 && int64_t{count} * recordSize <= size;
   if (fits) TakeRecords(unpacked.As<const std::uint8_t>(), count, recordSize);
   MemFreeUntracked(unpacked);
+  if (Table.count > 0) BuildSortListAndTree();
   return fits && Table.count > 0 ? 1 : 0;
 }
 
@@ -139,7 +250,7 @@ int CgTableFindByName(const char* name) {
   if (Table.count == 0) return -1;
   char wanted[kCgNameSize];
   Upper(name, wanted);
-  const auto found = Table.byName.find(wanted);
+  const auto found = Table.byName.find(std::string_view(wanted));
   return found != Table.byName.end() ? found->second : -1;
 }
 
@@ -214,6 +325,90 @@ int CgTableGetFlagByName(const char* name, int* value) {
 int CgTableGetFlagByFlagNo(int flagNo, int* value) {
   return CgTableGetFlagByIndex(CgTableFindByFlagNo(flagNo), value);
 }
+
+int CgTableFindByCode(const CgTablePath path) {
+  const CgTableGroupNode* node = FindGroup(path);
+  return node != nullptr ? node->firstEntry : -1;
+}
+
+int CgTableSetFlagByCode(const CgTablePath path, int value) {
+  return CgTableSetFlagByIndex(CgTableFindByCode(path), value);
+}
+
+int CgTableGetFlagByCode(const CgTablePath path, int* value) {
+  return CgTableGetFlagByIndex(CgTableFindByCode(path), value);
+}
+
+int CgTableGetNameByIndex(int index, char (&out)[kCgNameSize]) {
+  if (index < 0 || index >= Table.count) return 0;
+  CopyName(index, out);
+  return 1;
+}
+
+int CgTableGetNameByFlagNo(int flagNo, char (&out)[kCgNameSize]) {
+  return CgTableGetNameByIndex(CgTableFindByFlagNo(flagNo), out);
+}
+
+int CgTableGetNameByCode(const CgTablePath path, char (&out)[kCgNameSize]) {
+  return CgTableGetNameByIndex(CgTableFindByCode(path), out);
+}
+
+int CgTableGetFlagNoByIndex(int index, int* value) {
+  if (index < 0 || index >= Table.count) return 0;
+  *value = Entries()[index].flagNo;
+  return 1;
+}
+
+int CgTableGetFlagNoByCode(const CgTablePath path, int* value) {
+  return CgTableGetFlagNoByIndex(CgTableFindByCode(path), value);
+}
+
+int CgTableGetCodeByIndex(int level, int index, int* value) {
+  if (level < 0 || level >= kCgCodeLevels || index < 0 || index >= Table.count) return 0;
+  *value = Entries()[index].code[level];
+  return 1;
+}
+
+int CgTableGetCodesByName(const char* name, int (&codes)[kCgCodeLevels]) {
+  return CopyCodes(CgTableFindByName(name), codes);
+}
+
+int CgTableGetCodesByIndex(int index, int (&codes)[kCgCodeLevels]) {
+  return CopyCodes(index, codes);
+}
+
+int CgTableGetCodesByFlagNo(int flagNo, int (&codes)[kCgCodeLevels]) {
+  return CopyCodes(CgTableFindByFlagNo(flagNo), codes);
+}
+
+int CgTableGetCodesByCode(const CgTablePath path, int (&codes)[kCgCodeLevels]) {
+  return CopyCodes(CgTableFindByCode(path), codes);
+}
+
+int CgTableGroupCount(const CgTablePath path) {
+  const CgTableGroupNode* node = FindGroup(path);
+  return node != nullptr ? node->childCount : 0;
+}
+
+int CgTableGroupCountSeen(const CgTablePath path) {
+  const CgTableGroupNode* node = FindGroup(path);
+  if (node == nullptr) return 0;
+  int seen = 0;
+  for (int i = 0; i < node->childCount; ++i) seen += CountSeenUnder(Children(*node)[i]);
+  return seen;
+}
+
+int CgTableGroupSetFlags(const CgTablePath path, int value) {
+  const CgTableGroupNode* node = FindGroup(path);
+  if (node == nullptr || node->childCount == 0) return 0;
+  bool all = true;
+  for (int i = 0; i < node->childCount; ++i) {
+    all = SetFlagsUnder(Children(*node)[i], value) && all;
+  }
+  return all ? 1 : 0;
+}
+
+const CgTableSortRecord* CgTableSortList() { return Table.count > 0 ? Sorted() : nullptr; }
 
 void CgTableReportBadFlag(int flagNo, const char* name) {
   if (DebugModeFlag == 0) return;

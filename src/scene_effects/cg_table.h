@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/memory.h"
+
 namespace sf {
 
 // One CG: the record of a "CGTABLE2" file and of the table in memory. Names are upper-cased on
@@ -29,6 +31,27 @@ constexpr int kCgTableKindSize = 16;
 constexpr int kCgTableCountAt = 16;
 constexpr int kCgTableBodyAt = 32;
 constexpr int kCgTableOldRecordSize = 36;
+
+// One per entry in the sorted list: sorted by code[0..4], then by entry index. group[d] is the
+// entry's group index at depth d (its position among its siblings), -1 until the tree is built.
+struct CgTableSortRecord {
+  std::int32_t index;
+  std::int32_t code[kCgCodeLevels];
+  std::int32_t group[kCgCodeLevels];
+};
+
+// A group of the gallery tree: its sub-groups in code order and the first of its entries in sort
+// order. The root is the whole table; at depth 4 every entry is a group of its own, without
+// children.
+struct CgTableGroupNode {
+  int childCount;
+  MemBlock children;  // CgTableGroupNode[childCount]
+  int firstEntry;
+};
+
+// A group path: five group indices by level, the first -1 ending it (an empty path selects the
+// root).
+using CgTablePath = std::int32_t[kCgCodeLevels];
 
 // Start-up: the configured table read (a missing file outside debug mode raises the file-error
 // box) and decoded; its release.
@@ -55,6 +78,33 @@ int CgTableSetFlagByFlagNo(int flagNo, int value);
 int CgTableGetFlagByName(const char* name, int* value);
 int CgTableGetFlagByIndex(int index, int* value);
 int CgTableGetFlagByFlagNo(int flagNo, int* value);
+// The first entry of the group a path selects; -1 none.
+int CgTableFindByCode(const CgTablePath path);
+int CgTableSetFlagByCode(const CgTablePath path, int value);
+int CgTableGetFlagByCode(const CgTablePath path, int* value);
+// 1 and the entry's name (at most 31 bytes and the NUL) when it exists.
+int CgTableGetNameByIndex(int index, char (&out)[kCgNameSize]);
+int CgTableGetNameByFlagNo(int flagNo, char (&out)[kCgNameSize]);
+int CgTableGetNameByCode(const CgTablePath path, char (&out)[kCgNameSize]);
+int CgTableGetFlagNoByIndex(int index, int* value);
+int CgTableGetFlagNoByCode(const CgTablePath path, int* value);
+// 1 and code[level] of the entry; a level outside 0..4 gives 0.
+int CgTableGetCodeByIndex(int level, int index, int* value);
+// 1 and the entry's five codes.
+int CgTableGetCodesByName(const char* name, int (&codes)[kCgCodeLevels]);
+int CgTableGetCodesByIndex(int index, int (&codes)[kCgCodeLevels]);
+int CgTableGetCodesByFlagNo(int flagNo, int (&codes)[kCgCodeLevels]);
+int CgTableGetCodesByCode(const CgTablePath path, int (&codes)[kCgCodeLevels]);
+// The sub-groups of the selected group; 0 when none or not found.
+int CgTableGroupCount(const CgTablePath path);
+// Seen entries and flag writes under the selected group: a group with at most one sub-group
+// stands for its first entry. 0 when the group has no sub-groups; the setter gives 1 only when
+// every write succeeded.
+int CgTableGroupCountSeen(const CgTablePath path);
+int CgTableGroupSetFlags(const CgTablePath path, int value);
+// The sorted list, for the gallery's debug view and tests; null when no table is loaded.
+const CgTableSortRecord* CgTableSortList();
+
 // The debug-mode error of a flag number outside the bank, with the name given, or the first
 // owner's, or "UnKnownName".
 void CgTableReportBadFlag(int flagNo, const char* name);

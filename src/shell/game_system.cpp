@@ -43,6 +43,7 @@
 #include "objects/obj_wipe.h"
 #include "render/screen_filter.h"
 #include "scene_effects/backgrounds.h"
+#include "scene_effects/cg_table.h"
 #include "scene_effects/frame_anims.h"
 #include "scene_effects/grp_commands.h"
 #include "scene_effects/masks.h"
@@ -432,6 +433,7 @@ void ResetGameState(int keepCursorAndReason) {
   ScreenZoomReset();
   ToneCurveResetAssignments();
   GrpCommandsReset();
+  CgAutoMarkSwitch = 1;
 }
 
 }  // namespace sf

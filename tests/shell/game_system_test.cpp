@@ -21,6 +21,7 @@
 #include "interpreter/system_settings.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
+#include "scene_effects/cg_table.h"
 #include "shell/first_frame.h"
 #include "shell/setup_info.h"
 #include "shell/startup_init.h"
@@ -35,7 +36,9 @@ TEST(GameSystem, ResetGameStateKeepsTheCursorNumberOnlyForALoad) {
   Gameexe.program.mouseCursor = 9;
   Gameexe.program.graphicDispMode = 2;
   ClearSaveStateBlock(LiveStateBlock);
+  CgAutoMarkSwitch = 0;
   ResetGameState(0);
+  EXPECT_EQ(CgAutoMarkSwitch, 1);  // every game marks the CGs it shows until it says otherwise
   EXPECT_EQ(ReadBlockInt(LiveStateBlock, 1508), 9);
   EXPECT_EQ(ReadBlockInt(LiveStateBlock, 1032), 1);
   EXPECT_EQ(ReadBlockInt(LiveStateBlock, 1044), 2);
