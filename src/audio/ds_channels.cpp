@@ -489,6 +489,32 @@ int IsDsChannelActive(int channel) {
   return Playable(DsChannels[channel]) ? 1 : 0;
 }
 
+void SetDsChannelLoopsLeft(int channel, int count) {
+  if (!ValidChannel(channel) || !device.exists) return;
+  std::lock_guard hold(DsLock);
+  DsChannel& ch = DsChannels[channel];
+  if (!Playable(ch)) return;
+  PcmStream& src = *ch.source;
+  src.loopsLeft = count < 0 ? -1 : count;
+  if (src.resident == 0) return;
+  // A sound held whole in the ring loops in the device: its passes are counted from the cursor.
+  const bool once = count == 0;
+  ch.passes = count < 0 ? 0 : ch.passesBegun + count;
+  platform::AudioBufferSetLooping(ch.buffer, !once);
+  ch.lastPassOnce = once;
+}
+
+int IsDsChannelFading(int channel) {
+  if (!ValidChannel(channel) || !device.exists) return 0;
+  std::lock_guard hold(DsLock);
+  const DsChannel& ch = DsChannels[channel];
+  if (!Playable(ch)) return 0;
+  for (int32_t state : ch.fadeState) {
+    if (state != kDsNoFade) return 1;
+  }
+  return 0;
+}
+
 int GetDsChannelPosBytes(int channel) {
   if (!ValidChannel(channel) || !device.exists) return 0;
   std::lock_guard hold(DsLock);

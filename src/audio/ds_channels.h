@@ -113,6 +113,11 @@ void DetachDsChannelsReading(const PcmStream& owner);
 // at the same position; 1, or 0 with the source freed when the counts differ.
 int ReopenDsChannelSource(int channel, const char* fileName, int kind);
 int IsDsChannelActive(int channel);
+// Sets the passes still to come after the current one: -1 endless, 0 the sound ends at the end of
+// its data.
+void SetDsChannelLoopsLeft(int channel, int count);
+// Whether a fade runs on a channel that plays.
+int IsDsChannelFading(int channel);
 int GetDsChannelPosBytes(int channel);
 int GetDsChannelPosMs(int channel);
 // 1 and the source's rate, or 0 and 22,050 without a source.

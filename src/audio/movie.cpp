@@ -12,6 +12,7 @@ void PlayMovie(const char*, const int (&)[4]) {}  // Stand-in: movie playback
 void MoveMovieWindow(int, int) {}                 // Stand-in: movie playback
 void RestartLoopingMovie() {}                     // Stand-in: movie playback
 
-void StepDshowFades() {}  // Stand-in: movie playback
+void StepDshowFades() {}           // Stand-in: movie playback
+void ClearMoviePlayCheckFile() {}  // Stand-in: movie playback
 
 }  // namespace sf

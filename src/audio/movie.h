@@ -31,5 +31,8 @@ void MoveMovieWindow(int left, int top);
 void RestartLoopingMovie();
 // One fader step of the movie channels' fades. Not built yet: no movie channel plays.
 void StepDshowFades();
+// Deletes the movie-play check file unless it holds a value other than 0. Not built yet: a
+// stand-in.
+void ClearMoviePlayCheckFile();
 
 }  // namespace sf

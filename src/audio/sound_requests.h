@@ -11,6 +11,8 @@
 
 namespace sf {
 
+struct PcmStream;
+
 // One sound as it was asked for: by name, by file, its positions and its stream positions (for
 // the media player, in seconds).
 struct SoundRequestEntry {
@@ -143,6 +145,63 @@ void ResetSoundRequest(SoundRequest& request);
 void ResetPcmSoundRequests();
 // Empties the current entry only; the replay and paused entries stay.
 void ClearSoundRequest(SoundRequest& request);
+
+// Issues a request: fills the current entry (a null name or file stores "", at most 35 bytes of
+// each are kept) and copies it into the replay entry. The stream form keeps the three stream
+// positions in seconds.
+void SetSoundRequest(const char* name, const char* file, SoundRequest& request, int packSlot,
+                     int baseSlot, int kindSlot, int playCount, int start, int loopStart, int end,
+                     int kindTag, int callerTag);
+void SetStreamSoundRequest(const char* name, const char* file, SoundRequest& request, int packSlot,
+                           int baseSlot, int kindSlot, int playCount, double streamStart,
+                           double streamLoop, double streamEnd, int kindTag, int callerTag);
+
+// The one way a buffered sound starts: the request registered (when given) before anything is
+// looked for, the output buffer freed, the source attached from memory or found as nwa, ogg or
+// wav in the folder of (baseSlot, kindSlot) and then in the pack slot, the start volumes set and
+// the channel played (fadeIn > 0 fades up from 0). The buffer used; 0 for a null file; a negative
+// code after an error, reported to the player.
+int PlaySoundFile(int baseSlot, const PcmStream* memory, SoundRequest* request, int buffer,
+                  const char* name, int packSlot, const char* file, int kindSlot, int playCount,
+                  int fadeIn, int start, int loopStart, int end, int kindTag, int callerTag,
+                  int characterVolume);
+// The same for an mp3 file played as a media stream.
+int PlayStreamFile(int kindTag, SoundRequest* request, int buffer, const char* name, int packSlot,
+                   const char* file, int baseSlot, int kindSlot, int playCount, int fadeIn,
+                   int callerTag, double streamStart, double streamLoop, double streamEnd);
+
+// Fades the buffer out over ms (0 at once) on both back ends and clears the current entry.
+void StopSoundBuffer(int ms, int buffer, SoundRequest* request);
+// Keeps the current entry with the position reached in the paused entry and stops the sound.
+void PauseSound(SoundRequest& request, int buffer);
+// Plays the paused entry again from its position (play 0 only registers it); an empty paused
+// entry stops the buffer.
+void ResumeSound(int play, SoundRequest& request, int buffer);
+// The same from the replay entry, from its own start.
+void ReplaySound(int buffer, int play, SoundRequest& request);
+// Sets the request volume layer (0..255) at once or as a fade over |ms|, and keeps it in the
+// request; a buffer below 0 only keeps it.
+void SetSoundVolume(int ms, int buffer, int volume, SoundRequest* request);
+// Changes the passes still to come of the playing sound (-1 endless, 0 ends at the end of the
+// data); both the current and the replay entry take count as their play count.
+void SetSoundPlayCount(int buffer, SoundRequest& request, int count);
+// 1 while the buffer plays; an endless sound is switched to end at its next end, so that a wait
+// on it ends.
+int PollSoundForWait(int buffer, SoundRequest& request);
+int IsSoundBufferPlaying(int buffer, const SoundRequest& request);
+int IsSoundFading(int buffer, int isStream);
+// Whether a fade wait goes on (the interpreter pops its state when it does not).
+int StepSoundFadeWait(int buffer, int isStream);
+// Reads a file that FindSoundFile found (where: 0, 1, 2 loose; 10, 11, 12 in the pack) whole
+// into stream. A file of sizeLimit bytes or more (0 no limit) is not loaded and its size is
+// returned; -1 when it cannot be found; else 0, and the stream holds the sound when it opened.
+int LoadSoundToMemory(int sizeLimit, PcmStream& stream, const char* name, int where);
+// Stops everything audible: the PCM events, the movie, the music, the PCM channels, the voice and
+// its buffers and in-memory streams.
+void StopAllSound();
+
+// Error boxes captioned "サウンドエラー" shown this run; at most two are.
+extern int SoundErrorBoxCount;
 
 // A loaded save is outside input, and the sound code indexes tables with what it holds. Before
 // anything replays them: strings cut and terminated, a packSlot outside -1..31 becomes -1, an

@@ -18,18 +18,15 @@ void StopMovie() {}                 // Stand-in: movie playback
 void CloseMovie() {}                // Stand-in: movie playback
 void ReleaseDirectShow() {}         // Stand-in: movie playback
 void WriteMovieCrashMarker(int) {}  // Stand-in: movie playback
-void ResetBgmSoundRequest() {}      // Stand-in: BGM playback
 void ResetSeBuffers() {}            // Stand-in: system sounds
 void PreloadSeBuffers() {}          // Stand-in: system sounds
 void StopPcmChannels() {}           // Stand-in: PCM channels
 void FreeSeBuffers() {}             // Stand-in: system sounds
-void StopAllSound() {}              // Stand-in: the sound back ends
 KoeEndWaitRecord KoeEndWaits;
 
 void InitPcmBuffers() {}            // Stand-in: PCM buffers
 void InitPcmEvents() {}             // Stand-in: PCM events
 void PcmBufferFreeAll() {}          // Stand-in: PCM buffers
-void ResetChannelRequests() {}      // Stand-in: BGM playback and PCM channels
 void StepSound() {}                 // Stand-in: the sound back ends
 int PcmEventDue(int) { return 0; }  // Stand-in: PCM events
 void StepPcmEvent(int) {}           // Stand-in: PCM events

@@ -39,21 +39,16 @@ extern int CdAudioFadeSwitch;
 // Writes the movie-play check file of the save folder with the value.
 void WriteMovieCrashMarker(int value);
 
-// The BGM request, the preloaded system sound buffers and the PCM channels.
-void ResetBgmSoundRequest();
+// The preloaded system sound buffers and the PCM channels.
 void ResetSeBuffers();
 void PreloadSeBuffers();
 void StopPcmChannels();
 void FreeSeBuffers();
-void StopAllSound();
 // The 256 PCM buffers and the 16 PCM-event players reset at the game's start; the buffers freed
 // (names cleared, streams released) at its release.
 void InitPcmBuffers();
 void InitPcmEvents();
 void PcmBufferFreeAll();
-// The request records of the sound channels reset (names empty, "none" values -1), with the
-// BGM switches, the PCM stream records and the last request of the block.
-void ResetChannelRequests();
 // The sound module's per-frame step in the game states.
 void StepSound();
 // The 16 PCM-event players: whether one is active with its interval passed since its start

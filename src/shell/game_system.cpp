@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "audio/bgm.h"
 #include "audio/movie.h"
 #include "audio/sound_system.h"
 #include "base/debug_log.h"
@@ -202,8 +203,12 @@ void InitScreenEffects(const GameSystemArgs&) {
 
 // No movie plays and no sound is requested.
 void InitSound(const GameSystemArgs&) {
-  ResetBgmSoundRequest();
-  ResetChannelRequests();
+  ResetSoundRequest(BgmSoundRequest);
+  std::fill(std::begin(BgmExtraState.switches), std::end(BgmExtraState.switches), 0);
+  BgmLoweringLevel = 255;
+  ResetPcmSoundRequests();
+  ResetSoundRequest(SeSoundRequest);
+  ResetSoundRequest(KoeSoundRequest);
   MovieRunState = {};
 }
 

@@ -330,7 +330,7 @@ void InitRedrawMapAndRuntime() {
   RedrawMapCreate(Display.screenWidth, Display.screenHeight);
   BuildKeyIndexMap();
   ReleaseCursorClip();
-  ResetBgmSoundRequest();
+  ResetSoundRequest(BgmSoundRequest);
   ClearSaveHeaderCache();
   ResetMouseCursorState();
   UpdateWindowTitle();

@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "support/game_folder.h"
+#include "support/sound_passes.h"
 #include "support/sound_writers.h"
 #include "support/virtual_clock.h"
 
@@ -53,20 +54,7 @@ class DsChannelsTest : public testing::Test {
     return folder_.PathOf(name);
   }
 
-  // Mixes `frames` frames in passes of 100 ms, with a stream pass and a fader step after each,
-  // and returns what was mixed as 16-bit samples.
-  std::vector<int16_t> Run(int frames) {
-    platform::headless::ClearAudioCapture();
-    while (frames > 0) {
-      const int now = std::min(frames, kFramesPerPass);
-      platform::headless::MixAudioFrames(now);
-      clock_.Advance(static_cast<uint32_t>(now * 1000 / kRate));
-      DsStreamPass();
-      SoundFaderStep();
-      frames -= now;
-    }
-    return platform::headless::AudioCaptureSamples();
-  }
+  std::vector<int16_t> Run(int frames) { return test::RunSoundPasses(clock_, frames, kRate); }
 
   test::VirtualClock clock_;
   test::GameFolder folder_;

@@ -1,0 +1,9 @@
+#include "audio/bgm.h"
+
+namespace sf {
+
+int BgmLoweringLevel = 255;
+
+void FadeOutBgm(int) {}  // Stand-in: music playback
+
+}  // namespace sf

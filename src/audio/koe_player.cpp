@@ -1,0 +1,7 @@
+#include "audio/koe_player.h"
+
+namespace sf {
+
+PcmStream KoeStreams[2];
+
+}  // namespace sf

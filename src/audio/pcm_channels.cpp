@@ -1,0 +1,7 @@
+#include "audio/pcm_channels.h"
+
+namespace sf {
+
+void StopPcm(int, int) {}  // Stand-in: PCM playback
+
+}  // namespace sf

@@ -1,0 +1,25 @@
+#include "support/sound_passes.h"
+
+#include <algorithm>
+
+#include "audio/ds_channels.h"
+#include "audio/sound_fader.h"
+#include "platform/headless/headless.h"
+
+namespace sf::test {
+
+std::vector<int16_t> RunSoundPasses(VirtualClock& clock, int frames, int rate) {
+  const int framesPerPass = rate / 10;  // the stream pass runs every 100 ms
+  platform::headless::ClearAudioCapture();
+  while (frames > 0) {
+    const int now = std::min(frames, framesPerPass);
+    platform::headless::MixAudioFrames(now);
+    clock.Advance(static_cast<uint32_t>(now * 1000 / rate));
+    DsStreamPass();
+    SoundFaderStep();
+    frames -= now;
+  }
+  return platform::headless::AudioCaptureSamples();
+}
+
+}  // namespace sf::test
