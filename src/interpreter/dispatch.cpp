@@ -9,6 +9,7 @@
 #include "interpreter/str_cmd.h"
 #include "interpreter/sys_cmd.h"
 #include "interpreter/text_printer.h"
+#include "object_commands/obj_anm_cmd.h"
 #include "object_commands/obj_create_cmd.h"
 #include "object_commands/obj_mgmt_cmd.h"
 #include "object_commands/obj_prop_cmd.h"
@@ -42,6 +43,8 @@ constexpr HandlerTableType BuildHandlerTable() {
   table[1][71] = table[1][72] = ExecObjCreateCmd;
   table[2][61] = table[2][62] = ExecObjChildMgmtCmd;
   table[2][71] = table[2][72] = ExecObjChildCreateCmd;
+  table[1][73] = table[1][74] = ExecObjAnmCmd;
+  table[2][73] = table[2][74] = ExecObjChildAnmCmd;
   for (int module = 80; module <= 94; ++module) {
     table[1][module] = ExecObjPropCmd;
     table[2][module] = ExecObjChildPropCmd;

@@ -75,6 +75,18 @@ void __wrap__ZN2sf16SetObjChildCountEiii(int object, int side, int n) {
 void __wrap__ZN2sf19ReportObjChildErrorEiii(int parent, int side, int child) {
   sf::test::Record("report", {parent, side, child});
 }
+void __wrap__ZN2sf13ObjStartAnimeEiiiiiiiiii(int object, int side, int mode, int anm, int wait,
+                                             int ganSet, int ganFirst, int queue, int part,
+                                             int restoreSaved) {
+  sf::test::Record("start",
+                   {object, side, mode, anm, wait, ganSet, ganFirst, queue, part, restoreSaved});
+}
+void __wrap__ZN2sf18ObjChildStartAnimeEiiiiiiiiii(int parent, int side, int child, int mode,
+                                                  int wait, int ganSet, int ganFirst, int queue,
+                                                  int part, int restoreSaved) {
+  sf::test::Record("child start",
+                   {parent, side, child, mode, wait, ganSet, ganFirst, queue, part, restoreSaved});
+}
 void __wrap__ZN2sf13ClearObjChildEiiii(int parent, int side, int child, int full) {
   sf::test::Record("clear", {parent, side, child, full});
 }
