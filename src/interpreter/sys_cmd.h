@@ -41,6 +41,9 @@ void ExecSysCmd1100(InterpContext& ctx, SceneRecord& rec, int side);
 // 1200-1299: ending the game, the returns to the menu and the previous choice, the system menu's
 // items, the settings dialogs, the choice point and the menu bar's popups.
 void ExecSysCmd1200(InterpContext& ctx, SceneRecord& rec, int side);
+// 1300-1399: the global and local names, their initial values and the name-entry dialog (the
+// list forms 1303 and 1313 raise UnhandledCommandFlag: not built yet).
+void ExecSysCmd1300(InterpContext& ctx, SceneRecord& rec, int side);
 // 200-299: the mouse cursor and the choice switches; 300-399: game-function switches.
 void ExecSysCmd200(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd300(InterpContext& ctx, SceneRecord& rec, int side);
@@ -49,9 +52,8 @@ void ExecSysCmd300(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1500(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1800(InterpContext& ctx, SceneRecord& rec, int side);
 // Not built yet: these raise UnhandledCommandFlag, as a module without a handler does.
-// 400 message windows; 1300 names; 1600 cursor areas; 1700 edit boxes; 2000 player settings.
+// 400 message windows; 1600 cursor areas; 1700 edit boxes; 2000 player settings.
 void ExecSysCmd400(InterpContext& ctx, SceneRecord& rec, int side);
-void ExecSysCmd1300(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1600(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1700(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd2000(InterpContext& ctx, SceneRecord& rec, int side);

@@ -5,12 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "base/memory.h"
 #include "base/modal_box.h"
 #include "command_fixture.h"
+#include "config/gameexe_config.h"
 #include "interpreter/far_call.h"
+#include "interpreter/global_vars.h"
+#include "interpreter/int_var_banks.h"
+#include "interpreter/local_vars.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/shell_hooks.h"
+#include "interpreter/str_var_banks.h"
 #include "support/scene_builder.h"
 
 namespace sf {
@@ -106,6 +112,42 @@ TEST_F(SysGameControlTest, SettingsDialogsRunInsideTheModalFrameAndQuitEndsTheGa
   calls.clear();
   Exec(Sys(1200));
   EXPECT_EQ(calls, std::vector<std::string>{"quit"});
+}
+
+using SysNamesTest = test::CommandTest;
+
+TEST_F(SysNamesTest, NamesAreBoundedSetReadAndReset) {
+  GameexeRebuild(Gameexe.init);
+  Gameexe.init.nameMaxLen = 13;
+  InitGlobalNames();
+  InitLocalNames();
+  // "x" and seven double-byte characters: 12 bytes fit, the sixth character would end at 13.
+  std::string text = "x";
+  for (int i = 0; i < 7; ++i) text += "\x82\xa0";
+  Exec(Sys(1301, {Lit(5), test::Quoted(text)}));
+  EXPECT_EQ(std::string(LiveGlobalVars.names[5]), text.substr(0, 11));
+  Exec(Sys(1300, {Lit(5), test::Var(test::kBankS, Lit(0))}));
+  MemBlock read;
+  ReadStrVar(0, &read, test::kBankS);
+  EXPECT_EQ(std::string(read.As<const char>()), text.substr(0, 11));
+  MemFree(read);
+  // Numbers outside the names do nothing.
+  Exec(Sys(1301, {Lit(-1), test::Quoted("A")}));
+  Exec(Sys(1301, {Lit(702), test::Quoted("A")}));
+  // The local set, its initial value and the dialog (which gives the name back as it was).
+  Exec(Sys(1311, {Lit(5), test::Quoted("Kai")}));
+  EXPECT_STREQ(LiveLocalVars().names[5], "Kai");
+  EXPECT_STREQ(LiveGlobalVars.names[5], text.substr(0, 11).c_str());
+  Exec(Sys(1312, {Lit(5), test::Quoted("Name?")}));
+  EXPECT_STREQ(LiveLocalVars().names[5], "Kai");
+  Exec(Sys(1315, {Lit(5)}));
+  EXPECT_STREQ(LiveLocalVars().names[5], Gameexe.init.localNameTable[5].data());
+  Exec(Sys(1320));
+  EXPECT_EQ(Sr(), 6);
+  Gameexe.init.nameMaxLen = 33;
+  Exec(Sys(1320));
+  EXPECT_EQ(Sr(), 16);
+  GameexeRebuild(Gameexe.init);
 }
 
 }  // namespace
