@@ -32,8 +32,7 @@ void StepExCallPush1() {
   FreeSelBtn();
   // The windows are cleared; the page does not go to the backlog.
   StartNewMsgPage(1, 0);
-  MarkSelCursorGone();
-  HideSelCursor();
+  ResetSelCursor();
 }
 
 void StepExCallPush2() {

@@ -22,6 +22,7 @@
 #include "graphics/image_banks.h"
 #include "interpreter/far_call.h"
 #include "interpreter/int_var_banks.h"
+#include "interpreter/msg_key_wait.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_files.h"
 #include "interpreter/save_state_block.h"
@@ -47,6 +48,7 @@
 #include "sysmenu/sys_btns.h"
 #include "sysmenu/system_settings.h"
 #include "text/fonts.h"
+#include "text/msg_win_hooks.h"
 #include "text/text_resources.h"
 
 namespace sf {
@@ -203,6 +205,12 @@ void InstallEngineHooks() {
   InstallRenderHooks();
   ObjEngine.waitSkipKey = WaitSkipKeyLatched;
   ObjEngine.wipeObjectLevel = [] { return WipeParams.level; };
+  MsgWinEngine.textSkip = [] { return SkipActive; };
+  MsgWinEngine.specialCallActive = [] { return SpecialCallActive; };
+  MsgWinEngine.windowsPutAway = [] { return MsgWinsHidden; };
+  MsgWinEngine.fullScreenBacklogShown = [] {
+    return CurrentProcState() == kProcFullScreenMsgBk ? 1 : 0;
+  };
   GrpStackEngine.clearShownBackground = GrpForgetShownBg;
   GrpStackEngine.stackWindowOpen = IsGrpStackWindowOpen;
   GrpStackEngine.setStackRow = SetGrpStackRow;

@@ -246,11 +246,11 @@ void RefreshTexts(int state) {
 
 void StepMsgWins() {
   if (CurrentProcState() == kProcMessWindAnm) return;
-  StepMsgWinStates(0);
+  CommitPendingPageClears(0);
   if (CurrentProcState() == kProcMessWindAnm) return;
   StepMsgWinOpenClose();
   if (CurrentProcState() == kProcMessWindAnm) return;
-  StepMsgWinStates(1);
+  CommitPendingPageClears(1);
 }
 
 // The common work of the states: skip flags, message key, read-skip cancel, sound, message

@@ -1,7 +1,10 @@
 // A window's glyph buffer: the ready-drawn glyph records of its text area or name box in one
-// growable "MOJIDATA" block. Not built yet beyond the record: the operations on the records are
-// stand-ins until the glyph buffer lands.
+// growable "MOJIDATA" block. A character is rendered once into its record when it is put; each
+// frame only places, compares and blits the records. The placing, marking and blitting are not
+// built yet.
 #pragma once
+
+#include <cstdint>
 
 #include "base/memory.h"
 
@@ -13,6 +16,52 @@ struct MojiBuffer {
   MemBlock block;
   int count = 0;  // records
 };
+
+// Where a record was drawn: screen position, applied brightness reduction, alpha and the screen
+// rectangle (x1, y1, x2, y2; -1 = not placed).
+struct MojiGlyphDrawState {
+  std::int32_t screenX, screenY;
+  std::int32_t reduction;
+  std::int32_t alpha;
+  std::int32_t rect[4];
+};
+
+// The fixed part of a record; its pixel plane (w x h 32-bit pixels) follows, then the shadow
+// plane when hasShadow is set. Records follow each other in the block, each led by its size.
+struct MojiGlyph {
+  std::int32_t size;  // bytes of the whole record
+  std::int32_t w, h;  // the character size + 2
+  std::int32_t x, y;  // inside the text area or name box
+  std::int32_t group;
+  std::int32_t dim;        // brightness reduction while the group is not the current one
+  std::int32_t planeSize;  // w x h x 4, the offset of the shadow plane
+  std::uint8_t hasShadow;
+  std::uint8_t pad[3];
+  MojiGlyphDrawState current;
+  MojiGlyphDrawState previous;
+};
+static_assert(sizeof(MojiGlyph) == 100);
+
+inline std::uint32_t* MojiGlyphPlane(MojiGlyph* glyph) {
+  return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(glyph) +
+                                          sizeof(MojiGlyph));
+}
+inline std::uint32_t* MojiGlyphShadowPlane(MojiGlyph* glyph) {
+  return glyph->hasShadow != 0 ? MojiGlyphPlane(glyph) + glyph->planeSize / 4 : nullptr;
+}
+
+// Makes room for needed more bytes; false when the memory could not be had.
+bool GrowGlyphBuffer(int needed, MojiBuffer& buffer);
+// Writes a record for a character of the given size at used, its planes zero, and returns it
+// (null without memory). It joins the buffer only when the caller finishes it.
+MojiGlyph* AddMojiGlyph(MojiBuffer& buffer, int size, int x, int y, int group, int dim);
+// The record written at used joins the buffer.
+void FinishMojiGlyph(MojiBuffer& buffer, const MojiGlyph& glyph);
+
+// Not built yet: a record holding pictograph number drawn in its own colours, or in colour (R, G,
+// B) when given, joined to the buffer.
+void AddPictoGlyph(MojiBuffer& buffer, int size, int x, int y, int group, int dim, int number,
+                   const std::uint8_t* colour);
 
 // Merges the union of the rectangles the records were last drawn at into rect (x1, y1, x2, y2;
 // -1 in all four when empty); 1 when any record had one.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/debug_log.h"
+
 namespace sf {
 
 MsgTextLogRecord MsgTextLog = {{}, 1};
@@ -16,6 +18,7 @@ void DuplicateBlock(MemBlock& destination, const MemBlock& source, int size, con
 }
 
 constexpr int kFaceCopySize = 512;
+constexpr int kMsgStoreStep = 256;
 
 }  // namespace
 
@@ -46,6 +49,75 @@ void CopyMsgStore(MsgStore& destination, const MsgStore& source) {
     DuplicateBlock(destination.name, source.name, size, "MSGST_NAME_COPY");
   }
   DuplicateBlock(destination.faces, source.faces, kFaceCopySize, "MSGST_FACE_COPY");
+}
+
+int AppendMsgStore(MsgStore& store, int kind, int x, int y, int size, int code, int picto,
+                   int colour, int shadow, int group, int dim) {
+  if (store.count >= store.capacity) {
+    const int capacity = store.capacity + kMsgStoreStep;
+    const int bytes = capacity * static_cast<int>(sizeof(MsgStoreRecord));
+    if (store.records.data == nullptr) {
+      MemAlloc(store.records, bytes, "MSGST_MESS");
+      if (store.records.data == nullptr) return 0;
+    } else if (!MemRealloc(store.records, bytes)) {
+      return 0;
+    }
+    store.capacity = capacity;
+  }
+  if (store.count == 0 && DebugMsgEngine.currentPosition != nullptr) {
+    DebugMsgEngine.currentPosition(&store.snapshot.scene, &store.snapshot.line);
+  }
+  MsgStoreRecord& record = store.records.As<MsgStoreRecord>()[store.count];
+  record = {};
+  record.x = static_cast<std::int16_t>(x);
+  record.y = static_cast<std::int16_t>(y);
+  record.kind = static_cast<std::uint8_t>(kind);
+  record.size = static_cast<std::uint8_t>(size);
+  record.code = static_cast<std::uint16_t>(code);
+  record.picto = static_cast<std::uint8_t>(picto);
+  record.colour = static_cast<std::int16_t>(colour);
+  record.shadow = static_cast<std::int16_t>(shadow);
+  record.group = group;
+  record.dim = dim;
+  record.voice = -1;
+  return ++store.count;
+}
+
+void SetMsgStoreName(MsgStore& store, const char* name, int colour, int shadow, int flag) {
+  MemFree(store.name);
+  store.nameShown = 0;
+  if (name == nullptr || name[0] == 0) return;
+  const int size = static_cast<int>(std::strlen(name)) + 1;
+  MemAlloc(store.name, size, "MSGST_NAME");
+  if (store.name.data == nullptr) return;
+  std::memcpy(store.name.data, name, size);
+  store.snapshot.nameColour = static_cast<std::int16_t>(colour);
+  store.snapshot.nameShadow = static_cast<std::int16_t>(shadow);
+  store.nameShown = static_cast<std::uint8_t>(flag);
+}
+
+void UpdateMsgStoreFaces(MsgStore& store, const void* faces) {
+  // Each face record begins with its NUL-terminated name.
+  constexpr int kFaceRecordSize = kFaceCopySize / 8;
+  const auto* bytes = static_cast<const std::uint8_t*>(faces);
+  bool any = false;
+  for (int face = 0; face < 8; ++face) any = any || bytes[face * kFaceRecordSize] != 0;
+  if (!any) {
+    MemFree(store.faces);
+    return;
+  }
+  if (store.faces.data == nullptr) MemAlloc(store.faces, kFaceCopySize, "MSGST_FACE");
+  if (store.faces.data != nullptr) std::memcpy(store.faces.data, faces, kFaceCopySize);
+}
+
+void AppendTextLogNewline() {
+  MsgTextLogRecord& log = MsgTextLog;
+  const int end = log.length > 0 ? log.length - 1 : 0;
+  if (end + 3 > kMsgTextLogSize) return;
+  log.text[end] = '\r';
+  log.text[end + 1] = '\n';
+  log.text[end + 2] = 0;
+  log.length = end + 3;
 }
 
 }  // namespace sf

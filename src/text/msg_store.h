@@ -58,6 +58,14 @@ void FreeMsgStore(MsgStore& store);
 void FreeMsgStoreKeepName(MsgStore& store);
 // The destination's blocks freed, then a deep copy of the source (its own blocks).
 void CopyMsgStore(MsgStore& destination, const MsgStore& source);
+// Appends a record (voice -1) and returns the new count; 0 without memory. The first record of a
+// page takes the interpreter's scene and line. Records grow in steps of 256.
+int AppendMsgStore(MsgStore& store, int kind, int x, int y, int size, int code, int picto,
+                   int colour, int shadow, int group, int dim);
+// The speaker name with its colours; an empty or missing name leaves none (flag 0).
+void SetMsgStoreName(MsgStore& store, const char* name, int colour, int shadow, int flag);
+// The copy of a window's 8 face records (512 bytes); freed when every face name is empty.
+void UpdateMsgStoreFaces(MsgStore& store, const void* faces);
 
 // The text log: everything printed since the game started, in debug mode. The length counts
 // the terminating NUL (1 when empty).
@@ -67,6 +75,8 @@ struct MsgTextLogRecord {
   int length;
 };
 extern MsgTextLogRecord MsgTextLog;
+// CR LF at the log's end while it has room.
+void AppendTextLogNewline();
 // The current speaker's name as the debugger shows it.
 constexpr int kDebugSpeakerNameSize = 1024;
 extern char DebugSpeakerName[kDebugSpeakerNameSize];

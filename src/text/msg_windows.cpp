@@ -9,16 +9,11 @@ int MsgKeyPhase = 0;
 int MsgNoWaitOnce = 0;
 
 int IsMsgWinAnimating() { return 0; }            // Stand-in: window animations
-int IsAnyMsgWinOpen(int) { return 0; }           // Stand-in: window states
 void SetMsgWinPriority(int, int) {}              // Stand-in: window order
-void MsgWinDeferredLineBreak(int) {}             // Stand-in: text layout
-void StartNewMsgPage(int, int) {}                // Stand-in: text pages and the backlog
 void ShowUsedMsgWins() {}                        // Stand-in: window states
 void ShowMsgWin(int) {}                          // Stand-in: window states
 void FreeSelBtn() {}                             // Stand-in: button choices
 int IsSelCursorDragged() { return 0; }           // Stand-in: the choice cursor
-void HideSelCursor() {}                          // Stand-in: the choice cursor
-void MarkSelCursorGone() {}                      // Stand-in: the choice cursor
 int BacklogReopenWanted() { return 0; }          // Stand-in: the backlog
 void RequestBacklogReopen() {}                   // Stand-in: the backlog
 void SetMsgWinHiddenForCall() {}                 // Stand-in: window states
@@ -29,12 +24,10 @@ int MsgBacklogCanOpen() { return 0; }            // Stand-in: the backlog
 void ClearMsgWinHiddenForCall() {}               // Stand-in: window states
 void SetAsideSelBtnRecord() {}                   // Stand-in: the button choices
 void PutBackSelBtnRecord(int) {}                 // Stand-in: the button choices
-void ResetSelCursor() {}                         // Stand-in: the choice cursor
 void MsgWinScreenPos(int, int* x, int* y) {      // Stand-in: window placement
   *x = 0;
   *y = 0;
 }
-void ClearMsgWinPendingText() {}                           // Stand-in: window states
 int SelBtnHasDecideAnime(int) { return 0; }                // Stand-in: button choices
 void StartSelBtnDecideAnime(int) {}                        // Stand-in: button choices
 int StepSelBtnDecideAnime(int) { return 0; }               // Stand-in: button choices
@@ -47,8 +40,6 @@ int HitTestMsgWinButton(int, int) { return 0; }  // Stand-in: frame buttons
 int MsgWinKoeNumber(int) { return -1; }          // Stand-in: window voices
 int IsSelBtnLive() { return 0; }                 // Stand-in: button choices
 void StartMsgWinDrag(int, int, int) {}           // Stand-in: window placement
-void ClearKeyWaitCursorMark() {}                 // Stand-in: the key-wait cursor
-void InvalidateOpenMsgWins() {}                  // Stand-in: window drawing
 void RedrawAllMsgWinText(int) {}                 // Stand-in: text pages and the backlog
 MsgBkCountRecord MsgBkCounts;
 int MsgBkEntryKoe(int) { return -1; }         // Stand-in: the backlog
@@ -65,16 +56,13 @@ void LayoutMsgWins() {}                       // Stand-in: message window layout
 void StepMsgWinAnm() {}                       // Stand-in: window open and close animations
 void StepFsMsgBk() {}                         // Stand-in: the full-screen backlog
 
-void UpdateMsgWinGeometry(int, int) {}                 // Stand-in: window geometry
-void UpdateMsgWinGeometryNow(int, int) {}              // Stand-in: window geometry
-void SetupMsgWinNameArea(int) {}                       // Stand-in: window geometry
-void ClearMsgWinName(MsgWinWork&) {}                   // Stand-in: window text content
-void PlaceKeyWaitCursor(int, int) {}                   // Stand-in: window text content
-void ShowSelCursor(int, int) {}                        // Stand-in: window text content
-void ReopenSavedMsgWins(int) {}                        // Stand-in: window animations
-void ReloadAllMsgWinFaces() {}                         // Stand-in: window text content
-void ResetMsgTextLog() {}                              // Stand-in: the text log
-void StepMsgWinStates(int) {}                          // Stand-in: message window states
+void UpdateMsgWinGeometry(int, int) {}                   // Stand-in: window geometry
+void UpdateMsgWinGeometryNow(int, int) {}                // Stand-in: window geometry
+void SetupMsgWinNameArea(int) {}                         // Stand-in: window geometry
+void ReopenSavedMsgWins(int) {}                          // Stand-in: window animations
+void ResetMsgTextLog() {}                                // Stand-in: the text log
+void MsgBkStoreAll(int) {}                               // Stand-in: the message backlog
+void FsMsgBkAppendCharOfWin(int, int, int, int, int) {}  // Stand-in: the full-screen backlog
 void StepMsgWinOpenClose() {}                          // Stand-in: window open and close animations
 void InitMsgBkSlots() {}                               // Stand-in: the message backlog
 void FreeMsgBk() {}                                    // Stand-in: the message backlog

@@ -223,6 +223,16 @@ struct MsgWinWork {
   int stashLineKeepIndent = 0;
   int namaeIndex = -1;
   MsgWinFaceWork faces[kMsgWinFaceCount];
+  // The printer's page state, which a page clear resets: its page-break flag (the text position
+  // stays), the overflow-wait suppression, the message-kind state (break-per-kind request, kind,
+  // previous kind) and the deferred line break the interpreter completes at its next step.
+  int pageBreak = 0;
+  int overflowWaitSuppressed = 0;
+  int kindBreakRequest = 0, msgKind = 0, msgKindPrevious = 0;
+  int deferredLineBreak = 0;
+  // The speaker name was set on this page (a full clear then keeps it in the store).
+  int nameSetThisPage = 0;
+  int nameImageWidth = 0, nameImageHeight = 0;
   int shown = 0;         // the state the window has reached
   int requested = 0;     // asked to be shown
   int forcePageEnd = 0;  // the page counts as full: the next character starts a new one
@@ -342,13 +352,72 @@ void FreeWakuPartCache(WakuPartTile (&cache)[kWakuPartTiles]);
 void UpdateMsgWinGeometry(int window, int initial);
 void UpdateMsgWinGeometryNow(int window, int flag);
 void SetupMsgWinNameArea(int window);
-void ClearMsgWinName(MsgWinWork& work);
-void PlaceKeyWaitCursor(int page, int window);
-void ShowSelCursor(int image, int window);
 // Reopens the windows open before the special call (anim -1 the ordinary return).
 void ReopenSavedMsgWins(int anim);
-// Every window's faces loaded again after a load.
+
+// Hides the windows until the next text: the next character clears it and redraws them.
+extern int MsgWinHiddenFlag;
+
+// Characters and lines. A character goes to the window's text position: drawn into its glyph
+// buffer (draw), kept in its message store (store) and the full-screen backlog's page
+// (toBackPage); x then moves by the character advance, or half of it.
+void PutMsgWinChar(int window, int code, int half, int toBackPage, int group, int dim, int draw,
+                   int store);
+// A pictograph in the text colour (coloured) or its own; a full advance.
+void PutMsgWinPicto(int window, int number, int coloured, int toBackPage, int group, int dim,
+                    int draw, int store);
+// Draws one glyph at the text position into the window's glyph buffer.
+void DrawMsgWinGlyph(int window, int code, int group, int dim);
+// x back to the indentation, y one line down; with record, in debug mode, a line-break record.
+void BreakMsgWinLine(int window, int toBackPage, int record);
+
+// The speaker-name box.
+void ClearMsgWinName(MsgWinWork& work);
+// Sizes the box for the name (none for an empty name).
+void SetMsgWinName(const char* name, int window);
+// Sizes the box, draws the name into it and keeps it in the store.
+void PrintMsgWinName(int window, const char* name);
+void DiscardMsgWinName(int window);
+// The window's current speaker forgotten (-1: all windows).
+void ResetMsgWinNameState(int window);
+
+// Ruby over a span of base text.
+void TrackMsgWinRubyBase(int window);
+void BreakMsgWinRubyLine(int window);
+void CloseMsgWinRuby(int window);
+void PrintMsgWinRuby(int window, const char* text);
+void DrawMsgWinRuby(int window, int endX, const char* text, int count, int size, int startX,
+                    int baseY);
+
+// Faces: set (name null or empty releases; while a page clear is requested only remembered,
+// unless now), the pending ones applied at a page clear, all loaded again after a load.
+void SetMsgWinFace(int face, int window, const char* name, int mode, int now, int updateStore);
+void ApplyPendingMsgWinFaces(int window, int keep);
 void ReloadAllMsgWinFaces();
+
+// Pages.
+void StartMsgWinPage(int window, int clearAll, int storeInBacklog);
+void RequestClearAllMsgWins();
+// Carries out the pending page clears of the windows not shown (force: of every window).
+void CommitPendingPageClears(int force);
+void ClearMsgWinPage(int window, int full, int keepPos);
+void InvalidateUnframedMsgWins();
+
+// The key-wait cursor at the line or page end of the window; the choice cursor.
+void PlaceKeyWaitCursor(int page, int window);
+void ShowSelCursor(int image, int window);
+
+// Store access of one window.
+void AppendMsgStoreOfWin(int window, int kind, int x, int y, int size, int code, int picto,
+                         int colour, int shadow, int group, int dim);
+void SetMsgStoreNameOfWin(int window, const char* name, int colour, int shadow, int flag);
+void UpdateMsgStoreFacesOfWin(int window);
+// The records of all 64 stores.
+int CountMsgStoreRecords();
+
+// Not built yet: the backlog's store of every window's page, and the full-screen backlog's page.
+void MsgBkStoreAll(int force);
+void FsMsgBkAppendCharOfWin(int window, int size, int code, int kind, int picto);
 
 // Set by the text printers when a bytecode run printed text; read by the EVENT step.
 extern int MsgTextChanged;
@@ -404,12 +473,11 @@ void StepMsgWinAnm();
 // The step of FULLSCREEN_MSGBK: pops when the backlog closes.
 void StepFsMsgBk();
 
-// The choice cursor and the button choices at the start and end of an EX call.
+// The button choices at the start and end of an EX call.
 void FreeSelBtn();
 // 1 while the player drags the choice cursor.
 int IsSelCursorDragged();
 void HideSelCursor();
-void MarkSelCursorGone();
 // The backlog was open when the EX call began, or its reopening is pending.
 int BacklogReopenWanted();
 void RequestBacklogReopen();
@@ -485,9 +553,6 @@ void LayoutFsMsgBk();
 void RenderVisibleFsMsgBk();
 // The text log switched on with its state cleared at the game's start.
 void ResetMsgTextLog();
-// The per-frame window update the system step runs before (0) and after (1) starting the open
-// and close animations of the windows whose wanted state differs.
-void StepMsgWinStates(int pass);
 void StepMsgWinOpenClose();
 // The backlog's 64 per-window slots and counters cleared; the backlog emptied.
 void InitMsgBkSlots();

@@ -4,7 +4,6 @@ namespace sf {
 
 void UpdateMsgWins() {}                 // Stand-in: the message windows
 void BuildMsgWinOrder() {}              // Stand-in: the message windows
-int IsAnyMsgWinVisible() { return 0; }  // Stand-in: the message windows
 void MarkMsgWinRedraw() {}              // Stand-in: the message windows
 void DrawMsgWins() {}                   // Stand-in: the message windows
 void DrawMsgWinTextsLate() {}           // Stand-in: the message windows

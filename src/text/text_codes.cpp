@@ -1,5 +1,7 @@
 #include "text/text_codes.h"
 
+#include <cstring>
+
 namespace sf {
 
 namespace {
@@ -54,6 +56,23 @@ int ParsePictoEscape(const char* text, const char* end, PictoEscape* picto, int*
   }
   const int code = WideCode(text, end);
   return code != 0 ? code : static_cast<unsigned char>(text[0]);
+}
+
+int CountTextBytes(const char* text) {
+  if (text == nullptr) return 0;
+  const char* end = text + std::strlen(text);
+  int count = 0;
+  while (text < end) {
+    if (IsPictoEscape(text, end) != 0) {
+      text += 8;
+      count += 2;
+      continue;
+    }
+    const int width = IsLead(static_cast<unsigned char>(*text)) && text + 1 < end ? 2 : 1;
+    text += width;
+    count += width;
+  }
+  return count;
 }
 
 }  // namespace sf

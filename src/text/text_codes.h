@@ -40,5 +40,7 @@ int IsPictoEscape(const char* text, const char* end);
 // The code of the character at text (0 at end); with a pictograph reference, fills picto and
 // answers its lead code. *isPicto says which it was.
 int ParsePictoEscape(const char* text, const char* end, PictoEscape* picto, int* isPicto);
+// Bytes of visible text: a pictograph reference counts as one two-byte character; 0 for null.
+int CountTextBytes(const char* text);
 
 }  // namespace sf

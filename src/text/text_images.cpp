@@ -27,6 +27,7 @@ std::array<std::array<int, 2>, kWakuSetCount> WakuFixedSize = [] {
 }();
 void LoadTextCursors() {}                          // Stand-in: text cursors
 int CheckTextCursorFile(int, char*) { return 2; }  // Stand-in: text cursors
+int IsTextCursorLoaded(int) { return 0; }          // Stand-in: text cursors
 void ResetTextCursorAnim(int) {}                   // Stand-in: text cursors
 void InitModeIcons() {}                            // Stand-in: mode icons
 void FreeModeIcons() {}                            // Stand-in: mode icons

@@ -39,6 +39,8 @@ extern std::array<std::array<int, 2>, kWakuSetCount> WakuFixedSize;
 // records reset (their image slots stay).
 void LoadTextCursors();
 int CheckTextCursorFile(int n, char* nameOut);
+// 1 when text cursor n (0 to 31) holds its image.
+int IsTextCursorLoaded(int n);
 constexpr int kKeyWaitCursorAnim = 0;
 constexpr int kSelCursorAnim = 1;
 void ResetTextCursorAnim(int which);

@@ -51,6 +51,7 @@ void CommandTest::SetUp() {
   MemStartUp();
   DebugMsgRingInit();
   ClearSaveStateBlock(LiveStateBlock);
+  for (int window = 0; window < kMsgWinCount; ++window) InitMsgWin(window);
   ResetSystemSettings(LiveStateBlock, SettingsReset::kSpecialCall);
   LiveStateBlock.procState.state = kProcEvent;
   WaitClock = 1000;
@@ -77,6 +78,7 @@ void CommandTest::TearDown() {
   FreeSStrVars();
   for (int i = 0; i < kStrBankSize; ++i) WriteStrVar(i, nullptr, kVarBankM);
   ResetTimersAndCounters();
+  FreeAllMsgWins();
   ClearSaveStateBlock(LiveStateBlock);
   DebugModeFlag = 0;
   SkipTimeWaits = InterruptCallActive = TimerStartSyncFlag = 0;

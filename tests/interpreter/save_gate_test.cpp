@@ -11,6 +11,7 @@
 #include "interpreter/far_call.h"
 #include "interpreter/save_points.h"
 #include "interpreter/scene_files.h"
+#include "text/msg_windows.h"
 
 namespace sf {
 namespace {
@@ -23,6 +24,7 @@ class SaveGateTest : public ::testing::Test {
   void SetUp() override {
     ClearSaveStateBlock(LiveStateBlock);
     ClearSaveStateBlock(SavePointImage);
+    for (int window = 0; window < kMsgWinCount; ++window) InitMsgWin(window);
     DebugMsgRingInit();
     InitSavePoints();
     GameexeRebuild(Gameexe.program);
@@ -40,6 +42,7 @@ class SaveGateTest : public ::testing::Test {
     FreeAllocFlagBanks();
     ResetSavePointInfo();
     SavePointExists = 0;
+    FreeAllMsgWins();
     GameexeRebuild(Gameexe.program);
     DebugModeFlag = 0;
     ResetDebugMsgHooks();
@@ -126,6 +129,15 @@ TEST_F(SaveGateTest, RefusalsInTheirOrderReportedOnlyForTheCommands) {
   EXPECT_EQ(beeps, 2);
   SetSavePoint(&LiveStateBlock.interpContext, &rec_, -1, 2, nullptr, nullptr);
   EXPECT_EQ(beeps, 2);  // a choice is refused silently
+}
+
+TEST_F(SaveGateTest, AWindowHoldingTextRefusesTheSavePoint) {
+  MsgWinMarkHoldsText(0);
+  EXPECT_EQ(FindSavePointRefusal(0), kRefusedMsgWinOpen);
+  // A choice does not wait for a page that is being cleared; the other kinds do.
+  MsgWinWorks[0].clearState = 2;
+  EXPECT_EQ(FindSavePointRefusal(static_cast<int>(SavePointKind::kChoice)), kSavePointAllowed);
+  EXPECT_EQ(FindSavePointRefusal(0), kRefusedMsgWinOpen);
 }
 
 TEST_F(SaveGateTest, TheCommandTakesASavePointWhereAChoiceInAnOffSceneTakesNone) {

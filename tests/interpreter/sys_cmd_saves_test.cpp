@@ -22,6 +22,7 @@
 #include "interpreter/thumbnails.h"
 #include "support/game_folder.h"
 #include "support/scene_builder.h"
+#include "text/msg_windows.h"
 
 namespace sf {
 namespace {
@@ -106,6 +107,15 @@ TEST_F(SysCmdSavesTest, ASaveTakesANewSavePointUnlessRefusedAndThenSavesThePrevi
   LiveStateBlock.localVars.intBanks[0][0] = 12;
   Exec(Sys(3127));
   EXPECT_EQ(SavedA0(Gameexe.program.quickSaveSlot), 9);
+}
+
+TEST_F(SysCmdSavesTest, AWindowHoldingTextRefusesTheNewSavePoint) {
+  SavePointWithA0(5);
+  LiveStateBlock.localVars.intBanks[0][0] = 9;
+  MsgWinMarkHoldsText(0);
+  Exec(Sys(3004, {Lit(1)}));
+  EXPECT_EQ(Sr(), 1);
+  EXPECT_EQ(SavedA0(1), 5);
 }
 
 TEST_F(SysCmdSavesTest, SlotsOutsideTheRangeDoNothing) {

@@ -15,34 +15,13 @@
 #include "interpreter/far_call.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
+#include "msg_win_fixture.h"
 #include "support/seen_files.h"
 
 namespace sf {
 namespace {
 
-class MsgWindowsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MemStartUp();
-    ClearSaveStateBlock(LiveStateBlock);
-    GameexeResetWindows(640, 480);
-    Gameexe.early.screenWidth = 640;
-    Gameexe.early.screenHeight = 480;
-    SystemSave.windowFrameType = 0;
-    VoiceOnlyHideText = 0;
-    MsgWinOpenWait = 0;
-  }
-  void TearDown() override {
-    FreeAllMsgWins();
-    GameexeResetWindows(640, 480);
-    ClearSaveStateBlock(LiveStateBlock);
-    MemReportLeaks();
-  }
-  static void InitAll() {
-    for (int window = 0; window < kMsgWinCount; ++window) InitMsgWin(window);
-  }
-  static MsgWinSettings& Settings(int window) { return Gameexe.windows.msgWin[window]; }
-};
+using MsgWindowsTest = test::MsgWinFixture;
 
 TEST_F(MsgWindowsTest, StatesLieInTheSaveBlockAtTheirOffsets) {
   const auto* block = reinterpret_cast<const std::uint8_t*>(&LiveStateBlock);
