@@ -32,12 +32,14 @@ class MsgKeyWaitTest : public ::testing::Test {
     MemStartUp();
     DebugMsgRingInit();
     ClearSaveStateBlock(LiveStateBlock);
+    for (int window = 0; window < kMsgWinCount; ++window) InitMsgWin(window);
     LiveStateBlock.procState.state = kProcEvent;
     LiveStateBlock.skipAllowed = LiveStateBlock.skipEnabled = LiveStateBlock.ctrlSkipEnabled = 1;
     ResetAll();
   }
   void TearDown() override {
     ResetAll();
+    FreeAllMsgWins();
     ClearSaveStateBlock(LiveStateBlock);
     DebugMsgRingFree();
     MemReportLeaks();
@@ -230,6 +232,15 @@ TEST_F(MsgKeyWaitTest, AMouseActionAreaIsCheckedOnlyAwayFromTheButtons) {
   EXPECT_EQ(PollWaitInput(1), kPollTookNothing);
   EXPECT_EQ(mouseActionChecks, 1);
   InterpreterShell.checkMouseActionAreas = nullptr;
+}
+
+TEST_F(MsgKeyWaitTest, TheSpaceKeyHidesAWindowHoldingText) {
+  MsgWinMarkHoldsText(0);
+  test::PlantKeys({{kKeySpace, test::KeyFrame::kReleased}});
+  EXPECT_EQ(PollWaitInput(1), kPollWindowsHidden);
+  EXPECT_EQ(CurrentProcState(), kProcMessWindErase);
+  EXPECT_EQ(MsgWinsHidden, 1);
+  MsgWinsHidden = 0;
 }
 
 TEST_F(MsgKeyWaitTest, TheSpaceKeyHidesAnObjectThatHidesWithTheWindows) {
