@@ -53,6 +53,8 @@ void ShellStartTest::TearDown() {
   PackCloseAll();
   Gameexe.debug.gameEndWarning = 1;
   MemStartUp();
+  // A start with the debug switch leaves it for the next configuration's defaults.
+  CommandLineDebugOff = CommandLineDebugOn = 0;
   DebugModeFlag = 0;
   SaveEnabledFlag = 0;
   if (hadDataHome_) {

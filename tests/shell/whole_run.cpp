@@ -23,6 +23,8 @@ int RunWholeProgram(const GameFolder& game, int polls, ShellStepObserver observe
   const std::string modulePath = game.Path() + "/game.exe";
   const int result = WinMain(modulePath.c_str(), commandLine, 0);
   SetShellStepObserver(nullptr);
+  // The run's debug switches would set the next configuration's defaults.
+  CommandLineDebugOff = CommandLineDebugOn = 0;
   return result;
 }
 
