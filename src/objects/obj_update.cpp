@@ -15,6 +15,7 @@
 #include "objects/obj_hooks.h"
 #include "objects/obj_loading.h"
 #include "objects/obj_sort.h"
+#include "text/bitmap_text.h"
 #include "text/text_resources.h"
 
 namespace sf {

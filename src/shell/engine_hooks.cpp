@@ -47,6 +47,7 @@
 #include "sysmenu/edit_box.h"
 #include "sysmenu/sys_btns.h"
 #include "sysmenu/system_settings.h"
+#include "text/bitmap_text.h"
 #include "text/fonts.h"
 #include "text/msg_win_hooks.h"
 #include "text/text_resources.h"

@@ -6,11 +6,6 @@ FontSettingsRecord FontSettings;
 int MessageSpeed = 0;
 int MessageSpeedMode = 0;
 
-// Stand-in: text drawing
-int ConvertNumberToDigits(int, int, int, int, int, int* count, std::uint8_t*, int) {
-  *count = 0;
-  return 0;
-}
 void LoadKoeSyncFile() {}                     // Stand-in: lip sync
 void FreeKoeSyncFile() {}                     // Stand-in: lip sync
 void LoadEmojiImages() {}                     // Stand-in: pictographs

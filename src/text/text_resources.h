@@ -40,14 +40,7 @@ extern FontSettingsRecord FontSettings;
 extern int MessageSpeed;
 extern int MessageSpeedMode;
 
-// Not built yet: these keep their callers correct until the text drawing, lip sync and
-// pictographs land.
-// The places of a number as digit codes (0 to 9, then minus, plus, the sign of zero and blank)
-// with a minimum width, zero padding, a sign mode and the sign beside the first digit; 1 when
-// converted, 0 (no codes) when the width is below 1 or reaches the capacity.
-int ConvertNumberToDigits(int width, int value, int zeroPad, int signMode, int signBeside,
-                          int* count, std::uint8_t* codes, int capacity);
-
+// Not built yet: these keep their callers correct until lip sync and pictographs land.
 void LoadKoeSyncFile();
 void FreeKoeSyncFile();
 // Empties the eight pictograph slots and loads the configured images into them.
