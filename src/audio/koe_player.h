@@ -1,11 +1,73 @@
-// The voice player's state.
+// The voice player: the voice of a message line (or a replayed one) is found by its number,
+// decoded whole, sped up when the player asks for it, and played on voice buffer 2 or 3 in turn,
+// so that the previous voice fades out while the next starts. A voice lowers the music while it
+// plays.
 #pragma once
+
+#include <cstdint>
 
 #include "audio/pcm_stream.h"
 
 namespace sf {
 
-// The two voices in memory, played on output buffers 2 and 3 in turn.
+// The voice the game saves: the current voice's number (-1 none), its speaker and layout, and
+// whether its command applied the voice mode and the character switches. A load speaks it again.
+struct SavedKoeRecord {
+  int32_t number;
+  int32_t speaker;
+  int32_t layout;
+  int32_t applySwitches;
+};
+static_assert(sizeof(SavedKoeRecord) == 16);
+// Bound to the save state block's field.
+extern SavedKoeRecord& SavedKoe;
+
+struct KoeVoice {
+  int number = -1;
+  int speaker = -1;
+  int layout = 0;
+};
+
+struct KoePlayerState {
+  int buffer = 2;  // the voice buffer in use, 2 or 3
+  KoeVoice current;
+  KoeVoice previous;
+  // The voice attached to the text printed next: the message store's copy and the full-screen
+  // backlog's.
+  KoeVoice textCopies[2];
+  int started = 0;  // a voice actually started (read by the message printer)
+};
+extern KoePlayerState KoePlayer;
+
+// The two voices in memory, index 0 for buffer 2 and 1 for buffer 3.
 extern PcmStream KoeStreams[2];
+
+// The current line is voice only: its text is not shown. The voice of such a line was started.
+extern unsigned char VoiceOnlyLine;
+extern int KoeOnlyMark;
+// A message voice or replay holds the message key wait's auto mode until "#KOEWAIT_TIME=" ms
+// after it ended.
+extern int KoeHoldFlag;
+
+// The voice of a message line: the voice mode and the speaker's switches decide (when
+// applySwitches is set) whether it plays, at the speaker's volume.
+void PlayMessageKoe(int voiceNo, int speaker, int layout, int applySwitches);
+// Finds, loads and plays a voice; force plays it while skipping. context 0 a message line, 1 or
+// 99 a replay (they choose the speed change). 0 not found, 1 found but not played, 2 played.
+int PlayKoe(int voiceNo, int layout, int context, int force, int characterVolume);
+// Plays a stored voice again (replay icons, backlog, window buttons; 99 the debugger's key).
+void ReplayKoe(int voiceNo, int layout, int context);
+// Fades the voice out over 100 ms (a voice the player keeps on reading stays unless forced);
+// forget also takes the voice away from the text printed next and from the save.
+void StopKoe(int forget, int force);
+// 1 while the current voice buffer plays.
+int IsKoePlaying();
+void SetKoeVolume(int volume, int ms);
+// The voice a replay plays: the saved copy's number (-1 none), which a special call keeps.
+int CurrentKoeNumber();
+// The replay context of the replay icons, the backlog and the window buttons.
+constexpr int kKoeReplayContext = 1;
+// After a load: the saved voice speaks again.
+void RestartMessageKoe();
 
 }  // namespace sf

@@ -30,7 +30,6 @@ void PcmBufferFreeAll() {}          // Stand-in: PCM buffers
 void StepSound() {}                 // Stand-in: the sound back ends
 int PcmEventDue(int) { return 0; }  // Stand-in: PCM events
 void StepPcmEvent(int) {}           // Stand-in: PCM events
-int KoeIsPlaying() { return 0; }    // Stand-in: voices
 void FadeBgmKoeVolume(int, int) {}  // Stand-in: BGM playback
 void PcmBufReloadAll() {}           // Stand-in: PCM buffers
 void ReplaySavedSoundRequests() {}  // Stand-in: BGM playback and PCM channels

@@ -55,8 +55,6 @@ void StepSound();
 // (WaitClock), and its step.
 int PcmEventDue(int slot);
 void StepPcmEvent(int slot);
-// 1 while the current voice channel plays on its back end.
-int KoeIsPlaying();
 // The two waits after a voice ends, run by the system step: the music's volume comes back, and
 // the message key wait's voice hold ends. Phase 0 armed (the voice player sets it when a voice
 // starts), 1 waiting since time (WaitClock), 2 done.

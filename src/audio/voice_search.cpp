@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kBaseSlotVoice = 7;
 constexpr int kKindSlotKoe = 10;
-constexpr int kFoldNameKoe = 12;
 
 struct ArchiveKind {
   const char* extension;

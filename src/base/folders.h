@@ -44,6 +44,7 @@ constexpr int kFoldNamePdt = 6;
 constexpr int kFoldNameG00 = 7;
 constexpr int kFoldNameM00 = 9;
 constexpr int kFoldNameWav = 10;
+constexpr int kFoldNameKoe = 12;
 
 // Copies the default kind folder names into KindFolderTable.
 void LoadKindFolderDefaults();

@@ -222,7 +222,7 @@ bool TryOpenMsgBk() {
 bool TryReplayKoeButton() {
   const int koe = CurrentKoeNumber();
   if (!CommonUse(15) || koe == -1 || !Completed(15)) return false;
-  ReplayKoe(koe);
+  ReplayKoe(koe, SavedKoe.layout, kKoeReplayContext);
   return true;
 }
 
@@ -349,7 +349,8 @@ int MsgBkWindowInput() {
     return MsgBkKeyRules();
   }
   if (replay && pressed) {
-    ReplayKoe(MsgBkEntryKoe(MsgBkBrowse.position));
+    ReplayKoe(MsgBkEntryKoe(MsgBkBrowse.position), LiveStateBlock.koeLayout & 0xFF,
+              kKoeReplayContext);
     return kBkNothing;
   }
   if (MsgBkBrowse.pressOutside != 0 && Released(kKeyDecide) && offButtons) return kBkClose;
@@ -620,7 +621,7 @@ int IsKoeReplayable() { return CurrentKoeNumber() != -1 ? 1 : 0; }
 void ReplayCurrentKoe() {
   const int koe = CurrentKoeNumber();
   if (koe != -1) {
-    ReplayKoe(koe);
+    ReplayKoe(koe, SavedKoe.layout, kKoeReplayContext);
   } else {
     StopKoe(0, 1);
   }

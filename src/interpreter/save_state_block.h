@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "audio/koe_player.h"
 #include "audio/sound_requests.h"
 #include "base/record_layout.h"
 #include "base/timers.h"
@@ -88,7 +89,8 @@ struct SaveStateBlock {
   int32_t displayUpdateMode;              // DisplayUpdateMode
   ScreenZoomStateRecord screenZoomState;  // ScreenZoomState
   int32_t voiceSettings[12];              // sound
-  uint8_t voiceReplayState[20];           // last voice number and its text position
+  int32_t koeLayout;                      // the voice layout (its low byte)
+  SavedKoeRecord savedKoe;                // SavedKoe
   // Message, read-skip and interface switches of module 1:4. Fields named switchNNNN have a start
   // value but no reader yet; the ones without a fixed place in the design's saves (the mode icons,
   // smooth rotation, skip not cancelled by a click, the setting-effect switches, skip enabled,
@@ -252,7 +254,8 @@ SF_REGION(SaveStateBlock, frameRenderSwitch, 1040, 4);
 SF_REGION(SaveStateBlock, displayUpdateMode, 1044, 4);
 SF_REGION(SaveStateBlock, screenZoomState, 1048, 84);
 SF_REGION(SaveStateBlock, voiceSettings, 1132, 48);
-SF_REGION(SaveStateBlock, voiceReplayState, 1180, 20);
+SF_REGION(SaveStateBlock, koeLayout, 1180, 4);
+SF_REGION(SaveStateBlock, savedKoe, 1184, 16);
 SF_REGION(SaveStateBlock, switch1200, 1200, 4);
 SF_REGION(SaveStateBlock, readSkipForbidden, 1204, 4);
 SF_REGION(SaveStateBlock, readTextState, 1208, 4);

@@ -53,9 +53,9 @@ constexpr SettingsRow kSettingsRows[] = {
     {AT(frameRenderSwitch), 1, Const(0), Const(0)},
     {AT(displayUpdateMode), 1, Config([](int) { return Program().graphicDispMode; }), Const(0)},
     {AT(voiceSettings), 12, Const(-1), kKeep},  // voice module settings
-    {AT(voiceReplayState), 1, Config([](int) { return Program().koeFileMod; }),
+    {AT(koeLayout), 1, Config([](int) { return Program().koeFileMod; }),
      Config([](int) { return Program().koeFileMod; }, true)},
-    {AT(voiceReplayState) + 4, 1, Const(-1), kKeep},
+    {AT(savedKoe), 1, Const(-1), kKeep},
     {AT(switch1200), 2, Const(0), Const(0)},
     {AT(readTextState), 2, Const(0), kKeep},
     {AT(modeIcon0), 2, Const(0), Const(0)},

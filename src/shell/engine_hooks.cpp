@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "audio/sound_hooks.h"
 #include "audio/system_se.h"
 #include "base/debug_log.h"
 #include "base/key_state.h"
@@ -204,6 +205,8 @@ void InstallEngineHooks() {
   InterpreterShell.setMousePos = SetMousePos;
   KeyInputEngine = {DropPendingPopupCall, ResetEditBoxEventMarkers};
   InstallRenderHooks();
+  SoundEngine.skipThisFrame = [] { return SkipSoundWaits; };
+  SoundEngine.sysComState = [](int n) { return LiveStateBlock.sysComState[n & 31]; };
   ObjEngine.waitSkipKey = WaitSkipKeyLatched;
   ObjEngine.wipeObjectLevel = [] { return WipeParams.level; };
   MsgWinEngine.textSkip = [] { return SkipActive; };

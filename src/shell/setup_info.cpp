@@ -41,7 +41,6 @@ constexpr const char* kSupportIniKeys[kSupportSettingCount] = {
 
 // FoldNameTable entries of the set-up folders BGM, KOE and MOV.
 constexpr int kFoldNameBgm = 11;
-constexpr int kFoldNameKoe = 12;
 constexpr int kFoldNameMov = 13;
 
 // The configuration values read here.

@@ -125,7 +125,7 @@ int KoeEndWaitsLeft() {
 
 // Whether something may change before the wait ends without the frame looking at it.
 bool SomethingMayChange() {
-  if (DebugModeFlag != 0 || IsMsgWinAnimating() != 0 || KoeIsPlaying() != 0) return true;
+  if (DebugModeFlag != 0 || IsMsgWinAnimating() != 0 || IsKoePlaying() != 0) return true;
   // The interrupt scene runs in every frame of a wait.
   if (LiveStateBlock.interpreterSwitches[0] != 0) return true;
   // A key or button in motion gives its next edge in the next frame, with no event to wake it.
@@ -179,7 +179,7 @@ void FollowPicture() {
 
 // The waits after a voice run only while no voice plays; a new voice re-arms them.
 void StepKoeEndWaits() {
-  if (KoeIsPlaying() != 0) return;
+  if (IsKoePlaying() != 0) return;
   KoeEndWaitRecord& waits = KoeEndWaits;
   const int now = WaitClock;
   if (waits.volumePhase == 0) {

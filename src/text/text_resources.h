@@ -43,6 +43,10 @@ extern int MessageSpeedMode;
 // Not built yet: these keep their callers correct until lip sync and pictographs land.
 void LoadKoeSyncFile();
 void FreeKoeSyncFile();
+// The mouths of the speaker move with it, at the sample rate of the voice; cleared when the
+// voice stops.
+void StartKoeSync(int voice, int rate);
+void ClearKoeSync();
 // Empties the eight pictograph slots and loads the configured images into them.
 void LoadEmojiImages();
 void FreeEmojiImages();

@@ -1,0 +1,15 @@
+#include "audio/sound_hooks.h"
+
+namespace sf {
+namespace {
+
+int NotSkipping() { return 0; }
+int CommandOff(int) { return 0; }
+
+}  // namespace
+
+SoundHooks SoundEngine = {NotSkipping, CommandOff};
+
+void ResetSoundHooks() { SoundEngine = {NotSkipping, CommandOff}; }
+
+}  // namespace sf

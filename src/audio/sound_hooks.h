@@ -1,0 +1,18 @@
+// What the sound code asks of the layers above it. Every member has a neutral answer until
+// start-up installs the engine's own (InstallEngineHooks of the shell); a test may replace one.
+#pragma once
+
+namespace sf {
+
+struct SoundHooks {
+  // 1 while the interpreter skips this frame: voices are not started.
+  int (*skipThisFrame)();
+  // The live state of system command n (0 off, 1 usable, 2 grey).
+  int (*sysComState)(int n);
+};
+extern SoundHooks SoundEngine;
+
+// Puts every hook back to its neutral answer.
+void ResetSoundHooks();
+
+}  // namespace sf
