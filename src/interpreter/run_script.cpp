@@ -32,6 +32,8 @@
 #include "scene_effects/wipe.h"
 #include "sysmenu/sys_com.h"
 #include "text/msg_windows.h"
+#include "text_commands/msg_printer.h"
+#include "text_commands/speaker_names.h"
 
 namespace sf {
 
@@ -44,9 +46,7 @@ int SlowRunCount = 0;
 int FatalErrorShown = 0;
 WarningImageSequenceRecord WarningImageSequence = {};
 
-namespace {
-
-const char kBadWindowText[] =
+const char kBadMsgWindowText[] =
     "\x81\xa1\x82"
     "d\x82q\x82q\x81"
     "F\x83\x81\x83"
@@ -55,6 +55,9 @@ const char kBadWindowText[] =
     "B\x83\x93\x83h\x83"
     "E\x82\xcc\x94\xd4\x8d\x86\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81"
     "B";  // "■ＥＲＲ：メッセージウィンドウの番号が異常です。"
+
+namespace {
+
 const char kNoPositionText[] =
     "\x81\xa1\x82"
     "d\x82q\x82q\x81"
@@ -198,7 +201,7 @@ void NoteGrpStackOverflow() {
 void OutputMessageChar(InterpContext& ctx, SceneRecord& rec, int mode) {
   PrepareTextOutput(ctx, rec, kTextPrepareMessage);
   if (mode == kPrintTwoByte && (rec.inQuote == 0 || InterruptCallActive != 0)) {
-    if (HandleSpeakerName(ctx, rec) != 0 || ExpandNameRefText(ctx, rec) != 0) return;
+    if (HandleSpeakerName(ctx, rec) != 0 || ExpandNameVarRef(ctx, rec) != 0) return;
   }
   if (IsMsgWinAnimating() != 0) {
     SetMsgWinPriority(ctx.msgWindow, kMsgWinFrontPriority);
@@ -244,7 +247,7 @@ StepOutcome RunElement(InterpContext& ctx, SceneRecord& rec, int* held) {
       case '@':
       case '!':
         if (!HasBytes(rec, 3)) return SceneEnded(rec);
-        OnReadMarker(ReadU16(rec.cur + 1), ctx.scene, b == '!' ? 1 : 0);
+        HandleReadMarker(ReadU16(rec.cur + 1), ctx.scene, b == '!' ? 1 : 0);
         rec.cur += 3;
         return kStepGoesOn;
       case '#':
@@ -295,9 +298,9 @@ StepOutcome RunElement(InterpContext& ctx, SceneRecord& rec, int* held) {
 // The pending texts that print before the bytecode goes on. true when one printed.
 bool PrintPendingText(InterpContext& ctx, SceneRecord& rec, int window) {
   if (MsgWinHasPendingName(window) != 0) {
-    PrintPendingNameText(ctx, rec);
+    ContinuePendingMsgText(ctx, rec);
   } else if (rec.queuedText.handle != 0) {
-    PrintPendingSceneText(ctx, rec);
+    ContinueNameVarText(ctx, rec);
   } else if (IsMultiMsgActive() != 0) {
     if (StepMultiMsg(rec) == 0) FreeMultiMsg();
   } else {
@@ -327,10 +330,10 @@ void PrepareTextOutput(InterpContext& ctx, SceneRecord& rec, int kind) {
   SceneTopFlag = 0;
   const bool savePoint = SavePointWanted(kind, rec);
   if (MsgWinIsExcluded(window) != 0) MsgWinReinclude(window);
-  const bool showRequested = MsgWinHasShowRequest(window) != 0 && VoiceOnlyLine == 0;
+  const bool showRequested = MsgWinHasShowRequest(window) != 0 && VoiceOnlyHideText == 0;
   StartNewMsgPage(0, 1);
   DropUnusedShowRequests();
-  if (VoiceOnlyLine == 0) ShowUsedMsgWins();
+  if (VoiceOnlyHideText == 0) ShowUsedMsgWins();
   if (showRequested) {
     if (MsgWinIsUsed(window) == 0) {
       MsgKeyPhase = 0;
@@ -349,7 +352,7 @@ void PrepareTextOutput(InterpContext& ctx, SceneRecord& rec, int kind) {
     }
   }
   if (!(savePoint && windowsOpen)) MsgWinMarkHoldsText(window);
-  if (kind != kTextPrepareCommand && VoiceOnlyLine == 0) ShowMsgWin(window);
+  if (kind != kTextPrepareCommand && VoiceOnlyHideText == 0) ShowMsgWin(window);
 }
 
 void RunScript(InterpContext& ctx, SceneRecord& rec) {
@@ -371,7 +374,7 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
 
   for (int window = ctx.msgWindow;; window = ctx.msgWindow) {
     if (window < 0 || window >= kMsgWinCount) {
-      ReportError(kBadWindowText);
+      ReportError(kBadMsgWindowText);
       StopScene(rec);
       Gvyk_event_loop_out_mod = kExitBadMsgWindow;
       break;

@@ -58,6 +58,9 @@ enum TextPrepareKind : int {
   kTextPreparePrint = 4,
   kTextPrepareCommand = 5,
 };
+// "■ＥＲＲ：メッセージウィンドウの番号が異常です。": the current window is not 0..63.
+extern const char kBadMsgWindowText[];
+
 // Prepares the current window for text: a new page, the show requests, and a message save point
 // with the position as it stands when one applies.
 void PrepareTextOutput(InterpContext& ctx, SceneRecord& rec, int kind);

@@ -277,11 +277,11 @@ void SetSavePoint(InterpContext* ctx, SceneRecord* rec, int window, int kind,
     for (int w : windows) MsgWinDropClearMark(w);
   }
   bool showAgain[kMsgWinCount] = {};
-  for (int w : windows) showAgain[w] = MsgWinHasShowRequest(w) != 0 && VoiceOnlyLine == 0;
+  for (int w : windows) showAgain[w] = MsgWinHasShowRequest(w) != 0 && VoiceOnlyHideText == 0;
   if (choice || message) {
     StartNewMsgPage(0, 1);
     DropUnusedShowRequests();
-    if (VoiceOnlyLine == 0) ShowUsedMsgWins();
+    if (VoiceOnlyHideText == 0) ShowUsedMsgWins();
   }
   for (int w : windows) {
     if (!showAgain[w]) continue;
@@ -309,7 +309,7 @@ void SetSavePoint(InterpContext* ctx, SceneRecord* rec, int window, int kind,
     for (int w : windows) MsgWinMarkHoldsText(w);
   }
   const bool show =
-      choice || (kind != static_cast<int>(SavePointKind::kPageCommand) && VoiceOnlyLine == 0);
+      choice || (kind != static_cast<int>(SavePointKind::kPageCommand) && VoiceOnlyHideText == 0);
   if (show) {
     for (int w : windows) ShowMsgWin(w);
   }

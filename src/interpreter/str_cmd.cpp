@@ -17,6 +17,7 @@
 #include "interpreter/str_var_banks.h"
 #include "interpreter/sys_cmd.h"
 #include "interpreter/text_printer.h"
+#include "text_commands/speaker_names.h"
 
 namespace sf {
 
@@ -402,11 +403,8 @@ void ExecStrCmd(InterpContext&, SceneRecord& rec, int) {
       break;
     case kQueueText:
       FreeQueuedText(rec);
-      if (overload == 0) {
-        ExpandTextEscapes(rec, TextOf(P(0)));
-      } else {
-        QueueNumberText(rec, P(0).value);
-      }
+      QueueSceneTextBlock(
+          rec, overload == 0 ? ExpandTextEscapes(TextOf(P(0))) : FormatNumberText(P(0).value));
       break;
     case kHasText:
       SetStoreRegister(TextOf(P(0)) != nullptr ? 1 : 0);

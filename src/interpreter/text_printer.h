@@ -1,41 +1,21 @@
-// The text printer: one message character per bytecode step into the current window, speaker
-// names, name references, queued text and the multi-message record. Not built yet: every
-// function here is a stand-in (the character printer only steps over its character).
+// The scene's queued text, the multi-message record and the choice heads. Not built yet: the
+// multi-message record and the choice heads are stand-ins.
 #pragma once
 
 #include <cstdint>
+
+#include "base/memory.h"
 
 namespace sf {
 
 struct InterpContext;
 struct SceneRecord;
 
-enum PrintMode : int {
-  kPrintTwoByte = 0,
-  kPrintOneByte = 1,
-  kPrintEscaped = 2,  // the printer skips the backslash and prints the next byte
-};
-
-// Prints one character at the scene's position into the current window and advances the
-// position; may set a text-speed wait.
-void PrintMessageText(InterpContext& ctx, SceneRecord& rec, int mode, int flags);
-// The next character of the current window's pending speaker name.
-void PrintPendingNameText(InterpContext& ctx, SceneRecord& rec);
-// The next character of the scene's queued text; frees the block at its end.
-void PrintPendingSceneText(InterpContext& ctx, SceneRecord& rec);
-// Not 0 when the bytes at the position were a speaker name or a name reference, now consumed.
-int HandleSpeakerName(InterpContext& ctx, SceneRecord& rec);
-int ExpandNameRefText(InterpContext& ctx, SceneRecord& rec);
-// Tests and sets the read flag of a marker ("!" kind 1, "@" kind 0).
-void OnReadMarker(int marker, int scene, int kind);
-
 // Puts text into the scene's queued text block (the old block freed), which RunScript prints
 // before the bytecode goes on; a null or empty text queues nothing.
 void QueueSceneText(SceneRecord& rec, const char* text);
-// Queues text with its print escapes and name references expanded.
-void ExpandTextEscapes(SceneRecord& rec, const char* text);
-// Queues a number in half-width digits.
-void QueueNumberText(SceneRecord& rec, int32_t value);
+// Queues a text block (taken over, the old queued block freed); an empty block queues nothing.
+void QueueSceneTextBlock(SceneRecord& rec, MemBlock block);
 
 // The multi-message record of MULTI_MESSAGE; its preparation takes the position after the header.
 int IsMultiMsgActive();

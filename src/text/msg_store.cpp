@@ -120,4 +120,42 @@ void AppendTextLogNewline() {
   log.length = end + 3;
 }
 
+namespace {
+
+// A character of n bytes fits while the length (which counts the NUL) leaves room for it and
+// the NUL.
+bool TextLogHasRoom(int bytes) { return MsgTextLog.length < kMsgTextLogSize - 1 - bytes; }
+
+void TextLogPut(char byte) {
+  MsgTextLog.text[MsgTextLog.length - 1] = byte;
+  ++MsgTextLog.length;
+}
+
+}  // namespace
+
+void AppendTextLogChar(int code) {
+  if (MsgTextLog.length < 1) MsgTextLog.length = 1;
+  if (code > 0xFF) {
+    if (!TextLogHasRoom(2)) return;
+    TextLogPut(static_cast<char>(code >> 8));
+    TextLogPut(static_cast<char>(code & 0xFF));
+  } else {
+    if (!TextLogHasRoom(1)) return;
+    TextLogPut(static_cast<char>(code));
+  }
+  MsgTextLog.text[MsgTextLog.length - 1] = '\0';
+}
+
+void AppendTextLogString(const char* text) {
+  if (text == nullptr) return;
+  for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p != 0;) {
+    const bool wide = *p >= 0x80 && *p <= 0xFD && p[1] != 0;
+    const int code = wide ? (p[0] << 8 | p[1]) : p[0];
+    const int before = MsgTextLog.length;
+    AppendTextLogChar(code);
+    if (MsgTextLog.length == before) return;
+    p += wide ? 2 : 1;
+  }
+}
+
 }  // namespace sf

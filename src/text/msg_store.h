@@ -75,8 +75,12 @@ struct MsgTextLogRecord {
   int length;
 };
 extern MsgTextLogRecord MsgTextLog;
-// CR LF at the log's end while it has room.
+// Appends to the text log (callers append in debug mode only): a character (a byte, or lead
+// byte x 256 + trail byte), a string character by character, CR LF at the log's end. What no
+// longer fits is dropped, the NUL always kept.
+void AppendTextLogChar(int code);
 void AppendTextLogNewline();
+void AppendTextLogString(const char* text);
 // The current speaker's name as the debugger shows it.
 constexpr int kDebugSpeakerNameSize = 1024;
 extern char DebugSpeakerName[kDebugSpeakerNameSize];

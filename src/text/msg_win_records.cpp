@@ -298,6 +298,8 @@ void InitMsgWin(int window) {
   work.used = 0;
   work.hidden = 0;
   work.clearState = work.cleared = 0;
+  work.keyWaited = work.overflowWaitSuppressed = 0;
+  work.kindBreakRequest = work.msgKind = work.msgKindPrevious = 0;
   work.forcePageEnd = 0;
   work.namaeIndex = -1;
 

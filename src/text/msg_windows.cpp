@@ -80,4 +80,12 @@ void DiscardSelBtnTextImages() {}                        // Stand-in: button cho
 int CheckSelBtnNameFile(int, char*) { return 2; }        // Stand-in: button choices
 int CheckSelBtnBackFile(int, char*) { return 2; }        // Stand-in: button choices
 
+// A colour index outside the table means the window's own colour.
+void SetMsgWinTextColor(int window, int color, int shadowColor) {
+  if (window < 0 || window >= kMsgWinCount) return;
+  auto index = [](int value) { return value >= 0 && value <= 255 ? value : -1; };
+  MsgWinStates[window].speakerColor = index(color);
+  MsgWinStates[window].speakerShadowColor = index(shadowColor);
+}
+
 }  // namespace sf

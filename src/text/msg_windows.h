@@ -236,7 +236,10 @@ struct MsgWinWork {
   int shown = 0;         // the state the window has reached
   int requested = 0;     // asked to be shown
   int forcePageEnd = 0;  // the page counts as full: the next character starts a new one
-  int clearState = 0;    // 1 or 2 while the text is being cleared
+  // Set by the key-wait commands: the window has waited for a key since its last character (the
+  // next overflow then starts its page without a key wait).
+  int keyWaited = 0;
+  int clearState = 0;  // 1 or 2 while the text is being cleared
   int cleared = 0;
   std::uint8_t used = 0;  // used since last closed
   std::uint8_t hidden = 0;
@@ -438,6 +441,8 @@ int IsMsgWinAnimating();
 // With 0: not 0 when any window is open or holds text; with 1 only windows with text that are
 // not closing count.
 int IsAnyMsgWinOpen(int textOnly);
+// The speaker's text and shadow colour indices (outside 0..255: the window's own colours).
+void SetMsgWinTextColor(int window, int color, int shadowColor);
 // Moves the window in the drawing order (63 front).
 void SetMsgWinPriority(int window, int priority);
 // Completes the window's deferred line break, when it has one.

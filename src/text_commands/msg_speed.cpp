@@ -6,23 +6,18 @@
 #include "base/timers.h"
 #include "interpreter/proc_state.h"
 #include "text/text_resources.h"
+#include "text_commands/msg_printer.h"
 
 namespace sf {
 
 int MsgSpeedBase = 0;
 int MsgSpeedCount = 0;
-int MsgNoWait = 0;
 MsgSpeedOverrideRecord MsgSpeedOverride;
 
 namespace {
 
 // At or below this speed a step of the schedule only ends the frame.
 constexpr int kFrameOnlySpeed = 10;
-
-void EnterTextWait(int state) {
-  PushCurrentProcState();
-  SetProcState(state, nullptr);
-}
 
 }  // namespace
 
@@ -42,13 +37,13 @@ void WaitMsgTextSpeed() {
   MsgSpeedBase = AnimClock;
   MsgSpeedCount = 0;
   if (speed <= kFrameOnlySpeed) {
-    EnterTextWait(kProcDisp);
+    EnterPrinterWait(kProcDisp);
     return;
   }
   const int duration = std::min(ahead, speed);
   ActiveWaitTimers.timers[kMessageDisplayTimer] = {WaitClock, duration, 0};
   MsgSpeedBase += duration;
-  EnterTextWait(kProcMsgDispWait);
+  EnterPrinterWait(kProcMsgDispWait);
 }
 
 }  // namespace sf

@@ -8,8 +8,6 @@ namespace sf {
 // The AnimClock time the schedule counts from, and the characters printed since.
 extern int MsgSpeedBase;
 extern int MsgSpeedCount;
-// Set by the frame step while skipping or in the no-wait modes: no character or open waits.
-extern int MsgNoWait;
 // The scenario's speed for the current text (0 none), and whether it wins over the player's.
 struct MsgSpeedOverrideRecord {
   int ms = 0;

@@ -18,6 +18,7 @@
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
+#include "interpreter/waits.h"
 #include "platform/headless/headless.h"
 #include "recording_fakes.h"
 #include "support/game_folder.h"
@@ -88,6 +89,9 @@ class RunScriptTest : public ::testing::Test {
     FatalErrorShown = QuitRequestFlag = SlowRunCount = 0;
     WarningImageSequence = {0, 1};
     MsgWinOpenWait = 0;
+    // Text goes out without the window's open wait and the text speed, as in the no-wait mode.
+    SkipSwitches.msgNoWait = 1;
+    UpdateSkipFlags();
     for (int type = 0; type < 3; ++type) {
       for (int module = 0; module < 256; ++module) {
         savedHandlers_[type][module] = CommandHandlerSlot(type, module);
@@ -103,6 +107,8 @@ class RunScriptTest : public ::testing::Test {
     }
     test::ReleaseSceneImage();
     test::InterpreterFakes = {};
+    SkipSwitches.msgNoWait = 0;
+    UpdateSkipFlags();
     InterruptCallActive = 0;
     DebugModeFlag = 0;
     QuitRequestFlag = 0;

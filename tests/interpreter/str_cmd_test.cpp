@@ -15,6 +15,7 @@
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
 #include "interpreter/str_var_banks.h"
+#include "interpreter/waits.h"
 #include "support/scene_builder.h"
 #include "support/scene_image.h"
 
@@ -280,8 +281,13 @@ TEST_F(StrCmdTest, QueuedTextPrintsThroughTheMainLoop) {
   LiveStateBlock.procState.state = kProcEvent;
   LiveSceneRecord.cur = LiveSceneRecord.bytecode;
 
-  // The first command queues "ab"; each step after it prints one queued character.
+  // The first command queues "ab"; each step after it prints one queued character, here without
+  // the window's open wait and the text speed.
+  SkipSwitches.msgNoWait = 1;
+  UpdateSkipFlags();
   RunScript(LiveStateBlock.interpContext, LiveSceneRecord);
+  SkipSwitches.msgNoWait = 0;
+  UpdateSkipFlags();
   EXPECT_EQ(BankA(9), 1);  // the queue was printed, then the number's, then the bytecode went on
   EXPECT_EQ(LiveSceneRecord.queuedText.handle, 0u);
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "text/msg_store.h"
+
 namespace sf {
 namespace {
 
@@ -52,6 +54,43 @@ TEST(TextCodes, BracketsUnderBothCodes) {
   EXPECT_TRUE(IsNameOpen(0xA1BE));
   EXPECT_TRUE(IsNameClose(0x817A));
   EXPECT_FALSE(IsNameClose(0x8179));
+}
+
+TEST(TextCodes, LineStartProhibitionDependsOnTheWidth) {
+  const struct {
+    int code, oneByte, prohibited;
+  } cases[] = {
+      {0x8142, 0, 1},  // 。
+      {0x8396, 0, 1},  // ヶ, the last of the table
+      {0x82A0, 0, 0},  // あ
+      {'.', 1, 1},    {0xDE, 1, 1}, {'a', 1, 0},
+      {0x2E, 0, 0},  // a byte's code read as a two-byte character is not in the table
+      {0x8142, 1, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsLineStartProhibited(c.code, c.oneByte), c.prohibited) << std::hex << c.code;
+  }
+}
+
+TEST(TextCodes, TheTextLogKeepsItsNulAndDropsWhatNoLongerFits) {
+  MsgTextLog.length = 1;
+  MsgTextLog.text[0] = '\0';
+  AppendTextLogString("a\x82\xa0");
+  AppendTextLogNewline();
+  EXPECT_STREQ(MsgTextLog.text, "a\x82\xa0\r\n");
+  EXPECT_EQ(MsgTextLog.length, 6);
+
+  MsgTextLog.length = kMsgTextLogSize - 3;  // 102397 bytes held with the NUL
+  AppendTextLogChar(0x82a0);
+  EXPECT_EQ(MsgTextLog.length, kMsgTextLogSize - 3);
+  AppendTextLogChar('b');
+  EXPECT_EQ(MsgTextLog.length, kMsgTextLogSize - 2);
+  EXPECT_EQ(MsgTextLog.text[kMsgTextLogSize - 4], 'b');
+  EXPECT_EQ(MsgTextLog.text[kMsgTextLogSize - 3], '\0');
+  AppendTextLogChar('c');
+  EXPECT_EQ(MsgTextLog.length, kMsgTextLogSize - 2);
+  MsgTextLog.length = 1;
+  MsgTextLog.text[0] = '\0';
 }
 
 }  // namespace

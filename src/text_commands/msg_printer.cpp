@@ -1,0 +1,329 @@
+#include "text_commands/msg_printer.h"
+
+#include <cstring>
+
+#include "audio/koe_player.h"
+#include "audio/sound_waits.h"
+#include "base/clocks.h"
+#include "base/debug_log.h"
+#include "base/debug_mode.h"
+#include "base/timers.h"
+#include "config/gameexe_config.h"
+#include "interpreter/call_stack.h"
+#include "interpreter/choice_waits.h"
+#include "interpreter/msg_key_wait.h"
+#include "interpreter/proc_state.h"
+#include "interpreter/run_script.h"
+#include "interpreter/save_points.h"
+#include "interpreter/save_state_block.h"
+#include "interpreter/scene_files.h"
+#include "interpreter/waits.h"
+#include "text/fonts.h"
+#include "text/msg_store.h"
+#include "text/msg_windows.h"
+#include "text/text_codes.h"
+#include "text_commands/msg_speed.h"
+
+namespace sf {
+
+int PendingVoiceReplay = 0;
+int VoiceOnlyBracketDepth = 0;
+int VoiceOnlyBracketClosed = 0;
+int MsgKeyWaitAuto = 0;
+
+namespace {
+
+const char kOverflowText[] =
+    "\x81\x9a\x8c\x78\x8d\x90\x81\x46\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x82\xaa\x83\x49"
+    "\x81\x5b\x83\x6f\x81\x5b\x83\x74\x83\x8d\x81\x5b\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"
+    "\x42";  // "★警告：メッセージがオーバーフローしました。"
+const char kOverflowComment[] =
+    "\x8e\xa9\x93\xae\x93\x49\x82\xc9\x83\x4c\x81\x5b\x91\xd2\x82\xbf\x8f\x88\x97\x9d\x82\xf0"
+    "\x8d\x73\x82\xa2\x82\xdc\x82\xb7\x81\x42";  // "自動的にキー待ち処理を行います。"
+
+// Where the character comes from, in order of precedence.
+enum TextSource : int { kSourcePending = 0, kSourceExpanded = 1, kSourceScene = 2 };
+
+// The character to print: its code, how many bytes it takes, and a pictograph's reference.
+struct PrintChar {
+  int code = 0;
+  int mode = kPrintOneByte;
+  int bytes = 1;
+  int isPicto = 0;
+  PictoEscape picto = {};
+};
+
+// The text a source reads: the position and the end of its text.
+struct SourceText {
+  int source = kSourceScene;
+  const char* pos = nullptr;
+  const char* end = nullptr;
+};
+
+SourceText ChooseSource(const MsgWinWork& work, const SceneRecord& rec) {
+  if (work.pendingText.data != nullptr && work.pendingPos != 0) {
+    const char* pos = work.pendingText.As<const char>() + work.pendingPos - 1;
+    return {kSourcePending, pos, pos + std::strlen(pos)};
+  }
+  if (rec.queuedText.data != nullptr && rec.queuedTextPos != nullptr) {
+    return {kSourceExpanded, rec.queuedTextPos, rec.queuedTextPos + std::strlen(rec.queuedTextPos)};
+  }
+  return {kSourceScene, reinterpret_cast<const char*>(rec.cur),
+          reinterpret_cast<const char*>(rec.bytecode + rec.size)};
+}
+
+bool IsLeadByte(char byte) {
+  const auto b = static_cast<unsigned char>(byte);
+  return b >= 0x80 && b <= 0xFD;
+}
+
+PrintChar DecodeChar(const SourceText& text, int mode) {
+  PrintChar c;
+  if (text.pos >= text.end) return c;
+  if (mode == kPrintByFirstByte) mode = IsLeadByte(text.pos[0]) ? kPrintTwoByte : kPrintOneByte;
+  c.mode = mode;
+  if (mode == kPrintEscaped) {
+    c.code = text.end - text.pos >= 2 ? static_cast<unsigned char>(text.pos[1]) : 0;
+    c.bytes = text.end - text.pos >= 2 ? 2 : 1;
+  } else if (mode == kPrintTwoByte) {
+    c.code = ParsePictoEscape(text.pos, text.end, &c.picto, &c.isPicto);
+    c.bytes = c.isPicto != 0 ? 8 : (c.code > 0xFF ? 2 : 1);
+  } else {
+    c.code = static_cast<unsigned char>(text.pos[0]);
+  }
+  return c;
+}
+
+// Moves the source's read position on by bytes.
+void AdvanceSource(const SourceText& text, MsgWinWork& work, SceneRecord& rec, int bytes) {
+  switch (text.source) {
+    case kSourcePending:
+      work.pendingPos += bytes;
+      break;
+    case kSourceExpanded:
+      rec.queuedTextPos += bytes;
+      break;
+    default:
+      rec.cur += bytes;
+      break;
+  }
+}
+
+void TrackVoiceOnlyBrackets(int code) {
+  if (VoiceOnlyHideText == 0) return;
+  if (VoiceOnlyBracketClosed != 0) {
+    VoiceOnlyHideText = 0;
+    VoiceOnlyBracketClosed = 0;
+    return;
+  }
+  if (IsOpeningBracket(code)) {
+    ++VoiceOnlyBracketDepth;
+  } else if (IsClosingBracket(code)) {
+    if (VoiceOnlyBracketDepth == 1) {
+      VoiceOnlyBracketClosed = 1;
+      VoiceOnlyBracketDepth = 0;
+    } else if (VoiceOnlyBracketDepth > 1) {
+      --VoiceOnlyBracketDepth;
+    }
+  }
+}
+
+// With MESSAGE_MOD 1 the first character of a text decides whether it is speech or narration;
+// a change of kind starts a new line, or a new page when no line is left.
+void TrackMessageModKind(int window, int source, int code, int fromScene) {
+  MsgWinWork& work = MsgWinWorks[window];
+  if (Gameexe.windows.msgWin[window].messageMod != 1 || work.msgKind != 0) return;
+  work.msgKind = IsOpeningBracket(code) || source == kSourcePending ? 2 : 1;
+  if (work.kindBreakRequest == 0 || work.msgKind == work.msgKindPrevious) return;
+  if (FitsNextMsgWinLine(window) != 0) {
+    BreakMsgWinLine(window, fromScene, 1);
+  } else {
+    work.forcePageEnd = 1;
+  }
+}
+
+// How the character may end a line: 0 it needs room for one more, 1 it may take the last cell,
+// 2 it may hang half over the end.
+int LineBreakClass(int window, const PrintChar& c) {
+  if (c.isPicto != 0) return Gameexe.program.eMojiKinsoku != 0 ? 1 : 0;
+  if (Gameexe.windows.msgWin[window].kinsokuUse == 0) return 0;
+  if (IsLineStartProhibited(c.code, c.mode == kPrintTwoByte ? 0 : 1) == 0) return 0;
+  return c.mode == kPrintTwoByte ? 1 : 2;
+}
+
+void HandleMsgOverflow(InterpContext& ctx, int window, const SourceText& text, SceneRecord& rec,
+                       const PrintChar& c, int fit) {
+  MsgWinState& state = MsgWinStates[window];
+  MsgWinWork& work = MsgWinWorks[window];
+  state.clearMode = 1;
+  if (work.overflowWaitSuppressed != 0) {
+    work.overflowWaitSuppressed = 0;
+  } else if (SkipActive != 0) {
+    EnterPrinterWait(kProcDisp);
+  } else {
+    EnterMsgKeyWait(ctx, 1, 1);
+  }
+  // A speaker name printed into the text is printed again at the top of the new page.
+  if (work.pendingText.data != nullptr) {
+    work.pendingPos = 1;
+    work.lineRestarted = 1;
+  }
+  if (work.pendingText.data == nullptr || Gameexe.windows.msgWin[window].nameMod != 0) {
+    work.lineKeepIndent = 1;
+  }
+  // Without a text area the character can never be printed: it is lost.
+  if (fit == 0) AdvanceSource(text, work, rec, c.bytes);
+  DebugMsgReport(kOverflowText, kOverflowComment, kDebugMsgWarning, kDebugMsgNoCategory);
+}
+
+void ApplyNameIndent(int window, int code, int isPicto) {
+  MsgWinWork& work = MsgWinWorks[window];
+  MsgWinState& state = MsgWinStates[window];
+  int& nameState = work.layout.nameState;
+  if (IsOpeningBracket(code) && isPicto == 0) return;
+  if (nameState == 1) {
+    state.textX += work.layout.pitchX;
+    if (Gameexe.windows.msgWin[window].indentUse != 0) state.lineStartX = state.textX;
+    nameState = 0;
+  } else if (nameState == 2) {
+    nameState = 0;
+  }
+}
+
+// After an opening bracket that followed a name, continuation lines start under the character
+// after the bracket.
+void FinishNameIndent(int window) {
+  int& nameState = MsgWinWorks[window].layout.nameState;
+  if (nameState == 0) return;
+  MsgWinState& state = MsgWinStates[window];
+  if (Gameexe.windows.msgWin[window].indentUse != 0) state.lineStartX = state.textX;
+  nameState = 0;
+}
+
+void OutputMsgChar(int window, int source, const PrintChar& c, int wrapped) {
+  const int fromScene = source != kSourcePending ? 1 : 0;
+  if (fromScene != 0) {
+    AddSavePointMessageChar(c.code);
+    if (c.isPicto != 0) {
+      for (int i = 1; i < 4; ++i) AddSavePointMessageChar(c.picto.codes[i]);
+    }
+  }
+  // A space that a wrap put at the start of a line is not shown.
+  if (wrapped != 0 && c.isPicto == 0 && (c.code == kCodeWideSpace || c.code == ' ')) return;
+  if (DebugModeFlag != 0) {
+    if (c.isPicto != 0) {
+      for (int code : c.picto.codes) AppendTextLogChar(code);
+    } else {
+      AppendTextLogChar(c.code);
+    }
+  }
+  TrackMsgWinRubyBase(window);
+  if (c.isPicto != 0) {
+    PutMsgWinPicto(window, c.picto.number, c.picto.kind, fromScene, -1, 0, 1, 1);
+  } else {
+    PutMsgWinChar(window, c.code, c.mode != kPrintTwoByte ? 1 : 0, fromScene, -1, 0, 1, 1);
+  }
+}
+
+// A message's first character starts the clocks the waits after it measure from.
+void StampMessageStart() {
+  MsgTextStartTime = WaitClock;
+  AutoMode.start = WaitClock;
+  AutoMode.textPartDone = 0;
+  AutoMode.messageStart = 1;
+}
+
+}  // namespace
+
+void EnterPrinterWait(int state) {
+  PushCurrentProcState();
+  SetProcState(state, nullptr);
+}
+
+void PrintMessageText(InterpContext& ctx, SceneRecord& rec, int mode, int noWait) {
+  const int window = ctx.msgWindow;
+  if (window < 0 || window >= kMsgWinCount) {
+    DebugMsgReport(kBadMsgWindowText, nullptr, kDebugMsgError, kDebugMsgNoCategory);
+    rec.stop = 1;
+    return;
+  }
+  MsgWinWork& work = MsgWinWorks[window];
+  MsgWinState& state = MsgWinStates[window];
+  if (PendingVoiceReplay != 0) {
+    RestartMessageKoe();
+    PendingVoiceReplay = 0;
+  }
+  work.keyWaited = 0;
+  if (LastSelList.items.data != nullptr && LastSelList.window == window) {
+    if (MsgWinIsOpen(window) != 0) MsgWinCountChange(window);
+    FreeSelList(&LastSelList);
+  }
+  RelayoutMsgWinIfResized(window);
+
+  // The window opens before its first character; the schedule starts once it is open.
+  if (((work.used == 0 || work.clearState != 0) && MsgWinOpenWait == 0) || MsgWinOpenWait == 1) {
+    MsgWinOpenWait = 2;
+    SetTextFont(-1, state.mojiSize, -1, -1, 0);
+    if (SkipTextWait == 0) {
+      EnterPrinterWait(kProcNopMessWaitStartTime);
+      return;
+    }
+  }
+  if (MsgWinOpenWait == 2) {
+    MsgWinOpenWait = 0;
+    MsgSpeedBase = AnimClock;
+    MsgSpeedCount = 0;
+  }
+
+  const SourceText text = ChooseSource(work, rec);
+  const int fromScene = text.source != kSourcePending ? 1 : 0;
+  if (fromScene != 0 && LiveStateBlock.readTextState == 1) LiveStateBlock.readTextState = 2;
+  const PrintChar c = DecodeChar(text, mode);
+  TrackVoiceOnlyBrackets(c.code);
+  TrackMessageModKind(window, text.source, c.code, fromScene);
+
+  const int lineClass = LineBreakClass(window, c);
+  const int room =
+      CheckMsgWinRoom(window, Gameexe.windows.msgWin[window].keyCurMod == 2 ? lineClass : 0);
+  if (room == 0 || room == 1) {
+    HandleMsgOverflow(ctx, window, text, rec, c, room);
+    return;
+  }
+  if (work.shown != 0 || VoiceOnlyHideText == 0) KoeOnlyMark = 0;
+  ++MsgSpeedCount;
+  work.overflowWaitSuppressed = 0;
+  work.used = 1;
+  AdvanceSource(text, work, rec, c.bytes);
+  SetMsgWinPriority(window, kMsgWinFrontPriority);
+  if (MsgPageCharCount == 0) StampMessageStart();
+  ++MsgPageCharCount;
+
+  int wrapped = 0;
+  if (FitsOnMsgWinLine(window, lineClass) == 0) {
+    BreakMsgWinLine(window, fromScene, 1);
+    wrapped = 1;
+  }
+  ApplyNameIndent(window, c.code, c.isPicto);
+  OutputMsgChar(window, text.source, c, wrapped);
+  FinishNameIndent(window);
+  if (SkipTextWait == 0 && noWait == 0 && VoiceOnlyHideText == 0) WaitMsgTextSpeed();
+  MsgTextChanged = 1;
+}
+
+void EnterMsgKeyWait(InterpContext& ctx, int page, int autoWait) {
+  PlaceKeyWaitCursor(page, ctx.msgWindow);
+  const SaveStateBlock& block = LiveStateBlock;
+  const int timeOut =
+      block.keyWaitTimeOutOn != 0 && block.keyWaitTimeOut != 0 ? block.keyWaitTimeOut : 0;
+  ActiveWaitTimers.timers[kMessageKeyLimitTimer] = {WaitClock, timeOut, 0};
+  MsgKeyWaitAuto = autoWait;
+  // The mouse must rest again from the start of this wait before auto mode may end it.
+  AutoMode.restRestart = 1;
+  for (ButtonSetInput& set : ButtonSets) {
+    set.hovered = -1;
+    set.pressStart = -1;
+  }
+  EnterPrinterWait(kProcMsgKeyWait);
+}
+
+}  // namespace sf

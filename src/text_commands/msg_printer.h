@@ -1,0 +1,40 @@
+// The message printer: one character of scenario text per call into the interpreter's current
+// window, from the window's pending name, the scene's expanded text or the bytecode. It opens the
+// window before its first character, breaks lines, overflows into a key wait and a new page, and
+// keeps to the text-speed schedule by setting wait states; it never blocks.
+#pragma once
+
+namespace sf {
+
+struct InterpContext;
+struct SceneRecord;
+
+// How PrintMessageText reads its character.
+enum PrintMode : int {
+  kPrintByFirstByte = -1,  // a two-byte character when the first byte leads one, else one byte
+  kPrintTwoByte = 0,       // a two-byte character, or a pictograph reference
+  kPrintOneByte = 1,
+  kPrintEscaped = 2,  // the position is at a backslash; the byte after it is printed
+};
+
+// The window's next character goes out; noWait 1 keeps it off the text-speed schedule (names).
+void PrintMessageText(InterpContext& ctx, SceneRecord& rec, int mode, int noWait);
+
+// Enters the message key wait for the current window: the page-end cursor (page 1) or the line-end
+// one, the key wait's time-out armed; autoWait 1 when the printer entered it on an overflow.
+void EnterMsgKeyWait(InterpContext& ctx, int page, int autoWait);
+
+// The line's voice was held back while skipping: the next printed character plays it again.
+extern int PendingVoiceReplay;
+// While voice-only text is hidden: the bracket depth, and set once the quote closed (the next
+// character shows the text again).
+extern int VoiceOnlyBracketDepth;
+extern int VoiceOnlyBracketClosed;
+// Whether the last key wait came from an overflow.
+extern int MsgKeyWaitAuto;
+
+// A one-off wait of the printer: the state is pushed over the current one, whose pop returns to
+// the text.
+void EnterPrinterWait(int state);
+
+}  // namespace sf

@@ -1,0 +1,27 @@
+// Recording fakes of the window operations the printer calls: the test program is linked so that
+// these calls come here first; each is recorded and handed on to the real one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sf::test {
+
+struct PrinterCall {
+  std::string what;  // "char", "picto", "break", "cursor", "name"
+  int window = 0;
+  int value = 0;  // the code, the pictograph number, the page flag
+  int extra = 0;  // half, coloured, toBackPage
+  std::string text;
+};
+struct PrinterFakeRecord {
+  std::vector<PrinterCall> calls;
+  int koeReplays = 0;
+};
+extern PrinterFakeRecord PrinterFakes;
+
+// The codes put into windows, in order.
+std::vector<int> PrintedCodes();
+int CountCalls(const char* what);
+
+}  // namespace sf::test

@@ -1,0 +1,40 @@
+// The fixture of the printer's tests: window 0 current on an empty game state, a scene image to
+// read from, the virtual clock, and the recording fakes emptied; everything put back afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/virtual_clock.h"
+
+namespace sf {
+
+struct InterpContext;
+struct SceneRecord;
+
+namespace test {
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  static InterpContext& Ctx();
+  static SceneRecord& Rec();
+  // The reader's position from the start of the bytecode.
+  static int Offset();
+  // The scene's bytecode, read from its start.
+  static void Install(const std::string& bytecode);
+  // Window 0 with exactly cols x rows cells (no allowance at the line's end), used already.
+  static void OpenWindow(int cols, int rows);
+  // Text goes out without the open wait and the text speed, as in the no-wait mode.
+  static void NoWait();
+  // The newest debug log entry's message, or its comment.
+  static std::string NewestMessage(bool comment = false);
+
+  VirtualClock clock_;
+};
+
+}  // namespace test
+}  // namespace sf
