@@ -2,11 +2,17 @@
 
 #include <cstring>
 
+#include "audio/voice_search.h"
 #include "base/debug_log.h"
+#include "base/format.h"
+#include "text/msg_windows.h"
 
 namespace sf {
 
 MsgTextLogRecord MsgTextLog = {{}, 1};
+CurrentMsgTextRecord CurrentMsgText = {{}, 0};
+int MsgStorePendingKoe = -1;
+int MsgStorePendingKoeLayout = 0;
 char DebugSpeakerName[kDebugSpeakerNameSize] = {};
 
 namespace {
@@ -17,10 +23,26 @@ void DuplicateBlock(MemBlock& destination, const MemBlock& source, int size, con
   if (destination.data != nullptr) std::memcpy(destination.data, source.data, size);
 }
 
-constexpr int kFaceCopySize = 512;
+constexpr int kFaceCopySize = kMsgStoreFacesSize;
 constexpr int kMsgStoreStep = 256;
+constexpr int kLineBreakKind = 3;
+constexpr int kLogNameSize = 1280;
 
 }  // namespace
+
+void CopyAllMsgStoresToCopies() {
+  for (MsgWinWork& work : MsgWinWorks) CopyMsgStore(work.nameStore, work.msgStore);
+}
+
+void CopyAllMsgStoresFromCopies() {
+  for (MsgWinWork& work : MsgWinWorks) CopyMsgStore(work.msgStore, work.nameStore);
+}
+
+int CountMsgStoreRecords() {
+  int total = 0;
+  for (const MsgWinWork& work : MsgWinWorks) total += work.msgStore.count;
+  return total;
+}
 
 void FreeMsgStoreKeepName(MsgStore& store) {
   MemFree(store.records);
@@ -72,7 +94,7 @@ int AppendMsgStore(MsgStore& store, int kind, int x, int y, int size, int code, 
   record.x = static_cast<std::int16_t>(x);
   record.y = static_cast<std::int16_t>(y);
   record.kind = static_cast<std::uint8_t>(kind);
-  record.size = static_cast<std::uint8_t>(size);
+  record.size = static_cast<std::uint16_t>(size);
   record.code = static_cast<std::uint16_t>(code);
   record.picto = static_cast<std::uint8_t>(picto);
   record.colour = static_cast<std::int16_t>(colour);
@@ -80,6 +102,14 @@ int AppendMsgStore(MsgStore& store, int kind, int x, int y, int size, int code, 
   record.group = group;
   record.dim = dim;
   record.voice = -1;
+  // The voice goes with the first character after it, never with a line break.
+  if (kind != kLineBreakKind && MsgStorePendingKoe != -1) {
+    if (IsKoeAvailable(MsgStorePendingKoe, MsgStorePendingKoeLayout) != 0) {
+      record.voice = MsgStorePendingKoe;
+      record.voiceLayout = static_cast<std::uint8_t>(MsgStorePendingKoeLayout);
+    }
+    MsgStorePendingKoe = -1;
+  }
   return ++store.count;
 }
 
@@ -157,5 +187,66 @@ void AppendTextLogString(const char* text) {
     p += wide ? 2 : 1;
   }
 }
+
+void AppendTextLogName(const char* name) {
+  char line[kLogNameSize];
+  FormatString(line, "\x81\x79%s\x81\x7a", name != nullptr ? name : "");  // 【%s】
+  AppendTextLogString(line);
+  AppendTextLogNewline();
+}
+
+namespace {
+
+// The current text holds length bytes and a NUL after them; a piece fits while length stays
+// below limit.
+bool CurrentTextPut(const char* bytes, int count, int limit) {
+  CurrentMsgTextRecord& t = CurrentMsgText;
+  if (t.length < 0 || t.length >= limit) return false;
+  std::memcpy(t.text + t.length, bytes, count);
+  t.length += count;
+  t.text[t.length] = '\0';
+  return true;
+}
+
+}  // namespace
+
+void ClearCurrentMsgText() {
+  CurrentMsgText.length = 0;
+  CurrentMsgText.text[0] = '\0';
+}
+
+void AppendCurrentText(int kind, int picto, int code) {
+  switch (kind) {
+    case 0: {
+      const char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+      if (code > 0xFF) {
+        CurrentTextPut(pair, 2, kMsgTextLogSize - 3);
+      } else {
+        CurrentTextPut(pair + 1, 1, kMsgTextLogSize - 2);
+      }
+      break;
+    }
+    case 1:
+    case 2: {
+      char text[16];
+      // "＃Ａ" or "＃Ｂ" and the number in full-width digits.
+      FormatString(text, kind == 1 ? "\x81\x94\x82\x60%!02d" : "\x81\x94\x82\x61%!02d", picto);
+      CurrentTextPut(text, 8, kMsgTextLogSize - 9);
+      break;
+    }
+    default:
+      AppendCurrentTextNewline();
+      break;
+  }
+}
+
+void AppendCurrentTextName(const char* name) {
+  char line[kLogNameSize];
+  FormatString(line, "\x81\x79%s\x81\x7a\r\n", name != nullptr ? name : "");
+  const int size = static_cast<int>(std::strlen(line));
+  CurrentTextPut(line, size, kMsgTextLogSize - 1 - size);
+}
+
+void AppendCurrentTextNewline() { CurrentTextPut("\r\n", 2, kMsgTextLogSize - 3); }
 
 }  // namespace sf

@@ -10,14 +10,15 @@
 
 namespace sf {
 
+// One character, pictograph or line break of a page. The size takes two bytes, so that a window
+// of 256-pixel characters replays at its own size.
 struct MsgStoreRecord {
   std::int16_t x;
   std::int16_t y;
   std::uint8_t kind;  // 0 glyph, 1 pictograph in its colours, 2 in the text colour, 3 line break
-  std::uint8_t size;
-  std::uint16_t code;  // Shift-JIS, lead byte high
   std::uint8_t picto;
-  std::uint8_t pad9;
+  std::uint16_t code;  // Shift-JIS, lead byte high
+  std::uint16_t size;
   std::int16_t colour;
   std::int16_t shadow;  // -1 none
   std::uint8_t pad14[2];
@@ -28,7 +29,8 @@ struct MsgStoreRecord {
   std::uint8_t pad29[3];
 };
 static_assert(sizeof(MsgStoreRecord) == 32);
-static_assert(offsetof(MsgStoreRecord, group) == 16 && offsetof(MsgStoreRecord, voice) == 24);
+static_assert(offsetof(MsgStoreRecord, size) == 8 && offsetof(MsgStoreRecord, group) == 16 &&
+              offsetof(MsgStoreRecord, voice) == 24);
 
 // The window's layout when its page was stored, replayed with the page.
 struct MsgStoreSnapshot {
@@ -52,14 +54,23 @@ struct MsgStore {
   MsgStoreSnapshot snapshot = {};
 };
 
+// The voice the next stored character takes (-1 none) and its layout byte, set by the voice
+// command; a line break leaves it for the character after it.
+extern int MsgStorePendingKoe;
+extern int MsgStorePendingKoeLayout;
+
+// The size of the store's copy of a window's 8 face records.
+constexpr int kMsgStoreFacesSize = 512;
+
 // Frees records, name and face copy; counts and the name flag back to 0.
 void FreeMsgStore(MsgStore& store);
 // Frees the records and the face copy; the name stays.
 void FreeMsgStoreKeepName(MsgStore& store);
 // The destination's blocks freed, then a deep copy of the source (its own blocks).
 void CopyMsgStore(MsgStore& destination, const MsgStore& source);
-// Appends a record (voice -1) and returns the new count; 0 without memory. The first record of a
-// page takes the interpreter's scene and line. Records grow in steps of 256.
+// Appends a record and returns the new count; 0 without memory. Its voice is -1, or the pending
+// voice when one is set and found (any record but a line break uses the pending voice up). The
+// first record of a page takes the interpreter's scene and line. Records grow in steps of 256.
 int AppendMsgStore(MsgStore& store, int kind, int x, int y, int size, int code, int picto,
                    int colour, int shadow, int group, int dim);
 // The speaker name with its colours; an empty or missing name leaves none (flag 0).
@@ -81,6 +92,21 @@ extern MsgTextLogRecord MsgTextLog;
 void AppendTextLogChar(int code);
 void AppendTextLogNewline();
 void AppendTextLogString(const char* text);
+// "【name】" and a line end; names of 1,275 bytes or more are cut.
+void AppendTextLogName(const char* name);
+
+// The text of the windows as last replayed, for the debugger's copy key.
+struct CurrentMsgTextRecord {
+  char text[kMsgTextLogSize];
+  int length;
+};
+extern CurrentMsgTextRecord CurrentMsgText;
+// Appends a stored record's text: a character (kind 0), "＃Ａnn" or "＃Ｂnn" (kinds 1, 2), a line
+// end (kind 3); a name as "【name】" and a line end; a line end. What does not fit is dropped.
+void AppendCurrentText(int kind, int picto, int code);
+void AppendCurrentTextName(const char* name);
+void AppendCurrentTextNewline();
+void ClearCurrentMsgText();
 // The current speaker's name as the debugger shows it.
 constexpr int kDebugSpeakerNameSize = 1024;
 extern char DebugSpeakerName[kDebugSpeakerNameSize];

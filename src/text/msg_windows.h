@@ -249,7 +249,7 @@ struct MsgWinWork {
   std::uint8_t oldRect2Redraw = 0;
   int oldRect2[4] = {-1, -1, -1, -1};
   MsgStore msgStore;
-  MsgStore nameStore;
+  MsgStore nameStore;  // the copy the multi-message printing returns to
 };
 extern MsgWinWork MsgWinWorks[kMsgWinCount];
 
@@ -536,6 +536,11 @@ void StartMsgWinDrag(int window, int mouseX, int mouseY);
 void ClearKeyWaitCursorMark();
 // Every open window is drawn again.
 void InvalidateOpenMsgWins();
+// Every window's message store copied into its copy (nameStore), and back; the record count of
+// all 64 stores.
+void CopyAllMsgStoresToCopies();
+void CopyAllMsgStoresFromCopies();
+int CountMsgStoreRecords();
 // Every window shows the backlog entry at position (0: the windows' own message stores).
 void RedrawAllMsgWinText(int position);
 // The window backlog's and the full-screen backlog's entry counts, and whether the backlog

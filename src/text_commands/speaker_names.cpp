@@ -93,7 +93,7 @@ void ColourTextBySpeaker(int window) {
 }
 
 void SetNameStore(int window, const char* name) {
-  MemBlock& stored = MsgWinWorks[window].nameStore.name;
+  MemBlock& stored = MsgWinWorks[window].msgStore.name;
   MemFree(stored);
   if (name != nullptr && name[0] != '\0') StrDupToBlock(stored, name, "MSGST_NAME");
   if (DebugModeFlag != 0) {

@@ -66,7 +66,7 @@ TEST_F(SpeakerNamesTest, ANameIsReadUpToItsCloseWithItsMarkersCollected) {
   EXPECT_EQ(Pending(), "\x88\xa4@x");  // quoted markers are text
   EXPECT_EQ(Offset(), static_cast<int>(body.size()));
   EXPECT_EQ(MsgWinWorks[0].pendingPos, 1);  // NAME_MOD 0: printed into the text
-  EXPECT_EQ(Text(MsgWinWorks[0].nameStore.name), "\x88\xa4@x");
+  EXPECT_EQ(Text(MsgWinWorks[0].msgStore.name), "\x88\xa4@x");
   EXPECT_EQ(TestReadFlag(1, 3), 2);  // scene 1 has no read flags: the marker counts as neither
 
   Install("\x82\xa0");
