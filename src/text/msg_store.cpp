@@ -38,12 +38,6 @@ void CopyAllMsgStoresFromCopies() {
   for (MsgWinWork& work : MsgWinWorks) CopyMsgStore(work.msgStore, work.nameStore);
 }
 
-int CountMsgStoreRecords() {
-  int total = 0;
-  for (const MsgWinWork& work : MsgWinWorks) total += work.msgStore.count;
-  return total;
-}
-
 void FreeMsgStoreKeepName(MsgStore& store) {
   MemFree(store.records);
   MemFree(store.faces);

@@ -536,11 +536,9 @@ void StartMsgWinDrag(int window, int mouseX, int mouseY);
 void ClearKeyWaitCursorMark();
 // Every open window is drawn again.
 void InvalidateOpenMsgWins();
-// Every window's message store copied into its copy (nameStore), and back; the record count of
-// all 64 stores.
+// Every window's message store copied into its copy (nameStore), and back.
 void CopyAllMsgStoresToCopies();
 void CopyAllMsgStoresFromCopies();
-int CountMsgStoreRecords();
 // Every window shows the backlog entry at position (0: the windows' own message stores).
 void RedrawAllMsgWinText(int position);
 // The window backlog's and the full-screen backlog's entry counts, and whether the backlog

@@ -290,17 +290,6 @@ int ParseNameVarRef(const char* text, const char* end, NameVarRef* ref) {
   return 1;
 }
 
-void ResetMsgWinNameState(int window) {
-  if (window == -1) {
-    for (int w = 0; w < kMsgWinCount; ++w) ResetMsgWinNameState(w);
-    return;
-  }
-  if (window < 0 || window >= kMsgWinCount) return;
-  MsgWinWorks[window].namaeIndex = -1;
-  MsgWinStates[window].speakerColor = -1;
-  MsgWinStates[window].speakerShadowColor = -1;
-}
-
 int LookupSpeakerName(const char* name) {
   const GameexeTableConfig& tables = Gameexe.tables;
   const int count = std::min(tables.namaeCount, kNamaeCount);

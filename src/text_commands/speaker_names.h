@@ -18,8 +18,6 @@ struct SceneRecord;
 int HandleSpeakerName(InterpContext& ctx, SceneRecord& rec);
 // The #NAMAE entry whose name is exactly name, -1 none.
 int LookupSpeakerName(const char* name);
-// The window forgets its speaker and the speaker's colours; -1 does it for every window.
-void ResetMsgWinNameState(int window);
 
 // At a two-byte character outside quotes, after HandleSpeakerName: 1 when a name reference was
 // consumed (its text then prints from the scene's expanded text), 0 otherwise.

@@ -28,6 +28,7 @@
 #include "support/headless_session.h"
 #include "support/scene_builder.h"
 #include "support/seen_files.h"
+#include "text/msg_windows.h"
 
 namespace sf {
 namespace {
@@ -71,6 +72,7 @@ class SpecialCallCommandsTest : public ::testing::Test {
     BankFreeAll(1);
     BankFreeSavedCopies();
     if (RedrawRectList.block.handle != 0) MemFree(RedrawRectList.block);
+    FreeAllMsgWins();  // text printed by the scenes stays in the windows
     GameexeRebuild(Gameexe.program);
     ClearSaveStateBlock(LiveStateBlock);
     DebugMsgRingFree();

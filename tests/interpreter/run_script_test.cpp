@@ -113,6 +113,7 @@ class RunScriptTest : public ::testing::Test {
     DebugModeFlag = 0;
     QuitRequestFlag = 0;
     ClearSaveStateBlock(LiveStateBlock);
+    FreeAllMsgWins();  // text printed by the scenes stays in the windows
     DebugMsgRingFree();
     MemReportLeaks();
   }
