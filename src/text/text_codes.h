@@ -29,9 +29,6 @@ bool IsClosingBracket(int code);
 bool IsNameOpen(int code);
 bool IsNameClose(int code);
 
-// 1 when the character (a byte with oneByte, else a two-byte code) may not begin a line.
-int IsLineStartProhibited(int code, int oneByte);
-
 // A pictograph reference's kind (0 own colours, 1 text colour), number 0..99 and its four codes.
 struct PictoEscape {
   int kind;

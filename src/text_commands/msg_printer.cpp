@@ -18,6 +18,7 @@
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
 #include "interpreter/waits.h"
+#include "text/bitmap_text.h"
 #include "text/fonts.h"
 #include "text/msg_store.h"
 #include "text/msg_windows.h"

@@ -56,22 +56,6 @@ TEST(TextCodes, BracketsUnderBothCodes) {
   EXPECT_FALSE(IsNameClose(0x8179));
 }
 
-TEST(TextCodes, LineStartProhibitionDependsOnTheWidth) {
-  const struct {
-    int code, oneByte, prohibited;
-  } cases[] = {
-      {0x8142, 0, 1},  // 。
-      {0x8396, 0, 1},  // ヶ, the last of the table
-      {0x82A0, 0, 0},  // あ
-      {'.', 1, 1},    {0xDE, 1, 1}, {'a', 1, 0},
-      {0x2E, 0, 0},  // a byte's code read as a two-byte character is not in the table
-      {0x8142, 1, 0},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(IsLineStartProhibited(c.code, c.oneByte), c.prohibited) << std::hex << c.code;
-  }
-}
-
 TEST(TextCodes, TheTextLogKeepsItsNulAndDropsWhatNoLongerFits) {
   MsgTextLog.length = 1;
   MsgTextLog.text[0] = '\0';
