@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/draw_surface.h"
+#include "graphics/full_blit.h"
+#include "graphics/redraw_map.h"
+#include "graphics/simple_blit.h"
+#include "graphics/stretch_blit.h"
 #include "text/fonts.h"
 
 namespace sf {
@@ -12,7 +17,45 @@ namespace {
 // Beyond the request the buffer grows by this much, so a page needs few reallocations.
 constexpr int kGlyphBufferStep = 1 << 20;
 
+constexpr int kRecordHeader = static_cast<int>(sizeof(MojiGlyph));
+
+bool Placed(const int (&rect)[4]) {
+  return rect[0] != -1 || rect[1] != -1 || rect[2] != -1 || rect[3] != -1;
+}
+
+void Unplace(int (&rect)[4]) { std::fill(std::begin(rect), std::end(rect), -1); }
+
+bool SameState(const MojiGlyphDrawState& a, const MojiGlyphDrawState& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+void MarkRect(const int (&rect)[4]) {
+  if (Placed(rect)) RedrawMarkRect(rect[0], rect[1], rect[2], rect[3]);
+}
+
+// Calls visit for every whole record of the used part; a record whose size does not fit what is
+// left ends the walk, so a damaged size never leads outside the block.
+template <typename Visit>
+void ForEachGlyph(const MojiBuffer& buffer, Visit visit) {
+  for (int offset = 0; MojiGlyph* glyph = MojiGlyphAt(buffer, offset); offset += glyph->size) {
+    visit(*glyph);
+  }
+}
+
 }  // namespace
+
+MojiGlyph* MojiGlyphAt(const MojiBuffer& buffer, int offset) {
+  if (buffer.block.data == nullptr || offset < 0 || buffer.used - offset < kRecordHeader) {
+    return nullptr;
+  }
+  auto* glyph = reinterpret_cast<MojiGlyph*>(buffer.block.As<std::uint8_t>() + offset);
+  const int planes = glyph->hasShadow != 0 ? 2 : 1;
+  const bool fits = glyph->w > 0 && glyph->h > 0 && glyph->w <= 1024 && glyph->h <= 1024 &&
+                    glyph->planeSize == glyph->w * glyph->h * 4 &&
+                    glyph->size == kRecordHeader + planes * glyph->planeSize &&
+                    glyph->size <= buffer.used - offset;
+  return fits ? glyph : nullptr;
+}
 
 bool GrowGlyphBuffer(int needed, MojiBuffer& buffer) {
   if (buffer.capacity >= buffer.used + needed) return true;
@@ -31,6 +74,8 @@ bool GrowGlyphBuffer(int needed, MojiBuffer& buffer) {
 
 MojiGlyph* AddMojiGlyph(MojiBuffer& buffer, int size, int x, int y, int group, int dim) {
   const int side = size + 2;
+  // The walk takes no record beyond this side, so none is written.
+  if (size <= 0 || side > 1024) return nullptr;
   const int planeSize = side * side * 4;
   const bool shadow = CurrentFont.shadow != 0;
   const int recordSize = static_cast<int>(sizeof(MojiGlyph)) + planeSize * (shadow ? 2 : 1);
@@ -60,28 +105,152 @@ void FinishMojiGlyph(MojiBuffer& buffer, const MojiGlyph& glyph) {
 void AddPictoGlyph(MojiBuffer&, int, int, int, int, int, int, const std::uint8_t*) {
 }  // Stand-in: pictographs
 
+void PlaceMojiGlyphs(int originY, MojiBuffer& buffer, int originX, int alpha, int currentGroup) {
+  ForEachGlyph(buffer, [&](MojiGlyph& glyph) {
+    MojiGlyphDrawState& state = glyph.current;
+    state.reduction = glyph.group < 0 || glyph.group == currentGroup ? 0 : glyph.dim;
+    state.alpha = alpha;
+    state.screenX = originX + glyph.x;
+    state.screenY = originY + glyph.y;
+    state.rect[0] = state.screenX;
+    state.rect[1] = state.screenY;
+    state.rect[2] = state.screenX + glyph.w - 1;
+    state.rect[3] = state.screenY + glyph.h - 1;
+  });
+}
+
+void MarkMojiGlyphRedraw(MojiBuffer& buffer) {
+  ForEachGlyph(buffer, [](MojiGlyph& glyph) {
+    if (SameState(glyph.current, glyph.previous)) return;
+    if (!std::equal(std::begin(glyph.current.rect), std::end(glyph.current.rect),
+                    std::begin(glyph.previous.rect))) {
+      MarkRect(glyph.previous.rect);
+    }
+    MarkRect(glyph.current.rect);
+  });
+}
+
+void CommitMojiGlyphs(MojiBuffer& buffer) {
+  ForEachGlyph(buffer, [](MojiGlyph& glyph) {
+    glyph.previous = glyph.current;
+    Unplace(glyph.current.rect);
+  });
+}
+
 int UnionMojiGlyphRects(const MojiBuffer& buffer, int (&rect)[4]) {
   int any = 0;
-  const auto* bytes = static_cast<const std::uint8_t*>(buffer.block.data);
-  for (int offset = 0;
-       bytes != nullptr && offset + static_cast<int>(sizeof(MojiGlyph)) <= buffer.used;) {
-    MojiGlyph glyph;
-    std::memcpy(&glyph, bytes + offset, sizeof glyph);
-    if (glyph.size <= 0) break;
-    offset += glyph.size;
+  ForEachGlyph(buffer, [&](MojiGlyph& glyph) {
     const int(&drawn)[4] = glyph.previous.rect;
-    if (drawn[0] == -1 && drawn[1] == -1 && drawn[2] == -1 && drawn[3] == -1) continue;
-    if (rect[0] == -1 && rect[1] == -1 && rect[2] == -1 && rect[3] == -1) {
-      std::copy(std::begin(drawn), std::end(drawn), rect);
-    } else {
-      rect[0] = std::min(rect[0], drawn[0]);
-      rect[1] = std::min(rect[1], drawn[1]);
-      rect[2] = std::max(rect[2], drawn[2]);
-      rect[3] = std::max(rect[3], drawn[3]);
-    }
+    if (!Placed(drawn)) return;
     any = 1;
-  }
+    if (!Placed(rect)) {
+      std::copy(std::begin(drawn), std::end(drawn), std::begin(rect));
+      return;
+    }
+    rect[0] = std::min(rect[0], drawn[0]);
+    rect[1] = std::min(rect[1], drawn[1]);
+    rect[2] = std::max(rect[2], drawn[2]);
+    rect[3] = std::max(rect[3], drawn[3]);
+  });
   return any;
+}
+
+namespace {
+
+// A dimmed record goes through the full blit with the brightness taken off, any other through
+// the simple blit; both with the source alpha and the record's alpha.
+void DrawPlanes(const MojiBuffer& buffer, int plane) {
+  ForEachGlyph(buffer, [&](MojiGlyph& glyph) {
+    const std::uint32_t* pixels =
+        plane == 0 ? MojiGlyphPlane(&glyph) : MojiGlyphShadowPlane(&glyph);
+    const MojiGlyphDrawState& state = glyph.current;
+    if (pixels == nullptr || !Placed(state.rect)) return;
+    if (state.reduction != 0) {
+      FullBlitRecord record{};
+      record.dstPixels = DrawSurface.pixels;
+      record.dstWidth = DrawSurface.width;
+      record.dstHeight = DrawSurface.height;
+      record.srcPixels = pixels;
+      record.srcWidth = glyph.w;
+      record.srcHeight = glyph.h;
+      record.useSrcAlpha = 1;
+      record.destY = state.screenY;
+      record.clipX1 = DrawClip.x1;
+      record.clipY1 = DrawClip.y1;
+      record.clipX2 = DrawClip.x2;
+      record.clipY2 = DrawClip.y2;
+      record.brightness = -state.reduction;
+      record.alpha = state.alpha;
+      FullBlit(state.screenX, record);
+    } else {
+      SimpleBlitRecord record{};
+      record.dstPixels = DrawSurface.pixels;
+      record.dstWidth = DrawSurface.width;
+      record.dstHeight = DrawSurface.height;
+      record.srcPixels = pixels;
+      record.srcWidth = glyph.w;
+      record.srcHeight = glyph.h;
+      record.useSrcAlpha = 1;
+      record.destY = state.screenY;
+      record.clipX1 = DrawClip.x1;
+      record.clipY1 = DrawClip.y1;
+      record.clipX2 = DrawClip.x2;
+      record.clipY2 = DrawClip.y2;
+      record.alpha = state.alpha;
+      SimpleBlit(state.screenX, record);
+    }
+  });
+}
+
+// The record is the part of the mapping's source rectangle that it covers on the screen.
+void DrawPlanesStretched(const MojiBuffer& buffer, int plane, const int (&dst)[4],
+                         const int (&src)[4]) {
+  ForEachGlyph(buffer, [&](MojiGlyph& glyph) {
+    const std::uint32_t* pixels =
+        plane == 0 ? MojiGlyphPlane(&glyph) : MojiGlyphShadowPlane(&glyph);
+    const MojiGlyphDrawState& state = glyph.current;
+    if (pixels == nullptr || !Placed(state.rect)) return;
+    StretchBlitRecord record{};
+    record.dstPixels = DrawSurface.pixels;
+    record.dstWidth = DrawSurface.width;
+    record.dstHeight = DrawSurface.height;
+    record.dstX1 = dst[0];
+    record.dstY1 = dst[1];
+    record.dstX2 = dst[2];
+    record.dstY2 = dst[3];
+    record.srcPixels = pixels;
+    record.srcWidth = glyph.w;
+    record.srcHeight = glyph.h;
+    record.useSrcAlpha = 1;
+    record.srcX1 = src[0];
+    record.srcY1 = src[1];
+    record.srcX2 = src[2];
+    record.srcY2 = src[3];
+    record.areaX = state.screenX;
+    record.areaY = state.screenY;
+    record.areaWidth = glyph.w;
+    record.areaHeight = glyph.h;
+    record.clipX1 = DrawClip.x1;
+    record.clipY1 = DrawClip.y1;
+    record.clipX2 = DrawClip.x2;
+    record.clipY2 = DrawClip.y2;
+    record.brightness = -state.reduction;
+    record.alpha = state.alpha;
+    StretchBlit(record);
+  });
+}
+
+}  // namespace
+
+void DrawMojiGlyphs(const MojiBuffer& buffer) { DrawPlanes(buffer, 0); }
+void DrawMojiGlyphShadows(const MojiBuffer& buffer) { DrawPlanes(buffer, 1); }
+
+void DrawMojiGlyphsStretched(const MojiBuffer& buffer, const int (&dst)[4], const int (&src)[4]) {
+  DrawPlanesStretched(buffer, 0, dst, src);
+}
+void DrawMojiGlyphShadowsStretched(const MojiBuffer& buffer, const int (&dst)[4],
+                                   const int (&src)[4]) {
+  DrawPlanesStretched(buffer, 1, dst, src);
 }
 
 }  // namespace sf

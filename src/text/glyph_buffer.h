@@ -1,9 +1,9 @@
 // A window's glyph buffer: the ready-drawn glyph records of its text area or name box in one
 // growable "MOJIDATA" block. A character is rendered once into its record when it is put; each
-// frame only places, compares and blits the records. The placing, marking and blitting are not
-// built yet.
+// frame only places, compares with the last frame for the redraw marking, and blits the records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/memory.h"
@@ -41,6 +41,9 @@ struct MojiGlyph {
   MojiGlyphDrawState previous;
 };
 static_assert(sizeof(MojiGlyph) == 100);
+static_assert(offsetof(MojiGlyph, hasShadow) == 32);
+static_assert(offsetof(MojiGlyph, current) == 36);
+static_assert(offsetof(MojiGlyph, previous) == 68);
 
 inline std::uint32_t* MojiGlyphPlane(MojiGlyph* glyph) {
   return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(glyph) +
@@ -53,7 +56,8 @@ inline std::uint32_t* MojiGlyphShadowPlane(MojiGlyph* glyph) {
 // Makes room for needed more bytes; false when the memory could not be had.
 bool GrowGlyphBuffer(int needed, MojiBuffer& buffer);
 // Writes a record for a character of the given size at used, its planes zero, and returns it
-// (null without memory). It joins the buffer only when the caller finishes it.
+// (null without memory or for a size below 1 or above 1022). It joins the buffer only when the
+// caller finishes it.
 MojiGlyph* AddMojiGlyph(MojiBuffer& buffer, int size, int x, int y, int group, int dim);
 // The record written at used joins the buffer.
 void FinishMojiGlyph(MojiBuffer& buffer, const MojiGlyph& glyph);
@@ -63,8 +67,26 @@ void FinishMojiGlyph(MojiBuffer& buffer, const MojiGlyph& glyph);
 void AddPictoGlyph(MojiBuffer& buffer, int size, int x, int y, int group, int dim, int number,
                    const std::uint8_t* colour);
 
+// The record at a byte offset, or null when no whole record starts there within the used part.
+MojiGlyph* MojiGlyphAt(const MojiBuffer& buffer, int offset);
+
+// Sets every record's current draw state for this frame.
+void PlaceMojiGlyphs(int originY, MojiBuffer& buffer, int originX, int alpha, int currentGroup);
+// Marks in the redraw map the rectangles of records whose draw state changed since the commit.
+void MarkMojiGlyphRedraw(MojiBuffer& buffer);
+// After a frame is drawn: the current states become the previous ones, no record placed.
+void CommitMojiGlyphs(MojiBuffer& buffer);
 // Merges the union of the rectangles the records were last drawn at into rect (x1, y1, x2, y2;
 // -1 in all four when empty); 1 when any record had one.
 int UnionMojiGlyphRects(const MojiBuffer& buffer, int (&rect)[4]);
+
+// Blits every placed record's glyph plane (or shadow plane) onto DrawSurface within DrawClip.
+void DrawMojiGlyphs(const MojiBuffer& buffer);
+void DrawMojiGlyphShadows(const MojiBuffer& buffer);
+// The same through a window's zoom mapping: the screen rectangle src (x1, y1, x2, y2) is drawn
+// stretched onto dst.
+void DrawMojiGlyphsStretched(const MojiBuffer& buffer, const int (&dst)[4], const int (&src)[4]);
+void DrawMojiGlyphShadowsStretched(const MojiBuffer& buffer, const int (&dst)[4],
+                                   const int (&src)[4]);
 
 }  // namespace sf
