@@ -16,6 +16,8 @@ if ! command -v clang++ >/dev/null; then
   exit 0
 fi
 seconds=${FUZZ_SECONDS:-20}
+# A library's own lasting blocks are not the engine's leaks.
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 jobs=${JOBS:-$(nproc)}
 targets=()
 for src in tests/fuzz/fuzz_*.cpp; do
