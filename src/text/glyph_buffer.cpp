@@ -157,8 +157,30 @@ int UnionMojiGlyphRects(const MojiBuffer& buffer, int (&rect)[4]) {
 
 namespace {
 
+// The fields the full and the simple blit take alike: one glyph plane with its source alpha
+// and the record's alpha, onto the draw surface within the draw clip.
+template <typename Record>
+Record GlyphBlitRecord(const std::uint32_t* pixels, const MojiGlyph& glyph) {
+  const MojiGlyphDrawState& state = glyph.current;
+  Record record{};
+  record.dstPixels = DrawSurface.pixels;
+  record.dstWidth = DrawSurface.width;
+  record.dstHeight = DrawSurface.height;
+  record.srcPixels = pixels;
+  record.srcWidth = glyph.w;
+  record.srcHeight = glyph.h;
+  record.useSrcAlpha = 1;
+  record.destY = state.screenY;
+  record.clipX1 = DrawClip.x1;
+  record.clipY1 = DrawClip.y1;
+  record.clipX2 = DrawClip.x2;
+  record.clipY2 = DrawClip.y2;
+  record.alpha = state.alpha;
+  return record;
+}
+
 // A dimmed record goes through the full blit with the brightness taken off, any other through
-// the simple blit; both with the source alpha and the record's alpha.
+// the simple blit.
 void DrawPlanes(const MojiBuffer& buffer, int plane) {
   ForEachGlyph(buffer, [&](MojiGlyph& glyph) {
     const std::uint32_t* pixels =
@@ -166,38 +188,11 @@ void DrawPlanes(const MojiBuffer& buffer, int plane) {
     const MojiGlyphDrawState& state = glyph.current;
     if (pixels == nullptr || !Placed(state.rect)) return;
     if (state.reduction != 0) {
-      FullBlitRecord record{};
-      record.dstPixels = DrawSurface.pixels;
-      record.dstWidth = DrawSurface.width;
-      record.dstHeight = DrawSurface.height;
-      record.srcPixels = pixels;
-      record.srcWidth = glyph.w;
-      record.srcHeight = glyph.h;
-      record.useSrcAlpha = 1;
-      record.destY = state.screenY;
-      record.clipX1 = DrawClip.x1;
-      record.clipY1 = DrawClip.y1;
-      record.clipX2 = DrawClip.x2;
-      record.clipY2 = DrawClip.y2;
+      FullBlitRecord record = GlyphBlitRecord<FullBlitRecord>(pixels, glyph);
       record.brightness = -state.reduction;
-      record.alpha = state.alpha;
       FullBlit(state.screenX, record);
     } else {
-      SimpleBlitRecord record{};
-      record.dstPixels = DrawSurface.pixels;
-      record.dstWidth = DrawSurface.width;
-      record.dstHeight = DrawSurface.height;
-      record.srcPixels = pixels;
-      record.srcWidth = glyph.w;
-      record.srcHeight = glyph.h;
-      record.useSrcAlpha = 1;
-      record.destY = state.screenY;
-      record.clipX1 = DrawClip.x1;
-      record.clipY1 = DrawClip.y1;
-      record.clipX2 = DrawClip.x2;
-      record.clipY2 = DrawClip.y2;
-      record.alpha = state.alpha;
-      SimpleBlit(state.screenX, record);
+      SimpleBlit(state.screenX, GlyphBlitRecord<SimpleBlitRecord>(pixels, glyph));
     }
   });
 }
