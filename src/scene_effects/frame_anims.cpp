@@ -10,5 +10,7 @@ void SerialPdtFreeChannel(int, int) {}          // Stand-in: serial-PDT frame an
 int SerialPdtChannelRunning(int) { return 0; }  // Stand-in: serial-PDT frame animations
 void SerialPdtReloadAll() {}                    // Stand-in: serial-PDT frame animations
 void SerialPdtCommitAfterWipe() {}              // Stand-in: serial-PDT frame animations
+void SerialPdtNoteScreenChange(int) {}          // Stand-in: serial-PDT frame animations
+int SerialPdtAnyLive() { return 0; }            // Stand-in: serial-PDT frame animations
 
 }  // namespace sf

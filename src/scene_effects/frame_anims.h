@@ -17,6 +17,10 @@ int SerialPdtChannelRunning(int channel);
 constexpr int kSerialPdtChannelCount = 8;
 // At a transition's finish every channel's back side becomes its front side.
 void SerialPdtCommitAfterWipe();
+// A display command tells the channels whether its picture covers the whole screen.
+void SerialPdtNoteScreenChange(int coversScreen);
+// 1 while any channel shows an animation, so that a repeated background still changes the screen.
+int SerialPdtAnyLive();
 // After a load: the frame slots reloaded by their restored names, and every channel in use with
 // a current frame marked to be drawn again.
 void SerialPdtReloadAll();

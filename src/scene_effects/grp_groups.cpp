@@ -12,16 +12,16 @@ void SkipGrpCommandParams(SceneRecord& rec) {
   rec.cur = at.pos;
 }
 
+void ReadGrpCommandParams(SceneRecord& rec, const char* signature) {
+  CodeCursor at{rec.cur, rec.bytecode + rec.size};
+  ReadCommandParams(CommandParams, at, signature);
+  rec.cur = at.pos;
+}
+
 // Stand-in: bank, mask, clear, pixel and shake commands
 void ExecGrpBankCmd(InterpContext&, SceneRecord& rec) { SkipGrpCommandParams(rec); }
-// Stand-in: image display commands
-void ExecGrpDisplayCmd(InterpContext&, SceneRecord& rec) { SkipGrpCommandParams(rec); }
 // Stand-in: background-with-characters display commands
 void ExecGrpBgChrCmd(InterpContext&, SceneRecord& rec) { SkipGrpCommandParams(rec); }
-// Stand-in: image loading into banks
-void ExecGrpPdtExpandCmd(InterpContext&, SceneRecord& rec) { SkipGrpCommandParams(rec); }
-// Stand-in: text drawing into banks
-void ExecGrpKanjiCmd(InterpContext&, SceneRecord& rec) { SkipGrpCommandParams(rec); }
 // Stand-in: copy, fill and colour filter commands
 void ExecGrpCopyCmd(InterpContext&, SceneRecord& rec) { SkipGrpCommandParams(rec); }
 // Stand-in: copy, fill and colour filter commands

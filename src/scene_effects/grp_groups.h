@@ -1,5 +1,6 @@
-// The command groups of module 1:33, each reading its own parameters. Not built yet: every
-// handler here is a stand-in that steps over its command's parameters and changes nothing.
+// The command groups of module 1:33, each reading its own parameters. The display commands
+// (grp_display.cpp) and the loads and text (grp_loads.cpp) are built; the other groups are not
+// built yet: each is a stand-in that steps over its command's parameters and changes nothing.
 #pragma once
 
 namespace sf {
@@ -38,5 +39,8 @@ void ExecGrpSlideCmd(InterpContext& ctx, SceneRecord& rec);
 
 // Steps over the parameters of the running command by its header's argument count.
 void SkipGrpCommandParams(SceneRecord& rec);
+// Reads the running command's parameters by the signature into CommandParams; the scene's
+// position moves past them.
+void ReadGrpCommandParams(SceneRecord& rec, const char* signature);
 
 }  // namespace sf

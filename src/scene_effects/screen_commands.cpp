@@ -2,6 +2,7 @@
 
 namespace sf {
 
-int ScreenWindowHideFlag() { return 0; }  // Stand-in: the screen command module
+int ScreenWindowHideFlag() { return 0; }    // Stand-in: the screen command module
+int ScreenSavePointBlocked() { return 0; }  // Stand-in: the screen command module
 
 }  // namespace sf

@@ -78,9 +78,9 @@ class GrpCommandTest : public ::testing::Test {
 
   // One module 1:33 command with a string and two integers, run as the main loop does; the
   // position must end after it.
-  static void Exec(int opcode) {
+  static void Exec(int opcode, int overload = 0) {
     const std::string bytes =
-        Cmd8(1, 33, opcode, 3, 0) + ParamList({test::Quoted("BG01"), Lit(20), Lit(-5)});
+        Cmd8(1, 33, opcode, 3, overload) + ParamList({test::Quoted("BG01"), Lit(20), Lit(-5)});
     test::InstallSceneImage(1, bytes);
     LiveSceneRecord.cur = LiveSceneRecord.bytecode;
     DispatchCommand(LiveStateBlock.interpContext, LiveSceneRecord);
@@ -190,7 +190,7 @@ TEST_F(GrpCommandTest, ClosingStepsFollowTheSwitchesTheInterruptCallAndTheSkipFl
   Events.clear();
   InterruptCallActive = 1;
   Exec(201);
-  Exec(73);
+  Exec(73, 1);
   EXPECT_TRUE(Events.empty());
   InterruptCallActive = 0;
 
@@ -200,11 +200,12 @@ TEST_F(GrpCommandTest, ClosingStepsFollowTheSwitchesTheInterruptCallAndTheSkipFl
     GrpTransitionSkipFlag = 1;
     SkipGrpCommandParams(rec);
   };
-  Exec(73);
+  Exec(73, 1);
   EXPECT_TRUE(Events.empty());
   GrpTransitionSkipFlag = 0;
   ResetGrpGroupHandlers();
-  Exec(73);
+  GrpForgetShownBg();  // the BG shown above would be a repeat
+  Exec(73, 1);
   EXPECT_EQ(Events, (std::vector<std::string>{"page 1 0", "requests"}));
 
   MsgWinWorks[0].requested = MsgWinWorks[63].requested = 1;

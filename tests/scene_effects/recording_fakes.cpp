@@ -24,6 +24,10 @@ void __real__ZN2sf12FlipObjSidesEv();
 void __real__ZN2sf24SerialPdtCommitAfterWipeEv();
 void __real__ZN2sf26LayerQuakeCommitTransitionEv();
 void __real__ZN2sf17RequestFullRedrawEv();
+int __real__ZN2sf22ScreenSavePointBlockedEv();
+int __real__ZN2sf20ScreenWindowHideFlagEv();
+int __real__ZN2sf16SerialPdtAnyLiveEv();
+int __real__ZN2sf18CheckObjWipeChangeEi(int level);
 
 void __wrap__ZN2sf8BankFreeEi(int bank) {
   Note("BankFree " + std::to_string(bank));
@@ -69,6 +73,23 @@ void __wrap__ZN2sf17RequestFullRedrawEv() {
       "RequestFullRedraw clock=" + std::to_string(sf::LiveStateBlock.clockState.clockAdvanceValid) +
       " skip=" + std::to_string(sf::GrpTransitionSkipFlag));
   __real__ZN2sf17RequestFullRedrawEv();
+}
+
+int __wrap__ZN2sf22ScreenSavePointBlockedEv() {
+  return sf::test::SceneEffectsFakes.savePointBlocked != 0
+             ? 1
+             : __real__ZN2sf22ScreenSavePointBlockedEv();
+}
+int __wrap__ZN2sf20ScreenWindowHideFlagEv() {
+  return sf::test::SceneEffectsFakes.windowHide != 0 ? 1 : __real__ZN2sf20ScreenWindowHideFlagEv();
+}
+int __wrap__ZN2sf16SerialPdtAnyLiveEv() {
+  return sf::test::SceneEffectsFakes.serialLive != 0 ? 1 : __real__ZN2sf16SerialPdtAnyLiveEv();
+}
+int __wrap__ZN2sf18CheckObjWipeChangeEi(int level) {
+  return sf::test::SceneEffectsFakes.objWipeChange != 0
+             ? 1
+             : __real__ZN2sf18CheckObjWipeChangeEi(level);
 }
 }
 

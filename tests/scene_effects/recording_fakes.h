@@ -1,6 +1,7 @@
 // Recording fakes of the calls a transition's finish makes into its neighbours. The test program
 // is linked so that these calls come here first; each fake notes the call while a test records
-// and then hands on to the real function.
+// and then hands on to the real function. The questions the display commands ask before they
+// take a background for one already shown can be answered 1 here.
 #pragma once
 
 #include <string>
@@ -11,6 +12,11 @@ namespace sf::test {
 struct SceneEffectsFakeRecord {
   bool recording = false;
   std::vector<std::string> calls;  // in the order made, with what each call saw
+  // 1: the question answers 1; 0: the real answer.
+  int savePointBlocked = 0;
+  int windowHide = 0;
+  int serialLive = 0;
+  int objWipeChange = 0;
 };
 extern SceneEffectsFakeRecord SceneEffectsFakes;
 
