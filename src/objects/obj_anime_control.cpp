@@ -16,19 +16,5 @@ void ObjSaveGanAnime(int, int) {}          // Stand-in: animation control
 void ObjSaveGanAnimeAll(int) {}            // Stand-in: animation control
 void ObjRestoreGanAnime(int, int) {}       // Stand-in: animation control
 void ObjRestoreGanAnimeAll(int) {}         // Stand-in: animation control
-// Stand-in: child animation control
-void ObjChildStartAnime(int, int, int, int, int, int, int, int, int, int) {}
-void ObjChildStopAnime(int, int, int) {}             // Stand-in: child animation control
-void ObjChildStopAnimeAll(int, int) {}               // Stand-in: child animation control
-void ObjChildEndAnime(int, int, int) {}              // Stand-in: child animation control
-void ObjChildEndAnimeAll(int, int) {}                // Stand-in: child animation control
-void ObjChildRewindAnime(int, int, int) {}           // Stand-in: child animation control
-void ObjChildRewindAnimeAll(int, int) {}             // Stand-in: child animation control
-int ObjChildCheckAnime(int, int, int) { return 0; }  // Stand-in: child animation control
-int ObjChildCheckAnimeAll(int, int) { return 0; }    // Stand-in: child animation control
-void ObjChildSaveGanAnime(int, int, int) {}          // Stand-in: child animation control
-void ObjChildSaveGanAnimeAll(int, int) {}            // Stand-in: child animation control
-void ObjChildRestoreGanAnime(int, int, int) {}       // Stand-in: child animation control
-void ObjChildRestoreGanAnimeAll(int, int) {}         // Stand-in: child animation control
 
 }  // namespace sf

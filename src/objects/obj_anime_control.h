@@ -1,6 +1,9 @@
 // Starting, stopping, ending, rewinding, testing, saving and restoring the animations of objects
-// and of the children of a parent. Not built yet: stand-ins that do nothing and answer 0.
+// and of the children of a parent. Not built yet: stand-ins that do nothing and answer 0 (the
+// child forms are built, in objects/children/obj_child_anime.h).
 #pragma once
+
+#include "objects/children/obj_child_anime.h"
 
 namespace sf {
 
@@ -21,21 +24,5 @@ void ObjSaveGanAnime(int object, int side);
 void ObjSaveGanAnimeAll(int side);
 void ObjRestoreGanAnime(int object, int side);
 void ObjRestoreGanAnimeAll(int side);
-
-// The child forms; the all forms act on every child of the parent.
-void ObjChildStartAnime(int parent, int side, int child, int mode, int wait, int ganSet,
-                        int ganFirst, int queue, int part, int restoreSaved);
-void ObjChildStopAnime(int parent, int side, int child);
-void ObjChildStopAnimeAll(int parent, int side);
-void ObjChildEndAnime(int parent, int side, int child);
-void ObjChildEndAnimeAll(int parent, int side);
-void ObjChildRewindAnime(int parent, int side, int child);
-void ObjChildRewindAnimeAll(int parent, int side);
-int ObjChildCheckAnime(int parent, int side, int child);
-int ObjChildCheckAnimeAll(int parent, int side);
-void ObjChildSaveGanAnime(int parent, int side, int child);
-void ObjChildSaveGanAnimeAll(int parent, int side);
-void ObjChildRestoreGanAnime(int parent, int side, int child);
-void ObjChildRestoreGanAnimeAll(int parent, int side);
 
 }  // namespace sf

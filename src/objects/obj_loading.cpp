@@ -13,6 +13,7 @@
 #include "graphics/g00_image.h"
 #include "graphics/gan_files.h"
 #include "objects/bust_shots.h"
+#include "objects/children/obj_children.h"
 
 namespace sf {
 namespace {
@@ -34,14 +35,6 @@ constexpr char kNoG00Text[] =
 // "%s.gan が見つかりません。"
 constexpr char kNoGanText[] =
     "%s.gan \x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x42";
-
-// The file set an object follows.
-struct ObjFileSetBinding {
-  int index = -1;
-  int entry = -1;
-  char file[kPathSize] = {};
-  char setName[kPathSize] = {};
-};
 
 // A name with an extension exists in the folder of its kind or in the kind's archive.
 bool KindFileExists(const char* name, const char* extension, int foldName) {
@@ -130,48 +123,12 @@ void StoreLoaded(ObjectRecord* record, ObjectWork* work, int requestedType,
   MarkObjChanged(work);
 }
 
-// The image name and GAN of a load: "???" draws the g00 named inside the gan, any other name
-// beginning with "?" the gan's own name. false when the GAN cannot be had.
-bool ResolveObjGanFile(const char* name, const char* ganName, char (&image)[kPathSize],
-                       char (&gan)[kPathSize], int* ganSlot) {
-  *ganSlot = -1;
-  gan[0] = '\0';
-  StrCopy(image, name ? name : "", kPathSize);
-  if (!ganName || ganName[0] == '\0') return true;
-  ObjBareName(ganName, gan);
-  if (!CheckObjGanFile(gan)) return false;
-  *ganSlot = GanFsLoad(gan);
-  if (*ganSlot < 0) return false;
-  if (image[0] != '?') return true;
-  const char* inside = GanFsTable[*ganSlot].data.g00Name;
-  const size_t insideLength = strnlen(inside, kGanNameSize);
-  if (std::strcmp(image, "???") == 0 && insideLength > 0 && insideLength < kGanNameSize) {
-    StrCopy(image, inside, kPathSize);
-  } else {
-    StrCopy(image, gan, kPathSize);
-  }
-  return true;
-}
-
 bool BindFileSet(int index, const char* setName, ObjFileSetBinding* set) {
   if (index < 0 || !FileSetSelectIndex(index, &set->entry)) return false;
   if (!FileSetGetFileName(index, set->file, kPathSize)) return false;
   set->index = index;
   StrCopy(set->setName, setName, kPathSize);
   return true;
-}
-
-// The set of the set name, or of the image name when no set name is given.
-bool LookupObjFileSet(const char* setName, const char* imageName, ObjFileSetBinding* set) {
-  const char* search = setName && setName[0] != '\0' ? setName : imageName;
-  if (!search || search[0] == '\0') return false;
-  return BindFileSet(FileSetFind(search, kObjLoadType), search, set);
-}
-
-// A replacing name is first tried as a set name.
-bool LookupObjFileSetForReplace(const char* name, ObjFileSetBinding* set) {
-  if (!name || name[0] == '\0') return false;
-  return BindFileSet(FileSetFind(name, kObjLoadType), name, set);
 }
 
 void DropGan(int slot) {
@@ -264,6 +221,42 @@ void CopyObjWith(int source, int destination, int destinationSide, int sourceSid
 
 }  // namespace
 
+bool ResolveObjGanFile(const char* name, const char* ganName, char (&image)[kPathSize],
+                       char (&gan)[kPathSize], int* ganSlot) {
+  *ganSlot = -1;
+  gan[0] = '\0';
+  StrCopy(image, name ? name : "", kPathSize);
+  if (!ganName || ganName[0] == '\0') return true;
+  ObjBareName(ganName, gan);
+  if (!CheckObjGanFile(gan)) return false;
+  *ganSlot = GanFsLoad(gan);
+  if (*ganSlot < 0) return false;
+  if (image[0] != '?') return true;
+  const char* inside = GanFsTable[*ganSlot].data.g00Name;
+  const size_t insideLength = strnlen(inside, kGanNameSize);
+  if (std::strcmp(image, "???") == 0 && insideLength > 0 && insideLength < kGanNameSize) {
+    StrCopy(image, inside, kPathSize);
+  } else {
+    StrCopy(image, gan, kPathSize);
+  }
+  return true;
+}
+
+bool LookupObjFileSet(const char* setName, const char* imageName, ObjFileSetBinding* set) {
+  char setBare[kPathSize];
+  char imageBare[kPathSize];
+  ObjBareName(setName, setBare);
+  ObjBareName(imageName, imageBare);
+  const char* search = setBare[0] != '\0' ? setBare : imageBare;
+  if (search[0] == '\0') return false;
+  return BindFileSet(FileSetFind(search, kObjLoadType), search, set);
+}
+
+bool LookupObjFileSetForReplace(const char* name, ObjFileSetBinding* set) {
+  if (!name || name[0] == '\0') return false;
+  return BindFileSet(FileSetFind(name, kObjLoadType), name, set);
+}
+
 void MarkObjChanged(ObjectWork* work) { work->disp.changeCount = work->dispPrev.changeCount + 1; }
 
 void ObjBareName(const char* name, char (&out)[kPathSize]) {
@@ -313,7 +306,11 @@ int CheckObjGanFile(const char* name) {
   return ReportMissing(kNoGanText, name);
 }
 
-ObjLoadedImage LoadObjImageByKind(const char* given, int requestedType, int tone, int ganFlag) {
+namespace {
+
+// imageOnly: children show g00 and pdt images only, never an ANM or a bust shot.
+ObjLoadedImage LoadImageWith(const char* given, int requestedType, int tone, int ganFlag,
+                             bool imageOnly) {
   ObjLoadedImage loaded{kObjSlotNone, requestedType, -1, {-1, -1, -1}};
   char name[kPathSize];
   ObjBareName(given, name);
@@ -325,7 +322,7 @@ ObjLoadedImage LoadObjImageByKind(const char* given, int requestedType, int tone
   int kind = kObjFileMissing;
   if (ganFlag) {
     kind = CheckObjG00File(name, tone) ? kObjFileImage : kObjFileMissing;
-  } else if (wholeAreaType) {
+  } else if (wholeAreaType || imageOnly) {
     kind = CheckObjG00PdtFile(name, tone) ? kObjFileImage : kObjFileMissing;
   } else {
     kind = FindObjFileKind(name, tone, &loaded.bustRecord);
@@ -347,6 +344,16 @@ ObjLoadedImage LoadObjImageByKind(const char* given, int requestedType, int tone
   return loaded;
 }
 
+}  // namespace
+
+ObjLoadedImage LoadObjImageByKind(const char* name, int requestedType, int tone, int ganFlag) {
+  return LoadImageWith(name, requestedType, tone, ganFlag, false);
+}
+
+ObjLoadedImage LoadObjChildImage(const char* name, int requestedType, int tone, int ganFlag) {
+  return LoadImageWith(name, requestedType, tone, ganFlag, true);
+}
+
 void LoadObjFile(int object, int side, int requestedType, const char* name, int tone,
                  const char* ganName, const char* setName, int reload) {
   ObjectRecord* record = GetObjRecord(object, side);
@@ -360,12 +367,8 @@ void LoadObjFile(int object, int side, int requestedType, const char* name, int 
     ClearForLoad(object, side, reload);
     return;
   }
-  char setSearch[kPathSize];
-  char imageSearch[kPathSize];
-  ObjBareName(setName, setSearch);
-  ObjBareName(image, imageSearch);
   ObjFileSetBinding set;
-  const bool bound = LookupObjFileSet(setSearch, imageSearch, &set);
+  const bool bound = LookupObjFileSet(setName, image, &set);
   if (bound && set.file[0] == '?') {
     ClearForLoad(object, side, reload);
     SetObjFileSetOnly(record, requestedType, tone);
@@ -462,20 +465,25 @@ void CopyAllObjsToBack() {
   for (int i = 0; i < ObjCount(); ++i) CopyObjWith(i, i, 1, 0, 0, "objmoji01");
 }
 
+int ReadChangedFileSetEntry(int32_t* index, int32_t* entry, char (&file)[kPathSize]) {
+  if (*index == -1) return 0;
+  int selected = -1;
+  if (!FileSetSelectIndex(*index, &selected)) {
+    *index = -1;
+    return 0;
+  }
+  if (selected == *entry) return 0;
+  *entry = selected;
+  if (!FileSetGetFileName(*index, file, kPathSize)) {
+    *index = -1;
+    return 0;
+  }
+  return 1;
+}
+
 void StepObjFileSet(ObjectRecord* record, ObjectWork* work) {
-  if (work->fileSetIndex == -1) return;
-  int entry = -1;
-  if (!FileSetSelectIndex(work->fileSetIndex, &entry)) {
-    work->fileSetIndex = -1;
-    return;
-  }
-  if (entry == work->fileSetEntry) return;
-  work->fileSetEntry = entry;
   char file[kPathSize];
-  if (!FileSetGetFileName(work->fileSetIndex, file, kPathSize)) {
-    work->fileSetIndex = -1;
-    return;
-  }
+  if (!ReadChangedFileSetEntry(&work->fileSetIndex, &work->fileSetEntry, file)) return;
   const int requestedType = record->requestedType;
   const int tone = record->toneCurve;
   if (file[0] == '?') {

@@ -49,6 +49,27 @@ int CheckObjGanFile(const char* name);
 // Loads the image of a name for an object of the requested type; the result's slot is a slot
 // number or one of the kObjSlot values above, its type the object's type.
 ObjLoadedImage LoadObjImageByKind(const char* name, int requestedType, int tone, int ganFlag);
+// The same for a child, which shows only g00 and pdt images (g00 only with a GAN).
+ObjLoadedImage LoadObjChildImage(const char* name, int requestedType, int tone, int ganFlag);
+
+// The file set a load binds an object or child to: its index, the entry selected now, that
+// entry's file name and the name the set was found by.
+struct ObjFileSetBinding {
+  int index = -1;
+  int entry = -1;
+  char file[kPathSize] = {};
+  char setName[kPathSize] = {};
+};
+// The image name and GAN of a load: "???" draws the g00 named inside the gan, any other name
+// beginning with "?" the gan's own name; the GAN is loaded with one reference into ganSlot.
+// false when the GAN cannot be had.
+bool ResolveObjGanFile(const char* name, const char* ganName, char (&image)[kPathSize],
+                       char (&gan)[kPathSize], int* ganSlot);
+// The set of the set name, or of the image name when no set name is given (both without their
+// folder and extension).
+bool LookupObjFileSet(const char* setName, const char* imageName, ObjFileSetBinding* set);
+// A replacing name is tried as a set name.
+bool LookupObjFileSetForReplace(const char* name, ObjFileSetBinding* set);
 
 // Loads a file into an object. reload 0 clears the object first; 1 (after a save load) resets
 // only its file slots, so that the loaded parameters stay.
@@ -71,6 +92,9 @@ void CopyObj(int source, int destination, int destinationSide, int sourceSide, i
 // Every front object copied onto the back side of the same number.
 void CopyAllObjsToBack();
 
+// The file-set step of an object or child: 1 with the file name of the set's selected entry when
+// that entry changed; a set that can no longer be read is let go (index -1).
+int ReadChangedFileSetEntry(int32_t* index, int32_t* entry, char (&file)[kPathSize]);
 // Per frame, for an object bound to a file set: follows the set's selector.
 void StepObjFileSet(ObjectRecord* record, ObjectWork* work);
 // 1 when the name is a bust-shot set or a g00 file (the debugger's file-set check).

@@ -488,9 +488,7 @@ void AnmCacheFreeAll() {}                         // Stand-in: the ANM cache
 void AnmRelease(int, int) {}                      // Stand-in: the ANM cache
 int AnmFindSlot(const char*, int) { return -1; }  // Stand-in: the ANM cache
 int AnmLoad(const char*) { return -1; }           // Stand-in: the ANM cache
-void CopyObjChildTable(const ObjChildTable*, ObjChildTable*, int, int) {
-}  // Stand-in: child objects
-void WeatherWindReset() {}      // Stand-in: the weather objects
-void ReleaseObjTextImages() {}  // Stand-in: object texts
+void WeatherWindReset() {}                        // Stand-in: the weather objects
+void ReleaseObjTextImages() {}                    // Stand-in: object texts
 
 }  // namespace sf

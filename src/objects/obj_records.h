@@ -143,7 +143,7 @@ void InitObjSide(int side);
 // The children of a table released (references, texts) and the array freed.
 void FreeObjChildTable(ObjChildTable* table);
 // The object's children freed and, for n above 0, n fresh children given (objects outside
-// 0..N-1 are ignored). Not built yet: a stand-in.
+// 0..N-1 are ignored).
 void SetObjChildCount(int object, int side, int n);
 
 // Puts two object numbers in ascending order; 1 with the count when both lie in 0..N-1.
@@ -180,9 +180,6 @@ void AnmRelease(int slot, int force);
 // the slot of the name found or loaded, -1 when it cannot be loaded.
 int AnmFindSlot(const char* name, int noRef);
 int AnmLoad(const char* name);
-// A parent's children duplicated into another parent's table.
-void CopyObjChildTable(const ObjChildTable* source, ObjChildTable* destination, int parent,
-                       int side);
 // The two wind-sway generators of the weather effect restarted from their configuration.
 void WeatherWindReset();
 // The laid-out text images of every object freed, so that they are built again.

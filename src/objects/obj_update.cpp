@@ -9,6 +9,7 @@
 #include "config/gameexe_config.h"
 #include "graphics/g00_fs.h"
 #include "graphics/pattern_anime.h"
+#include "objects/children/obj_children.h"
 #include "objects/obj_display.h"
 #include "objects/obj_draw.h"
 #include "objects/obj_effects.h"
@@ -22,6 +23,12 @@ namespace sf {
 
 ObjStepContext ObjStep;
 
+ObjAnimeTarget ObjRecAnimeTarget(ObjectRecord* r) {
+  ObjParamBlock& p = r->params;
+  return {&r->anime,   &p.patNo,    p.repPosX, p.repPosY,    p.repTr,
+          &r->ganPosX, &r->ganPosY, &r->ganTr, &r->ganExtra, r};
+}
+
 namespace {
 
 enum BtnLook : int { kLookNormal, kLookHit, kLookPush, kLookRPush, kLookState1, kLookState2 };
@@ -33,12 +40,6 @@ ObjectRecord* Rec() { return ObjStep.child ? &ObjStep.child->record : ObjStep.re
 DisplayParams* Disp() { return ObjStep.child ? &ObjStep.child->disp : &ObjStep.work->disp; }
 int ImageSlot() { return ObjStep.child ? ObjStep.child->imageSlot : ObjStep.work->imageSlot; }
 int GanSlot() { return ObjStep.child ? ObjStep.child->ganSlot : ObjStep.work->ganSlot; }
-
-ObjAnimeTarget Target(ObjectRecord* r) {
-  ObjParamBlock& p = r->params;
-  return {&r->anime,   &p.patNo,    p.repPosX, p.repPosY,    p.repTr,
-          &r->ganPosX, &r->ganPosY, &r->ganTr, &r->ganExtra, r};
-}
 
 bool Frozen(const ObjectRecord* r) { return ObjEngine.animationFrozen() != 0 || r->anime.ended; }
 bool Skipping() { return ObjEngine.textSkip() != 0 && Gameexe.program.animeHispeedMode == 0; }
@@ -82,7 +83,7 @@ void StepTimedAnime(const AnimeOps& ops, bool gan) {
     }
     return;
   }
-  const ObjAnimeTarget t = Target(r);
+  const ObjAnimeTarget t = ObjRecAnimeTarget(r);
   const int32_t now = ObjStep.now;
   if (s.restartRequest == 1) {
     s.restartRequest = 2;
@@ -629,10 +630,8 @@ int AnmLoadWait(ObjectRecord*, ObjectWork*) { return 0; }  // Stand-in: ANM anim
 void AnmStep(ObjectRecord*, ObjectWork*) {}                // Stand-in: ANM animations
 void AnmFinish(ObjectRecord*, ObjectWork*) {}              // Stand-in: ANM animations
 void UpdateObjTextLayout(ObjTextFormat*, ObjTextWork*, DisplayParams*) {}  // Stand-in: text objects
-void StepObjChildFileSet(ObjChildRecord*) {}                              // Stand-in: child objects
-void ClearObjChildRecord(ObjChildRecord*, int) {}                         // Stand-in: child objects
-void CreateWeather(const int32_t*, WeatherParticleSet*, int32_t, int) {}  // Stand-in: weather
-void StepWeather(WeatherParticleSet*, DisplayParams*) {}                  // Stand-in: weather
-void SyncBackWeather(int) {}                                              // Stand-in: weather
+void CreateWeather(const int32_t*, WeatherParticleSet*, int32_t, int) {}   // Stand-in: weather
+void StepWeather(WeatherParticleSet*, DisplayParams*) {}                   // Stand-in: weather
+void SyncBackWeather(int) {}                                               // Stand-in: weather
 
 }  // namespace sf

@@ -27,6 +27,9 @@ struct ObjStepContext {
 };
 extern ObjStepContext ObjStep;
 
+// The fields of a record that its pattern and GAN animations write.
+ObjAnimeTarget ObjRecAnimeTarget(ObjectRecord* record);
+
 // Composes the descriptor of the context object, or of the context child when there is one.
 void ComposeObjDisp();
 // Mode 100 or 101 with the player's window-background colour.
@@ -39,14 +42,12 @@ void StepObjChildren();
 void UpdateObjHitRects();
 void UpdateChildHitRects();
 
-// Not built yet (stand-ins until their owners land): the ANM steps, the text layout, the child
-// file sets and clears, weather particles and bust-shot parts.
+// Not built yet (stand-ins until their owners land): the ANM steps, the text layout, weather
+// particles and bust-shot parts.
 int AnmLoadWait(ObjectRecord* record, ObjectWork* work);
 void AnmStep(ObjectRecord* record, ObjectWork* work);
 void AnmFinish(ObjectRecord* record, ObjectWork* work);
 void UpdateObjTextLayout(ObjTextFormat* format, ObjTextWork* text, DisplayParams* d);
-void StepObjChildFileSet(ObjChildRecord* child);
-void ClearObjChildRecord(ObjChildRecord* child, int full);
 void CreateWeather(const int32_t* params, WeatherParticleSet* set, int32_t now, int startMode);
 void StepWeather(WeatherParticleSet* set, DisplayParams* d);
 void SyncBackWeather(int object);

@@ -26,20 +26,10 @@
 namespace sf {
 namespace {
 
-int SetSelector = 0;
-
-class ObjLoadingTest : public test::ObjTest {
+class ObjLoadingTest : public test::ObjFileTest {
  protected:
   void SetUp() override {
-    ObjTest::SetUp();
-    PackCloseAll();
-    DebugModeFlag = 0;
-    FileErrorBoxCount = 0;
-    SetSelector = 0;
-    FileSetEngine.readIntVar = [](int bank, int index, int* value) {
-      *value = SetSelector;
-      return bank == 0 && index == 0;
-    };
+    ObjFileTest::SetUp();
     for (const char* name : {"a", "b", "both", "g", "inner", "gp"}) AddImage(name);
     folder_.AddFile("ANM/both.anm", std::string("ANM32"));
     folder_.AddFile("ANM/anmonly.anm", std::string("ANM32"));
@@ -48,27 +38,6 @@ class ObjLoadingTest : public test::ObjTest {
     folder_.AddFile("GAN/g.gan", test::GanBuilder().Header("inner", 1).Set(1).Frame({}).Build());
     folder_.AddFile("GAN/noname.gan", test::GanBuilder().Header("", 1).Set(1).Frame({}).Build());
   }
-  void TearDown() override {
-    ClearAllObjs(1);
-    FileSetFree();
-    ResetFileSetHooks();
-    Gameexe.program.fileSetFileName[0] = '\0';
-    FileErrorBoxCount = 0;
-    ObjTest::TearDown();
-  }
-
-  void AddImage(const char* name) {
-    const std::vector<uint32_t> pixels(4, 0xFF102030u);
-    folder_.AddFile(std::string("G00/") + name + ".g00", test::G00Type0File(2, 2, pixels));
-  }
-
-  void LoadSets(const std::vector<test::FileSetSpec>& sets) {
-    folder_.AddFile("DAT/sets.dat", test::FileSetFile(sets));
-    StrCopy(Gameexe.program.fileSetFileName, "sets.dat", kDataFileNameSize);
-    FileSetLoad();
-  }
-
-  static int Slot(const char* name) { return G00FsFind(name, -1, 0, 1, 0); }
 };
 
 TEST_F(ObjLoadingTest, NamesLoseTheirFolderAndExtension) {
@@ -192,12 +161,12 @@ TEST_F(ObjLoadingTest, AFileSetEntryOfNoFileWaitsForTheSelector) {
   EXPECT_EQ(Work(1).fileSetIndex, 0);
   StepObjFileSet(&Rec(1), &Work(1));
   EXPECT_EQ(Work(1).imageSlot, -1);
-  SetSelector = 1;
+  setSelector = 1;
   StepObjFileSet(&Rec(1), &Work(1));
   EXPECT_EQ(Work(1).imageSlot, Slot("a"));
   EXPECT_STREQ(Rec(1).fileName, "a");
   EXPECT_EQ(Work(1).fileSetIndex, 0);
-  SetSelector = 0;
+  setSelector = 0;
   StepObjFileSet(&Rec(1), &Work(1));
   EXPECT_EQ(Work(1).imageSlot, -1);
   EXPECT_EQ(Slot("a"), -1);

@@ -5,15 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "base/clocks.h"
+#include "base/debug_mode.h"
+#include "base/file_error_box.h"
+#include "base/pack_archive.h"
+#include "base/sjis_string.h"
 #include "config/gameexe_config.h"
+#include "graphics/file_set.h"
 #include "graphics/g00_fs.h"
 #include "graphics/gan_files.h"
 #include "graphics/redraw_map.h"
 #include "objects/obj_hooks.h"
 #include "objects/obj_records.h"
+#include "support/file_set_writer.h"
 #include "support/game_folder.h"
 #include "support/headless_session.h"
+#include "support/image_writers.h"
 
 namespace sf::test {
 
@@ -55,6 +66,47 @@ class ObjTest : public ::testing::Test {
 
   HeadlessSession session_;
   GameFolder folder_;
+};
+
+// Objects over image files and file sets outside debug mode; every set's selector reads
+// setSelector.
+class ObjFileTest : public ObjTest {
+ protected:
+  static inline int setSelector = 0;
+
+  void SetUp() override {
+    ObjTest::SetUp();
+    PackCloseAll();
+    DebugModeFlag = 0;
+    FileErrorBoxCount = 0;
+    setSelector = 0;
+    FileSetEngine.readIntVar = [](int bank, int index, int* value) {
+      *value = setSelector;
+      return bank == 0 && index == 0;
+    };
+  }
+  void TearDown() override {
+    ClearAllObjs(1);
+    FileSetFree();
+    ResetFileSetHooks();
+    Gameexe.program.fileSetFileName[0] = '\0';
+    DebugModeFlag = 0;
+    FileErrorBoxCount = 0;
+    ObjTest::TearDown();
+  }
+
+  // A 2 x 2 g00 of the name.
+  void AddImage(const char* name) {
+    const std::vector<uint32_t> pixels(4, 0xFF102030u);
+    folder_.AddFile(std::string("G00/") + name + ".g00", G00Type0File(2, 2, pixels));
+  }
+  void LoadSets(const std::vector<FileSetSpec>& sets) {
+    folder_.AddFile("DAT/sets.dat", FileSetFile(sets));
+    StrCopy(Gameexe.program.fileSetFileName, "sets.dat", kDataFileNameSize);
+    FileSetLoad();
+  }
+  // The slot holding the image, -1 when none.
+  static int Slot(const char* name, int tone = -1) { return G00FsFind(name, tone, 0, 1, 0); }
 };
 
 }  // namespace sf::test
