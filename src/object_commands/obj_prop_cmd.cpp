@@ -7,6 +7,7 @@
 #include "interpreter/proc_state.h"
 #include "interpreter/shell_hooks.h"
 #include "object_commands/obj_cmd_params.h"
+#include "objects/children/obj_child_effects.h"
 #include "objects/children/obj_child_params.h"
 #include "objects/children/obj_children.h"
 #include "objects/obj_effects.h"

@@ -7,6 +7,7 @@
 #include "base/clocks.h"
 #include "base/maths.h"
 #include "base/system_save_record.h"
+#include "objects/children/obj_child_effects.h"
 #include "objects/obj_hooks.h"
 #include "objects/obj_records.h"
 
@@ -991,13 +992,6 @@ void ObjSetTrBlinkRange(int object1, int object2, int side, int delay, int start
 
 namespace {
 
-void StopWaveRec(ObjectRecord* r, int channel, int count, int waveType) {
-  WaveEffect* w = Channel(r->effects.wave, channel);
-  if (!w) return;
-  w->repeatCount = static_cast<int16_t>(std::max(count, 1));
-  if (waveType != -1) w->waveType = static_cast<uint8_t>(waveType);
-}
-
 template <typename C, size_t N>
 void StopCounted(C (&group)[N], int channel, int count) {
   if (C* c = Channel(group, channel)) c->repeatCount = static_cast<int16_t>(std::max(count, 1));
@@ -1005,12 +999,29 @@ void StopCounted(C (&group)[N], int channel, int count) {
 
 }  // namespace
 
+void StopWaveChannel(ObjEffects* effects, int channel, int count, int waveType) {
+  WaveEffect* w = Channel(effects->wave, channel);
+  if (!w) return;
+  w->repeatCount = static_cast<int16_t>(std::max(count, 1));
+  if (waveType != -1) w->waveType = static_cast<uint8_t>(waveType);
+}
+void StopColWaveChannel(ObjEffects* effects, int channel, int count) {
+  StopCounted(effects->colWave, channel, count);
+}
+void StopCycleChannel(ObjEffects* effects, int channel, int count) {
+  StopCounted(effects->cycle, channel, count);
+}
+void StopTrBlink(ObjEffects* effects, int count) {
+  effects->trBlink.repeatCount = static_cast<int16_t>(std::max(count, 1));
+}
+
 void ObjStopWave(int object, int side, int channel, int count, int waveType) {
-  ForObject(object, side, [&](ObjectRecord* r) { StopWaveRec(r, channel, count, waveType); });
+  ForObject(object, side,
+            [&](ObjectRecord* r) { StopWaveChannel(&r->effects, channel, count, waveType); });
 }
 void ObjStopWaveRange(int object1, int object2, int side, int channel, int count, int waveType) {
   ForRange(object1, object2, side,
-           [&](ObjectRecord* r) { StopWaveRec(r, channel, count, waveType); });
+           [&](ObjectRecord* r) { StopWaveChannel(&r->effects, channel, count, waveType); });
 }
 void ObjStopFlash(int object, int side, int channel, int count, int fadeOut) {
   ForObject(object, side,
@@ -1022,28 +1033,24 @@ void ObjStopFlashRange(int object1, int object2, int side, int channel, int coun
 }
 void ObjStopColWave(int object, int side, int channel, int count) {
   ForObject(object, side,
-            [&](ObjectRecord* r) { StopCounted(r->effects.colWave, channel, count); });
+            [&](ObjectRecord* r) { StopColWaveChannel(&r->effects, channel, count); });
 }
 void ObjStopColWaveRange(int object1, int object2, int side, int channel, int count) {
   ForRange(object1, object2, side,
-           [&](ObjectRecord* r) { StopCounted(r->effects.colWave, channel, count); });
+           [&](ObjectRecord* r) { StopColWaveChannel(&r->effects, channel, count); });
 }
 void ObjStopCycle(int object, int side, int channel, int count) {
-  ForObject(object, side, [&](ObjectRecord* r) { StopCounted(r->effects.cycle, channel, count); });
+  ForObject(object, side, [&](ObjectRecord* r) { StopCycleChannel(&r->effects, channel, count); });
 }
 void ObjStopCycleRange(int object1, int object2, int side, int channel, int count) {
   ForRange(object1, object2, side,
-           [&](ObjectRecord* r) { StopCounted(r->effects.cycle, channel, count); });
+           [&](ObjectRecord* r) { StopCycleChannel(&r->effects, channel, count); });
 }
 void ObjStopTrBlink(int object, int side, int count) {
-  ForObject(object, side, [&](ObjectRecord* r) {
-    r->effects.trBlink.repeatCount = static_cast<int16_t>(std::max(count, 1));
-  });
+  ForObject(object, side, [&](ObjectRecord* r) { StopTrBlink(&r->effects, count); });
 }
 void ObjStopTrBlinkRange(int object1, int object2, int side, int count) {
-  ForRange(object1, object2, side, [&](ObjectRecord* r) {
-    r->effects.trBlink.repeatCount = static_cast<int16_t>(std::max(count, 1));
-  });
+  ForRange(object1, object2, side, [&](ObjectRecord* r) { StopTrBlink(&r->effects, count); });
 }
 
 int ObjCheckEvent(int object, int side, int code, int sub) {
@@ -1085,11 +1092,5 @@ void ObjFinishEventRange(int object1, int object2, int side, int code, int sub, 
 void ObjFinishEventAll(int side, int code, int sub, int speed) {
   for (int i = 0; i < ObjCount(); ++i) ObjFinishEvent(i, side, code, sub, speed);
 }
-
-int ObjChildCheckEventAll(int, int, int, int) { return 0; }  // Stand-in: child parameters
-int ObjChildCheckEventRange(int, int, int, int, int, int) {
-  return 0;
-}  // Stand-in: child parameters
-void ObjChildFinishEventAll(int, int, int, int, int) {}  // Stand-in: child parameters
 
 }  // namespace sf

@@ -67,6 +67,12 @@ void SetCycleChannel(ObjEffects* effects, int channel, int period, int delay, in
 void SetTrBlink(ObjEffects* effects, int delay, int startShown, int phaseA, int phaseB, int phaseC,
                 int phaseD, int phaseE, int repeatCount);
 void SetFlashCount(ObjEffects* effects, int channel, int pulseCount, int fadeOut);
+// Stopping: the channel's count becomes at least 1, so that it ends with its running cycle; a
+// wave also takes the wave type unless it is -1.
+void StopWaveChannel(ObjEffects* effects, int channel, int count, int waveType);
+void StopColWaveChannel(ObjEffects* effects, int channel, int count);
+void StopCycleChannel(ObjEffects* effects, int channel, int count);
+void StopTrBlink(ObjEffects* effects, int count);
 
 // Busy: a channel runs with a finite count (an endless one is never busy).
 int IsWaveChannelBusy(const ObjEffects* effects, int channel);
@@ -137,14 +143,5 @@ int ObjCheckEventAll(int side, int code, int sub);
 void ObjFinishEvent(int object, int side, int code, int sub, int speed);
 void ObjFinishEventRange(int object1, int object2, int side, int code, int sub, int speed);
 void ObjFinishEventAll(int side, int code, int sub, int speed);
-
-// The children's busy and finish queries. Not built yet: they answer 0 and do nothing.
-int ObjChildCheckEvent(int parent, int side, int child, int code, int sub);
-int ObjChildCheckEventAll(int parent, int side, int code, int sub);
-int ObjChildCheckEventRange(int parent, int side, int child1, int child2, int code, int sub);
-void ObjChildFinishEvent(int parent, int side, int child, int code, int sub, int speed);
-void ObjChildFinishEventRange(int parent, int side, int child1, int child2, int code, int sub,
-                              int speed);
-void ObjChildFinishEventAll(int parent, int side, int code, int sub, int speed);
 
 }  // namespace sf

@@ -1,5 +1,6 @@
 #include "objects/obj_waits.h"
 
+#include "objects/children/obj_child_effects.h"
 #include "objects/obj_effects.h"
 #include "objects/obj_hooks.h"
 

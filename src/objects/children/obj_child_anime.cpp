@@ -19,20 +19,6 @@ void RewindChildRec(ObjChildRecord* child) {
   child->record.anime.startTime = AnimClock;
 }
 
-// Runs op on the child, or on every child of the parent.
-template <typename Op>
-void ForChild(int parent, int side, int child, Op op) {
-  if (ObjChildRecord* c = GetObjChild(parent, side, child)) op(c);
-}
-
-template <typename Op>
-void ForEachChild(int parent, int side, Op op) {
-  ObjChildTable* table = GetObjChildTable(parent, side);
-  if (!table) return;
-  ObjChildRecord* children = ObjChildren(*table);
-  for (int i = 0; i < table->count; ++i) op(&children[i]);
-}
-
 }  // namespace
 
 void StartChildRecAnime(ObjChildRecord* child, int mode, int wait, int ganSet, int ganFirst,
@@ -110,23 +96,25 @@ void RestoreChildRecGanAnime(ObjChildRecord* child) {
 
 void ObjChildStartAnime(int parent, int side, int child, int mode, int wait, int ganSet,
                         int ganFirst, int queue, int part, int restoreSaved) {
-  ForChild(parent, side, child, [&](ObjChildRecord* c) {
+  ForObjChild(parent, side, child, [&](ObjChildRecord* c) {
     StartChildRecAnime(c, mode, wait, ganSet, ganFirst, queue, part, restoreSaved);
   });
 }
 
 void ObjChildStopAnime(int parent, int side, int child) {
-  ForChild(parent, side, child, StopChildRecAnime);
+  ForObjChild(parent, side, child, StopChildRecAnime);
 }
-void ObjChildStopAnimeAll(int parent, int side) { ForEachChild(parent, side, StopChildRecAnime); }
+void ObjChildStopAnimeAll(int parent, int side) {
+  ForEachObjChild(parent, side, StopChildRecAnime);
+}
 void ObjChildEndAnime(int parent, int side, int child) {
-  ForChild(parent, side, child, EndChildRecAnime);
+  ForObjChild(parent, side, child, EndChildRecAnime);
 }
-void ObjChildEndAnimeAll(int parent, int side) { ForEachChild(parent, side, EndChildRecAnime); }
+void ObjChildEndAnimeAll(int parent, int side) { ForEachObjChild(parent, side, EndChildRecAnime); }
 void ObjChildRewindAnime(int parent, int side, int child) {
-  ForChild(parent, side, child, RewindChildRec);
+  ForObjChild(parent, side, child, RewindChildRec);
 }
-void ObjChildRewindAnimeAll(int parent, int side) { ForEachChild(parent, side, RewindChildRec); }
+void ObjChildRewindAnimeAll(int parent, int side) { ForEachObjChild(parent, side, RewindChildRec); }
 
 int ObjChildCheckAnime(int parent, int side, int child) {
   const ObjChildRecord* c = GetObjChild(parent, side, child);
@@ -144,16 +132,16 @@ int ObjChildCheckAnimeAll(int parent, int side) {
 }
 
 void ObjChildSaveGanAnime(int parent, int side, int child) {
-  ForChild(parent, side, child, SaveChildRecGanAnime);
+  ForObjChild(parent, side, child, SaveChildRecGanAnime);
 }
 void ObjChildSaveGanAnimeAll(int parent, int side) {
-  ForEachChild(parent, side, SaveChildRecGanAnime);
+  ForEachObjChild(parent, side, SaveChildRecGanAnime);
 }
 void ObjChildRestoreGanAnime(int parent, int side, int child) {
-  ForChild(parent, side, child, RestoreChildRecGanAnime);
+  ForObjChild(parent, side, child, RestoreChildRecGanAnime);
 }
 void ObjChildRestoreGanAnimeAll(int parent, int side) {
-  ForEachChild(parent, side, RestoreChildRecGanAnime);
+  ForEachObjChild(parent, side, RestoreChildRecGanAnime);
 }
 
 }  // namespace sf

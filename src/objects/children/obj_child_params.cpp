@@ -45,12 +45,6 @@ void ObjChildAddHeight(int, int, int, int) {}  // Stand-in: the child parameter 
 void ObjChildSetNumber(int, int, int, int) {}  // Stand-in: the child parameter family
 // Stand-in: the child parameter family
 void ObjChildSetNumberStyle(int, int, int, int, int, int, int, int) {}
-// Stand-in: the child effects and busy queries
-int ObjChildCheckEvent(int, int, int, int, int) { return 0; }
-// Stand-in: the child effects and busy queries
-void ObjChildFinishEvent(int, int, int, int, int, int) {}
-// Stand-in: the child effects and busy queries
-void ObjChildFinishEventRange(int, int, int, int, int, int, int) {}
 void ObjChildGetFileName(int, int, int, MemBlock*) {}     // Stand-in: the child parameter family
 void ObjChildGetGanFileName(int, int, int, MemBlock*) {}  // Stand-in: the child parameter family
 

@@ -28,6 +28,25 @@ ObjChildTable* GetObjChildTable(int parent, int side);
 // the parent is bad, has no children or the range does not lie among them.
 ObjChildTable* GetObjChildRange(int parent, int side, int* child1, int* child2);
 
+// visit runs on the child, on every child of a range from the smaller number up, or on every
+// child of the parent; bad numbers are reported as above and visit nothing.
+template <typename F>
+void ForObjChild(int parent, int side, int child, F&& visit) {
+  if (ObjChildRecord* c = GetObjChild(parent, side, child)) visit(c);
+}
+template <typename F>
+void ForObjChildRange(int parent, int side, int child1, int child2, F&& visit) {
+  if (ObjChildTable* table = GetObjChildRange(parent, side, &child1, &child2)) {
+    for (int i = child1; i <= child2; ++i) visit(&ObjChildren(*table)[i]);
+  }
+}
+template <typename F>
+void ForEachObjChild(int parent, int side, F&& visit) {
+  if (ObjChildTable* table = GetObjChildTable(parent, side)) {
+    for (int i = 0; i < table->count; ++i) visit(&ObjChildren(*table)[i]);
+  }
+}
+
 // In debug mode names what is wrong with a parent, its table or a child number: at most three
 // times a run and never twice in a row for the same parent and child.
 void ReportObjChildError(int parent, int side, int child);
