@@ -5,11 +5,12 @@ namespace {
 
 int NotSkipping() { return 0; }
 int CommandOff(int) { return 0; }
+int NoCapture() { return 0; }
 
 }  // namespace
 
-SoundHooks SoundEngine = {NotSkipping, CommandOff};
+SoundHooks SoundEngine = {NotSkipping, CommandOff, NoCapture};
 
-void ResetSoundHooks() { SoundEngine = {NotSkipping, CommandOff}; }
+void ResetSoundHooks() { SoundEngine = {NotSkipping, CommandOff, NoCapture}; }
 
 }  // namespace sf

@@ -9,6 +9,9 @@ struct SoundHooks {
   int (*skipThisFrame)();
   // The live state of system command n (0 off, 1 usable, 2 grey).
   int (*sysComState)(int n);
+  // 1 while the debugger's screen capture runs in debug mode: system sound effects are then read
+  // from their files, so the capture's timing does not depend on what was preloaded.
+  int (*debugCaptureRunning)();
 };
 extern SoundHooks SoundEngine;
 

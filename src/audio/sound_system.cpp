@@ -1,5 +1,7 @@
 #include "audio/sound_system.h"
 
+#include "audio/pcm_channels.h"
+
 namespace sf {
 
 std::binary_semaphore VorbisLock{1};
@@ -18,23 +20,13 @@ void StopMovie() {}                 // Stand-in: movie playback
 void CloseMovie() {}                // Stand-in: movie playback
 void ReleaseDirectShow() {}         // Stand-in: movie playback
 void WriteMovieCrashMarker(int) {}  // Stand-in: movie playback
-void ResetSeBuffers() {}            // Stand-in: system sounds
-void PreloadSeBuffers() {}          // Stand-in: system sounds
-void StopPcmChannels() {}           // Stand-in: PCM channels
-void FreeSeBuffers() {}             // Stand-in: system sounds
 KoeEndWaitRecord KoeEndWaits;
 
-void InitPcmBuffers() {}            // Stand-in: PCM buffers
-void InitPcmEvents() {}             // Stand-in: PCM events
-void PcmBufferFreeAll() {}          // Stand-in: PCM buffers
-void StepSound() {}                 // Stand-in: the sound back ends
-int PcmEventDue(int) { return 0; }  // Stand-in: PCM events
-void StepPcmEvent(int) {}           // Stand-in: PCM events
 void FadeBgmKoeVolume(int, int) {}  // Stand-in: BGM playback
-void PcmBufReloadAll() {}           // Stand-in: PCM buffers
-void ReplaySavedSoundRequests() {}  // Stand-in: BGM playback and PCM channels
 
 void PlayBgm(const char*, int, int) {}  // Stand-in: BGM playback
-void PlayPcm(const char*, int, int) {}  // Stand-in: PCM channels
+
+// The music half comes with music playback.
+void ReplaySavedSoundRequests() { ReplayLoopingPcm(); }
 
 }  // namespace sf

@@ -39,22 +39,6 @@ extern int CdAudioFadeSwitch;
 // Writes the movie-play check file of the save folder with the value.
 void WriteMovieCrashMarker(int value);
 
-// The preloaded system sound buffers and the PCM channels.
-void ResetSeBuffers();
-void PreloadSeBuffers();
-void StopPcmChannels();
-void FreeSeBuffers();
-// The 256 PCM buffers and the 16 PCM-event players reset at the game's start; the buffers freed
-// (names cleared, streams released) at its release.
-void InitPcmBuffers();
-void InitPcmEvents();
-void PcmBufferFreeAll();
-// The sound module's per-frame step in the game states.
-void StepSound();
-// The 16 PCM-event players: whether one is active with its interval passed since its start
-// (WaitClock), and its step.
-int PcmEventDue(int slot);
-void StepPcmEvent(int slot);
 // The two waits after a voice ends, run by the system step: the music's volume comes back, and
 // the message key wait's voice hold ends. Phase 0 armed (the voice player sets it when a voice
 // starts), 1 waiting since time (WaitClock), 2 done.
@@ -67,14 +51,11 @@ struct KoeEndWaitRecord {
 extern KoeEndWaitRecord KoeEndWaits;
 // The music's voice-ducking volume layer set to volume (0 to 255) at once or over fadeMs.
 void FadeBgmKoeVolume(int volume, int fadeMs);
-// After a load: the PCM buffers reloaded by their restored names, and the music and the PCM
-// channels that the restored requests still play started again.
-void PcmBufReloadAll();
+// After a load: the music and the PCM channels that the restored requests still loop started
+// again.
 void ReplaySavedSoundRequests();
 
-// Not built yet: the scenario's BGM and PCM playback. name with two values; a PCM channel of -1
-// takes an automatic channel.
+// Not built yet: the scenario's BGM playback, a name with two values.
 void PlayBgm(const char* name, int a, int b);
-void PlayPcm(const char* name, int channel, int value);
 
 }  // namespace sf

@@ -9,11 +9,6 @@ namespace sf {
 void StepBgmPlayWait();
 void StepBgmFadeWait();
 void StopBgmFade(int mode);
-void StepPcmPlayWait(int channel);
-void StepPcmFadeWait(int channel);
-void StopPcmChannel(int channel, int fadeMs);
 void StepKoePlayWait(int keyEnds);
-void StepPcmEventWait(int slot);
-void StopPcmEvent(int slot);
 
 }  // namespace sf

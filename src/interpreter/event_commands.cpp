@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "audio/pcm_channels.h"
 #include "audio/sound_system.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
@@ -386,9 +387,9 @@ void PlaySoundCmd(CodeCursor& at, int opcode) {
   if (opcode == kPlayBgm) {
     PlayBgm(name, a, b);
   } else if (overload == 0) {
-    PlayPcm(name, -1, 0);
+    PlayPcm(name, -1, 0, 0, 0);
   } else if (InRange(a, kPcmChannels)) {
-    PlayPcm(name, a, b);
+    PlayPcm(name, a, 0, b, 0);
   }
 }
 

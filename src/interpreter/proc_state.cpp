@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "audio/movie.h"
+#include "audio/pcm_channels.h"
+#include "audio/pcm_events.h"
 #include "audio/sound_waits.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
@@ -440,16 +442,16 @@ int StepCurrentState(bool* polled) {
       StepBgmFadeWait();
       return kFrameShown;
     case kProcPcmPlayWait:
-      if (SkipSoundWaits != 0) StopPcmChannel(Word(0), 0);
+      if (SkipSoundWaits != 0) StopPcm(0, Word(0));
       if (Word(1) != 0 && KeyState[kKeyDecide].releasedLatch != 0) {
-        StopPcmChannel(Word(0), 0);
+        StopPcm(0, Word(0));
         EndWait(0, 0);
       }
-      StepPcmPlayWait(Word(0));
+      if (StepPcmPlayWait(Word(0)) == 0) PopProcStateEx();
       return kFrameShown;
     case kProcPcmFadeWait:
-      if (SkipSoundWaits != 0) StopPcmChannel(Word(0), 0);
-      StepPcmFadeWait(Word(0));
+      if (SkipSoundWaits != 0) StopPcm(0, Word(0));
+      if (StepPcmFadeWait(Word(0)) == 0) PopProcStateEx();
       return kFrameShown;
     case kProcKoePlayWait:
       if (SkipSoundWaits != 0) StopKoe(1, 1);
@@ -459,8 +461,8 @@ int StepCurrentState(bool* polled) {
       StepMoviePlayWait(Word(0));
       return kFrameShown;
     case kProcPcmEventWait:
-      if (SkipSoundWaits != 0 && Word(0) >= 0 && Word(0) < 16) StopPcmEvent(Word(0));
-      StepPcmEventWait(Word(0));
+      if (SkipSoundWaits != 0) ResetPcmEventSlot(Word(0));
+      if (StepPcmEventWait(Word(0)) == 0) PopProcStateEx();
       return kFrameShown;
     case kProcObjAnmWait:
       StepObjAnmWait(Word(0), Word(1));

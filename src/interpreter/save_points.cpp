@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "audio/pcm_buffers.h"
+#include "audio/pcm_events.h"
 #include "audio/sound_system.h"
 #include "audio/sound_waits.h"
 #include "base/clocks.h"
@@ -43,7 +45,6 @@ constexpr char kSelBtnObjMessageTag[] = "SELBTNOBJ_MESSAGE_STR";
 constexpr char kSStringTag[] = "VYK_S";
 constexpr char kObjTextTag[] = "objmoji03";
 constexpr int kObjTextLimit = 5000;
-constexpr int kPcmEventSlots = 16;
 
 // The text holds at most 511 bytes: a pair goes in while fewer than 510 are held (through the
 // per-character hook the limits count the NUL as well).
@@ -225,11 +226,11 @@ void ReloadImagesAndBuffers() {
   HaikeiRestoreAfterLoad();
   HaikeiBufReloadAll();
   G00BufReloadAll();
-  PcmBufReloadAll();
+  ReloadPcmBuffers();
 }
 
 void StopEventsAndShakes() {
-  for (int slot = 0; slot < kPcmEventSlots; ++slot) StopPcmEvent(slot);
+  ResumePcmEventsAfterLoad();
   StopAllLayerShakes();
   ScreenQuakeClear();
 }

@@ -34,6 +34,7 @@ SoundRequest& SeSoundRequest = LiveStateBlock.seSoundRequest;
 SoundRequest& KoeSoundRequest = LiveStateBlock.voiceSoundRequest;
 PcmEventSlot (&PcmEventSlots)[kPcmEventCount] = LiveStateBlock.pcmEventSlots;
 MovieState& SavedMovieState = LiveStateBlock.movieState;
+char (&PcmBufferNames)[kPcmBufferCount][kPcmBufferNameBytes] = LiveStateBlock.pcmBufferNames;
 SavedKoeRecord& SavedKoe = LiveStateBlock.savedKoe;
 MsgWinState (&MsgWinStates)[kMsgWinCount] = LiveStateBlock.msgWinStates;
 std::int32_t& SmoothRotateSwitch = LiveStateBlock.smoothRotate;

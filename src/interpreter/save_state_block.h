@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "audio/koe_player.h"
+#include "audio/pcm_buffers.h"
 #include "audio/sound_requests.h"
 #include "base/record_layout.h"
 #include "base/timers.h"
@@ -196,7 +197,7 @@ struct SaveStateBlock {
   int32_t focusedEditBox;              // -1 none
   uint8_t editBoxSettings[16][308];    // EditBoxSettings
   G00BufSlot g00BufSlots[kG00BufSlotCount];
-  char pcmBufferNames[256][36];  // names of the PcmBufferSlots
+  char pcmBufferNames[kPcmBufferCount][kPcmBufferNameBytes];
 
   // Sound requests, PCM events and the movie: the BGM request is followed by its extras.
   SoundRequest bgmSoundRequest;

@@ -207,6 +207,9 @@ void InstallEngineHooks() {
   InstallRenderHooks();
   SoundEngine.skipThisFrame = [] { return SkipSoundWaits; };
   SoundEngine.sysComState = [](int n) { return LiveStateBlock.sysComState[n & 31]; };
+  SoundEngine.debugCaptureRunning = [] {
+    return DebugModeFlag != 0 && DebugCaptureRunning != 0 ? 1 : 0;
+  };
   ObjEngine.waitSkipKey = WaitSkipKeyLatched;
   ObjEngine.wipeObjectLevel = [] { return WipeParams.level; };
   MsgWinEngine.textSkip = [] { return SkipActive; };

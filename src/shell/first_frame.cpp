@@ -469,7 +469,8 @@ void CheckSelBtns(FileCheckReport& report, char* name) {
 }
 
 void CheckSystemSe(FileCheckReport& report, char* name) {
-  for (int n = 0; n < kSystemSeCount; ++n) report.Item(CheckSeFile(name, n), kSeDetail, n, name);
+  for (int n = 0; n < kSystemSeCount; ++n)
+    report.Item(CheckSystemSeFile(name, n), kSeDetail, n, name);
 }
 
 void CheckMasks(FileCheckReport& report, char* name) {

@@ -6,6 +6,8 @@
 
 #include "audio/bgm.h"
 #include "audio/movie.h"
+#include "audio/pcm_buffers.h"
+#include "audio/pcm_events.h"
 #include "audio/sound_system.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
@@ -325,7 +327,7 @@ void ReleaseObjectsAndImages(const GameSystemArgs&) {
   HaikeiBufFreeAll();
   HaikeiBufFreeExcallCopies(1);
   G00BufFreeAll();
-  PcmBufferFreeAll();
+  FreeAllPcmBuffers();
   HaikeiFreeSlots();
   HaikeiFreeExcallCopies(1);
   SerialPdtFreeFrames();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/sound_system.h"
+#include "audio/system_se.h"
 #include "base/debug_log.h"
 #include "base/file_access.h"
 #include "base/format.h"
@@ -337,8 +338,8 @@ void InitRedrawMapAndRuntime() {
 }
 
 void LoadStartUpDataFiles() {
-  ResetSeBuffers();
-  PreloadSeBuffers();
+  InitSystemSeBuffers();
+  PreloadSystemSe();
   LoadKoeSyncFile();
   CgTableLoad();
   LoadThumbnailTable();
@@ -359,8 +360,8 @@ void LoadStartUpDataFiles() {
 
 void FreeStartUpData() {
   ReleaseCursorClip();
-  StopPcmChannels();
-  FreeSeBuffers();
+  StopSystemSe();
+  FreeSystemSeBuffers();
   FreeKoeSyncFile();
   CgTableFree();
   FreeThumbnailTable();

@@ -6,6 +6,7 @@
 
 #include "audio/ds_channels.h"
 #include "audio/movie.h"
+#include "audio/pcm_events.h"
 #include "audio/sound_fader.h"
 #include "audio/sound_requests.h"
 #include "audio/sound_system.h"
@@ -270,10 +271,7 @@ void StepStateCommon(int state) {
       state != kProcSelBtnObj) {
     FrameClocks.animClockMultiplier = Input.shiftDown != 0 ? 0 : kSkipAnimMultiplier;
   }
-  StepSound();
-  for (int slot = 0; slot < kPcmEventCount; ++slot) {
-    if (PcmEventDue(slot) != 0) StepPcmEvent(slot);
-  }
+  StepPcmEvents();
   StepMsgWins();
   // The timer commands act at once from a NOP_STARTTIME frame until a frame in another state.
   if (CurrentProcState() != kProcEvent) TimerStartSyncFlag = 0;

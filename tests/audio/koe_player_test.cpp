@@ -38,19 +38,13 @@ int charKoeState = 1;
 class KoePlayerTest : public testing::Test {
  protected:
   void SetUp() override {
-    platform::ForceBackend(platform::Backend::kHeadless);
-    platform::headless::Reset();
-    SetSoundThreadMode(SoundThreadMode::kPerFrame);
     savedSystem_ = SystemSave;
     savedIndex_ = Gameexe.derived.koeOnOffIndex[kSpeaker];
-    SystemSave.soundNoiseFix = 0;
+    test::StartHeadlessSound();
     SystemSave.koeMode = 0;
     SystemSave.keepVoiceOnRead = 0;
     std::fill(std::begin(SystemSave.voiceSpeedUp), std::end(SystemSave.voiceSpeedUp), 0);
     std::fill(std::begin(SystemSave.soundVolumes), std::end(SystemSave.soundVolumes), 255);
-    SoundOutputFormat = 2048;
-    InitDirectSound();
-    StartSoundFaderThread();
     folder_.UseAsDataFolder();
     StrCopy(BaseFolderTable[7], folder_.Path().c_str(), kPathSize);
     FreeVoiceArchiveCaches();
@@ -69,16 +63,12 @@ class KoePlayerTest : public testing::Test {
     SavedKoe = {-1, -1, 0, 0};
   }
   void TearDown() override {
-    StopSoundFaderThread();
-    ReleaseDirectSound();
+    test::StopHeadlessSound();
     for (PcmStream& stream : KoeStreams) PcmStreamFree(stream);
     FreeVoiceArchiveCaches();
     ResetSoundHooks();
     SystemSave = savedSystem_;
     Gameexe.derived.koeOnOffIndex[kSpeaker] = savedIndex_;
-    SoundOutputFormat = 128;
-    SetSoundThreadMode(SoundThreadMode::kFollowBackend);
-    platform::headless::Reset();
   }
 
   void Run(int frames) { test::RunSoundPasses(clock_, frames, kRate); }

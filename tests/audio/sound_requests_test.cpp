@@ -36,33 +36,23 @@ constexpr int kSysComBgmKoeFade = 10;
 class SoundRequestsTest : public testing::Test {
  protected:
   void SetUp() override {
-    platform::ForceBackend(platform::Backend::kHeadless);
-    platform::headless::Reset();
-    SetSoundThreadMode(SoundThreadMode::kPerFrame);
     savedSystem_ = SystemSave;
     savedGroups_ = Gameexe.tables.pcmVolumeGroup[3];
     savedSysCom_ = Gameexe.tables.sysComItem[kSysComBgmKoeFade].state;
-    SystemSave.soundNoiseFix = 0;
-    std::fill(std::begin(SystemSave.soundVolumes), std::end(SystemSave.soundVolumes), 255);
-    SoundOutputFormat = 2048;
-    InitDirectSound();
+    test::StartHeadlessSound();
     ASSERT_TRUE(DsDeviceExists());
-    StartSoundFaderThread();
+    std::fill(std::begin(SystemSave.soundVolumes), std::end(SystemSave.soundVolumes), 255);
     folder_.UseAsDataFolder();
     ResetSoundRequest(request_);
     SoundErrorBoxCount = 0;
     FileErrorBoxCount = 0;
   }
   void TearDown() override {
-    StopSoundFaderThread();
-    ReleaseDirectSound();
-    SoundOutputFormat = 128;
-    SetSoundThreadMode(SoundThreadMode::kFollowBackend);
+    test::StopHeadlessSound();
     SystemSave = savedSystem_;
     Gameexe.tables.pcmVolumeGroup[3] = savedGroups_;
     Gameexe.tables.sysComItem[kSysComBgmKoeFade].state = savedSysCom_;
     BgmLoweringLevel = 255;
-    platform::headless::Reset();
   }
 
   // A WAV in the WAV folder of the data folder; its samples count up, so that a position can be

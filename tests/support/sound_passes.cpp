@@ -4,9 +4,29 @@
 
 #include "audio/ds_channels.h"
 #include "audio/sound_fader.h"
+#include "base/system_save_record.h"
+#include "platform/backend.h"
 #include "platform/headless/headless.h"
 
 namespace sf::test {
+
+void StartHeadlessSound() {
+  platform::ForceBackend(platform::Backend::kHeadless);
+  platform::headless::Reset();
+  SetSoundThreadMode(SoundThreadMode::kPerFrame);
+  SystemSave.soundNoiseFix = 0;
+  SoundOutputFormat = 2048;
+  InitDirectSound();
+  StartSoundFaderThread();
+}
+
+void StopHeadlessSound() {
+  StopSoundFaderThread();
+  ReleaseDirectSound();
+  SoundOutputFormat = 128;
+  SetSoundThreadMode(SoundThreadMode::kFollowBackend);
+  platform::headless::Reset();
+}
 
 std::vector<int16_t> RunSoundPasses(VirtualClock& clock, int frames, int rate) {
   const int framesPerPass = rate / 10;  // the stream pass runs every 100 ms

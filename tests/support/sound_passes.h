@@ -9,6 +9,11 @@
 
 namespace sf::test {
 
+// The headless device opened at 44.1 kHz 16-bit stereo with the sound threads' work left to
+// RunSoundPasses and the fader step started; the stop releases both.
+void StartHeadlessSound();
+void StopHeadlessSound();
+
 // Mixes frames frames of a device at rate and returns what was mixed as 16-bit samples.
 std::vector<int16_t> RunSoundPasses(VirtualClock& clock, int frames, int rate);
 
