@@ -3,7 +3,9 @@
 #include <array>
 
 #include "interpreter/event_commands.h"
+#include "interpreter/flag_array_cmd.h"
 #include "interpreter/jump_commands.h"
+#include "interpreter/plugins.h"
 #include "interpreter/run_script.h"
 #include "interpreter/scene_files.h"
 #include "interpreter/str_cmd.h"
@@ -38,6 +40,7 @@ constexpr HandlerTableType BuildHandlerTable() {
   table[0][4] = ExecSpecialCallCmd;
   table[0][6] = ExecJumpCmd;
   table[1][10] = ExecStrCmd;
+  table[1][11] = ExecFlagArrayCmd;
   table[1][33] = ExecGrpCommand;
   for (int module : {60, 61, 62, 63, 64}) table[1][module] = ExecObjMgmtCmd;
   table[1][71] = table[1][72] = ExecObjCreateCmd;
@@ -105,8 +108,10 @@ int DecodeCommandHeader(const uint8_t* pos, const uint8_t* end, int headerForm,
 CommandHandler FindCommandHandler(const CommandHeaderRecord& header, int* side) {
   *side = ObjectSide(header.module);
   if (header.type == 1 && header.module == 4) return FindSysCmdHandler(header.opcode);
-  // 2:1 opcode 12 ExecPluginCallCmd; the other opcodes of 2:1 have none.
-  if (header.type == 2 && header.module == 1) return nullptr;
+  // 2:1 opcode 12 calls a scenario plug-in; the other opcodes of 2:1 have no handler.
+  if (header.type == 2 && header.module == 1) {
+    return header.opcode == 12 ? ExecPluginCallCmd : nullptr;
+  }
   if (header.type < 0 || header.type >= kHandlerTypes) return nullptr;
   return HandlerTable[header.type][header.module & 0xFF];
 }
