@@ -4,11 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "base/lzss.h"
 #include "base/memory.h"
+#include "base/scramble_tables.h"
 #include "interpreter/databases.h"
 #include "support/database_writer.h"
 #include "support/lzss_builder.h"
@@ -48,10 +50,17 @@ void BM_ExpandDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpandDatabase)->Unit(benchmark::kMicrosecond);
 
-void BM_DecodeLzssBytesSameImage(benchmark::State& state) {
+// The packed block of the same file, its words already unscrambled.
+void BM_DecodeLzssBytesSameFile(benchmark::State& state) {
   sf::MemStartUp();
-  const std::vector<uint8_t> image = sf::test::DatabaseImage(Table());
-  const std::vector<uint8_t> packed = sf::test::PackLzssBytes(image);
+  std::vector<uint8_t> file = sf::test::DatabaseFile(Table());
+  for (size_t at = 4; at + 4 <= file.size(); at += 4) {
+    uint32_t word;
+    std::memcpy(&word, file.data() + at, 4);
+    word ^= sf::kDatabaseFileKey;
+    std::memcpy(file.data() + at, &word, 4);
+  }
+  const std::span<const uint8_t> packed(file.data() + 4, file.size() - 4);
   int size = 0;
   for (auto _ : state) {
     sf::MemBlock out;
@@ -61,6 +70,6 @@ void BM_DecodeLzssBytesSameImage(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
 }
-BENCHMARK(BM_DecodeLzssBytesSameImage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeLzssBytesSameFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -30,21 +30,44 @@ constexpr int kRowUnits = kRowBytes / 4;
 static_assert(kRowUnits == kDatabaseTileWidth);
 constexpr int kHeaderBytes = 28;
 
-// One pass of the tile-selected copy: the units of the first `rows` whole rows of src that the
-// pattern selects (with invert, those it does not) go to the same place in dst. The pattern
-// chooses every unit whole, all four bytes.
-void TileSelectCopy(const uint32_t* src, uint32_t* dst, int rows, bool invert) {
-  for (int y = 0; y < rows; ++y) {
-    const uint8_t* pattern = DatabaseTilePattern + (y % kDatabaseTileHeight) * kDatabaseTileWidth;
-    const size_t rowStart = static_cast<size_t>(y) * kRowUnits;
+// The unit masks of the tile pattern: all ones where a unit belongs to the first half.
+struct TileMasks {
+  uint32_t rows[kDatabaseTileHeight][kRowUnits];
+};
+TileMasks MakeTileMasks() {
+  TileMasks masks;
+  for (int y = 0; y < kDatabaseTileHeight; ++y) {
     for (int x = 0; x < kRowUnits; ++x) {
-      if ((pattern[x] != 0) != invert) dst[rowStart + x] = src[rowStart + x];
+      masks.rows[y][x] = DatabaseTilePattern[y * kDatabaseTileWidth + x] != 0 ? 0xFFFFFFFFu : 0;
+    }
+  }
+  return masks;
+}
+const TileMasks kTileMasks = MakeTileMasks();
+
+// The split of the first `rows` whole rows by the pattern: each unit into its half, XORed there
+// with that half's key. The units a half does not take are never read back, so they are left as
+// they are. The choice is a mask, not a branch: the pattern follows no order a branch could learn.
+void SplitByTile(const uint32_t* image, uint32_t* first, uint32_t* second, int rows) {
+  for (int y = 0; y < rows; ++y) {
+    const uint32_t* mask = kTileMasks.rows[y % kDatabaseTileHeight];
+    const size_t at = static_cast<size_t>(y) * kRowUnits;
+    for (int x = 0; x < kRowUnits; ++x) {
+      first[at + x] = (image[at + x] ^ kDatabaseFirstHalfKey) & mask[x];
+      second[at + x] = (image[at + x] ^ kDatabaseSecondHalfKey) & ~mask[x];
     }
   }
 }
 
-void XorWords(uint32_t* words, size_t count, uint32_t key) {
-  for (size_t i = 0; i < count; ++i) words[i] ^= key;
+// The two halves put back together, each unit from the half that took it.
+void MergeByTile(const uint32_t* first, const uint32_t* second, uint32_t* image, int rows) {
+  for (int y = 0; y < rows; ++y) {
+    const uint32_t* mask = kTileMasks.rows[y % kDatabaseTileHeight];
+    const size_t at = static_cast<size_t>(y) * kRowUnits;
+    for (int x = 0; x < kRowUnits; ++x) {
+      image[at + x] = (first[at + x] & mask[x]) | (second[at + x] & ~mask[x]);
+    }
+  }
 }
 
 const DatabaseRecord* LoadedTable(int db) {
@@ -146,7 +169,6 @@ int ExpandDatabase(std::span<uint8_t> file, MemBlock& out, int32_t* size) {
     return 0;
   }
   const int rows = n / kRowBytes;
-  const size_t words = static_cast<size_t>(n) / 4;
   MemBlock firstHalf;
   MemBlock secondHalf;
   MemAlloc(firstHalf, n, "vyk_database_expand temp_map_a");
@@ -155,15 +177,10 @@ int ExpandDatabase(std::span<uint8_t> file, MemBlock& out, int32_t* size) {
   const bool allocated =
       firstHalf.data != nullptr && secondHalf.data != nullptr && out.data != nullptr;
   if (allocated) {
-    const auto* image = expanded.As<const uint32_t>();
-    auto* a = firstHalf.As<uint32_t>();
-    auto* b = secondHalf.As<uint32_t>();
-    TileSelectCopy(image, a, rows, false);
-    TileSelectCopy(image, b, rows, true);
-    XorWords(a, words, kDatabaseFirstHalfKey);
-    XorWords(b, words, kDatabaseSecondHalfKey);
-    TileSelectCopy(a, out.As<uint32_t>(), rows, false);
-    TileSelectCopy(b, out.As<uint32_t>(), rows, true);
+    SplitByTile(expanded.As<const uint32_t>(), firstHalf.As<uint32_t>(), secondHalf.As<uint32_t>(),
+                rows);
+    MergeByTile(firstHalf.As<const uint32_t>(), secondHalf.As<const uint32_t>(), out.As<uint32_t>(),
+                rows);
     *size = n;
   } else if (out.handle != 0) {
     MemFree(out);
