@@ -116,9 +116,11 @@ bool SetUpTable(DatabaseRecord& t) {
   const int64_t offsets[4] = {
       static_cast<uint32_t>(Word(image, 3)), static_cast<uint32_t>(Word(image, 4)),
       static_cast<uint32_t>(Word(image, 5)), static_cast<uint32_t>(Word(image, 6))};
-  const int64_t lengths[4] = {4LL * rows, 8LL * columns, 4LL * rows * columns, 0};
+  // Element counts and sizes: the cell count fits 62 bits, its byte size is compared by count.
+  const int64_t counts[4] = {rows, columns, int64_t{rows} * columns, 0};
+  const int64_t elementBytes[4] = {4, 8, 4, 1};
   for (int i = 0; i < 4; ++i) {
-    if (offsets[i] > size || lengths[i] > size - offsets[i]) return false;
+    if (offsets[i] > size || counts[i] > (size - offsets[i]) / elementBytes[i]) return false;
   }
   t.rows = rows;
   t.columns = columns;
