@@ -261,28 +261,46 @@ void DrawInvertRectOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   });
 }
 
-int32_t BuildLinePoints(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t* points,
-                        int32_t capacity, int32_t side) {
-  const int64_t dy = std::llabs(static_cast<int64_t>(y2) - y1);
-  if (dy >= capacity) return 0;
-  // Each row's run is walked whole; its left or right end is written when the row ends.
+namespace {
+
+// Walks the line and hands each row's run (left end, right end, row) to emit, from y1 to y2.
+template <typename EmitFn>
+int32_t WalkRowRuns(int32_t x1, int32_t y1, int32_t x2, int32_t y2, EmitFn&& emit) {
   int32_t count = 0, runLeft = x1, runRight = x1, runY = y1;
-  auto emit = [&] {
-    points[2 * count] = side == 0 ? runLeft : runRight;
-    points[2 * count + 1] = runY;
-    ++count;
-  };
   WalkLine(x1, y1, x2, y2, [&](int32_t x, int32_t y, int32_t, int32_t) {
     if (y != runY) {
-      emit();
+      emit(count++, runLeft, runRight, runY);
       runLeft = runRight = x;
       runY = y;
     }
     runLeft = std::min(runLeft, x);
     runRight = std::max(runRight, x);
   });
-  emit();
+  emit(count++, runLeft, runRight, runY);
   return count;
+}
+
+}  // namespace
+
+int32_t BuildLinePoints(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t* points,
+                        int32_t capacity, int32_t side) {
+  const int64_t dy = std::llabs(static_cast<int64_t>(y2) - y1);
+  if (dy >= capacity) return 0;
+  return WalkRowRuns(x1, y1, x2, y2, [&](int32_t i, int32_t left, int32_t right, int32_t y) {
+    points[2 * i] = side == 0 ? left : right;
+    points[2 * i + 1] = y;
+  });
+}
+
+int32_t BuildLineRuns(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t* runs,
+                      int32_t capacity) {
+  const int64_t dy = std::llabs(static_cast<int64_t>(y2) - y1);
+  if (dy >= capacity) return 0;
+  return WalkRowRuns(x1, y1, x2, y2, [&](int32_t i, int32_t left, int32_t right, int32_t y) {
+    runs[3 * i] = left;
+    runs[3 * i + 1] = right;
+    runs[3 * i + 2] = y;
+  });
 }
 
 void MapPointBetweenRects(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {

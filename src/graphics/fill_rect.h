@@ -48,6 +48,9 @@ void DrawInvertRectOutline(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
 // than `capacity` points.
 std::int32_t BuildLinePoints(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                              std::int32_t* points, std::int32_t capacity, std::int32_t side);
+// The same walk giving both ends: (left, right, y) per row, three ints a row.
+std::int32_t BuildLineRuns(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                           std::int32_t* runs, std::int32_t capacity);
 
 // The two rectangles of a message window drawn mapped from one rectangle onto another; each
 // pair of coordinates may come in either order. Written by the message-window drawing.

@@ -2,6 +2,8 @@
 // state block keeps. Not built yet: every function here is a stand-in.
 #pragma once
 
+#include "graphics/g00_image.h"
+
 namespace sf {
 
 // The two background slots reset, and their copies kept across special calls emptied; at the
@@ -21,6 +23,8 @@ int HaikeiSlotRunning(int slot);
 void HaikeiCommitNext();
 // After a load: both background slots reloaded from their restored settings.
 void HaikeiRestoreAfterLoad();
+// The g00 image of the background slot (0, 1) when it holds a loaded one (not a hik), else null.
+const G00Image* HaikeiSlotG00Image(int slot);
 // After a load: every hik preload buffer reloaded by its restored name.
 void HaikeiBufReloadAll();
 

@@ -2,8 +2,10 @@
 
 #include "base/file_access.h"
 #include "base/folders.h"
+#include "base/image_decoders.h"
 #include "base/pack_archive.h"
 #include "base/sjis_string.h"
+#include "graphics/draw_surface.h"
 #include "graphics/grp_bank_ops.h"
 
 namespace sf {
@@ -33,6 +35,25 @@ int MaskFileExists(const char* name, char* notFoundName) {
   }
   if (notFoundName != nullptr) StrCopy(notFoundName, name, kPathSize);
   return 0;
+}
+
+int MaskFromImageRect(MaskSlotRecord& mask, const std::uint32_t* pixels, int width, int height,
+                      int x1, int y1, int x2, int y2) {
+  mask.width = mask.height = 0;
+  if (pixels == nullptr || width <= 0 || height <= 0) return 0;
+  NormalizeClipRect(x1, y1, x2, y2, width, height);
+  if (x1 > x2 || y1 > y2) return 0;
+  const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+  MemAlloc(mask.block, w * h, "VYKMASK");
+  if (mask.block.data == nullptr) return 0;
+  mask.width = w;
+  mask.height = h;
+  auto* out = mask.block.As<std::uint8_t>();
+  for (int y = 0; y < h; ++y) {
+    ConvertToGreyMask(out + static_cast<std::size_t>(y) * w,
+                      pixels + static_cast<std::size_t>(y1 + y) * width + x1, w, 1);
+  }
+  return 1;
 }
 
 void MaskBankInitAll() {

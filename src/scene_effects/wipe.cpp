@@ -25,6 +25,7 @@
 #include "scene_effects/frame_anims.h"
 #include "scene_effects/grp_commands.h"
 #include "scene_effects/shaking.h"
+#include "scene_effects/wipe_fades.h"
 
 namespace sf {
 
@@ -47,20 +48,12 @@ constexpr int kLevelMax = 11;
 
 WipeParamsRecord& P() { return WipeParams; }
 
-void SetSlot(int slot, int start, int end, int duration) {
-  WipeAnim[slot].start = start;
-  WipeAnim[slot].end = end;
-  WipeAnim[slot].duration = duration;
-}
-
-// The set-ups and drawers of the display numbers that this module itself serves.
 // Display numbers 1 and 2 only show a picture: they animate nothing.
 void SetupNone() {}
-void SetupFade() { SetSlot(kWipeAnimAlpha, 0, 255, P().time); }
-// 0 and 3 are the fade under another number.
+// 0 and 3, and the numbers without a style, are the fade under another number.
 void SetupAsFade() {
   P().type = kWipeFade;
-  SetupFade();
+  WipeSetupFade();
 }
 void DrawOld(int x1, int y1, int x2, int y2) { WipeDrawOld(x1, y1, x2, y2); }
 void DrawBlend(int x1, int y1, int x2, int y2) { WipeDrawBlend(x1, y1, x2, y2); }
@@ -78,7 +71,7 @@ struct WipeTypeRow {
 };
 
 // The display numbers that name a style. The styles of the slide, zoom, rotation, wave, block,
-// interval, cell, mask-shape and mask-file families run as the fade until they are built.
+// interval, cell and mask-file families run as the fade until they are built.
 constexpr std::pair<int, int> kDefinedTypes[] = {
     {0, 5},     {10, 10},   {15, 18},   {20, 21},   {25, 25},   {27, 27},   {30, 31},
     {34, 40},   {45, 45},   {50, 50},   {54, 54},   {61, 65},   {100, 102}, {110, 120},
@@ -90,8 +83,10 @@ constexpr std::pair<int, int> kDefinedTypes[] = {
 constexpr std::array<WipeTypeRow, kWipeTypeLast + 1> BuildWipeTypeTable() {
   std::array<WipeTypeRow, kWipeTypeLast + 1> table{};
   for (const auto& [first, last] : kDefinedTypes) {
-    for (int n = first; n <= last; ++n) table[n] = {true, SetupFade, DrawBlend, nullptr};
+    for (int n = first; n <= last; ++n) table[n] = {true, WipeSetupFade, DrawBlend, nullptr};
   }
+  for (int n : kWipeMaskShapeTypes) table[n].setup = WipeSetupMaskShape;
+  table[54].setup = WipeSetupImageMask;
   table[0].setup = SetupAsFade;
   table[3].setup = SetupAsFade;
   table[1].setup = SetupNone;
@@ -239,9 +234,9 @@ void WipeSetupByType() {
     return;
   }
   p.done = 0;
-  SetSlot(kWipeAnimProgress, 0, p.time, p.time);
-  SetSlot(kWipeAnimAlpha, 255, 255, 0);
-  SetSlot(kWipeAnimMaskOffset, 0, 0, 0);
+  WipeAnimSetSlot(kWipeAnimProgress, 0, p.time, p.time);
+  WipeAnimSetSlot(kWipeAnimAlpha, 255, 255, 0);
+  WipeAnimSetSlot(kWipeAnimMaskOffset, 0, 0, 0);
   const WipeTypeRow& row = RowOf(p.type);
   if (!row.defined) WipeReportBadType(p.type);
   row.setup();
@@ -422,9 +417,17 @@ void WipeDrawBlend(int x1, int y1, int x2, int y2) {
   FullBlit(p.oldX1, blit);
 }
 
+void WipeAnimSetSlot(int slot, int start, int end, int duration) {
+  WipeAnim[slot].start = start;
+  WipeAnim[slot].end = end;
+  WipeAnim[slot].duration = duration;
+}
+
+void WipeSetupFade() { WipeAnimSetSlot(kWipeAnimAlpha, 0, 255, P().time); }
+
 void WipeSetMaskReveal(int softness, int duration) {
   WipeWork.softShift = 8 - std::clamp(softness, 0, 8);
-  SetSlot(kWipeAnimMaskOffset, -255 * (1 << WipeWork.softShift), 255, duration);
+  WipeAnimSetSlot(kWipeAnimMaskOffset, -255 * (1 << WipeWork.softShift), 255, duration);
 }
 
 void WipeReportBadType(int type) {

@@ -122,6 +122,10 @@ int WipeDraw();
 void WipeDrawOld(int x1, int y1, int x2, int y2);
 void WipeDrawNew(int x1, int y1, int x2, int y2);
 void WipeDrawBlend(int x1, int y1, int x2, int y2);
+// Sets the start, end and duration of one animated value of the transition.
+void WipeAnimSetSlot(int slot, int start, int end, int duration);
+// The fade of display number 50: alpha from 0 to 255 over the time.
+void WipeSetupFade();
 // The mask reveal of the mask styles: shift 8 - clamp(softness, 0, 8), slot 7 from -255 << shift
 // to 255 over the duration.
 void WipeSetMaskReveal(int softness, int duration);

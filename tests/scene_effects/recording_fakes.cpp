@@ -28,6 +28,12 @@ int __real__ZN2sf22ScreenSavePointBlockedEv();
 int __real__ZN2sf20ScreenWindowHideFlagEv();
 int __real__ZN2sf16SerialPdtAnyLiveEv();
 int __real__ZN2sf18CheckObjWipeChangeEi(int level);
+const sf::G00Image* __real__ZN2sf18HaikeiSlotG00ImageEi(int slot);
+
+const sf::G00Image* __wrap__ZN2sf18HaikeiSlotG00ImageEi(int slot) {
+  const sf::G00Image* fake = sf::test::SceneEffectsFakes.nextBackground;
+  return slot == 1 && fake != nullptr ? fake : __real__ZN2sf18HaikeiSlotG00ImageEi(slot);
+}
 
 void __wrap__ZN2sf8BankFreeEi(int bank) {
   Note("BankFree " + std::to_string(bank));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/g00_image.h"
+
 namespace sf::test {
 
 struct SceneEffectsFakeRecord {
@@ -17,6 +19,7 @@ struct SceneEffectsFakeRecord {
   int windowHide = 0;
   int serialLive = 0;
   int objWipeChange = 0;
+  const G00Image* nextBackground = nullptr;  // the g00 the next background slot answers with
 };
 extern SceneEffectsFakeRecord SceneEffectsFakes;
 

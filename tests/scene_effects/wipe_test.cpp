@@ -11,9 +11,11 @@
 #include "base/clocks.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
+#include "base/image_decoders.h"
 #include "base/memory.h"
 #include "config/gameexe_config.h"
 #include "graphics/draw_surface.h"
+#include "graphics/g00_image.h"
 #include "graphics/image_banks.h"
 #include "graphics/redraw_map.h"
 #include "interpreter/proc_state.h"
@@ -25,6 +27,7 @@
 #include "render/render_frame.h"
 #include "render/render_hooks.h"
 #include "scene_effects/grp_commands.h"
+#include "scene_effects/wipe_fades.h"
 #include "shell/engine_hooks.h"
 #include "support/blit_reference.h"
 #include "support/golden_picture.h"
@@ -104,6 +107,27 @@ class WipeTest : public ::testing::Test {
     WipeStart(kWidth - 1, kHeight - 1, 0, 0, 0, 0, kBankScreenCopy, kBankScreen, time, type, 0, 0,
               0, 0, 0, 0, level, 0, 0, 1);
   }
+  // A transition of bank 1's rectangle from (0, 0) with effect values E1 to E4, walked to the
+  // frame whose clock starts its animations.
+  static void StartWith(int type, int time, int e1, int e2, int e3, int e4, int x2 = kWidth - 1,
+                        int y2 = kHeight - 1, int sameBackground = 0) {
+    WipeStart(0, 0, x2, y2, 0, 0, kBankScreenCopy, kBankScreen, time, type, e1, e2, e3, e4, 0, 0,
+              11, sameBackground, 0, 1);
+    Frame();
+    Frame();
+    Frame();
+  }
+  // The old picture back on bank 0 and the next frame composed whole.
+  static void Restart() {
+    Fill(kBankScreen, kOld);
+    PresentedBuffer = LastPresentedBuffer = FrameBuffer.Pixels();
+    ScreenTargetMode = DirectPresentDelay = FrameRenderedFlag = 0;
+    FullRedrawFlag = 1;
+  }
+  static void RunToEnd() {
+    for (int i = 0; i < 100 && CurrentProcState() != kProcEvent; ++i) Frame(50);
+  }
+  static const std::uint8_t* MaskBytes() { return WipeWork.mask.block.As<const std::uint8_t>(); }
   // One frame as the frame driver runs it, ms after the one before; the state it ends in.
   static int Frame(int ms = 20) {
     AnimClock += ms;
@@ -341,6 +365,186 @@ TEST_F(WipeTest, BlendFrameAtHalfTimeMatchesGoldenPictures) {
   EXPECT_EQ(surface[8 * kWidth + 11], ImageBank[26].Pixels()[8 * kWidth + 11]);
   EXPECT_EQ(surface[15 * kWidth + 10], ImageBank[27].Pixels()[15 * kWidth + 10]);
   DrawSurface = {};
+}
+
+// Each mask-shape number sets its own invert rule, the softness shift from E2 (clamped to 0..8),
+// the reveal from -255 << shift, its mask size and the origin at the destination point.
+TEST_F(WipeTest, MaskShapeSetUpsTakeTheirInvertRuleSoftnessAndMaskSize) {
+  struct Case {
+    int type, e1, e2, e3;
+    int invert, shift, maskWidth, maskHeight;
+  };
+  const Case cases[] = {
+      {110, 1, 3, 0, 0, 5, 64, 1},   // never inverted
+      {111, 0, -3, 0, 1, 8, 1, 48},  // always inverted; softness below 0 acts as 0
+      {61, 1, 12, 0, 1, 0, 4, 4},    // E1 = 1 inverts; above 8 acts as 8
+      {61, 3, 8, 0, 0, 0, 4, 4},    {10, 3, 0, 0, 1, 8, 64, 1},   // E1 = 1 or 3 inverts
+      {4, 1, 4, 5, 0, 4, 20, 4},                                  // cells of E3 x E4
+      {180, 1, 0, 0, 0, 8, 64, 48}, {63, 1, 0, 0, 1, 8, 32, 32},  // tiles of 32 when E3, E4 are 0
+      {100, 0, 0, 7, 0, 8, 1, 8},                                 // a tile of even(7) = 8
+      {31, 1, 0, 0, 0, 8, 64, 4},                                 // rect width x 2 * 2
+      {101, 0, 0, 0, 0, 8, 2, 1},   {102, 2, 0, 5, 0, 8, 10, 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type * 10 + c.e1);
+    StartWith(c.type, 100, c.e1, c.e2, c.e3, 0);
+    EXPECT_EQ(WipeParams.type, c.type);
+    EXPECT_EQ(WipeWork.maskInvert, c.invert);
+    EXPECT_EQ(WipeWork.softShift, c.shift);
+    EXPECT_EQ(WipeAnim[kWipeAnimMaskOffset].start, -255 * (1 << c.shift));
+    EXPECT_EQ(WipeAnim[kWipeAnimAlpha].start, 255);
+    EXPECT_EQ(WipeWork.mask.width, c.maskWidth);
+    EXPECT_EQ(WipeWork.mask.height, c.maskHeight);
+    RunToEnd();
+    EXPECT_EQ(Bank0(5, 5), kNew);
+  }
+}
+
+// With softness 8 the ends of the both-ends mask (level 255) fade in over the first half and its
+// middle row (level 0) over the second; with softness 0 each switches within a few ms, the first
+// at the start and the last at the very end.
+TEST_F(WipeTest, SoftnessSetsWhenAndHowFastEachLevelSwitches) {
+  auto mixed = [](std::uint32_t pixel) { return pixel != kOld && pixel != kNew; };
+  StartWith(110, 1000, 0, 8, 0, 0, kWidth - 1, 46);  // 47 rows: the middle row 23 is level 0
+  EXPECT_EQ(MaskBytes()[23], 0);
+  Frame(250);
+  EXPECT_TRUE(mixed(Shown(5, 0)));
+  EXPECT_EQ(Shown(5, 23), kOld);
+  Frame(250);
+  EXPECT_EQ(Shown(5, 0), kNew);
+  EXPECT_EQ(Shown(5, 23), kOld);
+  Frame(250);
+  EXPECT_TRUE(mixed(Shown(5, 23)));
+  RunToEnd();
+
+  Restart();
+  StartWith(110, 1000, 0, 0, 0, 0, kWidth - 1, 46);
+  Frame(10);
+  EXPECT_EQ(Shown(5, 0), kNew);
+  EXPECT_EQ(Shown(5, 23), kOld);
+  Frame(980);
+  EXPECT_EQ(Shown(5, 23), kOld);
+  EXPECT_EQ(Frame(10), kProcWaip);
+  EXPECT_EQ(Shown(5, 23), kNew);
+  RunToEnd();
+}
+
+// Also with time 0: the first WAIP frame still shows the old picture and ends it, the second
+// shows the new one and finishes.
+TEST_F(WipeTest, DisplayTwoShowsOnlyTheOldPictureUntilTheFinish) {
+  for (int time : {200, 0}) {
+    SCOPED_TRACE(time);
+    Restart();
+    StartWith(2, time, 0, 0, 0, 0);
+    EXPECT_EQ(Shown(5, 5), kOld);
+    if (time != 0) {
+      EXPECT_EQ(Frame(100), kProcWaip);
+      EXPECT_EQ(Shown(5, 5), kOld);
+    }
+    EXPECT_EQ(Frame(100), kProcWaip);
+    EXPECT_EQ(WipeParams.done, 1);
+    EXPECT_EQ(Shown(5, 5), kOld);
+    EXPECT_EQ(Frame(), kProcEvent);
+    EXPECT_EQ(Shown(5, 5), kNew);
+    EXPECT_EQ(Bank0(5, 5), kNew);
+  }
+}
+
+// Display number 54 reveals by the new picture's grey levels: the source bank's for a
+// graphics command, the next background's g00 for a background show, dark first when E1 is 0;
+// without a background image it is the fade 50.
+TEST_F(WipeTest, TheImageMaskComesFromTheSourceBankOrTheNextBackground) {
+  ImageBankRecord& source = ImageBank[kBankScreenCopy];
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      source.Pixels()[y * kWidth + x] = 0xFF000000u | (x * 4) << 16 | (y * 5) << 8 | 0x30;
+    }
+  }
+  auto grey = [](std::uint32_t pixel) {
+    return PixelGreyLevel(reinterpret_cast<const std::uint8_t*>(&pixel));
+  };
+  for (int e1 : {0, 1}) {
+    SCOPED_TRACE(e1);
+    StartWith(54, 100, e1, 2, 0, 0);
+    EXPECT_EQ(WipeParams.type, 54);
+    EXPECT_EQ(WipeWork.maskInvert, e1 == 0 ? 1 : 0);
+    EXPECT_EQ(WipeWork.softShift, 6);
+    ASSERT_EQ(WipeWork.mask.width, kWidth);
+    ASSERT_EQ(WipeWork.mask.height, kHeight);
+    EXPECT_EQ(MaskBytes()[0], grey(source.Pixels()[0]));
+    EXPECT_EQ(MaskBytes()[30 * kWidth + 40], grey(source.Pixels()[30 * kWidth + 40]));
+    RunToEnd();
+  }
+
+  // A background show: the next slot's g00 drawn at its place on the screen.
+  std::vector<std::uint32_t> picture(16 * 8);
+  for (int i = 0; i < 16 * 8; ++i) picture[i] = 0xFF000000u | (i * 2) << 8;
+  G00Image image;
+  MemAlloc(image.block, 16 * 8 * 4, "WIPE_TEST");
+  std::copy(picture.begin(), picture.end(), image.block.As<std::uint32_t>());
+  image.size = 16 * 8 * 4;
+  image.width = 16;
+  image.height = 8;
+  test::SceneEffectsFakes.nextBackground = &image;
+  StartWith(54, 100, 1, 0, 0, 0, kWidth - 1, kHeight - 1, 1);
+  test::SceneEffectsFakes.nextBackground = nullptr;
+  ASSERT_EQ(WipeParams.type, 54);
+  EXPECT_EQ(MaskBytes()[3 * kWidth + 10], grey(picture[3 * 16 + 10]));
+  EXPECT_EQ(MaskBytes()[20 * kWidth + 40], 0);  // outside the image
+  RunToEnd();
+  MemFree(image.block);
+
+  StartWith(54, 100, 1, 0, 0, 0, kWidth - 1, kHeight - 1, 1);
+  EXPECT_EQ(WipeParams.type, 50);
+  EXPECT_EQ(WipeWork.mask.block.data, nullptr);
+  EXPECT_EQ(WipeAnim[kWipeAnimAlpha].start, 0);
+  RunToEnd();
+}
+
+TEST_F(WipeTest, AMaskThatCannotBeAllocatedMakesTheFade) {
+  WipeParams = {};
+  WipeParams.type = 25;
+  WipeParams.width = kWidth;
+  WipeParams.height = kHeight;
+  WipeParams.time = 300;
+  MemInjectFailures(3);
+  WipeSetupMaskShape();
+  EXPECT_EQ(WipeParams.type, 50);
+  EXPECT_EQ(WipeWork.mask.block.data, nullptr);
+  EXPECT_EQ(WipeWork.softShift, 0);
+  EXPECT_EQ(WipeAnim[kWipeAnimMaskOffset].start, 0);
+  EXPECT_EQ(WipeAnim[kWipeAnimAlpha].start, 0);
+  EXPECT_EQ(WipeAnim[kWipeAnimAlpha].end, 255);
+  EXPECT_EQ(WipeAnim[kWipeAnimAlpha].duration, 300);
+}
+
+// Whole frames at half time over two built pictures: the fade and a concentric-rectangle wipe.
+TEST_F(WipeTest, FadeAndShapeWipeFramesAtHalfTimeMatchGoldenPictures) {
+  auto build = [] {
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        ImageBank[kBankScreen].Pixels()[y * kWidth + x] =
+            0xFF000000u | (x * 4) << 16 | (y * 5) << 8 | 0x30;
+        ImageBank[kBankScreenCopy].Pixels()[y * kWidth + x] =
+            0xFF000000u | 0x20 << 16 | (255 - y * 5) << 8 | (x * 4);
+      }
+    }
+  };
+  struct Case {
+    const char* name;
+    int type, e1, e2;
+  };
+  for (const Case& c :
+       {Case{"wipe_frame_fade_half", 50, 0, 0}, Case{"wipe_frame_concentric_half", 25, 0, 4}}) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    build();
+    StartWith(c.type, 400, c.e1, c.e2, 0, 0);
+    Frame(200);
+    EXPECT_TRUE(test::MatchesGoldenPicture(
+        c.name, reinterpret_cast<const std::uint32_t*>(PresentedBuffer), kWidth, kHeight));
+    RunToEnd();
+  }
 }
 
 }  // namespace
