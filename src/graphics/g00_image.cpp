@@ -348,6 +348,20 @@ int ImageLoadByName(const char* name, G00Image* image, int* decodedSize, int ton
   return result;
 }
 
+int ImageFileCheck(const char* name, char* nameOut) {
+  if (name == nullptr || name[0] == '\0') return 2;
+  char file[kPathSize];
+  StrCopy(file, name, kPathSize);
+  SetPathExt(file, "g00");
+  if (FindG00(file) != 0) return 1;
+  SetPathExt(file, "pdt");
+  if (FileOrPackEntryExists(file, kBaseSlotData, kKindSlotPdt, KindPackSlot[kFoldNamePdt]) != 0) {
+    return 1;
+  }
+  if (nameOut != nullptr) StrCopy(nameOut, name, kPathSize);
+  return 0;
+}
+
 void ToneCurveApplyToG00(int tone, G00Image* image) {
   if (tone == kToneNone || !image || image->block.handle == 0) return;
   const uint8_t* red = nullptr;

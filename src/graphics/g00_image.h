@@ -74,6 +74,11 @@ int G00ReadFileHeader(const char* name, MemBlock& block, int foundWhere);
 int ImageLoadByName(const char* name, G00Image* image, int* decodedSize, int tone, bool accept8Bit,
                     bool decodeNow, bool noPdt, bool markCg, bool hikTried);
 
+// Whether a named image can be loaded: 2 for a null or empty name; 1 when it exists as a g00 (G00
+// folder, then its archive) or else as a pdt (PDT folder, archive); otherwise 0, with the name
+// copied into nameOut (kPathSize bytes) when given.
+int ImageFileCheck(const char* name, char* nameOut);
+
 // Applies the tone value's entry, mono and reverse flags to the image's pixels; nothing for -1
 // or an image without data.
 void ToneCurveApplyToG00(int tone, G00Image* image);

@@ -30,6 +30,7 @@
 #include "shell/startup_init.h"
 #include "sysmenu/sys_btns.h"
 #include "text/msg_windows.h"
+#include "text/pictographs.h"
 #include "text/text_images.h"
 #include "text/text_resources.h"
 

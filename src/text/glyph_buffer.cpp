@@ -9,6 +9,7 @@
 #include "graphics/simple_blit.h"
 #include "graphics/stretch_blit.h"
 #include "text/fonts.h"
+#include "text/pictographs.h"
 
 namespace sf {
 
@@ -102,8 +103,25 @@ void FinishMojiGlyph(MojiBuffer& buffer, const MojiGlyph& glyph) {
   ++buffer.count;
 }
 
-void AddPictoGlyph(MojiBuffer&, int, int, int, int, int, int, const std::uint8_t*) {
-}  // Stand-in: pictographs
+void AddPictoGlyph(MojiBuffer& buffer, int size, int x, int y, int group, int dim, int number,
+                   const std::uint8_t* tint, const std::uint8_t* shadow) {
+  MojiGlyph* glyph = AddMojiGlyph(buffer, size, x, y, group, dim);
+  if (glyph == nullptr) return;
+  // Like a character: the picture in the first plane, its shadow in the second when there is one.
+  EmojiDrawRecord record;
+  record.plane1 = MojiGlyphPlane(glyph);
+  record.plane2 = MojiGlyphShadowPlane(glyph);
+  record.planeWidth = glyph->w;
+  record.planeHeight = glyph->h;
+  record.number = number;
+  record.size = size;
+  record.tintColour1 = record.tintColour2 = tint;
+  record.shadowColour1 = record.shadowColour2 = shadow;
+  record.split = record.plane2 != nullptr ? 1 : 0;
+  record.shadowMode = CurrentFont.shadow;
+  DrawEmoji(-1, 0, 0, record);
+  FinishMojiGlyph(buffer, *glyph);
+}
 
 void PlaceMojiGlyphs(int originY, MojiBuffer& buffer, int originX, int alpha, int currentGroup) {
   ForEachGlyph(buffer, [&](MojiGlyph& glyph) {

@@ -62,10 +62,10 @@ MojiGlyph* AddMojiGlyph(MojiBuffer& buffer, int size, int x, int y, int group, i
 // The record written at used joins the buffer.
 void FinishMojiGlyph(MojiBuffer& buffer, const MojiGlyph& glyph);
 
-// Not built yet: a record holding pictograph number drawn in its own colours, or in colour (R, G,
-// B) when given, joined to the buffer.
+// A record holding pictograph number, drawn in its own colours or tinted (R, G, B) when tint is
+// given, with its shadow or outline in shadow (null for none), joined to the buffer.
 void AddPictoGlyph(MojiBuffer& buffer, int size, int x, int y, int group, int dim, int number,
-                   const std::uint8_t* colour);
+                   const std::uint8_t* tint, const std::uint8_t* shadow);
 
 // The record at a byte offset, or null when no whole record starts there within the used part.
 MojiGlyph* MojiGlyphAt(const MojiBuffer& buffer, int offset);

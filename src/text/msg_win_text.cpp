@@ -233,8 +233,9 @@ void PutMsgWinPicto(int window, int number, int coloured, int toBackPage, int gr
   MsgWinState& state = MsgWinStates[window];
   const TextColours colours = ColoursOf(window);
   if (draw != 0) {
+    SelectWindowFont(state.mojiSize);
     AddPictoGlyph(work.glyphs, state.mojiSize, state.textX, state.textY, group, dim, number,
-                  coloured != 0 ? ColourBytes(colours.text) : nullptr);
+                  coloured != 0 ? ColourBytes(colours.text) : nullptr, ColourBytes(colours.shadow));
   }
   if (store != 0) {
     const int kind = coloured != 0 ? 2 : 1;
@@ -330,8 +331,10 @@ void PrintMsgWinName(int window, const char* name) {
       int isPicto = 0;
       const int code = ParsePictoEscape(p, end, &picto, &isPicto);
       if (isPicto != 0) {
+        SelectWindowFont(s);
         AddPictoGlyph(work.nameGlyphs, s, x, kNameMargin, -1, 0, picto.number,
-                      picto.kind != 0 ? ColourBytes(colours.text) : nullptr);
+                      picto.kind != 0 ? ColourBytes(colours.text) : nullptr,
+                      ColourBytes(colours.shadow));
         x += s + r;
         p += 8;
         continue;

@@ -1,5 +1,5 @@
 // What the text subsystem keeps for the whole run: the font settings and the fonts with their
-// glyph cache, the message speeds, the lip-sync file and the pictograph images.
+// glyph cache, the message speeds, and the lip-sync file.
 #pragma once
 
 #include <cstdint>
@@ -40,18 +40,12 @@ extern FontSettingsRecord FontSettings;
 extern int MessageSpeed;
 extern int MessageSpeedMode;
 
-// Not built yet: these keep their callers correct until lip sync and pictographs land.
+// Not built yet: these keep their callers correct until lip sync lands.
 void LoadKoeSyncFile();
 void FreeKoeSyncFile();
 // The mouths of the speaker move with it, at the sample rate of the voice; cleared when the
 // voice stops.
 void StartKoeSync(int voice, int rate);
 void ClearKoeSync();
-// Empties the eight pictograph slots and loads the configured images into them.
-void LoadEmojiImages();
-void FreeEmojiImages();
-constexpr int kEmojiCount = 8;
-// 2 when pictograph n has no name, 1 when its file exists, 0 with the name copied to nameOut.
-int CheckEmojiFile(int n, char* nameOut);
 
 }  // namespace sf

@@ -174,6 +174,19 @@ TEST_F(FirstFrameReport, NamedDataFilesThatAreMissingAreListedInGroupOrder) {
   EXPECT_EQ(messages[5], Rules("\x84\xAA", 45));
 }
 
+// A pictograph image found as a pdt counts as present; one found nowhere is listed.
+TEST_F(FirstFrameReport, MissingPictographImagesAreListed) {
+  ClearSystemSe();
+  StrCopy(KindFolderTable[kKindSlotPdt], "pdt", kPathSize);
+  game_.AddFile("pdt/old.pdt", "x");
+  StrCopy(Gameexe.program.pictographFileNames[1], "old", kDataFileNameSize);
+  StrCopy(Gameexe.program.pictographFileNames[6], "lost", kDataFileNameSize);
+  ReportMissingDataFiles();
+  const std::vector<std::string> messages = Messages();
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[1], "\x81@#E_MOJI.006=\"lost\"");
+}
+
 // The set-up key, a save folder on a CD drive, a save folder made at start-up, the scene pack and
 // a loose scene in the program's folder each give their line; the BGM lines stand in until BGM
 // registration.
