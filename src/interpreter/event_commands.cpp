@@ -206,7 +206,7 @@ void SetLiveMouseAction(bool all, int n, int value) {
 int ExCallWindowAnim(int animate) { return animate != 0 ? 1 : -1; }
 
 void ExCallPush(int animate) {
-  SetMsgWinHiddenForCall();
+  SetMsgWinHiddenFlag(1);
   ExCallMark = 1;
   SpecialCallKeepFlag = SpecialCallCode != 0 ? 1 : 0;
   if (SpecialCallCode == 0) EnterSpecialCall();

@@ -349,9 +349,10 @@ void LeaveMenuValues() {
               sizeof SpecialCallBackup.menuValues);
 }
 
+void HideMsgWinsForCall() { SetMsgWinHiddenFlag(1); }
 void EnterSystemState() { SetAsideSystemState(LiveSceneRecord); }
 void LeaveWindowsAndSystemState() {
-  ClearMsgWinHiddenForCall();
+  SetMsgWinHiddenFlag(0);
   PutBackSystemState(LiveSceneRecord);
 }
 void PutBackChoicesAfterCall() { PutBackChoices(1); }
@@ -363,10 +364,10 @@ void RefreshAfterCall() {
 }
 
 constexpr CallStep kEnterSteps[] = {
-    {"HideMsgWins", SetMsgWinHiddenForCall}, {"SystemState", EnterSystemState},
-    {"MsgWinWork", StashMsgWinPendingText},  {"LocalVars", SetAsideLocalVars},
-    {"ProcState", EnterProcState},           {"TimersAndAreas", EnterTimersAndAreas},
-    {"MenuValues", EnterMenuValues},         {"Choices", SetAsideChoices},
+    {"HideMsgWins", HideMsgWinsForCall},    {"SystemState", EnterSystemState},
+    {"MsgWinWork", StashMsgWinPendingText}, {"LocalVars", SetAsideLocalVars},
+    {"ProcState", EnterProcState},          {"TimersAndAreas", EnterTimersAndAreas},
+    {"MenuValues", EnterMenuValues},        {"Choices", SetAsideChoices},
 };
 
 constexpr CallStep kLeaveSteps[] = {

@@ -5,7 +5,11 @@
 #include <cstring>
 
 #include "base/value_parse.h"
+#include "config/gameexe_config.h"
 #include "graphics/grp_bank_ops.h"
+#include "text/fonts.h"
+#include "text/msg_win_hooks.h"
+#include "text/pictographs.h"
 #include "text/text_codes.h"
 
 namespace sf {
@@ -30,7 +34,177 @@ const char* SkipNumber(const char* after) {
   return ParseIntToken(after, &value, &end) == 0 ? end : after;
 }
 
+// A ColorTable entry's three colour bytes; out-of-range indices take the fallback entry, or no
+// colour when the fallback is -1.
+const std::uint8_t* TableColour(int index, int fallback) {
+  if (index < 0 || index >= kColorTableSize) index = fallback;
+  return index < 0 ? nullptr : Gameexe.tables.colorTable[index].component;
+}
+
+// The number after a # code letter: true with value and the position after its digits.
+bool CodeNumber(const char*& p, int* value) {
+  const char* end = nullptr;
+  if (ParseIntToken(p, value, &end) != 0) return false;
+  p = end;
+  return true;
+}
+
+// The walk of one DrawTextToBitmap call.
+class TextBitmapLayout {
+ public:
+  explicit TextBitmapLayout(TextBitmapCall& call)
+      : call_(call),
+        style_(call.style),
+        size_(style_.size),
+        text_(TableColour(style_.colour, 0)),
+        shadow_(TableColour(style_.shadowColour, 255)),
+        skipping_(MsgWinEngine.textSkip() != 0),
+        drawing_(call.plane1 != nullptr || call.plane2 != nullptr) {
+    // The limit keeps to the starting size, whatever #S sets later.
+    limit_ = style_.charsPerLine >= 1
+                 ? style_.charsPerLine * (style_.size + style_.spacing) + style_.size / 4 + 2
+                 : 2 * Gameexe.early.screenWidth;
+  }
+
+  void Run() {
+    for (const char* p = call_.text; *p != '\0';) {
+      if (*p == '#' && ControlCode(p)) continue;
+      if (IsPictographRef(p)) {
+        PutWide(p, true);
+        p += 8;
+      } else if (CharLength(p) == 2) {
+        PutWide(p, false);
+        p += 2;
+      } else {
+        PutNarrow(static_cast<std::uint8_t>(*p));
+        ++p;
+      }
+    }
+    int w = width_ != 0 ? width_ + 3 : 0;
+    int h = height_ != 0 ? height_ + 3 : 0;
+    call_.extentWidth = std::min(w, 2 * Gameexe.early.screenWidth);
+    call_.extentHeight = std::min(h, 2 * Gameexe.early.screenHeight);
+  }
+
+ private:
+  // Reads the code at p (a #) and moves p past it; false when the # is an ordinary byte.
+  bool ControlCode(const char*& p) {
+    const char letter = static_cast<char>(p[1] & ~0x20);
+    int n = 0;
+    if (p[1] == '#') {
+      p += 2;
+    } else if (letter == 'D') {
+      p += 2;
+      NewLine();
+    } else if (letter == 'C') {
+      p += 2;
+      text_ = CodeNumber(p, &n) ? TableColour(n, 0) : TableColour(style_.colour, 0);
+      shadow_ = TableColour(style_.shadowColour, -1);
+    } else if (letter == 'S') {
+      p += 2;
+      size_ = CodeNumber(p, &n) ? (n < 0 || n > 64 ? 16 : n) : style_.size;
+    } else if (letter == 'X' || letter == 'Y') {
+      int& at = letter == 'X' ? x_ : y_;
+      p += 2;
+      const bool relative = (*p & ~0x20) == 'R';
+      if (relative) ++p;
+      if (CodeNumber(p, &n)) at = relative ? at + n : n;
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  void NewLine() {
+    y_ += size_ + style_.lineSpacing;
+    x_ = 0;
+  }
+
+  // The font each character is drawn in: the best quality when forced, plain while skipping,
+  // else the player's with the call's shadow.
+  void SelectFont() {
+    if (call_.forceQuality != 0) {
+      SetTextFont(-1, size_, call_.shadowMode, 2, 1);
+    } else if (skipping_) {
+      SetTextFont(0, size_, 0, 0, 1);
+    } else {
+      SetTextFont(-1, size_, call_.shadowMode, -1, 1);
+    }
+  }
+
+  void PutNarrow(std::uint8_t byte) {
+    const int advance = (size_ + style_.spacing) >> 1;
+    if (x_ + advance > limit_) NewLine();
+    if (drawing_) {
+      SelectFont();
+      DrawGlyph(call_.plane1, call_.plane2, call_.planeWidth, call_.planeHeight, byte, x_, y_,
+                text_, shadow_, text_, shadow_, call_.split);
+    }
+    width_ = std::max(width_, x_ + size_);
+    height_ = std::max(height_, y_ + size_);
+    x_ += advance;
+  }
+
+  void PutWide(const char* p, bool pictograph) {
+    if (x_ + style_.spacing + size_ > limit_) NewLine();
+    if (drawing_) {
+      SelectFont();
+      if (pictograph) {
+        DrawPictograph(p);
+      } else {
+        const int code = static_cast<std::uint8_t>(p[0]) << 8 | static_cast<std::uint8_t>(p[1]);
+        DrawGlyph(call_.plane1, call_.plane2, call_.planeWidth, call_.planeHeight, code, x_, y_,
+                  text_, shadow_, text_, shadow_, call_.split);
+      }
+    }
+    width_ = std::max(width_, x_ + style_.spacing + size_);
+    height_ = std::max(height_, y_ + style_.spacing + size_);
+    x_ += size_ + style_.spacing;
+  }
+
+  void DrawPictograph(const char* p) {
+    PictoEscape picto;
+    int isPicto = 0;
+    ParsePictoEscape(p, p + 8, &picto, &isPicto);
+    // "＃Ｂ" takes the text colour, "＃Ａ" keeps its own; no shadow while skipping.
+    const std::uint8_t* tint = picto.kind != 0 ? text_ : nullptr;
+    const std::uint8_t* shadow = skipping_ && call_.forceQuality == 0 ? nullptr : shadow_;
+    EmojiDrawRecord record;
+    record.plane1 = call_.plane1;
+    record.plane2 = call_.plane2;
+    record.planeWidth = call_.planeWidth;
+    record.planeHeight = call_.planeHeight;
+    record.number = picto.number;
+    record.size = size_;
+    record.tintColour1 = record.tintColour2 = tint;
+    record.shadowColour1 = record.shadowColour2 = shadow;
+    record.split = call_.split;
+    record.shadowMode = call_.shadowMode;
+    DrawEmoji(-1, x_, y_, record);
+  }
+
+  TextBitmapCall& call_;
+  const TextStyle& style_;
+  int size_;
+  const std::uint8_t* text_;
+  const std::uint8_t* shadow_;
+  const bool skipping_;
+  const bool drawing_;
+  int limit_ = 0;
+  int x_ = 0;
+  int y_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+};
+
 }  // namespace
+
+void DrawTextToBitmap(TextBitmapCall& call) {
+  call.extentWidth = 0;
+  call.extentHeight = 0;
+  if (call.text == nullptr) return;
+  TextBitmapLayout(call).Run();
+}
 
 int StripTextControlCodes(const char* text, char* destination) {
   int written = 0;

@@ -28,6 +28,13 @@ void NoAction() {}
 
 }  // namespace
 
+void SetMsgWinHiddenFlag(int hidden) {
+  const int value = hidden & 0xFF;
+  if (value == MsgWinHiddenFlag) return;
+  MsgWinHiddenFlag = value;
+  InvalidateOpenMsgWins();
+}
+
 MsgWinHooks MsgWinEngine = {NoAnswer, NoAnswer, NoAnswer, NoAnswer, NoAction, NoAction};
 
 void ResetMsgWinHooks() {

@@ -16,12 +16,10 @@ void FreeSelBtn() {}                             // Stand-in: button choices
 int IsSelCursorDragged() { return 0; }           // Stand-in: the choice cursor
 int BacklogReopenWanted() { return 0; }          // Stand-in: the backlog
 void RequestBacklogReopen() {}                   // Stand-in: the backlog
-void SetMsgWinHiddenForCall() {}                 // Stand-in: window states
 void CloseOpenMsgWins(int, int) {}               // Stand-in: window animations
 void CloseSavedOpenMsgWins(int, int) {}          // Stand-in: window animations
 int SetMsgWinInterruptSwitch(int) { return 0; }  // Stand-in: window states
 int MsgBacklogCanOpen() { return 0; }            // Stand-in: the backlog
-void ClearMsgWinHiddenForCall() {}               // Stand-in: window states
 void SetAsideSelBtnRecord() {}                   // Stand-in: the button choices
 void PutBackSelBtnRecord(int) {}                 // Stand-in: the button choices
 void MsgWinScreenPos(int, int* x, int* y) {      // Stand-in: window placement

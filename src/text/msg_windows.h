@@ -360,6 +360,8 @@ void ReopenSavedMsgWins(int anim);
 
 // Hides the windows until the next text: the next character clears it and redraws them.
 extern int MsgWinHiddenFlag;
+// Sets the flag (special calls hide the windows with it); a change redraws the open windows.
+void SetMsgWinHiddenFlag(int hidden);
 
 // Characters and lines. A character goes to the window's text position: drawn into its glyph
 // buffer (draw), kept in its message store (store) and the full-screen backlog's page
@@ -487,18 +489,15 @@ void HideSelCursor();
 int BacklogReopenWanted();
 void RequestBacklogReopen();
 
-// The message windows during special and EX calls: hidden for the call; the open ones (or the
-// ones open when the call was entered) closed with an animation of ms (anim -1 none); the
+// The message windows during special and EX calls: the open ones (or the ones open when the call
+// was entered) closed with an animation of ms (anim -1 none); the
 // interrupt display switch (1 when it changed, and the windows are redrawn); one more change
 // counted for a window in use; whether the message backlog can be opened.
-void SetMsgWinHiddenForCall();
 void CloseOpenMsgWins(int ms, int anim);
 void CloseSavedOpenMsgWins(int ms, int anim);
 int SetMsgWinInterruptSwitch(int on);
 void MsgWinCountChange(int window);
 int MsgBacklogCanOpen();
-// Leaving a special call lifts the hidden-for-call mark.
-void ClearMsgWinHiddenForCall();
 // The live button-choice record copied into the one kept across a special call (the old kept one
 // freed first); put back: the live one freed and the kept one copied back (release: then freed).
 void SetAsideSelBtnRecord();

@@ -104,6 +104,20 @@ TEST_F(MsgWinTextTest, TheNextCharacterLiftsTheHiddenFlagAndRedrawsOpenWindows) 
   EXPECT_EQ(IsAnyMsgWinVisible(), 0);
 }
 
+TEST_F(MsgWinTextTest, SettingTheHiddenFlagRedrawsOpenWindowsOnlyOnAChange) {
+  InitAll();
+  MsgWinWorks[2].wakuDisp.show = 1;
+  const int before = MsgWinWorks[2].wakuDisp.changeCount;
+  SetMsgWinHiddenFlag(1);
+  EXPECT_EQ(MsgWinHiddenFlag, 1);
+  EXPECT_EQ(MsgWinWorks[2].wakuDisp.changeCount, before + 1);
+  SetMsgWinHiddenFlag(1);
+  EXPECT_EQ(MsgWinWorks[2].wakuDisp.changeCount, before + 1);
+  SetMsgWinHiddenFlag(0);
+  EXPECT_EQ(MsgWinHiddenFlag, 0);
+  EXPECT_EQ(MsgWinWorks[2].wakuDisp.changeCount, before + 2);
+}
+
 TEST_F(MsgWinTextTest, ADeferredLineBreakMovesDownOrMarksThePageFull) {
   InitAll();
   MsgWinState& state = MsgWinStates[0];

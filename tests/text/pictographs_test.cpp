@@ -16,6 +16,7 @@
 #include "support/game_folder.h"
 #include "support/headless_session.h"
 #include "support/image_writers.h"
+#include "text/bitmap_text.h"
 #include "text/fonts.h"
 #include "text/glyph_buffer.h"
 #include "text/text_resources.h"
@@ -202,6 +203,32 @@ TEST_F(DrawEmojiTest, AGlyphRecordSplitsThePictureFromItsShadow) {
   EXPECT_EQ(MojiGlyphShadowPlane(glyph)[0], 0u);
   EXPECT_EQ(MojiGlyphShadowPlane(glyph)[25 * 26 + 25], kBluePixel);
   MemFree(buffer.block);
+}
+
+// In text laid out into a bitmap, "＃Ｂ" takes the text colour and "＃Ａ" keeps its own.
+TEST_F(DrawEmojiTest, TextReferencesDrawPictographsTintedOrInTheirOwnColours) {
+  Gameexe.tables.colorTable[7] = {{255, 0, 0}, 255};
+  constexpr char kTextB05[] = "\x81\x94\x82\x61\x82\x4F\x82\x54";  // ＃Ｂ０５ -> cell 5 > 3
+  constexpr char kTextB01[] = "\x81\x94\x82\x61\x82\x4F\x82\x50";  // ＃Ｂ０１
+  constexpr char kTextA01[] = "\x81\x94\x82\x60\x82\x4F\x82\x50";  // ＃Ａ０１
+  const auto draw = [&](const char* text) {
+    std::fill(plane1_.begin(), plane1_.end(), 0u);
+    TextBitmapCall call;
+    call.style = {24, 0, 0, 0, 7, -1};
+    call.text = text;
+    call.plane1 = plane1_.data();
+    call.planeWidth = call.planeHeight = kSide;
+    call.shadowMode = 0;
+    DrawTextToBitmap(call);
+    return call.extentWidth;
+  };
+  EXPECT_EQ(draw(kTextB01), 27);
+  EXPECT_EQ(At(0, 0), kRedPixel);
+  EXPECT_EQ(At(23, 23), kRedPixel);
+  draw(kTextA01);
+  EXPECT_EQ(At(0, 0), CellColour(1));
+  EXPECT_EQ(draw(kTextB05), 27);  // beyond the cells: nothing drawn, the place still taken
+  EXPECT_EQ(At(0, 0), 0u);
 }
 
 }  // namespace
