@@ -3,6 +3,7 @@
 namespace sf {
 
 MovieRunStateRecord MovieRunState;
+std::mutex MovieLock;
 
 void PollMovie() {}  // Stand-in: movie playback
 

@@ -1,7 +1,13 @@
 // Movie playback as the shell sees it.
 #pragma once
 
+#include <mutex>
+
 namespace sf {
+
+// Held while the movie is stopped or closed from the user-interface thread, so the player's own
+// thread never sees it half closed.
+extern std::mutex MovieLock;
 
 // The movie device as it runs (not saved; MovieState is the saved record).
 struct MovieRunStateRecord {

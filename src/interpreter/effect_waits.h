@@ -1,8 +1,18 @@
 // The screen-effect, quake and movie waits: one step per state, each popping its state when the
-// effect is over. Not built yet: every step here is a stand-in.
+// effect is over. The timed effects draw their current frame from their records
+// (scene_effects/timed_effects.h) into the destination bank, the last one included, and end in
+// the first frame whose time reached the duration; a skip of transitions takes them to their end.
 #pragma once
 
+#include <cstdint>
+
 namespace sf {
+
+// The time of a timed effect: AnimClock - start (unsigned), the whole duration while transitions
+// are skipped.
+std::uint32_t EffectElapsed(std::int32_t start, std::int32_t duration);
+// A value from a to b at time t of the duration: held at b from the end on, never past it.
+std::int32_t EffectLerp(std::int32_t a, std::int32_t b, std::uint32_t t, std::int32_t duration);
 
 void StepGrpStretchMove();
 void StepGrpFade();
@@ -12,12 +22,17 @@ void StepGrpScroll();
 void StepGrpShift();
 void StepGrpSlide();
 void StepGrpShake();
+// Stays while the colour flash of module 1:41 runs.
 void StepEffectFlush();
+// Not built yet: the background slots' scroll wait.
 void StepHikScroll();
-void StepQuakeWait(int quake, int keyEnds);
+// Word 0 the channel (-1 every channel), word 1 whether the decide key ends the wait (stopping
+// the awaited timed quakes); otherwise it ends when no timed quake is left to wait for.
+void StepQuakeWait(int channel, int keyEnds);
 void StepFullQuakeWait(int keyEnds);
+// Not built yet: the movie commands' wait.
 void StepMoviePlayWait(int keyEnds);
-// Per frame: a movie that has ended by itself is closed.
+// Per frame: an open movie whose playback stopped by itself is closed and forgotten.
 void CloseEndedMovie();
 
 }  // namespace sf

@@ -21,5 +21,14 @@ void LayerQuakeCarryIntoTransition();
 void LayerQuakeCommitTransition();
 // Stops the screen quake.
 void ScreenQuakeClear();
+// The waits' questions and stops. A timed quake runs with a count or a fade (an endless one is
+// not timed). Layer channels 0 to 3: whether the channel, or any channel, has a timed quake; end
+// timed stops every front quake of a channel that has one at once (-1: every channel).
+int LayerQuakeIsTimed(int channel);
+int LayerQuakeAnyTimed();
+void LayerQuakeEndTimed(int channel);
+// The same for the full-screen quake: ending clears a timed one at once.
+int FullQuakeIsTimed();
+void FullQuakeEndTimed();
 
 }  // namespace sf

@@ -1,5 +1,13 @@
 #include "recording_fakes.h"
 
+#include <string>
+
+namespace {
+
+void Note(std::string call) { sf::test::InterpreterFakes.calls.push_back(std::move(call)); }
+
+}  // namespace
+
 extern "C" {
 int __real__ZN2sf17IsMsgWinAnimatingEv();
 int __real__ZN2sf14BtnObjSelInputEiii(int group, int decisionAllowed, int cancelAllowed);
@@ -15,6 +23,23 @@ int __wrap__ZN2sf14BtnObjSelInputEiii(int group, int decisionAllowed, int cancel
   if (fakes.btnObjSelInput >= 0) return fakes.btnObjSelInput;
   return __real__ZN2sf14BtnObjSelInputEiii(group, decisionAllowed, cancelAllowed);
 }
+
+// The quake questions answer from the record; the stops and the movie's clean-up are noted.
+int __wrap__ZN2sf17LayerQuakeIsTimedEi(int channel) {
+  Note("LayerQuakeIsTimed " + std::to_string(channel));
+  return sf::test::InterpreterFakes.quakeTimed;
+}
+int __wrap__ZN2sf18LayerQuakeAnyTimedEv() {
+  Note("LayerQuakeAnyTimed");
+  return sf::test::InterpreterFakes.quakeTimed;
+}
+void __wrap__ZN2sf18LayerQuakeEndTimedEi(int channel) {
+  Note("LayerQuakeEndTimed " + std::to_string(channel));
+}
+int __wrap__ZN2sf16FullQuakeIsTimedEv() { return sf::test::InterpreterFakes.quakeTimed; }
+void __wrap__ZN2sf17FullQuakeEndTimedEv() { Note("FullQuakeEndTimed"); }
+void __wrap__ZN2sf23ClearMoviePlayCheckFileEv() { Note("ClearMoviePlayCheckFile"); }
+void __wrap__ZN2sf10CloseMovieEv() { Note("CloseMovie"); }
 }
 
 namespace sf::test {

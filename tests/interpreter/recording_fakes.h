@@ -3,12 +3,18 @@
 // test gives an answer.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace sf::test {
 
 struct InterpreterFakeRecord {
   int msgWinAnimating = -1;  // IsMsgWinAnimating's answer; -1: the real one answers
   int msgWinAnimatingCalls = 0;
   int btnObjSelInput = -1;  // BtnObjSelInput's answer; -1: the real one answers
+  // The quake owner's "is timed" answers and the stops, and the movie's clean-up, as called.
+  int quakeTimed = 0;
+  std::vector<std::string> calls;
 };
 extern InterpreterFakeRecord InterpreterFakes;
 
