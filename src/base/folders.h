@@ -30,6 +30,7 @@ constexpr int kKindSlotG00 = 13;
 constexpr int kKindSlotDat = 24;
 constexpr int kKindSlotPdt = 25;
 constexpr int kKindSlotM00 = 14;
+constexpr int kKindSlotArd = 31;
 
 extern const char* const kKindFolderDefaults[kKindFolderSlots];
 
@@ -39,6 +40,7 @@ constexpr int kFoldNameKinds = 14;
 extern const int FoldNameKindSlot[kFoldNameKinds];
 // Positions of kinds in that order (and in KindPackSlot).
 constexpr int kFoldNameDat = 1;
+constexpr int kFoldNameArd = 3;
 constexpr int kFoldNameGan = 5;
 constexpr int kFoldNamePdt = 6;
 constexpr int kFoldNameG00 = 7;

@@ -36,8 +36,14 @@ struct InterpreterShellHooks {
   // A special call keeps the cursor-area map aside (the live map empty) and puts it back.
   void (*saveCursorAreaForCall)();
   void (*restoreCursorAreaAfterCall)();
-  // After a load: the cursor-area map of the restored name loaded again.
+  // The cursor-area map of that name loaded into the empty live map (after a load: the restored
+  // name again), and the live map freed.
   void (*reloadCursorArea)(const char* name);
+  void (*freeCursorArea)();
+  // The cursor area at a game position: -3 without a map, -1 outside it.
+  int (*cursorAreaAt)(int x, int y);
+  // The mouse cursor's rest time, after which it hides itself, starts again.
+  void (*restartCursorIdleTime)();
   // The game system's release and initialisation around a load or a scene start.
   void (*releaseGameSystem)(int freeWorkBank);
   void (*initGameSystem)(int createWorkBank, int keepCursorAndReason);

@@ -203,7 +203,6 @@ void ExecSysCmd100(InterpContext&, SceneRecord& rec, int) {
 
 // Until their commands are built the dispatch reports them as unhandled.
 void ExecSysCmd400(InterpContext&, SceneRecord&, int) { Unhandled(); }   // Stand-in: windows
-void ExecSysCmd1600(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: cursor areas
 void ExecSysCmd1700(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: edit boxes
 void ExecSysCmd2000(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: settings
 

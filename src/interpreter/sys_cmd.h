@@ -51,10 +51,11 @@ void ExecSysCmd300(InterpContext& ctx, SceneRecord& rec, int side);
 // index, flag number or group path, and the switch of automatic CG marking.
 void ExecSysCmd1500(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1800(InterpContext& ctx, SceneRecord& rec, int side);
-// Not built yet: these raise UnhandledCommandFlag, as a module without a handler does.
-// 400 message windows; 1600 cursor areas; 1700 edit boxes; 2000 player settings.
-void ExecSysCmd400(InterpContext& ctx, SceneRecord& rec, int side);
+// 1600-1699: the cursor-area map: load, free, switch, queries and the cursor-area wait.
 void ExecSysCmd1600(InterpContext& ctx, SceneRecord& rec, int side);
+// Not built yet: these raise UnhandledCommandFlag, as a module without a handler does.
+// 400 message windows; 1700 edit boxes; 2000 player settings.
+void ExecSysCmd400(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1700(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd2000(InterpContext& ctx, SceneRecord& rec, int side);
 

@@ -36,6 +36,7 @@
 #include "scene_effects/frame_layers.h"
 #include "scene_effects/grp_commands.h"
 #include "scene_effects/wipe.h"
+#include "shell/cursor_areas.h"
 #include "shell/devices.h"
 #include "shell/frame_driver.h"
 #include "shell/game_control.h"
@@ -229,6 +230,14 @@ void InstallEngineHooks() {
   InterpreterShell.saveCursorAreaForCall = SaveCursorAreaForCall;
   InterpreterShell.restoreCursorAreaAfterCall = RestoreCursorAreaAfterCall;
   InterpreterShell.reloadCursorArea = LoadCursorArea;
+  InterpreterShell.freeCursorArea = FreeCursorArea;
+  InterpreterShell.cursorAreaAt = [](int x, int y) {
+    int area = 0;
+    int cursor = 0;
+    GetCursorAreaAt(x, y, &area, &cursor);
+    return area;
+  };
+  InterpreterShell.restartCursorIdleTime = RestartCursorIdleTime;
   InterpreterShell.releaseGameSystem = ReleaseGameSystem;
   InterpreterShell.initGameSystem = InitGameSystem;
   InterpreterShell.resetPresentationOffsets = ResetPresentationOffsets;

@@ -52,6 +52,7 @@
 #include "scene_effects/masks.h"
 #include "scene_effects/shaking.h"
 #include "scene_effects/wipe.h"
+#include "shell/cursor_areas.h"
 #include "shell/devices.h"
 #include "shell/first_frame.h"
 #include "shell/frame_driver.h"

@@ -4,6 +4,7 @@
 #include "graphics/display_params.h"
 #include "interpreter/save_state_block.h"
 #include "render/render_hooks.h"
+#include "shell/cursor_areas.h"
 
 namespace sf {
 
@@ -36,20 +37,18 @@ void FreeMouseCursorIcons() {}                      // Stand-in: game mouse curs
 void SetCursorVisible(int) {}                       // Stand-in: game mouse cursors
 void SelectMouseCursor(int, int) {}                 // Stand-in: game mouse cursors
 void ApplyCursorClip() {}                           // Stand-in: game mouse cursors
-void LoadCursorArea(const char*) {}                 // Stand-in: cursor areas
-void InitCursorAreas() {}                           // Stand-in: cursor areas
-void FreeCursorArea() {}                            // Stand-in: cursor areas
-void FreeKeptCursorArea() {}                        // Stand-in: cursor areas
-void SaveCursorAreaForCall() {}                     // Stand-in: cursor areas
-void RestoreCursorAreaAfterCall() {}                // Stand-in: cursor areas
 int CheckMouseCursorFile(int, char*) { return 2; }  // Stand-in: game mouse cursors
 void RefreshCursorClip() {}                         // Stand-in: game mouse cursors
-void UpdateMouseCursorChoice() {}                   // Stand-in: game mouse cursors
-void UpdateCursorVisibility() {}                    // Stand-in: game mouse cursors
-void StepMouseCursorAnim() {}                       // Stand-in: game mouse cursors
-void PrepareCursorDraw() {}                         // Stand-in: game mouse cursors
-void ClearCursorDrawImages() {}                     // Stand-in: game mouse cursors
-void FreeCursorDrawImages() {}                      // Stand-in: game mouse cursors
+// Stand-in: game mouse cursors (the button-object step, the hover kinds' cursors); the cursor
+// area under the mouse is already its own step.
+void UpdateMouseCursorChoice() { UpdateCursorArea(); }
+int IsMouseCursorLoaded(int) { return 0; }  // Stand-in: game mouse cursors
+void RestartCursorIdleTime() {}             // Stand-in: game mouse cursors
+void UpdateCursorVisibility() {}            // Stand-in: game mouse cursors
+void StepMouseCursorAnim() {}               // Stand-in: game mouse cursors
+void PrepareCursorDraw() {}                 // Stand-in: game mouse cursors
+void ClearCursorDrawImages() {}             // Stand-in: game mouse cursors
+void FreeCursorDrawImages() {}              // Stand-in: game mouse cursors
 
 void ResetCursorDrawRecords() {
   // The draw images are freed at each release, so the record lets go of its image as well;

@@ -24,17 +24,10 @@ void ApplyCursorClip();
 // save state and applied, or none.
 void SetCursorClipRect(int x1, int y1, int x2, int y2);
 void ClearCursorClipRect();
-// Loads the named cursor-area map into the empty live map.
-void LoadCursorArea(const char* name);
-// The live cursor-area map and its kept copy emptied at the game's start (no name, no memory,
-// area numbers -1); at its release the live map freed and the kept copy after it.
-void InitCursorAreas();
-void FreeCursorArea();
-void FreeKeptCursorArea();
-// A special call keeps the live map aside (the live map then empty) and puts it back, freeing a
-// map the call loaded.
-void SaveCursorAreaForCall();
-void RestoreCursorAreaAfterCall();
+// 1 when game cursor n (0..63) is loaded.
+int IsMouseCursorLoaded(int n);
+// The cursor's rest time, after which it hides itself in auto mode, starts again.
+void RestartCursorIdleTime();
 // 2 when cursor n has no name, 1 when its image exists, 0 with the name copied to nameOut.
 int CheckMouseCursorFile(int n, char* nameOut);
 // The 64 cursor draw images (the prepared pictures the cursor is drawn from): emptied at the
