@@ -28,7 +28,6 @@ namespace sf {
 
 SelList CurrentSelList = {{}, 0, -1, 0, 0, 0, -1, -1, -1, 0, {}};
 SelList LastSelList = {{}, 0, -1, 0, 0, 0, -1, -1, -1, 0, {}};
-int SelKind = kSelKindText;
 int SelBtnSet = -1;
 SelInputRecord SelInput = {};
 
@@ -200,7 +199,7 @@ void ResetSelListCursor() {
 int SelTextInput(int* value) {
   SelList& list = CurrentSelList;
   int dx = 0, dy = 0, placement;
-  if (SelKind == kSelKindImageButton) {
+  if (SelCmdKind == kSelCmdButton) {
     placement = SelBtnSet >= 0 && SelBtnSet < kSelBtnCount
                     ? Gameexe.choices.selBtn[SelBtnSet].mouseSet
                     : -1;
@@ -327,12 +326,12 @@ int SelBtnObjInput() {
 void SelEndWindows() {
   SelList& list = CurrentSelList;
   if (LiveStateBlock.selWindowClose != 0 && list.keepWindowText == 0 &&
-      SelKind != kSelKindTextKeep && SelKind != kSelKindBtnObj) {
+      SelCmdKind != kSelCmdCurWindow && SelCmdKind != kSelCmdBtnObj) {
     StartNewMsgPage(1, 1);
     ClearMsgWinPendingText();
   }
   list.keepWindowText = 0;
-  if (SelKind == kSelKindImageButton) ResetSelBtnRunState(SelBtnSet);
+  if (SelCmdKind == kSelCmdButton) ResetSelBtnRunState(SelBtnSet);
 }
 
 void SelDecide(int result) {
@@ -353,7 +352,7 @@ void SelDecide(int result) {
     SetSelPoint(false);
     storeRegister = -1;
     NoteResult(kCancelDetail);
-    if (SelKind == kSelKindBtnObj) {
+    if (SelCmdKind == kSelCmdBtnObj) {
       BtnObjResetGroupPairs(CurrentBtnObjGroup());
       ClearBtnObjGroup();
       SelEndWindows();
@@ -370,7 +369,7 @@ void SelDecide(int result) {
 
   SetSelPoint(false);
   const int chosen = list.highlight;
-  if (SelKind == kSelKindBtnObj) {
+  if (SelCmdKind == kSelCmdBtnObj) {
     storeRegister = BtnObjDecidedValue(CurrentBtnObjGroup());
     FormatString(detail, kValueDetail, storeRegister);
     NoteResult(detail);
@@ -391,12 +390,12 @@ void SelDecide(int result) {
   }
   PlaySystemSe(1);
 
-  if (SelKind == kSelKindImageButton && SelBtnHasDecideAnime(SelBtnSet) != 0) {
+  if (SelCmdKind == kSelCmdButton && SelBtnHasDecideAnime(SelBtnSet) != 0) {
     EndSelWait();
     StartSelBtnDecideAnime(SelBtnSet);
     return;
   }
-  if (SelKind != kSelKindImageButton && LiveStateBlock.selFlushUse != 0 &&
+  if (SelCmdKind != kSelCmdButton && LiveStateBlock.selFlushUse != 0 &&
       Gameexe.choices.selFlushCnt > 0) {
     EndSelWait();
     SelInput.flashCount = 0;
@@ -408,7 +407,7 @@ void SelDecide(int result) {
   }
   SelEndWindows();
   MoveSelListToLast(&list);
-  if (SelKind != kSelKindImageButton) HideSelCursor();
+  if (SelCmdKind != kSelCmdButton) HideSelCursor();
   EndSelWait();
 }
 
@@ -455,7 +454,7 @@ void InitSelLists() {
   ResetSelListCursor();
   CurrentSelList.chosenRectKept = 0;
   LastSelList.chosenRectKept = 0;
-  SelKind = kSelKindText;
+  SelCmdKind = kSelCmdOwnWindow;
   SelBtnSet = -1;
   ResetSelInput(0);
 }

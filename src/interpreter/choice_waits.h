@@ -6,28 +6,37 @@
 #pragma once
 
 #include "base/memory.h"
+#include "text/msg_cmd_state.h"
 
 namespace sf {
 
 // One item of a choice.
 struct SelItem {
   int rect[4];  // hit rectangle x1, y1, x2, y2, inclusive, relative to the choice's window
-  int drawValueA;
-  int state;  // 0 selectable; any other value is skipped by the pointer and the keys
-  int drawValueB;
+  int colour;   // colour-table index of the text
+  int state;    // SelItemKind: 0 selectable; any other value is skipped by the pointer and the keys
+  int cursorNo;   // the item's choice cursor 0..31, -1 none, -2 the list's
   int value;      // written into the StoreRegister when the item is chosen
   MemBlock text;  // Shift-JIS, NUL-terminated
-  int drawValueC;
+  int width;      // display width in half-width cells
 };
 
-// A list of choice items; drawValueA and drawValueB belong to the choice drawer.
+// The kinds of a choice item.
+enum SelItemKind : int {
+  kSelItemSelectable = 0,
+  kSelItemDark = 1,    // shown dark, not selectable
+  kSelItemHidden = 2,  // also any code past 3
+  kSelItemBlank = 3,   // an empty line
+};
+
+// A list of choice items.
 struct SelList {
   MemBlock items;  // the SelItem array; empty means no list
   int count;
-  int window;  // message window of the choice, -1 none
-  int drawValueA;
+  int window;          // message window of the choice, -1 none
+  int cursorNo;        // the choice cursor beside the hovered item, 0..31; -2 none
   int keepWindowText;  // 1: the windows keep their text when the choice ends
-  int drawValueB;
+  int cursorSelect;    // 1: the choice cursor marks the hovered item, else it is inverted
   int highlight;       // item under the pointer, -1 none
   int pressed;         // item the button went down on, -1 none, -2 pressed outside the items
   int drawState;       // the drawer's highlight state, -1 none
@@ -41,14 +50,7 @@ struct SelList {
 extern SelList CurrentSelList;
 extern SelList LastSelList;
 
-// What kind of choice the current one is.
-enum SelKindCode : int {
-  kSelKindText = 0,
-  kSelKindTextKeep = 1,  // the windows' text stays after the choice
-  kSelKindImageButton = 2,
-  kSelKindBtnObj = 3,
-};
-extern int SelKind;
+// What kind of choice the current one is: SelCmdKind of text/msg_cmd_state.h.
 // The image-button set of an image-button choice ("#SELBTN."), -1 none.
 extern int SelBtnSet;
 

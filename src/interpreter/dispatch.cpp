@@ -17,6 +17,7 @@
 #include "object_commands/obj_prop_cmd.h"
 #include "scene_effects/grp_commands.h"
 #include "text/msg_windows.h"
+#include "text_commands/sel_cmd.h"
 
 namespace sf {
 
@@ -37,6 +38,7 @@ constexpr int kHandlerTypes = 3;
 using HandlerTableType = std::array<std::array<CommandHandler, 256>, kHandlerTypes>;
 constexpr HandlerTableType BuildHandlerTable() {
   HandlerTableType table{};
+  table[0][2] = ExecSelCmd;
   table[0][4] = ExecSpecialCallCmd;
   table[0][6] = ExecJumpCmd;
   table[1][10] = ExecStrCmd;
@@ -71,22 +73,22 @@ int ObjectSide(int module) {
   return module >= 82 && module <= 94 && (module - 82) % 3 == 0 ? 1 : 0;
 }
 
-// Choice opcodes of module 0:2 whose head is read before the parameters.
+// Choice opcodes of module 0:2, prepared before their handler runs.
 bool HasSelHead(int opcode) {
   return (opcode >= 0 && opcode <= 4) || (opcode >= 10 && opcode <= 14);
 }
 
-const uint8_t* ReadSelHead(InterpContext& ctx, const uint8_t* pos, SceneRecord& rec, int opcode) {
+const uint8_t* PrepareSelCmd(InterpContext& ctx, const uint8_t* pos, SceneRecord& rec, int opcode) {
   switch (opcode % 10) {
     case 0:
-      return ReadSelHeadA(ctx, pos, rec);
+      return PrepareSelWinCmd(ctx, pos, rec);
     case 1:
-      return ReadSelHeadB(ctx, pos, rec);
+      return PrepareSelCurWinCmd(ctx, pos, rec);
     case 2:
     case 3:
-      return ReadSelHeadC(ctx, pos, rec);
+      return PrepareSelBtnCmd(ctx, pos, rec);
     default:
-      return ReadSelHeadD(ctx, pos, rec);
+      return PrepareSelBtnObjCmd(ctx, pos, rec);
   }
 }
 
@@ -132,7 +134,7 @@ void DispatchCommand(InterpContext& ctx, SceneRecord& rec) {
   const int opcode = CommandHeader.opcode;
 
   if (type == 0 && module == 2) {
-    if (HasSelHead(opcode)) next = ReadSelHead(ctx, next, rec, opcode);
+    if (HasSelHead(opcode)) next = PrepareSelCmd(ctx, next, rec, opcode);
   } else if (!(type == 0 && module == 6)) {
     if (type == 0 && module == 3 && opcode == 112) {
       PrepareMultiMsg(next, ctx, rec);

@@ -38,6 +38,13 @@ char (&PcmBufferNames)[kPcmBufferCount][kPcmBufferNameBytes] = LiveStateBlock.pc
 SavedKoeRecord& SavedKoe = LiveStateBlock.savedKoe;
 MsgWinState (&MsgWinStates)[kMsgWinCount] = LiveStateBlock.msgWinStates;
 std::int32_t& SmoothRotateSwitch = LiveStateBlock.smoothRotate;
+MsgCmdSavedState& MsgCmdSaved = LiveStateBlock.msgCmdState;
+std::int32_t& MsgNoWaitOnce = LiveStateBlock.msgCmdState.msgNoWaitOnce;
+std::int32_t& MsgNoWaitHold = LiveStateBlock.msgCmdState.msgNoWaitHold;
+MsgSpeedOverrideRecord& MsgSpeedOverride = LiveStateBlock.msgCmdState.msgSpeedOverride;
+std::int32_t& SelCmdKind = LiveStateBlock.msgCmdState.selCmdKind;
+std::int32_t& SelCancelAllowed = LiveStateBlock.msgCmdState.selCancelAllowed;
+std::int32_t& SelRightDecides = LiveStateBlock.msgCmdState.selRightDecides;
 
 // The blocks are static: at start-up the live block's 2.5 MB are still the zero pages the program
 // started with, and are left untouched.

@@ -24,6 +24,7 @@
 #include "interpreter/int_var_banks.h"
 #include "interpreter/proc_state.h"
 #include "objects/obj_record.h"
+#include "text/msg_cmd_state.h"
 #include "text/msg_windows.h"
 
 namespace sf {
@@ -158,7 +159,7 @@ struct SaveStateBlock {
   int32_t bankL[kBankLSize];
   char bankK[kBankKSize][kBankKCellSize];
   uint8_t packedSStrings[10000];  // S strings packed at each save point
-  uint8_t unused88204[2128];
+  MsgCmdSavedState msgCmdState;   // the message-window and choice commands
 
   // Interpreter state and the PROC stack.
   ProcStateRecord procState;
@@ -315,7 +316,7 @@ SF_REGION(SaveStateBlock, localVars, 5848, 71172);
 SF_REGION(SaveStateBlock, bankL, 77020, 160);
 SF_REGION(SaveStateBlock, bankK, 77180, 1024);
 SF_REGION(SaveStateBlock, packedSStrings, 78204, 10000);
-SF_REGION(SaveStateBlock, unused88204, 88204, 2128);
+SF_REGION(SaveStateBlock, msgCmdState, 88204, 2128);
 SF_REGION(SaveStateBlock, procState, 90332, 76);
 SF_REGION(SaveStateBlock, procStack, 90408, 2180);
 SF_REGION(SaveStateBlock, interpContext, 92588, 80708);

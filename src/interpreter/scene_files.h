@@ -75,6 +75,11 @@ struct SceneRecord {
   int inQuote = 0;
   MemBlock queuedText;  // text queued by the string commands, read before the bytecode
   const char* queuedTextPos = nullptr;
+  // What the choice command's preparation read before its choice block: the window (or the
+  // button set), x and y.
+  int cmdWindow = 0;
+  int cmdX = -1;
+  int cmdY = -1;
 };
 
 // The scene the interpreter runs.

@@ -38,10 +38,4 @@ void QueueSceneTextBlock(SceneRecord& rec, MemBlock block) {
   rec.queuedTextPos = rec.queuedText.As<const char>();
 }
 
-// Stand-in: the choice heads; they read nothing yet.
-const uint8_t* ReadSelHeadA(InterpContext&, const uint8_t* pos, SceneRecord&) { return pos; }
-const uint8_t* ReadSelHeadB(InterpContext&, const uint8_t* pos, SceneRecord&) { return pos; }
-const uint8_t* ReadSelHeadC(InterpContext&, const uint8_t* pos, SceneRecord&) { return pos; }
-const uint8_t* ReadSelHeadD(InterpContext&, const uint8_t* pos, SceneRecord&) { return pos; }
-
 }  // namespace sf

@@ -1,5 +1,5 @@
-// The scene's queued text, the multi-message record and the choice heads. Not built yet: the
-// multi-message record and the choice heads are stand-ins.
+// The scene's queued text and the multi-message record. Not built yet: the multi-message record
+// is a stand-in.
 #pragma once
 
 #include <cstdint>
@@ -32,12 +32,5 @@ void InitMultiMsgSaved();
 void SetAsideMultiMsg();
 void PutBackMultiMsg();
 void FreeMultiMsgSaved();
-
-// The choice heads of module 0:2 (opcodes 0/10 A, 1/11 B, 2/3/12/13 C, 4/14 D): what the opcode
-// carries before its parameters; each returns the position after it.
-const uint8_t* ReadSelHeadA(InterpContext& ctx, const uint8_t* pos, SceneRecord& rec);
-const uint8_t* ReadSelHeadB(InterpContext& ctx, const uint8_t* pos, SceneRecord& rec);
-const uint8_t* ReadSelHeadC(InterpContext& ctx, const uint8_t* pos, SceneRecord& rec);
-const uint8_t* ReadSelHeadD(InterpContext& ctx, const uint8_t* pos, SceneRecord& rec);
 
 }  // namespace sf

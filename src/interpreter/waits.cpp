@@ -306,7 +306,7 @@ void UpdateSkipFlags() {
                                                                                                : 0;
   SkipButtonAnim = SkipKeyWaits = SkipTimeWaits = SkipSoundWaits = SkipAnimWaits = SkipActive;
   SkipTextWait = SkipActive != 0 || SpecialCallDeferred != 0 || PopupDeferred != 0 ||
-                         MsgNoWaitOnce == 1 || s.msgNoWait == 1 ||
+                         MsgNoWaitOnce == 1 || MsgNoWaitHold == 1 ||
                          (clickCandidate && (s.msgTextMode == 0 || s.msgInstant == 1)) ||
                          (PlayerSettings.noWaitText != 0 && s.msgTextMode == 0)
                      ? 1

@@ -48,7 +48,6 @@ struct SkipSwitchState {
   int ctrlSkip = 0;
   int clickSkip = 1;          // the scenario's: a click may end a transition
   int instantTransition = 0;  // the scenario's: transitions end at once
-  int msgNoWait = 0;          // the message commands' no-wait switch
   int msgTextMode = 0;        // the message commands' text mode; 0 the plain mode
   int msgInstant = 0;         // the message commands' instant-text switch
 };

@@ -134,6 +134,11 @@ void UpdateMsgStoreFaces(MsgStore& store, const void* faces) {
   if (store.faces.data != nullptr) std::memcpy(store.faces.data, faces, kFaceCopySize);
 }
 
+void ClearMsgTextLog() {
+  MsgTextLog.text[0] = '\0';
+  MsgTextLog.length = 1;
+}
+
 void AppendTextLogNewline() {
   MsgTextLogRecord& log = MsgTextLog;
   const int end = log.length > 0 ? log.length - 1 : 0;

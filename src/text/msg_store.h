@@ -94,6 +94,8 @@ void AppendTextLogNewline();
 void AppendTextLogString(const char* text);
 // "【name】" and a line end; names of 1,275 bytes or more are cut.
 void AppendTextLogName(const char* name);
+// The text log emptied (a choice starts a fresh log).
+void ClearMsgTextLog();
 
 // The text of the windows as last replayed, for the debugger's copy key.
 struct CurrentMsgTextRecord {

@@ -6,7 +6,6 @@ int MsgTextChanged = 0;
 int MsgPageCharCount = 0;
 std::int32_t MsgTextStartTime = 0;
 int MsgKeyPhase = 0;
-int MsgNoWaitOnce = 0;
 
 int IsMsgWinAnimating() { return 0; }            // Stand-in: window animations
 void SetMsgWinPriority(int, int) {}              // Stand-in: window order

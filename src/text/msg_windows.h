@@ -13,6 +13,7 @@
 #include "config/gameexe_windows.h"
 #include "graphics/display_params.h"
 #include "text/glyph_buffer.h"
+#include "text/msg_cmd_state.h"
 #include "text/msg_store.h"
 
 namespace sf {
@@ -432,8 +433,8 @@ extern int MsgPageCharCount;
 extern std::int32_t MsgTextStartTime;
 // The message key's phase: 0 idle, 2 pressed and released.
 extern int MsgKeyPhase;
-// The next text goes out without waiting, once; every end of a wait clears it.
-extern int MsgNoWaitOnce;
+// The next text goes out without waiting, once (MsgNoWaitOnce of text/msg_cmd_state.h); every
+// end of a wait clears it.
 
 constexpr int kMsgWinFrontPriority = 63;
 

@@ -12,7 +12,6 @@ namespace sf {
 
 int MsgSpeedBase = 0;
 int MsgSpeedCount = 0;
-MsgSpeedOverrideRecord MsgSpeedOverride;
 
 namespace {
 

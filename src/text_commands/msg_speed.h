@@ -3,18 +3,14 @@
 // out in the same frame.
 #pragma once
 
+#include "text/msg_cmd_state.h"
+
 namespace sf {
 
 // The AnimClock time the schedule counts from, and the characters printed since.
 extern int MsgSpeedBase;
 extern int MsgSpeedCount;
-// The scenario's speed for the current text (0 none), and whether it wins over the player's.
-struct MsgSpeedOverrideRecord {
-  int ms = 0;
-  int force = 0;
-  int reserved = 0;
-};
-extern MsgSpeedOverrideRecord MsgSpeedOverride;
+// The scenario's speed (MsgSpeedOverride) is a saved value of text/msg_cmd_state.h.
 
 // Milliseconds per character: the player's speed, or the override where it applies.
 int MsgTextSpeed();

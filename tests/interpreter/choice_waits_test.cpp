@@ -270,7 +270,7 @@ TEST_F(ChoiceWaitsTest, DecisionStoresTheValueKeepsTheChoicePointAndMovesTheList
 }
 
 TEST_F(ChoiceWaitsTest, AButtonObjectChoiceIsNotDecidedByTheRightButton) {
-  SelKind = kSelKindBtnObj;
+  SelCmdKind = kSelCmdBtnObj;
   LiveStateBlock.btnObjGroup.current = 0;
   LiveStateBlock.procState.state = kProcSelBtnObj;
   LiveLocalVars().storeRegister = 7;

@@ -90,7 +90,7 @@ class RunScriptTest : public ::testing::Test {
     WarningImageSequence = {0, 1};
     MsgWinOpenWait = 0;
     // Text goes out without the window's open wait and the text speed, as in the no-wait mode.
-    SkipSwitches.msgNoWait = 1;
+    MsgNoWaitHold = 1;
     UpdateSkipFlags();
     for (int type = 0; type < 3; ++type) {
       for (int module = 0; module < 256; ++module) {
@@ -107,7 +107,7 @@ class RunScriptTest : public ::testing::Test {
     }
     test::ReleaseSceneImage();
     test::InterpreterFakes = {};
-    SkipSwitches.msgNoWait = 0;
+    MsgNoWaitHold = 0;
     UpdateSkipFlags();
     InterruptCallActive = 0;
     DebugModeFlag = 0;

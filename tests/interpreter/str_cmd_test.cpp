@@ -283,10 +283,10 @@ TEST_F(StrCmdTest, QueuedTextPrintsThroughTheMainLoop) {
 
   // The first command queues "ab"; each step after it prints one queued character, here without
   // the window's open wait and the text speed.
-  SkipSwitches.msgNoWait = 1;
+  MsgNoWaitHold = 1;
   UpdateSkipFlags();
   RunScript(LiveStateBlock.interpContext, LiveSceneRecord);
-  SkipSwitches.msgNoWait = 0;
+  MsgNoWaitHold = 0;
   UpdateSkipFlags();
   EXPECT_EQ(BankA(9), 1);  // the queue was printed, then the number's, then the bytecode went on
   EXPECT_EQ(LiveSceneRecord.queuedText.handle, 0u);

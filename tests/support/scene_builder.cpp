@@ -88,4 +88,29 @@ std::string Cmd10(int type, int module, int opcode, int count, int overload, int
   return "#" + U16(filler) + Cmd8(type, module, opcode, count, overload).substr(1);
 }
 
+std::string SelEntry(int code, std::string_view expression, std::string_view condition) {
+  std::string bytes;
+  if (!condition.empty()) bytes += Group(condition);
+  bytes += static_cast<char>('0' + code);
+  bytes += expression;
+  return bytes;
+}
+
+std::string SelBlock(const std::vector<SelItemPiece>& items, int line) {
+  std::string bytes = "{";
+  if (line >= 0) bytes += Line(line);
+  for (const SelItemPiece& item : items) {
+    if (!item.entries.empty()) {
+      bytes += "(";
+      for (size_t i = 0; i < item.entries.size(); ++i) {
+        if (i > 0) bytes += ",";
+        bytes += item.entries[i];
+      }
+      bytes += ")";
+    }
+    bytes += item.text + Line(item.line);
+  }
+  return bytes + "}";
+}
+
 }  // namespace sf::test

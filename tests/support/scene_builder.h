@@ -63,6 +63,18 @@ std::string Cmd8(int type, int module, int opcode, int count, int overload);
 // The 10-byte form: "#", two bytes of filler the interpreter does not read, then the same.
 std::string Cmd10(int type, int module, int opcode, int count, int overload, int filler = 0);
 
+// A choice block of the choice commands: "{", the line of "{" when given, the items, "}". An item
+// is its condition list (when it has entries), its text, "\n" and its line number; an entry is a
+// code digit with the expression of codes 0, 1 and 4, after "(" condition ")" when it has one:
+//   SelBlock({{"yes", 11}, {"no", 12, {SelEntry(1, Lit(5), Var(kBankA, Lit(0)))}}})
+std::string SelEntry(int code, std::string_view expression = {}, std::string_view condition = {});
+struct SelItemPiece {
+  std::string text;
+  int line = 0;
+  std::vector<std::string> entries = {};
+};
+std::string SelBlock(const std::vector<SelItemPiece>& items, int line = -1);
+
 // A growing run of bytecode.
 class SceneBuilder {
  public:

@@ -106,7 +106,7 @@ TEST_F(MsgPrinterTest, AFullPageOverflowsIntoAKeyWaitAndKeepsTheCharacter) {
   LiveStateBlock.keyWaitTimeOut = 500;
   StrDupToBlock(MsgWinWorks[0].pendingText, "\x82\x60", "NAME");
   Install("\x82\xa0\x82\xa2\x82\xa4");
-  SkipSwitches.msgNoWait = 0;  // the overflow's wait is not skipped
+  MsgNoWaitHold = 0;  // the overflow's wait is not skipped
   UpdateSkipFlags();
   MsgWinOpenWait = 0;
   MessageSpeed = 0;

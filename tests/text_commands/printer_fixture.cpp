@@ -83,7 +83,7 @@ void PrinterTest::OpenWindow(int cols, int rows) {
 }
 
 void PrinterTest::NoWait() {
-  SkipSwitches.msgNoWait = 1;
+  MsgNoWaitHold = 1;
   UpdateSkipFlags();
 }
 
