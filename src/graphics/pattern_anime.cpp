@@ -28,8 +28,23 @@ int DrawMouthTarget(int n) {
 // One more frame or pattern; a negative counter starts at 0.
 int Next(int value) { return value + 1 < 0 ? 0 : value + 1; }
 
-// Resets the state for a new animation and the gan frame values to none.
-void ResetForStart(const ObjAnimeTarget& t, int mode) {
+int NewBlinkWait(ObjAnimeState& s) {
+  s.lastBlinkWait = PickBlinkWait(s.lastBlinkWait);
+  return s.lastBlinkWait;
+}
+
+// The frames of the state's gan set; null when there is none.
+const GanFrame* SetFrames(const ObjAnimeState& s, int ganSlot, int* count) {
+  return GanFsFrames(ganSlot, s.ganSet, count);
+}
+
+}  // namespace
+
+PatAnimHooks PatAnimEngine = {NoVoice, NoRestore};
+
+void ResetPatAnimHooks() { PatAnimEngine = {NoVoice, NoRestore}; }
+
+void ResetAnimeForStart(const ObjAnimeTarget& t, int mode) {
   ObjAnimeState& s = *t.state;
   s.animeMode = mode;
   s.frameHeld = 0;
@@ -50,22 +65,6 @@ void ResetForStart(const ObjAnimeTarget& t, int mode) {
   *t.ganTr = 255;
 }
 
-int NewBlinkWait(ObjAnimeState& s) {
-  s.lastBlinkWait = PickBlinkWait(s.lastBlinkWait);
-  return s.lastBlinkWait;
-}
-
-// The frames of the state's gan set; null when there is none.
-const GanFrame* SetFrames(const ObjAnimeState& s, int ganSlot, int* count) {
-  return GanFsFrames(ganSlot, s.ganSet, count);
-}
-
-}  // namespace
-
-PatAnimHooks PatAnimEngine = {NoVoice, NoRestore};
-
-void ResetPatAnimHooks() { PatAnimEngine = {NoVoice, NoRestore}; }
-
 int PickBlinkWait(int previous) {
   const auto between = [](int low, int high) { return low + Random(high - low + 1); };
   if (Random(10) != 0) {
@@ -85,7 +84,7 @@ int PickBlinkWait(int previous) {
 void G00PatAnimStart(const ObjAnimeTarget& t, int objType, int g00Slot, int mode, int speed) {
   if (objType != kImageObject) return;
   if (g00Slot >= 0 && g00Slot < kG00FsSlotCount) G00FsGet(g00Slot, 1);
-  ResetForStart(t, mode);
+  ResetAnimeForStart(t, mode);
   if (mode == kAnimeEyeBlink || mode == kAnimeMouthFlap) G00PatAnimFinish(t, g00Slot);
   t.state->waitSpeed = speed;
 }
@@ -229,7 +228,7 @@ void GanAnimStart(const ObjAnimeTarget& t, int objType, int ganSlot, int basePat
   }
   if (firstFrame == -1) firstFrame = s.ganPattern;
   if (firstFrame < 0 || firstFrame >= frames) firstFrame = 0;
-  ResetForStart(t, mode);
+  ResetAnimeForStart(t, mode);
   s.ganPattern = firstFrame;
   s.ganSet = set;
   s.ganPart = partSlot;

@@ -85,6 +85,9 @@ struct PatAnimHooks {
 extern PatAnimHooks PatAnimEngine;
 void ResetPatAnimHooks();
 
+// Resets the state for a new animation in mode and the gan frame values to none.
+void ResetAnimeForStart(const ObjAnimeTarget& target, int mode);
+
 // A random wait in milliseconds before the next eye blink, given the previous one.
 int PickBlinkWait(int previous);
 

@@ -465,10 +465,12 @@ int StepCurrentState(bool* polled) {
       if (StepPcmEventWait(Word(0)) == 0) PopProcStateEx();
       return kFrameShown;
     case kProcObjAnmWait:
-      StepObjAnmWait(Word(0), Word(1));
+      // The command stores the object (-1 all) and the side (-1 both).
+      if (StepObjAnmWait(Word(1), Word(0))) PopProcStateEx();
       return kFrameShown;
     case kProcObjChildAnmWait:
-      StepObjChildAnmWait(Word(0), Word(1), Word(2));
+      // The command stores the parent, the side and the child (-1 all).
+      if (StepObjChildAnmWait(Word(0), Word(1), Word(2))) PopProcStateEx();
       return kFrameShown;
     case kProcObjEveWait: {
       // The command stores code, sub, first, last, side and the key flag.

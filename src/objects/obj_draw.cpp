@@ -11,6 +11,7 @@
 #include "graphics/full_blit.h"
 #include "graphics/g00_fs.h"
 #include "graphics/redraw_map.h"
+#include "objects/anm_anime.h"
 #include "objects/bust_shots.h"
 #include "objects/obj_display.h"
 #include "objects/obj_hooks.h"
@@ -165,7 +166,7 @@ void MarkObjRedraw(ObjectRecord* r, ObjectWork* w) {
   } else if (r->button.act >= 0 || Shown(w->disp)) {
     // A hidden button still gets its rectangle, so that showing it redraws the right area.
     if (r->type == kObjAnm) {
-      AnmCalcPartRects(w->imageSlot, r->anime, &w->disp, &w->partList);
+      AnmCalcPartRects(w->imageSlot, &w->partList, w->disp, r->anime);
     } else {
       CalcRectByType(*r, w->imageSlot, w->text, w->digits, &w->disp, &w->partList);
     }
@@ -420,7 +421,7 @@ void DrawObjByType(int object, const ObjectRecord& r, const ObjectWork& w) {
       DrawObjNumber(w.imageSlot, r.numberFormat, w.digits, w.disp);
       break;
     case kObjAnm:
-      AnmDraw(w.imageSlot, r.anime, w.disp);
+      AnmDraw(w.imageSlot, w.disp, r.anime);
       break;
     case kObjWeather:
       DrawWeather(&w.weather, w.imageSlot, w.disp);
@@ -469,9 +470,6 @@ void DrawObjLevel(int side, int level, int lower, int upper, int transition, int
   }
 }
 
-void AnmDraw(int, const ObjAnimeState&, const DisplayParams&) {}  // Stand-in: ANM objects
-void AnmCalcPartRects(int, const ObjAnimeState&, DisplayParams*, DisplayPartList*) {
-}  // Stand-in: ANM objects
 void CalcWeatherRects(WeatherParticleSet*, int, const DisplayParams&) {}   // Stand-in: weather
 void MarkWeatherRedraw(const WeatherParticleSet*) {}                       // Stand-in: weather
 void DrawWeather(const WeatherParticleSet*, int, const DisplayParams&) {}  // Stand-in: weather

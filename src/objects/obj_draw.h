@@ -18,11 +18,7 @@ void CalcObjNumberExtent(int slot, const ObjNumberFormat& format, const ObjDigit
 // Draws one object onto the DrawSurface within DrawClip.
 void DrawObjByType(int object, const ObjectRecord& record, const ObjectWork& work);
 
-// Not built yet (stand-ins until the ANM and weather objects land):
-// An ANM object's frame, respectively its part rectangles into the part list.
-void AnmDraw(int slot, const ObjAnimeState& anime, const DisplayParams& d);
-void AnmCalcPartRects(int slot, const ObjAnimeState& anime, DisplayParams* d,
-                      DisplayPartList* parts);
+// Not built yet (stand-ins until the weather objects land):
 // A weather object's particles: their rectangles this frame, the redraw marks of those that
 // changed, their drawing with the object's image and their drawn state kept after the frame.
 void CalcWeatherRects(WeatherParticleSet* set, int slot, const DisplayParams& d);

@@ -12,6 +12,7 @@
 #include "graphics/g00_fs.h"
 #include "graphics/g00_image.h"
 #include "graphics/gan_files.h"
+#include "objects/anm_anime.h"
 #include "objects/bust_shots.h"
 #include "objects/children/obj_children.h"
 

@@ -13,13 +13,12 @@
 #include "graphics/g00_fs.h"
 #include "graphics/gan_files.h"
 #include "graphics/redraw_map.h"
+#include "objects/anm_anime.h"
 #include "objects/obj_hooks.h"
 #include "objects/obj_waits.h"
 
 namespace sf {
 namespace {
-
-constexpr int kAnmSlotCount = 256;
 
 ObjectWork ObjWorks[kObjMaxCount][2];
 
@@ -481,14 +480,8 @@ int GetObjBtnNo(int object, int child) {
   return children[child].record.button.btnNo;
 }
 
-void InitObjSnapshot() {}                         // Stand-in: the object snapshot
-void FreeObjSnapshot() {}                         // Stand-in: the object snapshot
-void AnmCacheInit() {}                            // Stand-in: the ANM cache
-void AnmCacheFreeAll() {}                         // Stand-in: the ANM cache
-void AnmRelease(int, int) {}                      // Stand-in: the ANM cache
-int AnmFindSlot(const char*, int) { return -1; }  // Stand-in: the ANM cache
-int AnmLoad(const char*) { return -1; }           // Stand-in: the ANM cache
-void WeatherWindReset() {}                        // Stand-in: the weather objects
-void ReleaseObjTextImages() {}                    // Stand-in: object texts
+void InitObjSnapshot() {}   // Stand-in: the object snapshot
+void FreeObjSnapshot() {}   // Stand-in: the object snapshot
+void WeatherWindReset() {}  // Stand-in: the weather objects
 
 }  // namespace sf

@@ -171,18 +171,7 @@ int IsAnyObjAnimating();
 // The object snapshot copies emptied, respectively released.
 void InitObjSnapshot();
 void FreeObjSnapshot();
-// The 256 ANM cache slots reset, respectively released (reference counts, frame blocks); one
-// reference of a slot dropped.
-void AnmCacheInit();
-void AnmCacheFreeAll();
-void AnmRelease(int slot, int force);
-// The cache slot holding the ANM of that name (one more reference unless noRef), -1 when none;
-// the slot of the name found or loaded, -1 when it cannot be loaded.
-int AnmFindSlot(const char* name, int noRef);
-int AnmLoad(const char* name);
 // The two wind-sway generators of the weather effect restarted from their configuration.
 void WeatherWindReset();
-// The laid-out text images of every object freed, so that they are built again.
-void ReleaseObjTextImages();
 
 }  // namespace sf

@@ -9,6 +9,7 @@
 #include "config/gameexe_config.h"
 #include "graphics/g00_fs.h"
 #include "graphics/pattern_anime.h"
+#include "objects/anm_anime.h"
 #include "objects/children/obj_children.h"
 #include "objects/obj_display.h"
 #include "objects/obj_draw.h"
@@ -359,7 +360,7 @@ void StepObjAnmAnime() {
   const int32_t now = ObjStep.now;
   if (s.restartRequest == 1) {
     s.restartRequest = 2;
-    s.waitTime = AnmLoadWait(r, w);
+    AnmLoadWait(w->imageSlot, &s);
     ++w->disp.changeCount;
     return;
   }
@@ -372,7 +373,7 @@ void StepObjAnmAnime() {
   bool stepNow = false;
   if (Skipping()) {
     if (mode == kAnimeOneShot || mode == kAnimeOneShotRelease) {
-      AnmFinish(r, w);
+      AnmFinish(w->imageSlot, &s);
       stepNow = true;
     } else {
       s.startTime = now;
@@ -380,13 +381,13 @@ void StepObjAnmAnime() {
   }
   if (stepNow || static_cast<uint32_t>(now - s.startTime) >= static_cast<uint32_t>(s.waitTime)) {
     s.startTime = now;
-    AnmStep(r, w);
+    AnmStep(&s, w->imageSlot);
     if (!s.deleteRequest) {
       if (s.pendingWait != -1) {
         s.waitTime = s.pendingWait;
         s.pendingWait = -1;
       } else {
-        s.waitTime = AnmLoadWait(r, w);
+        AnmLoadWait(w->imageSlot, &s);
       }
       if (!s.frameHeld) ++w->disp.changeCount;
     }
@@ -626,12 +627,10 @@ int IsAnyFrontObjShown() {
   return 0;
 }
 
-int AnmLoadWait(ObjectRecord*, ObjectWork*) { return 0; }  // Stand-in: ANM animations
-void AnmStep(ObjectRecord*, ObjectWork*) {}                // Stand-in: ANM animations
-void AnmFinish(ObjectRecord*, ObjectWork*) {}              // Stand-in: ANM animations
 void UpdateObjTextLayout(ObjTextFormat*, ObjTextWork*, DisplayParams*) {}  // Stand-in: text objects
 void CreateWeather(const int32_t*, WeatherParticleSet*, int32_t, int) {}   // Stand-in: weather
 void StepWeather(WeatherParticleSet*, DisplayParams*) {}                   // Stand-in: weather
 void SyncBackWeather(int) {}                                               // Stand-in: weather
+void SetWeatherShownCount(WeatherParticleSet*, int, int) {}                // Stand-in: weather
 
 }  // namespace sf

@@ -42,14 +42,13 @@ void StepObjChildren();
 void UpdateObjHitRects();
 void UpdateChildHitRects();
 
-// Not built yet (stand-ins until their owners land): the ANM steps, the text layout, weather
-// particles and bust-shot parts.
-int AnmLoadWait(ObjectRecord* record, ObjectWork* work);
-void AnmStep(ObjectRecord* record, ObjectWork* work);
-void AnmFinish(ObjectRecord* record, ObjectWork* work);
+// Not built yet (stand-ins until their owners land): the text layout, weather particles and
+// bust-shot parts.
 void UpdateObjTextLayout(ObjTextFormat* format, ObjTextWork* text, DisplayParams* d);
 void CreateWeather(const int32_t* params, WeatherParticleSet* set, int32_t now, int startMode);
 void StepWeather(WeatherParticleSet* set, DisplayParams* d);
 void SyncBackWeather(int object);
+// The particles shown from now on; on the back side those from that count on are freed.
+void SetWeatherShownCount(WeatherParticleSet* set, int shown, int backSide);
 
 }  // namespace sf

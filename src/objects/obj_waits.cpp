@@ -1,13 +1,24 @@
 #include "objects/obj_waits.h"
 
 #include "objects/children/obj_child_effects.h"
+#include "objects/obj_anime_control.h"
 #include "objects/obj_effects.h"
 #include "objects/obj_hooks.h"
 
 namespace sf {
 
-void StepObjAnmWait(int, int) {}            // Stand-in: object animations
-void StepObjChildAnmWait(int, int, int) {}  // Stand-in: object animations
+int StepObjAnmWait(int side, int object) {
+  const auto busy = [&](int s) {
+    return object == -1 ? ObjCheckAnimeAll(s) : ObjCheckAnime(object, s);
+  };
+  return side == -1 ? !busy(0) && !busy(1) : !busy(side);
+}
+
+int StepObjChildAnmWait(int parent, int side, int child) {
+  return child == -1 ? !ObjChildCheckAnimeAll(parent, side)
+                     : !ObjChildCheckAnime(parent, side, child);
+}
+
 int StepObjEveWait(int obj1, int obj2, int side, int code, int sub, int key, int* result) {
   if (key != 0 && ObjEngine.waitSkipKey() != 0) {
     *result = 1;

@@ -1,11 +1,13 @@
 // What the interpreter waits for on objects: animations and events. Not built yet: the
-// animation waits and the button-object choice are stand-ins.
+// button-object choice is a stand-in.
 #pragma once
 
 namespace sf {
 
-void StepObjAnmWait(int object, int side);
-void StepObjChildAnmWait(int object, int child, int side);
+// The animation waits: 1 when no one shot plays any more on the object (-1 all objects; side -1
+// the front, then the back once the front is idle), respectively on the parent's child (-1 all).
+int StepObjAnmWait(int side, int object);
+int StepObjChildAnmWait(int parent, int side, int child);
 // The event waits: 1 when the wait ends, with the value for the result register (1 ended by
 // the skip key when the key flag is set, 0 when the objects stopped). Objects obj1 and obj2 both
 // -1 (children c1 and c2 both -1) mean all; side -1 asks both sides.

@@ -21,6 +21,7 @@
 #include "graphics/grp_bank_ops.h"
 #include "graphics/grp_stack.h"
 #include "graphics/image_banks.h"
+#include "graphics/pattern_anime.h"
 #include "interpreter/far_call.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/msg_key_wait.h"
@@ -29,6 +30,7 @@
 #include "interpreter/save_state_block.h"
 #include "interpreter/shell_hooks.h"
 #include "interpreter/waits.h"
+#include "objects/obj_anime_control.h"
 #include "objects/obj_hooks.h"
 #include "platform/ui.h"
 #include "render/render_hooks.h"
@@ -213,6 +215,7 @@ void InstallEngineHooks() {
   };
   ObjEngine.waitSkipKey = WaitSkipKeyLatched;
   ObjEngine.wipeObjectLevel = [] { return WipeParams.level; };
+  PatAnimEngine.restoreGanAnime = RestoreGanAnimeOf;
   MsgWinEngine.textSkip = [] { return SkipActive; };
   MsgWinEngine.specialCallActive = [] { return SpecialCallActive; };
   MsgWinEngine.windowsPutAway = [] { return MsgWinsHidden; };

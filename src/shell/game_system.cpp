@@ -42,6 +42,7 @@
 #include "interpreter/text_printer.h"
 #include "interpreter/thumbnails.h"
 #include "interpreter/waits.h"
+#include "objects/anm_anime.h"
 #include "objects/obj_records.h"
 #include "objects/obj_wipe.h"
 #include "render/screen_filter.h"
@@ -165,7 +166,7 @@ void InitObjects(const GameSystemArgs&) {
   std::fill_n(LiveStateBlock.objKeepMode, count, 0);
   InitObjSnapshot();
   InitBtnObjGroups();
-  AnmCacheInit();
+  AnmInit();
 }
 
 void InitImagesAndEffects(const GameSystemArgs&) {
@@ -321,7 +322,7 @@ void ReleaseObjectsAndImages(const GameSystemArgs&) {
   ClearObjSide(1, 1);
   FreeObjSnapshot();
   FreeObjWatchSnapshots();
-  AnmCacheFreeAll();
+  AnmReleaseAll();
   FreeModeIcons();
   G00FsFreeAll();
   GanFsFreeAll();

@@ -27,6 +27,7 @@
 #include "interpreter/sys_cmd.h"
 #include "interpreter/waits.h"
 #include "objects/obj_records.h"
+#include "objects/obj_text.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "scene_effects/backgrounds.h"
