@@ -17,6 +17,16 @@
 #include "objects/children/obj_children.h"
 
 namespace sf {
+
+ObjFileNames CopyObjFileNames(const ObjectRecord& record) {
+  ObjFileNames names;
+  std::memcpy(names.name, record.fileName, sizeof names.name);
+  std::memcpy(names.ganName, record.ganFileName, sizeof names.ganName);
+  std::memcpy(names.setName, record.fileSetName, sizeof names.setName);
+  names.name[kObjNameSize - 1] = names.ganName[kObjNameSize - 1] = '\0';
+  names.setName[kObjNameSize - 1] = '\0';
+  return names;
+}
 namespace {
 
 constexpr int kFoldNameAnm = 2;
@@ -178,13 +188,10 @@ void CopyObjParams(const ObjectRecord& from, ObjectRecord* to) {
 
 // Re-creates an object from another's record by its type.
 void RecreateObjFrom(const ObjectRecord& from, int object, int side) {
-  char name[kObjNameSize];
-  char ganName[kObjNameSize];
-  char setName[kObjNameSize];
-  std::memcpy(name, from.fileName, sizeof name);
-  std::memcpy(ganName, from.ganFileName, sizeof ganName);
-  std::memcpy(setName, from.fileSetName, sizeof setName);
-  name[kObjNameSize - 1] = ganName[kObjNameSize - 1] = setName[kObjNameSize - 1] = '\0';
+  const ObjFileNames names = CopyObjFileNames(from);
+  const char* name = names.name;
+  const char* ganName = names.ganName;
+  const char* setName = names.setName;
   switch (from.type) {
     case kObjNone:
       ClearObj(object, side, 0);

@@ -71,6 +71,14 @@ bool LookupObjFileSet(const char* setName, const char* imageName, ObjFileSetBind
 // A replacing name is tried as a set name.
 bool LookupObjFileSetForReplace(const char* name, ObjFileSetBinding* set);
 
+// An object's three file names copied out of its record (before the record is reset).
+struct ObjFileNames {
+  char name[kObjNameSize];
+  char ganName[kObjNameSize];
+  char setName[kObjNameSize];
+};
+ObjFileNames CopyObjFileNames(const ObjectRecord& record);
+
 // Loads a file into an object. reload 0 clears the object first; 1 (after a save load) resets
 // only its file slots, so that the loaded parameters stay.
 void LoadObjFile(int object, int side, int requestedType, const char* name, int tone,

@@ -334,20 +334,23 @@ void ClearAllObjs(int full) {
   ClearObjSide(1, full);
 }
 
+void InitObjRecordAndWork(ObjectRecord* record, ObjectWork* work) {
+  *work = {};
+  ResetObjFileSlots(record, work);
+  record->waipCopy = 0;
+  record->saveChild = 0;
+  ResetObjRecordParams(record);
+  ResetObjTypeParams(record);
+  ResetObjWorkState(work);
+  DisplayParamsReset(&work->dispPrev, 0, &work->partListPrev);
+}
+
 void InitObjSide(int side) {
   for (int i = 0; i < ObjCount(); ++i) {
     ObjectRecord* record = GetObjRecord(i, side);
-    ObjectWork* work = GetObjWork(i, side);
     if (!record) return;
     ObjKeepMode[i] = 0;
-    *work = {};
-    ResetObjFileSlots(record, work);
-    record->waipCopy = 0;
-    record->saveChild = 0;
-    ResetObjRecordParams(record);
-    ResetObjTypeParams(record);
-    ResetObjWorkState(work);
-    DisplayParamsReset(&work->dispPrev, 0, &work->partListPrev);
+    InitObjRecordAndWork(record, GetObjWork(i, side));
   }
 }
 
@@ -402,11 +405,6 @@ void RepairLoadedObjRecords() {
   std::snprintf(detail, sizeof detail, "names cut: %d, button-object group values reset: %d", names,
                 buttons);
   DebugMsgReport("Loaded object records repaired", detail, kDebugMsgWarning, kDebugMsgNoCategory);
-}
-
-void ReloadAllObjFiles() {
-  RepairLoadedObjRecords();
-  // Stand-in: the text objects re-create every object from its record
 }
 
 namespace {
@@ -480,8 +478,6 @@ int GetObjBtnNo(int object, int child) {
   return children[child].record.button.btnNo;
 }
 
-void InitObjSnapshot() {}   // Stand-in: the object snapshot
-void FreeObjSnapshot() {}   // Stand-in: the object snapshot
 void WeatherWindReset() {}  // Stand-in: the weather objects
 
 }  // namespace sf

@@ -139,6 +139,8 @@ void ClearAllObjs(int full);
 
 // Game-system initialisation of a side: everything to its defaults without freeing.
 void InitObjSide(int side);
+// The same for one record and its work (ObjKeepMode is left alone).
+void InitObjRecordAndWork(ObjectRecord* record, ObjectWork* work);
 
 // The children of a table released (references, texts) and the array freed.
 void FreeObjChildTable(ObjChildTable* table);
@@ -168,7 +170,8 @@ int IsRecAnimating(const ObjectRecord& record);
 int IsAnyObjAnimating();
 
 // Not built yet (stand-ins until their owners land):
-// The object snapshot copies emptied, respectively released.
+// The object snapshot emptied without releasing (start-up, and once restored), respectively
+// released (game-system release).
 void InitObjSnapshot();
 void FreeObjSnapshot();
 // The two wind-sway generators of the weather effect restarted from their configuration.

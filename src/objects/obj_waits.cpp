@@ -50,8 +50,6 @@ int StepObjChildEveWait(int parent, int side, int child1, int child2, int code, 
 int BtnObjSelInput(int, int, int) { return 0; }  // Stand-in: button objects
 int BtnObjDecidedValue(int) { return 0; }        // Stand-in: button objects
 void BtnObjResetGroupPairs(int) {}               // Stand-in: button objects
-void SaveObjSnapshot() {}                        // Stand-in: object records
-void RestoreObjSnapshot() {}                     // Stand-in: object records
 
 void PackObjTexts(int, unsigned char*, int) {}          // Stand-in: object texts
 void UnpackObjTexts(int, const unsigned char*, int) {}  // Stand-in: object texts
