@@ -203,6 +203,28 @@ TEST_F(ObjPropCmdTest, BusyChecksWaitsAndFinishes) {
   EXPECT_EQ(Rec(4).motions[0].speed, 3);
 }
 
+TEST_F(ObjPropCmdTest, TimedSetsGlideAndStayBusyUntilTheirEnd) {
+  AddImage("a");
+  LoadObjFile(3, 0, 0, "a", -1, nullptr, nullptr, 0);
+  // 1:81 Pos with overload 1: 100, 0 over 500 ms, no delay, decelerating (easing 1).
+  Exec(Command(1, 81, 1000, {Lit(3), Lit(100), Lit(0), Lit(500), Lit(0), Lit(1)}, 1));
+  EXPECT_EQ(Rec(3).params.posX, 100);
+  const struct {
+    int ms;      // this frame's clock advance
+    int offset;  // the x offset drawn on it
+    int busy;    // the busy check afterwards
+  } frames[] = {{16, -100, 1}, {125, -32, 1}, {125, -6, 1}, {250, 0, 0}};
+  for (const auto& f : frames) {
+    AnimClockCompanion = f.ms;
+    ObjMotionDeltas d{};
+    SumObjMotionDeltas(Rec(3).motions, &d);
+    EXPECT_EQ(d.x, f.offset) << f.ms;
+    Exec(Command(1, 81, 3000, {Lit(3)}));
+    EXPECT_EQ(Sr(), f.busy) << f.ms;
+  }
+  AnimClockCompanion = 0;
+}
+
 TEST_F(ObjPropCmdTest, DispTakesItsEffectByOverload) {
   Exec(Command(1, 81, 1004, {Lit(2), Lit(1)}));
   EXPECT_EQ(Rec(2).params.disp, 1);
