@@ -41,6 +41,7 @@ extern const int FoldNameKindSlot[kFoldNameKinds];
 // Positions of kinds in that order (and in KindPackSlot).
 constexpr int kFoldNameDat = 1;
 constexpr int kFoldNameArd = 3;
+constexpr int kFoldNameHik = 4;
 constexpr int kFoldNameGan = 5;
 constexpr int kFoldNamePdt = 6;
 constexpr int kFoldNameG00 = 7;

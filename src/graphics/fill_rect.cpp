@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "base/clip_geometry.h"
+#include "config/gameexe_config.h"
 #include "graphics/draw_surface.h"
 #include "graphics/full_blit.h"
+#include "graphics/image_banks.h"
 #include "kernels/blend_pipeline.h"
 #include "kernels/blend_tables.h"
 #include "kernels/blend_vector.h"
@@ -315,6 +317,53 @@ void MapPointBetweenRects(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
   };
   mapAxis(x1, x2, m.srcX1, m.srcX2, m.dstX1, m.dstX2);
   mapAxis(y1, y2, m.srcY1, m.srcY2, m.dstY1, m.dstY2);
+}
+
+void ComputeBorderRects(BorderRects* out, int top, int width, int height, int left) {
+  const ImageBankRecord& screen = ImageBank[kBankScreen];
+  const bool sized = screen.block.data != nullptr;
+  const int sw = sized ? screen.width : Gameexe.early.screenWidth;
+  const int sh = sized ? screen.height : Gameexe.early.screenHeight;
+  // 64-bit sums: a rectangle far outside the screen must not wrap into it.
+  const long long bottom = static_cast<long long>(top) + height;
+  const long long right = static_cast<long long>(left) + width;
+  *out = BorderRects{};
+  out->used[0] = top > 0 ? 1 : 0;
+  out->used[1] = bottom < sh ? 1 : 0;
+  out->used[2] = left > 0 ? 1 : 0;
+  out->used[3] = right < sw ? 1 : 0;
+  const int t = top > 0 ? top : 0;
+  const int b = out->used[1] != 0 ? static_cast<int>(bottom - 1) : sh - 1;
+  const int rows[4][4] = {{0, 0, sw - 1, top - 1},
+                          {0, static_cast<int>(std::max(bottom, 0LL)), sw - 1, sh - 1},
+                          {0, t, left - 1, b},
+                          {static_cast<int>(std::max(right, 0LL)), t, sw - 1, b}};
+  for (int i = 0; i < 4; ++i) {
+    out->x1[i] = rows[i][0];
+    out->y1[i] = rows[i][1];
+    out->x2[i] = rows[i][2];
+    out->y2[i] = rows[i][3];
+  }
+}
+
+void FillBorderRectsBlack(const BorderRects& bands) {
+  FillRectRecord fill{};
+  fill.pixels = DrawSurface.pixels;
+  fill.width = DrawSurface.width;
+  fill.height = DrawSurface.height;
+  fill.clipX1 = DrawClip.x1;
+  fill.clipY1 = DrawClip.y1;
+  fill.clipX2 = DrawClip.x2;
+  fill.clipY2 = DrawClip.y2;
+  fill.alpha = 255;
+  for (int i = 0; i < 4; ++i) {
+    if (bands.used[i] == 0 || bands.x1[i] > bands.x2[i] || bands.y1[i] > bands.y2[i]) continue;
+    fill.x1 = bands.x1[i];
+    fill.y1 = bands.y1[i];
+    fill.x2 = bands.x2[i];
+    fill.y2 = bands.y2[i];
+    FillRectColor(fill);
+  }
 }
 
 }  // namespace sf

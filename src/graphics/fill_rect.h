@@ -29,6 +29,16 @@ using LineRecord = FillRectRecord;
 // a weight below 255 keeps its alpha byte.
 void FillRectColor(FillRectRecord record);
 
+// The bands of the screen (the size of bank 0) outside an inner rectangle, in the order top,
+// bottom, left, right; a band is used only when the rectangle leaves room for it.
+struct BorderRects {
+  std::int32_t used[4];
+  std::int32_t x1[4], y1[4], x2[4], y2[4];  // inclusive
+};
+void ComputeBorderRects(BorderRects* out, int top, int width, int height, int left);
+// Fills the used bands opaque black on the DrawSurface within the DrawClip.
+void FillBorderRectsBlack(const BorderRects& bands);
+
 // The outline from DrawLine calls that never draw a corner twice.
 void DrawRectOutline(FillRectRecord record);
 

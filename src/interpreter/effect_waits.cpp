@@ -15,6 +15,7 @@
 #include "interpreter/proc_state.h"
 #include "interpreter/waits.h"
 #include "render/screen_filter.h"
+#include "scene_effects/backgrounds.h"
 #include "scene_effects/shaking.h"
 #include "scene_effects/timed_effects.h"
 
@@ -263,7 +264,10 @@ void StepEffectFlush() {
   if (ScreenFilterState.on == 0) PopProcStateEx();
 }
 
-void StepHikScroll() {}  // Stand-in: the background slots' scroll
+// No key ends the wait: the scenario goes on when the shown background has reached its place.
+void StepHikScroll() {
+  if (HaikeiIsScrolling(0) == 0) PopProcStateEx();
+}
 
 void StepQuakeWait(int channel, int keyEnds) {
   if (keyEnds != 0 && KeyState[kKeyDecide].releasedLatch != 0) {

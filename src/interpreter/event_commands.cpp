@@ -31,6 +31,7 @@
 #include "interpreter/waits.h"
 #include "objects/obj_waits.h"
 #include "platform/ui.h"
+#include "scene_effects/backgrounds.h"
 #include "scene_effects/wipe.h"
 #include "text/msg_windows.h"
 #include "text/screen_overlays.h"

@@ -14,6 +14,7 @@
 #include "interpreter/system_settings.h"
 #include "objects/obj_records.h"
 #include "objects/obj_waits.h"
+#include "scene_effects/backgrounds.h"
 #include "scene_effects/wipe.h"
 #include "sysmenu/sys_com.h"
 #include "text/msg_windows.h"

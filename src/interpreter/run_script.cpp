@@ -29,6 +29,7 @@
 #include "interpreter/waits.h"
 #include "objects/obj_waits.h"
 #include "platform/clock.h"
+#include "scene_effects/backgrounds.h"
 #include "scene_effects/wipe.h"
 #include "sysmenu/sys_com.h"
 #include "text/msg_windows.h"
@@ -155,7 +156,7 @@ void StepWarningImages() {
       if (!G00Exists(kWarningImage) || !G00Exists(kBlackImage)) break;
       warningSavedMenuSwitch = SystemMenuSwitch;
       SystemMenuSwitch = 0;
-      HaikeiShow(kWarningImage, kWarningTransitionMs);
+      HaikeiShowByEffectNo(0, kWarningTransitionMs, kWarningImage, 0, 0, 0, 0, 0, 1);
       seq.stage = 1;
       break;
     case 1:
@@ -164,7 +165,7 @@ void StepWarningImages() {
       seq.stage = 2;
       break;
     case 2:
-      HaikeiShow(kBlackImage, kWarningTransitionMs);
+      HaikeiShowByEffectNo(0, kWarningTransitionMs, kBlackImage, 0, 0, 0, 0, 0, 1);
       seq.stage = 3;
       break;
     case 3:

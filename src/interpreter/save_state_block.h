@@ -19,6 +19,7 @@
 #include "base/timers.h"
 #include "graphics/g00_buf.h"
 #include "graphics/grp_stack.h"
+#include "graphics/haikei_settings.h"
 #include "graphics/screen_zoom.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/int_var_banks.h"
@@ -175,7 +176,7 @@ struct SaveStateBlock {
   BtnObjGroup btnObjGroup;  // current group, then 10 groups
 
   // Backgrounds and serial PDT animations.
-  uint8_t haikeiSlotSettings[2][136];     // HaikeiSlotSettings
+  HaikeiSlotSettings haikeiSlotSettings[kHaikeiSlotCount];
   uint8_t haikeiBufs[32][40];             // HaikeiBuf: hik preload name and tone curve
   uint8_t serialPdtFrameSlots[1024][44];  // SerialPdtFrameSlot
   uint8_t serialPdtChannels[8][22784];    // SerialPdtChannel

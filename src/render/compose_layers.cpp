@@ -63,34 +63,6 @@ ObjLevelRule RuleOf(const ComposePass& p) {
   }
 }
 
-// Fills the parts of the clip outside a w x h picture placed at (x, y) black, so that a shaken
-// picture shows no stale pixels beside it.
-void FillAroundPicture(int x, int y, int w, int h) {
-  const int sw = DrawSurface.width, sh = DrawSurface.height;
-  FillRectRecord fill{};
-  fill.pixels = DrawSurface.pixels;
-  fill.width = sw;
-  fill.height = sh;
-  fill.clipX1 = DrawClip.x1;
-  fill.clipY1 = DrawClip.y1;
-  fill.clipX2 = DrawClip.x2;
-  fill.clipY2 = DrawClip.y2;
-  fill.alpha = 255;
-  auto band = [&fill](int x1, int y1, int x2, int y2) {
-    if (x1 > x2 || y1 > y2) return;
-    fill.x1 = x1;
-    fill.y1 = y1;
-    fill.x2 = x2;
-    fill.y2 = y2;
-    FillRectColor(fill);
-  };
-  const int top = std::max(0, y), bottom = std::min(sh, y + h);  // rows the picture covers
-  if (y > 0) band(0, 0, sw - 1, y - 1);
-  if (y + h < sh) band(0, std::max(0, y + h), sw - 1, sh - 1);
-  if (x > 0) band(0, top, x - 1, bottom - 1);
-  if (x + w < sw) band(std::max(0, x + w), top, sw - 1, bottom - 1);
-}
-
 void DrawObjLevelOf(const ComposePass& p, const ObjLevelRule& r, int level) {
   RenderEngine.drawObjLevel(p.side, level, r.lower, r.upper, r.transition, p.normalPass);
 }
@@ -256,8 +228,12 @@ void FrameDrawBaseBank(int kind) {
   blit.clipY2 = DrawClip.y2;
   blit.alpha = 255;
   SimpleBlit(destX, blit);
-  if (dx != 0 || dy != 0)
-    FillAroundPicture(destX + dx - originX, destY + dy - originY, b.width, b.height);
+  // A shaken picture shows no stale pixels beside it.
+  if (dx != 0 || dy != 0) {
+    BorderRects bands;
+    ComputeBorderRects(&bands, destY + dy - originY, b.width, b.height, destX + dx - originX);
+    FillBorderRectsBlack(bands);
+  }
 }
 
 }  // namespace sf

@@ -8,13 +8,7 @@ namespace sf {
 
 void StepLayerQuakes() {}                    // Stand-in: quakes
 void StepSerialPdtChannel(int, int, int) {}  // Stand-in: serial-image animations
-int HaikeiSlotInUse(int) { return 0; }       // Stand-in: backgrounds
-void HaikeiInvalidateChanged(int) {}         // Stand-in: backgrounds
-void HaikeiDraw(int) {}                      // Stand-in: backgrounds
-void HaikeiUpdate(int, int) {}               // Stand-in: backgrounds
-void HikCopyAnimState(int, int) {}           // Stand-in: backgrounds
-void HaikeiStepScroll(int) {}                // Stand-in: backgrounds
-void HaikeiCommitFrame(int) {}               // Stand-in: backgrounds
+void HikCopyAnimState(int, int) {}           // Stand-in: hik animation
 
 void StepScreenQuakeZoom() {
   // The shake state drives the presented values itself while it runs.

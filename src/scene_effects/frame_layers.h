@@ -11,14 +11,7 @@ void StepLayerQuakes();
 void StepScreenQuakeZoom();
 // Advances a serial-image animation channel (0 to 7) of a side and draws its frame into its bank.
 void StepSerialPdtChannel(int channel, int side, int flag);
-// The background slot of a side (0, 1): marking, drawing, update, scroll, commit.
-int HaikeiSlotInUse(int slot);
-void HaikeiInvalidateChanged(int side);
-void HaikeiDraw(int side);
-void HaikeiUpdate(int slot, int flag);
+// While the same background is shown again, slot 1's hik animation takes slot 0's state.
 void HikCopyAnimState(int from, int to);
-void HaikeiStepScroll(int slot);
-// Commits the slot's display record after the frame.
-void HaikeiCommitFrame(int side);
 
 }  // namespace sf

@@ -30,5 +30,8 @@ void LayerQuakeEndTimed(int channel);
 // The same for the full-screen quake: ending clears a timed one at once.
 int FullQuakeIsTimed();
 void FullQuakeEndTimed();
+// The shake offsets of one quake target (0, 1 message windows, 2 background, 3 objects) on a
+// side (0 front, 1 back) this frame.
+void LayerQuakeOffsets(int side, int target, int* x, int* y);
 
 }  // namespace sf

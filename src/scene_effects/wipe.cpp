@@ -443,12 +443,9 @@ void WipeReportBadType(int type) {
 void StepSerialPdtAnmWait(int, int) {}   // Stand-in: serial image animations
 int HikIsAnimWaiting(int) { return 0; }  // Stand-in: hik background animations
 
-void HaikeiShow(const char*, int) {}  // Stand-in: backgrounds
-
 void MaskBankSaveForExcall() {}         // Stand-in: masks
 void AnimFramesSaveForExcall() {}       // Stand-in: frame animations
 void AnimSlotsSaveForExcall() {}        // Stand-in: frame animations
-void HaikeiSaveForExcall() {}           // Stand-in: backgrounds
 void HaikeiBufSaveForExcall() {}        // Stand-in: backgrounds
 void LayerShakeSaveForExcall() {}       // Stand-in: shakes
 void QuakeSaveForExcall() {}            // Stand-in: quakes
@@ -456,9 +453,7 @@ void RestoreAnimSlotsAfterExcall() {}   // Stand-in: frame animations
 void ReleaseAnimFramesAfterExcall() {}  // Stand-in: frame animations
 void MaskBankRestoreAfterExcall() {}    // Stand-in: masks
 void HaikeiBufRestoreAfterExcall() {}   // Stand-in: backgrounds
-void HaikeiRestoreAfterExcall() {}      // Stand-in: backgrounds
 void RebaseAnimSlots() {}               // Stand-in: frame animations
-void RebaseHaikeiAnimClocks() {}        // Stand-in: backgrounds
 void LayerShakeRestoreAfterExcall() {}  // Stand-in: quakes
 void QuakeRestoreAfterExcall() {}       // Stand-in: quakes
 

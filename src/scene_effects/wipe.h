@@ -139,16 +139,11 @@ void StepSerialPdtAnmWait(int channel, int keyEnds);
 // 1 while background slot holds a hik animation that the scenario waits for.
 int HikIsAnimWaiting(int slot);
 
-// Shows an image as the background through a copy of transition entry 0 with the given time, as
-// an ordinary background show does.
-void HaikeiShow(const char* name, int effectTimeMs);
-
 // What an EX call keeps aside at its start: masks, animation frames and slots, backgrounds and
 // their buffers, layer shakes and quakes.
 void MaskBankSaveForExcall();
 void AnimFramesSaveForExcall();
 void AnimSlotsSaveForExcall();
-void HaikeiSaveForExcall();
 void HaikeiBufSaveForExcall();
 void LayerShakeSaveForExcall();
 void QuakeSaveForExcall();
@@ -158,10 +153,7 @@ void RestoreAnimSlotsAfterExcall();
 void ReleaseAnimFramesAfterExcall();
 void MaskBankRestoreAfterExcall();
 void HaikeiBufRestoreAfterExcall();
-void HaikeiRestoreAfterExcall();
 void RebaseAnimSlots();
-// The two background slots' animation clocks restart at the AnimClock.
-void RebaseHaikeiAnimClocks();
 void LayerShakeRestoreAfterExcall();
 void QuakeRestoreAfterExcall();
 

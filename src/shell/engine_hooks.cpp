@@ -34,6 +34,7 @@
 #include "objects/obj_hooks.h"
 #include "platform/ui.h"
 #include "render/render_hooks.h"
+#include "scene_effects/backgrounds.h"
 #include "scene_effects/cg_table.h"
 #include "scene_effects/frame_layers.h"
 #include "scene_effects/grp_commands.h"

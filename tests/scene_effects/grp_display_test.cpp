@@ -11,6 +11,7 @@
 #include "base/file_error_box.h"
 #include "base/memory.h"
 #include "config/gameexe_config.h"
+#include "effects_fixture.h"
 #include "graphics/draw_surface.h"
 #include "graphics/grp_bank_ops.h"
 #include "graphics/grp_stack.h"
@@ -46,18 +47,6 @@ using test::Quoted;
 constexpr int kW = 32;
 constexpr int kH = 24;
 
-// An opaque picture whose every pixel differs from the others and from its neighbours' colours.
-std::vector<std::uint32_t> Picture(int w, int h, std::uint32_t seed) {
-  std::vector<std::uint32_t> pixels(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      pixels[y * w + x] = 0xFF000000u | ((seed + x * 7) & 0xFF) << 16 |
-                          ((seed * 3 + y * 11) & 0xFF) << 8 | ((x + y + seed) & 0xFF);
-    }
-  }
-  return pixels;
-}
-
 // The same picture with an alpha that grows along each row.
 test::Bytes TranslucentG00(int w, int h) {
   std::vector<std::uint32_t> palette;
@@ -72,21 +61,15 @@ test::Bytes TranslucentG00(int w, int h) {
   return test::G00Type1File(w, h, palette, indices);
 }
 
-class GrpDisplayTest : public ::testing::Test {
+class GrpDisplayTest : public test::EffectsScreenTest {
  protected:
   void SetUp() override {
-    MemStartUp();
-    DebugMsgRingInit();
-    platform::headless::Reset();
-    test::EnsureBlendTables();
-    ClearSaveStateBlock(LiveStateBlock);
-    LiveStateBlock.procState.state = kProcEvent;
-    folder_.UseAsDataFolder();
+    EffectsScreenTest::SetUp();
     for (const char* name : {"bg_a", "bg_b"}) {
       folder_.AddFile(std::string("G00/") + name + ".g00",
-                      test::G00Type0File(kW, kH, Picture(kW, kH, name[3] * 5)));
+                      test::G00Type0File(kW, kH, test::Picture(kW, kH, name[3] * 5)));
     }
-    folder_.AddFile("G00/small.g00", test::G00Type0File(8, 6, Picture(8, 6, 90)));
+    folder_.AddFile("G00/small.g00", test::G00Type0File(8, 6, test::Picture(8, 6, 90)));
     folder_.AddFile("G00/chr.g00", TranslucentG00(8, 6));
     StartScreen(kW, kH);
     WipeEffectEntry& e = Gameexe.choices.wipe[7];
@@ -97,110 +80,24 @@ class GrpDisplayTest : public ::testing::Test {
     e.rect[2] = kW - 1;
     e.rect[3] = kH - 1;
     for (int i = 0; i < 6; ++i) e.effect[i] = i + 1;
-    GrpWindowEngine = {[](int, int) {}, [] {}};
   }
   void TearDown() override {
-    StopScreen();
-    ResetGrpWindowCalls();
     Gameexe.choices.wipe[7] = WipeEffectEntry{};
-    test::SceneEffectsFakes = {};
-    test::ReleaseSceneImage();
-    DebugModeFlag = 0;
-    FileErrorBoxCount = 0;
-    ClearSaveStateBlock(LiveStateBlock);
-    DebugMsgRingFree();
-    MemReportLeaks();
+    EffectsScreenTest::TearDown();
   }
 
-  void StartScreen(int w, int h) {
-    width_ = w;
-    height_ = h;
-    Gameexe.early.screenWidth = w;
-    Gameexe.early.screenHeight = h;
-    MemAlloc(FrameBuffer.block, w * h * 4, "MEMWIN");
-    FrameBuffer.width = w;
-    FrameBuffer.height = h;
-    RedrawMapCreate(w, h);
-    BankInit(1);
-    InstallEngineHooks();
-    GrpStackInit(0);
-    PresentedBuffer = LastPresentedBuffer = FrameBuffer.Pixels();
-    ScreenTargetMode = DirectPresentDelay = FrameRenderedFlag = 0;
-    FullRedrawFlag = 1;
-    ClearTransitionWorkFields();
-    GrpCommandsReset();
-    AnimClock = 1000;
-    SkipTransitions = ClickSkipTransition = 0;
-  }
-  void StopScreen() {
-    ClearTransitionWorkFields();
-    BankFreeAll(1);
-    RedrawMapFree();
-    if (RedrawRectList.block.handle != 0) MemFree(RedrawRectList.block);
-    RedrawRectList = {};
-    MemFree(FrameBuffer.block);
-    FrameBuffer = {};
-    PresentedBuffer = LastPresentedBuffer = nullptr;
-    ScreenTarget = {};
-    ScreenTargetMode = DirectPresentDelay = FrameRenderedFlag = 0;
-    FullRedrawFlag = 0;
-    ResetRenderHooks();
-    ResetGrpStackHooks();
-    ResetImageBankHooks();
-    ResetGrpBankOpsHooks();
-    ResetDebugMsgHooks();
-    InterpreterShell = {};
-    Gameexe.early = GameexeEarlyConfig{};
-    SkipTransitions = ClickSkipTransition = 0;
-    GrpCommandsReset();
-  }
-
-  // One module 1:33 command, run as the main loop runs it; its parameters must all be read.
   static void Run(int opcode, int overload, const std::vector<std::string>& params) {
-    const std::string bytes = test::Cmd8(1, 33, opcode, static_cast<int>(params.size()), overload) +
-                              test::ParamList(params);
-    test::InstallSceneImage(1, bytes);
-    LiveSceneRecord.cur = LiveSceneRecord.bytecode;
-    DispatchCommand(LiveStateBlock.interpContext, LiveSceneRecord);
-    FreeCommandParams(kCommandParamCount, CommandParams);
-    EXPECT_EQ(LiveSceneRecord.cur - LiveSceneRecord.bytecode, static_cast<long>(bytes.size()))
-        << "opcode " << opcode << " left parameters unread";
+    EffectsScreenTest::Run(33, opcode, overload, params);
   }
   static std::vector<std::string> Ints(std::initializer_list<int> values) {
     std::vector<std::string> out;
     for (int v : values) out.push_back(Lit(v));
     return out;
   }
-  static std::vector<std::string> Named(const char* name, std::initializer_list<int> values) {
-    std::vector<std::string> out = {Quoted(name)};
-    for (int v : values) out.push_back(Lit(v));
-    return out;
-  }
-  // One frame as the frame driver runs it; the state it ends in.
-  static int Frame(int ms = 20) {
-    AnimClock += ms;
-    StepProcState();
-    LastPresentedBuffer = PresentedBuffer;
-    return CurrentProcState();
-  }
-  // Frames until the transition has finished; the number of frames.
-  static int Finish() {
-    int frames = 0;
-    while (CurrentProcState() != kProcEvent && frames < 100) {
-      Frame();
-      ++frames;
-    }
-    return frames;
-  }
   static const GrpStackEntry& Last() { return GrpStackEntries[GrpStackCount - 1]; }
-  static std::vector<std::uint32_t> BankPixels(int bank) {
-    const ImageBankRecord& b = ImageBank[bank];
-    if (b.block.data == nullptr) return {};
-    return std::vector<std::uint32_t>(b.Pixels(), b.Pixels() + b.width * b.height);
-  }
   static void FillBank(int bank, int w, int h, std::uint32_t seed) {
     BankEnsureSize(bank, w, h);
-    const std::vector<std::uint32_t> pixels = Picture(w, h, seed);
+    const std::vector<std::uint32_t> pixels = test::Picture(w, h, seed);
     std::memcpy(ImageBank[bank].Pixels(), pixels.data(), pixels.size() * 4);
   }
   // What the replay of the whole stack builds in empty banks is what the commands left.
@@ -210,9 +107,6 @@ class GrpDisplayTest : public ::testing::Test {
     GrpStackReplay();
     EXPECT_EQ(BankPixels(kBankScreen), shown) << "after " << after;
   }
-
-  test::GameFolder folder_;
-  int width_ = 0, height_ = 0;
 };
 
 // Every overload of the four kinds takes its effect record from entry 7 with what it replaces,
@@ -569,12 +463,11 @@ TEST_F(GrpDisplayTest, BackgroundThroughAFadeMatchesGoldenFrames) {
   EXPECT_EQ(Frame(), kProcWaipDisp);
   EXPECT_EQ(Frame(), kProcWaipStart);
   EXPECT_EQ(Frame(), kProcWaip);  // the fade starts at this frame
-  auto shown = [] { return reinterpret_cast<const std::uint32_t*>(PresentedBuffer); };
-  EXPECT_TRUE(test::MatchesGoldenPicture("grp_bg_fade_0ms", shown(), kBigW, kBigH));
+  EXPECT_TRUE(test::MatchesGoldenPicture("grp_bg_fade_0ms", Shown(), kBigW, kBigH));
   EXPECT_EQ(Frame(250), kProcWaip);
-  EXPECT_TRUE(test::MatchesGoldenPicture("grp_bg_fade_250ms", shown(), kBigW, kBigH));
+  EXPECT_TRUE(test::MatchesGoldenPicture("grp_bg_fade_250ms", Shown(), kBigW, kBigH));
   Frame(250);
-  EXPECT_TRUE(test::MatchesGoldenPicture("grp_bg_fade_500ms", shown(), kBigW, kBigH));
+  EXPECT_TRUE(test::MatchesGoldenPicture("grp_bg_fade_500ms", Shown(), kBigW, kBigH));
   Finish();
   EXPECT_EQ(BankPixels(kBankScreen), picture);
 }

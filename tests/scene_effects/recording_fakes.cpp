@@ -34,6 +34,7 @@ const sf::G00Image* __wrap__ZN2sf18HaikeiSlotG00ImageEi(int slot) {
   const sf::G00Image* fake = sf::test::SceneEffectsFakes.nextBackground;
   return slot == 1 && fake != nullptr ? fake : __real__ZN2sf18HaikeiSlotG00ImageEi(slot);
 }
+void __real__ZN2sf17LayerQuakeOffsetsEiiPiS0_(int side, int target, int* x, int* y);
 
 void __wrap__ZN2sf8BankFreeEi(int bank) {
   Note("BankFree " + std::to_string(bank));
@@ -96,6 +97,13 @@ int __wrap__ZN2sf18CheckObjWipeChangeEi(int level) {
   return sf::test::SceneEffectsFakes.objWipeChange != 0
              ? 1
              : __real__ZN2sf18CheckObjWipeChangeEi(level);
+}
+
+void __wrap__ZN2sf17LayerQuakeOffsetsEiiPiS0_(int side, int target, int* x, int* y) {
+  __real__ZN2sf17LayerQuakeOffsetsEiiPiS0_(side, target, x, y);
+  if (target != 2) return;
+  *x += sf::test::SceneEffectsFakes.backgroundShakeX;
+  *y += sf::test::SceneEffectsFakes.backgroundShakeY;
 }
 }
 

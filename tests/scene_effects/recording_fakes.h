@@ -20,6 +20,9 @@ struct SceneEffectsFakeRecord {
   int serialLive = 0;
   int objWipeChange = 0;
   const G00Image* nextBackground = nullptr;  // the g00 the next background slot answers with
+  // The background layer's shake offset, for both sides.
+  int backgroundShakeX = 0;
+  int backgroundShakeY = 0;
 };
 extern SceneEffectsFakeRecord SceneEffectsFakes;
 

@@ -1,0 +1,169 @@
+#include "effects_fixture.h"
+
+#include "base/clocks.h"
+#include "base/debug_log.h"
+#include "base/debug_mode.h"
+#include "base/file_error_box.h"
+#include "base/memory.h"
+#include "config/gameexe_config.h"
+#include "graphics/draw_surface.h"
+#include "graphics/g00_fs.h"
+#include "graphics/g00_image.h"
+#include "graphics/grp_bank_ops.h"
+#include "graphics/grp_stack.h"
+#include "graphics/image_banks.h"
+#include "graphics/redraw_map.h"
+#include "interpreter/command_params.h"
+#include "interpreter/dispatch.h"
+#include "interpreter/proc_state.h"
+#include "interpreter/save_state_block.h"
+#include "interpreter/scene_files.h"
+#include "interpreter/shell_hooks.h"
+#include "interpreter/waits.h"
+#include "objects/obj_records.h"
+#include "platform/headless/headless.h"
+#include "recording_fakes.h"
+#include "render/render_frame.h"
+#include "render/render_hooks.h"
+#include "scene_effects/backgrounds.h"
+#include "scene_effects/grp_commands.h"
+#include "scene_effects/wipe.h"
+#include "shell/engine_hooks.h"
+#include "support/blit_reference.h"
+#include "support/scene_builder.h"
+#include "support/scene_image.h"
+
+namespace sf::test {
+
+std::vector<std::uint32_t> Picture(int w, int h, std::uint32_t seed) {
+  std::vector<std::uint32_t> pixels(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t r = (seed + x * 7) & 0xFF, g = (seed * 3 + y * 11) & 0xFF;
+      pixels[y * w + x] = 0xFF000000u | r << 16 | g << 8 | ((x + y + seed) & 0xFF);
+    }
+  }
+  return pixels;
+}
+
+void EffectsScreenTest::SetUp() {
+  MemStartUp();
+  DebugMsgRingInit();
+  platform::headless::Reset();
+  EnsureBlendTables();
+  ClearSaveStateBlock(LiveStateBlock);
+  LiveStateBlock.procState.state = kProcEvent;
+  folder_.UseAsDataFolder();
+  GrpWindowEngine = {[](int, int) {}, [] {}};
+}
+
+void EffectsScreenTest::TearDown() {
+  StopScreen();
+  ResetGrpWindowCalls();
+  SceneEffectsFakes = {};
+  ReleaseSceneImage();
+  DebugModeFlag = 0;
+  FileErrorBoxCount = 0;
+  ClearSaveStateBlock(LiveStateBlock);
+  DebugMsgRingFree();
+  MemReportLeaks();
+}
+
+void EffectsScreenTest::StartScreen(int w, int h) {
+  Gameexe.early.screenWidth = w;
+  Gameexe.early.screenHeight = h;
+  MemAlloc(FrameBuffer.block, w * h * 4, "MEMWIN");
+  FrameBuffer.width = w;
+  FrameBuffer.height = h;
+  RedrawMapCreate(w, h);
+  BankInit(1);
+  G00FsInit();
+  // The objects' empty records hold no image, so the transition's flip releases none.
+  InitObjSide(0);
+  InitObjSide(1);
+  InstallEngineHooks();
+  GrpStackInit(0);
+  HaikeiInitSlots();
+  HaikeiInitExcallCopies();
+  PresentedBuffer = LastPresentedBuffer = FrameBuffer.Pixels();
+  ScreenTargetMode = DirectPresentDelay = FrameRenderedFlag = 0;
+  FullRedrawFlag = 1;
+  ClearTransitionWorkFields();
+  GrpCommandsReset();
+  AnimClock = 1000;
+  SkipTransitions = ClickSkipTransition = 0;
+}
+
+void EffectsScreenTest::StopScreen() {
+  HaikeiFreeSlots();
+  HaikeiFreeExcallCopies(1);
+  G00FsFreeAll();
+  ClearTransitionWorkFields();
+  BankFreeAll(1);
+  RedrawMapFree();
+  if (RedrawRectList.block.handle != 0) MemFree(RedrawRectList.block);
+  RedrawRectList = {};
+  MemFree(FrameBuffer.block);
+  FrameBuffer = {};
+  PresentedBuffer = LastPresentedBuffer = nullptr;
+  ScreenTarget = {};
+  ScreenTargetMode = DirectPresentDelay = FrameRenderedFlag = 0;
+  FullRedrawFlag = 0;
+  ResetRenderHooks();
+  ResetGrpStackHooks();
+  ResetImageBankHooks();
+  ResetGrpBankOpsHooks();
+  ResetImageLoadHooks();
+  ResetDebugMsgHooks();
+  InterpreterShell = {};
+  Gameexe.early = GameexeEarlyConfig{};
+  SkipTransitions = ClickSkipTransition = 0;
+  GrpCommandsReset();
+}
+
+void EffectsScreenTest::Run(int module, int opcode, int overload,
+                            const std::vector<std::string>& params) {
+  const std::string bytes =
+      Cmd8(1, module, opcode, static_cast<int>(params.size()), overload) + ParamList(params);
+  InstallSceneImage(1, bytes);
+  LiveSceneRecord.cur = LiveSceneRecord.bytecode;
+  DispatchCommand(LiveStateBlock.interpContext, LiveSceneRecord);
+  FreeCommandParams(kCommandParamCount, CommandParams);
+  EXPECT_EQ(LiveSceneRecord.cur - LiveSceneRecord.bytecode, static_cast<long>(bytes.size()))
+      << "opcode " << opcode << " left parameters unread";
+}
+
+std::vector<std::string> EffectsScreenTest::Named(const char* name,
+                                                  std::initializer_list<int> values) {
+  std::vector<std::string> out = {Quoted(name)};
+  for (int v : values) out.push_back(Lit(v));
+  return out;
+}
+
+int EffectsScreenTest::Frame(int ms) {
+  AnimClock += ms;
+  StepProcState();
+  LastPresentedBuffer = PresentedBuffer;
+  return CurrentProcState();
+}
+
+int EffectsScreenTest::Finish() {
+  int frames = 0;
+  while (CurrentProcState() != kProcEvent && frames < 100) {
+    Frame();
+    ++frames;
+  }
+  return frames;
+}
+
+std::vector<std::uint32_t> EffectsScreenTest::BankPixels(int bank) {
+  const ImageBankRecord& b = ImageBank[bank];
+  if (b.block.data == nullptr) return {};
+  return std::vector<std::uint32_t>(b.Pixels(), b.Pixels() + b.width * b.height);
+}
+
+const std::uint32_t* EffectsScreenTest::Shown() {
+  return reinterpret_cast<const std::uint32_t*>(PresentedBuffer);
+}
+
+}  // namespace sf::test
