@@ -21,6 +21,7 @@
 #include "interpreter/waits.h"
 #include "platform/headless/headless.h"
 #include "recording_fakes.h"
+#include "render/render_hooks.h"
 #include "support/game_folder.h"
 #include "support/scene_builder.h"
 #include "support/scene_image.h"
@@ -395,10 +396,20 @@ TEST_F(RunScriptTest, WarningImagesRunOnlyWhenBothFilesExist) {
   test::InstallSceneImage(10, SetA(0, 2));
   WarningImageSequence = {0, 0};
   RunLive();
+  // Each image comes as the next background through a transition, whose states end the run.
+  EXPECT_EQ(CurrentProcState(), kProcWaipReady);
+  EXPECT_STREQ(LiveStateBlock.haikeiSlotSettings[1].name, "___syseve_warning.g00");
+  EXPECT_EQ(WipeParams.time, 1000);
+  PopProcState();
+  RunLive();
   // The warning waits up to 5 s for a key: the run ends there, and the one after the wait goes on.
   EXPECT_EQ(CurrentProcState(), kProcTimeWaitKey);
   EXPECT_EQ(ActiveWaitTimers.timers[kTimeWaitTimer].target, 5000);
   EXPECT_EQ(SystemMenuSwitch, 0);
+  PopProcState();
+  RunLive();
+  EXPECT_EQ(CurrentProcState(), kProcWaipReady);
+  EXPECT_STREQ(LiveStateBlock.haikeiSlotSettings[1].name, "___syseve_black.g00");
   PopProcState();
   RunLive();
   // The first stage turns the system menu off; the last puts it back.
