@@ -137,6 +137,7 @@ TEST_F(BackgroundsTest, SetSlotFileSetsHikFallbackPendingScrollsAndCgMarks) {
   std::vector<std::uint8_t> table = test::CgTableFileOf("CGTABLE2", {{"BG_A", 10, {}}});
   ASSERT_EQ(CgTableDecode(static_cast<int>(table.size()), table.data()), 1);
   for (int on : {0, 1}) {
+    WriteIntVar(LiveLocalVars(), 0, 10, kVarBankZ);  // the flag outlives a test
     CgAutoMarkSwitch = on;
     HaikeiSetSlot("bg_a", nullptr, 0, -1, 0, 0, 0, 0, 0);
     std::int32_t seen = -1;
