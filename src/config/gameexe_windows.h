@@ -21,6 +21,10 @@ constexpr int kImageNameSize = 36;
 // The images of the named buttons, in the order of their keys: move, clear, backlog, backlog
 // left, backlog right, read-jump off, read-jump on, auto mode off, auto mode on, voice replay.
 constexpr int kButtonImageCount = 10;
+// The keys of the named button images of a system-button set and of a window frame.
+constexpr const char* kButtonImageKeys[kButtonImageCount] = {
+    "MOVE_BTN",         "CLEAR_BTN",       "MSGBK_BTN",        "MSGBKLEFT_BTN",   "MSGBKRIGHT_BTN",
+    "READJUMP_OFF_BTN", "READJUMP_ON_BTN", "AUTOMODE_OFF_BTN", "AUTOMODE_ON_BTN", "KOEPLAY_BTN"};
 constexpr int kExtraButtonImageCount = 8;  // images per extra button
 // The common window attribute (red, green, blue, alpha, mode) that "#WINDOW_" "ATTR=" replaces;
 // message windows and full-screen backlog designs start from it as well.

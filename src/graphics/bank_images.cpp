@@ -30,28 +30,6 @@ constexpr const char* kImageFileErrorTexts[] = {
 
 bool ValidBank(int bank) { return bank >= 0 && bank < kImageBankCount; }
 
-// Where the named image lives: its file name with the extension that was found (g00 before
-// pdt), and whether it is a pdt. found is FileOrPackEntryExists's answer: 0 for neither.
-struct ImageFileLocation {
-  char file[kPathSize];
-  int found;
-  bool pdt;
-};
-
-ImageFileLocation FindImageFile(const char* name) {
-  ImageFileLocation at{};
-  StrCopy(at.file, name, kPathSize);
-  SetPathExt(at.file, "g00");
-  at.found =
-      FileOrPackEntryExists(at.file, kBaseSlotData, kKindSlotG00, KindPackSlot[kFoldNameG00]);
-  if (at.found != 0) return at;
-  SetPathExt(at.file, "pdt");
-  at.found =
-      FileOrPackEntryExists(at.file, kBaseSlotData, kKindSlotPdt, KindPackSlot[kFoldNamePdt]);
-  at.pdt = at.found != 0;
-  return at;
-}
-
 // Decodes the file into block, which holds a width x height image or nothing (then the decoder
 // makes one of the image's size).
 void DecodeInto(std::span<const std::uint8_t> file, int pdtFlag, MemBlock& block, int width,
@@ -76,6 +54,20 @@ void FinishLoad(int bank) {
 }
 
 }  // namespace
+
+ImageFileLocation FindImageFile(const char* name, bool pdtToo) {
+  ImageFileLocation at{};
+  StrCopy(at.file, name, kPathSize);
+  SetPathExt(at.file, "g00");
+  at.found =
+      FileOrPackEntryExists(at.file, kBaseSlotData, kKindSlotG00, KindPackSlot[kFoldNameG00]);
+  if (at.found != 0 || !pdtToo) return at;
+  SetPathExt(at.file, "pdt");
+  at.found =
+      FileOrPackEntryExists(at.file, kBaseSlotData, kKindSlotPdt, KindPackSlot[kFoldNamePdt]);
+  at.pdt = at.found != 0;
+  return at;
+}
 
 void ReportImageFileError(const char* name, int kind) {
   if (kind < kImageFileNotFound || kind > kImageFilePdtUnreadable) return;

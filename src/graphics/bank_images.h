@@ -6,7 +6,20 @@
 
 #include <cstdint>
 
+#include "base/folders.h"
+
 namespace sf {
+
+// Where the named image lives: its file name with the extension that was found (g00 before
+// pdt), and whether it is a pdt. found is FileOrPackEntryExists's answer: 0 for neither.
+struct ImageFileLocation {
+  char file[kPathSize];
+  int found;
+  bool pdt;
+};
+// Looks for the name as a g00 in the G00 folder or archive, then (with pdtToo) as a pdt in the
+// PDT folder or archive. The name's extension is replaced, or added when it has none.
+ImageFileLocation FindImageFile(const char* name, bool pdtToo = true);
 
 // Report kinds of ReportImageFileError.
 enum ImageFileErrorKind : int {

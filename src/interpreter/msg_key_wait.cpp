@@ -23,6 +23,7 @@
 #include "sysmenu/sys_com.h"
 #include "sysmenu/system_settings.h"
 #include "text/msg_windows.h"
+#include "text/waku_images.h"
 
 namespace sf {
 
@@ -601,7 +602,7 @@ void LoadUsedWakuSets() {
   MarkUsedWakuSets(used);
   for (int set = 0; set < kWakuSetCount; ++set) {
     for (int frame = 0; frame < kWakuFrameCount; ++frame) {
-      if (used[set][frame] && WakuImagesLoaded(set, frame) == 0) LoadWakuImages(set, frame);
+      if (used[set][frame]) LoadWakuImage(set, frame);
     }
   }
 }
@@ -611,7 +612,7 @@ void FreeUnusedWakuSets() {
   MarkUsedWakuSets(used);
   for (int set = 0; set < kWakuSetCount; ++set) {
     for (int frame = 0; frame < kWakuFrameCount; ++frame) {
-      if (!used[set][frame] && WakuImagesLoaded(set, frame) != 0) FreeWakuImages(set, frame);
+      if (!used[set][frame]) FreeWakuImage(set, frame);
     }
   }
 }

@@ -33,6 +33,7 @@
 #include "text/pictographs.h"
 #include "text/text_images.h"
 #include "text/text_resources.h"
+#include "text/waku_images.h"
 
 namespace sf {
 namespace {
@@ -286,11 +287,6 @@ constexpr char kReadJumpHintHeadline[] =
     "B";
 constexpr char kReadJumpHintDetail[] = "\x81@#HINT.READJUMP.G00NAME=\"%s\"";
 
-// The ten named buttons of a system-button set and of a window frame, as their keys name them.
-constexpr const char* kNamedButtons[] = {
-    "MOVE_BTN",         "CLEAR_BTN",       "MSGBK_BTN",        "MSGBKLEFT_BTN",   "MSGBKRIGHT_BTN",
-    "READJUMP_OFF_BTN", "READJUMP_ON_BTN", "AUTOMODE_OFF_BTN", "AUTOMODE_ON_BTN", "KOEPLAY_BTN"};
-static_assert(std::size(kNamedButtons) == kButtonImageCount);
 // The items of a full-screen backlog design, as their keys name them.
 constexpr const char* kFsMsgBkItems[] = {"SLIDER_BASE",    "SLIDER_BTN",   "BTN_CLOSE",
                                          "BTN_MSG_UP",     "BTN_MSG_DOWN", "BTN_MOJI_LARGE",
@@ -418,8 +414,8 @@ void CheckSysBtns(FileCheckReport& report, char* name) {
     report.Item(CheckSysBtnFile(set, name), kSysBtnNameDetail, set, name);
     report.Item(CheckSysBtnBtnFile(set, name), kSysBtnBtnDetail, set, name);
     for (int b = 0; b < kButtonImageCount; ++b) {
-      report.Item(CheckSysBtnNamedBtnFile(set, b, name), kSysBtnNamedDetail, set, kNamedButtons[b],
-                  name);
+      report.Item(CheckSysBtnNamedBtnFile(set, b, name), kSysBtnNamedDetail, set,
+                  kButtonImageKeys[b], name);
     }
     for (int k = 0; k < kWindowButtonExtraCount; ++k) {
       for (int m = 0; m < kExtraButtonImageCount; ++m) {
@@ -446,12 +442,12 @@ void CheckKoeReplayIcon(FileCheckReport& report, char* name) {
 void CheckWakus(FileCheckReport& report, char* name) {
   for (int set = 0; set < kWakuSetCount; ++set) {
     for (int f = 0; f < kWakuFrameCount; ++f) {
-      report.Item(CheckWakuFile(set, f, name), kWakuNameDetail, set, f, name);
+      report.Item(CheckWakuNameFile(set, f, name), kWakuNameDetail, set, f, name);
       report.Item(CheckWakuBackFile(set, f, name), kWakuBackDetail, set, f, name);
       report.Item(CheckWakuBtnFile(set, f, name), kWakuBtnDetail, set, f, name);
       for (int b = 0; b < kButtonImageCount; ++b) {
         report.Item(CheckWakuNamedBtnFile(set, f, b, name), kWakuNamedDetail, set, f,
-                    kNamedButtons[b], name);
+                    kButtonImageKeys[b], name);
       }
       for (int k = 0; k < kWindowButtonExtraCount; ++k) {
         for (int m = 0; m < kExtraButtonImageCount; ++m) {

@@ -68,6 +68,7 @@
 #include "text/msg_windows.h"
 #include "text/text_images.h"
 #include "text/text_resources.h"
+#include "text/waku_images.h"
 
 namespace sf {
 
@@ -233,8 +234,8 @@ void InitCursorDraw(const GameSystemArgs&) { ResetCursorDrawRecords(); }
 
 void InitWindows(const GameSystemArgs&) {
   SysBtnInit();
-  WakuInitAll();
-  WakuCheckFixedSize();
+  InitWakuImages();
+  CheckFixedWakuSizes();
   LoadMsgBkWindow();
   ResetFsMsgBkView();
   LoadKoeReplayIcon();
@@ -242,8 +243,8 @@ void InitWindows(const GameSystemArgs&) {
   for (int window = 0; window < kMsgWinCount; ++window) InitMsgWin(window);
   InitMultiMsg();
   InitMultiMsgSaved();
-  ResetTextCursorAnim(kKeyWaitCursorAnim);
-  ResetTextCursorAnim(kSelCursorAnim);
+  ResetCursorDisplay(KeyWaitCursor.disp);
+  ResetCursorDisplay(SelCursor.disp);
 }
 
 void InitMenuBar(const GameSystemArgs&) { UpdateMainMenuTexts(); }
@@ -359,7 +360,8 @@ void ReleaseWindows(const GameSystemArgs&) {
   FreeMultiMsg();
   FreeMultiMsgSaved();
   SysBtnFree();
-  WakuFreeAll();
+  FreeAllWakuImages();
+  FreeTextCursors();
   FreeMsgBkWindow();
   ReleaseFsMsgBkImages();
   FreeKoeReplayIcon();

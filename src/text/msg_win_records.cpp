@@ -3,9 +3,10 @@
 
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
+#include "graphics/g00_draw.h"
 #include "graphics/g00_fs.h"
 #include "text/msg_windows.h"
-#include "text/text_images.h"
+#include "text/waku_images.h"
 
 namespace sf {
 
@@ -121,6 +122,47 @@ void FreeWakuPartCache(WakuPartTile (&cache)[kWakuPartTiles]) {
     MemFree(tile.pixels);
     tile = {};
   }
+}
+
+const WakuPartTile* GetWakuPartTile(WakuPartTile (&cache)[kWakuPartTiles], int entry, int set,
+                                    int frame, int part, int countX, int countY) {
+  if (entry < 0 || entry >= kWakuPartTiles) return nullptr;
+  WakuPartTile& tile = cache[entry];
+  if (tile.pixels.handle != 0 && tile.keyA == set && tile.keyB == frame && tile.part == part &&
+      tile.countX == countX && tile.countY == countY) {
+    return &tile;
+  }
+  MemFree(tile.pixels);
+  tile = {};
+  const WakuImageRecord* record = WakuImageOf(set, frame);
+  if (record == nullptr || record->frame.block.handle == 0 || countX <= 0 || countY <= 0) {
+    return nullptr;
+  }
+  int partWidth = 0, partHeight = 0;
+  G00ImageGetCellSize(&record->frame, part, &partWidth, &partHeight);
+  if (partWidth <= 0 || partHeight <= 0) return nullptr;
+  // A tile is at most a little larger than the screen it repeats over.
+  const std::int64_t width = std::int64_t{countX} * partWidth;
+  const std::int64_t height = std::int64_t{countY} * partHeight;
+  if (width >= 3 * std::int64_t{Gameexe.early.screenWidth} ||
+      height >= 3 * std::int64_t{Gameexe.early.screenHeight}) {
+    return nullptr;
+  }
+  MemAlloc(tile.pixels, static_cast<int>(width * height * 4), "waku_parts");
+  if (tile.pixels.handle == 0) return nullptr;
+  auto* pixels = tile.pixels.As<std::uint32_t>();
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+  G00DrawPatternRepeated(&record->frame, part, pixels, w, partHeight, countX);
+  const std::size_t band = static_cast<std::size_t>(w) * partHeight;
+  for (int row = 1; row < countY; ++row) std::memcpy(pixels + band * row, pixels, band * 4);
+  tile.keyA = set;
+  tile.keyB = frame;
+  tile.part = part;
+  tile.countX = countX;
+  tile.countY = countY;
+  tile.width = w;
+  tile.height = h;
+  return &tile;
 }
 
 void ReleaseMsgWinFace(int window, int face) {
@@ -453,7 +495,9 @@ void MoveMsgWin(int window, int dx, int dy, int clamp) {
 }
 
 WakuMeasure MeasureWakuTiles(int set, int frame, int width, int height, const int (&area)[4]) {
-  const WakuPartSizes& parts = WakuFramePartSizes(set, frame);
+  const WakuImageRecord* record = WakuImageOf(set, frame);
+  if (record == nullptr) return {};
+  const WakuPartSizes& parts = record->frameParts;
   // Parts in the order top-left, top, top-right, then the left, right and bottom rows of three.
   const int left = parts.widths[3], right = parts.widths[6];
   const int top = parts.heights[1], bottom = parts.heights[10];

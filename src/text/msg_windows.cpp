@@ -39,19 +39,16 @@ int IsSelBtnLive() { return 0; }                 // Stand-in: button choices
 void StartMsgWinDrag(int, int, int) {}           // Stand-in: window placement
 void RedrawAllMsgWinText(int) {}                 // Stand-in: text pages and the backlog
 MsgBkCountRecord MsgBkCounts;
-int MsgBkEntryKoe(int) { return -1; }         // Stand-in: the backlog
-void PrepareMsgBkWork() {}                    // Stand-in: the backlog
-void ClearKoeReplayIcons() {}                 // Stand-in: voice replay icons
-void CommitFsMsgBkPage() {}                   // Stand-in: the full-screen backlog
-void LoadFsMsgBkSet(int) {}                   // Stand-in: the full-screen backlog
-void LayoutFsMsgBk() {}                       // Stand-in: the full-screen backlog
-void RenderVisibleFsMsgBk() {}                // Stand-in: the full-screen backlog
-int WakuImagesLoaded(int, int) { return 0; }  // Stand-in: window frames
-void LoadWakuImages(int, int) {}              // Stand-in: window frames
-void FreeWakuImages(int, int) {}              // Stand-in: window frames
-void LayoutMsgWins() {}                       // Stand-in: message window layout
-void StepMsgWinAnm() {}                       // Stand-in: window open and close animations
-void StepFsMsgBk() {}                         // Stand-in: the full-screen backlog
+int MsgBkEntryKoe(int) { return -1; }  // Stand-in: the backlog
+void PrepareMsgBkWork() {}             // Stand-in: the backlog
+void ClearKoeReplayIcons() {}          // Stand-in: voice replay icons
+void CommitFsMsgBkPage() {}            // Stand-in: the full-screen backlog
+void LoadFsMsgBkSet(int) {}            // Stand-in: the full-screen backlog
+void LayoutFsMsgBk() {}                // Stand-in: the full-screen backlog
+void RenderVisibleFsMsgBk() {}         // Stand-in: the full-screen backlog
+void LayoutMsgWins() {}                // Stand-in: message window layout
+void StepMsgWinAnm() {}                // Stand-in: window open and close animations
+void StepFsMsgBk() {}                  // Stand-in: the full-screen backlog
 
 void UpdateMsgWinGeometry(int, int) {}                   // Stand-in: window geometry
 void UpdateMsgWinGeometryNow(int, int) {}                // Stand-in: window geometry

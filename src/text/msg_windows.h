@@ -262,6 +262,7 @@ struct KeyWaitCursorRecord {
   int shown = 0;
   int changeCount = 0;
   AnimValue frame = {};
+  DisplayParams disp = {};
 };
 extern KeyWaitCursorRecord KeyWaitCursor;
 struct SelCursorRecord {
@@ -271,6 +272,7 @@ struct SelCursorRecord {
   int alpha = 255;
   int changeCount = 0;
   AnimValue frame = {};
+  DisplayParams disp = {};
 };
 extern SelCursorRecord SelCursor;
 
@@ -351,6 +353,11 @@ void ReleaseMsgWinFace(int window, int face);
 void ReleaseMsgWinFaces(int window);
 void InitWakuPartCache(WakuPartTile (&cache)[kWakuPartTiles]);
 void FreeWakuPartCache(WakuPartTile (&cache)[kWakuPartTiles]);
+// The tile of part `part` of frame (set, frame) repeated countX times across and countY times
+// down, kept in entry `entry` of the cache and built again when its key changes; null when the
+// frame has no image, a count is below 1 or the tile would pass 3 screens in a direction.
+const WakuPartTile* GetWakuPartTile(WakuPartTile (&cache)[kWakuPartTiles], int entry, int set,
+                                    int frame, int part, int countX, int countY);
 
 // Not built yet: the geometry step, the name area and the window restore's redraws.
 void UpdateMsgWinGeometry(int window, int initial);
@@ -584,9 +591,5 @@ void FreeSelBtnMessage();
 void DiscardSelBtnTextImages();
 int CheckSelBtnNameFile(int set, char* nameOut);
 int CheckSelBtnBackFile(int set, char* nameOut);
-// The images of a frame (set, frame number): loaded, loading and freeing.
-int WakuImagesLoaded(int set, int frame);
-void LoadWakuImages(int set, int frame);
-void FreeWakuImages(int set, int frame);
 
 }  // namespace sf

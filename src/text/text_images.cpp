@@ -1,42 +1,109 @@
 #include "text/text_images.h"
 
+#include <algorithm>
+
+#include "base/debug_mode.h"
+#include "base/file_error_box.h"
+#include "base/format.h"
+#include "base/memory.h"
+#include "base/sjis_string.h"
+#include "config/gameexe_config.h"
+#include "graphics/bank_images.h"
+#include "graphics/g00_draw.h"
+
 namespace sf {
 
-void WakuInitAll() {}                                            // Stand-in: window frames
-void WakuCheckFixedSize() {}                                     // Stand-in: window frames
-void WakuFreeAll() {}                                            // Stand-in: window frames
-int CheckWakuFile(int, int, char*) { return 2; }                 // Stand-in: window frames
-int CheckWakuBackFile(int, int, char*) { return 2; }             // Stand-in: window frames
-int CheckWakuBtnFile(int, int, char*) { return 2; }              // Stand-in: window frames
-int CheckWakuNamedBtnFile(int, int, int, char*) { return 2; }    // Stand-in: window frames
-int CheckWakuExBtnFile(int, int, int, int, char*) { return 2; }  // Stand-in: window frames
-// Stand-in: window frames. Every part 1 x 1, as an unloaded frame reports them.
-const WakuPartSizes& WakuFramePartSizes(int, int) {
-  static const WakuPartSizes unloaded = [] {
-    WakuPartSizes sizes;
-    for (int i = 0; i < kWakuPartMax; ++i) sizes.widths[i] = sizes.heights[i] = 1;
-    return sizes;
-  }();
-  return unloaded;
+TextCursorImageRecord TextCursorImage[kTextCursors];
+
+namespace {
+
+// "カーソルのファイルが見つかりません。\n<Gameexe.ini>\n#CURSOR.%03d.NAME=\"%s\""
+constexpr char kCursorMissing[] =
+    "\x83J\x81[\x83\\\x83\x8B\x82\xCC\x83t\x83@\x83"
+    "C\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81"
+    "B\n<Gameexe.ini>\n#CURSOR.%03d.NAME=\"%s\"";
+
+bool ValidCursor(int n) { return n >= 0 && n < kTextCursors; }
+
+}  // namespace
+
+int CheckTextCursorFile(int n, char* nameOut) {
+  if (!ValidCursor(n)) return 2;
+  const char* name = Gameexe.program.textCursors[n].name;
+  if (name[0] == '\0') return 2;
+  if (FindImageFile(name).found != 0) return 1;
+  if (nameOut != nullptr) StrCopy(nameOut, name, kDataFileNameSize);
+  return 0;
 }
-// Stand-in: window frames (measured at start-up).
-std::array<std::array<int, 2>, kWakuSetCount> WakuFixedSize = [] {
-  std::array<std::array<int, 2>, kWakuSetCount> sizes;
-  for (auto& size : sizes) size = {-1, -1};
-  return sizes;
-}();
-void LoadTextCursors() {}                          // Stand-in: text cursors
-int CheckTextCursorFile(int, char*) { return 2; }  // Stand-in: text cursors
-int IsTextCursorLoaded(int) { return 0; }          // Stand-in: text cursors
-void ResetTextCursorAnim(int) {}                   // Stand-in: text cursors
-void InitModeIcons() {}                            // Stand-in: mode icons
-void FreeModeIcons() {}                            // Stand-in: mode icons
-int CheckModeIconFiles(int, char*) { return 2; }   // Stand-in: mode icons
-void LoadMsgBkWindow() {}                          // Stand-in: the backlog window
-void FreeMsgBkWindow() {}                          // Stand-in: the backlog window
-int CheckMsgBkWindowFile(char*) { return 2; }      // Stand-in: the backlog window
-void LoadKoeReplayIcon() {}                        // Stand-in: the voice replay icon
-void FreeKoeReplayIcon() {}                        // Stand-in: the voice replay icon
-int CheckKoeReplayIconFile(char*) { return 2; }    // Stand-in: the voice replay icon
+
+void LoadTextCursors() {
+  for (int n = 0; n < kTextCursors; ++n) {
+    TextCursorImageRecord& entry = TextCursorImage[n];
+    MemFree(entry.image.block);
+    entry = {};
+    const TextCursorSetting& setting = Gameexe.program.textCursors[n];
+    if (setting.name[0] == '\0') continue;
+    if (CheckTextCursorFile(n, nullptr) == 0) {
+      if (DebugModeFlag == 0) {
+        FormatString(SharedTextBuffer, kCursorMissing, n, setting.name);
+        ShowFileErrorBox();
+      }
+      continue;
+    }
+    ImageLoadByName(setting.name, &entry.image, nullptr, -1, false, true, false, false, false);
+    if (entry.image.block.handle == 0) continue;
+    entry.count = setting.frameCount;
+    entry.width = setting.width;
+    entry.height = setting.height;
+    entry.speed = setting.speed;
+    CutTextCursorImage(entry);
+  }
+}
+
+void FreeTextCursors() {
+  for (TextCursorImageRecord& entry : TextCursorImage) {
+    MemFree(entry.image.block);
+    entry = {};
+  }
+}
+
+void CutTextCursorImage(TextCursorImageRecord& entry) {
+  G00Image& image = entry.image;
+  if (image.block.handle == 0) {
+    entry.count = entry.width = entry.height = 0;
+    return;
+  }
+  const int cellWidth = std::max(entry.width, 1), cellHeight = std::max(entry.height, 1);
+  const int across = image.width / cellWidth, down = image.height / cellHeight;
+  const bool rightward = across >= down;
+  // No more cells than the image holds in the chosen direction.
+  const int fits = std::max(rightward ? across : down, 1);
+  const int count = std::clamp(entry.count, 1, fits);
+  G00CutIntoCells(&image, 0, count, 0, 0, cellWidth, cellHeight, 0, 0, rightward ? 1 : 0);
+  if (image.type == kG00ImageParts) {
+    G00ImageGetCellSize(&image, 0, &entry.width, &entry.height);
+    entry.count = G00ImageGetPatternCount(&image);
+  } else {
+    entry.width = image.width;
+    entry.height = image.height;
+    entry.count = 1;
+  }
+}
+
+int IsTextCursorLoaded(int n) {
+  return ValidCursor(n) && TextCursorImage[n].image.block.handle != 0 ? 1 : 0;
+}
+
+void ResetCursorDisplay(DisplayParams& display) { DisplayParamsReset(&display, 0, nullptr); }
+
+void InitModeIcons() {}                           // Stand-in: mode icons
+void FreeModeIcons() {}                           // Stand-in: mode icons
+int CheckModeIconFiles(int, char*) { return 2; }  // Stand-in: mode icons
+void LoadMsgBkWindow() {}                         // Stand-in: the backlog window
+void FreeMsgBkWindow() {}                         // Stand-in: the backlog window
+int CheckMsgBkWindowFile(char*) { return 2; }     // Stand-in: the backlog window
+void LoadKoeReplayIcon() {}                       // Stand-in: the voice replay icon
+void FreeKoeReplayIcon() {}                       // Stand-in: the voice replay icon
+int CheckKoeReplayIconFile(char*) { return 2; }   // Stand-in: the voice replay icon
 
 }  // namespace sf

@@ -1,49 +1,40 @@
-// The images the message windows load for each game: the window frames, the text cursors, the
-// mode icons, the backlog window and the voice replay icon; each with the existence check that
-// the start-up report uses (2 no name configured, 1 found, 0 missing with the configured name
-// copied to nameOut when given). Not built yet: every function here is a stand-in.
+// The images the message windows load for each game: the text cursors, the mode icons, the
+// backlog window and the voice replay icon (the frames are in waku_images.h); each with the
+// existence check that the start-up report uses (2 no name configured, 1 found, 0 missing with
+// the configured name copied to nameOut when given). Not built yet: the mode icons, the backlog
+// window and the voice replay icon.
 #pragma once
 
-#include <array>
-
-#include "config/gameexe_windows.h"
+#include "config/gameexe_program.h"
+#include "graphics/display_params.h"
+#include "graphics/g00_image.h"
 
 namespace sf {
 
-// Window frames (64 sets x 8 frames): the loaded records emptied, the fixed-size frames checked
-// against their windows, and their images released.
-void WakuInitAll();
-void WakuCheckFixedSize();
-void WakuFreeAll();
-// The frame image, back image and button image of a frame, a named button b (0 to 9) and extra
-// button m of group k.
-int CheckWakuFile(int set, int frame, char* nameOut);
-int CheckWakuBackFile(int set, int frame, char* nameOut);
-int CheckWakuBtnFile(int set, int frame, char* nameOut);
-int CheckWakuNamedBtnFile(int set, int frame, int button, char* nameOut);
-int CheckWakuExBtnFile(int set, int frame, int group, int button, char* nameOut);
-// The part sizes of a loaded frame image: part count, whether it is a nine-part image, and each
-// part's width and height (1 while the frame is not loaded).
-constexpr int kWakuPartMax = 32;
-struct WakuPartSizes {
+// The text cursors: the images named by "#CURSOR." n, each cut into its animation cells. The
+// cell count and size start from the configuration and become what the cut gave; 0 cells and a
+// 0 x 0 cell when no image is held.
+struct TextCursorImageRecord {
+  G00Image image;
   int count = 0;
-  int nineCut = 0;
-  int widths[kWakuPartMax] = {};
-  int heights[kWakuPartMax] = {};
+  int width = 0;
+  int height = 0;
+  int speed = 0;  // ms per cell
 };
-const WakuPartSizes& WakuFramePartSizes(int set, int frame);
-// The common image size of each fixed-size frame set (type 5); -1 while unknown.
-extern std::array<std::array<int, 2>, kWakuSetCount> WakuFixedSize;
+extern TextCursorImageRecord TextCursorImage[kTextCursors];
 
-// The 32 text cursors loaded at the game's start; the key-wait and choice cursors' animation
-// records reset (their image slots stay).
+// Game-system start: every cursor loaded and cut; a missing file is reported once.
 void LoadTextCursors();
+// Frees the cursors' images (game-system release).
+void FreeTextCursors();
 int CheckTextCursorFile(int n, char* nameOut);
+// Cuts the entry's image into its cells, left to right when more fit across than down; the
+// count is cut to the cells that fit.
+void CutTextCursorImage(TextCursorImageRecord& entry);
 // 1 when text cursor n (0 to 31) holds its image.
 int IsTextCursorLoaded(int n);
-constexpr int kKeyWaitCursorAnim = 0;
-constexpr int kSelCursorAnim = 1;
-void ResetTextCursorAnim(int which);
+// A cursor display's drawing record back to its start (its change counter kept).
+void ResetCursorDisplay(DisplayParams& display);
 
 // The two mode icons (auto mode, read skip): reset from their configuration, released; the check
 // covers the gan and the g00 file.

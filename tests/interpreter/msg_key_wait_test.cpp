@@ -19,6 +19,7 @@
 #include "support/key_frames.h"
 #include "sysmenu/system_settings.h"
 #include "text/msg_windows.h"
+#include "text/waku_images.h"
 
 namespace sf {
 namespace {
@@ -318,6 +319,25 @@ TEST_F(MsgKeyWaitTest, TheSkipButtonShowsWhetherSkippingWouldAct) {
   LiveStateBlock.procState.state = kProcMessWindMsgBk;
   MsgBkBrowse.position = 2;
   EXPECT_EQ(IsMsgWinBtnUsable(4, 0), 1);
+}
+
+// The frames loaded each frame are those of the windows' own frame numbers; one no window uses
+// any more is freed.
+TEST_F(MsgKeyWaitTest, TheFramesInUseFollowEachWindowsOwnFrameNumber) {
+  Gameexe.windows.msgWin[0].wakuSetNo = 5;
+  MsgWinStates[0].wakuMod = 1;
+  MsgWinStates[0].wakuNo = 6;
+  InitWakuImages();
+  LoadUsedWakuSets();
+  EXPECT_EQ(WakuImageOf(5, 6)->loaded, 1);
+  EXPECT_EQ(WakuImageOf(5, 0)->loaded, 0);
+  MsgWinStates[0].wakuNo = 2;
+  FreeUnusedWakuSets();
+  LoadUsedWakuSets();
+  EXPECT_EQ(WakuImageOf(5, 6)->loaded, 0);
+  EXPECT_EQ(WakuImageOf(5, 2)->loaded, 1);
+  FreeAllWakuImages();
+  Gameexe.windows.msgWin[0].wakuSetNo = kWakuSetCount - 1;
 }
 
 }  // namespace

@@ -187,6 +187,18 @@ TEST_F(FirstFrameReport, MissingPictographImagesAreListed) {
   EXPECT_EQ(messages[1], "\x81@#E_MOJI.006=\"lost\"");
 }
 
+// A missing frame image is listed under its key; an unnamed one is not.
+TEST_F(FirstFrameReport, AMissingWindowFrameIsListedUnderItsKey) {
+  ClearSystemSe();
+  StrCopy(Gameexe.windows.waku[2][1].name, "lostframe", kImageNameSize);
+  StrCopy(Gameexe.windows.waku[2][1].buttons.images[4], "lostbtn", kImageNameSize);
+  ReportMissingDataFiles();
+  const std::vector<std::string> messages = Messages();
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_EQ(messages[1], "\x81@#WAKU.002.001.NAME=\"lostframe\"");
+  EXPECT_EQ(messages[2], "\x81@#WAKU.002.001.MSGBKRIGHT_BTN=\"lostbtn\"");
+}
+
 // The set-up key, a save folder on a CD drive, a save folder made at start-up, the scene pack and
 // a loose scene in the program's folder each give their line; the BGM lines stand in until BGM
 // registration.
