@@ -6,10 +6,9 @@
 #include "base/file_error_box.h"
 #include "base/format.h"
 #include "base/memory.h"
-#include "base/sjis_string.h"
 #include "config/gameexe_config.h"
-#include "graphics/bank_images.h"
 #include "graphics/g00_draw.h"
+#include "graphics/g00_image.h"
 
 namespace sf {
 
@@ -29,11 +28,7 @@ bool ValidCursor(int n) { return n >= 0 && n < kTextCursors; }
 
 int CheckTextCursorFile(int n, char* nameOut) {
   if (!ValidCursor(n)) return 2;
-  const char* name = Gameexe.program.textCursors[n].name;
-  if (name[0] == '\0') return 2;
-  if (FindImageFile(name).found != 0) return 1;
-  if (nameOut != nullptr) StrCopy(nameOut, name, kDataFileNameSize);
-  return 0;
+  return ImageFileCheck(Gameexe.program.textCursors[n].name, nameOut);
 }
 
 void LoadTextCursors() {

@@ -199,8 +199,9 @@ const WakuConfig& Config(int set, int frame) { return Gameexe.windows.waku[set][
 
 // 2 for an empty name, 1 when the image is found, else 0 with the name copied out.
 int CheckImageName(const char* name, bool pdtToo, char* nameOut) {
+  if (pdtToo) return ImageFileCheck(name, nameOut);
   if (name[0] == '\0') return 2;
-  if (FindImageFile(name, pdtToo).found != 0) return 1;
+  if (FindImageFile(name, false).found != 0) return 1;
   if (nameOut != nullptr) StrCopy(nameOut, name, kImageNameSize);
   return 0;
 }
