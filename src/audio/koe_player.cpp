@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "audio/bgm.h"
 #include "audio/ds_channels.h"
 #include "audio/dshow_channels.h"
 #include "audio/sound_hooks.h"
@@ -159,7 +160,7 @@ int PlayKoe(int voiceNo, int layout, int context, int force, int characterVolume
   }
   if (Gameexe.tables.sysComItem[kSysComBgmKoeFade].state == 1 && SystemSave.bgmKoeFadeUse != 0 &&
       BgmPlays()) {
-    FadeBgmKoeVolume(SystemSave.bgmKoeFadeVolume, kBgmLoweringMs);
+    FadeBgmKoeVolume(kBgmLoweringMs, SystemSave.bgmKoeFadeVolume);
     KoeEndWaits.volumePhase = 0;
   }
   PcmStream& stream = KoeStreams[p.buffer - kDsKoeChannel];

@@ -1,5 +1,6 @@
 #include "audio/sound_system.h"
 
+#include "audio/bgm.h"
 #include "audio/pcm_channels.h"
 
 namespace sf {
@@ -22,11 +23,9 @@ void ReleaseDirectShow() {}         // Stand-in: movie playback
 void WriteMovieCrashMarker(int) {}  // Stand-in: movie playback
 KoeEndWaitRecord KoeEndWaits;
 
-void FadeBgmKoeVolume(int, int) {}  // Stand-in: BGM playback
-
-void PlayBgm(const char*, int, int) {}  // Stand-in: BGM playback
-
-// The music half comes with music playback.
-void ReplaySavedSoundRequests() { ReplayLoopingPcm(); }
+void ReplaySavedSoundRequests() {
+  ReplayLoopingBgm();
+  ReplayLoopingPcm();
+}
 
 }  // namespace sf

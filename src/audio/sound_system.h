@@ -49,13 +49,8 @@ struct KoeEndWaitRecord {
   int keyWaitTime = 0;
 };
 extern KoeEndWaitRecord KoeEndWaits;
-// The music's voice-ducking volume layer set to volume (0 to 255) at once or over fadeMs.
-void FadeBgmKoeVolume(int volume, int fadeMs);
 // After a load: the music and the PCM channels that the restored requests still loop started
 // again.
 void ReplaySavedSoundRequests();
-
-// Not built yet: the scenario's BGM playback, a name with two values.
-void PlayBgm(const char* name, int a, int b);
 
 }  // namespace sf

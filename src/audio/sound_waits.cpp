@@ -2,9 +2,6 @@
 
 namespace sf {
 
-void StepBgmPlayWait() {}     // Stand-in: BGM playback
-void StepBgmFadeWait() {}     // Stand-in: BGM playback
-void StopBgmFade(int) {}      // Stand-in: BGM playback
 void StepKoePlayWait(int) {}  // Stand-in: voices
 
 }  // namespace sf

@@ -6,9 +6,6 @@
 
 namespace sf {
 
-void StepBgmPlayWait();
-void StepBgmFadeWait();
-void StopBgmFade(int mode);
 void StepKoePlayWait(int keyEnds);
 
 }  // namespace sf

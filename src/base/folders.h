@@ -26,6 +26,8 @@ constexpr int kBaseSlotSave = 4;
 constexpr int kBaseSlotData = 5;
 constexpr int kBaseSlotDebugLog = 10;
 constexpr int kKindSlotWav = 27;
+constexpr int kBaseSlotBgm = 6;
+constexpr int kKindSlotBgm = 26;
 constexpr int kKindSlotG00 = 13;
 constexpr int kKindSlotDat = 24;
 constexpr int kKindSlotPdt = 25;
@@ -47,6 +49,7 @@ constexpr int kFoldNamePdt = 6;
 constexpr int kFoldNameG00 = 7;
 constexpr int kFoldNameM00 = 9;
 constexpr int kFoldNameWav = 10;
+constexpr int kFoldNameBgm = 11;
 constexpr int kFoldNameKoe = 12;
 
 // Copies the default kind folder names into KindFolderTable.

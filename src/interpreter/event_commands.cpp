@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "audio/bgm.h"
 #include "audio/pcm_channels.h"
 #include "audio/sound_system.h"
 #include "base/debug_log.h"
@@ -386,7 +387,7 @@ void PlaySoundCmd(CodeCursor& at, int opcode) {
   const int a = overload >= 1 ? CommandParams[1].value : 0;
   const int b = overload >= 2 ? CommandParams[2].value : 0;
   if (opcode == kPlayBgm) {
-    PlayBgm(name, a, b);
+    PlayBgm(name, 0, a, b, -1, -1);
   } else if (overload == 0) {
     PlayPcm(name, -1, 0, 0, 0);
   } else if (InRange(a, kPcmChannels)) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "audio/bgm.h"
 #include "audio/movie.h"
 #include "audio/pcm_channels.h"
 #include "audio/pcm_events.h"
@@ -435,11 +436,11 @@ int StepCurrentState(bool* polled) {
       StepFullQuakeWait(Word(0));
       return kFrameShown;
     case kProcMPlayWait:
-      StepBgmPlayWait();
+      if (StepBgmPlayWait() == 0) PopProcStateEx();
       return kFrameShown;
     case kProcMFadeWait:
-      if (SkipSoundWaits != 0) StopBgmFade(0);
-      StepBgmFadeWait();
+      if (SkipSoundWaits != 0) FadeOutBgm(0);
+      if (StepBgmFadeWait() == 0) PopProcStateEx();
       return kFrameShown;
     case kProcPcmPlayWait:
       if (SkipSoundWaits != 0) StopPcm(0, Word(0));

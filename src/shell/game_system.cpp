@@ -210,7 +210,7 @@ void InitScreenEffects(const GameSystemArgs&) {
 void InitSound(const GameSystemArgs&) {
   ResetSoundRequest(BgmSoundRequest);
   std::fill(std::begin(BgmExtraState.switches), std::end(BgmExtraState.switches), 0);
-  BgmLoweringLevel = 255;
+  InitBgm();
   ResetPcmSoundRequests();
   ResetSoundRequest(SeSoundRequest);
   ResetSoundRequest(KoeSoundRequest);

@@ -40,7 +40,6 @@ constexpr const char* kSupportIniKeys[kSupportSettingCount] = {
     "SUPPORT_MMX_USE", "SUPPORT_D3D_USE"};
 
 // FoldNameTable entries of the set-up folders BGM, KOE and MOV.
-constexpr int kFoldNameBgm = 11;
 constexpr int kFoldNameMov = 13;
 
 // The configuration values read here.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "audio/bgm.h"
 #include "audio/ds_channels.h"
 #include "audio/movie.h"
 #include "audio/pcm_events.h"
@@ -188,7 +189,7 @@ void StepKoeEndWaits() {
     waits.volumeTime = now;
     waits.volumePhase = 1;
   } else if (waits.volumePhase == 1 && WrapSub(now, waits.volumeTime) >= kKoeVolumeReturnDelay) {
-    FadeBgmKoeVolume(255, kKoeVolumeReturnFade);
+    FadeBgmKoeVolume(kKoeVolumeReturnFade, 255);
     waits.volumePhase = 2;
   }
   if (waits.keyWaitPhase == 0) {
