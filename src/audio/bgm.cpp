@@ -130,37 +130,6 @@ TrackChoice ChooseTrack(const char* name) {
   return cd >= 0 ? TrackChoice{true, cd} : TrackChoice{false, -1};
 }
 
-// Where the track's file lies: loose nwa, ogg, wav (kinds 1, 2, 0), a loose mp3, then nwa, ogg,
-// wav in the BGM pack (searchPack). 0 none, 1 loose, 2 mp3, 3 in the pack; kind set for 1 and 3.
-int FindBgmFile(const char* file, bool searchPack, int* kind) {
-  struct Extension {
-    const char* text;
-    int kind;
-  };
-  static constexpr Extension kExtensions[] = {{"nwa", kPcmNwa}, {"ogg", kPcmOgg}, {"wav", kPcmRaw}};
-  char name[kPathSize];
-  StrCopy(name, file, kPathSize);
-  for (const Extension& e : kExtensions) {
-    if (SetPathExt(name, e.text) != 0 && FileExists(name, kBaseSlotBgm, kKindSlotBgm) == 1) {
-      *kind = e.kind;
-      return 1;
-    }
-  }
-  if (SetPathExt(name, "mp3") != 0 && FileExists(name, kBaseSlotBgm, kKindSlotBgm) == 1) return 2;
-  if (!searchPack) return 0;
-  for (const Extension& e : kExtensions) {
-    char path[kPathSize];
-    int size = 0;
-    uint32_t offset = 0;
-    if (SetPathExt(name, e.text) != 0 &&
-        PackLocateEntry(name, BgmPackSlot(), kBaseSlotBgm, path, &size, &offset) != 0) {
-      *kind = e.kind;
-      return 3;
-    }
-  }
-  return 0;
-}
-
 void RegisterOnly(const DsTrackEntry& entry, const char* name, int playCount) {
   if (BgmState.mp3 != 0) {
     SetStreamSoundRequest(name, entry.fileName, Request(), BgmPackSlot(), kBaseSlotBgm,
@@ -279,7 +248,7 @@ void PlayBgm(const char* name, int playCount, int fadeIn, int crossFade, int sta
   }
   const DsTrackEntry& entry = Gameexe.tables.dsTrackTable[track.index];
   int kind = kPcmRaw;
-  const int where = FindBgmFile(entry.fileName, true, &kind);
+  const int where = FindBgmFile(entry.fileName, 1, &kind);
   BgmState.mp3 = where == 2 ? 1 : 0;
   if (where == 0) {
     StopCurrentBuffer();
@@ -376,7 +345,7 @@ void ChangeBgm(const char* name) {
   const DsTrackEntry& entry = Gameexe.tables.dsTrackTable[track.index];
   const int playCount = Request().current.playCount;
   int kind = kPcmRaw;
-  const int where = FindBgmFile(entry.fileName, false, &kind);
+  const int where = FindBgmFile(entry.fileName, 0, &kind);
   if (where == 0 || BgmOn() == 0) {
     StopCurrentBuffer();
     RegisterOnly(entry, name, playCount);
@@ -403,7 +372,7 @@ int ChangeBgmFile(const char* file, int buffer, const char* name, int packSlot) 
   char path[kPathSize];
   char found[kPathSize];
   StrCopy(found, file, kPathSize);
-  if (FindBgmFile(file, false, &kind) != 1) {
+  if (FindBgmFile(file, 0, &kind) != 1) {
     char bare[kPathSize];
     StrCopy(bare, file, kPathSize);
     SetPathExt(bare, nullptr);
@@ -549,26 +518,60 @@ void FadeBgmKoeVolume(int ms, int level) {
   if (IsCdAudioPlaying() != 0) ApplyCdVolume();
 }
 
-int GetBgmStartOffset(const char* file, int kind, int inPack, int startMs, int startSamples) {
+int FindBgmFile(const char* file, int searchPack, int* kind) {
+  struct Extension {
+    const char* text;
+    int kind;
+  };
+  static constexpr Extension kExtensions[] = {{"nwa", kPcmNwa}, {"ogg", kPcmOgg}, {"wav", kPcmRaw}};
+  char name[kPathSize];
+  StrCopy(name, file, kPathSize);
+  for (const Extension& e : kExtensions) {
+    if (SetPathExt(name, e.text) != 0 && FileExists(name, kBaseSlotBgm, kKindSlotBgm) == 1) {
+      *kind = e.kind;
+      return 1;
+    }
+  }
+  if (SetPathExt(name, "mp3") != 0 && FileExists(name, kBaseSlotBgm, kKindSlotBgm) == 1) return 2;
+  if (searchPack == 0) return 0;
+  for (const Extension& e : kExtensions) {
+    char path[kPathSize];
+    int size = 0;
+    uint32_t offset = 0;
+    if (SetPathExt(name, e.text) != 0 &&
+        PackLocateEntry(name, BgmPackSlot(), kBaseSlotBgm, path, &size, &offset) != 0) {
+      *kind = e.kind;
+      return 3;
+    }
+  }
+  return 0;
+}
+
+int ReadBgmFileFormat(int channel, const char* file, int kind, int inPack,
+                      DsChannelFormat* format) {
   char name[kPathSize];
   StrCopy(name, file, kPathSize);
   SetPathExt(name, kind == kPcmNwa ? "nwa" : kind == kPcmOgg ? "ogg" : "wav");
   char path[kPathSize];
-  int channel = -1;
+  int opened = -1;
   if (inPack != 0) {
     int size = 0;
     uint32_t offset = 0;
-    if (PackLocateEntry(name, BgmPackSlot(), kBaseSlotBgm, path, &size, &offset) == 0) return -1;
-    channel = OpenDsChannelFile(-5, path, offset, size, kind, size);
+    if (PackLocateEntry(name, BgmPackSlot(), kBaseSlotBgm, path, &size, &offset) == 0) return 0;
+    opened = OpenDsChannelFile(channel, path, offset, size, kind, size);
   } else {
-    if (BuildPath(path, kBaseSlotBgm, kKindSlotBgm, name) == 0) return -1;
-    channel = OpenDsChannelFile(-5, path, 0, -1, kind, -1);
+    if (BuildPath(path, kBaseSlotBgm, kKindSlotBgm, name) == 0) return 0;
+    opened = OpenDsChannelFile(channel, path, 0, -1, kind, -1);
   }
-  if (channel < 0) return -1;
+  if (opened < 0) return 0;
+  const bool known = GetDsChannelFormat(opened, format);
+  FreeDsChannelLocked(opened);
+  return known ? 1 : 0;
+}
+
+int GetBgmStartOffset(const char* file, int kind, int inPack, int startMs, int startSamples) {
   DsChannelFormat format;
-  const bool known = GetDsChannelFormat(channel, &format);
-  FreeDsChannelLocked(channel);
-  if (!known) return -1;
+  if (ReadBgmFileFormat(-5, file, kind, inPack, &format) == 0) return -1;
   const int64_t frameBytes = static_cast<int64_t>(format.channels) * (format.bits == 16 ? 2 : 1);
   if (frameBytes <= 0) return -1;
   int64_t offset = 0;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "audio/ds_channels.h"
+
 namespace sf {
 
 // The music's lowering level while a voice plays (0..255, 255 not lowered): 255 after every new
@@ -75,6 +77,12 @@ void FadeBgmKoeVolume(int ms, int level);
 // The byte offset of a start in milliseconds or sample frames in the music file (kind 0 wav,
 // 1 nwa, 2 ogg), always on a whole frame; -1 when the file cannot be read.
 int GetBgmStartOffset(const char* file, int kind, int inPack, int startMs, int startSamples);
+// Where a track's file lies in the BGM folder: loose nwa, ogg, wav (kind set), then a loose mp3,
+// then nwa, ogg, wav in the BGM pack when searchPack. 0 none, 1 loose, 2 mp3, 3 in the pack.
+int FindBgmFile(const char* file, int searchPack, int* kind);
+// Opens the found music file (of kind, loose or in the pack) on channel (a choice code too),
+// reads its format and frees the channel again. 1 when the format was read.
+int ReadBgmFileFormat(int channel, const char* file, int kind, int inPack, DsChannelFormat* format);
 // Whether MPLAYWAIT and MFADEWAIT go on (the interpreter pops when they do not).
 int StepBgmPlayWait();
 int StepBgmFadeWait();

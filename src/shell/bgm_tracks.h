@@ -1,18 +1,40 @@
-// BGM track registration and the choice between CD audio and sound files.
+// BGM track registration and the choice between CD audio and sound files, at start-up.
 #pragma once
+
+#include <cstdint>
 
 namespace sf {
 
-// Not built yet: these keep their callers correct until BGM registration and CD audio land.
+// What start-up found (all 0 before its steps run).
+struct BgmStartUpRecord {
+  int32_t trackNameShared = 0;  // a CD registered name is also a file registered name
+  int32_t cdOnlyExists = 0;
+  int32_t dsOnlyExists = 0;
+  int32_t cdAudioFound = 0;  // a CD drive with audio tracks
+  int32_t cdAudioTrackCount = 0;
+  int32_t cdDataFree = 0;  // no data that needs set-up for CD audio lies on the CD drive
+  int32_t fileMissing = 0;
+  int32_t dsOnlyMissing = 0;
+  int32_t cdChoice = 0;  // 0 impossible, 1 needed, 2 possible with every file, 3 player's choice
+  int32_t cdAsked = 0;
+  int32_t cdAnswer = 0;
+};
+extern BgmStartUpRecord BgmStartUp;
+
+// In this order at start-up: the two tables compared, the CD drive looked for, the data folders
+// on it marked, every music file found and its positions turned from sample frames into bytes,
+// then whether the player may choose the source (asked once when both are complete).
 void CheckBgmTrackNames();
 void DetectCdAudio();
 void MarkFoldersOnCdDrive();
 void ResolveDsTrackFiles();
 void DecideBgmCdPlay();
-// The start-up report's BGM lines: the registrations and what they allow; the source chosen
-// (CD audio or files) with its lines; the CD-audio errors and the missing BGM files.
-void ReportBgmRegistration();
+// On the first frame, after the system save was read: the player's source settled, with its
+// report lines.
 void SettleBgmSource();
+// Not built yet: the start-up report's registration lines and the CD-audio and missing-file
+// errors.
+void ReportBgmRegistration();
 void ReportBgmErrors();
 
 }  // namespace sf
