@@ -350,11 +350,9 @@ void ClearObjChild(int parent, int side, int child, int full) {
 }
 
 void ClearObjChildAll(int parent, int side, int full) {
-  ObjChildTable* table = GetObjChildTable(parent, side);
-  if (!table) return;
-  const int whole = ParentInitMod(parent) != 0 || full != 0;
-  ObjChildRecord* children = ObjChildren(*table);
-  for (int i = 0; i < table->count; ++i) ClearObjChildRecord(&children[i], whole);
+  ForEachObjChild(parent, side, [&](ObjChildRecord* c) {
+    ClearObjChildRecord(c, ParentInitMod(parent) != 0 || full != 0);
+  });
 }
 
 void ResetObjChildParams(int parent, int side, int child) {
@@ -362,10 +360,7 @@ void ResetObjChildParams(int parent, int side, int child) {
 }
 
 void ResetObjChildParamsAll(int parent, int side) {
-  ObjChildTable* table = GetObjChildTable(parent, side);
-  if (!table) return;
-  ObjChildRecord* children = ObjChildren(*table);
-  for (int i = 0; i < table->count; ++i) ResetObjRecordParams(&children[i].record);
+  ForEachObjChild(parent, side, [](ObjChildRecord* c) { ResetObjRecordParams(&c->record); });
 }
 
 void ResetObjChildRepParams(int parent, int side, int child) {
@@ -373,10 +368,7 @@ void ResetObjChildRepParams(int parent, int side, int child) {
 }
 
 void ResetObjChildRepParamsAll(int parent, int side) {
-  ObjChildTable* table = GetObjChildTable(parent, side);
-  if (!table) return;
-  ObjChildRecord* children = ObjChildren(*table);
-  for (int i = 0; i < table->count; ++i) ResetObjRepSlots(&children[i].record.params);
+  ForEachObjChild(parent, side, [](ObjChildRecord* c) { ResetObjRepSlots(&c->record.params); });
 }
 
 void AllocObjChildTable(int n, ObjChildTable* table) {
