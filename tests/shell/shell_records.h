@@ -9,6 +9,7 @@
 #include "shell/presentation.h"
 #include "shell/startup.h"
 #include "shell/window_mode.h"
+#include "shell/window_proc.h"
 
 namespace sf::test {
 
@@ -17,6 +18,8 @@ inline void ResetShellRecords() {
   ResetDisplay();
   ResetFramePacing();
   ResetInput();
+  // A click an earlier test left half done would keep the keys moving for a few frames.
+  for (MouseButtonRecord& button : MouseButtons) button = {};
   ResetPresentation();
   PresentedShakeZoom = {};
   PresentedBuffer = nullptr;
