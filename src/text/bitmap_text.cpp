@@ -169,17 +169,9 @@ class TextBitmapLayout {
     // "＃Ｂ" takes the text colour, "＃Ａ" keeps its own; no shadow while skipping.
     const std::uint8_t* tint = picto.kind != 0 ? text_ : nullptr;
     const std::uint8_t* shadow = skipping_ && call_.forceQuality == 0 ? nullptr : shadow_;
-    EmojiDrawRecord record;
-    record.plane1 = call_.plane1;
-    record.plane2 = call_.plane2;
-    record.planeWidth = call_.planeWidth;
-    record.planeHeight = call_.planeHeight;
-    record.number = picto.number;
-    record.size = size_;
-    record.tintColour1 = record.tintColour2 = tint;
-    record.shadowColour1 = record.shadowColour2 = shadow;
-    record.split = call_.split;
-    record.shadowMode = call_.shadowMode;
+    EmojiDrawRecord record =
+        EmojiRecordForPlanes(call_.plane1, call_.plane2, call_.planeWidth, call_.planeHeight,
+                             picto.number, size_, tint, shadow, call_.split, call_.shadowMode);
     DrawEmoji(-1, x_, y_, record);
   }
 

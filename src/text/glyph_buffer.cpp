@@ -108,17 +108,10 @@ void AddPictoGlyph(MojiBuffer& buffer, int size, int x, int y, int group, int di
   MojiGlyph* glyph = AddMojiGlyph(buffer, size, x, y, group, dim);
   if (glyph == nullptr) return;
   // Like a character: the picture in the first plane, its shadow in the second when there is one.
-  EmojiDrawRecord record;
-  record.plane1 = MojiGlyphPlane(glyph);
-  record.plane2 = MojiGlyphShadowPlane(glyph);
-  record.planeWidth = glyph->w;
-  record.planeHeight = glyph->h;
-  record.number = number;
-  record.size = size;
-  record.tintColour1 = record.tintColour2 = tint;
-  record.shadowColour1 = record.shadowColour2 = shadow;
-  record.split = record.plane2 != nullptr ? 1 : 0;
-  record.shadowMode = CurrentFont.shadow;
+  std::uint32_t* shadowPlane = MojiGlyphShadowPlane(glyph);
+  EmojiDrawRecord record =
+      EmojiRecordForPlanes(MojiGlyphPlane(glyph), shadowPlane, glyph->w, glyph->h, number, size,
+                           tint, shadow, shadowPlane != nullptr ? 1 : 0, CurrentFont.shadow);
   DrawEmoji(-1, 0, 0, record);
   FinishMojiGlyph(buffer, *glyph);
 }

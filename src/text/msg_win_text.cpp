@@ -23,6 +23,7 @@ int MsgWinHiddenFlag = 0;
 
 namespace {
 
+// The hooks' neutral answers: nothing skips, nothing is hidden, nothing needs clearing.
 int NoAnswer() { return 0; }
 void NoAction() {}
 

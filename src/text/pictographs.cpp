@@ -133,6 +133,24 @@ int FindEmojiBySize(int size) {
   return below != -1 ? below : above;
 }
 
+EmojiDrawRecord EmojiRecordForPlanes(std::uint32_t* plane1, std::uint32_t* plane2, int planeWidth,
+                                     int planeHeight, int number, int size,
+                                     const std::uint8_t* tint, const std::uint8_t* shadow,
+                                     int split, int shadowMode) {
+  EmojiDrawRecord record;
+  record.plane1 = plane1;
+  record.plane2 = plane2;
+  record.planeWidth = planeWidth;
+  record.planeHeight = planeHeight;
+  record.number = number;
+  record.size = size;
+  record.tintColour1 = record.tintColour2 = tint;
+  record.shadowColour1 = record.shadowColour2 = shadow;
+  record.split = split;
+  record.shadowMode = shadowMode;
+  return record;
+}
+
 void DrawEmoji(int image, int x, int y, EmojiDrawRecord& record) {
   const int size = record.size;
   record.x1 = x;

@@ -54,5 +54,10 @@ struct EmojiDrawRecord {
 };
 // image: an entry, or -1 to choose by the record's size.
 void DrawEmoji(int image, int x, int y, EmojiDrawRecord& record);
+// The record for the planes text is drawn into: one tint and one shadow colour for both planes.
+EmojiDrawRecord EmojiRecordForPlanes(std::uint32_t* plane1, std::uint32_t* plane2, int planeWidth,
+                                     int planeHeight, int number, int size,
+                                     const std::uint8_t* tint, const std::uint8_t* shadow,
+                                     int split, int shadowMode);
 
 }  // namespace sf
