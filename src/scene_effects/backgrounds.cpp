@@ -171,7 +171,10 @@ void HaikeiBufFreeAll() {}              // Stand-in: hik preload buffers
 void HaikeiBufFreeExcallCopies(int) {}  // Stand-in: hik preload buffers
 void HaikeiBufReloadAll() {}            // Stand-in: hik preload buffers
 
-int HaikeiSlotRunning(int) { return 0; }  // Stand-in: hik animation (only a hik runs)
+// A scroll moves the picture, so a still screen must not sleep through it.
+int HaikeiSlotRunning(int slot) {
+  return HaikeiIsScrolling(slot);  // Stand-in: a hik slot's running animation also counts
+}
 
 void HaikeiInitSlots() {
   for (int slot = 0; slot < kHaikeiSlotCount; ++slot) {

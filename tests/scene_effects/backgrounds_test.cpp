@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,9 +19,13 @@
 #include "graphics/image_banks.h"
 #include "graphics/redraw_map.h"
 #include "interpreter/effect_waits.h"
+#include "interpreter/game_load.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/proc_state.h"
+#include "interpreter/save_files.h"
+#include "interpreter/save_points.h"
 #include "interpreter/save_state_block.h"
+#include "interpreter/shell_hooks.h"
 #include "recording_fakes.h"
 #include "render/render_frame.h"
 #include "render/render_hooks.h"
@@ -30,6 +35,7 @@
 #include "support/file_set_writer.h"
 #include "support/golden_picture.h"
 #include "support/image_writers.h"
+#include "support/save_file_reader.h"
 
 namespace sf {
 namespace {
@@ -192,27 +198,51 @@ TEST_F(BackgroundsTest, ShowRepeatCheckPositionsAndCommit) {
   Finish();
 }
 
-// A loaded game shows again what its slots held, and "???" the last background shown by name;
-// an EX call's return brings back the backgrounds of before it with their references.
+// A game saved to a file and loaded again shows what its slots held, with a running scroll
+// going on, and "???" the last background shown by name; an EX call's return brings back the
+// backgrounds of before it with their references.
 TEST_F(BackgroundsTest, RestoreAfterLoadAndExcallRoundTrip) {
+  folder_.UseAsSaveFolder();
+  ClearSaveHeaderCache();
+  InterpreterShell.releaseGameSystem = [](int) { HaikeiFreeSlots(); };
+  InterpreterShell.initGameSystem = [](int, int) { HaikeiInitSlots(); };
   Show("big", 6, 4);
   Finish();
-  const SaveStateBlock saved = LiveStateBlock;
+  HaikeiStartScroll(0, 200, 16, 4, 1, 0, 0, 0);
+  AnimClock += 50;
+  HaikeiStepScroll(0);
+  TakeSavePoint(static_cast<int>(SavePointKind::kMessage), nullptr);
+  ASSERT_EQ(SaveToSlot(1, false, false), 1);
+  char file[16];
+  SaveFileName(file, 1);
+  test::SaveFileContents saved;
+  ASSERT_EQ(test::ReadSaveFile(folder_.SavePath(file), Gameexe.program.caption, &saved), "");
+  HaikeiSlotSettings onDisk;
+  std::memcpy(&onDisk, saved.body.data() + offsetof(SaveStateBlock, haikeiSlotSettings),
+              sizeof onDisk);
+  EXPECT_STREQ(onDisk.name, "big");
+  EXPECT_EQ(onDisk.x, 8);
+  EXPECT_EQ(onDisk.scrollDuration, 200);
+
   Show("bg_b");
   Finish();
-  HaikeiFreeSlots();
-  LiveStateBlock.haikeiSlotSettings[0] = saved.haikeiSlotSettings[0];
-  LiveStateBlock.haikeiSlotSettings[1] = saved.haikeiSlotSettings[1];
-  std::memcpy(LiveStateBlock.lastHaikeiName, saved.lastHaikeiName, kHaikeiNameSize);
-  LiveStateBlock.lastHaikeiTone = saved.lastHaikeiTone;
-  HaikeiRestoreAfterLoad();
+  ASSERT_EQ(LoadSaveSlotState(1, false, false, 0), 1);
   EXPECT_EQ(HaikeiWork[0].kind, kHaikeiG00);
   EXPECT_EQ(RefsOf("big"), 1);
-  EXPECT_EQ(S(0).x, 6);
+  EXPECT_EQ(RefsOf("bg_b"), 0);
+  EXPECT_EQ(S(0).x, 8);
+  EXPECT_EQ(HaikeiIsScrolling(0), 1);
   EXPECT_STREQ(HaikeiShownName, "big");
-  Show("???", 6, 4);
+  AnimClock += 150;
+  HaikeiStepScroll(0);
+  EXPECT_EQ(S(0).x, 16);
+  LiveStateBlock.procState.state = kProcEvent;
+  Show("???", 16, 4);
   EXPECT_EQ(GrpTransitionSkipFlag, 1);  // "???" is the background on screen
   GrpTransitionSkipFlag = 0;
+  InterpreterShell = {};
+  SavePointExists = 0;
+  ClearSaveHeaderCache();
 
   HaikeiSaveForExcall();
   EXPECT_EQ(RefsOf("big"), 2);
@@ -270,7 +300,7 @@ TEST_F(BackgroundsTest, PositionsAreClampedIntoTheImage) {
 }
 
 // Halfway through, a linear scroll is halfway, a decelerating one past it and an accelerating
-// one short of it; the wait for the scroll ends when it does.
+// one short of it; the slot runs while it scrolls, and the wait for the scroll ends when it does.
 TEST_F(BackgroundsTest, ScrollEasingsAndTheScrollWait) {
   HaikeiSetSlot("big", nullptr, 0, -1, 0, 0, 0, 0, 0);
   struct Case {
@@ -286,11 +316,13 @@ TEST_F(BackgroundsTest, ScrollEasingsAndTheScrollWait) {
     const int x = S(0).x;
     EXPECT_EQ(x < 8 ? 3 : x > 8 ? 4 : 0, c.easing) << c.type;
     EXPECT_EQ(HaikeiIsScrolling(0), 1);
-    AnimClock += 500;  // one frame past the end lands on the target
+    EXPECT_EQ(HaikeiSlotRunning(0), 1);  // a still screen must not sleep through it
+    AnimClock += 500;                    // one frame past the end lands on the target
     HaikeiStepScroll(0);
     EXPECT_EQ(S(0).x, 16);
     EXPECT_EQ(S(0).y, 12);
     EXPECT_EQ(HaikeiIsScrolling(0), 0);
+    EXPECT_EQ(HaikeiSlotRunning(0), 0);
   }
   HaikeiStartScroll(0, 0, 3, 0, 1, 0, 0, 0);  // no duration: at once
   EXPECT_EQ(S(0).x, 3);
