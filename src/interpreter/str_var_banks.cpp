@@ -9,6 +9,8 @@
 #include "interpreter/call_stack.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/save_state_block.h"
+#include "objects/obj_records.h"
+#include "objects/obj_text.h"
 
 namespace sf {
 
@@ -88,6 +90,36 @@ int PackedStringEnd(const uint8_t* area, int pos, int limit) {
   return pos < limit ? pos + 1 : -1;
 }
 
+// Packs count texts, textOf(i) giving each (null for an empty one); returns how many were packed.
+template <typename TextOf>
+int PackTexts(uint8_t* area, int count, int limit, TextOf textOf) {
+  std::memset(area, 0, limit);
+  int total = 0;
+  int packed = 0;
+  for (; packed < count; ++packed) {
+    const char* text = textOf(packed);
+    const int size = text != nullptr ? GetStrSize(text) : 1;
+    if (total + size >= limit) break;
+    if (text != nullptr) std::memcpy(area + total, text, size);
+    total += size;  // an empty string is the NUL that memset left
+  }
+  return packed;
+}
+
+// Hands each of the first count strings of a packed area to store(i, bytes, size with the NUL);
+// every one handed on ends with its NUL inside the area.
+template <typename Store>
+void UnpackTexts(const uint8_t* area, int count, int limit, Store store) {
+  const int found = ScanPackedStrings(area, limit, count);
+  int pos = 0;
+  for (int i = 0; i < found; ++i) {
+    const int end = PackedStringEnd(area, pos, limit);
+    if (end < 0) break;
+    store(i, area + pos, end - pos);
+    pos = end;
+  }
+}
+
 // The text of a string variable (null for an empty M or S slot); false, reported, for a bad
 // bank or index.
 bool VarText(int index, int bank, const char** text) {
@@ -163,29 +195,25 @@ bool GetStrBankSlot(int bank, int index, int size, StrBankSlot* out) {
 }
 
 int PackStrings(uint8_t* area, const MemBlock* slots, int count, int limit) {
-  std::memset(area, 0, limit);
-  int total = 0;
-  int packed = 0;
-  for (; packed < count; ++packed) {
-    const char* text = SlotText(slots[packed]);
-    const int size = text != nullptr ? GetStrSize(text) : 1;
-    if (total + size >= limit) break;
-    if (text != nullptr) std::memcpy(area + total, text, size);
-    total += size;  // an empty string is the NUL that memset left
-  }
-  return packed;
+  return PackTexts(area, count, limit, [&](int i) { return SlotText(slots[i]); });
 }
 
 void UnpackStrings(const uint8_t* area, MemBlock* slots, int count, int limit, const char* tag) {
   for (int i = 0; i < count; ++i) MemFree(slots[i]);
-  const int found = ScanPackedStrings(area, limit, count);
-  int pos = 0;
-  for (int i = 0; i < found; ++i) {
-    const int end = PackedStringEnd(area, pos, limit);
-    if (end < 0) break;
-    if (end - pos > 1) DupBytesToBlock(slots[i], area + pos, end - pos, tag);
-    pos = end;
-  }
+  UnpackTexts(area, count, limit, [&](int i, const uint8_t* text, int size) {
+    if (size > 1) DupBytesToBlock(slots[i], text, size, tag);
+  });
+}
+
+void PackObjTexts(int side, uint8_t* area, int limit) {
+  PackTexts(area, ObjCount(), limit, [&](int i) { return ObjSavedText(i, side); });
+}
+
+void UnpackObjTexts(int side, const uint8_t* area, int limit) {
+  for (int i = 0; i < ObjCount(); ++i) SetObjSavedText(i, side, nullptr, 0);
+  UnpackTexts(area, ObjCount(), limit, [&](int i, const uint8_t* text, int size) {
+    SetObjSavedText(i, side, reinterpret_cast<const char*>(text), size);
+  });
 }
 
 int ScanPackedStrings(const uint8_t* area, int limit, int max) {

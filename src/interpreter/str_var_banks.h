@@ -40,6 +40,10 @@ bool GetStrBankSlot(int bank, int index, int size, StrBankSlot* out);
 int PackStrings(uint8_t* area, const MemBlock* slots, int count, int limit);
 // Frees count slots and re-creates them from area under tag; slots not in the area stay empty.
 void UnpackStrings(const uint8_t* area, MemBlock* slots, int count, int limit, const char* tag);
+// The texts of one side's objects (0 front, 1 back) packed into, or re-created from, a save area
+// of limit bytes in the same format.
+void PackObjTexts(int side, uint8_t* area, int limit);
+void UnpackObjTexts(int side, const uint8_t* area, int limit);
 // Strings in area, at most max. A string whose NUL is the area's last byte, or which runs past
 // it, does not count; trailing zeros count as empty strings.
 int ScanPackedStrings(const uint8_t* area, int limit, int max);

@@ -31,8 +31,9 @@ struct ObjHooks {
   int (*windowsPutAway)();
   // The wait-skip key was pressed this frame.
   int (*waitSkipKey)();
-  // Expands a text's escapes into a new block under tag; 1 when done.
-  int (*expandText)(const char* text, MemBlock* out, const char* tag);
+  // Expands a text's escapes (variables, name references) into a new block ("FORMAT_STR") that
+  // the caller frees; 1 when done.
+  int (*expandText)(const char* text, MemBlock* out);
   // The debugger's object display level: 3 draws no object.
   int (*debugDisplayLevel)();
   // The running transition's object level (-1..11): objects at or below it take their back side

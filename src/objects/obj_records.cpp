@@ -96,7 +96,7 @@ void NoQuake(int, int32_t* words) { std::fill_n(words, 8, 0); }
 int Off() { return 0; }
 int OffFor(int) { return 0; }
 int OnFor(int) { return 1; }
-int NoExpansion(const char*, MemBlock*, const char*) { return 0; }
+int NoExpansion(const char*, MemBlock*) { return 0; }
 int NoWipeLevel() { return -1; }
 int NoWatchedParent(int*, int*) { return 0; }
 

@@ -17,6 +17,7 @@
 #include "objects/obj_hooks.h"
 #include "objects/obj_loading.h"
 #include "objects/obj_sort.h"
+#include "objects/obj_text.h"
 #include "text/bitmap_text.h"
 #include "text/text_resources.h"
 
@@ -627,10 +628,9 @@ int IsAnyFrontObjShown() {
   return 0;
 }
 
-void UpdateObjTextLayout(ObjTextFormat*, ObjTextWork*, DisplayParams*) {}  // Stand-in: text objects
-void CreateWeather(const int32_t*, WeatherParticleSet*, int32_t, int) {}   // Stand-in: weather
-void StepWeather(WeatherParticleSet*, DisplayParams*) {}                   // Stand-in: weather
-void SyncBackWeather(int) {}                                               // Stand-in: weather
-void SetWeatherShownCount(WeatherParticleSet*, int, int) {}                // Stand-in: weather
+void CreateWeather(const int32_t*, WeatherParticleSet*, int32_t, int) {}  // Stand-in: weather
+void StepWeather(WeatherParticleSet*, DisplayParams*) {}                  // Stand-in: weather
+void SyncBackWeather(int) {}                                              // Stand-in: weather
+void SetWeatherShownCount(WeatherParticleSet*, int, int) {}               // Stand-in: weather
 
 }  // namespace sf

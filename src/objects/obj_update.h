@@ -42,9 +42,7 @@ void StepObjChildren();
 void UpdateObjHitRects();
 void UpdateChildHitRects();
 
-// Not built yet (stand-ins until their owners land): the text layout, weather particles and
-// bust-shot parts.
-void UpdateObjTextLayout(ObjTextFormat* format, ObjTextWork* text, DisplayParams* d);
+// Not built yet (stand-ins until their owners land): weather particles.
 void CreateWeather(const int32_t* params, WeatherParticleSet* set, int32_t now, int startMode);
 void StepWeather(WeatherParticleSet* set, DisplayParams* d);
 void SyncBackWeather(int object);

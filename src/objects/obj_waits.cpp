@@ -51,7 +51,4 @@ int BtnObjSelInput(int, int, int) { return 0; }  // Stand-in: button objects
 int BtnObjDecidedValue(int) { return 0; }        // Stand-in: button objects
 void BtnObjResetGroupPairs(int) {}               // Stand-in: button objects
 
-void PackObjTexts(int, unsigned char*, int) {}          // Stand-in: object texts
-void UnpackObjTexts(int, const unsigned char*, int) {}  // Stand-in: object texts
-
 }  // namespace sf

@@ -34,10 +34,6 @@ int IsObjSpaceKeyShown();
 // After a load: the restored records repaired, then every object of both sides re-created
 // from its record.
 void ReloadAllObjFiles();
-// The texts of one side's objects (0 front, 1 back) packed into, or re-created from, a save area
-// of limit bytes in the packed-string format of the string banks.
-void PackObjTexts(int side, unsigned char* area, int limit);
-void UnpackObjTexts(int side, const unsigned char* area, int limit);
 // The objects set aside at an EX call's start, and brought back by its end.
 void SaveObjSnapshot();
 void RestoreObjSnapshot();

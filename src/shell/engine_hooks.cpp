@@ -56,6 +56,7 @@
 #include "text/fonts.h"
 #include "text/msg_win_hooks.h"
 #include "text/text_resources.h"
+#include "text_commands/speaker_names.h"
 
 namespace sf {
 namespace {
@@ -216,6 +217,10 @@ void InstallEngineHooks() {
   };
   ObjEngine.waitSkipKey = WaitSkipKeyLatched;
   ObjEngine.wipeObjectLevel = [] { return WipeParams.level; };
+  ObjEngine.expandText = [](const char* text, MemBlock* out) {
+    *out = ExpandTextEscapes(text);
+    return out->data != nullptr ? 1 : 0;
+  };
   PatAnimEngine.restoreGanAnime = RestoreGanAnimeOf;
   MsgWinEngine.textSkip = [] { return SkipActive; };
   MsgWinEngine.specialCallActive = [] { return SpecialCallActive; };

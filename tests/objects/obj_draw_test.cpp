@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "base/debug_mode.h"
+#include "base/str_block.h"
 #include "base/system_save_record.h"
 #include "graphics/draw_surface.h"
 #include "graphics/g00_fs.h"
 #include "graphics/redraw_map.h"
 #include "objects/obj_display.h"
 #include "objects/obj_loading.h"
+#include "objects/obj_params.h"
 #include "objects/obj_test_fixture.h"
 #include "support/blit_reference.h"
 #include "support/image_writers.h"
@@ -124,6 +126,13 @@ TEST_F(ObjDrawTest, AHiddenButtonStillGetsItsRectangle) {
 TEST_F(ObjDrawTest, TextsKeepTheirLaidOutSize) {
   CreateObjOfType(0, 2, kObjText, 0);
   ObjTextWork& text = Work(2).text;
+  // An image laid out from "x" already, which the update keeps while "x" expands the same.
+  ObjSetText(2, 0, "x");
+  StrDupToBlock(text.expanded, "x", "ObjectStr");
+  ObjEngine.expandText = [](const char* source, MemBlock* out) {
+    StrDupToBlock(*out, source, "FORMAT_STR");
+    return 1;
+  };
   MemAlloc(text.laidOut, 3 * 2 * 4, "ObjectStrMem");
   std::fill_n(text.laidOut.As<uint32_t>(), 6, 0xFF00FF00u);
   text.width = 3;

@@ -5,17 +5,22 @@
 #include <vector>
 
 #include "base/debug_mode.h"
+#include "base/sjis_string.h"
+#include "base/str_block.h"
 #include "base/system_save_record.h"
 #include "graphics/image_banks.h"
 #include "graphics/redraw_map.h"
 #include "graphics/screen_zoom.h"
 #include "objects/obj_loading.h"
+#include "objects/obj_params.h"
 #include "objects/obj_test_fixture.h"
 #include "render/render_fixture.h"
 #include "render/render_frame.h"
 #include "render/screen_filter.h"
 #include "support/golden_picture.h"
 #include "support/image_writers.h"
+#include "text/fonts.h"
+#include "text/text_resources.h"
 
 namespace sf {
 namespace {
@@ -172,6 +177,37 @@ TEST_F(ObjFrameTest, ImagesAndFiltersInEachLook) {
   ASSERT_GE(Work(0).imageSlot, 0);
   EXPECT_TRUE(test::MatchesGoldenPicture("obj_looks", Screen().data(), kWidth, kHeight));
   for (int k = 0; k < 5; ++k) SystemSave.windowAttr[k] = 0;
+}
+
+// A text object with a colour change at size 24 with a shadow, over an image object.
+TEST_F(ObjFrameTest, GoldenTextWithAColourChangeOverAnImage) {
+  InitFonts();
+  StrCopy(FontSettings.face, kGothicFace, kFontFaceSize);
+  ObjEngine.expandText = [](const char* text, MemBlock* out) {
+    StrDupToBlock(*out, text, "FORMAT_STR");
+    return 1;
+  };
+  Gameexe.tables.colorTable[1] = {{255, 255, 255}, 255};
+  Gameexe.tables.colorTable[2] = {{255, 96, 32}, 255};
+  Gameexe.tables.colorTable[3] = {{0, 0, 80}, 255};
+  LoadObjFile(0, 0, 0, "sprite", -1, nullptr, nullptr, 0);
+  Rec(0).params.posX = 30;
+  Rec(0).params.posY = 46;  // half under the text
+  Rec(0).params.disp = 1;
+  CreateObjOfType(0, 1, kObjText, 0);
+  ObjSetText(1, 0, "Ab#C2\x8A\xBF\x8E\x9A");  // Ab, then 漢字 in colour 2
+  ObjSetTextStyle(1, 0, 24, 0, 0, 0, 1, 3, 1);
+  Gameexe.tables.objectSettings[1].level = 1;
+  Rec(1).params.posX = 8;
+  Rec(1).params.posY = 30;
+  Rec(1).params.disp = 1;
+  FullRedrawFlag = 1;
+  Frame();
+  EXPECT_TRUE(test::MatchesGoldenPicture("obj_text_over_image", Screen().data(), kWidth, kHeight));
+  ClearAllObjs(1);
+  ReleaseFonts();
+  FontSettings = FontSettingsRecord{};
+  Gameexe.tables.colorTable = DefaultColorTable();
 }
 
 }  // namespace

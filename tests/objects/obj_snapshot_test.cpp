@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "base/clocks.h"
 #include "graphics/g00_fs.h"
 #include "graphics/gan_files.h"
+#include "interpreter/game_load.h"
+#include "interpreter/proc_state.h"
+#include "interpreter/save_files.h"
+#include "interpreter/save_points.h"
+#include "interpreter/shell_hooks.h"
 #include "objects/anm_anime.h"
 #include "objects/children/obj_children.h"
 #include "objects/obj_anime_control.h"
@@ -119,6 +125,39 @@ TEST_F(ObjSnapshotTest, AfterALoadObjectsAreMadeAgainFromTheirRecords) {
   EXPECT_EQ(Rec(3).type, kObjText);
   EXPECT_EQ(Rec(5).type, kObjFilter);
   EXPECT_EQ(Rec(5).filterRect[2], 30);
+}
+
+// A save written to a slot and loaded back, as the player's load does: the game system released
+// first (every object cleared), then the save's records and texts.
+TEST_F(ObjSnapshotTest, ASaveLoadedFromItsSlotBringsTheObjectsBack) {
+  folder_.UseAsSaveFolder();
+  LiveStateBlock.procState.state = kProcEvent;
+  LiveStateBlock.interpContext.loadedScene = -1;
+  InterpreterShell.releaseGameSystem = [](int) { ClearAllObjs(1); };
+  TakeSavePoint(static_cast<int>(SavePointKind::kMessage), nullptr);
+  ASSERT_EQ(SaveToSlot(1, false, false), 1);
+  ObjSetText(3, 0, "changed");
+  ObjSetPos(1, 0, 0, 0, 0, 0, 0);
+
+  ASSERT_EQ(LoadSaveSlotState(1, false, false, 0), 1);
+  EXPECT_EQ(Rec(4).type, kObjNone);  // the parent is gone
+  EXPECT_EQ(Rec(1).type, kObjImage);
+  EXPECT_GE(Work(1).imageSlot, 0);
+  EXPECT_GE(Work(1).ganSlot, 0);
+  EXPECT_EQ(Rec(1).params.posX, 30);
+  EXPECT_EQ(Rec(5).filterRect[2], 30);
+  EXPECT_EQ(Rec(3).type, kObjText);
+  ASSERT_NE(Work(3).text.text.data, nullptr);
+  EXPECT_STREQ(Work(3).text.text.As<char>(), "hello");
+
+  // A save whose front text area holds one text without an end within its limit: it loads, and
+  // no text is made from it.
+  std::memset(SavePointImage.frontObjectTexts, 'x', 5000);
+  ASSERT_EQ(SaveToSlot(2, false, false), 1);
+  ASSERT_EQ(LoadSaveSlotState(2, false, false, 0), 1);
+  EXPECT_EQ(Rec(3).type, kObjText);
+  EXPECT_EQ(Work(3).text.text.data, nullptr);
+  InterpreterShell.releaseGameSystem = nullptr;
 }
 
 }  // namespace

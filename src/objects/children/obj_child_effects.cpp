@@ -4,6 +4,7 @@
 
 #include "objects/children/obj_children.h"
 #include "objects/obj_effects.h"
+#include "objects/obj_text.h"
 
 namespace sf {
 namespace {
@@ -98,11 +99,7 @@ void ObjChildFinishEventAll(int parent, int side, int code, int sub, int speed) 
 }
 
 void ReleaseChildTextLayout(ObjChildRecord* child) {
-  const bool laidOut = child->text.laidOut.handle != 0;
-  MemFree(child->text.expanded);
-  MemFree(child->text.laidOut);
-  child->text.width = child->text.height = 0;
-  if (laidOut) ++child->disp.changeCount;
+  ReleaseTextLayout(&child->text, &child->disp);
 }
 
 void ObjChildReleaseTextLayout(int parent, int side, int child) {
