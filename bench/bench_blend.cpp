@@ -18,6 +18,7 @@
 #include "kernels/blend_tables.h"
 #include "kernels/blend_vector.h"
 #include "memcpy_reference.h"
+#include "paired_timing.h"
 
 namespace {
 
@@ -238,13 +239,6 @@ class PixmanImages {
   pixman_image_t* solid_;
 };
 
-// The middle of the timed calls, which a preempted or slowed call does not move.
-double MedianNanoseconds(std::vector<double>& ns) {
-  auto middle = ns.begin() + static_cast<std::ptrdiff_t>(ns.size() / 2);
-  std::nth_element(ns.begin(), middle, ns.end());
-  return *middle;
-}
-
 // Arguments: combination, vector level. The blit and its pixman composite run in turn over the
 // same screens, first one then the other, each call timed on its own, so both meet the same
 // caches and the same load from the rest of the machine; vs_pixman is the ratio of their median
@@ -265,29 +259,13 @@ void BM_BlendCombination(benchmark::State& state) {
     r.colourAmount = 96;
   }
   if (combo.mask) r.mask = sf::TileMask{pattern.data(), 0, 0, kComboWidth, kComboHeight, 0, 0, 0};
-  const auto timed = [](auto&& call) {
-    const Clock::time_point start = Clock::now();
-    call();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-  };
   const auto blit = [&] { sf::FullBlit(0, r); };
   const auto reference = [&] { pixman.Composite(combo.reference); };
-  blit();
-  reference();
-
-  std::vector<double> blitNs, pixmanNs;
-  for (auto _ : state) {
-    const bool pixmanFirst = blitNs.size() % 2 != 0;
-    if (pixmanFirst) pixmanNs.push_back(timed(reference));
-    blitNs.push_back(timed(blit));
-    if (!pixmanFirst) pixmanNs.push_back(timed(reference));
-    state.SetIterationTime(blitNs.back() * 1e-9);
-  }
+  const double vsPixman = bench::TimeBesideReference(state, blit, reference);
   state.counters["pixels_per_s"] = benchmark::Counter(
       static_cast<double>(kComboWidth) * kComboHeight * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);
-  state.counters["vs_pixman"] = MedianNanoseconds(pixmanNs) / MedianNanoseconds(blitNs);
+  state.counters["vs_pixman"] = vsPixman;
   sf::SetBlendVectorLevel(sf::BestBlendVectorLevel());
 }
 

@@ -28,6 +28,9 @@ constexpr double kCoordLimit = 1 << 30;
 bool sinCosBuilt = false;
 MemBlock rowBuffer;
 int32_t rowBufferCapacity = 0;
+MemBlock columnBuffer;  // the column table of unturned draws: whole-pixel indices, then eighths
+int32_t columnBufferCapacity = 0;
+RotateRowMode rowMode = RotateRowMode::kRuns;
 int mmxDetected = -1;  // asked once per run, at the first smooth request that gets that far
 
 // What RotateBlit leaves for its row renderers.
@@ -112,11 +115,11 @@ inline uint32_t BilinearSample(uint32_t p00, uint32_t p10, uint32_t p01, uint32_
 #endif
 }
 
-// The smooth sample at (u, v). Transparent neighbours take the colour of the first opaque one
-// (in the order p00, p10, p01, p11), so that no dark fringe creeps in from them.
-inline Sample SmoothAt(const SampleSource& s, double u, double v, uint32_t& out) {
-  int64_t iu, iv;
-  if (!SampleIndex(s, u, v, iu, iv)) return Sample::kOutside;
+// The smooth sample of the pixel pair (iu, iv)..(iu + 1, iv + 1) at weights fx, fy in eighths.
+// Transparent neighbours take the colour of the first opaque one (in the order p00, p10, p01,
+// p11), so that no dark fringe creeps in from them.
+inline Sample SmoothAtIndex(const SampleSource& s, int64_t iu, int64_t iv, int fx, int fy,
+                            uint32_t& out) {
   uint32_t p[4];
   if (iu >= 0 && iv >= 0 && iu + 1 < s.width && iv + 1 < s.height) {
     const uint32_t* row = s.pixels + iv * s.width + iu;
@@ -137,10 +140,19 @@ inline Sample SmoothAt(const SampleSource& s, double u, double v, uint32_t& out)
       if ((q >> 24) == 0) q = *opaque & 0x00FFFFFFu;
     }
   }
-  const int fx = std::min(static_cast<int>((u - static_cast<double>(iu)) * 8), 8);
-  const int fy = std::min(static_cast<int>((v - static_cast<double>(iv)) * 8), 8);
   out = BilinearSample(p[0], p[1], p[2], p[3], fx, fy);
   return Sample::kDrawn;
+}
+
+// The eighths of a position past its sample index.
+inline int Eighths(double u, int64_t iu) {
+  return std::min(static_cast<int>((u - static_cast<double>(iu)) * 8), 8);
+}
+
+inline Sample SmoothAt(const SampleSource& s, double u, double v, uint32_t& out) {
+  int64_t iu, iv;
+  if (!SampleIndex(s, u, v, iu, iv)) return Sample::kOutside;
+  return SmoothAtIndex(s, iu, iv, Eighths(u, iu), Eighths(v, iv), out);
 }
 
 inline Sample NearestAt(const SampleSource& s, double u, double v, uint32_t& out) {
@@ -163,6 +175,22 @@ void RotateRowPlain(const SampleSource& s, uint32_t* dst, double u, double v, do
   }
 }
 
+// Hands the sampled run buffer[first, first + count) to the blend kernel as a one-row blit with
+// the effects of the call.
+void BlendSampledRun(uint32_t* dst, const uint32_t* buffer, int32_t first, int32_t count) {
+  if (count <= 0) return;
+  const RotateRowStateRecord& rs = RotateRowState;
+  BlitStateRecord& st = BlitState;
+  st.dstPtr = dst + first;
+  st.srcPtr = buffer + first;
+  st.cols = count;
+  st.rows = 1;
+  st.srcSkip = st.dstSkip = 0;
+  if (rs.maskActive) SetBlitStateMask(rs.mask, rs.rowX + first, rs.rowY);
+  RunBlendKernel(1, rs.alpha, rs.colourAmount, rs.tones.r, rs.tones.g, rs.tones.b, rs.grey,
+                 rs.reverse, rs.mask.pixels, rs.mask.offset, rs.blendMode);
+}
+
 // Samples the row into the row buffer and hands the sampled run to the blend kernel as a
 // one-row blit with the effects of the call.
 template <Sample (*kSampleAt)(const SampleSource&, double, double, uint32_t&)>
@@ -179,17 +207,251 @@ void RotateRowFx(const SampleSource& s, uint32_t* dst, double u, double v, doubl
     if (first < 0) first = i;
     count = i - first + 1;
   }
-  if (count == 0) return;
-  const RotateRowStateRecord& rs = RotateRowState;
-  BlitStateRecord& st = BlitState;
-  st.dstPtr = dst + first;
-  st.srcPtr = buffer + first;
-  st.cols = count;
-  st.rows = 1;
-  st.srcSkip = st.dstSkip = 0;
-  if (rs.maskActive) SetBlitStateMask(rs.mask, rs.rowX + first, rs.rowY);
-  RunBlendKernel(1, rs.alpha, rs.colourAmount, rs.tones.r, rs.tones.g, rs.tones.b, rs.grey,
-                 rs.reverse, rs.mask.pixels, rs.mask.offset, rs.blendMode);
+  BlendSampledRun(dst, buffer, first, count);
+}
+
+// One sample of a run (a short tail, or a group at the image's edge).
+template <bool kSmooth>
+inline void SampleOne(const SampleSource& s, int32_t iu, int32_t iv, int fx, int fy, int32_t i,
+                      uint32_t* buffer) {
+  uint32_t sample = 0;  // stays 0 where all smooth neighbours are transparent
+  if constexpr (kSmooth) {
+    SmoothAtIndex(s, iu, iv, fx, fy, sample);
+  } else {
+    sample = s.pixels[static_cast<int64_t>(iv) * s.width + iu];
+  }
+  buffer[i] = sample;
+}
+
+// The run form of the rows. The coordinates of a row step by constant amounts, so each moves one
+// way only and the samples inside the sampled range form one run: the walk skips to its start
+// and stops at its end, and inside it no range test is left per pixel. The samples go four at a
+// time through packed integers, with the same sums, the same rounding and so the same bytes as
+// the per-pixel form, into the row buffer; the blend kernel then draws the run in vectors (at
+// alpha 255 without effects it blends exactly as the per-pixel form's own write).
+
+#if defined(__SSE2__)
+// Four smooth samples whose neighbours p00, p10, p01 and p11 are the 32-bit lanes of p0..p3, at
+// weights fx, fy (32-bit lanes). allTransparent is set in the lanes whose four neighbours are
+// all transparent.
+[[gnu::always_inline]] inline __m128i Bilinear4(__m128i p0, __m128i p1, __m128i p2, __m128i p3,
+                                                __m128i fx, __m128i fy, __m128i& allTransparent) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i z0 = _mm_cmpeq_epi32(_mm_srli_epi32(p0, 24), zero);
+  const __m128i z1 = _mm_cmpeq_epi32(_mm_srli_epi32(p1, 24), zero);
+  const __m128i z2 = _mm_cmpeq_epi32(_mm_srli_epi32(p2, 24), zero);
+  const __m128i z3 = _mm_cmpeq_epi32(_mm_srli_epi32(p3, 24), zero);
+  allTransparent = _mm_and_si128(_mm_and_si128(z0, z1), _mm_and_si128(z2, z3));
+  // The first opaque neighbour's colour, found from the back; selected without a branch, as
+  // holes in a sprite come and go unpredictably.
+  const auto select = [](__m128i mask, __m128i ifSet, __m128i ifClear) {
+    return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
+  };
+  __m128i first = select(z2, p3, p2);
+  first = select(z1, first, p1);
+  first = select(z0, first, p0);
+  const __m128i colour = _mm_and_si128(first, _mm_set1_epi32(0x00FFFFFF));
+  p0 = select(z0, colour, p0);
+  p1 = select(z1, colour, p1);
+  p2 = select(z2, colour, p2);
+  p3 = select(z3, colour, p3);
+  // Weights as 16-bit lanes, each pixel's four channels alike: pixels 0 and 1, then 2 and 3.
+  const __m128i fx16 = _mm_packs_epi32(fx, fx), fy16 = _mm_packs_epi32(fy, fy);
+  const __m128i fxPairs = _mm_unpacklo_epi16(fx16, fx16);
+  const __m128i fyPairs = _mm_unpacklo_epi16(fy16, fy16);
+  const __m128i wx[2] = {_mm_unpacklo_epi32(fxPairs, fxPairs),
+                         _mm_unpackhi_epi32(fxPairs, fxPairs)};
+  const __m128i wy[2] = {_mm_unpacklo_epi32(fyPairs, fyPairs),
+                         _mm_unpackhi_epi32(fyPairs, fyPairs)};
+  __m128i sums[2];
+  for (int h = 0; h < 2; ++h) {
+    const auto widen = [h, zero](__m128i p) {
+      return h == 0 ? _mm_unpacklo_epi8(p, zero) : _mm_unpackhi_epi8(p, zero);
+    };
+    const __m128i a = widen(p0), b = widen(p1), c = widen(p2), d = widen(p3);
+    const __m128i tx = _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, a), wx[h]), 3);
+    const __m128i ty = _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(c, a), wy[h]), 3);
+    const __m128i txy =
+        _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_add_epi16(d, a), _mm_add_epi16(b, c)),
+                                       _mm_mullo_epi16(wx[h], wy[h])),
+                       6);
+    sums[h] = _mm_add_epi16(_mm_add_epi16(a, tx), _mm_add_epi16(ty, txy));
+  }
+  return _mm_packus_epi16(sums[0], sums[1]);
+}
+#endif
+
+// Four samples of a run, at indices i..i + 3 of the row.
+// kInterior: the caller knows that every pixel's right and lower neighbours lie inside the image.
+template <bool kSmooth, bool kInterior = false>
+[[gnu::always_inline]] inline void SampleFour(const SampleSource& s, const int32_t* iu,
+                                              const int32_t* iv, const int32_t* fx,
+                                              const int32_t* fy, int32_t i, uint32_t* buffer) {
+#if defined(__SSE2__)
+  if constexpr (kSmooth) {
+    // Pairs of neighbours come in one load when the pixel and the ones right of and below it
+    // lie inside the image; a group touching an edge goes one sample at a time.
+    bool interior = true;
+    if constexpr (!kInterior) {
+      const auto lastU = static_cast<uint32_t>(s.width - 1);
+      const auto lastV = static_cast<uint32_t>(s.height - 1);
+      for (int k = 0; k < 4; ++k) {
+        interior &= (static_cast<uint32_t>(iu[k]) < lastU) & (static_cast<uint32_t>(iv[k]) < lastV);
+      }
+    }
+    if (interior) {
+      __m128i top[4], below[4];
+      for (int k = 0; k < 4; ++k) {
+        const uint32_t* p = s.pixels + static_cast<int64_t>(iv[k]) * s.width + iu[k];
+        top[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        below[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.width));
+      }
+      const __m128i t01 = _mm_unpacklo_epi32(top[0], top[1]);
+      const __m128i t23 = _mm_unpacklo_epi32(top[2], top[3]);
+      const __m128i b01 = _mm_unpacklo_epi32(below[0], below[1]);
+      const __m128i b23 = _mm_unpacklo_epi32(below[2], below[3]);
+      __m128i allTransparent;
+      const __m128i samples = Bilinear4(
+          _mm_unpacklo_epi64(t01, t23), _mm_unpackhi_epi64(t01, t23), _mm_unpacklo_epi64(b01, b23),
+          _mm_unpackhi_epi64(b01, b23), _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx)),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(fy)), allTransparent);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer + i),
+                       _mm_andnot_si128(allTransparent, samples));
+      return;
+    }
+  } else {
+    const auto at = [&s, iu, iv](int k) {
+      return static_cast<int>(s.pixels[static_cast<int64_t>(iv[k]) * s.width + iu[k]]);
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer + i),
+                     _mm_set_epi32(at(3), at(2), at(1), at(0)));
+    return;
+  }
+#endif
+  for (int k = 0; k < 4; ++k) SampleOne<kSmooth>(s, iu[k], iv[k], fx[k], fy[k], i + k, buffer);
+}
+
+// Walks a row of n samples from (u, v) by (du, dv): skips to the inside run, samples it and gives
+// back its first index and length.
+template <bool kSmooth>
+void SampleRowRun(const SampleSource& s, double u, double v, double du, double dv, int32_t n,
+                  uint32_t* buffer, int32_t& first, int32_t& count) {
+  const double endU = s.hiU + 1, endV = s.hiV + 1;
+  const auto inside = [&s, endU, endV](double a, double b) {
+    return a >= s.loU && a < endU && b >= s.loV && b < endV;
+  };
+  int32_t i = 0;
+  for (; i < n && !inside(u, v); ++i, u += du, v += dv) {
+  }
+  first = i;
+  int32_t iu[4], iv[4], fx[4] = {}, fy[4] = {};
+  int k = 0;
+  for (; i < n && inside(u, v); ++i, u += du, v += dv) {
+    int64_t a = static_cast<int64_t>(u), b = static_cast<int64_t>(v);
+    a -= a > u;
+    b -= b > v;
+    iu[k] = static_cast<int32_t>(a);
+    iv[k] = static_cast<int32_t>(b);
+    if constexpr (kSmooth) {
+      fx[k] = Eighths(u, a);
+      fy[k] = Eighths(v, b);
+    }
+    if (++k == 4) {
+      SampleFour<kSmooth>(s, iu, iv, fx, fy, i - 3, buffer);
+      k = 0;
+    }
+  }
+  for (int j = 0; j < k; ++j) {
+    SampleOne<kSmooth>(s, iu[j], iv[j], fx[j], fy[j], i - k + j, buffer);
+  }
+  count = i - first;
+}
+
+template <bool kSmooth>
+void RotateRowRuns(const SampleSource& s, uint32_t* dst, double u, double v, double du, double dv,
+                   int32_t n) {
+  GrowRotateRowBuffer(n);
+  if (rowBufferCapacity < n) {
+    // Without a buffer a plain row is still drawn, pixel by pixel; an effect row is skipped.
+    if (RotateRowState.plain) {
+      (kSmooth ? RotateRowPlain<SmoothAt> : RotateRowPlain<NearestAt>)(s, dst, u, v, du, dv, n);
+    }
+    return;
+  }
+  uint32_t* buffer = rowBuffer.As<uint32_t>();
+  int32_t first, count;
+  SampleRowRun<kSmooth>(s, u, v, du, dv, n, buffer, first, count);
+  BlendSampledRun(dst, buffer, first, count);
+}
+
+// An unturned draw samples the same columns on every row: their inside run, sample indices and
+// eighths are found once (by the same sums) and each row only adds its own index and eighths.
+struct ColumnRun {
+  int32_t first, count;
+  int32_t innerFirst, innerEnd;  // the columns whose right neighbour lies inside the image too
+  const int32_t* iu;             // indexed from the row's first pixel, like the row
+  const int32_t* fx;
+};
+
+template <bool kSmooth>
+void SampleColumnRun(const SampleSource& s, const ColumnRun& c, int32_t iv, int32_t fy,
+                     uint32_t* buffer) {
+  const int32_t ivs[4] = {iv, iv, iv, iv}, fys[4] = {fy, fy, fy, fy};
+  int32_t i = c.first;
+  const int32_t end = c.first + c.count;
+  if (kSmooth && iv >= 0 && iv + 1 < s.height) {
+    for (; i < c.innerFirst; ++i) SampleOne<kSmooth>(s, c.iu[i], iv, c.fx[i], fy, i, buffer);
+    for (; i + 4 <= c.innerEnd; i += 4) {
+      SampleFour<kSmooth, true>(s, c.iu + i, ivs, c.fx + i, fys, i, buffer);
+    }
+  }
+  for (; i + 4 <= end; i += 4) SampleFour<kSmooth>(s, c.iu + i, ivs, c.fx + i, fys, i, buffer);
+  for (; i < end; ++i) SampleOne<kSmooth>(s, c.iu[i], iv, c.fx[i], fy, i, buffer);
+}
+
+using ColumnRowRenderer = void (*)(const SampleSource&, uint32_t* dst, const ColumnRun&, int32_t iv,
+                                   int32_t fy);
+
+template <bool kSmooth>
+void ColumnRow(const SampleSource& s, uint32_t* dst, const ColumnRun& c, int32_t iv, int32_t fy) {
+  // The scan has grown the row buffer to the row's length before it chose this form.
+  SampleColumnRun<kSmooth>(s, c, iv, fy, rowBuffer.As<uint32_t>());
+  BlendSampledRun(dst, rowBuffer.As<uint32_t>(), c.first, c.count);
+}
+
+// Fills the column table for n pixels from u by du; false when it has no room.
+bool BuildColumnRun(const SampleSource& s, double u, double du, int32_t n, ColumnRun& c) {
+  if (columnBufferCapacity < n) {
+    MemFree(columnBuffer);
+    columnBufferCapacity = 0;
+    MemAlloc(columnBuffer, static_cast<int64_t>(n) * 8 + 64, "ROTATE_COL_TMP");
+    if (columnBuffer.handle == 0) return false;
+    columnBufferCapacity = n;
+  }
+  int32_t* iu = columnBuffer.As<int32_t>();
+  int32_t* fx = iu + columnBufferCapacity;
+  const double endU = s.hiU + 1;
+  int32_t i = 0;
+  for (; i < n && !(u >= s.loU && u < endU); ++i, u += du) {
+  }
+  c.first = i;
+  for (; i < n && u >= s.loU && u < endU; ++i, u += du) {
+    int64_t a = static_cast<int64_t>(u);
+    a -= a > u;
+    iu[i] = static_cast<int32_t>(a);
+    fx[i] = Eighths(u, a);
+  }
+  c.count = i - c.first;
+  // The indices move one way, so the columns with both neighbours in the image are one run too.
+  c.innerFirst = c.first;
+  while (c.innerFirst < i && !(iu[c.innerFirst] >= 0 && iu[c.innerFirst] + 1 < s.width)) {
+    ++c.innerFirst;
+  }
+  c.innerEnd = c.innerFirst;
+  while (c.innerEnd < i && iu[c.innerEnd] >= 0 && iu[c.innerEnd] + 1 < s.width) ++c.innerEnd;
+  c.iu = iu;
+  c.fx = fx;
+  return true;
 }
 
 constexpr RowRenderer RotateRowNearest = &RotateRowPlain<NearestAt>;
@@ -202,6 +464,7 @@ constexpr RowRenderer RotateRowBilinearFx = &RotateRowFx<SmoothAt>;
 struct RotateScan {
   SampleSource src;
   RowRenderer render;
+  ColumnRowRenderer columns;  // null: unturned rows go through render too
   uint32_t* dstPixels;
   int32_t dstWidth;
   int32_t clipX1, clipY1, clipX2, clipY2;
@@ -241,8 +504,27 @@ void RotateScanAxisAligned(const RotateScan& s) {
   // mirrored image shows the same columns and rows as the unmirrored one.
   uLeft += std::min(du, 0.0);
   v += std::min(dv, 0.0);
+  const int64_t n = right - left + 1;
+  ColumnRun columns;
+  // Without room for the tables the rows go one by one, which draws the same.
+  if (s.columns && n > 0 &&
+      (GrowRotateRowBuffer(static_cast<int32_t>(n)), rowBufferCapacity >= n) &&
+      BuildColumnRun(s.src, uLeft, du, static_cast<int32_t>(n), columns)) {
+    if (columns.count == 0) return;
+    const double endV = s.src.hiV + 1;
+    for (int64_t y = top; y <= bottom; ++y, v += dv) {
+      if (!(v >= s.src.loV && v < endV)) continue;
+      int64_t iv = static_cast<int64_t>(v);
+      iv -= iv > v;
+      RotateRowState.rowX = left;
+      RotateRowState.rowY = y;
+      s.columns(s.src, s.dstPixels + y * s.dstWidth + left, columns, static_cast<int32_t>(iv),
+                Eighths(v, iv));
+    }
+    return;
+  }
   for (int64_t y = top; y <= bottom; ++y, v += dv) {
-    RenderRow(s, left, y, uLeft, v, du, 0.0, right - left + 1);
+    RenderRow(s, left, y, uLeft, v, du, 0.0, n);
   }
 }
 
@@ -354,12 +636,18 @@ void ClearRotationRowBuffer() {
   sinCosBuilt = false;
   rowBuffer = MemBlock{};
   rowBufferCapacity = 0;
+  columnBuffer = MemBlock{};
+  columnBufferCapacity = 0;
 }
 
 void FreeRotationRowBuffer() {
   MemFree(rowBuffer);
   rowBufferCapacity = 0;
+  MemFree(columnBuffer);
+  columnBufferCapacity = 0;
 }
+
+void SetRotateRowMode(RotateRowMode mode) { rowMode = mode; }
 
 int DetectMmx() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -485,10 +773,12 @@ void RotateBlit(RotateBlitRecord r) {
              rs.reverse == 0 && rs.colourAmount == 0 && rs.tones.r == 0 && rs.tones.g == 0 &&
              rs.tones.b == 0;
   const bool smooth = (r.smooth & 0xFF) != 0;
-  if (rs.plain) {
-    s.render = smooth ? RotateRowBilinear : RotateRowNearest;
+  if (rowMode == RotateRowMode::kPerPixel) {
+    s.render = smooth ? (rs.plain ? RotateRowBilinear : RotateRowBilinearFx)
+                      : (rs.plain ? RotateRowNearest : RotateRowNearestFx);
   } else {
-    s.render = smooth ? RotateRowBilinearFx : RotateRowNearestFx;
+    s.render = smooth ? &RotateRowRuns<true> : &RotateRowRuns<false>;
+    s.columns = smooth ? &ColumnRow<true> : &ColumnRow<false>;
   }
 
   // Nearest samples reach the right and bottom edges but never leave the image; smooth ones

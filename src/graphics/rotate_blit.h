@@ -77,10 +77,16 @@ double RotateSideX(const RotatePoint& from, const RotatePoint& to, double fy);
 int64_t TruncToCoord(double v);
 int64_t CeilToCoord(double v);
 
+// How the rows are sampled: the run form (the normal one) or pixel by pixel with every range
+// test, kept as the reference the run form is checked against. Both give the same bytes.
+enum class RotateRowMode { kRuns, kPerPixel };
+void SetRotateRowMode(RotateRowMode mode);
+
 // Makes the row buffer of the effect rows hold at least n pixels; it only grows.
 void GrowRotateRowBuffer(int32_t n);
 
-// Window creation: empties the row buffer and marks the tables unbuilt. Shutdown: frees it.
+// Window creation: empties the row and column buffers and marks the tables unbuilt. Shutdown:
+// frees them.
 void ClearRotationRowBuffer();
 void FreeRotationRowBuffer();
 

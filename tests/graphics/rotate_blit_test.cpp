@@ -303,6 +303,81 @@ TEST_F(RotateBlitTest, EffectRowsWithoutARowBufferAreSkipped) {
   FreeRotationRowBuffer();
 }
 
+// The run form of the rows (four samples at a time, the column table of unturned draws, the
+// blend kernel's write) against the per-pixel form: turns, zooms, mirrors, odd sizes, clips,
+// source rectangles, holes and soft alpha in the sprite, every effect route.
+TEST_F(RotateBlitTest, RunRowsMatchThePerPixelRows) {
+  struct Case {
+    int w, h, angle, zoomX, zoomY;
+  };
+  const Case cases[] = {
+      {9, 7, 0, 1000, 1000},      {9, 7, 0, 2000, 2000},    {7, 5, 0, 1500, 1500},
+      {5, 3, 0, -2000, 2000},     {11, 6, 0, 2000, -1000},  {1, 1, 0, 3000, 3000},
+      {2, 9, 0, 333, 2500},       {13, 4, 0, 999, 1001},    {9, 7, 300, 1000, 1000},
+      {9, 7, 300, 1500, 1500},    {8, 8, 450, 2000, 2000},  {6, 11, 900, 1000, 1000},
+      {10, 3, 1234, -1300, 700},  {3, 3, 2700, 4000, 4000}, {17, 9, 3599, 1000, 1000},
+      {12, 5, 1800, 1000, -1000},
+  };
+  std::mt19937 rng(21);
+  const uint8_t pattern[3 * 2] = {0, 90, 255, 255, 30, 0};
+  int drawn = 0;
+  for (const Case& c : cases) {
+    for (int variant = 0; variant < 8; ++variant) {
+      std::vector<uint32_t> src = test::RandomSpritePixels(rng, c.w * c.h);
+      for (uint32_t& p : src) {
+        if (rng() % 5 == 0) p &= 0x00FFFFFFu;  // holes
+      }
+      const std::vector<uint32_t> back = test::RandomPixels(rng, kW * kH);
+      RotateBlitRecord r = Record(src, c.w, c.h);
+      r.centreX = static_cast<int>(rng() % static_cast<unsigned>(c.w));
+      r.centreY = static_cast<int>(rng() % static_cast<unsigned>(c.h));
+      r.posX = static_cast<int>(rng() % kW);
+      r.posY = static_cast<int>(rng() % kH);
+      r.angle = c.angle;
+      r.zoomX = c.zoomX;
+      r.zoomY = c.zoomY;
+      r.smooth = variant & 1;
+      if (variant & 2) {
+        r.clipX1 = 3;
+        r.clipY1 = 2;
+        r.clipX2 = kW - 5;
+        r.clipY2 = kH - 4;
+      }
+      if (variant & 4) {
+        r.srcX1 = c.w / 3;
+        r.srcY1 = c.h - 1;
+        r.srcX2 = c.w - 1;
+        r.srcY2 = c.h / 4;
+      }
+      switch ((variant + c.angle) % 4) {
+        case 1:
+          r.alpha = 150;
+          break;
+        case 2:
+          r.grey = 120;
+          r.mask = {pattern, 0, 0, 3, 2, 1, 5, 0};
+          break;
+        case 3:
+          r.blendMode = 1;
+          break;
+        default:
+          break;
+      }
+      SetRotateRowMode(RotateRowMode::kPerPixel);
+      dst = back;
+      RotateBlit(r);
+      const std::vector<uint32_t> expected = dst;
+      SetRotateRowMode(RotateRowMode::kRuns);
+      dst = back;
+      RotateBlit(r);
+      drawn += expected != back;
+      ASSERT_EQ(dst, expected) << c.w << "x" << c.h << " angle " << c.angle << " zoom " << c.zoomX
+                               << "," << c.zoomY << " variant " << variant;
+    }
+  }
+  EXPECT_GT(drawn, 100);  // the cases draw something to compare
+}
+
 TEST(BilinearSample, Sse2MatchesScalarBitForBit) {
   std::mt19937 rng(8);
   for (int i = 0; i < 20000; ++i) {
