@@ -15,12 +15,27 @@ struct SceneRecord;
 void ExecObjPropCmd(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecObjChildPropCmd(InterpContext& ctx, SceneRecord& rec, int side);
 
-// The handlers of ten channels each, by the first channel of their group. The other groups are
-// not built yet: their channels step over their parameters and do nothing.
+// The handlers of ten channels each, by the first channel of their group (60 to 68, 70 to 79 and
+// the queries 100 to 109). The effect channels 200 to 229 are not built yet: they step over their
+// parameters and do nothing.
 void ExecObjPropCmd0(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjPropCmd10(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjPropCmd20(int variant, int ch, int side, SceneRecord& rec);
 void ExecObjPropCmd30(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjPropCmd40(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjPropCmd50(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjPropCmd60(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjPropCmd70(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjPropCmd100(int variant, int ch, int side, SceneRecord& rec);
 void ExecObjChildPropCmd0(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjChildPropCmd10(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjChildPropCmd20(int variant, int ch, int side, SceneRecord& rec);
 void ExecObjChildPropCmd30(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjChildPropCmd40(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjChildPropCmd50(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjChildPropCmd60(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjChildPropCmd70(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjChildPropCmd100(int variant, int ch, int side, SceneRecord& rec);
 
 // Disp (channel 4) with its show/hide effect, read by overload: 0 the flag alone, 1 a preset of
 // "#OBJDISP.", 2 five effect values, 3 all fourteen; from 4 nothing.
@@ -29,13 +44,17 @@ void ExecObjSetDispRangeCmd(int side, SceneRecord& rec);
 void ExecObjChildSetDispCmd(int side, SceneRecord& rec);
 void ExecObjChildSetDispRangeCmd(int side, SceneRecord& rec);
 
-// The clip-rectangle forms of DispArea: by corners, or by x, y, width and height (sizeForm).
-// Overload 0 none, 1 a rectangle, 2 none in time, 3 a rectangle in time; from 4 nothing.
-void ExecObjSetDispAreaCmd(int side, SceneRecord& rec, int sizeForm);
-void ExecObjSetDispAreaRangeCmd(int side, SceneRecord& rec, int sizeForm);
-void ExecObjGetDispAreaCmd(int side, SceneRecord& rec, int sizeForm);
-void ExecObjChildSetDispAreaCmd(int side, SceneRecord& rec, int sizeForm);
-void ExecObjChildSetDispAreaRangeCmd(int side, SceneRecord& rec, int sizeForm);
-void ExecObjChildGetDispAreaCmd(int side, SceneRecord& rec, int sizeForm);
+// The clip rectangle a clip-rectangle form sets: DispArea in screen coordinates (none: all four
+// -1, the whole screen) or DispRect relative to the object (none: all four -999999).
+enum class ClipRectKind { kDispArea, kDispRect };
+
+// The clip-rectangle forms: by corners, or by x, y, width and height (sizeForm). Overload 0
+// none, 1 a rectangle, 2 none in time, 3 a rectangle in time; from 4 nothing.
+void ExecObjSetDispAreaCmd(int side, SceneRecord& rec, int sizeForm, ClipRectKind kind);
+void ExecObjSetDispAreaRangeCmd(int side, SceneRecord& rec, int sizeForm, ClipRectKind kind);
+void ExecObjGetDispAreaCmd(int side, SceneRecord& rec, int sizeForm, ClipRectKind kind);
+void ExecObjChildSetDispAreaCmd(int side, SceneRecord& rec, int sizeForm, ClipRectKind kind);
+void ExecObjChildSetDispAreaRangeCmd(int side, SceneRecord& rec, int sizeForm, ClipRectKind kind);
+void ExecObjChildGetDispAreaCmd(int side, SceneRecord& rec, int sizeForm, ClipRectKind kind);
 
 }  // namespace sf

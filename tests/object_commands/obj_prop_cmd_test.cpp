@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "interpreter/dispatch.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/shell_hooks.h"
+#include "interpreter/str_var_banks.h"
 #include "obj_cmd_fixture.h"
 #include "objects/obj_effects.h"
 #include "objects/obj_loading.h"
@@ -53,6 +56,17 @@ class ObjPropCmdTest : public test::ObjCmdTest {
     m.id = static_cast<uint8_t>(id);
     m.subIndex = static_cast<uint8_t>(sub);
     m.delta[0] = 40;
+  }
+
+  // Four "%" variables A[0..3] after the leading numbers, read back after the command.
+  static std::array<int32_t, 4> Get4(int type, int module, int opcode,
+                                     std::initializer_list<std::string_view> lead,
+                                     int overload = 0) {
+    std::vector<std::string> params(lead.begin(), lead.end());
+    for (int i = 0; i < 4; ++i) params.push_back(Var(test::kBankA, Lit(i)));
+    Exec(test::Cmd8(type, module, opcode, static_cast<int>(params.size()), overload) +
+         test::ParamList(params));
+    return {A(0), A(1), A(2), A(3)};
   }
 
   InterpreterShellHooks saved_{};
@@ -315,6 +329,292 @@ TEST_F(ObjPropCmdTest, ChildFormsReportBadParents) {
   Work(4).children.count = 0;
   EXPECT_EQ(ChildCalls, (std::vector<std::string>{"report 2 0 0", "report 3 0 0"}));
   EXPECT_EQ(A(0), 0);
+}
+
+using Words = std::array<int32_t, 4>;
+
+TEST_F(ObjPropCmdTest, ColourTintGlidesAsOneMotion) {
+  AddImage("a");
+  LoadObjFile(4, 0, 0, "a", -1, nullptr, nullptr, 0);
+  Exec(Command(1, 81, 1016, {Lit(4), Lit(255), Lit(0), Lit(0), Lit(128), Lit(1000), Lit(0), Lit(0)},
+               1));
+  // The get reads the target at once.
+  EXPECT_EQ(Get4(1, 84, 1016, {Lit(4)}), (Words{255, 0, 0, 128}));
+  // Through the red channel alone: the tint channels share their busy code.
+  Exec(Command(1, 81, 3017, {Lit(4)}));
+  EXPECT_EQ(Sr(), 1);
+  ObjMotionDeltas d{};
+  AnimClockCompanion = 0;
+  SumObjMotionDeltas(Rec(4).motions, &d);
+  AnimClockCompanion = 500;
+  d = {};
+  SumObjMotionDeltas(Rec(4).motions, &d);
+  AnimClockCompanion = 0;
+  EXPECT_NEAR(d.colR, -128, 1);  // linear: half of the way to 255 is still to go
+  EXPECT_NEAR(d.colRate, -64, 1);
+  EXPECT_EQ(d.colG, 0);
+  Exec(Command(1, 81, 3013, {Lit(4)}));  // the tone channels are another unit
+  EXPECT_EQ(Sr(), 0);
+
+  // No add forms; a bad number reads 0; an unlisted overload reads nothing.
+  Rec(4).params.reverse = 7;
+  Exec(Command(1, 87, 1010, {Lit(4), Lit(5)}));
+  EXPECT_EQ(Rec(4).params.reverse, 7);
+  LiveStateBlock.localVars.storeRegister = 9;
+  Exec(Command(1, 84, 1011, {Lit(kCount)}));
+  EXPECT_EQ(Sr(), 0);
+  Exec(Command(1, 81, 1016, {Lit(4), Lit(1), Lit(2), Lit(3), Lit(4), Lit(0), Lit(0), Lit(0)}, 2));
+  EXPECT_EQ(Rec(4).params.colR, 255);
+  // Bytes read back as 0..255.
+  Exec(Command(1, 81, 1010, {Lit(4), Lit(-1)}));
+  Exec(Command(1, 84, 1010, {Lit(4)}));
+  EXPECT_EQ(Sr(), 255);
+}
+
+TEST_F(ObjPropCmdTest, FilterRectanglesByCornersOrSize) {
+  // The plain channels ignore the variant: 4 is a set here, not a wait.
+  Exec(Command(1, 81, 4022, {Lit(7)}));
+  EXPECT_EQ(LiveStateBlock.procState.state, kProcEvent);
+  EXPECT_EQ((Words{Rec(7).filterRect[0], Rec(7).filterRect[1], Rec(7).filterRect[2],
+                   Rec(7).filterRect[3]}),
+            (Words{0, 0, 639, 479}));
+  Exec(Command(1, 81, 1022, {Lit(7), Lit(100), Lit(80), Lit(20), Lit(10)}, 1));
+  EXPECT_EQ(Get4(1, 84, 1022, {Lit(7)}), (Words{20, 10, 100, 80}));
+  EXPECT_EQ(Get4(1, 84, 1023, {Lit(7)}), (Words{20, 10, 81, 71}));
+  Exec(Command(1, 90, 1023, {Lit(6), Lit(5), Lit(20), Lit(10), Lit(81), Lit(71)}, 1));
+  EXPECT_EQ(Get4(1, 84, 1022, {Lit(5)}), (Words{20, 10, 100, 80}));
+  EXPECT_EQ(Get4(1, 84, 1022, {Lit(-1)}), (Words{-1, -1, -1, -1}));
+  EXPECT_EQ(Get4(1, 84, 1023, {Lit(-1)}), (Words{-1, -1, 1, 1}));
+  Exec(Command(1, 81, 1022, {Lit(7), Lit(1), Lit(2), Lit(3), Lit(4)}, 2));
+  EXPECT_EQ(Rec(7).filterRect[2], 100);
+}
+
+TEST_F(ObjPropCmdTest, TextAndItsStyle) {
+  MemBlock& variable = SStrVars[2];
+  WriteStrVar(2, "old", test::kBankS);
+  Exec(Command(1, 84, 1024, {Lit(3), Var(test::kBankS, Lit(2))}));
+  EXPECT_EQ(variable.data, nullptr);
+  Exec(Command(1, 90, 1024, {Lit(3), Lit(4), test::Quoted("\x82\xa0xy")}));
+  Exec(Command(1, 84, 1024, {Lit(4), Var(test::kBankS, Lit(2))}));
+  ASSERT_NE(variable.data, nullptr);
+  EXPECT_STREQ(variable.As<const char>(), "\x82\xa0xy");
+  MemFree(variable);
+
+  // Overload 0: six words, the shadow mode from the message text; the words are clamped.
+  Exec(Command(1, 81, 1025, {Lit(7), Lit(2), Lit(0), Lit(0), Lit(0), Lit(300), Lit(-5)}));
+  const ObjTextFormat& f = Rec(7).textFormat;
+  EXPECT_EQ(f.size, 4);
+  EXPECT_EQ(f.color, 0);
+  EXPECT_EQ(f.shadowColor, -1);
+  EXPECT_EQ(f.shadowMode, -1);
+  Exec(Command(1, 81, 2025, {Lit(7), Lit(20), Lit(1), Lit(2), Lit(30), Lit(5), Lit(6), Lit(2)}, 1));
+  std::vector<std::string> vars = {Lit(7)};
+  for (int i = 0; i < 7; ++i) vars.push_back(Var(test::kBankA, Lit(i)));
+  for (int i = 0; i < 7; ++i) LiveStateBlock.localVars.intBanks[0][i] = -9;
+  Exec(test::Cmd8(1, 84, 1025, 7, 0) +
+       test::ParamList(std::vector<std::string>(vars.begin(), vars.end() - 1)));
+  EXPECT_EQ(A(5), 6);
+  EXPECT_EQ(A(6), -9);  // overload 0 writes six words
+  Exec(test::Cmd8(1, 84, 1025, 8, 1) + test::ParamList(vars));
+  EXPECT_EQ(A(0), 20);
+  EXPECT_EQ(A(6), 2);
+  // An unlisted overload reads nothing and changes nothing.
+  Exec(Command(1, 81, 1025, {Lit(7), Lit(9), Lit(1), Lit(2), Lit(30), Lit(5), Lit(6)}, 2));
+  EXPECT_EQ(f.size, 20);
+}
+
+TEST_F(ObjPropCmdTest, BlendModeAndSortKeys) {
+  AddImage("a");
+  LoadObjFile(7, 0, 0, "a", -1, nullptr, nullptr, 0);
+  // DispMod waits for any motion or effect of the object, a Pos motion included.
+  Exec(Command(1, 81, 3021, {Lit(7)}));
+  EXPECT_EQ(Sr(), 0);
+  Moving(7, kMotionPos, 0);
+  Exec(Command(1, 81, 3021, {Lit(7)}));
+  EXPECT_EQ(Sr(), 1);
+  Exec(Command(1, 81, 2021, {Lit(7), Lit(5)}, 1));  // no motion, whatever the overload
+  EXPECT_EQ(Rec(7).params.dispMod, 0);
+  Exec(Command(1, 81, 1021, {Lit(7), Lit(2)}));
+  EXPECT_EQ(Rec(7).params.dispMod, 2);
+  Exec(Command(1, 81, 7021, {Lit(7), Lit(1)}));
+  EXPECT_EQ(Rec(7).params.dispMod, 2);
+
+  Exec(Command(1, 87, 1026, {Lit(7), Lit(5)}));
+  EXPECT_EQ(Rec(7).params.layer, 0);
+  const int32_t changes = Work(7).disp.changeCount;
+  Exec(Command(1, 81, 5027, {Lit(7), Lit(3)}));
+  EXPECT_EQ(Rec(7).params.depth, 3);
+  EXPECT_NE(Work(7).disp.changeCount, changes);
+  Exec(Command(1, 81, 1028, {Lit(7), Lit(40), Lit(60)}));
+  Exec(Command(1, 84, 1028, {Lit(7), Var(test::kBankA, Lit(0)), Var(test::kBankA, Lit(1))}));
+  EXPECT_EQ(A(0), 40);
+  EXPECT_EQ(A(1), 60);
+  Exec(Command(1, 84, 3029, {Lit(7)}));
+  EXPECT_EQ(Sr(), 40);
+}
+
+TEST_F(ObjPropCmdTest, RepeatSlotsScaleAndCentres) {
+  AddImage("a");
+  LoadObjFile(2, 0, 0, "a", -1, nullptr, nullptr, 0);
+  // Scale in percent, stored in thousandths; the other channels read the stored unit.
+  Exec(Command(1, 81, 1046, {Lit(2), Lit(150), Lit(50)}));
+  EXPECT_EQ(Rec(2).params.scaleX, 1500);
+  EXPECT_EQ(Rec(2).params.scaleY, 500);
+  Exec(Command(1, 84, 1046, {Lit(2), Var(test::kBankA, Lit(0)), Var(test::kBankA, Lit(1))}));
+  EXPECT_EQ(A(0), 150);
+  EXPECT_EQ(A(1), 50);
+  Exec(Command(1, 84, 1061, {Lit(2), Var(test::kBankA, Lit(0)), Var(test::kBankA, Lit(1))}));
+  EXPECT_EQ(A(0), 1500);
+  EXPECT_EQ(A(1), 500);
+  Rec(2).params.scaleX = -15;
+  Exec(Command(1, 84, 1047, {Lit(2)}));
+  EXPECT_EQ(Sr(), -1);  // truncated toward zero
+
+  // X and then Y in time: one motion entry of the scale, taken over by the second.
+  Exec(Command(1, 81, 1047, {Lit(2), Lit(200), Lit(500), Lit(0), Lit(0)}, 1));
+  Exec(Command(1, 81, 1048, {Lit(2), Lit(300), Lit(500), Lit(0), Lit(0)}, 1));
+  int scaleMotions = 0;
+  for (const ObjMotion& m : Rec(2).motions) scaleMotions += m.length > 0 && m.id == kMotionScale;
+  EXPECT_EQ(scaleMotions, 1);
+  EXPECT_EQ(Rec(2).params.scaleX, 2000);
+  EXPECT_EQ(Rec(2).params.scaleY, 3000);
+
+  // One RepTr slot: its busy forms take the slot as sub-index.
+  Exec(Command(1, 81, 1040, {Lit(2), Lit(3), Lit(100)}));
+  EXPECT_EQ(Rec(2).params.repTr[3], 100);
+  Exec(Command(1, 81, 1040, {Lit(2), Lit(8), Lit(7)}));
+  for (int slot : {8, -1}) {
+    LiveStateBlock.localVars.storeRegister = 9;
+    Exec(Command(1, 84, 1040, {Lit(2), Lit(slot)}));
+    EXPECT_EQ(Sr(), 0) << slot;
+  }
+  Moving(2, kMotionRepTr, 2);
+  Exec(Command(1, 84, 3040, {Lit(2)}));
+  EXPECT_EQ(Sr(), 1);
+  Exec(Command(1, 84, 3040, {Lit(3)}));
+  EXPECT_EQ(Sr(), 0);
+
+  // The fills write every slot; they have no get.
+  Exec(Command(1, 81, 1044, {Lit(2), Lit(300)}));
+  for (uint8_t alpha : Rec(2).params.repTr) EXPECT_EQ(alpha, 44);
+  Exec(Command(1, 90, 1041, {Lit(1), Lit(2), Lit(5), Lit(6)}));
+  EXPECT_EQ(Rec(1).params.repPosY[7], 6);
+  LiveStateBlock.localVars.storeRegister = 9;
+  Exec(Command(1, 84, 1044, {Lit(2), Lit(1)}));
+  EXPECT_EQ(Sr(), 9);
+
+  Rec(2).repPatNo = 5;
+  Exec(Command(1, 81, 1058, {Lit(2)}));
+  EXPECT_EQ(Rec(2).repPatNo, 0);
+  Exec(Command(1, 81, 1058, {Lit(2), Lit(4)}, 1));
+  EXPECT_EQ(Rec(2).repPatNo, 4);
+  Exec(Command(1, 84, 1045, {Lit(-1), Var(test::kBankA, Lit(0)), Var(test::kBankA, Lit(1))}));
+  EXPECT_EQ(A(0), -1);
+  EXPECT_EQ(A(1), -1);
+  Exec(Command(1, 81, 1053, {Lit(2), Lit(3), Lit(4)}));
+  Exec(Command(1, 84, 1055, {Lit(2)}));
+  EXPECT_EQ(Sr(), 4);
+}
+
+TEST_F(ObjPropCmdTest, ButtonWordsByOverload) {
+  const auto button = [](int object) {
+    const ObjButton& b = Rec(object).button;
+    return Words{b.act, b.se, b.gpNo, b.btnNo};
+  };
+  Exec(Command(1, 81, 1064, {Lit(6)}));
+  EXPECT_EQ(button(6), (Words{0, 0, 0, 6}));
+  Exec(Command(1, 81, 1064, {Lit(6), Lit(3), Lit(4)}, 1));
+  EXPECT_EQ(button(6), (Words{3, 4, 0, 6}));
+  for (const Words& bad : {Words{1, 1, 10, 1}, Words{256, 1, 1, 1}, Words{1, -2, 1, 1}}) {
+    Exec(Command(1, 81, 1064, {Lit(6), Lit(bad[0]), Lit(bad[1]), Lit(bad[2]), Lit(bad[3])}, 2));
+    EXPECT_EQ(button(6), (Words{3, 4, 0, 6}));
+  }
+  // A range numbers its buttons upward from its lower end, given either way round.
+  for (const auto& ends : {std::array<int, 2>{5, 7}, std::array<int, 2>{7, 5}}) {
+    Exec(Command(1, 90, 1064, {Lit(ends[0]), Lit(ends[1]), Lit(1), Lit(2), Lit(3), Lit(100)}, 2));
+    EXPECT_EQ(button(5), (Words{1, 2, 3, 100}));
+    EXPECT_EQ(button(6)[3], 101);
+    EXPECT_EQ(button(7)[3], 102);
+  }
+  Exec(Command(1, 90, 1064, {Lit(3), Lit(4)}));
+  EXPECT_EQ(button(4), (Words{0, 0, 0, 4}));
+
+  EXPECT_EQ(Get4(1, 84, 1064, {Lit(-1)}), (Words{-1, -1, -1, -1}));
+  EXPECT_EQ(Get4(1, 84, 1064, {Lit(5)}), (Words{1, 2, 3, 100}));
+  Exec(Command(1, 81, 1066, {Lit(5), Lit(2)}));
+  Exec(Command(1, 81, 1068, {Lit(5), Lit(9)}));
+  EXPECT_EQ(button(5)[0], 9);
+  const struct {
+    int opcode, object, result;
+  } gets[] = {{1066, -1, -1}, {1067, -1, -1}, {1060, -1, 0}, {1066, 5, 2}};
+  for (const auto& g : gets) {
+    Exec(Command(1, 84, g.opcode, {Lit(g.object)}));
+    EXPECT_EQ(Sr(), g.result) << g.opcode;
+  }
+  Exec(Command(1, 81, 1065, {Lit(5)}));
+  EXPECT_EQ(button(5), (Words{-1, -1, -1, -1}));
+  EXPECT_EQ(Rec(5).button.state, 0);
+
+  Exec(Command(1, 81, 1060, {Lit(5), Lit(5)}));
+  EXPECT_EQ(Rec(5).winBgColour, 1);
+}
+
+TEST_F(ObjPropCmdTest, ShownRectanglesAndFlags) {
+  Rec(2).params.dispArea[0] = 5;
+  Rec(2).params.mmx = 1;
+  // ch 70 and 72 are one command; the none value is -999999.
+  Exec(Command(1, 81, 1070, {Lit(1), Lit(1), Lit(2), Lit(30), Lit(40)}, 1));
+  Exec(Command(1, 81, 1072, {Lit(2), Lit(1), Lit(2), Lit(30), Lit(40)}, 1));
+  EXPECT_EQ(Get4(1, 84, 1070, {Lit(1)}), (Words{1, 2, 30, 40}));
+  EXPECT_EQ(Get4(1, 84, 1072, {Lit(2)}), (Words{1, 2, 30, 40}));
+  EXPECT_EQ(Get4(1, 84, 1071, {Lit(2)}), (Words{1, 2, 30, 39}));
+  Exec(Command(1, 81, 1071, {Lit(2), Lit(10), Lit(20), Lit(5), Lit(0)}, 1));
+  EXPECT_EQ(Get4(1, 84, 1072, {Lit(2)}), (Words{10, 20, 14, 19}));
+  Exec(Command(1, 81, 1072, {Lit(2)}));
+  EXPECT_EQ(Get4(1, 84, 1070, {Lit(2)}), (Words{-999999, -999999, -999999, -999999}));
+  EXPECT_EQ(Get4(1, 84, 1070, {Lit(-1)}), (Words{-999999, -999999, -999999, -999999}));
+  EXPECT_EQ(Rec(2).params.dispArea[0], 5);  // the other clip rectangle is left alone
+
+  Exec(Command(1, 81, 1073, {Lit(2)}));
+  EXPECT_EQ(Rec(2).params.mmx, 0);
+  Exec(Command(1, 81, 1074, {Lit(2)}));
+  EXPECT_EQ(Rec(2).params.quake, 0);
+  Exec(Command(1, 81, 1074, {Lit(2), Lit(1)}, 1));
+  EXPECT_EQ(Rec(2).params.quake, 1);
+  Exec(Command(1, 84, 1073, {Lit(2)}));
+  EXPECT_EQ(Sr(), 0);
+}
+
+TEST_F(ObjPropCmdTest, PatternAndTypeQueries) {
+  AddImage("a");
+  LoadObjFile(3, 0, 0, "a", -1, nullptr, nullptr, 0);
+  const auto pair = [](int opcode, int object, int overload, int pattern) {
+    std::vector<std::string> params = {Lit(object), Var(test::kBankA, Lit(0)),
+                                       Var(test::kBankA, Lit(1))};
+    if (overload == 1) params.push_back(Lit(pattern));
+    LiveStateBlock.localVars.intBanks[0][0] = LiveStateBlock.localVars.intBanks[0][1] = -9;
+    Exec(test::Cmd8(1, 84, opcode, static_cast<int>(params.size()), overload) +
+         test::ParamList(params));
+    return std::array<int32_t, 2>{A(0), A(1)};
+  };
+  EXPECT_EQ(pair(1100, 3, 0, 0), (std::array<int32_t, 2>{2, 2}));
+  EXPECT_EQ(pair(1100, 3, 1, 0), (std::array<int32_t, 2>{2, 2}));
+  EXPECT_EQ(pair(1100, 4, 0, 0), (std::array<int32_t, 2>{0, 0}));  // empty
+  EXPECT_EQ(pair(1102, 3, 1, 0), (std::array<int32_t, 2>{0, 0}));  // no parts
+  EXPECT_EQ(pair(1100, 3, 2, 0), (std::array<int32_t, 2>{-9, -9}));
+  Exec(Command(1, 84, 1101, {Lit(3)}));
+  EXPECT_EQ(Sr(), kObjImage);
+  Exec(Command(1, 84, 1101, {Lit(4)}));
+  EXPECT_EQ(Sr(), 0);
+  // The queries answer through the get modules only.
+  Exec(Command(1, 81, 1101, {Lit(3)}));
+  EXPECT_EQ(Sr(), 0);
+  EXPECT_EQ(UnhandledCommandFlag, 0);
+
+  LiveStateBlock.localVars.storeRegister = 9;
+  Exec(Command(2, 84, 1101, {Lit(3), Lit(0)}));
+  EXPECT_EQ(Sr(), 0);
+  EXPECT_EQ(ChildCalls, (std::vector<std::string>{"report 3 0 0"}));
 }
 
 }  // namespace
