@@ -265,6 +265,17 @@ std::string UserDataFolder() {
 
 PathKind GetPathKind(std::string_view path) { return NativeKind(ResolvePath(path)); }
 
+bool ResolveLink(std::string_view path, std::string* targetSjis) {
+  const std::string native = ResolvePath(path);
+  struct stat info;
+  if (lstat(native.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
+  char* target = realpath(native.c_str(), nullptr);
+  if (target == nullptr) return false;
+  *targetSjis = Utf8ToSjis(target);
+  std::free(target);
+  return true;
+}
+
 bool GetFileInfo(std::string_view path, FileInfo* info) {
   std::string native = ResolvePath(path);
   struct statx sx {};

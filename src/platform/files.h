@@ -48,6 +48,9 @@ std::string CurrentFolder();
 std::string UserDataFolder();
 
 PathKind GetPathKind(std::string_view path);
+// The game path a symbolic link finally leads to (every link along it followed); false for a
+// path that is no link, or whose target is missing.
+bool ResolveLink(std::string_view path, std::string* targetSjis);
 bool GetFileInfo(std::string_view path, FileInfo* info);
 // Sets the times that are not null; a file system keeps no settable creation time.
 bool SetFileTimes(std::string_view path, const FileTime* lastAccess, const FileTime* lastWrite);

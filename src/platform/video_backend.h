@@ -31,6 +31,9 @@ class VideoBackend {
   virtual void SetClientSize(int width, int height) = 0;
   virtual WindowSize ClientSize() const = 0;
   virtual WindowSize DesktopSize() const = 0;
+  virtual ScreenArea UsableDisplayArea() const = 0;
+  // False when the text could not be stored; the clipboard then keeps what it held.
+  virtual bool SetClipboardText(const std::string& utf8) = 0;
   virtual bool IsFocused() const = 0;
   virtual bool IsMinimised() const = 0;
   virtual Point WindowPosition() const = 0;

@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include "platform/text_encoding.h"
 #include "platform/video_backend.h"
 
 namespace sf::platform {
@@ -37,6 +38,12 @@ void SetClientSize(int width, int height) {
 WindowSize GetClientSize() { return ActiveVideo().ClientSize(); }
 
 WindowSize GetDesktopSize() { return ActiveVideo().DesktopSize(); }
+
+ScreenArea GetUsableDisplayArea() { return ActiveVideo().UsableDisplayArea(); }
+
+bool SetClipboardTextSjis(std::string_view textSjis) {
+  return ActiveVideo().SetClipboardText(SjisToUtf8(textSjis));
+}
 
 bool IsMainWindowFocused() { return ActiveVideo().IsFocused(); }
 

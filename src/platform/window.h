@@ -39,12 +39,29 @@ WindowSize GetClientSize();
 // The size of the display that holds the window (or the first display).
 WindowSize GetDesktopSize();
 
+// A rectangle of the screen, right and bottom exclusive.
+struct ScreenArea {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  friend bool operator==(const ScreenArea&, const ScreenArea&) = default;
+};
+
+// The part of the display holding the window (or the first display) that windows may cover: the
+// display less its task bars and docks.
+ScreenArea GetUsableDisplayArea();
+
 bool IsMainWindowFocused();
 bool IsMainWindowMinimised();
 // The window's top-left corner on the screen (0, 0 without a window).
 Point GetMainWindowPosition();
 // Moves the window's top-left corner to x, y on the screen, keeping its size.
 void MoveMainWindow(int x, int y);
+
+// Places Shift-JIS text on the clipboard (as UTF-8); false when it could not be stored, and the
+// clipboard then keeps what it held.
+bool SetClipboardTextSjis(std::string_view textSjis);
 
 // The cursor display count: showing adds 1, hiding takes 1, and the cursor is visible over the
 // main window while the count is 0 or more. It starts at 0. Returns the new count.

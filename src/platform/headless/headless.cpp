@@ -20,6 +20,9 @@ struct State {
   StoredFrame frame;
   Point cursor;
   WindowSize desktop{1920, 1080};
+  std::optional<ScreenArea> usableArea;  // the whole desktop unless a test sets one
+  std::string clipboardUtf8;
+  bool clipboardFails = false;
   WindowSize windowedSize;               // the client size to return to from full screen
   std::vector<ScriptedEvent> scheduled;  // kept in poll order
   std::deque<Event> ready;
@@ -142,6 +145,15 @@ class Video final : public VideoBackend {
   }
   WindowSize ClientSize() const override { return {state.window.width, state.window.height}; }
   WindowSize DesktopSize() const override { return state.desktop; }
+  ScreenArea UsableDisplayArea() const override {
+    if (state.usableArea) return *state.usableArea;
+    return {0, 0, state.desktop.width, state.desktop.height};
+  }
+  bool SetClipboardText(const std::string& utf8) override {
+    if (state.clipboardFails) return false;
+    state.clipboardUtf8 = utf8;
+    return true;
+  }
   bool IsFocused() const override { return state.window.exists && state.window.focused; }
   bool IsMinimised() const override { return state.window.minimised; }
   Point WindowPosition() const override { return {state.window.x, state.window.y}; }
@@ -467,6 +479,12 @@ void QueueMessageBoxAnswer(MessageBoxAnswer answer) { state.answers.push_back(an
 void QueueMessageBoxFailure() { state.answers.push_back(std::nullopt); }
 
 void SetDesktopSize(int width, int height) { state.desktop = {width, height}; }
+
+void SetUsableDisplayArea(const ScreenArea& area) { state.usableArea = area; }
+
+const std::string& ClipboardText() { return state.clipboardUtf8; }
+
+void FailClipboard(bool fail) { state.clipboardFails = fail; }
 
 const GpuRecord& Gpu() { return state.gpu; }
 

@@ -43,6 +43,7 @@
 #include "platform/gpu_present.h"
 #include "platform/present.h"
 #include "platform/ui.h"
+#include "platform/window.h"
 
 namespace sf::platform::headless {
 
@@ -171,6 +172,12 @@ void QueueDialogAnswer(const DialogAnswer& answer);
 
 // The display size that full screen takes (1920 x 1080 after Reset).
 void SetDesktopSize(int width, int height);
+// The usable part of the display (the whole desktop after Reset).
+void SetUsableDisplayArea(const ScreenArea& area);
+
+// The clipboard's text as UTF-8 ("" after Reset), and a clipboard that refuses every text.
+const std::string& ClipboardText();
+void FailClipboard(bool fail);
 
 // Mixes frames of the open, unpaused sound device into the capture; nothing otherwise.
 void MixAudioFrames(int frames);

@@ -92,6 +92,18 @@ class Video final : public VideoBackend {
     return {mode.w, mode.h};
   }
 
+  ScreenArea UsableDisplayArea() const override {
+    const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+    SDL_Rect rect;
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &rect) != 0) return {};
+    return {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+  }
+
+  bool SetClipboardText(const std::string& utf8) override {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    return SDL_SetClipboardText(utf8.c_str()) == 0;
+  }
+
   bool IsFocused() const override { return HasFlag(SDL_WINDOW_INPUT_FOCUS); }
   bool IsMinimised() const override { return HasFlag(SDL_WINDOW_MINIMIZED); }
   Point WindowPosition() const override {
