@@ -856,17 +856,16 @@ void GetPatQuery(const PropChannel& c, bool child, int side, SceneRecord& rec) {
   WriteIntVars(lead, out, 2);
 }
 
-// Variants 3 to 6 with the channel's busy code; the slot is the sub-index.
-void RunBusy(const PropChannel& c, int variant, bool child, PropForm form, int side,
+// Variants 3 to 6 with a busy code; the slot, when the channel has one, is the sub-index.
+void RunBusy(int code, bool slotted, int variant, bool child, PropForm form, int side,
              SceneRecord& rec) {
   const bool all = form == PropForm::kGet;
   const bool range = form == PropForm::kRange;
   const int lead = all ? (child ? 1 : 0) : LeadCount(child, range);
-  const int count = lead + (c.slot ? 1 : 0) + (variant == 6 ? 1 : 0);
+  const int count = lead + (slotted ? 1 : 0) + (variant == 6 ? 1 : 0);
   ReadObjCmdParams(rec, Signature(count).c_str());
-  const int sub = c.slot ? Param(lead) : 0;
+  const int sub = slotted ? Param(lead) : 0;
   const int speed = variant == 6 ? Param(count - 1) : 0;
-  const int code = c.busyCode;
   const int parent = child ? Param(0) : 0;
   int first = -1, last = -1;
   if (!all) {
@@ -983,7 +982,7 @@ void RunPropChannel(const PropChannel& c, int variant, bool child, int side, Sce
     return;
   }
   if (!plain && variant >= 3 && variant <= 6) {
-    RunBusy(c, variant, child, form, side, rec);
+    RunBusy(c.busyCode, c.slot, variant, child, form, side, rec);
     return;
   }
   if (!plain && variant > 6) {
@@ -1037,13 +1036,229 @@ void RunPropGroup(int variant, int ch, int side, bool child, SceneRecord& rec) {
 
 using PropGroupHandler = void (*)(int variant, int ch, int side, SceneRecord& rec);
 
-// Stand-in: the effect channels 200 to 229 (223 to 229 are served by none)
-void SkipUnbuiltObjPropGroup(int, int ch, int, SceneRecord& rec) {
-  if (ch >= 223) {
+// ---- The effect channels 200 to 222 ----
+
+enum class EffectGroup { kWave, kFlash, kColWave, kCycle, kTrBlink };
+
+// Where one value of the group's setter comes from: a start parameter (counted after the object
+// numbers) times a factor, or a fixed value.
+struct EffectValue {
+  int param;  // -1: the fixed value
+  int factor = 1;
+  int fixed = 0;
+};
+constexpr EffectValue P(int param, int factor = 1) { return {param, factor, 0}; }
+constexpr EffectValue C(int value) { return {-1, 1, value}; }
+
+// One effect channel: its group and channel in it, the start parameters it reads and
+// the values it hands to the group's setter; the second start form of a cycle channel (218 to 221)
+// serves only the one-object and range modules.
+struct EffectChannel {
+  int ch;
+  EffectGroup group;
+  int channel;
+  int params;
+  EffectValue values[8];
+  bool startOnly = false;
+};
+
+// The setters' values: wave period, delay, amplitudes x and y, count, type, shape; flash half
+// period, delay, r, g, b, count, fade, random mode; colour wave period, delay, r, g, b, count;
+// cycle period, delay, start x, y, end x, y, count; blink delay, start state, five phases, count.
+const EffectChannel kEffectChannels[] = {
+    // A bounce upward by the height, half a sine.
+    {200, EffectGroup::kWave, 0, 5, {P(0), P(1), C(0), P(2, -1), P(3), P(4), C(2)}},
+    {201, EffectGroup::kWave, 1, 7, {P(0), P(1), P(2), P(3), P(4), P(5), P(6)}},
+    {202, EffectGroup::kWave, 2, 7, {P(0), P(1), P(2), P(3), P(4), P(5), P(6)}},
+    {203, EffectGroup::kWave, 3, 7, {P(0), P(1), P(2, 10), P(3, 10), P(4), P(5), P(6)}},
+    {204, EffectGroup::kWave, 3, 7, {P(0), P(1), P(2), P(3), P(4), P(5), P(6)}},
+    {205, EffectGroup::kWave, 4, 6, {P(0), P(1), P(2), C(0), P(3), P(4), P(5)}},
+    {206, EffectGroup::kFlash, 0, 8, {P(0), P(1), P(2), P(3), P(4), P(5), P(6), P(7)}},
+    {207, EffectGroup::kFlash, 1, 8, {P(0), P(1), P(2), P(3), P(4), P(5), P(6), P(7)}},
+    {208, EffectGroup::kFlash, 2, 4, {P(0), P(1), C(0), C(0), C(0), P(2), P(3), C(0)}},
+    {209, EffectGroup::kFlash, 3, 5, {P(0), P(1), P(2), C(0), C(0), P(3), P(4), C(0)}},
+    {210, EffectGroup::kColWave, 0, 6, {P(0), P(1), P(2), P(3), P(4), P(5)}},
+    {211, EffectGroup::kColWave, 1, 6, {P(0), P(1), P(2), P(3), P(4), P(5)}},
+    {212, EffectGroup::kColWave, 2, 3, {P(0), P(1), C(0), C(0), C(0), P(2)}},
+    {213, EffectGroup::kColWave, 3, 4, {P(0), P(1), P(2), C(0), C(0), P(3)}},
+    // Cycles from the rest values: position (0, 0), rotation 0, scale (1000, 1000).
+    {214, EffectGroup::kCycle, 0, 5, {P(0), P(1), C(0), C(0), P(2), P(3), P(4)}},
+    {215, EffectGroup::kCycle, 1, 4, {P(0), P(1), C(0), C(0), P(2), C(0), P(3)}},
+    {216, EffectGroup::kCycle, 2, 5, {P(0), P(1), C(1000), C(1000), P(2, 10), P(3, 10), P(4)}},
+    {217, EffectGroup::kCycle, 2, 5, {P(0), P(1), C(1000), C(1000), P(2), P(3), P(4)}},
+    {218, EffectGroup::kCycle, 0, 7, {P(0), P(1), P(2), P(3), P(4), P(5), P(6)}, true},
+    {219, EffectGroup::kCycle, 1, 5, {P(0), P(1), P(2), C(0), P(3), C(0), P(4)}, true},
+    {220,
+     EffectGroup::kCycle,
+     2,
+     7,
+     {P(0), P(1), P(2, 10), P(3, 10), P(4, 10), P(5, 10), P(6)},
+     true},
+    {221, EffectGroup::kCycle, 2, 7, {P(0), P(1), P(2), P(3), P(4), P(5), P(6)}, true},
+    {222, EffectGroup::kTrBlink, 0, 8, {P(0), P(1), P(2), P(3), P(4), P(5), P(6), P(7)}},
+};
+
+// The busy codes number the channels in group order.
+int EffectBusyCode(const EffectChannel& e) {
+  static constexpr int kFirst[] = {kBusyWaveFirst, kBusyFlashFirst, kBusyColWaveFirst,
+                                   kBusyCycleFirst, kBusyTrBlink};
+  return kFirst[static_cast<int>(e.group)] + e.channel;
+}
+
+const EffectChannel* FindEffectChannel(int ch) {
+  for (const EffectChannel& e : kEffectChannels) {
+    if (e.ch == ch) return &e;
+  }
+  return nullptr;
+}
+
+// Starts the channel on one object (or child) with the setter's values.
+void StartEffect(const EffectChannel& e, bool child, int parent, int n, int side, const int* v) {
+  const int c = e.channel;
+  switch (e.group) {
+    case EffectGroup::kWave:
+      if (child) {
+        ObjChildSetWave(parent, side, n, c, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+      } else {
+        ObjSetWave(n, side, c, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+      }
+      return;
+    case EffectGroup::kFlash:
+      if (child) {
+        ObjChildSetFlash(parent, side, n, c, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+      } else {
+        ObjSetFlash(n, side, c, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+      }
+      return;
+    case EffectGroup::kColWave:
+      if (child) {
+        ObjChildSetColWave(parent, side, n, c, v[0], v[1], v[2], v[3], v[4], v[5]);
+      } else {
+        ObjSetColWave(n, side, c, v[0], v[1], v[2], v[3], v[4], v[5]);
+      }
+      return;
+    case EffectGroup::kCycle:
+      if (child) {
+        ObjChildSetCycle(parent, side, n, c, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+      } else {
+        ObjSetCycle(n, side, c, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+      }
+      return;
+    case EffectGroup::kTrBlink:
+      if (child) {
+        ObjChildSetTrBlink(parent, side, n, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+      } else {
+        ObjSetTrBlink(n, side, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+      }
+      return;
+  }
+}
+
+// The count form: the waves take a count and a type, the flashes a count and a fade time, the
+// others a count.
+int EffectCountParams(const EffectChannel& e) {
+  return e.group == EffectGroup::kWave || e.group == EffectGroup::kFlash ? 2 : 1;
+}
+
+void LimitEffect(const EffectChannel& e, bool child, int parent, int n, int side, const int* v) {
+  const int c = e.channel;
+  switch (e.group) {
+    case EffectGroup::kWave:
+      if (child) {
+        ObjChildStopWave(parent, side, n, c, v[0], v[1]);
+      } else {
+        ObjStopWave(n, side, c, v[0], v[1]);
+      }
+      return;
+    case EffectGroup::kFlash:
+      if (child) {
+        ObjChildStopFlash(parent, side, n, c, v[0], v[1]);
+      } else {
+        ObjStopFlash(n, side, c, v[0], v[1]);
+      }
+      return;
+    case EffectGroup::kColWave:
+      if (child) {
+        ObjChildStopColWave(parent, side, n, c, v[0]);
+      } else {
+        ObjStopColWave(n, side, c, v[0]);
+      }
+      return;
+    case EffectGroup::kCycle:
+      if (child) {
+        ObjChildStopCycle(parent, side, n, c, v[0]);
+      } else {
+        ObjStopCycle(n, side, c, v[0]);
+      }
+      return;
+    case EffectGroup::kTrBlink:
+      if (child) {
+        ObjChildStopTrBlink(parent, side, n, v[0]);
+      } else {
+        ObjStopTrBlink(n, side, v[0]);
+      }
+      return;
+  }
+}
+
+// A start (or, with count, the count form) on one object or a range.
+void RunEffectSet(const EffectChannel& e, bool child, bool range, bool count, int side,
+                  SceneRecord& rec) {
+  const int lead = LeadCount(child, range);
+  const int n = count ? EffectCountParams(e) : e.params;
+  ReadObjCmdParams(rec, Signature(lead + n).c_str());
+  int v[8] = {};
+  if (count) {
+    for (int i = 0; i < n; ++i) v[i] = Param(lead + i);
+  } else {
+    for (int i = 0; i < 8; ++i) {
+      const EffectValue& from = e.values[i];
+      v[i] = from.param < 0 ? from.fixed : ToStoredUnit(Param(lead + from.param), from.factor);
+    }
+  }
+  const PropTargets t = ReadTargets(child, range, side);
+  ForEachTarget(t, [&](int object) {
+    if (count) {
+      LimitEffect(e, child, t.parent, object, side, v);
+    } else {
+      StartEffect(e, child, t.parent, object, side, v);
+    }
+  });
+}
+
+// One effect channel: starts on modules 81/82 and 90/91, the count on 87/88 and 93/94 (variants
+// 1 and 2 only), the busy variants on one object, every object or a range.
+void RunEffectChannel(const EffectChannel& e, int variant, bool child, int side, SceneRecord& rec) {
+  const PropForm form = FormOfModule(CommandHeader.module);
+  const bool startForm = form == PropForm::kOne || form == PropForm::kRange;
+  const bool served = startForm || (!e.startOnly && form != PropForm::kNone);
+  if (!served || variant > 6) {
+    SkipObjCmdParams(rec);
+    return;
+  }
+  const bool range = form == PropForm::kRange || form == PropForm::kAddRange;
+  if (variant >= 3) {
+    if (form == PropForm::kAdd || form == PropForm::kAddRange) {
+      SkipObjCmdParams(rec);
+      return;
+    }
+    RunBusy(EffectBusyCode(e), false, variant, child, form, side, rec);
+    return;
+  }
+  if (form == PropForm::kGet) {
+    SkipObjCmdParams(rec);
+    return;
+  }
+  RunEffectSet(e, child, range, !startForm, side, rec);
+}
+
+void RunEffectGroup(int variant, int ch, int side, bool child, SceneRecord& rec) {
+  const EffectChannel* e = FindEffectChannel(ch);
+  if (e == nullptr) {
     UnhandledCommandFlag = 1;
     return;
   }
-  SkipObjCmdParams(rec);
+  RunEffectChannel(*e, variant, child, side, rec);
 }
 
 // The handler of a channel's group; null for a channel no group serves.
@@ -1062,7 +1277,9 @@ PropGroupHandler FindPropGroup(int ch, bool child) {
       {60, 68, ExecObjPropCmd60, ExecObjChildPropCmd60},
       {70, 79, ExecObjPropCmd70, ExecObjChildPropCmd70},
       {100, 109, ExecObjPropCmd100, ExecObjChildPropCmd100},
-      {200, 229, SkipUnbuiltObjPropGroup, SkipUnbuiltObjPropGroup},
+      {200, 209, ExecObjPropCmd200, ExecObjChildPropCmd200},
+      {210, 219, ExecObjPropCmd210, ExecObjChildPropCmd210},
+      {220, 229, ExecObjPropCmd220, ExecObjChildPropCmd220},
   };
   if (child && ch == 59) return nullptr;
   for (const Group& g : kGroups) {
@@ -1215,6 +1432,18 @@ SF_PROP_GROUP(60)
 SF_PROP_GROUP(70)
 SF_PROP_GROUP(100)
 #undef SF_PROP_GROUP
+
+#define SF_EFFECT_GROUP(first)                                                       \
+  void ExecObjPropCmd##first(int variant, int ch, int side, SceneRecord& rec) {      \
+    RunEffectGroup(variant, ch, side, false, rec);                                   \
+  }                                                                                  \
+  void ExecObjChildPropCmd##first(int variant, int ch, int side, SceneRecord& rec) { \
+    RunEffectGroup(variant, ch, side, true, rec);                                    \
+  }
+SF_EFFECT_GROUP(200)
+SF_EFFECT_GROUP(210)
+SF_EFFECT_GROUP(220)
+#undef SF_EFFECT_GROUP
 
 void ExecObjSetDispCmd(int side, SceneRecord& rec) { SetDispByOverload(side, rec, false, false); }
 void ExecObjSetDispRangeCmd(int side, SceneRecord& rec) {

@@ -15,9 +15,9 @@ struct SceneRecord;
 void ExecObjPropCmd(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecObjChildPropCmd(InterpContext& ctx, SceneRecord& rec, int side);
 
-// The handlers of ten channels each, by the first channel of their group (60 to 68, 70 to 79 and
-// the queries 100 to 109). The effect channels 200 to 229 are not built yet: they step over their
-// parameters and do nothing.
+// The handlers of ten channels each, by the first channel of their group (60 to 68, 70 to 79, the
+// queries 100 to 109, and the effect channels 200 to 222, which start, limit, test, wait for and
+// finish the object's repeating effects).
 void ExecObjPropCmd0(int variant, int ch, int side, SceneRecord& rec);
 void ExecObjPropCmd10(int variant, int ch, int side, SceneRecord& rec);
 void ExecObjPropCmd20(int variant, int ch, int side, SceneRecord& rec);
@@ -27,6 +27,9 @@ void ExecObjPropCmd50(int variant, int ch, int side, SceneRecord& rec);
 void ExecObjPropCmd60(int variant, int ch, int side, SceneRecord& rec);
 void ExecObjPropCmd70(int variant, int ch, int side, SceneRecord& rec);
 void ExecObjPropCmd100(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjPropCmd200(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjPropCmd210(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjPropCmd220(int variant, int ch, int side, SceneRecord& rec);
 void ExecObjChildPropCmd0(int variant, int ch, int side, SceneRecord& rec);
 void ExecObjChildPropCmd10(int variant, int ch, int side, SceneRecord& rec);
 void ExecObjChildPropCmd20(int variant, int ch, int side, SceneRecord& rec);
@@ -36,6 +39,9 @@ void ExecObjChildPropCmd50(int variant, int ch, int side, SceneRecord& rec);
 void ExecObjChildPropCmd60(int variant, int ch, int side, SceneRecord& rec);
 void ExecObjChildPropCmd70(int variant, int ch, int side, SceneRecord& rec);
 void ExecObjChildPropCmd100(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjChildPropCmd200(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjChildPropCmd210(int variant, int ch, int side, SceneRecord& rec);
+void ExecObjChildPropCmd220(int variant, int ch, int side, SceneRecord& rec);
 
 // Disp (channel 4) with its show/hide effect, read by overload: 0 the flag alone, 1 a preset of
 // "#OBJDISP.", 2 five effect values, 3 all fourteen; from 4 nothing.

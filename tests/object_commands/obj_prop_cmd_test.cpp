@@ -13,9 +13,14 @@
 #include "interpreter/shell_hooks.h"
 #include "interpreter/str_var_banks.h"
 #include "obj_cmd_fixture.h"
+#include "objects/children/obj_children.h"
 #include "objects/obj_effects.h"
 #include "objects/obj_loading.h"
+#include "objects/obj_waits.h"
 #include "support/scene_builder.h"
+
+// The child count as built, past the recording wrap of the fixture.
+extern "C" void __real__ZN2sf16SetObjChildCountEiii(int object, int side, int n);
 
 namespace sf {
 namespace {
@@ -615,6 +620,125 @@ TEST_F(ObjPropCmdTest, PatternAndTypeQueries) {
   Exec(Command(2, 84, 1101, {Lit(3), Lit(0)}));
   EXPECT_EQ(Sr(), 0);
   EXPECT_EQ(ChildCalls, (std::vector<std::string>{"report 3 0 0"}));
+}
+
+TEST_F(ObjPropCmdTest, EffectStartsConvertAndFixTheirValues) {
+  AddImage("a");
+  LoadObjFile(2, 0, 0, "a", -1, nullptr, nullptr, 0);
+  // Scale amplitudes in percent or in thousandths.
+  Exec(Command(1, 81, 1203, {Lit(2), Lit(400), Lit(0), Lit(50), Lit(50), Lit(0), Lit(0), Lit(0)}));
+  EXPECT_EQ(Rec(2).effects.wave[3].amplitudeX, 500);
+  EXPECT_EQ(Rec(2).effects.wave[3].amplitudeY, 500);
+  Rec(2).effects.wave[3] = WaveEffect{};
+  Exec(
+      Command(1, 81, 2204, {Lit(2), Lit(400), Lit(0), Lit(500), Lit(500), Lit(0), Lit(0), Lit(0)}));
+  EXPECT_EQ(Rec(2).effects.wave[3].amplitudeY, 500);
+  // The bounce: upward by the height, shape 2 whatever was there.
+  Rec(2).effects.wave[0].waveShape = 1;
+  Rec(2).effects.wave[0].amplitudeX = 9;
+  Exec(Command(1, 81, 1200, {Lit(2), Lit(300), Lit(0), Lit(30), Lit(2), Lit(1)}));
+  const WaveEffect& bounce = Rec(2).effects.wave[0];
+  EXPECT_EQ(bounce.amplitudeX, 0);
+  EXPECT_EQ(bounce.amplitudeY, -30);
+  EXPECT_EQ(bounce.waveShape, 2);
+  EXPECT_EQ(bounce.repeatCount, 2);
+  EXPECT_EQ(bounce.waveType, 1);
+  Exec(Command(1, 81, 3200, {Lit(2)}));
+  EXPECT_EQ(Sr(), 1);
+  // A duration of 0 switches the channel off.
+  Exec(Command(1, 81, 1200, {Lit(2), Lit(0), Lit(0), Lit(30), Lit(2), Lit(1)}));
+  EXPECT_EQ(bounce.length, 0);
+  Exec(Command(1, 81, 3200, {Lit(2)}));
+  EXPECT_EQ(Sr(), 0);
+
+  // The flashes without colour values, the alpha one with its first value only.
+  Exec(Command(1, 81, 1209, {Lit(2), Lit(100), Lit(0), Lit(128), Lit(3), Lit(50)}));
+  const FlashEffect& flash = Rec(2).effects.flash[3];
+  EXPECT_EQ(flash.r, 128);
+  EXPECT_EQ(flash.g, 0);
+  EXPECT_EQ(flash.pulseCount, 3);
+  EXPECT_EQ(flash.fadeOut, 50);
+  // Cycles from the rest values, or from the start values given.
+  Exec(Command(1, 81, 1216, {Lit(2), Lit(500), Lit(0), Lit(150), Lit(200), Lit(0)}));
+  const CycleEffect& scale = Rec(2).effects.cycle[2];
+  EXPECT_EQ((Words{scale.startX, scale.startY, scale.endX, scale.endY}),
+            (Words{1000, 1000, 1500, 2000}));
+  Exec(Command(1, 81, 1219, {Lit(2), Lit(500), Lit(0), Lit(10), Lit(20), Lit(0)}));
+  const CycleEffect& turn = Rec(2).effects.cycle[1];
+  EXPECT_EQ((Words{turn.startX, turn.startY, turn.endX, turn.endY}), (Words{10, 0, 20, 0}));
+}
+
+TEST_F(ObjPropCmdTest, EffectModulesAndRanges) {
+  AddImage("a");
+  for (int object = 0; object < kCount; ++object) {
+    LoadObjFile(object, 0, 0, "a", -1, nullptr, nullptr, 0);
+  }
+  // A range in either order; one reaching past the objects acts on none.
+  Exec(Command(1, 90, 1214, {Lit(5), Lit(3), Lit(400), Lit(0), Lit(8), Lit(9), Lit(1)}));
+  for (int object = 0; object < kCount; ++object) {
+    EXPECT_EQ(Rec(object).effects.cycle[0].length, object >= 3 && object <= 5 ? 400 : 0) << object;
+  }
+  Exec(Command(1, 90, 1214, {Lit(6), Lit(kCount), Lit(400), Lit(0), Lit(8), Lit(9), Lit(1)}));
+  EXPECT_EQ(Rec(6).effects.cycle[0].length, 0);
+
+  // The second start form of the cycles has no all-objects form; the first one waits for the
+  // same channel on every object.
+  Exec(Command(1, 84, 4218, {}));
+  EXPECT_EQ(LiveStateBlock.procState.state, kProcEvent);
+  Exec(Command(1, 84, 4214, {}));
+  EXPECT_EQ(LiveStateBlock.procState.state, kProcObjEveWait);
+  EXPECT_EQ(StateWords(), (std::array<int32_t, 7>{kBusyCycleFirst, 0, -1, -1, 0, 0, 0}));
+  LiveStateBlock.procState.state = kProcEvent;
+  Exec(Command(1, 87, 1218, {Lit(3), Lit(1)}));
+  EXPECT_EQ(Rec(3).effects.cycle[0].repeatCount, 1);
+
+  // An endless channel is never busy, so a wait on it ends at its first step.
+  Exec(Command(1, 81, 1201, {Lit(1), Lit(300), Lit(0), Lit(5), Lit(5), Lit(0), Lit(2), Lit(0)}));
+  Exec(Command(1, 81, 4201, {Lit(1)}));
+  int result = 9;
+  EXPECT_EQ(StepObjEveWait(1, 1, 0, kBusyWaveFirst + 1, 0, 0, &result), 1);
+  EXPECT_EQ(result, 0);
+  // The count form: at least 1, the type kept for -1; only variants 1 and 2.
+  Exec(Command(1, 87, 3201, {Lit(1), Lit(4), Lit(1)}));
+  EXPECT_EQ(Rec(1).effects.wave[1].repeatCount, 0);
+  Exec(Command(1, 87, 1201, {Lit(1), Lit(0), Lit(-1)}));
+  EXPECT_EQ(Rec(1).effects.wave[1].repeatCount, 1);
+  EXPECT_EQ(Rec(1).effects.wave[1].waveType, 2);
+  Exec(Command(1, 81, 3201, {Lit(1)}));
+  EXPECT_EQ(Sr(), 1);
+  Exec(Command(1, 93, 2222, {Lit(0), Lit(2), Lit(3)}));
+  EXPECT_EQ(UnhandledCommandFlag, 0);
+
+  for (int type : {1, 2}) {
+    UnhandledCommandFlag = 0;
+    Exec(Command(type, 81, 1223, {Lit(1)}), false);
+    EXPECT_EQ(UnhandledCommandFlag, 1);
+  }
+}
+
+TEST_F(ObjPropCmdTest, ChildEffectsTakeTheParentFirst) {
+  Rec(1).type = kObjParent;
+  __real__ZN2sf16SetObjChildCountEiii(1, 0, 3);
+  for (int c = 0; c < 3; ++c) CreateObjChildOfType(1, 0, c, kObjFilter);
+  Exec(Command(2, 81, 1220,
+               {Lit(1), Lit(2), Lit(500), Lit(0), Lit(100), Lit(100), Lit(200), Lit(200), Lit(1)}));
+  const CycleEffect& scale = ObjChildren(Work(1).children)[2].record.effects.cycle[2];
+  EXPECT_EQ((Words{scale.startX, scale.startY, scale.endX, scale.endY}),
+            (Words{1000, 1000, 2000, 2000}));
+  // Busy through the first start form of the channel, which has the all-children form.
+  LiveStateBlock.localVars.storeRegister = 9;
+  Exec(Command(2, 84, 3220, {Lit(1)}));
+  EXPECT_EQ(Sr(), 9);
+  Exec(Command(2, 84, 3216, {Lit(1)}));
+  EXPECT_EQ(Sr(), 1);
+  Exec(Command(2, 84, 5216, {Lit(1)}));
+  EXPECT_EQ(LiveStateBlock.procState.state, kProcObjChildEveWait);
+  EXPECT_EQ(StateWords(), (std::array<int32_t, 7>{kBusyCycleFirst + 2, 0, 1, 0, -1, -1, 1}));
+  EXPECT_EQ(KeyResets, 1);
+  LiveStateBlock.procState.state = kProcEvent;
+  Exec(Command(2, 84, 6216, {Lit(1), Lit(0)}));
+  EXPECT_EQ(scale.length, 0);
+  ClearObj(1, 0, 1);
 }
 
 }  // namespace
