@@ -14,6 +14,7 @@
 #include "graphics/full_blit.h"
 #include "kernels/blend_kernel.h"
 #include "kernels/blend_tables.h"
+#include "kernels/smooth_samples.h"
 
 namespace sf {
 
@@ -331,6 +332,27 @@ template <bool kSmooth, bool kInterior = false>
   for (int k = 0; k < 4; ++k) SampleOne<kSmooth>(s, iu[k], iv[k], fx[k], fy[k], i + k, buffer);
 }
 
+// Eight smooth samples of a run, at indices i..i + 7 of the row: in one step of the wider form
+// where the level in use has it and all eight lie inside the image, else four at a time.
+inline void SampleEight(const SampleSource& s, SmoothSamples8Fn eight, const int32_t* iu,
+                        const int32_t* iv, const int32_t* fx, const int32_t* fy, int32_t i,
+                        uint32_t* buffer) {
+  if (eight != nullptr) {
+    const auto lastU = static_cast<uint32_t>(s.width - 1);
+    const auto lastV = static_cast<uint32_t>(s.height - 1);
+    bool interior = true;
+    for (int k = 0; k < 8; ++k) {
+      interior &= (static_cast<uint32_t>(iu[k]) < lastU) & (static_cast<uint32_t>(iv[k]) < lastV);
+    }
+    if (interior) {
+      eight(s.pixels, s.width, iu, iv, fx, fy, buffer + i);
+      return;
+    }
+  }
+  SampleFour<true>(s, iu, iv, fx, fy, i, buffer);
+  SampleFour<true>(s, iu + 4, iv + 4, fx + 4, fy + 4, i + 4, buffer);
+}
+
 // Walks a row of n samples from (u, v) by (du, dv): skips to the inside run, samples it and gives
 // back its first index and length.
 template <bool kSmooth>
@@ -344,7 +366,16 @@ void SampleRowRun(const SampleSource& s, double u, double v, double du, double d
   for (; i < n && !inside(u, v); ++i, u += du, v += dv) {
   }
   first = i;
-  int32_t iu[4], iv[4], fx[4] = {}, fy[4] = {};
+  if constexpr (!kSmooth) {
+    // Nearest samples never lie left of or above the image, so truncation is the floor.
+    for (; i < n && inside(u, v); ++i, u += du, v += dv) {
+      buffer[i] = s.pixels[static_cast<int64_t>(v) * s.width + static_cast<int64_t>(u)];
+    }
+    count = i - first;
+    return;
+  }
+  const SmoothSamples8Fn eight = SmoothSamples8InUse();
+  int32_t iu[8], iv[8], fx[8], fy[8];
   int k = 0;
   for (; i < n && inside(u, v); ++i, u += du, v += dv) {
     int64_t a = static_cast<int64_t>(u), b = static_cast<int64_t>(v);
@@ -352,18 +383,14 @@ void SampleRowRun(const SampleSource& s, double u, double v, double du, double d
     b -= b > v;
     iu[k] = static_cast<int32_t>(a);
     iv[k] = static_cast<int32_t>(b);
-    if constexpr (kSmooth) {
-      fx[k] = Eighths(u, a);
-      fy[k] = Eighths(v, b);
-    }
-    if (++k == 4) {
-      SampleFour<kSmooth>(s, iu, iv, fx, fy, i - 3, buffer);
+    fx[k] = Eighths(u, a);
+    fy[k] = Eighths(v, b);
+    if (++k == 8) {
+      SampleEight(s, eight, iu, iv, fx, fy, i - 7, buffer);
       k = 0;
     }
   }
-  for (int j = 0; j < k; ++j) {
-    SampleOne<kSmooth>(s, iu[j], iv[j], fx[j], fy[j], i - k + j, buffer);
-  }
+  for (int j = 0; j < k; ++j) SampleOne<true>(s, iu[j], iv[j], fx[j], fy[j], i - k + j, buffer);
   count = i - first;
 }
 
@@ -396,11 +423,16 @@ struct ColumnRun {
 template <bool kSmooth>
 void SampleColumnRun(const SampleSource& s, const ColumnRun& c, int32_t iv, int32_t fy,
                      uint32_t* buffer) {
-  const int32_t ivs[4] = {iv, iv, iv, iv}, fys[4] = {fy, fy, fy, fy};
+  const int32_t ivs[8] = {iv, iv, iv, iv, iv, iv, iv, iv};
+  const int32_t fys[8] = {fy, fy, fy, fy, fy, fy, fy, fy};
   int32_t i = c.first;
   const int32_t end = c.first + c.count;
   if (kSmooth && iv >= 0 && iv + 1 < s.height) {
     for (; i < c.innerFirst; ++i) SampleOne<kSmooth>(s, c.iu[i], iv, c.fx[i], fy, i, buffer);
+    if (const SmoothSamples8Fn eight = SmoothSamples8InUse()) {
+      for (; i + 8 <= c.innerEnd; i += 8)
+        eight(s.pixels, s.width, c.iu + i, ivs, c.fx + i, fys, buffer + i);
+    }
     for (; i + 4 <= c.innerEnd; i += 4) {
       SampleFour<kSmooth, true>(s, c.iu + i, ivs, c.fx + i, fys, i, buffer);
     }

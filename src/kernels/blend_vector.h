@@ -16,6 +16,7 @@ BlendVectorLevel BestBlendVectorLevel();
 // Sets the level in use, BestBlendVectorLevel() until then. Setting a level the processor lacks
 // falls back to the best one it has.
 void SetBlendVectorLevel(BlendVectorLevel level);
+BlendVectorLevel BlendVectorLevelInUse();
 
 // Runs the normal-mode loop of the unmasked family's `index` in vector form and returns true,
 // or returns false when that loop has no vector form at the current level.

@@ -8,6 +8,7 @@
 #include "base/memory.h"
 #include "config/gameexe_config.h"
 #include "graphics/full_blit.h"
+#include "kernels/blend_vector.h"
 #include "support/blit_reference.h"
 
 namespace sf {
@@ -303,9 +304,10 @@ TEST_F(RotateBlitTest, EffectRowsWithoutARowBufferAreSkipped) {
   FreeRotationRowBuffer();
 }
 
-// The run form of the rows (four samples at a time, the column table of unturned draws, the
-// blend kernel's write) against the per-pixel form: turns, zooms, mirrors, odd sizes, clips,
-// source rectangles, holes and soft alpha in the sprite, every effect route.
+// The run form of the rows (four or eight samples at a time, the column table of unturned draws,
+// the blend kernel's write) against the per-pixel form, at every vector level: turns, zooms,
+// mirrors, odd sizes, clips, source rectangles, holes and soft alpha in the sprite, every effect
+// route.
 TEST_F(RotateBlitTest, RunRowsMatchThePerPixelRows) {
   struct Case {
     int w, h, angle, zoomX, zoomY;
@@ -321,60 +323,65 @@ TEST_F(RotateBlitTest, RunRowsMatchThePerPixelRows) {
   std::mt19937 rng(21);
   const uint8_t pattern[3 * 2] = {0, 90, 255, 255, 30, 0};
   int drawn = 0;
-  for (const Case& c : cases) {
-    for (int variant = 0; variant < 8; ++variant) {
-      std::vector<uint32_t> src = test::RandomSpritePixels(rng, c.w * c.h);
-      for (uint32_t& p : src) {
-        if (rng() % 5 == 0) p &= 0x00FFFFFFu;  // holes
+  for (const BlendVectorLevel level : test::VectorLevelsHere()) {
+    SetBlendVectorLevel(level);
+    for (const Case& c : cases) {
+      for (int variant = 0; variant < 8; ++variant) {
+        std::vector<uint32_t> src = test::RandomSpritePixels(rng, c.w * c.h);
+        for (uint32_t& p : src) {
+          if (rng() % 5 == 0) p &= 0x00FFFFFFu;  // holes
+        }
+        const std::vector<uint32_t> back = test::RandomPixels(rng, kW * kH);
+        RotateBlitRecord r = Record(src, c.w, c.h);
+        r.centreX = static_cast<int>(rng() % static_cast<unsigned>(c.w));
+        r.centreY = static_cast<int>(rng() % static_cast<unsigned>(c.h));
+        r.posX = static_cast<int>(rng() % kW);
+        r.posY = static_cast<int>(rng() % kH);
+        r.angle = c.angle;
+        r.zoomX = c.zoomX;
+        r.zoomY = c.zoomY;
+        r.smooth = variant & 1;
+        if (variant & 2) {
+          r.clipX1 = 3;
+          r.clipY1 = 2;
+          r.clipX2 = kW - 5;
+          r.clipY2 = kH - 4;
+        }
+        if (variant & 4) {
+          r.srcX1 = c.w / 3;
+          r.srcY1 = c.h - 1;
+          r.srcX2 = c.w - 1;
+          r.srcY2 = c.h / 4;
+        }
+        switch ((variant + c.angle) % 4) {
+          case 1:
+            r.alpha = 150;
+            break;
+          case 2:
+            r.grey = 120;
+            r.mask = {pattern, 0, 0, 3, 2, 1, 5, 0};
+            break;
+          case 3:
+            r.blendMode = 1;
+            break;
+          default:
+            break;
+        }
+        SetRotateRowMode(RotateRowMode::kPerPixel);
+        dst = back;
+        RotateBlit(r);
+        const std::vector<uint32_t> expected = dst;
+        SetRotateRowMode(RotateRowMode::kRuns);
+        dst = back;
+        RotateBlit(r);
+        drawn += expected != back;
+        ASSERT_EQ(dst, expected) << c.w << "x" << c.h << " angle " << c.angle << " zoom " << c.zoomX
+                                 << "," << c.zoomY << " variant " << variant << " level "
+                                 << static_cast<int>(level);
       }
-      const std::vector<uint32_t> back = test::RandomPixels(rng, kW * kH);
-      RotateBlitRecord r = Record(src, c.w, c.h);
-      r.centreX = static_cast<int>(rng() % static_cast<unsigned>(c.w));
-      r.centreY = static_cast<int>(rng() % static_cast<unsigned>(c.h));
-      r.posX = static_cast<int>(rng() % kW);
-      r.posY = static_cast<int>(rng() % kH);
-      r.angle = c.angle;
-      r.zoomX = c.zoomX;
-      r.zoomY = c.zoomY;
-      r.smooth = variant & 1;
-      if (variant & 2) {
-        r.clipX1 = 3;
-        r.clipY1 = 2;
-        r.clipX2 = kW - 5;
-        r.clipY2 = kH - 4;
-      }
-      if (variant & 4) {
-        r.srcX1 = c.w / 3;
-        r.srcY1 = c.h - 1;
-        r.srcX2 = c.w - 1;
-        r.srcY2 = c.h / 4;
-      }
-      switch ((variant + c.angle) % 4) {
-        case 1:
-          r.alpha = 150;
-          break;
-        case 2:
-          r.grey = 120;
-          r.mask = {pattern, 0, 0, 3, 2, 1, 5, 0};
-          break;
-        case 3:
-          r.blendMode = 1;
-          break;
-        default:
-          break;
-      }
-      SetRotateRowMode(RotateRowMode::kPerPixel);
-      dst = back;
-      RotateBlit(r);
-      const std::vector<uint32_t> expected = dst;
-      SetRotateRowMode(RotateRowMode::kRuns);
-      dst = back;
-      RotateBlit(r);
-      drawn += expected != back;
-      ASSERT_EQ(dst, expected) << c.w << "x" << c.h << " angle " << c.angle << " zoom " << c.zoomX
-                               << "," << c.zoomY << " variant " << variant;
     }
   }
+  SetBlendVectorLevel(BestBlendVectorLevel());
   EXPECT_GT(drawn, 100);  // the cases draw something to compare
 }
 
