@@ -3,12 +3,13 @@
 # a bare SDL program that opens a window and presents once, in alternating runs. Both run with
 # the preloaded exit_on_present library, which ends each at its first present. Prints the median
 # of each and their ratio.
-# Usage: first-present.sh [build folder (default build/release)] [runs (default 20)] [game folder]
+# Usage: first-present.sh [build folder (default build/release)] [runs (default 20)] [game folder
+# (default the build's copy of the demo)]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/release}"
 runs="${2:-20}"
-game="${3:-$root/demo}"
+game="${3:-$build/demo}"  # the build's copy, with its scene pack
 for f in sunfable bare_sdl_present libexit_on_present.so; do
   [ -e "$build/$f" ] || { echo "first-present: $build/$f is missing (build the release preset)"; exit 1; }
 done
