@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/clocks.h"
 #include "base/debug_mode.h"
 #include "graphics/draw_surface.h"
 #include "graphics/image_banks.h"
@@ -61,6 +62,21 @@ TEST_F(ObjCreateFrameTest, AnObjectCreatedShownAppearsInTheNextFrame) {
   Frame();
   EXPECT_EQ(Screen()[55 * kWidth + 110], 0xFF640064u);
   EXPECT_TRUE(test::MatchesGoldenPicture("objcmd_create_shown", Screen(), kWidth, kHeight));
+}
+
+TEST_F(ObjCreateFrameTest, APositionMotionIsHalfWayAfterHalfItsTime) {
+  Exec(Command(1, 71, 1000, {Lit(3), Quoted("pic"), Lit(1), Lit(100), Lit(50)}, 2));
+  Frame();
+  const uint32_t background = Screen()[0];
+  // 1:81 Pos over 500 ms, no delay, linear: the next frame starts the motion where it was.
+  Exec(Command(1, 81, 1000, {Lit(3), Lit(200), Lit(50), Lit(500), Lit(0), Lit(0)}, 1));
+  Frame();
+  EXPECT_EQ(Screen()[55 * kWidth + 110], 0xFF640064u);
+  AnimClockCompanion = 250;
+  Frame();
+  EXPECT_EQ(Screen()[55 * kWidth + 110], background);
+  EXPECT_EQ(Screen()[55 * kWidth + 160], 0xFF640064u);
+  EXPECT_TRUE(test::MatchesGoldenPicture("objcmd_pos_motion_250ms", Screen(), kWidth, kHeight));
 }
 
 }  // namespace

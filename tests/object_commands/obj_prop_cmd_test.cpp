@@ -15,6 +15,7 @@
 #include "obj_cmd_fixture.h"
 #include "objects/children/obj_children.h"
 #include "objects/obj_effects.h"
+#include "objects/obj_hooks.h"
 #include "objects/obj_loading.h"
 #include "objects/obj_waits.h"
 #include "support/scene_builder.h"
@@ -242,6 +243,55 @@ TEST_F(ObjPropCmdTest, TimedSetsGlideAndStayBusyUntilTheirEnd) {
     EXPECT_EQ(Sr(), f.busy) << f.ms;
   }
   AnimClockCompanion = 0;
+}
+
+int SkipKey = 0;
+
+TEST_F(ObjPropCmdTest, WaitsEndOnTheirStepAndFinishesSpeedUp) {
+  AddImage("a");
+  LoadObjFile(3, 0, 0, "a", -1, nullptr, nullptr, 0);
+  SkipKey = 0;
+  const ObjHooks hooks = ObjEngine;
+  ObjEngine.waitSkipKey = [] { return SkipKey; };
+  // On an idle object the wait ends at its first step with the result register at 0.
+  LiveStateBlock.localVars.storeRegister = 9;
+  Exec(Command(1, 81, 4000, {Lit(3)}));
+  EXPECT_EQ(CurrentProcState(), kProcObjEveWait);
+  StepProcState();
+  EXPECT_EQ(CurrentProcState(), kProcEvent);
+  EXPECT_EQ(Sr(), 0);
+
+  // A key-skippable wait on a moving object: only the skip key ends it, leaving 1 and the
+  // motion running.
+  Exec(Command(1, 81, 1000, {Lit(3), Lit(100), Lit(0), Lit(600), Lit(0), Lit(0)}, 1));
+  Exec(Command(1, 81, 5000, {Lit(3)}));
+  EXPECT_EQ(KeyResets, 1);
+  StepProcState();
+  EXPECT_EQ(CurrentProcState(), kProcObjEveWait);
+  SkipKey = 1;
+  StepProcState();
+  EXPECT_EQ(CurrentProcState(), kProcEvent);
+  EXPECT_EQ(Sr(), 1);
+  Exec(Command(1, 81, 3000, {Lit(3)}));
+  EXPECT_EQ(Sr(), 1);
+
+  // Finish with speed 3 after 150 of 600 ms: the other 450 ms run in 150.
+  ObjMotionDeltas d{};
+  AnimClockCompanion = 0;
+  SumObjMotionDeltas(Rec(3).motions, &d);
+  AnimClockCompanion = 150;
+  SumObjMotionDeltas(Rec(3).motions, &d);
+  Exec(Command(1, 81, 6000, {Lit(3), Lit(3)}));
+  AnimClockCompanion = 140;
+  SumObjMotionDeltas(Rec(3).motions, &d);
+  Exec(Command(1, 81, 3000, {Lit(3)}));
+  EXPECT_EQ(Sr(), 1);
+  AnimClockCompanion = 10;
+  SumObjMotionDeltas(Rec(3).motions, &d);
+  AnimClockCompanion = 0;
+  Exec(Command(1, 81, 3000, {Lit(3)}));
+  EXPECT_EQ(Sr(), 0);
+  ObjEngine = hooks;
 }
 
 TEST_F(ObjPropCmdTest, DispTakesItsEffectByOverload) {
