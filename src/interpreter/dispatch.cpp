@@ -17,6 +17,7 @@
 #include "object_commands/obj_prop_cmd.h"
 #include "scene_effects/grp_commands.h"
 #include "text/msg_windows.h"
+#include "text_commands/msg_cmd.h"
 #include "text_commands/sel_cmd.h"
 
 namespace sf {
@@ -39,6 +40,7 @@ using HandlerTableType = std::array<std::array<CommandHandler, 256>, kHandlerTyp
 constexpr HandlerTableType BuildHandlerTable() {
   HandlerTableType table{};
   table[0][2] = ExecSelCmd;
+  table[0][3] = ExecMsgCmd;
   table[0][4] = ExecSpecialCallCmd;
   table[0][6] = ExecJumpCmd;
   table[1][10] = ExecStrCmd;

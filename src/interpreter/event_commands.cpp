@@ -36,6 +36,7 @@
 #include "scene_effects/wipe.h"
 #include "text/msg_windows.h"
 #include "text/screen_overlays.h"
+#include "text_commands/msg_cmd.h"
 
 namespace sf {
 
@@ -504,10 +505,10 @@ void ExecSpecialCallCmd(InterpContext& ctx, SceneRecord& rec, int) {
   int32_t* interrupt = InterruptSwitches();
   switch (opcode) {
     case kMsgKeyWait:
-      MsgKeyWaitCmd(ctx, 0);
+      MsgPageKeyWait(ctx, 0);
       break;
     case kMsgKeyWaitAfterName:
-      MsgKeyWaitCmd(ctx, 1);
+      MsgPageKeyWait(ctx, 1);
       break;
     case kExCallPush:
       ReadCommandParams(CommandParams, at, "$");

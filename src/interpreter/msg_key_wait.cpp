@@ -524,7 +524,7 @@ void EnterMsgBk(int fullScreen, int bySysBtn, int byButton) {
     PrepareMsgBkWork();
     MsgBkBrowse.position = 1;
     ClearKoeReplayIcons();
-    RedrawAllMsgWinText(MsgBkBrowse.position);
+    RedrawAllMsgWinText(0, MsgBkBrowse.position, 1, 1);
     PushCurrentProcState();
     SetProcState(kProcMessWindMsgBk, nullptr);
   } else {
@@ -567,7 +567,7 @@ void StepMsgBkWindow() {
   if (input == kBkOlder || input == kBkNewer) {
     MsgBkBrowse.position += input == kBkOlder ? 1 : -1;
     ClearKoeReplayIcons();
-    RedrawAllMsgWinText(MsgBkBrowse.position);
+    RedrawAllMsgWinText(0, MsgBkBrowse.position, 1, 1);
     ++MsgBkBrowse.pageCounter;
   } else if (input == kBkClose) {
     PopProcStateEx();
@@ -575,7 +575,8 @@ void StepMsgBkWindow() {
     MsgBkBrowse.position = 0;
     ShowUsedMsgWins();
     ClearKoeReplayIcons();
-    RedrawAllMsgWinText(0);
+    // Back to the live pages, with their own faces.
+    RedrawAllMsgWinText(1, 0, 1, 0);
     RequestKeyReset();
     if (CurrentKoeNumber() != MsgBkBrowse.koeAtOpen) StopKoe(0, 1);
     WaitEndedThisFrame = 1;
@@ -631,7 +632,5 @@ void ReplayCurrentKoe() {
 int IsMsgBkAvailable() {
   return LiveStateBlock.msgBkOpen != 0 && BacklogButtonInUse() && BacklogEntryCount() > 0 ? 1 : 0;
 }
-
-void MsgKeyWaitCmd(InterpContext&, int) {}  // Stand-in: the message module's key wait
 
 }  // namespace sf

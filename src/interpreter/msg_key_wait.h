@@ -133,8 +133,4 @@ int IsKoeReplayable();
 void ReplayCurrentKoe();
 int IsMsgBkAvailable();
 
-// The message module's key wait after text (mode 0) or after a name (mode 1), as commands 48
-// and 163 of module 0:4 ask for it. Not built yet: a stand-in.
-void MsgKeyWaitCmd(InterpContext& ctx, int mode);
-
 }  // namespace sf

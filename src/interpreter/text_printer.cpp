@@ -20,6 +20,7 @@ void InitMultiMsgSaved() {}                                            // Stand-
 void SetAsideMultiMsg() {}                                             // Stand-in: multi-message
 void PutBackMultiMsg() {}                                              // Stand-in: multi-message
 void FreeMultiMsgSaved() {}                                            // Stand-in: multi-message
+void BuildMultiMsg(InterpContext&, SceneRecord&) {}                    // Stand-in: multi-message
 
 void QueueSceneText(SceneRecord& rec, const char* text) {
   FreeQueuedText(rec);

@@ -32,5 +32,8 @@ void InitMultiMsgSaved();
 void SetAsideMultiMsg();
 void PutBackMultiMsg();
 void FreeMultiMsgSaved();
+// Module 0:3's opcode 112: the live record built from the command's lines at rec's position for
+// the current window. Not built yet.
+void BuildMultiMsg(InterpContext& ctx, SceneRecord& rec);
 
 }  // namespace sf

@@ -65,10 +65,12 @@
 #include "sysmenu/edit_box.h"
 #include "sysmenu/sys_btns.h"
 #include "sysmenu/tone_curve_assign.h"
+#include "text/msg_store.h"
 #include "text/msg_windows.h"
 #include "text/text_images.h"
 #include "text/text_resources.h"
 #include "text/waku_images.h"
+#include "text_commands/msg_cmd.h"
 
 namespace sf {
 
@@ -99,7 +101,7 @@ void InitDrawingTarget(const GameSystemArgs&) {
   DrawSurface = {reinterpret_cast<uint32_t*>(FrameBuffer.Pixels()), Display.screenWidth,
                  Display.screenHeight};
   FrameClocks.clockAdvanceValid = 0;
-  ResetMsgTextLog();
+  ClearMsgTextLog();
 }
 
 void InitSceneLocations(const GameSystemArgs&) {
@@ -219,7 +221,7 @@ void InitSound(const GameSystemArgs&) {
 
 void InitGrpStack(const GameSystemArgs&) {
   GrpStackInit(0);
-  InitMsgBkSlots();
+  InitMsgBk();
   InitFsMsgBk();
   ClearTransitionWorkFields();
 }
@@ -416,7 +418,7 @@ void ReleaseGameSystem(int freeWorkBank) { RunSteps(kReleaseSteps, {freeWorkBank
 void ResetGameState(int keepCursorAndReason) {
   // Requests and marks of the last game's frames must not carry into the new one.
   MsgKeyPhase = 0;
-  MsgNoWaitOnce = 0;
+  InitMsgCmdState();
   AutoModeHold = 0;
   AutoTimerRestart = 0;
   TimerStartSyncFlag = 0;

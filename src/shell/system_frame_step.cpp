@@ -237,11 +237,13 @@ void RefreshTexts(int state) {
   UpdateSkipFlags();
   if (state == kProcMessWindMsgBk) {
     // The windows show the backlog entry being read, when one is shown.
-    if (request != 0 && MsgBkBrowse.position >= 0) RedrawAllMsgWinText(MsgBkBrowse.position);
+    if (request != 0 && MsgBkBrowse.position >= 0) {
+      RedrawAllMsgWinText(0, MsgBkBrowse.position, 1, 1);
+    }
   } else if (state == kProcFullScreenMsgBk) {
     if (request != 0) DiscardFsMsgBkTextImages();
   } else {
-    RedrawAllMsgWinText(0);
+    RedrawAllMsgWinText(1, 0, 0, 0);
   }
   DiscardSelBtnTextImages();
   ReleaseObjTextImages();

@@ -12,11 +12,13 @@ void WindowBackSampleFree() {}                           // Stand-in: the settin
 int IsSysBtnShown() { return 0; }                        // Stand-in: the system buttons
 int SysBtnCurrentSet() { return 0; }                     // Stand-in: the system buttons
 int SysBtnHitTest(int) { return 0; }                     // Stand-in: the system buttons
+void WindowExBtnStartOpenClose(int, int) {}              // Stand-in: the system buttons
 void SysComShowPopup(int) {}                             // Stand-in: the system popup
 int SaveSlotPopup(int) { return -1; }                    // Stand-in: the slot list popup
 int SysComGetState(int) { return 0; }                    // Stand-in: the system menu
 int SysComGetValue(int) { return -1; }                   // Stand-in: the system menu
 void SysComExecute(int, int, int) {}                     // Stand-in: the system menu
+void SysComSetWindowFrame(int) {}                        // Stand-in: the system menu
 void SysComFillWindowMenu() {}                           // Stand-in: the window menu
 void SysComFillWindowSettingsMenu() {}                   // Stand-in: the window menu
 int MovieMethodDlgShow(int) { return 0; }                // Stand-in: the settings dialogs

@@ -20,6 +20,9 @@ int SaveSlotPopup(int load);
 int IsSysBtnShown();
 int SysBtnCurrentSet();
 int SysBtnHitTest(int id);
+// Starts the opening (open 1) or closing fade of the window extra buttons over time ms. Not built
+// yet.
+void WindowExBtnStartOpenClose(int open, int time);
 // The system menu asked to hide the message windows.
 extern int SysComHideWinRequest;
 
@@ -30,6 +33,8 @@ int SysComGetState(int n);
 int SysComGetValue(int n);
 // Runs command n with value inside the modal frame; with onlySelectable, only when its state is 1.
 void SysComExecute(int n, int value, int onlySelectable);
+// Command 12: the player's window frame 0..7, the frames of every window reloaded.
+void SysComSetWindowFrame(int frame);
 // Refill the menu bar's game popup and settings popup (greyed while the scenario's switch is off).
 void SysComFillWindowMenu();
 void SysComFillWindowSettingsMenu();

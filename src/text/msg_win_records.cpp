@@ -219,14 +219,17 @@ void SetMsgWinBasePos(int window, int x, int y, int mode) {
   state.baseYAnchor = (mode & 2) != 0 ? 1 : 0;
 }
 
+void SetMsgWinMojiSize(int window, int size) {
+  if (!ValidWindow(window)) return;
+  MsgWinState& state = MsgWinStates[window];
+  state.mojiSize = ClampMojiSize(size == -1 ? Settings(window).mojiSize : size);
+  state.mojiRepX = Settings(window).mojiRep[0];
+  state.mojiRepY = Settings(window).mojiRep[1];
+  UpdateMsgWinTextMetrics(window);
+}
+
 void SetMsgWinMojiSizeAll(int size) {
-  for (int window = 0; window < kMsgWinCount; ++window) {
-    MsgWinState& state = MsgWinStates[window];
-    state.mojiSize = ClampMojiSize(size == -1 ? Settings(window).mojiSize : size);
-    state.mojiRepX = Settings(window).mojiRep[0];
-    state.mojiRepY = Settings(window).mojiRep[1];
-    UpdateMsgWinTextMetrics(window);
-  }
+  for (int window = 0; window < kMsgWinCount; ++window) SetMsgWinMojiSize(window, size);
 }
 
 void SetMsgWinColorsAll(int text, int shadow) {
@@ -718,7 +721,7 @@ void RestoreAllMsgWin(int freeSlots) {
   }
   if (KeyWaitCursor.shown != 0) PlaceKeyWaitCursor(KeyWaitCursor.kind, KeyWaitCursor.window);
   ShowSelCursor(SelCursor.image, SelCursor.window);
-  RedrawAllMsgWinText(0);
+  RedrawAllMsgWinText(1, 0, 2, 0);
   if (freeSlots != 0) {
     for (MsgWinCallSlot& slot : keep.slots) FreeMsgWinCallSlot(slot);
     keep.held = 0;

@@ -2,6 +2,7 @@
 // the speaker-name box, ruby, the eight faces, page clears with the hand-over to the backlog, the
 // key-wait and choice cursors, and the queries whether any window is open or visible.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "base/debug_log.h"
@@ -87,15 +88,17 @@ const std::uint8_t* ColourBytes(int index) {
   return Gameexe.tables.colorTable[index].component;
 }
 
-void SelectWindowFont(int size) {
-  // While text is skipped it goes out without its shadow.
-  SetTextFont(-1, size, MsgWinEngine.textSkip() != 0 ? 0 : -1, -1, 0);
+// While text is skipped it goes out without its shadow.
+bool ShadowSwitch() { return MsgWinEngine.textSkip() == 0; }
+
+void SelectWindowFont(int size, bool shadow = ShadowSwitch()) {
+  SetTextFont(-1, size, shadow ? -1 : 0, -1, 0);
 }
 
 // Renders one glyph into a new record of the buffer.
 void DrawGlyphInto(MojiBuffer& buffer, int code, int x, int y, int size, TextColours colours,
-                   int group, int dim) {
-  SelectWindowFont(size);
+                   int group, int dim, bool withShadow = ShadowSwitch()) {
+  SelectWindowFont(size, withShadow);
   MojiGlyph* glyph = AddMojiGlyph(buffer, size, x, y, group, dim);
   if (glyph == nullptr) return;
   std::uint32_t* shadowPlane = MojiGlyphShadowPlane(glyph);
@@ -174,6 +177,7 @@ void ClearPageOf(int window, bool full, bool resetPos) {
   state.clearMode = 0;
   state.pageEndPending = 0;
   work.pageBreak = 0;
+  SnapshotMsgWinLayout(window);
 }
 
 // Marks one window's page for clearing (with all: a new page whatever it held).
@@ -312,47 +316,55 @@ void SetMsgWinName(const char* name, int window) {
   ++work.nameDisp.changeCount;
 }
 
+namespace {
+
+// Draws the name into the sized name box: from the margin, centred or right-aligned.
+void DrawMsgWinNameText(int window, const char* name, TextColours colours, bool shadow) {
+  MsgWinWork& work = MsgWinWorks[window];
+  const MsgWinSettings& settings = Settings(window);
+  const int s = settings.nameMojiSize, r = settings.nameMojiRep;
+  const char* end = name + std::strlen(name);
+  int textWidth = 0;
+  for (const char* p = name; p < end;) {
+    const int bytes = IsPictoEscape(p, end) != 0 ? 8 : CharBytes(p);
+    textWidth += bytes == 1 ? (s + r) / 2 : s + r;
+    p += bytes;
+  }
+  int x = kNameMargin;
+  if (settings.nameCentering != 0 && textWidth < work.nameImageWidth) {
+    x = settings.nameCentering == 1 ? (work.nameImageWidth - textWidth) / 2
+                                    : work.nameImageWidth - textWidth - kNameRightMargin;
+    if (x < kNameMargin) x = kNameMargin;
+  }
+  for (const char* p = name; p < end;) {
+    PictoEscape picto;
+    int isPicto = 0;
+    const int code = ParsePictoEscape(p, end, &picto, &isPicto);
+    if (isPicto != 0) {
+      SelectWindowFont(s, shadow);
+      AddPictoGlyph(work.nameGlyphs, s, x, kNameMargin, -1, 0, picto.number,
+                    picto.kind != 0 ? ColourBytes(colours.text) : nullptr,
+                    ColourBytes(colours.shadow));
+      x += s + r;
+      p += 8;
+      continue;
+    }
+    DrawGlyphInto(work.nameGlyphs, code, x, kNameMargin, s, colours, -1, 0, shadow);
+    const int bytes = CharBytes(p);
+    x += bytes == 1 ? (s + r) / 2 : s + r;
+    p += bytes;
+  }
+}
+
+}  // namespace
+
 void PrintMsgWinName(int window, const char* name) {
   if (!ValidWindow(window)) return;
   SetMsgWinName(name, window);
   MsgWinWork& work = MsgWinWorks[window];
   work.nameSetThisPage = 1;
   const TextColours colours = ColoursOf(window);
-  if (work.nameBoxUsed != 0) {
-    const MsgWinSettings& settings = Settings(window);
-    const int s = settings.nameMojiSize, r = settings.nameMojiRep;
-    const char* end = name + std::strlen(name);
-    int textWidth = 0;
-    for (const char* p = name; p < end;) {
-      const int bytes = IsPictoEscape(p, end) != 0 ? 8 : CharBytes(p);
-      textWidth += bytes == 1 ? (s + r) / 2 : s + r;
-      p += bytes;
-    }
-    int x = kNameMargin;
-    if (settings.nameCentering != 0 && textWidth < work.nameImageWidth) {
-      x = settings.nameCentering == 1 ? (work.nameImageWidth - textWidth) / 2
-                                      : work.nameImageWidth - textWidth - kNameRightMargin;
-      if (x < kNameMargin) x = kNameMargin;
-    }
-    for (const char* p = name; p < end;) {
-      PictoEscape picto;
-      int isPicto = 0;
-      const int code = ParsePictoEscape(p, end, &picto, &isPicto);
-      if (isPicto != 0) {
-        SelectWindowFont(s);
-        AddPictoGlyph(work.nameGlyphs, s, x, kNameMargin, -1, 0, picto.number,
-                      picto.kind != 0 ? ColourBytes(colours.text) : nullptr,
-                      ColourBytes(colours.shadow));
-        x += s + r;
-        p += 8;
-        continue;
-      }
-      DrawGlyphInto(work.nameGlyphs, code, x, kNameMargin, s, colours, -1, 0);
-      const int bytes = CharBytes(p);
-      x += bytes == 1 ? (s + r) / 2 : s + r;
-      p += bytes;
-    }
-  }
+  if (work.nameBoxUsed != 0) DrawMsgWinNameText(window, name, colours, ShadowSwitch());
   SetMsgStoreNameOfWin(window, name, colours.text, colours.shadow, 1);
 }
 
@@ -697,16 +709,37 @@ void ClearKeyWaitCursorMark() {
   KeyWaitCursor.shown = 0;
 }
 
+void SnapshotMsgWinLayout(int window) {
+  if (!ValidWindow(window)) return;
+  MsgWinWork& work = MsgWinWorks[window];
+  const MsgWinState& state = MsgWinStates[window];
+  MsgStoreSnapshot& shot = work.msgStore.snapshot;
+  shot.open = work.requested;
+  shot.priority = state.priority;
+  shot.xAnchor = state.curXAnchor;
+  shot.yAnchor = state.curYAnchor;
+  shot.x = state.curX;
+  shot.y = state.curY;
+  shot.cols = work.layout.cols;
+  shot.rows = work.layout.rows;
+  shot.areaWidth = work.layout.bufWidth;
+  shot.areaHeight = work.layout.bufHeight;
+  shot.textEndX = work.layout.textEndX;
+  shot.textEndY = work.layout.textEndY;
+}
+
 void AppendMsgStoreOfWin(int window, int kind, int x, int y, int size, int code, int picto,
                          int colour, int shadow, int group, int dim) {
   if (!ValidWindow(window)) return;
   AppendMsgStore(MsgWinWorks[window].msgStore, kind, x, y, size, code, picto, colour, shadow, group,
                  dim);
+  SnapshotMsgWinLayout(window);
 }
 
 void SetMsgStoreNameOfWin(int window, const char* name, int colour, int shadow, int flag) {
   if (!ValidWindow(window)) return;
   SetMsgStoreName(MsgWinWorks[window].msgStore, name, colour, shadow, flag);
+  SnapshotMsgWinLayout(window);
 }
 
 void UpdateMsgStoreFacesOfWin(int window) {
@@ -719,5 +752,177 @@ int CountMsgStoreRecords() {
   for (const MsgWinWork& work : MsgWinWorks) count += work.msgStore.count;
   return count;
 }
+
+namespace {
+
+// The first voice of each window's replayed page, for the voice replay.
+std::array<int, kMsgWinCount> FirstKoe = [] {
+  std::array<int, kMsgWinCount> none;
+  none.fill(-1);
+  return none;
+}();
+
+// How a replay draws: the shadow switch, the backlog's colours and the pictograph colour switch.
+struct ReplayStyle {
+  bool shadow;
+  bool backlog;
+  bool pictoColour;
+};
+
+// The backlog's colour pair of the window: MSGBK_MOJI_COLOR, 254 and 255 when not configured
+// (the shadow only when the stored one was a colour).
+TextColours BacklogColours(int window, int storedShadow, bool shadow) {
+  const int* pair = Settings(window).msgBkMojiColor;
+  TextColours colours;
+  colours.text = pair[0] >= 0 && pair[0] <= 255 ? pair[0] : 254;
+  colours.shadow = -1;
+  if (shadow) {
+    if (pair[1] >= 0 && pair[1] <= 255) {
+      colours.shadow = pair[1];
+    } else if (storedShadow >= 0 && storedShadow <= 255) {
+      colours.shadow = 255;
+    }
+  }
+  return colours;
+}
+
+// The layout the page was stored with: a moved or resized window takes its stored place and text
+// area again; the glyphs go, the open flag is the stored one.
+void RestoreMsgWinLayout(int window, const MsgStoreSnapshot& shot) {
+  MsgWinWork& work = MsgWinWorks[window];
+  MsgWinState& state = MsgWinStates[window];
+  const bool moved = shot.x != state.curX || shot.y != state.curY ||
+                     shot.areaWidth != work.layout.bufWidth ||
+                     shot.areaHeight != work.layout.bufHeight ||
+                     shot.textEndX != work.layout.textEndX || shot.textEndY != work.layout.textEndY;
+  if (moved && shot.cols > 0 && shot.rows > 0) {
+    FreeMsgWinGlyphs(work);
+    work.layout.textEndX = shot.textEndX;
+    work.layout.textEndY = shot.textEndY;
+    work.layout.bufWidth = shot.areaWidth;
+    work.layout.bufHeight = shot.areaHeight;
+    work.layout.cols = shot.cols;
+    work.layout.rows = shot.rows;
+    state.curXAnchor = shot.xAnchor;
+    state.curYAnchor = shot.yAnchor;
+    state.curX = shot.x;
+    state.curY = shot.y;
+    UpdateMsgWinGeometry(window, 0);
+  }
+  FreeMsgWinGlyphs(work);
+  work.requested = shot.open;
+  if (shot.open != 0) ++work.wakuDisp.changeCount;
+}
+
+void ReplayMsgWinName(int window, const MsgStore& store, const ReplayStyle& style) {
+  MsgWinWork& work = MsgWinWorks[window];
+  const char* name = static_cast<const char*>(store.name.data);
+  const bool named = name != nullptr && name[0] != 0;
+  if (named && store.nameShown != 0) {
+    SetMsgWinName(name, window);
+  } else {
+    ClearMsgWinName(work);
+  }
+  if (!named) return;
+  if (DebugModeFlag != 0) AppendCurrentTextName(name);
+  if (work.nameBoxUsed == 0) return;
+  TextColours colours;
+  if (style.backlog) {
+    colours = BacklogColours(window, store.snapshot.nameShadow, style.shadow);
+  } else {
+    colours.text = store.snapshot.nameColour;
+    colours.shadow = style.shadow ? store.snapshot.nameShadow : -1;
+  }
+  DrawMsgWinNameText(window, name, colours, style.shadow);
+}
+
+void ReplayMsgStoreRecords(int window, const MsgStoreRecord* records, int count,
+                           const ReplayStyle& style) {
+  MsgWinWork& work = MsgWinWorks[window];
+  if (!HasTextArea(work)) return;
+  for (int i = 0; i < count; ++i) {
+    const MsgStoreRecord& record = records[i];
+    TextColours colours;
+    int group = record.group, dim = record.dim;
+    if (style.backlog) {
+      colours = BacklogColours(window, record.shadow, style.shadow);
+      group = -1;
+      dim = 0;
+    } else {
+      colours.text = record.colour;
+      colours.shadow =
+          style.shadow && record.shadow >= 0 && record.shadow <= 255 ? record.shadow : -1;
+    }
+    if (record.kind == 0) {
+      DrawGlyphInto(work.glyphs, record.code, record.x, record.y, record.size, colours, group, dim,
+                    style.shadow);
+    } else if (record.kind == 1 || record.kind == 2) {
+      const bool coloured = record.kind == 2 || style.pictoColour;
+      SelectWindowFont(record.size, style.shadow);
+      AddPictoGlyph(work.glyphs, record.size, record.x, record.y, group, dim, record.picto,
+                    coloured ? ColourBytes(colours.text) : nullptr, ColourBytes(colours.shadow));
+    }
+    if (DebugModeFlag != 0) AppendCurrentText(record.kind, record.picto, record.code);
+  }
+}
+
+// The faces of a face array (8 records as the window state keeps them): each named one set
+// again, the others released; no array releases all.
+void ReplayMsgWinFaces(int window, const MsgWinFaceState* faces) {
+  for (int face = 0; face < kMsgWinFaceCount; ++face) {
+    if (faces == nullptr || faces[face].name[0] == 0) {
+      ReleaseMsgWinFace(window, face);
+      ++MsgWinWorks[window].faces[face].changeCount;
+      continue;
+    }
+    const MsgWinFaceState copy = faces[face];
+    SetMsgWinFace(face, window, copy.name, copy.mode, 1, 0);
+  }
+}
+
+void ReplayLiveMsgWin(int window, int facesMode, const ReplayStyle& style) {
+  MsgWinWork& work = MsgWinWorks[window];
+  const MsgStore& store = work.msgStore;
+  MsgWinStates[window].priority = store.snapshot.priority;
+  RestoreMsgWinLayout(window, store.snapshot);
+  ReplayMsgWinName(window, store, style);
+  ReplayMsgStoreRecords(window, static_cast<const MsgStoreRecord*>(store.records.data), store.count,
+                        style);
+  if (facesMode == 2) {
+    ReplayMsgWinFaces(window, MsgWinStates[window].faces);
+  } else if (facesMode == 1) {
+    ReplayMsgWinFaces(window, static_cast<const MsgWinFaceState*>(store.faces.data));
+  }
+}
+
+}  // namespace
+
+void RedrawAllMsgWinText(int live, int distance, int facesMode, int backlogStyle) {
+  if (distance > MsgBkCounts.entries) return;
+  ReplayStyle style;
+  style.backlog = backlogStyle != 0;
+  style.pictoColour = style.backlog && Gameexe.program.eMojiMsgBkMod != 0;
+  // Pages read in the backlog keep their shadows; skipped text goes out without them.
+  style.shadow = live == 0 || ShadowSwitch();
+  ClearCurrentMsgText();
+  for (int window = 0; window < kMsgWinCount; ++window) {
+    FirstKoe[window] = -1;
+    const MsgStore& store = MsgWinWorks[window].msgStore;
+    const bool hasText = store.count > 0 || store.name.data != nullptr;
+    if (DebugModeFlag != 0 && live != 0 && hasText && CurrentMsgText.length > 0) {
+      AppendCurrentTextNewline();
+    }
+    if (live != 0) {
+      ReplayLiveMsgWin(window, facesMode, style);
+    } else if (ReplayMsgBkEntry(window, distance, style.shadow ? 1 : 0, facesMode, backlogStyle) ==
+               0) {
+      MsgWinWork& work = MsgWinWorks[window];
+      FreeMsgWinGlyphs(work);
+      work.requested = 0;
+    }
+  }
+}
+
+int MsgWinKoeNumber(int window) { return ValidWindow(window) ? FirstKoe[window] : -1; }
 
 }  // namespace sf

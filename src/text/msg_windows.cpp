@@ -34,10 +34,8 @@ void MsgWinRect(int, int (&rect)[4]) {                     // Stand-in: window p
   for (int& v : rect) v = 0;
 }
 int HitTestMsgWinButton(int, int) { return 0; }  // Stand-in: frame buttons
-int MsgWinKoeNumber(int) { return -1; }          // Stand-in: window voices
 int IsSelBtnLive() { return 0; }                 // Stand-in: button choices
 void StartMsgWinDrag(int, int, int) {}           // Stand-in: window placement
-void RedrawAllMsgWinText(int) {}                 // Stand-in: text pages and the backlog
 MsgBkCountRecord MsgBkCounts;
 int MsgBkEntryKoe(int) { return -1; }  // Stand-in: the backlog
 void PrepareMsgBkWork() {}             // Stand-in: the backlog
@@ -54,11 +52,10 @@ void UpdateMsgWinGeometry(int, int) {}                   // Stand-in: window geo
 void UpdateMsgWinGeometryNow(int, int) {}                // Stand-in: window geometry
 void SetupMsgWinNameArea(int) {}                         // Stand-in: window geometry
 void ReopenSavedMsgWins(int) {}                          // Stand-in: window animations
-void ResetMsgTextLog() {}                                // Stand-in: the text log
 void MsgBkStoreAll(int) {}                               // Stand-in: the message backlog
 void FsMsgBkAppendCharOfWin(int, int, int, int, int) {}  // Stand-in: the full-screen backlog
 void StepMsgWinOpenClose() {}                          // Stand-in: window open and close animations
-void InitMsgBkSlots() {}                               // Stand-in: the message backlog
+void InitMsgBk() {}                                    // Stand-in: the message backlog
 void FreeMsgBk() {}                                    // Stand-in: the message backlog
 void InitFsMsgBk() {}                                  // Stand-in: the full-screen backlog
 void FreeFsMsgBk() {}                                  // Stand-in: the full-screen backlog
@@ -73,6 +70,8 @@ void FreeSelBtnMessage() {}                              // Stand-in: button cho
 void DiscardSelBtnTextImages() {}                        // Stand-in: button choices
 int CheckSelBtnNameFile(int, char*) { return 2; }        // Stand-in: button choices
 int CheckSelBtnBackFile(int, char*) { return 2; }        // Stand-in: button choices
+
+int ReplayMsgBkEntry(int, int, int, int, int) { return 0; }  // Stand-in: the message backlog
 
 // A colour index outside the table means the window's own colour.
 void SetMsgWinTextColor(int window, int color, int shadowColor) {

@@ -336,6 +336,9 @@ void RepairLoadedMsgWinStates();
 // Properties used by the lifecycle.
 void UpdateMsgWinTextMetrics(int window);
 void SetMsgWinBasePos(int window, int x, int y, int mode);
+// The character size of one window or of all: -1 the configured size, else clamped to 8..256;
+// the configured spacing, the text metrics recomputed.
+void SetMsgWinMojiSize(int window, int size);
 void SetMsgWinMojiSizeAll(int size);
 void SetMsgWinColorsAll(int text, int shadow);
 void ResetMsgWinAnm(int window, int close);
@@ -430,6 +433,9 @@ int CountMsgStoreRecords();
 
 // Not built yet: the backlog's store of every window's page, and the full-screen backlog's page.
 void MsgBkStoreAll(int force);
+// The window's page of the backlog entry at distance replayed (shadow switch, faces, backlog
+// colours as RedrawAllMsgWinText takes them); 0 when the window has none there.
+int ReplayMsgBkEntry(int window, int distance, int shadow, int facesMode, int backlogStyle);
 void FsMsgBkAppendCharOfWin(int window, int size, int code, int kind, int picto);
 
 // Set by the text printers when a bytecode run printed text; read by the EVENT step.
@@ -546,8 +552,13 @@ void InvalidateOpenMsgWins();
 // Every window's message store copied into its copy (nameStore), and back.
 void CopyAllMsgStoresToCopies();
 void CopyAllMsgStoresFromCopies();
-// Every window shows the backlog entry at position (0: the windows' own message stores).
-void RedrawAllMsgWinText(int position);
+// Every window's text drawn again: live from its message store (its stored layout and name,
+// faces from the window's state with facesMode 2, from the store's copy with 1), or from the
+// backlog entry at distance, in the backlog's colours with backlogStyle. A distance beyond the
+// backlog changes nothing; skipped text is drawn without shadows.
+void RedrawAllMsgWinText(int live, int distance, int facesMode, int backlogStyle);
+// The store's layout snapshot taken from the window as it is now.
+void SnapshotMsgWinLayout(int window);
 // The window backlog's and the full-screen backlog's entry counts, and whether the backlog
 // opens full screen; kept by the message store and the backlogs (not built yet: empty).
 struct MsgBkCountRecord {
@@ -566,11 +577,9 @@ void CommitFsMsgBkPage();
 void LoadFsMsgBkSet(int set);
 void LayoutFsMsgBk();
 void RenderVisibleFsMsgBk();
-// The text log switched on with its state cleared at the game's start.
-void ResetMsgTextLog();
 void StepMsgWinOpenClose();
 // The backlog's 64 per-window slots and counters cleared; the backlog emptied.
-void InitMsgBkSlots();
+void InitMsgBk();
 void FreeMsgBk();
 // The full-screen backlog: its collection state reset, emptied, its view reset, its images
 // released, its rendered text images dropped; and its files' checks (voice icon, item i of set

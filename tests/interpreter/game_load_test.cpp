@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,8 +27,10 @@
 #include "interpreter/scene_files.h"
 #include "interpreter/shell_hooks.h"
 #include "platform/headless/headless.h"
+#include "support/save_file_reader.h"
 #include "support/seen_files.h"
 #include "support/virtual_clock.h"
+#include "text/msg_cmd_state.h"
 
 namespace sf {
 namespace {
@@ -274,6 +277,26 @@ TEST(SaveHistoryTest, RecordsAtMostOneEveryThreeSecondsAndWraps) {
   EXPECT_EQ(SaveHistory.filled, 1);
   ResetSaveHistory();
   EXPECT_EQ(SaveHistoryEntryAt(0), nullptr);
+}
+
+TEST_F(GameLoadTest, TheMessageCommandsSavedValuesComeBackFromASaveFile) {
+  MsgNoWaitHold = 1;
+  MsgCmdSaved.sysBtnSetOverride = {1, 6};
+  SaveAtMark(static_cast<int>(SavePointKind::kMessage), 3);
+  ASSERT_EQ(SaveToSlot(1, false, false), 1);
+  MsgNoWaitHold = 0;
+  MsgCmdSaved.sysBtnSetOverride = {};
+
+  test::SaveFileContents file;
+  ASSERT_EQ(test::ReadSaveFile(SavePath(1), Gameexe.program.caption, &file), "");
+  int32_t hold = 0;
+  std::memcpy(&hold, file.body.data() + 88204 + offsetof(MsgCmdSavedState, msgNoWaitHold), 4);
+  EXPECT_EQ(hold, 1);
+
+  ASSERT_EQ(LoadSaveSlotState(1, false, false, 0), 1);
+  EXPECT_EQ(MsgNoWaitHold, 1);
+  EXPECT_EQ(MsgCmdSaved.sysBtnSetOverride.flag, 1);
+  EXPECT_EQ(MsgCmdSaved.sysBtnSetOverride.set, 6);
 }
 
 }  // namespace

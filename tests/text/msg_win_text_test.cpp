@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/memory.h"
+#include "base/sjis_string.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "graphics/g00_fs.h"
@@ -14,9 +16,11 @@
 #include "support/game_folder.h"
 #include "support/headless_session.h"
 #include "support/image_writers.h"
+#include "text/fonts.h"
 #include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
 #include "text/screen_overlays.h"
+#include "text/text_resources.h"
 
 namespace sf {
 namespace {
@@ -467,6 +471,111 @@ TEST_F(MsgWinTextTest, AChoiceCursorWithoutItsImageIsHidden) {
   EXPECT_EQ(SelCursor.shown, 0);
   ResetSelCursor();
   EXPECT_EQ(SelCursor.image, -2);
+}
+
+// The glyphs of a buffer in order: x, y and whether each has its shadow plane.
+std::vector<std::vector<int>> Glyphs(const MojiBuffer& buffer) {
+  std::vector<std::vector<int>> glyphs;
+  const auto* bytes = static_cast<const uint8_t*>(buffer.block.data);
+  for (int i = 0, at = 0; i < buffer.count; ++i) {
+    const auto* glyph = reinterpret_cast<const MojiGlyph*>(bytes + at);
+    glyphs.push_back({glyph->x, glyph->y, glyph->hasShadow});
+    at += glyph->size;
+  }
+  return glyphs;
+}
+
+// Replays draw with real fonts.
+class MsgWinRedrawTest : public MsgWinTextTest {
+ protected:
+  void SetUp() override {
+    MsgWinTextTest::SetUp();
+    InitFonts();
+    StrCopy(FontSettings.face, kGothicFace, kFontFaceSize);
+    FontSettings.shadow = 1;
+  }
+  void TearDown() override {
+    ReleaseFonts();
+    FontSettings = FontSettingsRecord{};
+    MsgWinTextTest::TearDown();
+  }
+  test::HeadlessSession session_;
+};
+
+TEST_F(MsgWinRedrawTest, ALivePageIsDrawnAgainFromItsStoreWithoutShadowsWhileSkipping) {
+  Settings(0).mojiShadow = 1;
+  InitAll();
+  DebugModeFlag = 1;
+  MsgWinWorks[0].requested = 1;
+  PrintMsgWinName(0, "\x96\xbc");  // 名
+  PutMsgWinChar(0, kA, 0, 0, -1, 0, 1, 1);
+  BreakMsgWinLine(0, 0, 1);
+  PutMsgWinChar(0, 'a', 1, 0, -1, 0, 1, 1);
+  const std::vector<std::vector<int>> printed = Glyphs(MsgWinWorks[0].glyphs);
+  ASSERT_EQ(printed.size(), 2u);
+  ASSERT_EQ(printed[0][2], 1);
+
+  static int skipping = 0;
+  MsgWinEngine.textSkip = [] { return skipping; };
+  for (int skip : {1, 0}) {
+    SCOPED_TRACE(skip);
+    skipping = skip;
+    RedrawAllMsgWinText(1, 0, 0, 0);
+    const std::vector<std::vector<int>> replayed = Glyphs(MsgWinWorks[0].glyphs);
+    ASSERT_EQ(replayed.size(), printed.size());
+    for (size_t i = 0; i < printed.size(); ++i) {
+      EXPECT_EQ(replayed[i][0], printed[i][0]);
+      EXPECT_EQ(replayed[i][1], printed[i][1]);
+      EXPECT_EQ(replayed[i][2], skip == 0 ? 1 : 0);
+    }
+    EXPECT_EQ(MsgWinWorks[0].msgStore.count, 3);  // the replay stores nothing again
+    EXPECT_EQ(MsgWinWorks[0].nameBoxUsed, 1);
+    EXPECT_EQ(MsgWinWorks[0].requested, 1);
+    EXPECT_EQ(std::string(CurrentMsgText.text, CurrentMsgText.length),
+              "\x81\x79\x96\xbc\x81\x7a\r\n\x82\xa0\r\na");
+  }
+}
+
+TEST_F(MsgWinRedrawTest, ALivePageTakesItsStoredPlaceAndOpenFlagAgain) {
+  InitAll();
+  MsgWinState& state = MsgWinStates[0];
+  MsgWinWork& work = MsgWinWorks[0];
+  work.requested = 1;
+  state.curX = 30;
+  PutMsgWinChar(0, kA, 0, 0, -1, 0, 1, 1);
+  const int textEndX = work.layout.textEndX;
+  // The backlog showed another page: the window moved away and was closed.
+  state.curX = 200;
+  work.layout.textEndX += 40;
+  work.requested = 0;
+  const int changes = work.wakuDisp.changeCount;
+  RedrawAllMsgWinText(1, 0, 0, 0);
+  EXPECT_EQ(state.curX, 30);
+  EXPECT_EQ(work.layout.textEndX, textEndX);
+  EXPECT_EQ(work.requested, 1);
+  EXPECT_EQ(work.wakuDisp.changeCount, changes + 1);
+  EXPECT_EQ(work.glyphs.count, 1);
+
+  // A distance beyond the backlog's pages changes nothing.
+  work.requested = 0;
+  RedrawAllMsgWinText(0, MsgBkCounts.entries + 1, 1, 1);
+  EXPECT_EQ(work.requested, 0);
+  EXPECT_EQ(work.glyphs.count, 1);
+}
+
+TEST_F(MsgWinFaceTest, ALivePageTakesItsFacesFromTheStoreOrTheState) {
+  SetMsgWinFace(2, 0, "face1", -1, 1, 1);
+  // The backlog showed another face in the slot; the store still holds the page's own.
+  SetMsgWinFace(2, 0, "face2", -1, 1, 0);
+  SetMsgWinFace(4, 0, "face2", -1, 1, 0);
+  RedrawAllMsgWinText(1, 0, 1, 0);
+  EXPECT_STREQ(MsgWinStates[0].faces[2].name, "FACE1");
+  EXPECT_EQ(MsgWinWorks[0].faces[4].slot, -1);
+  EXPECT_EQ(Refs(0, 2), 1);
+  // From the state, after a special call put the state back.
+  RedrawAllMsgWinText(1, 0, 2, 0);
+  EXPECT_STREQ(MsgWinStates[0].faces[2].name, "FACE1");
+  EXPECT_EQ(G00FsCountUsed(), 1);
 }
 
 }  // namespace

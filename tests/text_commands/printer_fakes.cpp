@@ -9,6 +9,8 @@ void __real__ZN2sf15BreakMsgWinLineEiii(int, int, int);
 void __real__ZN2sf18PlaceKeyWaitCursorEii(int, int);
 void __real__ZN2sf15PrintMsgWinNameEiPKc(int, const char*);
 void __real__ZN2sf17RestartMessageKoeEv();
+void __real__ZN2sf7StopKoeEii(int, int);
+void __real__ZN2sf13MsgBkStoreAllEi(int);
 }
 
 namespace sf::test {
@@ -66,6 +68,16 @@ void __wrap__ZN2sf15PrintMsgWinNameEiPKc(int window, const char* name) {
 void __wrap__ZN2sf17RestartMessageKoeEv() {
   ++PrinterFakes.koeReplays;
   __real__ZN2sf17RestartMessageKoeEv();
+}
+
+void __wrap__ZN2sf7StopKoeEii(int forget, int force) {
+  PrinterFakes.calls.push_back({"stopkoe", 0, forget, force, {}});
+  __real__ZN2sf7StopKoeEii(forget, force);
+}
+
+void __wrap__ZN2sf13MsgBkStoreAllEi(int force) {
+  PrinterFakes.calls.push_back({"bkstore", 0, force, 0, {}});
+  __real__ZN2sf13MsgBkStoreAllEi(force);
 }
 
 }  // extern "C"

@@ -8,7 +8,7 @@
 namespace sf::test {
 
 struct PrinterCall {
-  std::string what;  // "char", "picto", "break", "cursor", "name"
+  std::string what;  // "char", "picto", "break", "cursor", "name", "stopkoe", "bkstore"
   int window = 0;
   int value = 0;  // the code, the pictograph number, the page flag
   int extra = 0;  // half, coloured, toBackPage
