@@ -12,7 +12,6 @@ void ResetVoiceReplayParts() {}         // Stand-in: the message windows
 void MarkVoiceReplayIcons() {}          // Stand-in: the message windows
 void CommitVoiceReplayIcons() {}        // Stand-in: the message windows
 void StepMsgCursorAnims() {}            // Stand-in: the message windows
-void EndMsgPrinterFrame() {}            // Stand-in: the message windows
 void UpdateSelBtn() {}                  // Stand-in: the button choices
 int IsSelBtnActive() { return 0; }      // Stand-in: the button choices
 void MarkSelBtnRedraw() {}              // Stand-in: the button choices

@@ -24,7 +24,7 @@ void MarkVoiceReplayIcons();
 void CommitVoiceReplayIcons();
 // Steps the animated key-wait cursor and choice cursor patterns.
 void StepMsgCursorAnims();
-// Clears the message printer's per-frame flag at the end of a rendered frame.
+// Clears the message printer's per-frame flag (MsgTextChanged) at the end of a rendered frame.
 void EndMsgPrinterFrame();
 
 // Button choices.

@@ -485,12 +485,14 @@ void ExecMsgCmd(InterpContext& ctx, SceneRecord& rec, int) {
       BuildMultiMsg(ctx, rec);
       return;
     case 120:
-      if (overload == 0) ReadParams(rec, "S");
-      if (!ValidWindow(ctx.msgWindow)) return;
       if (overload == 0) {
-        CloseMsgWinRuby(ctx.msgWindow);
-        PrintMsgWinRuby(ctx.msgWindow, CommandParams[0].Text());
-      } else {
+        ReadParams(rec, "S");
+        if (ValidWindow(ctx.msgWindow)) {
+          CloseMsgWinRuby(ctx.msgWindow);
+          PrintMsgWinRuby(ctx.msgWindow, CommandParams[0].Text());
+        }
+        FreeCommandParams(1, CommandParams);
+      } else if (ValidWindow(ctx.msgWindow)) {
         MsgWinState& state = MsgWinStates[ctx.msgWindow];
         state.rubyMode = Gameexe.windows.msgWin[ctx.msgWindow].lubySize != 0 ? 1 : 0;
         state.rubyLineBreak = state.rubyFirst = state.rubySecond = 0;
@@ -575,6 +577,7 @@ void ExecMsgCmd(InterpContext& ctx, SceneRecord& rec, int) {
     case 1000:
       ReadParams(rec, overload == 1 ? "S$" : "S");
       SetMsgFaceCmd(ctx, rec, overload);
+      FreeCommandParams(2, CommandParams);
       return;
     case 1001:
       if (overload == 0) ReadParams(rec, "$");

@@ -27,6 +27,7 @@
 #include "support/scene_image.h"
 #include "support/virtual_clock.h"
 #include "text/msg_windows.h"
+#include "text/screen_overlays.h"
 #include "text/text_resources.h"
 #include "text_commands/msg_speed.h"
 
@@ -75,6 +76,10 @@ TEST_F(MsgPrinterTest, WithoutWaitsTheWholeTextGoesOutInOneRun) {
   EXPECT_EQ(test::PrintedCodes(), (std::vector<int>{0x82a0, 0x82a2, 0x82a4}));
   EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][0], 1);
   EXPECT_EQ(MsgPageCharCount, 3);
+  // The frame shows the text; the next frame starts without the mark.
+  EXPECT_EQ(MsgTextChanged, 1);
+  EndMsgPrinterFrame();
+  EXPECT_EQ(MsgTextChanged, 0);
 }
 
 TEST_F(MsgPrinterTest, BehindTheScheduleSeveralCharactersGoInOneFrame) {

@@ -1,0 +1,140 @@
+// The message windows' text with real fonts (IPA Gothic at size 24):
+//
+// PrintPage200: a 200-character page (kana, kanji and a speaker name) printed through the main
+// loop into window 0 with the no-wait switch on, in chars_per_s, beside DrawGlyph200, the same
+// 200 DrawGlyph calls into a plane, which is the floor the printer's layout, store and glyph
+// buffer add to (target: under 30 %).
+//
+// RedrawAllMsgWinText: all 64 windows replayed from stores of 200 records each, the skip mode
+// toggled every run so that each replay draws with or without shadows (ms_per_redraw), beside
+// DrawGlyph12800, the same number of cached DrawGlyph calls.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "base/memory.h"
+#include "base/sjis_string.h"
+#include "bytecode_pieces.h"
+#include "config/gameexe_config.h"
+#include "interpreter/save_state_block.h"
+#include "interpreter/waits.h"
+#include "text/fonts.h"
+#include "text/msg_cmd_state.h"
+#include "text/msg_win_hooks.h"
+#include "text/msg_windows.h"
+#include "text/text_resources.h"
+#include "text_commands/msg_speed.h"
+
+namespace {
+
+constexpr int kPageChars = 200;
+constexpr int kRecords = 200;
+constexpr int kSize = 24;
+constexpr std::uint8_t kText[3] = {255, 255, 255};
+constexpr std::uint8_t kShadow[3] = {0, 0, 0};
+
+void StartEngine() {
+  static const bool started = [] {
+    sf::MemStartUp();
+    sf::InitFonts();
+    sf::StrCopy(sf::FontSettings.face, sf::kGothicFace, sf::kFontFaceSize);
+    return true;
+  }();
+  (void)started;
+  sf::ClearSaveStateBlock(sf::LiveStateBlock);
+  sf::GameexeResetWindows(640, 480);
+  sf::Gameexe.early.screenWidth = 640;
+  sf::Gameexe.early.screenHeight = 480;
+}
+
+// Hiragana, with every fifth character a kanji.
+int PageCode(int i) { return i % 5 == 4 ? 0x889F + i % 90 : 0x82A0 + i % 80; }
+
+std::string PageText() {
+  std::string text = "\x81\x79\x96\xbc\x91\x4f\x81\x7a";  // 【名前】
+  for (int i = 0; i < kPageChars; ++i) {
+    const int code = PageCode(i);
+    text += static_cast<char>(code >> 8);
+    text += static_cast<char>(code & 0xFF);
+  }
+  return text;
+}
+
+void ReportRate(benchmark::State& state, const char* name, int perRun) {
+  state.counters[name] = benchmark::Counter(static_cast<double>(state.iterations()) * perRun,
+                                            benchmark::Counter::kIsRate);
+}
+
+void DrawGlyphs(benchmark::State& state, int count, const char* counter) {
+  StartEngine();
+  sf::SetTextFont(-1, kSize, 1, -1, 0);
+  std::vector<std::uint32_t> plane((kSize + 2) * (kSize + 2));
+  std::vector<std::uint32_t> shadow(plane.size());
+  for (auto _ : state) {
+    for (int i = 0; i < count; ++i) {
+      sf::DrawGlyph(plane.data(), shadow.data(), kSize + 2, kSize + 2, PageCode(i % kPageChars), 0,
+                    0, kText, kShadow, kText, kShadow, 1);
+    }
+    benchmark::DoNotOptimize(plane.data());
+  }
+  ReportRate(state, counter, count);
+}
+
+void PrintPage200(benchmark::State& state) {
+  StartEngine();
+  sf::MsgWinSettings& settings = sf::Gameexe.windows.msgWin[0];
+  settings.mojiCnt[0] = 25;
+  settings.mojiCnt[1] = 12;
+  sf::InitMsgWin(0);
+  sf::MsgNoWaitHold = 1;
+  sf::UpdateSkipFlags();
+  bench::InstallBenchScene(PageText());
+  sf::LiveStateBlock.interpContext.msgWindow = 0;
+  for (auto _ : state) {
+    sf::ClearMsgWinPage(0, 1, 0);
+    sf::MsgWinWorks[0].used = 1;
+    sf::MsgPageCharCount = 0;
+    bench::RunBenchScene();
+  }
+  if (sf::MsgPageCharCount < kPageChars) state.SkipWithError("the page did not go out whole");
+  ReportRate(state, "chars_per_s", kPageChars);
+  bench::FreeBenchScene();
+  sf::FreeAllMsgWins();
+  sf::MsgNoWaitHold = 0;
+}
+BENCHMARK(PrintPage200);
+
+void DrawGlyph200(benchmark::State& state) { DrawGlyphs(state, kPageChars, "chars_per_s"); }
+BENCHMARK(DrawGlyph200);
+
+int Skipping = 0;
+
+void RedrawAllMsgWinTextBench(benchmark::State& state) {
+  StartEngine();
+  for (int window = 0; window < sf::kMsgWinCount; ++window) {
+    sf::InitMsgWin(window);
+    sf::MsgWinWorks[window].requested = 1;
+    for (int i = 0; i < kRecords; ++i) {
+      sf::AppendMsgStoreOfWin(window, 0, (i % 25) * kSize, (i / 25) * kSize, kSize, PageCode(i), 0,
+                              0, 255, -1, 0);
+    }
+  }
+  sf::MsgWinEngine.textSkip = [] { return Skipping; };
+  for (auto _ : state) {
+    Skipping ^= 1;
+    sf::RedrawAllMsgWinText(1, 0, 0, 0);
+  }
+  state.counters["ms_per_redraw"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  sf::ResetMsgWinHooks();
+  sf::FreeAllMsgWins();
+}
+BENCHMARK(RedrawAllMsgWinTextBench)->Name("RedrawAllMsgWinText")->Unit(benchmark::kMillisecond);
+
+void DrawGlyph12800(benchmark::State& state) {
+  DrawGlyphs(state, sf::kMsgWinCount * kRecords, "glyphs_per_s");
+}
+BENCHMARK(DrawGlyph12800)->Unit(benchmark::kMillisecond);
+
+}  // namespace
