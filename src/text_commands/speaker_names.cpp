@@ -67,15 +67,6 @@ bool HasNameBox(int window) {
   return s.nameMod == 1 && s.wakuSetNo != -1;
 }
 
-// The line feed after a name: the next line at the indent, ruby kept in step.
-void FeedNameLine(int window, int logged) {
-  MsgWinState& state = MsgWinStates[window];
-  state.textX = state.lineStartX;
-  state.textY += MsgWinWorks[window].layout.pitchY;
-  BreakMsgWinRubyLine(window);
-  if (logged != 0 && DebugModeFlag != 0) AppendTextLogNewline();
-}
-
 // The speaker's colour for the text after the name (modes 1 and 2), none (mode 3), or the
 // window's own colours when the speaker is not in the table.
 void ColourTextBySpeaker(int window) {
@@ -364,7 +355,7 @@ int HandleSpeakerName(InterpContext& ctx, SceneRecord& rec) {
   for (const NameMarker& marker : parsed.markers) {
     HandleReadMarker(marker.flag, ctx.scene, marker.kind);
   }
-  if (nameBox && settings.nameReturn != 0) FeedNameLine(window, 0);
+  if (nameBox && settings.nameReturn != 0) BreakMsgWinLine(window, 0, 0);
   return 1;
 }
 
@@ -419,13 +410,13 @@ void ContinuePendingMsgText(InterpContext& ctx, SceneRecord& rec) {
     if (work.pendingPos == 0 || text[work.pendingPos - 1] != '\0') return;
     work.pendingPos = 0;
     work.layout.nameState = 1;
-    if (settings.nameReturn != 0) FeedNameLine(window, 1);
+    if (settings.nameReturn != 0) BreakMsgWinLine(window, 0, 1);
   } else {
     if (settings.nameMod == 1) {
       PrepareTextOutput(ctx, rec, kTextPrepareMessage);
       if (HasNameBox(window)) {
         PrintMsgWinName(window, text);
-        if (settings.nameReturn != 0) FeedNameLine(window, 1);
+        if (settings.nameReturn != 0) BreakMsgWinLine(window, 0, 1);
       }
     }
     work.pendingPos = 0;

@@ -142,6 +142,20 @@ TEST_F(SpeakerNamesTest, NameModeDecidesWhereTheNameGoes) {
   }
 }
 
+TEST_F(SpeakerNamesTest, ANamePrintedIntoTheTextEndsItsLineWithALineRecord) {
+  DebugModeFlag = 1;
+  Gameexe.windows.msgWin[0].nameMod = 0;
+  Gameexe.windows.msgWin[0].nameReturn = 1;
+  Install(std::string(kOpen) + "N" + kClose);
+  HandleSpeakerName(Ctx(), Rec());
+  while (MsgWinWorks[0].pendingPos != 0) ContinuePendingMsgText(Ctx(), Rec());
+  const MsgStore& store = MsgWinWorks[0].msgStore;
+  ASSERT_EQ(store.count, 2);
+  EXPECT_EQ(store.records.As<const MsgStoreRecord>()[1].kind, 3);
+  EXPECT_EQ(MsgWinStates[0].textY, MsgWinWorks[0].layout.pitchY);
+  DebugModeFlag = 0;
+}
+
 TEST_F(SpeakerNamesTest, NameReferencesSelectANameOrOneOfItsCharacters) {
   std::strcpy(LiveGlobalVars.names[27], "Bob");
   std::strcpy(LiveStateBlock.localVars.names[0], "x\x88\xa4z");
