@@ -133,6 +133,7 @@ void RequestFullRedraw() {
   RedrawRectList = {};
   PushRedrawRect(RedrawRectList, 0, 0, Gameexe.early.screenWidth - 1,
                  Gameexe.early.screenHeight - 1);
+  FullRedrawFlag = 1;
 }
 
 }  // namespace sf

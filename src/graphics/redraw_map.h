@@ -60,7 +60,8 @@ void RedrawMarkRect(int x1, int y1, int x2, int y2);
 void RedrawClearRect(int x1, int y1, int x2, int y2);
 // Marks every rectangle of a list.
 void RedrawMarkRectList(const RedrawRectListRecord& list);
-// Makes RedrawRectList the one whole-screen rectangle.
+// Makes RedrawRectList the one whole-screen rectangle, and has the next composition recompose the
+// whole frame: the list is emptied before each composition, so the list alone would not reach it.
 void RequestFullRedraw();
 // Merges the marked cells into rectangles appended to RedrawRectList and clears the map.
 void RedrawBuildRectList();
