@@ -228,6 +228,20 @@ BlendVectorLevel BestBlendVectorLevel() {
 
 NormalVectorRows NormalRowsInUse() { return RowsInUse().normal; }
 
+PairBlendRows PairRowsInUse() {
+  switch (LevelInUse()) {
+    case BlendVectorLevel::kScalar:
+      break;
+    case BlendVectorLevel::kSse2:
+      return Sse2PairRows();
+    case BlendVectorLevel::kAvx2:
+      return Avx2PairRows();
+    case BlendVectorLevel::kAvx512:
+      return Avx512PairRows();
+  }
+  return {nullptr, nullptr};
+}
+
 void SetBlendVectorLevel(BlendVectorLevel level) {
   LevelInUse() = level <= BestBlendVectorLevel() ? level : BestBlendVectorLevel();
 }

@@ -104,6 +104,19 @@ struct BlendVectorRowSet {
 };
 // Null when this build has no form of that level.
 const BlendVectorRowSet* Sse2BlendRows();
+// The cross-blend rows of BlendPairRow (kernels/blend_pair.h): dst from src over base, at alpha
+// or at the pattern weights times alpha.
+using PairBlendRowFn = int (*)(const uint8_t* src, const uint8_t* base, uint8_t* dst, int cols,
+                               const uint8_t* weights, int alpha);
+struct PairBlendRows {
+  PairBlendRowFn plain;
+  PairBlendRowFn masked;
+};
+// Null members at the scalar level, or when this build has no form of that level.
+PairBlendRows PairRowsInUse();
+PairBlendRows Sse2PairRows();
+PairBlendRows Avx2PairRows();
+PairBlendRows Avx512PairRows();
 const BlendVectorRowSet* Avx2BlendRows();
 const BlendVectorRowSet* Avx512BlendRows();
 

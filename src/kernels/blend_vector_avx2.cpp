@@ -5,7 +5,7 @@
 #if defined(__AVX2__)
 #include <immintrin.h>
 
-#include "kernels/blend_vector_rows.h"
+#include "kernels/blend_pair_rows.h"
 
 namespace sf {
 namespace {
@@ -107,6 +107,8 @@ const BlendVectorRowSet* Avx2BlendRows() {
   return &kRows;
 }
 
+PairBlendRows Avx2PairRows() { return MakePairRows<Avx2Ops>(); }
+
 }  // namespace sf
 
 #else
@@ -116,6 +118,7 @@ NormalVectorRows Avx2NormalRows() { return {nullptr, nullptr, nullptr}; }
 EffectVectorRows Avx2EffectRows() { return {}; }
 
 const BlendVectorRowSet* Avx2BlendRows() { return nullptr; }
+PairBlendRows Avx2PairRows() { return {nullptr, nullptr}; }
 }  // namespace sf
 
 #endif

@@ -11,7 +11,7 @@
 #endif
 #include <immintrin.h>
 
-#include "kernels/blend_vector_rows.h"
+#include "kernels/blend_pair_rows.h"
 
 namespace sf {
 namespace {
@@ -119,6 +119,8 @@ const BlendVectorRowSet* Avx512BlendRows() {
   return &kRows;
 }
 
+PairBlendRows Avx512PairRows() { return MakePairRows<Avx512Ops>(); }
+
 }  // namespace sf
 
 #else
@@ -128,6 +130,7 @@ NormalVectorRows Avx512NormalRows() { return {nullptr, nullptr, nullptr}; }
 EffectVectorRows Avx512EffectRows() { return {}; }
 
 const BlendVectorRowSet* Avx512BlendRows() { return nullptr; }
+PairBlendRows Avx512PairRows() { return {nullptr, nullptr}; }
 }  // namespace sf
 
 #endif

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "kernels/blend_vector_rows.h"
+#include "kernels/blend_pair_rows.h"
 
 namespace sf {
 namespace {
@@ -111,6 +111,8 @@ const BlendVectorRowSet* Sse2BlendRows() {
   return &kRows;
 }
 
+PairBlendRows Sse2PairRows() { return MakePairRows<Sse2Ops>(); }
+
 }  // namespace sf
 
 #else
@@ -120,6 +122,7 @@ NormalVectorRows Sse2NormalRows() { return {nullptr, nullptr, nullptr}; }
 EffectVectorRows Sse2EffectRows() { return {}; }
 
 const BlendVectorRowSet* Sse2BlendRows() { return nullptr; }
+PairBlendRows Sse2PairRows() { return {nullptr, nullptr}; }
 }  // namespace sf
 
 #endif

@@ -12,6 +12,7 @@
 #include "config/gameexe_config.h"
 #include "graphics/draw_surface.h"
 #include "graphics/full_blit.h"
+#include "graphics/full_blit_over_base.h"
 #include "graphics/image_banks.h"
 #include "graphics/redraw_map.h"
 #include "graphics/simple_blit.h"
@@ -370,7 +371,6 @@ void WipeDrawNew(int x1, int y1, int x2, int y2) {
 
 void WipeDrawBlend(int x1, int y1, int x2, int y2) {
   const WipeParamsRecord& p = P();
-  WipeDrawOld(x1, y1, x2, y2);
   int alpha = std::clamp(WipeAnim[kWipeAnimAlpha].anim.current, 0, 255);
   int blendMode = kBlendNormal;
   TileMask mask{};
@@ -414,6 +414,11 @@ void WipeDrawBlend(int x1, int y1, int x2, int y2) {
   blit.mask = mask;
   blit.alpha = alpha;
   blit.blendMode = blendMode;
+  // The old picture and the new one over it in one pass where the blend allows; else the old
+  // picture is laid down first.
+  const ImageBankRecord& old = ImageBank[kBankWipeOld];
+  if (FullBlitOverBase(p.oldX1, blit, old.Pixels(), old.width, old.height)) return;
+  WipeDrawOld(x1, y1, x2, y2);
   FullBlit(p.oldX1, blit);
 }
 

@@ -1,0 +1,99 @@
+#include "graphics/full_blit_over_base.h"
+
+#include <algorithm>
+
+#include "graphics/draw_surface.h"
+#include "kernels/blend_pair.h"
+
+namespace sf {
+
+namespace {
+
+// Pixels per pass of a masked row: their pattern weights are laid out before the row runs.
+constexpr int kChunk = 256;
+
+bool PlainConstantAlpha(const FullBlitRecord& r) {
+  return r.blendMode == kBlendNormal && r.useSrcAlpha == 0 && (r.grey & 0xFF) == 0 &&
+         (r.reverse & 0xFF) == 0 && (r.colourAmount & 0xFF) == 0 && r.toneR == 0 && r.toneG == 0 &&
+         r.toneB == 0 && r.brightness == 0;
+}
+
+}  // namespace
+
+bool FullBlitOverBase(int32_t destX, FullBlitRecord record, const uint32_t* basePixels,
+                      int32_t baseWidth, int32_t baseHeight) {
+  if (!record.srcPixels || !record.dstPixels || !basePixels || !PlainConstantAlpha(record)) {
+    return false;
+  }
+  int32_t x1 = record.clipX1, y1 = record.clipY1, x2 = record.clipX2, y2 = record.clipY2;
+  NormalizeClipRect(x1, y1, x2, y2, record.dstWidth, record.dstHeight);
+  if (x1 > x2 || y1 > y2 || x2 >= baseWidth || y2 >= baseHeight) return false;
+  BlitArea area;
+  if (!PlaceBlitArea(destX, record.destY, record.originX, record.originY, record.srcWidth,
+                     record.srcHeight, record.dstWidth, record.dstHeight, x1, y1, x2, y2, area) ||
+      area.dstX != x1 || area.dstY != y1 || area.cols != x2 - x1 + 1 || area.rows != y2 - y1 + 1) {
+    return false;
+  }
+
+  TileMask& mask = record.mask;
+  const int32_t lowestOffset = ClampTileMask(mask);
+  int alpha = record.alpha & 0xFF;
+  // A pattern at its lowest offset weighs every pixel 0, at the highest 255 (no pattern).
+  if (mask.pixels && mask.offset == lowestOffset) alpha = 0;
+  if (mask.offset == 255 || alpha == 0) mask.pixels = nullptr;
+  uint8_t weightOf[256];
+  if (mask.pixels) {
+    for (int m = 0; m < 256; ++m) {
+      const int p = mask.invert ? 255 - m : m;
+      weightOf[m] = static_cast<uint8_t>(std::clamp((p << mask.shift) + mask.offset, 0, 255));
+    }
+  }
+  // A pattern no wider than a chunk: its row's weights repeated past a chunk's length, each
+  // chunk reading them from its starting column; laid out again only when the pattern row
+  // changes.
+  const bool narrow = mask.pixels && mask.width <= kChunk;
+  uint8_t repeated[2 * kChunk];
+  uint8_t weights[kChunk];
+  const uint8_t* laidOutRow = nullptr;
+  const int32_t startCol = mask.pixels ? PatternPosition(area.dstX, mask.originX, mask.width) : 0;
+
+  for (int32_t row = 0; row < area.rows; ++row) {
+    const int64_t y = static_cast<int64_t>(area.dstY) + row;
+    const uint32_t* src =
+        record.srcPixels + (static_cast<int64_t>(area.srcY) + row) * record.srcWidth + area.srcX;
+    const uint32_t* base = basePixels + y * baseWidth + area.dstX;
+    uint32_t* dst = record.dstPixels + y * record.dstWidth + area.dstX;
+    if (!mask.pixels) {
+      BlendPairRow(src, base, dst, area.cols, nullptr, alpha);
+      continue;
+    }
+    const uint8_t* pattern =
+        mask.pixels +
+        static_cast<int64_t>(PatternPosition(y, mask.originY, mask.height)) * mask.width;
+    if (narrow && laidOutRow != pattern) {
+      for (int k = 0; k < mask.width; ++k) repeated[k] = weightOf[pattern[k]];
+      for (int k = mask.width; k < kChunk + mask.width; k *= 2) {
+        std::copy_n(repeated, std::min(k, kChunk + mask.width - k), repeated + k);
+      }
+      laidOutRow = pattern;
+    }
+    int col = startCol;
+    for (int first = 0; first < area.cols; first += kChunk) {
+      const int count = std::min(kChunk, area.cols - first);
+      const uint8_t* chunkWeights = weights;
+      if (narrow) {
+        chunkWeights = repeated + col;
+        col = (col + count) % mask.width;
+      } else {
+        for (int i = 0; i < count; ++i) {
+          weights[i] = weightOf[pattern[col]];
+          if (++col == mask.width) col = 0;
+        }
+      }
+      BlendPairRow(src + first, base + first, dst + first, count, chunkWeights, alpha);
+    }
+  }
+  return true;
+}
+
+}  // namespace sf

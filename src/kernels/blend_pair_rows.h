@@ -1,0 +1,50 @@
+// The cross-blend row on whole vectors over an operation set (SSE2, AVX2 or AVX-512), included
+// only by the file of each instruction set after the normal-mode rows it builds on.
+#pragma once
+
+#include <cstdint>
+
+#include "kernels/blend_vector.h"
+#include "kernels/blend_vector_rows.h"
+
+namespace sf {
+namespace {
+
+// base's pixels moved toward src's at alpha, or at each pattern weight times alpha / 255; with
+// alpha 255 a full pattern weight takes the source pixel whole. Returns the pixels done.
+template <typename V, bool kMask>
+int PairBlendRow(const uint8_t* src, const uint8_t* base, uint8_t* dst, int cols,
+                 const uint8_t* weights, int alpha) {
+  using Reg = typename V::Reg;
+  const Reg constAlpha = V::Set32(alpha);
+  const Reg plainWeights = WeightOf<V>(alpha);
+  const Reg opaque = V::Set32(255);
+  const bool full = alpha == 255;
+  int i = 0;
+#pragma GCC unroll 2
+  for (; i + V::kPixels <= cols; i += V::kPixels) {
+    if constexpr (V::kPrefetchBytes > 0) {
+      __builtin_prefetch(src + i * 4 + V::kPrefetchBytes);
+      __builtin_prefetch(base + i * 4 + V::kPrefetchBytes);
+    }
+    const Reg s = V::Load(src + i * 4);
+    const Reg b = V::Load(base + i * 4);
+    if constexpr (!kMask) {
+      V::Store(dst + i * 4, BlendBytes<V>(s, b, plainWeights));
+    } else {
+      Reg a = V::LoadBytes32(weights + i);
+      if (!full) a = MulLanes255<V>(a, constAlpha);
+      const Reg blended = BlendBytes<V>(s, b, V::template WeightFactors<0>(a));
+      V::Store(dst + i * 4, full ? V::Select(V::CmpEq32(a, opaque), s, blended) : blended);
+    }
+  }
+  return i;
+}
+
+template <typename V>
+constexpr PairBlendRows MakePairRows() {
+  return {&PairBlendRow<V, false>, &PairBlendRow<V, true>};
+}
+
+}  // namespace
+}  // namespace sf
