@@ -25,4 +25,9 @@ constexpr int kDatabaseTileWidth = 16;
 constexpr int kDatabaseTileHeight = 8;
 extern const uint8_t DatabaseTilePattern[kDatabaseTileWidth * kDatabaseTileHeight];
 
+// The machine identifier: the user-name buffer's first four bytes start as the filler, and the
+// identifier is XORed with the key.
+constexpr uint32_t kMachineIdFiller = 0x7B2E51D4u;
+constexpr uint32_t kMachineIdKey = 0x38C6A90Fu;
+
 }  // namespace sf

@@ -18,7 +18,8 @@ enum class EventType {
   kMouseMove,   // x, y: the cursor in client coordinates
   kButtonDown,  // button, and the cursor at x, y
   kButtonUp,
-  kWheel,  // wheelDelta: 120 per notch, positive when turned away from the player
+  kWheel,          // wheelDelta: 120 per notch, positive when turned away from the player
+  kDisplayChange,  // the display's mode changed (the window's own request or from outside)
 };
 
 enum class MouseButton { kLeft, kRight, kMiddle };

@@ -1,14 +1,20 @@
 #include "platform/user_folders.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
+#include <utility>
 
 #include "platform/text_encoding.h"
 
 namespace sf::platform {
 
 namespace {
+
+std::optional<std::string> userNameForTests;
 
 std::string EnvironmentValue(const char* name) {
   const char* value = std::getenv(name);
@@ -42,6 +48,23 @@ std::string DocumentsFolder() {
     if (folder.empty()) folder = home + "/Documents";
   }
   return Utf8ToSjis(folder);
+}
+
+std::string LoginUserName() {
+  if (userNameForTests) return *userNameForTests;
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::string buffer(size > 0 ? static_cast<size_t>(size) : 16384, '\0');
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+      found->pw_name == nullptr) {
+    return {};
+  }
+  return found->pw_name;
+}
+
+void SetLoginUserNameForTests(std::optional<std::string> name) {
+  userNameForTests = std::move(name);
 }
 
 }  // namespace sf::platform

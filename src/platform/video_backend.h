@@ -29,6 +29,11 @@ class VideoBackend {
   virtual void SetFullScreen(bool on) = 0;
   virtual bool IsFullScreen() const = 0;
   virtual void SetClientSize(int width, int height) = 0;
+  virtual void Minimise() = 0;
+  virtual std::vector<DisplayMode> DisplayModes() const = 0;
+  virtual DisplayMode CurrentDisplayMode() const = 0;
+  // width x height, or the display's own mode for 0 x 0.
+  virtual bool RequestDisplayMode(int width, int height) = 0;
   virtual WindowSize ClientSize() const = 0;
   virtual WindowSize DesktopSize() const = 0;
   virtual ScreenArea UsableDisplayArea() const = 0;

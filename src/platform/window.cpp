@@ -35,6 +35,17 @@ void SetClientSize(int width, int height) {
   if (width > 0 && height > 0) ActiveVideo().SetClientSize(width, height);
 }
 
+void MinimiseMainWindow() { ActiveVideo().Minimise(); }
+
+std::vector<DisplayMode> GetDisplayModes() { return ActiveVideo().DisplayModes(); }
+
+DisplayMode GetCurrentDisplayMode() { return ActiveVideo().CurrentDisplayMode(); }
+
+bool RequestDisplayMode(int width, int height) {
+  if (width < 0 || height < 0) return false;
+  return ActiveVideo().RequestDisplayMode(width, height);
+}
+
 WindowSize GetClientSize() { return ActiveVideo().ClientSize(); }
 
 WindowSize GetDesktopSize() { return ActiveVideo().DesktopSize(); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/input.h"
 
@@ -21,12 +22,37 @@ void ShowMainWindow(bool show);
 // Sets the title from Shift-JIS text.
 void SetMainWindowTitle(std::string_view titleSjis);
 
-// Covers the whole display at its own resolution (true) or returns to the window (false).
+// Covers the whole display (true), at the mode RequestDisplayMode set or else at the display's
+// own, or returns to the window (false).
 void SetFullScreen(bool on);
 bool IsFullScreen();
 
-// Gives the client area width x height (leaves full screen first).
+// Gives the client area width x height, centred on the display and not kept above other
+// windows (leaves full screen and the minimised state first).
 void SetClientSize(int width, int height);
+
+// Minimises the main window; SetClientSize or SetFullScreen brings it back.
+void MinimiseMainWindow();
+
+// A mode of the display: its size and colour depth.
+struct DisplayMode {
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 0;
+
+  friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
+};
+
+// The modes the display of the main window (or the first display) offers, as the system lists
+// them: unfiltered, possibly with duplicates.
+std::vector<DisplayMode> GetDisplayModes();
+// The mode the display has now.
+DisplayMode GetCurrentDisplayMode();
+// Asks for the display mode width x height, taken by the main window in full screen; 0 x 0
+// gives the display its own mode back. False when the system refused at once; whether the mode
+// took effect shows in GetCurrentDisplayMode. A change of the display's mode, by this or from
+// outside, arrives as a kDisplayChange event.
+bool RequestDisplayMode(int width, int height);
 
 struct WindowSize {
   int width = 0;

@@ -227,7 +227,7 @@ void ReleaseFrameBuffer() {
   if (!frameBufferCreated) return;
   frameBufferCreated = false;
   NoteDisplayChange(platform::TimeGetTime());
-  ApplyDisplayMode(Display.desktopDisplayWidth, Display.desktopDisplayHeight);
+  ApplyDisplayMode(nullptr, Display.desktopDisplayWidth, Display.desktopDisplayHeight);
 }
 
 void ShutdownApp() {

@@ -303,10 +303,7 @@ void GameStep() {
 // screen size leaves the player a choice.
 void ActOnAltEnter() {
   if (Gameexe.program.altEnterUse == 0) return;
-  int mode = Gameexe.program.altEnterUse;
-  const bool classicSize = (Display.screenWidth == 640 && Display.screenHeight == 480) ||
-                           (Display.screenWidth == 800 && Display.screenHeight == 600);
-  if (AppStart.screenSizeMode == 999 || Gameexe.early.d3dEnable != 0 || !classicSize) mode = 2;
+  const int mode = FullScreenUsesResolutionChoice() != 0 ? 2 : Gameexe.program.altEnterUse;
   if (Display.pendingWindowMode != -1 || SystemStep.altEnterEdge != 1) return;
   SystemStep.altEnterEdge = 2;
   if (mode == 2 && ResolutionDlgIsOpen() == 0) {

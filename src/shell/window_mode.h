@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/system_save_record.h"
+#include "platform/window.h"
 
 namespace sf {
 
@@ -43,6 +45,13 @@ struct DisplayState {
   int confirmedFullScreenWidth = -1;  // the size the player confirmed; -1 none
   int confirmedFullScreenHeight = -1;
   int pendingWindowMode = -1;  // applied at the next frame; -1 none
+  int appliedWindowMode = -1;  // the mode last applied, put back after a resize from outside
+  int placedWindowWidth = 0;   // the window's size after the last placement
+  int placedWindowHeight = 0;
+  int fullScreenStyleOn = 0;     // the window covers the display as a full-screen window
+  int previousDisplayWidth = 0;  // the display before the last full-screen change
+  int previousDisplayHeight = 0;
+  int resolutionChoiceInUse = 0;  // the last full-screen request goes through the player's choice
   int displayChangeInProgress = 0;
   int resolutionDialogWanted = 0;
   // The resolution dialog's switches kept with the screen settings: a setting of the dialog,
@@ -75,6 +84,8 @@ void TakeClientSize(int width, int height);
 // The layout the window mode gives the window: whether it covers the whole display, and the
 // height of a menu-bar row.
 void TakeWindowLayout(int fullScreen, int menuBarHeight);
+// The display's colour depth as a display change reports it.
+void TakeDisplayDepth(int bitsPerPixel);
 // The system step's copy of the debug switch (F2): 1 in debug mode while it is on.
 void TakeF2Switch(int on);
 // When the data files of the start-up were loaded.
@@ -96,27 +107,70 @@ void RestoreDisplaySettings(const ScreenSettings& saved, int takeFullScreenSize)
 // A display change happened at time now: the settle timers start again.
 void NoteDisplayChange(std::uint32_t now);
 
-// Not built yet: the functions here except SetWindowMode and ApplyMenuChoice keep their callers
-// correct until window modes and display changes land.
+// Not built yet: the menu bar waits for the window menu, which draws it; until then no bar is
+// attached and no menu row takes client area.
 // Shows or hides the menu bar by the cursor position in full-screen mode.
 void UpdateMenuBarByCursor();
-// Applies a pending window-mode change and checks the window size.
+// Attaches the menu of the main menu id (replacing a present one); removes a present bar.
+void AttachMenuBar();
+void DetachMenuBar();
+// Makes the window taller by the rows a wrapped menu bar takes, centred again.
+void FixWrappedMenuBar(int windowWidth, int windowHeight);
+
+// Requests a window mode for the next frame; allowDisplayChange lets full screen change the
+// display mode.
+void SetWindowMode(int mode, int allowDisplayChange);
+// Applies a pending window-mode change (display, style, placement) and puts a window resized
+// from outside back to the size of its mode.
 void ApplyWindowMode();
+// The window mode that fits the desktop for the wanted mode minus 1 (4 for 200 %, 3 for 150 %,
+// 0 for 100 %, 2 for 75 %): the largest of those up to the wanted one, else 50 % (2).
+int FitWindowScale(int wantedModeMinus1);
+// 1 when full screen uses a display resolution chosen by the player instead of the game's own.
+int FullScreenUsesResolutionChoice();
+// The display mode the pending window mode needs.
+void ApplyDisplayForMode();
+// Sets the display to width x height (the change allowed and the size not the desktop's), or
+// back to the display's own mode; 1 on success.
+int ChangeDisplayMode(int width, int height, int allowChange);
+// Sets the display to mode (null: its own mode) unless it has width x height already, trying
+// twice; 1 when the display then has that size.
+int ApplyDisplayMode(const platform::DisplayMode* mode, int width, int height);
+// The display back to its mode at start-up.
+void RestoreStartupDisplayMode();
+void GetCurrentDisplaySize(int* width, int* height);
+// Lists the display's modes for the resolution dialog (at least 640 x 480, landscape, the
+// display's colour depth, each size once); returns the count.
+int ListDisplayModes();
+const std::vector<platform::DisplayMode>& DisplayModeList();
+// A change of the display's mode: one from outside drops the game into the standard window.
+void OnDisplayChange();
 // Steps the timers that redraw the picture after a display change.
 void StepDisplayChangeTimers();
 // The end-of-frame confirmation of a display change, and the return to the old mode when it
 // was not confirmed in time.
 void ConfirmDisplayChange();
 
-// Requests a window mode for the next frame; allowDisplayChange lets full screen change the
-// display mode.
-void SetWindowMode(int mode, int allowDisplayChange);
-// 1 when full screen uses a display resolution chosen by the player instead of the game's own.
-int FullScreenUsesResolutionChoice();
+// The window's style and menu bar for the pending mode; the full-screen style on or off.
+void ApplyWindowStyle();
+void SetWindowStyle(int fullScreen);
+// The window size of the pending mode.
+void GetModeWindowSize(int* width, int* height);
+// Places the window for the pending mode and takes its client size.
+void PlaceWindowForMode();
+// Covers the display in the full-screen layout, else gives the window width x height centred;
+// a height of 0 minimises it. showActive shows the window.
+void PlaceMainWindow(int width, int height, int showActive);
+// Centres the main window on the display, keeping its size.
+void CenterWindowOnScreen();
+// The window-mode code of the settings: 0, 2, 3, 4, 5 as they are, 1 for every other mode.
+int GetWindowModeCode();
+int NormalizeWindowModeCode(int mode);
+
 // Attaches the menu of the main menu id, or removes the menu bar for id 0.
 void ApplyMenuChoice();
-// Sets the display to width x height unless it has that size already; 1 on success.
-int ApplyDisplayMode(int width, int height);
+// Writes the player's MMX setting to the set-up key when it exists and the setting changed.
+void WriteMmxUseSetting(int setting);
 // The 32-bit identifier that ties saved screen settings to this machine.
 int ComputeMachineId();
 

@@ -247,6 +247,10 @@ void MainWndProc(WindowMessage message, std::uint32_t wParam, std::uint32_t lPar
     case WindowMessage::kMouseWheel:
       OnMouseWheel(wParam);
       break;
+    case WindowMessage::kDisplayChange:
+      TakeDisplayDepth(platform::GetCurrentDisplayMode().bitsPerPixel);
+      OnDisplayChange();
+      break;
   }
 }
 
@@ -288,6 +292,9 @@ void MainWndProc(const platform::Event& event) {
     }
     case EventType::kWheel:
       MainWndProc(WindowMessage::kMouseWheel, PackWords(0, event.wheelDelta), 0);
+      break;
+    case EventType::kDisplayChange:
+      MainWndProc(WindowMessage::kDisplayChange, 0, 0);
       break;
     default:
       break;

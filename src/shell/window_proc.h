@@ -27,7 +27,8 @@ enum class WindowMessage {
   kLButtonUp,
   kRButtonDown,
   kRButtonUp,
-  kMouseWheel,  // high word of wParam: the signed wheel delta, 120 per notch
+  kMouseWheel,     // high word of wParam: the signed wheel delta, 120 per notch
+  kDisplayChange,  // the display's mode changed
 };
 
 // The end request that a second start with "/END" posts: both halves 999.

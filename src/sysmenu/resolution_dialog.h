@@ -16,5 +16,13 @@ void CloseResolutionDialog();
 // Whether the dialog is open; opening it modeless.
 int ResolutionDlgIsOpen();
 void ResolutionDlgOpen();
+// Opens the dialog (or centres it when open) when a full-screen resolution change is pending.
+void ResolutionDlgOpenIfPending();
+// Runs the modal confirmation of a display change, which counts down; 1 when the player
+// confirmed in time.
+int ResolutionConfirmDlgProc();
+// Refresh the dialog's selection and its apply button after a confirmation.
+void ResolutionDlgSelectMode();
+void ResolutionDlgEnableApply();
 
 }  // namespace sf

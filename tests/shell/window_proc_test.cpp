@@ -236,6 +236,7 @@ TEST_F(WindowProcTest, MenuCommandsSetLoadPriorityWindowModeAndSoundFormat) {
       {10129, 0, 1, 6},
       {10094 | 1 << 16, 0, 1, -1},  // a notification half makes it another command
   };
+  StartDisplay(640, 480, 1920, 1080);  // the larger window sizes fit this desktop
   for (const Case& c : cases) {
     ChooseCpuLoadLevel(0);
     ChooseProcessPriority(1);

@@ -15,11 +15,25 @@
 namespace sf::platform::headless {
 namespace {
 
+std::vector<DisplayMode> DefaultDisplayModes() {
+  std::vector<DisplayMode> modes;
+  for (const WindowSize size :
+       {WindowSize{640, 480}, WindowSize{800, 600}, WindowSize{1024, 768}, WindowSize{1280, 720},
+        WindowSize{1280, 1024}, WindowSize{1920, 1080}}) {
+    modes.push_back({size.width, size.height, 32});
+  }
+  return modes;
+}
+
 struct State {
   WindowRecord window;
   StoredFrame frame;
   Point cursor;
-  WindowSize desktop{1920, 1080};
+  WindowSize desktop{1920, 1080};           // the display's own mode
+  DisplayMode displayMode{1920, 1080, 32};  // the mode in force
+  std::vector<DisplayMode> displayModes = DefaultDisplayModes();
+  int displayFailures = 0;  // requests still to fail
+  int displayRequests = 0;
   std::optional<ScreenArea> usableArea;  // the whole desktop unless a test sets one
   std::string clipboardUtf8;
   bool clipboardFails = false;
@@ -43,6 +57,12 @@ struct State {
 
 State state;
 
+void PushSimple(EventType type) {
+  Event event;
+  event.type = type;
+  state.ready.push_back(event);
+}
+
 void ResizeClient(int width, int height) {
   if (state.window.width == width && state.window.height == height) return;
   state.window.width = width;
@@ -52,6 +72,14 @@ void ResizeClient(int width, int height) {
   event.x = width;
   event.y = height;
   state.ready.push_back(event);
+}
+
+// The display takes the mode; a full-screen window takes its size, and the change is heard.
+void TakeDisplayMode(const DisplayMode& mode) {
+  if (mode == state.displayMode) return;
+  state.displayMode = mode;
+  if (state.window.fullScreen) ResizeClient(mode.width, mode.height);
+  PushSimple(EventType::kDisplayChange);
 }
 
 // Keeps the window record in step with what a real window would have become.
@@ -129,9 +157,11 @@ class Video final : public VideoBackend {
   void SetFullScreen(bool on) override {
     if (!state.window.exists || state.window.fullScreen == on) return;
     state.window.fullScreen = on;
+    state.window.minimised = false;
     if (on) {
       state.windowedSize = {state.window.width, state.window.height};
-      ResizeClient(state.desktop.width, state.desktop.height);
+      state.window.x = state.window.y = 0;
+      ResizeClient(state.displayMode.width, state.displayMode.height);
     } else {
       ResizeClient(state.windowedSize.width, state.windowedSize.height);
     }
@@ -140,8 +170,35 @@ class Video final : public VideoBackend {
   void SetClientSize(int width, int height) override {
     if (!state.window.exists) return;
     state.window.fullScreen = false;
+    state.window.minimised = false;
     state.windowedSize = {width, height};
+    state.window.x = (state.displayMode.width - width) / 2;
+    state.window.y = (state.displayMode.height - height) / 2;
     ResizeClient(width, height);
+  }
+  void Minimise() override {
+    if (!state.window.exists || state.window.minimised) return;
+    state.window.minimised = true;
+    PushSimple(EventType::kMinimised);
+  }
+  std::vector<DisplayMode> DisplayModes() const override { return state.displayModes; }
+  DisplayMode CurrentDisplayMode() const override { return state.displayMode; }
+  bool RequestDisplayMode(int width, int height) override {
+    ++state.displayRequests;
+    if (state.displayFailures > 0) {
+      --state.displayFailures;
+      return false;
+    }
+    DisplayMode wanted{state.desktop.width, state.desktop.height, state.displayMode.bitsPerPixel};
+    if (width != 0 || height != 0) {
+      const auto listed = std::find_if(
+          state.displayModes.begin(), state.displayModes.end(),
+          [&](const DisplayMode& m) { return m.width == width && m.height == height; });
+      if (listed == state.displayModes.end()) return false;
+      wanted = *listed;
+    }
+    TakeDisplayMode(wanted);
+    return true;
   }
   WindowSize ClientSize() const override { return {state.window.width, state.window.height}; }
   WindowSize DesktopSize() const override { return state.desktop; }
@@ -478,7 +535,22 @@ void QueueMessageBoxAnswer(MessageBoxAnswer answer) { state.answers.push_back(an
 
 void QueueMessageBoxFailure() { state.answers.push_back(std::nullopt); }
 
-void SetDesktopSize(int width, int height) { state.desktop = {width, height}; }
+void SetDesktopSize(int width, int height) {
+  state.desktop = {width, height};
+  state.displayMode.width = width;
+  state.displayMode.height = height;
+}
+
+void SetDisplayModes(const std::vector<DisplayMode>& modes) { state.displayModes = modes; }
+
+void FailDisplayChanges(int count) { state.displayFailures = count; }
+
+int DisplayRequestCount() { return state.displayRequests; }
+
+void ChangeDisplayFromOutside(int width, int height) {
+  state.desktop = {width, height};
+  TakeDisplayMode({width, height, state.displayMode.bitsPerPixel});
+}
 
 void SetUsableDisplayArea(const ScreenArea& area) { state.usableArea = area; }
 

@@ -170,7 +170,7 @@ struct DialogAnswer {
 };
 void QueueDialogAnswer(const DialogAnswer& answer);
 
-// The display size that full screen takes (1920 x 1080 after Reset).
+// The display: its own mode (1920 x 1080 after Reset), which the display also takes now.
 void SetDesktopSize(int width, int height);
 // The usable part of the display (the whole desktop after Reset).
 void SetUsableDisplayArea(const ScreenArea& area);
@@ -178,6 +178,16 @@ void SetUsableDisplayArea(const ScreenArea& area);
 // The clipboard's text as UTF-8 ("" after Reset), and a clipboard that refuses every text.
 const std::string& ClipboardText();
 void FailClipboard(bool fail);
+// The modes the display offers (after Reset 640 x 480, 800 x 600, 1024 x 768, 1280 x 720,
+// 1280 x 1024 and 1920 x 1080 at 32 bits); a request for a size not listed is refused.
+void SetDisplayModes(const std::vector<DisplayMode>& modes);
+// The next count requests for a display mode change nothing, as a display that refuses.
+void FailDisplayChanges(int count);
+// RequestDisplayMode calls since Reset.
+int DisplayRequestCount();
+// Another program changes the display: its own mode and the mode in force become width x
+// height, heard as a kDisplayChange event.
+void ChangeDisplayFromOutside(int width, int height);
 
 // Mixes frames of the open, unpaused sound device into the capture; nothing otherwise.
 void MixAudioFrames(int frames);

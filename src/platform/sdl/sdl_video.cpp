@@ -47,6 +47,8 @@ class Video final : public VideoBackend {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+    lastDisplayMode_ = {};
+    displayChanged_ = false;
   }
 
   bool WindowExists() const override { return window_ != nullptr; }
@@ -65,18 +67,69 @@ class Video final : public VideoBackend {
     if (window_ != nullptr) SDL_SetWindowTitle(window_, SjisToUtf8(titleSjis).c_str());
   }
 
+  // A window already full screen at a display mode of its own keeps it; otherwise it covers
+  // the display at the display's mode.
   void SetFullScreen(bool on) override {
-    if (window_ != nullptr)
-      SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (window_ == nullptr) return;
+    if (!on) {
+      SDL_SetWindowFullscreen(window_, 0);
+    } else if (!HasDisplayModeOfItsOwn()) {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
   }
 
-  bool IsFullScreen() const override { return HasFlag(SDL_WINDOW_FULLSCREEN_DESKTOP); }
+  bool IsFullScreen() const override { return HasFlag(SDL_WINDOW_FULLSCREEN); }
 
   void SetClientSize(int width, int height) override {
     if (window_ == nullptr) return;
     SDL_SetWindowFullscreen(window_, 0);
+    if (HasFlag(SDL_WINDOW_MINIMIZED)) SDL_RestoreWindow(window_);
+    SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
     SDL_SetWindowSize(window_, width, height);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+
+  void Minimise() override {
+    if (window_ != nullptr) SDL_MinimizeWindow(window_);
+  }
+
+  std::vector<DisplayMode> DisplayModes() const override {
+    std::vector<DisplayMode> modes;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return modes;
+    const int display = DisplayIndex();
+    const int count = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < count; ++i) {
+      SDL_DisplayMode mode;
+      if (SDL_GetDisplayMode(display, i, &mode) == 0)
+        modes.push_back({mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format))});
+    }
+    return modes;
+  }
+
+  DisplayMode CurrentDisplayMode() const override {
+    SDL_DisplayMode mode;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetCurrentDisplayMode(DisplayIndex(), &mode) != 0)
+      return {};
+    return {mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format))};
+  }
+
+  // The display changes its mode only for a window that takes it in full screen: the window
+  // is given the mode and made full screen at it; leaving that gives the display its own back.
+  bool RequestDisplayMode(int width, int height) override {
+    if (window_ == nullptr) return false;
+    if (width == 0 && height == 0) {
+      return !HasDisplayModeOfItsOwn() || SDL_SetWindowFullscreen(window_, 0) == 0;
+    }
+    SDL_DisplayMode wanted{};
+    wanted.w = width;
+    wanted.h = height;
+    SDL_DisplayMode closest;
+    if (SDL_GetClosestDisplayMode(DisplayIndex(), &wanted, &closest) == nullptr ||
+        closest.w != width || closest.h != height) {
+      return false;
+    }
+    return SDL_SetWindowDisplayMode(window_, &closest) == 0 &&
+           SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
   }
 
   WindowSize ClientSize() const override {
@@ -86,9 +139,8 @@ class Video final : public VideoBackend {
   }
 
   WindowSize DesktopSize() const override {
-    int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return {};
+    if (SDL_GetDesktopDisplayMode(DisplayIndex(), &mode) != 0) return {};
     return {mode.w, mode.h};
   }
 
@@ -138,6 +190,7 @@ class Video final : public VideoBackend {
   void PumpEvents() override {
     [[maybe_unused]] SdlLeakCheckPause pause;
     SDL_PumpEvents();
+    NoteDisplayMode();
   }
 
   void WaitForEvents(uint32_t ms) override {
@@ -147,6 +200,12 @@ class Video final : public VideoBackend {
 
   bool PollEvent(Event* event) override {
     [[maybe_unused]] SdlLeakCheckPause pause;  // SDL_PollEvent pumps too
+    if (displayChanged_) {
+      displayChanged_ = false;
+      *event = Event{};
+      event->type = EventType::kDisplayChange;
+      return true;
+    }
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl) != 0) {
       if (Translate(sdl, event)) return true;
@@ -308,6 +367,24 @@ class Video final : public VideoBackend {
   static constexpr int kYesId = 2;
   static constexpr int kNoId = 3;
   static constexpr int kCancelId = 4;
+
+  int DisplayIndex() const {
+    const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+    return display < 0 ? 0 : display;
+  }
+
+  bool HasDisplayModeOfItsOwn() const {
+    return window_ != nullptr &&
+           (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN;
+  }
+
+  // SDL has no event for a display whose mode changed: the mode is compared at every pump.
+  void NoteDisplayMode() {
+    const DisplayMode now = CurrentDisplayMode();
+    if (now.width == 0) return;
+    if (lastDisplayMode_.width != 0 && !(now == lastDisplayMode_)) displayChanged_ = true;
+    lastDisplayMode_ = now;
+  }
 
   bool HasFlag(Uint32 flag) const {
     return window_ != nullptr && (SDL_GetWindowFlags(window_) & flag) == flag;
@@ -496,6 +573,8 @@ class Video final : public VideoBackend {
   };
   GpuTexture gpu_;
   bool gpuShown_ = false;  // the last picture shown was the GPU presenter's
+  DisplayMode lastDisplayMode_;
+  bool displayChanged_ = false;
 };
 
 }  // namespace
