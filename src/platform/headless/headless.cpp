@@ -117,6 +117,26 @@ void CopyRect(const FrameView& frame, const Rect& rect) {
   }
 }
 
+// Takes the rectangles of the frame into the kept picture; a picture of another size (or
+// whole) is taken whole.
+void KeepPicture(const FrameView& frame, std::span<const Rect> rects, bool whole) {
+  StoredFrame& stored = state.frame;
+  if (stored.width != frame.width || stored.height != frame.height) {
+    stored.width = frame.width;
+    stored.height = frame.height;
+    stored.pixels.assign(static_cast<size_t>(frame.width) * frame.height * 4, 0);
+    whole = true;
+  }
+  if (whole) {
+    CopyRect(frame, {0, 0, frame.width, frame.height});
+    return;
+  }
+  for (const Rect& rect : rects) {
+    Rect clipped = ClipToFrame(rect, frame.width, frame.height);
+    if (!clipped.Empty()) CopyRect(frame, clipped);
+  }
+}
+
 // Writes the picture standing at the current poll when the poll is listed. Called by each
 // present, and once more as the poll ends, so that a poll without a present of its own still
 // shows the picture left by the last one.
@@ -265,18 +285,8 @@ class Video final : public VideoBackend {
 
   bool Present(const FrameView& frame, std::span<const Rect> dirty, const Rect& source,
                const Rect& target) override {
+    KeepPicture(frame, dirty, false);
     StoredFrame& stored = state.frame;
-    if (stored.width != frame.width || stored.height != frame.height) {
-      stored.width = frame.width;
-      stored.height = frame.height;
-      stored.pixels.assign(static_cast<size_t>(frame.width) * frame.height * 4, 0);
-      CopyRect(frame, {0, 0, frame.width, frame.height});
-    } else {
-      for (const Rect& rect : dirty) {
-        Rect clipped = ClipToFrame(rect, frame.width, frame.height);
-        if (!clipped.Empty()) CopyRect(frame, clipped);
-      }
-    }
     ++stored.presentCount;
     stored.source = source;
     stored.target = target;
@@ -313,6 +323,8 @@ class Video final : public VideoBackend {
         if (!clipped.Empty()) gpu.uploads.push_back(clipped);
       }
     }
+    // The picture is kept as a present keeps it, so that captures see what the GPU shows.
+    KeepPicture(frame, gpu.uploads, false);
     gpu.lost = false;
     gpu.source = record.source;
     gpu.target = record.target;
@@ -323,6 +335,7 @@ class Video final : public VideoBackend {
   int GpuPresent() override {
     if (!state.gpu.created) return kGpuOk;
     ++state.gpu.presentCount;
+    CaptureIfWanted();
     return state.gpu.lost ? kGpuDeviceLost : kGpuOk;
   }
 
