@@ -62,54 +62,23 @@ int BacklogEntryCount() {
   return MsgBkCounts.fsMode != 0 ? MsgBkCounts.fsEntries : MsgBkCounts.entries;
 }
 
-// The frame a window's buttons sit on: its frame set, -1 for none.
-int WindowWakuSet(int window) {
-  const int set = Gameexe.windows.msgWin[window].wakuSetNo;
-  return set >= 0 && set < kWakuSetCount ? set : -1;
+// The 64 windows from the front-most on.
+int WindowsFrontToBack(int (&order)[kMsgWinCount]) {
+  BuildMsgWinOrder();
+  for (int i = 0; i < kMsgWinCount; ++i) order[i] = MsgWinOrder[kMsgWinCount - 1 - i];
+  return kMsgWinCount;
 }
 
-// Whether the mouse is on the frame button id of a window: the button's box from the window's
-// rectangle by the placement mode (0 top left, 1 top right, 2 bottom left, 3 bottom right).
+// Whether the mouse is on the frame button id of a window that uses it.
 bool MouseOnFrameButton(int window, int id) {
-  const int set = WindowWakuSet(window);
-  if (set < 0 || Gameexe.windows.msgWin[window].buttonUse[id] == 0) return false;
-  const int frame = GetMsgWinFrameNo(window);
-  const ButtonPlace& place = Gameexe.windows.waku[set][frame].buttons.places[id];
-  const int bw = place.size[0], bh = place.size[1];
-  if (bw <= 0 || bh <= 0) return false;
-  int r[4];
-  MsgWinRect(window, r);
-  const int x = r[0], y = r[1], w = r[2], h = r[3];
-  const int px = place.pos[0], py = place.pos[1];
-  int left, top;
-  switch (place.mode) {
-    case 0:
-      left = x + px;
-      top = y + py;
-      break;
-    case 1:
-      left = (x + w - 1 - px) - bw + 1;
-      top = y + py;
-      break;
-    case 2:
-      left = x + px;
-      top = (y + h - py - 1) - bh + 1;
-      break;
-    case 3:
-      left = (x + w - 1 - px) - bw + 1;
-      top = (y + h - py - 1) - bh + 1;
-      break;
-    default:
-      return false;
-  }
-  const int mx = Input.gameMouseX, my = Input.gameMouseY;
-  return mx >= left && mx <= left + bw - 1 && my >= top && my <= top + bh - 1;
+  if (Gameexe.windows.msgWin[window].buttonUse[id] == 0) return false;
+  return HitTestMsgWinButton(window, id) != 0;
 }
 
 // Any window that passes `counts` (in use, or open) with the mouse on one of its frame buttons.
 int MouseOnAnyFrameButton(int (*counts)(int)) {
   int order[kMsgWinCount];
-  const int n = BuildMsgWinOrder(order);
+  const int n = WindowsFrontToBack(order);
   for (int i = 0; i < n; ++i) {
     if (counts(order[i]) == 0) continue;
     for (int id : kButtonSearchOrder) {
@@ -428,7 +397,7 @@ void StepMsgKeyWait() {
 int PollWaitInput(int handleAll) {
   if (SpecialCallActive != 0) return kPollTookNothing;
   int order[kMsgWinCount];
-  const int count = BuildMsgWinOrder(order);
+  const int count = WindowsFrontToBack(order);
   if (Hover.kind == kHoverNone) FindFreeBtnAtMouse(handleAll);
   UpdateBtnPress(kSysBtnSet);
   if (Hover.kind == kHoverNone) FindMsgWinBtnAtMouse(handleAll, order, count);
@@ -490,7 +459,7 @@ int IsMouseOnFreeBtn() {
 
 int FindFrontMsgWin() {
   int order[kMsgWinCount];
-  const int count = BuildMsgWinOrder(order);
+  const int count = WindowsFrontToBack(order);
   for (int i = 0; i < count; ++i) {
     if (MsgWinIsOpen(order[i]) != 0 && MsgWinKoeNumber(order[i]) != -1) return order[i];
   }

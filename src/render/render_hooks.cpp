@@ -1,6 +1,7 @@
 #include "render/render_hooks.h"
 
 #include "objects/obj_display.h"
+#include "text/msg_windows.h"
 #include "text/screen_overlays.h"
 
 namespace sf {

@@ -38,6 +38,7 @@
 #include "scene_effects/cg_table.h"
 #include "scene_effects/frame_layers.h"
 #include "scene_effects/grp_commands.h"
+#include "scene_effects/shaking.h"
 #include "scene_effects/wipe.h"
 #include "shell/cursor_areas.h"
 #include "shell/devices.h"
@@ -228,6 +229,7 @@ void InstallEngineHooks() {
   MsgWinEngine.fullScreenBacklogShown = [] {
     return CurrentProcState() == kProcFullScreenMsgBk ? 1 : 0;
   };
+  MsgWinEngine.layerQuakeOffsets = LayerQuakeOffsets;
   GrpStackEngine.clearShownBackground = GrpForgetShownBg;
   GrpStackEngine.stackWindowOpen = IsGrpStackWindowOpen;
   GrpStackEngine.setStackRow = SetGrpStackRow;

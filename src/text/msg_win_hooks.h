@@ -17,6 +17,9 @@ struct MsgWinHooks {
   // A page clear drops the skip key's latch and the printer's last speaker name.
   void (*clearSkipKeyLatch)();
   void (*clearLastSpeakerName)();
+  // The layer quake's offset of target 0 or 1 (the windows' two drawing origins) on a side this
+  // frame.
+  void (*layerQuakeOffsets)(int side, int target, int* x, int* y);
 };
 extern MsgWinHooks MsgWinEngine;
 

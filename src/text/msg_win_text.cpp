@@ -27,6 +27,7 @@ namespace {
 // The hooks' neutral answers: nothing skips, nothing is hidden, nothing needs clearing.
 int NoAnswer() { return 0; }
 void NoAction() {}
+void NoQuake(int, int, int* x, int* y) { *x = *y = 0; }
 
 }  // namespace
 
@@ -37,11 +38,11 @@ void SetMsgWinHiddenFlag(int hidden) {
   InvalidateOpenMsgWins();
 }
 
-MsgWinHooks MsgWinEngine = {NoAnswer, NoAnswer, NoAnswer, NoAnswer, NoAction, NoAction};
+constexpr MsgWinHooks kNeutralMsgWinHooks = {NoAnswer, NoAnswer, NoAnswer, NoAnswer,
+                                             NoAction, NoAction, NoQuake};
+MsgWinHooks MsgWinEngine = kNeutralMsgWinHooks;
 
-void ResetMsgWinHooks() {
-  MsgWinEngine = {NoAnswer, NoAnswer, NoAnswer, NoAnswer, NoAction, NoAction};
-}
+void ResetMsgWinHooks() { MsgWinEngine = kNeutralMsgWinHooks; }
 
 namespace {
 

@@ -13,9 +13,6 @@ int MsgKeyPhase = 0;
 void EndMsgPrinterFrame() { MsgTextChanged = 0; }
 
 int IsMsgWinAnimating() { return 0; }            // Stand-in: window animations
-void SetMsgWinPriority(int, int) {}              // Stand-in: window order
-void ShowUsedMsgWins() {}                        // Stand-in: window states
-void ShowMsgWin(int) {}                          // Stand-in: window states
 void FreeSelBtn() {}                             // Stand-in: button choices
 int IsSelCursorDragged() { return 0; }           // Stand-in: the choice cursor
 int BacklogReopenWanted() { return 0; }          // Stand-in: the backlog
@@ -26,19 +23,10 @@ int SetMsgWinInterruptSwitch(int) { return 0; }  // Stand-in: window states
 int MsgBacklogCanOpen() { return 0; }            // Stand-in: the backlog
 void SetAsideSelBtnRecord() {}                   // Stand-in: the button choices
 void PutBackSelBtnRecord(int) {}                 // Stand-in: the button choices
-void MsgWinScreenPos(int, int* x, int* y) {      // Stand-in: window placement
-  *x = 0;
-  *y = 0;
-}
-int SelBtnHasDecideAnime(int) { return 0; }                // Stand-in: button choices
-void StartSelBtnDecideAnime(int) {}                        // Stand-in: button choices
-int StepSelBtnDecideAnime(int) { return 0; }               // Stand-in: button choices
-void ResetSelBtnRunState(int) {}                           // Stand-in: button choices
-int BuildMsgWinOrder(int (&)[kMsgWinCount]) { return 0; }  // Stand-in: window order
-void MsgWinRect(int, int (&rect)[4]) {                     // Stand-in: window placement
-  for (int& v : rect) v = 0;
-}
-int HitTestMsgWinButton(int, int) { return 0; }  // Stand-in: frame buttons
+int SelBtnHasDecideAnime(int) { return 0; }      // Stand-in: button choices
+void StartSelBtnDecideAnime(int) {}              // Stand-in: button choices
+int StepSelBtnDecideAnime(int) { return 0; }     // Stand-in: button choices
+void ResetSelBtnRunState(int) {}                 // Stand-in: button choices
 int IsSelBtnLive() { return 0; }                 // Stand-in: button choices
 void StartMsgWinDrag(int, int, int) {}           // Stand-in: window placement
 MsgBkCountRecord MsgBkCounts;
@@ -77,13 +65,5 @@ int CheckSelBtnNameFile(int, char*) { return 2; }        // Stand-in: button cho
 int CheckSelBtnBackFile(int, char*) { return 2; }        // Stand-in: button choices
 
 int ReplayMsgBkEntry(int, int, int, int, int) { return 0; }  // Stand-in: the message backlog
-
-// A colour index outside the table means the window's own colour.
-void SetMsgWinTextColor(int window, int color, int shadowColor) {
-  if (window < 0 || window >= kMsgWinCount) return;
-  auto index = [](int value) { return value >= 0 && value <= 255 ? value : -1; };
-  MsgWinStates[window].speakerColor = index(color);
-  MsgWinStates[window].speakerShadowColor = index(shadowColor);
-}
 
 }  // namespace sf

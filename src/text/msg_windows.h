@@ -209,6 +209,9 @@ struct MsgWinWork {
   int nameTextX = 0, nameTextY = 0;
   MojiBuffer nameGlyphs;
   WakuPartTile wakuTiles[kWakuPartCaches][kWakuPartTiles];
+  // The front layer's quake offsets this frame (x, y): pair 0 shakes the box, the name and the
+  // faces, pair 1 the text and the cursors.
+  int quake[2][2] = {};
   MsgWinButton buttons[kMsgWinButtonCount];
   int anmKind = -1;  // -1 none, 0..16, +1000 closing
   AnimValue anmTime = {};
@@ -459,8 +462,17 @@ int IsMsgWinAnimating();
 int IsAnyMsgWinOpen(int textOnly);
 // The speaker's text and shadow colour indices (outside 0..255: the window's own colours).
 void SetMsgWinTextColor(int window, int color, int shadowColor);
-// Moves the window in the drawing order (63 front).
+// Moves the window in the drawing order (63 front); the 64 priorities stay a permutation.
 void SetMsgWinPriority(int window, int priority);
+// Rebuilds MsgWinOrder from the priorities: entry p the (lowest-numbered) window of priority p,
+// entry 63 the front-most. In debug mode a window met twice shows one box per run
+// (MsgWinPriorityBoxShown; a test may clear it).
+void BuildMsgWinOrder();
+extern int MsgWinOrder[kMsgWinCount];
+extern int MsgWinPriorityBoxShown;
+// Two switches that make every window open and close at once: one set by the graphics
+// commands, one by the frame step.
+extern int MsgWinAnmSuppressFlags[2];
 // Completes the window's deferred line break, when it has one.
 void MsgWinDeferredLineBreak(int window);
 // Starts a new text page: with storeInBacklog the page first goes to the backlog; then the text
@@ -468,8 +480,30 @@ void MsgWinDeferredLineBreak(int window);
 void StartNewMsgPage(int allWindows, int storeInBacklog);
 // Requests showing of every window that holds text and is not hidden.
 void ShowUsedMsgWins();
-// Requests that the window be shown and marks it used.
+// Requests that the window be shown and marks it used; a window not used before clears the
+// skip-key latch and is presented before the next character.
 void ShowMsgWin(int window);
+// Every used window without a pending page clear shown at once, without its open animation.
+void ShowUsedMsgWinsAtOnce();
+// The window's own background colour (components cut to their low byte) and mode.
+void SetMsgWinAttr(int window, int red, int green, int blue, int alpha, int mode);
+// The open and close animations of every window on or off.
+void SetMsgWinAnmOverrideAll(int on);
+// Base position: back to the configured "POS"; read as anchor mode (1 x from the right, 2 y
+// from the bottom), x and y.
+void ResetMsgWinBasePos(int window);
+void GetMsgWinBasePos(int window, int* mode, int* x, int* y);
+// The current position and its screen rectangle, from the edges the mode anchors to; by axes
+// (an anchor other than 0 or 1 leaves its axis); back to the base position; read back.
+void SetMsgWinMovePos(int mode, int window, int x, int y);
+void SetMsgWinMoveAxes(int window, int x, int xAnchor, int yAnchor, int y);
+void ResetMsgWinMovePos(int window);
+void GetMsgWinMovePos(int window, int* mode, int* x, int* y);
+// A window whose display switch is 0 is not drawn; a change redraws it.
+void SetMsgWinDispSwitch(int window, int on);
+void SetMsgWinDispSwitchAll(int on);
+// Each frame: the front layer's quake offsets taken into every window.
+void ApplyQuakeToMsgWins();
 
 // The marks of a window's state that the text preparation reads and sets.
 int MsgWinIsExcluded(int window);
@@ -519,8 +553,8 @@ void PutBackSelBtnRecord(int release);
 
 // The choice cursor goes back to none (image -2, window -1, its parameters cleared).
 void ResetSelCursor();
-// The window's top-left corner on the screen, which the hit rectangles of its choices are
-// relative to.
+// The window's text origin on the screen, which the hit rectangles of its choices are relative
+// to.
 void MsgWinScreenPos(int window, int* x, int* y);
 // Clears the windows' marks of text waiting to be shown.
 void ClearMsgWinPendingText();
@@ -532,12 +566,9 @@ int StepSelBtnDecideAnime(int set);
 void ResetSelBtnRunState(int set);
 
 // The message windows as the window buttons and the backlog see them.
-// Fills order with the windows in use from the front-most on; returns how many.
-int BuildMsgWinOrder(int (&order)[kMsgWinCount]);
 int MsgWinIsOpen(int window);
-// The window's rectangle on the screen: x, y, width, height.
-void MsgWinRect(int window, int (&rect)[4]);
-// 1 when the mouse is on the window's frame button id.
+// 1 when the game mouse is on frame button id (0..15) of the window, placed from its corner of
+// the window's outer rectangle.
 int HitTestMsgWinButton(int window, int id);
 // The window's voice number, -1 none.
 int MsgWinKoeNumber(int window);

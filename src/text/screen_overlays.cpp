@@ -1,9 +1,10 @@
 #include "text/screen_overlays.h"
 
+#include "text/msg_windows.h"
+
 namespace sf {
 
-void UpdateMsgWins() {}                 // Stand-in: the message windows
-void BuildMsgWinOrder() {}              // Stand-in: the message windows
+void UpdateMsgWins() { ApplyQuakeToMsgWins(); }
 void MarkMsgWinRedraw() {}              // Stand-in: the message windows
 void DrawMsgWins() {}                   // Stand-in: the message windows
 void DrawMsgWinTextsLate() {}           // Stand-in: the message windows

@@ -6,10 +6,8 @@
 
 namespace sf {
 
-// Message windows.
+// Message windows: UpdateMsgWins takes the layer quake into them.
 void UpdateMsgWins();
-// The drawing order of the windows for this frame.
-void BuildMsgWinOrder();
 int IsAnyMsgWinVisible();
 void MarkMsgWinRedraw();
 void DrawMsgWins();

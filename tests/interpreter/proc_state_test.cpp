@@ -24,6 +24,7 @@
 #include "support/blit_reference.h"
 #include "support/scene_image.h"
 #include "support/seen_files.h"
+#include "text/msg_windows.h"
 
 namespace sf {
 namespace {
@@ -43,6 +44,9 @@ class ProcStateTest : public ::testing::Test {
     DebugMsgRingInit();
     platform::headless::Reset();
     ClearSaveStateBlock(LiveStateBlock);
+    // The windows' drawing order as the game's start leaves it (a cleared block would repeat
+    // priority 0, which debug mode reports).
+    for (int window = 0; window < kMsgWinCount; ++window) MsgWinStates[window].priority = window;
     LiveStateBlock.procState.state = kProcEvent;
     InterruptCallActive = InterruptErrorShown = 0;
     InterruptSwitch = 1;
