@@ -215,36 +215,36 @@ void MoveToNextWipeState(int state) {
 
 // EVENT: the bytecode runs, and what it left behind decides the frame class.
 int StepEvent() {
-  if (NopRequestFlag == 0) LayoutMsgWins();
+  if (NopRequestFlag == 0) UpdateAllMsgWinGeometry();
   RunScript(LiveStateBlock.interpContext, LiveSceneRecord);
   if (PopupDeferred != 0) PopupFromLastFrame = 1;
   const int state = CurrentProcState();
   if (QuitRequestFlag != 0 || state == kProcDisp) return kFrameNone;
   if (MsgTextChanged != 0) {
-    LayoutMsgWins();
+    UpdateAllMsgWinGeometry();
     return kFrameShown;
   }
   if (state == kProcNopStartTime || state == kProcNopMessWaitStartTime) return kFrameNone;
   if (state == kProcNop && (NopRequestFlag != 0 || LiveStateBlock.displayUpdateMode != 0)) {
     return kFrameNone;
   }
-  LayoutMsgWins();
+  UpdateAllMsgWinGeometry();
   return kFramePlain;
 }
 
 // A wait whose step runs between two window layouts and may take the input itself first.
 int StepPolledWait(void (*step)(), bool* polled) {
-  LayoutMsgWins();
+  UpdateAllMsgWinGeometry();
   if (PollWaitInput(1) == kPollTookNothing) step();
-  LayoutMsgWins();
+  UpdateAllMsgWinGeometry();
   *polled = true;
   return kFrameShown;
 }
 
 int StepBetweenLayouts(void (*step)()) {
-  LayoutMsgWins();
+  UpdateAllMsgWinGeometry();
   step();
-  LayoutMsgWins();
+  UpdateAllMsgWinGeometry();
   return kFrameShown;
 }
 
@@ -259,7 +259,7 @@ int StepCurrentState(bool* polled) {
     case kProcEvent:
       return StepEvent();
     case kProcDisp:
-      LayoutMsgWins();
+      UpdateAllMsgWinGeometry();
       return kFrameShown;
     case kProcTimeWait:
       StepTimeWait(1);
@@ -297,7 +297,7 @@ int StepCurrentState(bool* polled) {
     case kProcMsgKeyWait:
       return StepPolledWait(StepMsgKeyWait, polled);
     case kProcMsgDispWait:
-      LayoutMsgWins();
+      UpdateAllMsgWinGeometry();
       StepMsgDispWait();
       return kFramePlain;
     case kProcSel:
@@ -358,27 +358,27 @@ int StepCurrentState(bool* polled) {
     case kProcMessWindErase:
       return StepBetweenLayouts(StepMsgWinErase);
     case kProcMessWindMsgBk:
-      LayoutMsgWins();
+      UpdateAllMsgWinGeometry();
       ProcessMsgBkWindowInput();
       HitTestKoeReplayIcons();
       StepMsgBkWindow();
-      LayoutMsgWins();
+      UpdateAllMsgWinGeometry();
       return kFrameShown;
     case kProcMessWindMsgBkMove:
-      LayoutMsgWins();
+      UpdateAllMsgWinGeometry();
       ProcessMsgBkWindowInput();
       StepMsgBkWindowMove();
-      LayoutMsgWins();
+      UpdateAllMsgWinGeometry();
       return kFrameShown;
     case kProcFullScreenMsgBk:
       StepFsMsgBk();
       return kFrameShown;
     case kProcMessWindAnm:
-      LayoutMsgWins();
+      UpdateAllMsgWinGeometry();
       StepMsgWinAnm();
       return kFrameShown;
     case kProcBtnSelDesideAnm:
-      LayoutMsgWins();
+      UpdateAllMsgWinGeometry();
       StepSelDecideAnime();
       return kFrameShown;
     case kProcExCallPushStep1:
@@ -525,9 +525,9 @@ void RunInterruptCall() {
   InterruptCallActive = 1;
   PushCurrentProcState();
   SetProcState(kProcEvent, nullptr);
-  LayoutMsgWins();
+  UpdateAllMsgWinGeometry();
   RunScript(ctx, LiveSceneRecord);
-  LayoutMsgWins();
+  UpdateAllMsgWinGeometry();
   PopProcState();
   if (InterruptCallActive == 0) return;
 

@@ -230,6 +230,21 @@ void InstallEngineHooks() {
     return CurrentProcState() == kProcFullScreenMsgBk ? 1 : 0;
   };
   MsgWinEngine.layerQuakeOffsets = LayerQuakeOffsets;
+  MsgWinEngine.cursorOutsidePicture = IsCursorOutsidePicture;
+  MsgWinEngine.buttonUsable = IsMsgWinBtnUsable;
+  MsgWinEngine.frameButtonMouse = [](int window, int button) {
+    if (Hover.kind != kHoverFrameBtn || Hover.id != button || Hover.window != window) return 0;
+    return ButtonSets[1].pressStart == button ? 2 : 1;
+  };
+  MsgWinEngine.mouseOnFrameButton = IsMouseOnFrameBtn;
+  MsgWinEngine.readSkipping = [] { return SkipActive; };
+  MsgWinEngine.inBacklog = [] {
+    const int state = CurrentProcState();
+    return state == kProcMessWindMsgBk || state == kProcMessWindMsgBkMove ||
+                   state == kProcFullScreenMsgBk
+               ? 1
+               : 0;
+  };
   GrpStackEngine.clearShownBackground = GrpForgetShownBg;
   GrpStackEngine.stackWindowOpen = IsGrpStackWindowOpen;
   GrpStackEngine.setStackRow = SetGrpStackRow;

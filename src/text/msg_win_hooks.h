@@ -20,6 +20,23 @@ struct MsgWinHooks {
   // The layer quake's offset of target 0 or 1 (the windows' two drawing origins) on a side this
   // frame.
   void (*layerQuakeOffsets)(int side, int target, int* x, int* y);
+  // The cursor is outside the game's picture (a drag then ends at the window's base).
+  int (*cursorOutsidePicture)();
+  // The frame buttons: the scenario's switch of a button kind (0 draws it disabled); its
+  // usability (0 no, 1 yes, 2 its second state); the mouse on the button of a window (1 over,
+  // 2 pressed); the mouse on any window's frame button; the state 0..7 of extra button n.
+  int (*buttonSwitchOn)(int button);
+  int (*buttonUsable)(int button, int window);
+  int (*frameButtonMouse)(int window, int button);
+  int (*mouseOnFrameButton)();
+  int (*extraButtonState)(int extra);
+  // Read text is being skipped; the backlog is being browsed.
+  int (*readSkipping)();
+  int (*inBacklog)();
+  // The choice item whose text is not dimmed in a window (-1 none dimmed).
+  int (*choiceDimGroup)(int window);
+  // During a special call: the window is hidden for it.
+  int (*hiddenForSpecialCall)(int window);
 };
 extern MsgWinHooks MsgWinEngine;
 

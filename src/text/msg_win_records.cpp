@@ -330,6 +330,9 @@ void InitMsgWin(int window) {
   DisplayParamsReset(&work.nameDisp, 0, nullptr);
   work.anmKind = -1;
   work.anmTime = {};
+  work.dragState = work.highlight = 0;
+  work.changeSnapshot = {};
+  std::fill(&work.quake[0][0], &work.quake[0][0] + 4, 0);
   for (AnimValue& value : work.anmValues) value = {};
   work.pendingText = {};
   work.pendingPos = 0;
@@ -569,8 +572,8 @@ void UpdateMsgWinNameBoxRect(int window) {
   int dx = windowOuter.x + settings.namePos[0] - box.outer.x;
   const int dy = windowOuter.y + settings.namePos[1] - (box.outer.y + box.outer.h);
   const bool fixed = set != -1 && Gameexe.windows.wakuType[set] == 5;
-  if (settings.nameWakuDir != 0 && !fixed && box.outer.w > work.nameTextWidth) {
-    dx -= box.outer.w - work.nameTextWidth;
+  if (settings.nameWakuDir != 0 && !fixed && box.outer.w > work.nameAreaWidth) {
+    dx -= box.outer.w - work.nameAreaWidth;
   }
   box.outer.x += dx;
   box.outer.y += dy;

@@ -38,8 +38,25 @@ void SetMsgWinHiddenFlag(int hidden) {
   InvalidateOpenMsgWins();
 }
 
-constexpr MsgWinHooks kNeutralMsgWinHooks = {NoAnswer, NoAnswer, NoAnswer, NoAnswer,
-                                             NoAction, NoAction, NoQuake};
+constexpr MsgWinHooks kNeutralMsgWinHooks = {
+    .textSkip = NoAnswer,
+    .specialCallActive = NoAnswer,
+    .windowsPutAway = NoAnswer,
+    .fullScreenBacklogShown = NoAnswer,
+    .clearSkipKeyLatch = NoAction,
+    .clearLastSpeakerName = NoAction,
+    .layerQuakeOffsets = NoQuake,
+    .cursorOutsidePicture = NoAnswer,
+    .buttonSwitchOn = [](int) { return 1; },
+    .buttonUsable = [](int, int) { return 1; },
+    .frameButtonMouse = [](int, int) { return 0; },
+    .mouseOnFrameButton = NoAnswer,
+    .extraButtonState = [](int) { return 0; },
+    .readSkipping = NoAnswer,
+    .inBacklog = NoAnswer,
+    .choiceDimGroup = [](int) { return -1; },
+    .hiddenForSpecialCall = [](int) { return 0; },
+};
 MsgWinHooks MsgWinEngine = kNeutralMsgWinHooks;
 
 void ResetMsgWinHooks() { MsgWinEngine = kNeutralMsgWinHooks; }

@@ -28,7 +28,6 @@ void StartSelBtnDecideAnime(int) {}              // Stand-in: button choices
 int StepSelBtnDecideAnime(int) { return 0; }     // Stand-in: button choices
 void ResetSelBtnRunState(int) {}                 // Stand-in: button choices
 int IsSelBtnLive() { return 0; }                 // Stand-in: button choices
-void StartMsgWinDrag(int, int, int) {}           // Stand-in: window placement
 MsgBkCountRecord MsgBkCounts;
 int MsgBkEntryKoe(int) { return -1; }  // Stand-in: the backlog
 void PrepareMsgBkWork() {}             // Stand-in: the backlog
@@ -37,13 +36,9 @@ void CommitFsMsgBkPage() {}            // Stand-in: the full-screen backlog
 void LoadFsMsgBkSet(int) {}            // Stand-in: the full-screen backlog
 void LayoutFsMsgBk() {}                // Stand-in: the full-screen backlog
 void RenderVisibleFsMsgBk() {}         // Stand-in: the full-screen backlog
-void LayoutMsgWins() {}                // Stand-in: message window layout
 void StepMsgWinAnm() {}                // Stand-in: window open and close animations
 void StepFsMsgBk() {}                  // Stand-in: the full-screen backlog
 
-void UpdateMsgWinGeometry(int, int) {}                   // Stand-in: window geometry
-void UpdateMsgWinGeometryNow(int, int) {}                // Stand-in: window geometry
-void SetupMsgWinNameArea(int) {}                         // Stand-in: window geometry
 void ReopenSavedMsgWins(int) {}                          // Stand-in: window animations
 void MsgBkStoreAll(int) {}                               // Stand-in: the message backlog
 void FsMsgBkAppendCharOfWin(int, int, int, int, int) {}  // Stand-in: the full-screen backlog

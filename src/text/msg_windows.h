@@ -177,6 +177,19 @@ struct MsgWinFaceWork {
   int pendingMode = -1;  // -1 none
 };
 
+// The values whose change redraws a window, as the geometry step last took them: the show
+// request, the current anchors and distances, the window and text area sizes, the text size and
+// the priority.
+struct MsgWinChangeSnapshot {
+  int requested = 0;
+  int xAnchor = 0, yAnchor = 0, x = 0, y = 0;
+  int width = 0, height = 0;
+  int bufWidth = 0, bufHeight = 0;
+  int textWidth = 0, textHeight = 0;
+  int priority = 0;
+  friend bool operator==(const MsgWinChangeSnapshot&, const MsgWinChangeSnapshot&) = default;
+};
+
 // The layout values a special call keeps for each window with its state.
 struct MsgWinLayoutValues {
   int cols = 0, rows = 0;
@@ -212,6 +225,14 @@ struct MsgWinWork {
   // The front layer's quake offsets this frame (x, y): pair 0 shakes the box, the name and the
   // faces, pair 1 the text and the cursors.
   int quake[2][2] = {};
+  // The drag by the move button: 0 none, 1 started, 2 dragging; the mouse and window position it
+  // began at.
+  int dragState = 0;
+  int grabMouseX = 0, grabMouseY = 0, grabWinX = 0, grabWinY = 0;
+  int highlight = 0;  // 64 while the frame is highlighted: its brightness
+  MsgWinChangeSnapshot changeSnapshot;
+  // The name text area: the name box's size for one character, or its frame's inner size.
+  int nameAreaWidth = 0, nameAreaHeight = 0;
   MsgWinButton buttons[kMsgWinButtonCount];
   int anmKind = -1;  // -1 none, 0..16, +1000 closing
   AnimValue anmTime = {};
@@ -365,10 +386,32 @@ void FreeWakuPartCache(WakuPartTile (&cache)[kWakuPartTiles]);
 const WakuPartTile* GetWakuPartTile(WakuPartTile (&cache)[kWakuPartTiles], int entry, int set,
                                     int frame, int part, int countX, int countY);
 
-// Not built yet: the geometry step, the name area and the window restore's redraws.
+// The geometry step of every available window (the interpreter's state step) and of one: frame
+// rectangles, the drag, the base position (initial), keeping on the screen and the anchored
+// place, the text origin.
+void UpdateAllMsgWinGeometry();
 void UpdateMsgWinGeometry(int window, int initial);
 void UpdateMsgWinGeometryNow(int window, int flag);
+// Sizes the name text area for one character (initialisation).
 void SetupMsgWinNameArea(int window);
+// One drag step: ends with both mouse buttons up; sets *backToBase when the cursor left the
+// game's picture; else the window keeps its offset to the mouse.
+void DragMsgWin(int window, int* backToBase);
+// The base position becomes the current one and the window moves there (clamped).
+void ApplyMsgWinBasePos(int window);
+// The window's place recorded as its current position, anchored to the nearer edge.
+void RecordMsgWinMovePos(int window);
+// The per-frame update of every window the compositor runs before drawing, and of one: display
+// values, button images and patterns, glyph and cursor placement, and the redraw marking.
+void UpdateAllMsgWins();
+void UpdateMsgWinFrame(int window);
+// While a window is dragged as an outline: only the edges of its old and new box are marked.
+void MarkMsgWinOutlines(MsgWinWork& work);
+// After the frame is drawn: the current display values become the previous ones.
+void CommitAllMsgWins();
+// -1 for a bad or unavailable window (with configuredOnly, also one not configured); 1 when it
+// is drawn this frame; else 0.
+int IsMsgWinVisible(int window, int configuredOnly);
 // Reopens the windows open before the special call (anim -1 the ordinary return).
 void ReopenSavedMsgWins(int anim);
 
@@ -521,8 +564,6 @@ void DropUnusedShowRequests();
 void MsgWinMarkHoldsText(int window);
 int MsgWinHasPendingName(int window);
 
-// Per-frame placement of the 64 windows.
-void LayoutMsgWins();
 // The step of MESSWIND_ANM: pops when the window animation ends.
 void StepMsgWinAnm();
 // The step of FULLSCREEN_MSGBK: pops when the backlog closes.

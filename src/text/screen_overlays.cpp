@@ -5,10 +5,10 @@
 namespace sf {
 
 void UpdateMsgWins() { ApplyQuakeToMsgWins(); }
-void MarkMsgWinRedraw() {}              // Stand-in: the message windows
-void DrawMsgWins() {}                   // Stand-in: the message windows
-void DrawMsgWinTextsLate() {}           // Stand-in: the message windows
-void CommitMsgWinRedraw() {}            // Stand-in: the message windows
+void MarkMsgWinRedraw() { UpdateAllMsgWins(); }
+void DrawMsgWins() {}          // Stand-in: the message windows
+void DrawMsgWinTextsLate() {}  // Stand-in: the message windows
+void CommitMsgWinRedraw() { CommitAllMsgWins(); }
 void ResetVoiceReplayParts() {}         // Stand-in: the message windows
 void MarkVoiceReplayIcons() {}          // Stand-in: the message windows
 void CommitVoiceReplayIcons() {}        // Stand-in: the message windows

@@ -33,6 +33,8 @@ class MsgWinFixture : public ::testing::Test {
   void TearDown() override {
     FreeAllMsgWins();
     GameexeResetWindows(640, 480);
+    Gameexe.early.screenWidth = 640;
+    Gameexe.early.screenHeight = 480;
     ClearSaveStateBlock(LiveStateBlock);
     DebugModeFlag = 0;
     MemReportLeaks();

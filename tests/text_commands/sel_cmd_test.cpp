@@ -403,7 +403,11 @@ TEST_F(SelCmdTest, AClickOnTheSecondItemGivesTheSceneItsNumber) {
   ASSERT_EQ(CurrentProcState(), kProcSel);
   ASSERT_EQ(CurrentSelList.count, 3);
   const SelItem& second = Item(1);
-  const int x = (second.rect[0] + second.rect[2]) / 2, y = (second.rect[1] + second.rect[3]) / 2;
+  // The item rectangles are relative to the window's text origin.
+  int originX = 0, originY = 0;
+  MsgWinScreenPos(CurrentSelList.window, &originX, &originY);
+  const int x = originX + (second.rect[0] + second.rect[2]) / 2;
+  const int y = originY + (second.rect[1] + second.rect[3]) / 2;
   // A frame with the pointer on the item, one with the press, one with the release.
   const std::vector<std::vector<test::KeyPlant>> frames = {
       {}, {{kKeyDecide, test::KeyFrame::kPressed}}, {{kKeyDecide, test::KeyFrame::kReleased}}};

@@ -1,0 +1,333 @@
+// The windows' per-frame update the compositor runs before it draws: display values of the frame,
+// the name box, the faces and the frame buttons, the placement of the glyphs and the key-wait
+// cursor, and the marking of what changed; the commit after the frame; and whether a window is
+// drawn at all.
+#include <algorithm>
+
+#include "base/system_save_record.h"
+#include "config/gameexe_config.h"
+#include "graphics/display_params.h"
+#include "graphics/g00_fs.h"
+#include "graphics/redraw_map.h"
+#include "text/msg_win_hooks.h"
+#include "text/msg_windows.h"
+#include "text/waku_images.h"
+
+namespace sf {
+
+namespace {
+
+bool ValidWindow(int window) { return window >= 0 && window < kMsgWinCount; }
+
+const MsgWinSettings& Settings(int window) { return Gameexe.windows.msgWin[window]; }
+
+constexpr int kHighlight = 64;
+constexpr int kBoxMargin = 4;
+// The name's glyphs are placed this far up and left of the name box's text origin.
+constexpr int kNameGlyphInset = 6;
+
+// The patterns of a frame button over its base: hovered, pressed, disabled and the second state.
+constexpr int kPatternHover = 1;
+constexpr int kPatternPressed = 2;
+constexpr int kPatternDisabled = 3;
+constexpr int kPatternSecond = 4;
+
+bool BacklogButton(int button) {
+  return button == kWindowButtonBacklog || button == kWindowButtonBacklogLeft ||
+         button == kWindowButtonBacklogRight;
+}
+
+bool HasPattern(int slot, int pattern) { return pattern < G00FsGetPatternCount(slot); }
+
+// The image a button shows: its own (the second one of READJUMP while read text is skipped and of
+// AUTOMODE while the auto mode is on; the extra buttons' one of their state), else the frame's
+// shared image at the button's base pattern. Sets *shared for the shared image.
+int ButtonImage(const WakuImageRecord& images, int button, int* base, int* shared) {
+  int own = -1;
+  if (button >= kWindowButtonExtra0 && button < kWindowButtonExtra0 + kWindowButtonExtraCount) {
+    const int extra = button - kWindowButtonExtra0;
+    const int state = std::clamp(MsgWinEngine.extraButtonState(extra), 0, 7);
+    own = images.exBtnSlots[extra * kExtraButtonImageCount + state];
+  } else if (button == kWindowButtonReadJump) {
+    own = images.namedBtnSlots[MsgWinEngine.readSkipping() != 0 ? 6 : 5];
+  } else if (button == kWindowButtonAutoMode) {
+    own = images.namedBtnSlots[SystemSave.autoMode != 0 ? 8 : 7];
+  } else if (button <= kWindowButtonBacklogRight) {
+    own = images.namedBtnSlots[button];
+  } else if (button == kWindowButtonVoiceReplay) {
+    own = images.namedBtnSlots[9];
+  }
+  *shared = own < 0 ? 1 : 0;
+  *base = own < 0 ? button * 8 : 0;
+  return own >= 0 ? own : images.btnSlot;
+}
+
+int ButtonPattern(int window, int button, int slot, int base, int shared) {
+  if (MsgWinEngine.buttonSwitchOn(button) == 0) return base + kPatternDisabled;
+  switch (MsgWinEngine.buttonUsable(button, window)) {
+    case 1: {
+      const int mouse = MsgWinEngine.frameButtonMouse(window, button);
+      if (mouse == 2) return base + kPatternPressed;
+      if (mouse == 1) return base + kPatternHover;
+      const bool second = (button == kWindowButtonReadJump && MsgWinEngine.readSkipping() != 0) ||
+                          (button == kWindowButtonAutoMode && SystemSave.autoMode != 0);
+      if (shared != 0 && second && HasPattern(slot, base + kPatternSecond)) {
+        return base + kPatternSecond;
+      }
+      return base;
+    }
+    case 2:
+      if (button == kWindowButtonReadJump) {
+        const int second = base + kPatternSecond + shared;
+        if (HasPattern(slot, second)) return second;
+      }
+      return base + kPatternDisabled;
+    default:
+      if (BacklogButton(button) && MsgWinEngine.inBacklog() == 0 &&
+          Gameexe.program.msgBkButtonDispMode == 0) {
+        return base;
+      }
+      return base + kPatternDisabled;
+  }
+}
+
+// The box a window or name box covers on the screen: its frame rectangles' union with a margin,
+// shaken by the first quake pair.
+void SetBoxRect(DisplayParams& disp, const MsgWinFrameRects& frame, int framed,
+                const MsgWinRectXYWH& plain, const int (&quake)[2]) {
+  int x1 = plain.x, y1 = plain.y, x2 = plain.x + plain.w - 1, y2 = plain.y + plain.h - 1;
+  if (framed != 0) {
+    x1 = std::min(frame.outer.x, frame.inner.x) - kBoxMargin;
+    y1 = std::min(frame.outer.y, frame.inner.y) - kBoxMargin;
+    x2 = std::max(frame.outer.x + frame.outer.w, frame.inner.x + frame.inner.w) - 1 + kBoxMargin;
+    y2 = std::max(frame.outer.y + frame.outer.h, frame.inner.y + frame.inner.h) - 1 + kBoxMargin;
+  }
+  disp.drawnX1 = x1 + quake[0];
+  disp.drawnY1 = y1 + quake[1];
+  disp.drawnX2 = x2 + quake[0];
+  disp.drawnY2 = y2 + quake[1];
+}
+
+void TakeWindowLook(DisplayParams& disp, const DisplayParams& window, bool changed) {
+  disp.alpha = window.alpha;
+  disp.show = window.show;
+  disp.brightness = window.brightness;
+  if (changed) ++disp.changeCount;
+}
+
+// The screen rectangle of an image at its display values, -1 when it has none.
+void SetImageRect(DisplayParams& disp, int slot) {
+  disp.drawnX1 = disp.drawnY1 = disp.drawnX2 = disp.drawnY2 = -1;
+  if (slot >= 0) G00FsCalcRect(slot, &disp, nullptr);
+}
+
+void PlaceButtons(int window, bool changed) {
+  MsgWinWork& work = MsgWinWorks[window];
+  const MsgWinSettings& settings = Settings(window);
+  const int frame = GetMsgWinFrameNo(window);
+  const WakuConfig& config = Gameexe.windows.waku[settings.wakuSetNo][frame];
+  const WakuImageRecord* images = WakuImageOf(settings.wakuSetNo, frame);
+  for (int b = 0; b < kMsgWinButtonCount; ++b) {
+    if (settings.buttonUse[b] == 0) continue;
+    MsgWinButton& button = work.buttons[b];
+    const ButtonPlace& place = config.buttons.places[b];
+    MsgWinRectXYWH at;
+    if (place.mode == -1) {
+      const ButtonBox& box = config.buttons.boxes[b];
+      if (AnchorRectToCorner(box.mode, box.rect[0], box.rect[1], box.rect[2], box.rect[3],
+                             work.layout.frame.outer, &at, 1) == 0) {
+        continue;
+      }
+    } else if (AnchorRectToCorner(place.mode, place.pos[0], place.pos[1], place.size[0],
+                                  place.size[1], work.layout.frame.outer, &at, 0) == 0) {
+      continue;
+    }
+    button.x = at.x;
+    button.y = at.y;
+    TakeWindowLook(button.disp, work.wakuDisp, changed);
+    if (images == nullptr) continue;
+    int base = 0, shared = 0;
+    const int slot = ButtonImage(*images, b, &base, &shared);
+    if (slot < 0) continue;
+    button.slot = slot;
+    button.disp.pattern = ButtonPattern(window, b, slot, base, shared);
+  }
+}
+
+// While a window is dragged as an outline only the four one-pixel edges of its old and new box
+// are redrawn.
+void MarkBoxEdges(const DisplayParams& disp) {
+  if (disp.drawnX1 < 0 && disp.drawnX2 < 0) return;
+  const int x1 = disp.drawnX1, y1 = disp.drawnY1, x2 = disp.drawnX2, y2 = disp.drawnY2;
+  RedrawMarkRect(x1, y1, x2, y1);
+  RedrawMarkRect(x1, y2, x2, y2);
+  RedrawMarkRect(x1, y1, x1, y2);
+  RedrawMarkRect(x2, y1, x2, y2);
+}
+
+void MarkOldRect(std::uint8_t& redraw, int (&rect)[4]) {
+  if (redraw == 0) return;
+  RedrawMarkRect(rect[0], rect[1], rect[2], rect[3]);
+  redraw = 0;
+  std::fill(std::begin(rect), std::end(rect), -1);
+}
+
+}  // namespace
+
+void MarkMsgWinOutlines(MsgWinWork& work) {
+  const int window = static_cast<int>(&work - MsgWinWorks);
+  const MsgWinSettings& settings = Settings(window);
+  const int framed = settings.wakuSetNo >= 0 && settings.wakuSetNo < kWakuSetCount ? 1 : 0;
+  const MsgWinRectXYWH plain = {settings.novelBack[0], settings.novelBack[1],
+                                settings.novelBack[2] - settings.novelBack[0] + 1,
+                                settings.novelBack[3] - settings.novelBack[1] + 1};
+  SetBoxRect(work.wakuDisp, work.layout.frame, framed, plain, work.quake[0]);
+  if (!(work.wakuDisp == work.wakuDispPrevious)) {
+    MarkBoxEdges(work.wakuDisp);
+    MarkBoxEdges(work.wakuDispPrevious);
+  }
+  if (work.nameBoxUsed == 0) return;
+  SetBoxRect(work.nameDisp, work.nameFrame, 1, work.nameFrame.outer, work.quake[0]);
+  if (!(work.nameDisp == work.nameDispPrevious)) {
+    MarkBoxEdges(work.nameDisp);
+    MarkBoxEdges(work.nameDispPrevious);
+  }
+}
+
+void UpdateMsgWinFrame(int window) {
+  if (!ValidWindow(window)) return;
+  MsgWinWork& work = MsgWinWorks[window];
+  const MsgWinState& state = MsgWinStates[window];
+  const MsgWinSettings& settings = Settings(window);
+  if (work.layout.bufWidth < 0 || work.layout.bufHeight < 0) return;
+  for (MsgWinButton& button : work.buttons) {
+    button.slot = -1;
+    button.disp.show = 0;
+  }
+  if (work.dragState == 2 && Gameexe.choices.moveMode == 0) {
+    MarkMsgWinOutlines(work);
+    return;
+  }
+  if (work.dragState == 1) work.dragState = 2;
+
+  work.highlight = Gameexe.choices.boxHitMode != 0 &&
+                           (work.dragState != 0 || MsgWinEngine.mouseOnFrameButton() != 0)
+                       ? kHighlight
+                       : 0;
+  work.wakuDisp.brightness = work.highlight;
+  const bool changed = work.wakuDisp.changeCount != work.wakuDispPrevious.changeCount;
+  const DisplayParams look = work.wakuDisp;
+  TakeWindowLook(work.nameDisp, look, changed);
+  for (int f = 0; f < kMsgWinFaceCount; ++f) {
+    MsgWinFaceWork& face = work.faces[f];
+    TakeWindowLook(face.disp, look, changed);
+    face.disp.x = work.layout.frame.outer.x + state.faces[f].values[0];
+    face.disp.y = work.layout.frame.outer.y + state.faces[f].values[1];
+  }
+  const bool framed = settings.wakuSetNo >= 0 && settings.wakuSetNo < kWakuSetCount;
+  if (framed) PlaceButtons(window, changed);
+
+  work.wakuDisp.drawnX1 = work.wakuDisp.drawnY1 = work.wakuDisp.drawnX2 = -1;
+  work.wakuDisp.drawnY2 = -1;
+  work.nameDisp.drawnX1 = work.nameDisp.drawnY1 = work.nameDisp.drawnX2 = -1;
+  work.nameDisp.drawnY2 = -1;
+  if (work.wakuDisp.show != 0 && work.wakuDisp.alpha != 0) {
+    const MsgWinRectXYWH plain = {settings.novelBack[0], settings.novelBack[1],
+                                  settings.novelBack[2] - settings.novelBack[0] + 1,
+                                  settings.novelBack[3] - settings.novelBack[1] + 1};
+    SetBoxRect(work.wakuDisp, work.layout.frame, framed ? 1 : 0, plain, work.quake[0]);
+    if (work.nameBoxUsed != 0) {
+      SetBoxRect(work.nameDisp, work.nameFrame, 1, work.nameFrame.outer, work.quake[0]);
+    }
+    // Choice items other than the one under the cursor are drawn darker.
+    const int group = settings.selComMojiDark == 0 || MsgWinEngine.inBacklog() != 0
+                          ? -1
+                          : MsgWinEngine.choiceDimGroup(window);
+    PlaceMojiGlyphs(work.layout.textOriginY + work.quake[1][1], work.glyphs,
+                    work.layout.textOriginX + work.quake[1][0], work.wakuDisp.alpha, group);
+    PlaceMojiGlyphs(work.nameTextY + settings.nameMojiPos[1] + work.quake[0][1] - kNameGlyphInset,
+                    work.nameGlyphs,
+                    work.nameTextX + settings.nameMojiPos[0] + work.quake[0][0] - kNameGlyphInset,
+                    work.wakuDisp.alpha, -1);
+    for (MsgWinFaceWork& face : work.faces) {
+      face.disp.x += work.quake[0][0];
+      face.disp.y += work.quake[0][1];
+      SetImageRect(face.disp, face.slot);
+    }
+    for (MsgWinButton& button : work.buttons) {
+      if (button.slot < 0) continue;
+      button.disp.show = work.wakuDisp.show;
+      button.disp.x = button.x + work.quake[0][0];
+      button.disp.y = button.y + work.quake[0][1];
+      SetImageRect(button.disp, button.slot);
+    }
+    if (KeyWaitCursor.window == window && KeyWaitCursor.shown != 0) {
+      KeyWaitCursor.disp.x = work.layout.textOriginX + KeyWaitCursor.x + work.quake[1][0];
+      KeyWaitCursor.disp.y = work.layout.textOriginY + KeyWaitCursor.y + work.quake[1][1];
+    }
+  } else {
+    for (MsgWinFaceWork& face : work.faces) SetImageRect(face.disp, -1);
+  }
+  for (const AnimValue& value : work.anmValues) {
+    if (value.current != 0) {
+      RedrawMarkRect(0, 0, Gameexe.early.screenWidth - 1, Gameexe.early.screenHeight - 1);
+      break;
+    }
+  }
+
+  DisplayParamsInvalidate(&work.wakuDisp, &work.wakuDispPrevious, nullptr, nullptr);
+  DisplayParamsInvalidate(&work.nameDisp, &work.nameDispPrevious, nullptr, nullptr);
+  MarkMojiGlyphRedraw(work.glyphs);
+  MarkMojiGlyphRedraw(work.nameGlyphs);
+  for (MsgWinFaceWork& face : work.faces) {
+    DisplayParamsInvalidate(&face.disp, &face.dispPrevious, nullptr, nullptr);
+  }
+  for (int b = 0; b < kMsgWinButtonCount; ++b) {
+    MsgWinButton& button = work.buttons[b];
+    if (settings.buttonUse[b] != 0) {
+      DisplayParamsInvalidate(&button.disp, &button.dispPrevious, nullptr, nullptr);
+    }
+  }
+  MarkOldRect(work.oldRectRedraw, work.oldRect);
+  MarkOldRect(work.oldRect2Redraw, work.oldRect2);
+}
+
+void UpdateAllMsgWins() {
+  for (int window = 0; window < kMsgWinCount; ++window) {
+    if (Settings(window).configured != 2) UpdateMsgWinFrame(window);
+  }
+}
+
+void CommitAllMsgWins() {
+  for (int window = 0; window < kMsgWinCount; ++window) {
+    if (Settings(window).configured != 1) continue;
+    MsgWinWork& work = MsgWinWorks[window];
+    DisplayParamsCopy(&work.wakuDisp, &work.wakuDispPrevious, nullptr, nullptr);
+    DisplayParamsCopy(&work.nameDisp, &work.nameDispPrevious, nullptr, nullptr);
+    for (MsgWinFaceWork& face : work.faces) {
+      DisplayParamsCopy(&face.disp, &face.dispPrevious, nullptr, nullptr);
+    }
+    for (int b = 0; b < kMsgWinButtonCount; ++b) {
+      MsgWinButton& button = work.buttons[b];
+      if (Settings(window).buttonUse[b] == 0) continue;
+      DisplayParamsCopy(&button.disp, &button.dispPrevious, nullptr, nullptr);
+      button.previousSlot = button.slot;
+    }
+    CommitMojiGlyphs(work.glyphs);
+    CommitMojiGlyphs(work.nameGlyphs);
+  }
+}
+
+int IsMsgWinVisible(int window, int configuredOnly) {
+  if (!ValidWindow(window) || Settings(window).configured == 2) return -1;
+  if (configuredOnly != 0 && Settings(window).configured == 0) return -1;
+  const MsgWinWork& work = MsgWinWorks[window];
+  if (MsgWinEngine.windowsPutAway() != 0 || MsgWinEngine.fullScreenBacklogShown() != 0 ||
+      MsgWinHiddenFlag != 0 || MsgWinStates[window].dispSwitch == 0 || work.wakuDisp.show == 0 ||
+      work.wakuDisp.alpha == 0 || MsgWinEngine.hiddenForSpecialCall(window) != 0) {
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace sf

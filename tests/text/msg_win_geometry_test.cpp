@@ -1,0 +1,231 @@
+// The windows' geometry (drag, anchoring, keeping on the screen) and their per-frame update
+// (button patterns, outlines, redraw marking, visibility).
+#include <gtest/gtest.h>
+
+#include "base/key_state.h"
+#include "graphics/redraw_map.h"
+#include "msg_win_fixture.h"
+#include "text/waku_images.h"
+
+namespace sf {
+namespace {
+
+constexpr int kSet = 63;  // every window's default frame set
+
+class MsgWinGeometryTest : public test::MsgWinFixture {
+ protected:
+  void SetUp() override {
+    MsgWinFixture::SetUp();
+    RedrawMapCreate(640, 480);
+    // A fixed-size set without a size: the frame is the text area's own size.
+    Gameexe.windows.wakuType[kSet] = kWakuTypeFixed;
+    WakuFixedSize[kSet] = {-1, -1};
+    Settings(0).mojiCnt[0] = 10;
+    Settings(0).mojiCnt[1] = 3;
+    Settings(0).configured = 1;
+    InitAll();
+  }
+  void TearDown() override {
+    ResetInput();
+    WakuFixedSize[kSet] = {-1, -1};
+    RedrawMapFree();
+    MsgWinFixture::TearDown();
+  }
+  static const MsgWinRectXYWH& Outer(int window) { return MsgWinWorks[window].layout.frame.outer; }
+  static bool Marked(int x, int y) {
+    return RedrawMap.cells.As<std::uint8_t>()[(y / kRedrawCellSize) * RedrawMap.columns +
+                                              x / kRedrawCellSize] != 0;
+  }
+  static void ClearMarks() { RedrawClearRect(0, 0, 639, 479); }
+  static void Open(int window) {
+    MsgWinWorks[window].wakuDisp.show = 1;
+    MsgWinWorks[window].wakuDisp.alpha = 255;
+  }
+};
+
+// The drag follows the mouse from where it began, is pushed back onto the screen in the same
+// frame, and ends anchored to the edge it was left nearest to.
+TEST_F(MsgWinGeometryTest, ADraggedWindowFollowsTheMouseAndStaysOnTheScreen) {
+  const int width = Outer(0).w, height = Outer(0).h;
+  ASSERT_GT(width, 0);
+  EXPECT_EQ(Outer(0).x, 8);
+  EXPECT_EQ(Outer(0).y + height - 1, 480 - 8 - 1) << "the default place: 8 from the bottom";
+  const int startX = Outer(0).x, startY = Outer(0).y;
+  StartMsgWinDrag(0, 100, 400);
+  TakeMouseButtonsHeld(1, 0);
+  TakeCursorPosition(0, 0, 130, 350);
+  UpdateAllMsgWinGeometry();
+  EXPECT_EQ(Outer(0).x, startX + 30);
+  EXPECT_EQ(Outer(0).y, startY - 50);
+  UpdateMsgWinFrame(0);
+  EXPECT_EQ(MsgWinWorks[0].dragState, 2);
+
+  TakeCursorPosition(0, 0, 2000, -900);
+  UpdateAllMsgWinGeometry();
+  EXPECT_EQ(Outer(0).x + width - 1, 639);
+  EXPECT_EQ(Outer(0).y, 0);
+
+  TakeMouseButtonsHeld(0, 0);
+  const int count = MsgWinWorks[0].wakuDisp.changeCount;
+  UpdateAllMsgWinGeometry();
+  EXPECT_EQ(MsgWinWorks[0].dragState, 0);
+  EXPECT_GT(MsgWinWorks[0].wakuDisp.changeCount, count);
+  int mode = 0, x = 0, y = 0;
+  GetMsgWinMovePos(0, &mode, &x, &y);
+  EXPECT_EQ(mode, 1) << "nearer the right edge, and the top";
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+}
+
+TEST_F(MsgWinGeometryTest, ACursorOutsideThePictureSendsTheWindowBackToItsBase) {
+  const int startX = Outer(0).x, startY = Outer(0).y;
+  StartMsgWinDrag(0, 100, 400);
+  TakeMouseButtonsHeld(1, 0);
+  TakeCursorPosition(0, 0, 160, 300);
+  UpdateAllMsgWinGeometry();
+  MsgWinEngine.cursorOutsidePicture = [] { return 1; };
+  UpdateAllMsgWinGeometry();
+  EXPECT_EQ(Outer(0).x, startX);
+  EXPECT_EQ(Outer(0).y, startY);
+}
+
+// A window anchored to the right keeps its distance to that edge when its frame grows.
+TEST_F(MsgWinGeometryTest, ARightAnchoredWindowKeepsItsDistanceWhenItGrows) {
+  SetMsgWinMovePos(1, 0, 20, 30);
+  UpdateAllMsgWinGeometry();
+  EXPECT_EQ(Outer(0).x + Outer(0).w - 1, 640 - 20 - 1);
+  const int width = Outer(0).w;
+  LayoutMsgWinText(0, 14, 3, 0, 0);
+  UpdateAllMsgWinGeometry();
+  EXPECT_GT(Outer(0).w, width);
+  EXPECT_EQ(Outer(0).x + Outer(0).w - 1, 640 - 20 - 1);
+  EXPECT_EQ(Outer(0).y, 30);
+}
+
+// The pattern over the button's base: +1 under the mouse, +2 pressed, +3 disabled; the shared
+// image's base is the button's index x 8.
+TEST_F(MsgWinGeometryTest, FrameButtonsShowTheirState) {
+  constexpr int kOwnSlot = 5, kSharedSlot = 6;
+  ResetWakuImage(0, kSet);
+  WakuImageRecord& images = *WakuImageOf(kSet, 0);
+  images.namedBtnSlots[kWindowButtonMove] = kOwnSlot;
+  images.btnSlot = kSharedSlot;
+  for (int button : {kWindowButtonMove, kWindowButtonClear, kWindowButtonBacklog}) {
+    Settings(0).buttonUse[button] = 1;
+    Gameexe.windows.waku[kSet][0].buttons.boxes[button] = {0, {4, 4, 16, 8}};
+  }
+  static int usable, mouse, switchOn, inBacklog;
+  MsgWinEngine.buttonUsable = [](int, int) { return usable; };
+  MsgWinEngine.frameButtonMouse = [](int, int) { return mouse; };
+  MsgWinEngine.buttonSwitchOn = [](int) { return switchOn; };
+  MsgWinEngine.inBacklog = [] { return inBacklog; };
+  const struct {
+    int button, usable, mouse, switchOn, inBacklog, dispMode, slot, pattern;
+  } cases[] = {
+      {kWindowButtonMove, 1, 0, 1, 0, 0, kOwnSlot, 0},
+      {kWindowButtonMove, 1, 1, 1, 0, 0, kOwnSlot, 1},
+      {kWindowButtonMove, 1, 2, 1, 0, 0, kOwnSlot, 2},
+      {kWindowButtonMove, 0, 1, 1, 0, 0, kOwnSlot, 3},
+      {kWindowButtonMove, 1, 1, 0, 0, 0, kOwnSlot, 3},
+      {kWindowButtonMove, 2, 0, 1, 0, 0, kOwnSlot, 3},
+      {kWindowButtonClear, 1, 1, 1, 0, 0, kSharedSlot, 8 + 1},
+      {kWindowButtonBacklog, 0, 0, 1, 0, 0, kSharedSlot, 16},
+      {kWindowButtonBacklog, 0, 0, 1, 0, 1, kSharedSlot, 16 + 3},
+      {kWindowButtonBacklog, 0, 0, 1, 1, 0, kSharedSlot, 16 + 3},
+  };
+  for (const auto& c : cases) {
+    usable = c.usable;
+    mouse = c.mouse;
+    switchOn = c.switchOn;
+    inBacklog = c.inBacklog;
+    Gameexe.program.msgBkButtonDispMode = c.dispMode;
+    UpdateMsgWinFrame(0);
+    EXPECT_EQ(MsgWinWorks[0].buttons[c.button].slot, c.slot) << c.button;
+    EXPECT_EQ(MsgWinWorks[0].buttons[c.button].disp.pattern, c.pattern)
+        << "button " << c.button << " usable " << c.usable << " mouse " << c.mouse;
+  }
+  EXPECT_EQ(MsgWinWorks[0].buttons[kWindowButtonAutoMode].slot, -1) << "not in use";
+  Gameexe.program.msgBkButtonDispMode = 0;
+  ResetWakuImage(0, kSet);
+}
+
+// With MOVE_MODE 0 a dragged window is an outline: only its edges are redrawn.
+TEST_F(MsgWinGeometryTest, AnOutlineDragRedrawsOnlyTheEdges) {
+  Open(0);
+  Gameexe.choices.moveMode = 0;
+  UpdateMsgWinFrame(0);
+  CommitAllMsgWins();
+  ClearMarks();
+  StartMsgWinDrag(0, 100, 400);
+  TakeMouseButtonsHeld(1, 0);
+  UpdateMsgWinFrame(0);  // the first frame of a drag is updated in full
+  CommitAllMsgWins();
+  ClearMarks();
+  TakeCursorPosition(0, 0, 140, 360);
+  UpdateAllMsgWinGeometry();
+  UpdateMsgWinFrame(0);
+  const MsgWinRectXYWH box = Outer(0);
+  EXPECT_TRUE(Marked(box.x - 4, box.y + box.h / 2)) << "the new left edge";
+  EXPECT_TRUE(Marked(box.x + box.w + 3, box.y + box.h / 2)) << "the new right edge";
+  EXPECT_FALSE(Marked(box.x + box.w / 2, box.y + 20)) << "the inside stays";
+  Gameexe.choices.moveMode = 3;
+}
+
+// A window that closes (or turns transparent) is erased by the comparison with the last frame.
+TEST_F(MsgWinGeometryTest, AClosedWindowIsErasedByTheComparison) {
+  for (const bool closeIt : {true, false}) {
+    Open(0);
+    UpdateMsgWinFrame(0);
+    CommitAllMsgWins();
+    ClearMarks();
+    if (closeIt) {
+      MsgWinWorks[0].wakuDisp.show = 0;
+    } else {
+      MsgWinWorks[0].wakuDisp.alpha = 0;
+    }
+    UpdateMsgWinFrame(0);
+    const MsgWinRectXYWH box = Outer(0);
+    EXPECT_TRUE(Marked(box.x + box.w / 2, box.y + box.h / 2)) << closeIt;
+    EXPECT_EQ(MsgWinWorks[0].wakuDisp.drawnX1, -1);
+    CommitAllMsgWins();
+  }
+}
+
+TEST_F(MsgWinGeometryTest, VisibilityAnswersMinusOneZeroOrOne) {
+  Settings(5).configured = 2;
+  Open(0);
+  Open(1);
+  MsgWinStates[1].dispSwitch = 0;
+  EXPECT_EQ(IsMsgWinVisible(-1, 0), -1);
+  EXPECT_EQ(IsMsgWinVisible(64, 0), -1);
+  EXPECT_EQ(IsMsgWinVisible(5, 0), -1) << "unavailable";
+  EXPECT_EQ(IsMsgWinVisible(2, 1), -1) << "not configured";
+  EXPECT_EQ(IsMsgWinVisible(2, 0), 0) << "closed";
+  EXPECT_EQ(IsMsgWinVisible(1, 0), 0) << "its display switch off";
+  EXPECT_EQ(IsMsgWinVisible(0, 1), 1);
+  MsgWinEngine.windowsPutAway = [] { return 1; };
+  EXPECT_EQ(IsMsgWinVisible(0, 1), 0);
+  MsgWinEngine.windowsPutAway = [] { return 0; };
+  MsgWinEngine.hiddenForSpecialCall = [](int window) { return window == 0 ? 1 : 0; };
+  EXPECT_EQ(IsMsgWinVisible(0, 1), 0);
+}
+
+// Choice items are dimmed only while SELCOM_MOJIDARK is set.
+TEST_F(MsgWinGeometryTest, NoDimmingWithoutMojiDark) {
+  static int asked;
+  asked = 0;
+  MsgWinEngine.choiceDimGroup = [](int) {
+    ++asked;
+    return 2;
+  };
+  Open(0);
+  Settings(0).selComMojiDark = 0;
+  UpdateMsgWinFrame(0);
+  EXPECT_EQ(asked, 0);
+  Settings(0).selComMojiDark = 64;
+  UpdateMsgWinFrame(0);
+  EXPECT_EQ(asked, 1);
+}
+
+}  // namespace
+}  // namespace sf
