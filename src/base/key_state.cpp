@@ -167,6 +167,8 @@ void ApplyKeyReleaseLatches(const int (&latchKeys)[5], bool (&down)[platform::kK
 
 void DropKeyEdges(int record) { keyState[record].pressedEdge = keyState[record].releasedEdge = 0; }
 
+void SetKeyReleasedEdge(int record) { keyState[record].releasedEdge = 1; }
+
 void CloseKeyReleaseLatches() {
   for (int& latch : input.keyReleaseLatches) latch = 0;
 }

@@ -112,6 +112,8 @@ int BeginKeyUpdate(int numLockOn);
 void ApplyKeyReleaseLatches(const int (&latchKeys)[5], bool (&down)[platform::kKeyCount]);
 // The record's press and release of this frame do not count (a key held with another one).
 void DropKeyEdges(int record);
+// The record's key counts as released this frame (Enter in a debug window stands for it).
+void SetKeyReleasedEdge(int record);
 // A record is made to wait for a release and forgets its messages.
 void WaitForKeyRelease(int record);
 void TakeMouseButtonsHeld(int left, int right);

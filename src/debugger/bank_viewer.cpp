@@ -20,4 +20,7 @@ void NoteDebugBankChange(int bank) {
 // Stand-in: the bank window's preview drawing fills it.
 void RedrawDebugBankPreview(int) {}
 
+// Stand-in: the bank window's preview drawing fills it.
+void DragDebugBankPreview() {}
+
 }  // namespace sf

@@ -19,5 +19,7 @@ void NoteDebugBankChange(int bank);
 
 // Redraws the preview from the banks marked changed (all of them with full non-zero).
 void RedrawDebugBankPreview(int full);
+// Follows a drag in the preview. Not built yet.
+void DragDebugBankPreview();
 
 }  // namespace sf

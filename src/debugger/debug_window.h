@@ -9,7 +9,9 @@ namespace sf {
 using DebugWindowHandle = std::uintptr_t;
 
 constexpr int kDebugWindowSlots = 64;
-constexpr int kDebugWindowSlotMessages = 11;  // the debug message window
+constexpr int kDebugWindowSlotMessages = 11;      // the debug message window
+constexpr int kDebugWindowSlotSource = 31;        // the source debugger
+constexpr int kDebugWindowSlotReadFlagInfo = 46;  // the read-flag information window
 
 // The open debug windows by slot. Other subsystems read an entry to see whether its window is
 // open before they push an update into it.
@@ -34,5 +36,23 @@ int IsReadFlagInfoWindowOpen();
 void RebuildReadFlagInfo(int forgetPosition);
 // Shows the save-point history as it now stands when its window is open.
 void RefreshSaveHistoryWindow();
+// 1 when the open debug window of the slot is the active window.
+int IsDebugWindowSlotActive(int slot);
+// Opens the slot's window modeless (re-ordering the debug windows when they keep the focus off),
+// or stores its placement and closes it.
+void OpenDebugWindow(int slot);
+void CloseDebugWindow(int slot);
+// The debug commands' key-input-off value: 0 or 2 lets the debug clock keys work, only 0 the hot
+// keys.
+int DebugKeyInputOff();
+// The modal flag status and read-flag status dialogs, and the scene the read-flag status dialog
+// shows (-1 none).
+void ShowFlagStatusDialog();
+void ShowReadFlagStatusDialog();
+extern int ReadFlagStatusShownScene;
+// Opens the scene's source at the line in the developer's editor.
+void OpenSceneSourceInEditor(int scene, int line);
+// Starts the developer's program on the file.
+void RunProgramOnFile(const char* program, const char* file);
 
 }  // namespace sf

@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
+#include "debugger/debug_window.h"
 #include "interpreter/save_files.h"
 
 namespace sf {
@@ -173,6 +174,12 @@ int TestReadFlag(int scene, int index) {
 void SetReadFlag(int scene, int index) {
   if (TestReadFlag(scene, index) == 2) return;
   ReadFlags[scene].bits.As<uint8_t>()[index >> 3] |= static_cast<uint8_t>(1u << (index & 7));
+}
+
+void ClearReadFlag(int index) {
+  const int scene = ReadFlagStatusShownScene;
+  if (TestReadFlag(scene, index) == 2) return;
+  ReadFlags[scene].bits.As<uint8_t>()[index >> 3] &= static_cast<uint8_t>(~(1u << (index & 7)));
 }
 
 void SetAllReadFlags() { FillAllBits(0xFF); }

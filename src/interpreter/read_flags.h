@@ -59,6 +59,9 @@ void ReadReadFlagFile();
 int TestReadFlag(int scene, int index);
 // Sets an existing flag; others are ignored.
 void SetReadFlag(int scene, int index);
+// Clears an existing flag of the scene the read-flag status dialog shows (nothing without one);
+// like SetReadFlag it leaves the read count to the caller.
+void ClearReadFlag(int index);
 void SetAllReadFlags();
 void ClearAllReadFlags();
 // Refreshes setCount of every scene.

@@ -138,6 +138,8 @@ void CatchEndSignals() {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
+bool EndSignalPending() { return endSignalled != 0; }
+
 bool TakeEndSignal() {
   if (endSignalled == 0) return false;
   endSignalled = 0;

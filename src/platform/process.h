@@ -26,6 +26,8 @@ bool OpenWithDesktop(std::string_view target, std::string_view workingFolder);
 void CatchEndSignals();
 // True once after an end signal arrived.
 bool TakeEndSignal();
+// Whether an end request waits, leaving it for TakeEndSignal.
+bool EndSignalPending();
 
 // True for an existing file that this user may execute.
 bool IsProgramFile(std::string_view path);

@@ -41,6 +41,7 @@
 #include "scene_effects/shaking.h"
 #include "scene_effects/wipe.h"
 #include "shell/cursor_areas.h"
+#include "shell/debug_frame.h"
 #include "shell/devices.h"
 #include "shell/frame_driver.h"
 #include "shell/game_control.h"
@@ -208,6 +209,8 @@ void InstallEngineHooks() {
   InterpreterShell.writeSystemSave = WriteSystemSave;
   platform::SetMessageBoxFailureReporter(ReportMessageBoxFailure);
   InterpreterShell.requestKeyReset = RequestKeyReset;
+  InterpreterShell.runDebugHoldLoop = [] { RunDebugHoldLoop(); };
+  InterpreterShell.pumpDebugMessages = [] { PumpDebugMessages(); };
   InterpreterShell.setMousePos = SetMousePos;
   KeyInputEngine = {DropPendingPopupCall, ResetEditBoxEventMarkers};
   InstallRenderHooks();

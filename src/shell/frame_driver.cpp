@@ -297,7 +297,9 @@ void ShowPendingMemoryBoxes() {
 }
 
 void UpdateModifierKeys() {
-  const bool focused = IsGameWindowFocused() != 0;
+  // In debug mode Ctrl also counts while a debug window is the active window.
+  const bool focused =
+      IsGameWindowFocused() != 0 || (DebugModeFlag != 0 && IsDebugWindowActive() != 0);
   TakeModifierKeys(focused && platform::IsKeyDown(platform::kVkControl) ? 1 : 0,
                    focused && platform::IsKeyDown(platform::kVkShift) ? 1 : 0);
 }

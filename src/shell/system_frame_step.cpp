@@ -35,6 +35,7 @@
 #include "scene_effects/frame_anims.h"
 #include "scene_effects/shaking.h"
 #include "scene_effects/wipe.h"
+#include "shell/debug_frame.h"
 #include "shell/devices.h"
 #include "shell/first_frame.h"
 #include "shell/frame_driver.h"
@@ -332,20 +333,27 @@ void SystemFrameStep() {
   }
   CloseEndedMovie();
   FollowPicture();
-  TakeF2Switch(0);
+  if (DebugModeFlag != 0) {
+    RunFirstDebugBlock();
+  } else {
+    TakeF2Switch(0);
+  }
   StepKoeEndWaits();
   StepAltEnterEdge();
   RefreshCursorClip();
   // While the source debugger holds the interpreter the game does not step; outside debug mode a
   // clock override lasts one frame.
   const bool held = DebugModeFlag != 0 && SourceDebuggerHolds() != 0;
-  if (DebugModeFlag == 0) FrameClocks.clockOverride = 0;
+  if (DebugModeFlag == 0) {
+    FrameClocks.clockOverride = 0;
+    SourceDebuggerState.hold = 0;
+  }
   if (!held) GameStep();
   UpdateMouseCursorChoice();
   UpdateCursorVisibility();
   StepMouseCursorAnim();
   ActOnAltEnter();
-  if (DebugModeFlag != 0) RefreshDebugTitle();
+  if (DebugModeFlag != 0) RunSecondDebugBlock();
 }
 
 }  // namespace sf

@@ -313,6 +313,13 @@ void DispatchPostedMessages() {
   }
 }
 
+bool MainWindowDestroyPosted() {
+  for (const PostedMessage& posted : postedMessages) {
+    if (posted.message == WindowMessage::kDestroy) return true;
+  }
+  return false;
+}
+
 int IsGameWindowFocused() { return platform::IsMainWindowFocused() ? 1 : 0; }
 
 int SoundFormatOfCommand(int id) {

@@ -44,6 +44,8 @@ void MainWndProc(const platform::Event& event);
 void PostMainWindowMessage(WindowMessage message, std::uint32_t wParam, std::uint32_t lParam);
 // Hands every queued message to MainWndProc, also those posted while doing so.
 void DispatchPostedMessages();
+// Whether the main window's destruction waits among the queued messages.
+bool MainWindowDestroyPosted();
 
 // 1 when the main window (which also shows the movies) has the keyboard focus.
 int IsGameWindowFocused();

@@ -15,6 +15,9 @@ int MsgStorePendingKoe = -1;
 int MsgStorePendingKoeLayout = 0;
 char DebugSpeakerName[kDebugSpeakerNameSize] = {};
 
+void RebuildCurrentTextFromFullScreenMsgBk() {}  // Stand-in: the full-screen backlog
+void MsgBkShownPosition(int*, int*) {}           // Stand-in: the message backlogs
+
 namespace {
 
 void DuplicateBlock(MemBlock& destination, const MemBlock& source, int size, const char* tag) {

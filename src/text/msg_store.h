@@ -112,5 +112,9 @@ void ClearCurrentMsgText();
 // The current speaker's name as the debugger shows it.
 constexpr int kDebugSpeakerNameSize = 1024;
 extern char DebugSpeakerName[kDebugSpeakerNameSize];
+// Not built yet: the current text rebuilt from the full-screen backlog, and the scene and line
+// of the backlog entry shown (left as they are without one).
+void RebuildCurrentTextFromFullScreenMsgBk();
+void MsgBkShownPosition(int* scene, int* line);
 
 }  // namespace sf

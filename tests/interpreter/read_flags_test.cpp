@@ -11,6 +11,7 @@
 
 #include "base/folders.h"
 #include "config/gameexe_config.h"
+#include "debugger/debug_window.h"
 #include "interpreter/save_files.h"
 #include "support/game_folder.h"
 #include "support/virtual_clock.h"
@@ -84,6 +85,22 @@ TEST_F(ReadFlagsTest, FlagsAreBitsLowestFirstAndOnlyExistingOnesCount) {
   ClearAllReadFlags();
   CountReadFlags();
   EXPECT_EQ(ReadFlags[7].setCount, 0);
+}
+
+TEST_F(ReadFlagsTest, ClearReadFlagWorksOnTheSceneTheStatusDialogShows) {
+  SetAllReadFlags();
+  CountReadFlags();
+  ClearReadFlag(3);  // no scene shown: nothing
+  EXPECT_EQ(Bits(7)[0], 0xFF);
+  ReadFlagStatusShownScene = 7;
+  ClearReadFlag(3);
+  ClearReadFlag(9);  // past the count
+  ClearReadFlag(-1);
+  EXPECT_EQ(Bits(7)[0], 0xF7);
+  EXPECT_EQ(Bits(7)[1], 0xFF);
+  EXPECT_EQ(Bits(2)[0], 0xFF);
+  EXPECT_EQ(ReadFlags[7].setCount, 9);  // the caller keeps the count
+  ReadFlagStatusShownScene = -1;
 }
 
 TEST_F(ReadFlagsTest, FileHoldsTheHeadSizesThenEachScenesCountAndBits) {
