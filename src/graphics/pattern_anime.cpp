@@ -81,6 +81,58 @@ int PickBlinkWait(int previous) {
   }
 }
 
+int BlinkTurnStep(int n, int32_t* pattern, int32_t* opening, int32_t* wait) {
+  int32_t& pat = *pattern;
+  int over = 0;
+  if (*opening == 0) {
+    if (pat < n - 1) {
+      if (++pat >= n - 1) {
+        pat = n - 1;
+        *wait = kHoldWait;
+      }
+    } else {
+      pat = n - 1;
+      *opening = 1;
+    }
+  } else if (pat > 0) {
+    if (--pat <= 0) {
+      pat = 0;
+      *wait = kHoldWait;
+    }
+  } else {
+    over = 1;
+  }
+  if (pat < 0 || pat >= n) pat = 0;
+  return over;
+}
+
+void MouthOpenStep(int n, int32_t* pattern, int32_t* state, int32_t* wait) {
+  int32_t& pat = *pattern;
+  if (*state == -1 && n >= 2) *state = DrawMouthTarget(n);
+  const int target = *state;
+  if (target > 0) {
+    if (pat < target - 1) {
+      if (++pat >= target - 1) {
+        pat = target - 1;
+        *wait = kHoldWait;
+      }
+    } else {
+      pat = target - 1;
+      *state = n >= 2 ? 0 : -1;
+    }
+  } else if (target == 0) {
+    if (pat > 0) {
+      if (--pat <= 0) {
+        pat = 0;
+        *wait = kHoldWait;
+      }
+    } else {
+      *state = n >= 2 ? DrawMouthTarget(n) : -1;
+    }
+  }
+  if (pat < 0 || pat >= n) pat = 0;
+}
+
 void G00PatAnimStart(const ObjAnimeTarget& t, int objType, int g00Slot, int mode, int speed) {
   if (objType != kImageObject) return;
   if (g00Slot >= 0 && g00Slot < kG00FsSlotCount) G00FsGet(g00Slot, 1);
@@ -138,22 +190,7 @@ void G00PatAnimStep(const ObjAnimeTarget& t, int g00Slot) {
         break;
       }
       s.waitTime = s.waitSpeed;
-      if (s.blinkOpening == 0) {
-        if (pat < n - 1) {
-          if (++pat >= n - 1) {
-            pat = n - 1;
-            s.waitTime = kHoldWait;
-          }
-        } else {
-          pat = n - 1;
-          s.blinkOpening = 1;
-        }
-      } else if (pat > 0) {
-        if (--pat <= 0) {
-          pat = 0;
-          s.waitTime = kHoldWait;
-        }
-      } else {
+      if (BlinkTurnStep(n, &pat, &s.blinkOpening, &s.waitTime) != 0) {
         G00PatAnimRewind(t, kAnimeEyeBlink);
       }
       break;
@@ -164,29 +201,7 @@ void G00PatAnimStep(const ObjAnimeTarget& t, int g00Slot) {
         G00PatAnimRewind(t, kAnimeMouthFlap);
         break;
       }
-      if (mouth != 1) break;
-      if (s.mouthState == -1 && n >= 2) s.mouthState = DrawMouthTarget(n);
-      const int target = s.mouthState;
-      if (target > 0) {
-        if (pat < target - 1) {
-          if (++pat >= target - 1) {
-            pat = target - 1;
-            s.waitTime = kHoldWait;
-          }
-        } else {
-          pat = target - 1;
-          s.mouthState = n >= 2 ? 0 : -1;
-        }
-      } else if (target == 0) {
-        if (pat > 0) {
-          if (--pat <= 0) {
-            pat = 0;
-            s.waitTime = kHoldWait;
-          }
-        } else {
-          s.mouthState = n >= 2 ? DrawMouthTarget(n) : -1;
-        }
-      }
+      if (mouth == 1) MouthOpenStep(n, &pat, &s.mouthState, &s.waitTime);
       break;
     }
     default:

@@ -91,6 +91,15 @@ void ResetAnimeForStart(const ObjAnimeTarget& target, int mode);
 // A random wait in milliseconds before the next eye blink, given the previous one.
 int PickBlinkWait(int previous);
 
+// The turns of an eye blink and of a mouth flap over n patterns, shared by the pattern animations
+// and the bust shots; a move leaves wait alone, reaching a turn sets the short rest of 10 ms, and
+// a pattern outside 0..n-1 becomes 0. The eye rises to n-1 while opening is 0, sets it there,
+// and falls back to 0: 1 when a step at 0 ends the blink (the caller starts the next one).
+int BlinkTurnStep(int n, int32_t* pattern, int32_t* opening, int32_t* wait);
+// While the voice's mouth is open: toward the target state - 1 (-1 draws a target: n on an odd
+// draw, else 2..n), state 0 at the top, back down to 0, then a new target.
+void MouthOpenStep(int n, int32_t* pattern, int32_t* state, int32_t* wait);
+
 // Pattern animations over the patterns of a G00 slot; nothing unless the object is an image
 // (type 1).
 void G00PatAnimStart(const ObjAnimeTarget& target, int objType, int g00Slot, int mode, int speed);

@@ -3,6 +3,7 @@
 #include "base/clocks.h"
 #include "graphics/pattern_anime.h"
 #include "objects/anm_anime.h"
+#include "objects/bust_shots.h"
 #include "objects/children/obj_child_anime.h"
 #include "objects/children/obj_children.h"
 #include "objects/obj_records.h"
@@ -156,6 +157,8 @@ void ObjEndAnime(int object, int side) {
     return;
   }
   ObjectWork* w = GetObjWork(object, side);
+  // A bust shot ends with its eye open and its mouth closed.
+  if (r->type == kObjBustShot && r->anime.ended == 0) BustShotResetParts(r, w);
   EndRecAnime(r, w->imageSlot, w->ganSlot, &w->disp);
 }
 void ObjEndAnimeAll(int side) {

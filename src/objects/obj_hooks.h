@@ -29,6 +29,8 @@ struct ObjHooks {
   int (*textSkip)();
   // The player has put the message windows away (or the full-screen backlog shows).
   int (*windowsPutAway)();
+  // The character number of the voice now playing (the bust shots' speaker column); -1 none.
+  int (*voiceCharacter)();
   // The wait-skip key was pressed this frame.
   int (*waitSkipKey)();
   // Expands a text's escapes (variables, name references) into a new block ("FORMAT_STR") that

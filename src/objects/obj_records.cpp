@@ -98,15 +98,17 @@ int OffFor(int) { return 0; }
 int OnFor(int) { return 1; }
 int NoExpansion(const char*, MemBlock*) { return 0; }
 int NoWipeLevel() { return -1; }
+int NoVoice() { return -1; }
 int NoWatchedParent(int*, int*) { return 0; }
 
 }  // namespace
 
-ObjHooks ObjEngine = {NoBackground, NoQuake, Off,         OffFor, OffFor,      OnFor,          Off,
-                      Off,          Off,     NoExpansion, Off,    NoWipeLevel, NoWatchedParent};
+ObjHooks ObjEngine = {NoBackground, NoQuake, Off,         OffFor,         OffFor,
+                      OnFor,        Off,     Off,         NoVoice,        Off,
+                      NoExpansion,  Off,     NoWipeLevel, NoWatchedParent};
 void ResetObjHooks() {
-  ObjEngine = {NoBackground, NoQuake, Off,         OffFor, OffFor,      OnFor,          Off,
-               Off,          Off,     NoExpansion, Off,    NoWipeLevel, NoWatchedParent};
+  ObjEngine = {NoBackground, NoQuake, Off, OffFor,      OffFor, OnFor,       Off,
+               Off,          NoVoice, Off, NoExpansion, Off,    NoWipeLevel, NoWatchedParent};
 }
 
 int ObjCount() { return std::clamp(Gameexe.tables.objectMax, 1, kObjMaxCount); }

@@ -19,12 +19,15 @@ struct WeatherParticleSet {
 };
 
 // The three images of a bust shot (base, eye, mouth): their patterns, the patterns drawn last
-// frame and their change counters now and when last drawn.
+// frame and their change counters now and when last drawn; the eye's and the mouth's waits and
+// the AnimClock times they began.
 struct BustShotPartState {
   int32_t pattern[3];
   int32_t prevPattern[3];
   int32_t changeCount[3];
   int32_t prevChangeCount[3];
+  int32_t eyeWait, mouthWait;
+  int32_t eyeStart, mouthStart;
 };
 
 // The text of a text object or child: the raw text, its expansion and the laid-out image.

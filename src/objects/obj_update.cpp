@@ -10,6 +10,7 @@
 #include "graphics/g00_fs.h"
 #include "graphics/pattern_anime.h"
 #include "objects/anm_anime.h"
+#include "objects/bust_shots.h"
 #include "objects/children/obj_children.h"
 #include "objects/obj_display.h"
 #include "objects/obj_draw.h"
@@ -398,13 +399,31 @@ void StepObjAnmAnime() {
 
 void StepObjBustShot() {
   ComposeObjDisp();
-  ObjAnimeState& s = ObjStep.record->anime;
-  // The part patterns and their timers belong to the bust-shot table's steps.
+  ObjectRecord* r = ObjStep.record;
+  ObjectWork* w = ObjStep.work;
+  ObjAnimeState& s = r->anime;
+  BustShotPartState& p = w->bustParts;
+  const int32_t now = ObjStep.now;
   if (s.restartRequest == 1) {
     s.restartRequest = 2;
-    ++ObjStep.work->disp.changeCount;
+    BustShotResetParts(r, w);
+    ++w->disp.changeCount;
   } else if (s.restartRequest == 2) {
+    p.eyeStart = p.mouthStart = now;
     s.restartRequest = 0;
+  } else if (Frozen(r)) {
+  } else if (Skipping()) {
+    BustShotResetParts(r, w);
+    p.eyeStart = p.mouthStart = now;
+  } else {
+    if (static_cast<uint32_t>(now - p.eyeStart) >= static_cast<uint32_t>(p.eyeWait)) {
+      p.eyeStart = now;
+      BustShotStepPart(1, r, w);
+    }
+    if (static_cast<uint32_t>(now - p.mouthStart) >= static_cast<uint32_t>(p.mouthWait)) {
+      p.mouthStart = now;
+      BustShotStepPart(2, r, w);
+    }
   }
 }
 

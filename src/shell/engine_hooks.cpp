@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "audio/koe_player.h"
 #include "audio/sound_hooks.h"
 #include "audio/system_se.h"
 #include "base/debug_log.h"
@@ -221,6 +222,7 @@ void InstallEngineHooks() {
   };
   ObjEngine.waitSkipKey = WaitSkipKeyLatched;
   ObjEngine.wipeObjectLevel = [] { return WipeParams.level; };
+  ObjEngine.voiceCharacter = [] { return KoePlayer.current.speaker; };
   ObjEngine.expandText = [](const char* text, MemBlock* out) {
     *out = ExpandTextEscapes(text);
     return out->data != nullptr ? 1 : 0;

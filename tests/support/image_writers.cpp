@@ -93,6 +93,23 @@ Bytes G00Type2File(int width, int height, std::span<const G00Region> regions,
   return G00FileWithBlock(2, width, height, rest);
 }
 
+Bytes G00PatternsFile(int count, int w, int h, uint32_t pixel) {
+  std::vector<Bytes> parts;
+  std::vector<G00Region> regions;
+  for (int i = 0; i < count; ++i) {
+    Bytes part =
+        ChipPartBytes({{0, 0, 1, w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, pixel)}});
+    ChipPartHeader header;
+    std::memcpy(&header, part.data(), sizeof header);
+    header.boxWidth = header.cellWidth = w;
+    header.boxHeight = header.cellHeight = h;
+    std::memcpy(part.data(), &header, sizeof header);
+    parts.push_back(part);
+    regions.push_back({0, 0, w - 1, h - 1, 0, 0});
+  }
+  return G00Type2File(w, h, regions, OffsetTableBytes(parts));
+}
+
 void PdtStreamBuilder::Item(bool literal, std::span<const uint8_t> bytes) {
   if (items_ == 8) {
     flagAt_ = stream_.size();

@@ -44,6 +44,10 @@ Bytes OffsetTableBytes(const std::vector<Bytes>& items);
 Bytes G00Type2File(int width, int height, std::span<const G00Region> regions,
                    std::span<const uint8_t> partsTable);
 
+// Type 2 of count patterns, each one part of a single w x h chunk of the pixel filling its cell
+// (pattern i is region i).
+Bytes G00PatternsFile(int count, int w, int h, uint32_t pixel);
+
 // A PDT item stream: flag bytes read from bit 7 down, a new one after every 8 items.
 class PdtStreamBuilder {
  public:
