@@ -71,13 +71,25 @@ void MergeSort(int32_t* list, int n, int32_t* scratch, const After& after) {
 }
 
 // Sorts the quarter-view list a and the flat list b, then merges them into out: before each
-// quarter-view entry go the flat entries it is drawn after; the others keep their order.
+// quarter-view entry go the flat entries it is drawn after; the others keep their order. When
+// no entry sorts by quarter view (linear), the comparison is a total order, under which the
+// flat entries a quarter-view entry is drawn after are a prefix of the sorted flat list: the
+// plain merge then gives the same order without comparing every pair.
 template <typename After>
 int SortAndMerge(int32_t* a, int na, int32_t* b, int nb, int32_t* scratch, int32_t* out,
-                 const After& after) {
+                 bool linear, const After& after) {
   MergeSort(a, na, scratch, after);
   MergeSort(b, nb, scratch, after);
   int k = 0;
+  if (linear) {
+    int j = 0;
+    for (int i = 0; i < na; ++i) {
+      while (j < nb && after(a[i], b[j])) out[k++] = b[j++];
+      out[k++] = a[i];
+    }
+    std::copy(b + j, b + nb, out + k);
+    return k + nb - j;
+  }
   for (int i = 0; i < na; ++i) {
     int kept = 0;
     for (int j = 0; j < nb; ++j) {
@@ -137,6 +149,7 @@ void BuildObjDispOrder(int side) {
   static int32_t flat[kObjMaxCount];
   static int32_t scratch[kObjMaxCount];
   int na = 0, nb = 0;
+  bool linear = true;
   for (int i = 0; i < ObjCount(); ++i) {
     const ObjectRecord& r = *GetObjRecord(i, side);
     if (r.type == kObjNone) continue;
@@ -145,6 +158,7 @@ void BuildObjDispOrder(int side) {
     if (!w.disp.show || w.disp.alpha == 0) continue;
     ++out.shownCount;
     keys[i] = KeysOf(Gameexe.tables.objectSettings[i], r.params, w.baseX, w.baseY);
+    if (keys[i].dispSort != 0 && keys[i].dispSort != 1) linear = false;
     if (r.params.qView != 0) {
       quarter[na++] = i;
     } else {
@@ -153,7 +167,7 @@ void BuildObjDispOrder(int side) {
   }
   const int qw = QuarterW();
   const int qh = QuarterH();
-  SortAndMerge(quarter, na, flat, nb, scratch, out.order,
+  SortAndMerge(quarter, na, flat, nb, scratch, out.order, linear,
                [qw, qh](int p, int q) { return CompareKeys(p, q, keys[p], keys[q], qw, qh) != 0; });
 }
 
@@ -168,6 +182,7 @@ void BuildObjChildDispOrder(const ObjChildTable& table, const ObjectSettings& pa
   int32_t* scratch = flat + n;
   int32_t* out = scratch + n;
   int na = 0, nb = 0;
+  const bool linear = parent.dispSort == 0 || parent.dispSort == 1;
   for (int i = 0; i < table.count; ++i) {
     const ObjChildRecord& c = children[i];
     if (c.record.type == kObjNone || !c.disp.show || c.disp.alpha == 0) continue;
@@ -177,7 +192,7 @@ void BuildObjChildDispOrder(const ObjChildTable& table, const ObjectSettings& pa
       flat[nb++] = i;
     }
   }
-  const int count = SortAndMerge(quarter, na, flat, nb, scratch, out, [&](int p, int q) {
+  const int count = SortAndMerge(quarter, na, flat, nb, scratch, out, linear, [&](int p, int q) {
     return CompareObjChildDispSort(table, parent, p, q) != 0;
   });
   ObjChildDispOrder = {out, count};

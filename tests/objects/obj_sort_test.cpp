@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "objects/obj_test_fixture.h"
@@ -51,6 +53,28 @@ TEST_F(ObjSortTest, LevelThenSortedKeysThenNumbers) {
   EXPECT_EQ(Order(), (std::vector<int>{4, 2, 6, 1, 0}));
   EXPECT_EQ(ObjDispOrder[0].usedCount, 6);
   EXPECT_EQ(ObjDispOrder[0].shownCount, 5);
+}
+
+// Without quarter-view sorting the order is one total order: the quarter-view flag only splits
+// the lists, and their merge must give what one stable sort of every shown object gives.
+TEST_F(ObjSortTest, FlatAndQuarterListsMergeIntoOneSortedOrder) {
+  Gameexe.tables.objectMax = kObjMaxCount;
+  InitObjSide(0);
+  std::mt19937 random(11);
+  for (int i = 0; i < kObjMaxCount; ++i) {
+    if (random() % 5 == 0) continue;
+    Shown(i, static_cast<int>(random() % 3), static_cast<int>(random() % 2),
+          static_cast<int>(random() % 4), random() % 4 == 0 ? 1 : 0);
+    Rec(i).params.layer = static_cast<int>(random() % 3);
+    Rec(i).params.depth = static_cast<int>(random() % 3);
+  }
+  std::vector<int> expected;
+  for (int i = 0; i < kObjMaxCount; ++i) {
+    if (Rec(i).type != kObjNone) expected.push_back(i);
+  }
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](int p, int q) { return CompareObjDispSort(0, q, p) != 0; });
+  EXPECT_EQ(Order(), expected);
 }
 
 TEST_F(ObjSortTest, QuarterViewDrawsTheLowerObjectLater) {
