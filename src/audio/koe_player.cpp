@@ -188,10 +188,23 @@ void StopKoe(int forget, int force) {
     ClearSoundRequest(KoeSoundRequest);
     ClearKoeSync();
   }
-  if (forget != 0) {
-    for (KoeVoice& copy : KoePlayer.textCopies) copy.number = -1;
-    SavedKoe.number = -1;
+  if (forget != 0) ForgetKoe();
+}
+
+void ForgetKoe() {
+  for (KoeVoice& copy : KoePlayer.textCopies) copy.number = -1;
+  SavedKoe.number = -1;
+}
+
+int StepKoePlayWait(int keyFlag, int keyPressed) {
+  if (PollSoundForWait(KoePlayer.buffer, KoeSoundRequest) == 0) {
+    StopKoe(1, 1);
+    return kKoeWaitVoiceEnded;
   }
+  if (keyFlag == 0) return kKoeWaitGoesOn;
+  if (keyPressed == 0 && Skipping() == 0) return kKoeWaitGoesOn;
+  StopKoe(1, 1);
+  return keyPressed != 0 ? kKoeWaitKey : kKoeWaitSkipped;
 }
 
 int IsKoePlaying() { return IsSoundBufferPlaying(KoePlayer.buffer, KoeSoundRequest); }

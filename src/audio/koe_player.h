@@ -22,6 +22,15 @@ static_assert(sizeof(SavedKoeRecord) == 16);
 // Bound to the save state block's field.
 extern SavedKoeRecord& SavedKoe;
 
+// The voices the scenario's voice commands last asked for, which the system commands read back
+// and set: for each kind (0 any voice command, 1 those that apply the voice mode and the
+// character switches, 2 those that do not) two copies of {voice number, second parameter}.
+// Copy 1 follows every voice command, copy 0 only those outside an EX call. Saved with the game.
+struct KoeCommandRecord {
+  int32_t pairs[3][2][2];  // [kind][copy][number, second]
+};
+static_assert(sizeof(KoeCommandRecord) == 48);
+
 struct KoeVoice {
   int number = -1;
   int speaker = -1;
@@ -69,5 +78,15 @@ int CurrentKoeNumber();
 constexpr int kKoeReplayContext = 1;
 // After a load: the saved voice speaks again.
 void RestartMessageKoe();
+// The text printed next and the save lose their voice (the voice itself plays on).
+void ForgetKoe();
+
+// How a step of KOEPLAYWAIT went: the wait goes on, or it ended by the voice's end, by a key, or
+// by skipping without a key.
+enum KoeWaitEnd { kKoeWaitGoesOn = 0, kKoeWaitVoiceEnded, kKoeWaitKey, kKoeWaitSkipped };
+// One step of the voice wait: keyFlag lets a key end it (keyPressed tells whether one was pressed
+// in this frame). An ended wait has stopped the voice; the interpreter writes the register and
+// pops.
+int StepKoePlayWait(int keyFlag, int keyPressed);
 
 }  // namespace sf

@@ -9,9 +9,14 @@ void PollMovie() {}  // Stand-in: movie playback
 
 MovieCommandRecord MovieCommand;
 
-void PlayMovie(const char*, const int (&)[4]) {}  // Stand-in: movie playback
-void MoveMovieWindow(int, int) {}                 // Stand-in: movie playback
-void RestartLoopingMovie() {}                     // Stand-in: movie playback
+int WmpKeepControl = 0;
+
+void PlayMovie(const char*, int, int, int, int, int) {}  // Stand-in: movie playback
+void EndMovie(int) {}                                    // Stand-in: movie playback
+void SetWmpVolume(int) {}                                // Stand-in: movie playback
+int WmpPlayerExists() { return 0; }                      // Stand-in: movie playback
+void MoveMovieWindow(int, int) {}                        // Stand-in: movie playback
+void RestartLoopingMovie() {}                            // Stand-in: movie playback
 
 void StepDshowFades() {}           // Stand-in: movie playback
 void ClearMoviePlayCheckFile() {}  // Stand-in: movie playback

@@ -13,23 +13,35 @@ extern std::mutex MovieLock;
 struct MovieRunStateRecord {
   int deviceId = -1;  // -1: no movie device open
   int playing = 0;
+  int loop = 0;
 };
 extern MovieRunStateRecord MovieRunState;
 
 // Per frame: updates the movie state from the player. Not built yet: a stand-in.
 void PollMovie();
 
-// What the movie command keeps for the frame after the screen is ready: the file, the rectangle
-// and the wait mode (1 wait, 2 wait until a key, else none).
+// What the movie command keeps for the frame after the screen is ready: the file (at most 35
+// characters), the rectangle in game-screen coordinates, whether it loops, and the wait mode
+// (1 wait, 2 wait until a key, else none).
 struct MovieCommandRecord {
-  char name[260];
+  char name[36];
   int rect[4];
+  int loop;
   int waitMode;
 };
 extern MovieCommandRecord MovieCommand;
 
-// Starts a movie in the rectangle. Not built yet: a stand-in.
-void PlayMovie(const char* name, const int (&rect)[4]);
+// Starts a movie in the rectangle (-1, -1, -1, -1 the whole screen). Not built yet: a stand-in.
+void PlayMovie(const char* name, int x1, int y1, int x2, int y2, int loop);
+// Stops the movie (and closes it with close), clears the crash marker and empties the saved
+// movie. Not built yet: a stand-in.
+void EndMovie(int close);
+// The media-player control's volume, 0..100. Not built yet: a stand-in.
+void SetWmpVolume(int volume);
+// Whether the media-player control is kept between movies (the movie command's setting).
+extern int WmpKeepControl;
+// Whether a media-player control exists. Not built yet: a stand-in.
+int WmpPlayerExists();
 // Moves the open movie window with the picture's left and top edge. Not built yet: a stand-in.
 void MoveMovieWindow(int left, int top);
 // Starts again, in its rectangle, a movie that was playing in its looping mode (after a load).

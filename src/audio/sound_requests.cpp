@@ -17,7 +17,6 @@
 #include "audio/pcm_stream.h"
 #include "audio/sound_locks.h"
 #include "audio/sound_system.h"
-#include "audio/sound_waits.h"
 #include "base/file_access.h"
 #include "base/file_error_box.h"
 #include "base/folders.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "audio/sound_waits.h"
+#include "audio/koe_player.h"
 #include "audio/system_se.h"
 #include "base/clocks.h"
 #include "base/debug_log.h"

@@ -1,5 +1,7 @@
 #include "interpreter/command_params.h"
 
+#include <algorithm>
+
 #include "base/sjis_string.h"
 #include "base/str_block.h"
 #include "interpreter/int_var_banks.h"
@@ -14,10 +16,8 @@ namespace {
 constexpr char kParamStrTag[] = "VYK_STR_PARAM";
 constexpr int kQuote = '"';
 constexpr int kBackslash = '\\';
-
-void SkipSeparators(CodeCursor& at) {
-  while (at.Peek() == ',' || at.Peek() == ' ') ++at.pos;
-}
+// A line marker inside a list: the byte and the 16-bit line number.
+constexpr int kLineMarker = 0x0A;
 
 // Parses "$" bank ["[" index "]"] into the slot. The value or text is left to the caller.
 bool ReadVarRef(CodeCursor& at, CommandParam& slot, int* kind) {
@@ -112,9 +112,17 @@ void ReadParam(char letter, CodeCursor& at, CommandParam& slot) {
 
 }  // namespace
 
+void SkipParamSeparators(CodeCursor& at) {
+  while (at.Peek() == ',' || at.Peek() == ' ') ++at.pos;
+}
+
+void SkipLineMarkers(CodeCursor& at) {
+  while (at.Peek() == kLineMarker) at.pos += std::min<ptrdiff_t>(3, at.end - at.pos);
+}
+
 void ReadMoreCommandParams(std::span<CommandParam> slots, CodeCursor& at, const char* signature) {
   for (size_t slot = 0;; ++slot, ++signature) {
-    SkipSeparators(at);
+    SkipParamSeparators(at);
     if (*signature == '\0') {
       if (!at.AtEnd()) ++at.pos;  // the closing byte, taken unchecked
       return;
@@ -135,7 +143,7 @@ void SkipCommandParams(CodeCursor& at, int count) {
   if (count <= 0) return;
   if (!at.AtEnd()) ++at.pos;
   for (int i = 0; i < count && !at.AtEnd(); ++i) {
-    SkipSeparators(at);
+    SkipParamSeparators(at);
     CommandParam dropped;
     int kind = 0;
     CodeCursor probe = at;
@@ -149,13 +157,13 @@ void SkipCommandParams(CodeCursor& at, int count) {
     }
     FreeCommandParams(1, &dropped);
   }
-  SkipSeparators(at);
+  SkipParamSeparators(at);
   if (!at.AtEnd()) ++at.pos;
 }
 
 int CheckStrVarParam(CodeCursor at) {
   if (!at.AtEnd()) ++at.pos;
-  SkipSeparators(at);
+  SkipParamSeparators(at);
   CommandParam slot;
   int kind = 0;
   return ReadVarRef(at, slot, &kind) && kind == kVarRefStr ? 0 : 1;

@@ -44,6 +44,11 @@ void ReadMoreCommandParams(std::span<CommandParam> slots, CodeCursor& at, const 
 // nothing, as a command without a list has none.
 void SkipCommandParams(CodeCursor& at, int count);
 
+// Steps over the "," and " " between parameters, and over line markers (with their line numbers)
+// where a list runs over several lines.
+void SkipParamSeparators(CodeCursor& at);
+void SkipLineMarkers(CodeCursor& at);
+
 // 0 when the parameter after the opening byte is a string variable reference, 1 otherwise.
 int CheckStrVarParam(CodeCursor at);
 

@@ -16,6 +16,7 @@
 #include "object_commands/obj_mgmt_cmd.h"
 #include "object_commands/obj_prop_cmd.h"
 #include "scene_effects/grp_commands.h"
+#include "sound_commands/sound_cmds.h"
 #include "text/msg_windows.h"
 #include "text_commands/msg_cmd.h"
 #include "text_commands/sel_cmd.h"
@@ -45,6 +46,11 @@ constexpr HandlerTableType BuildHandlerTable() {
   table[0][6] = ExecJumpCmd;
   table[1][10] = ExecStrCmd;
   table[1][11] = ExecFlagArrayCmd;
+  table[1][20] = ExecBgmCmd;
+  table[1][21] = ExecPcmCmd;
+  table[1][22] = ExecSeCmd;
+  table[1][23] = ExecKoeCmd;
+  table[1][26] = ExecMovieCmd;
   table[1][33] = ExecGrpCommand;
   for (int module : {60, 61, 62, 63, 64}) table[1][module] = ExecObjMgmtCmd;
   table[1][71] = table[1][72] = ExecObjCreateCmd;

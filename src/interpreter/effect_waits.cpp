@@ -288,8 +288,6 @@ void StepFullQuakeWait(int keyEnds) {
   if (FullQuakeIsTimed() == 0) PopProcStateEx();
 }
 
-void StepMoviePlayWait(int) {}  // Stand-in: the movie commands' wait
-
 void CloseEndedMovie() {
   if (MovieRunState.deviceId == -1 || MovieRunState.playing != 0) return;
   ClearMoviePlayCheckFile();

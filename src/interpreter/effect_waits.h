@@ -30,8 +30,6 @@ void StepHikScroll();
 // the awaited timed quakes); otherwise it ends when no timed quake is left to wait for.
 void StepQuakeWait(int channel, int keyEnds);
 void StepFullQuakeWait(int keyEnds);
-// Not built yet: the movie commands' wait.
-void StepMoviePlayWait(int keyEnds);
 // Per frame: an open movie whose playback stopped by itself is closed and forgotten.
 void CloseEndedMovie();
 

@@ -33,8 +33,6 @@ constexpr char kSortRangeComment[] =
     "\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81\x42\x82\xdc\x82\xbd\x82\xcd\x81\x41\x83\x5c\x81\x5b"
     "\x83\x67\x90\x94\x82\xaa\x82\x4f\x88\xc8\x89\xba\x82\xc5\x82\xb7\x81\x42";
 
-constexpr uint8_t kLineMarker = 0x0A;
-
 CommandParam& P(int n) { return CommandParams[n]; }
 
 int32_t Read(int bank, int64_t index) {
@@ -101,14 +99,6 @@ void ForEachListItem(CodeCursor& at, const char* signature, Each each) {
   ReadMoreCommandParams({}, at, "");
 }
 
-void SkipListSeparators(CodeCursor& at) {
-  while (at.Peek() == ',' || at.Peek() == ' ') ++at.pos;
-}
-
-void SkipLineMarkers(CodeCursor& at) {
-  while (at.Peek() == kLineMarker) at.pos += std::min<ptrdiff_t>(3, at.end - at.pos);
-}
-
 // 0, 3 and 6: a list of values (or of variables) into the run at dest.
 void SetList(SceneRecord& rec, int opcode) {
   CodeCursor at{rec.cur, rec.bytecode + rec.size};
@@ -138,7 +128,7 @@ void SumPairs(SceneRecord& rec) {
     ReadCommandParams(pair, at, "%%");
     total += static_cast<uint32_t>(SumBetween(pair[0], pair[1]));
     FreeCommandParams(2, pair);
-    SkipListSeparators(at);
+    SkipParamSeparators(at);
   }
   if (!at.AtEnd()) ++at.pos;
   rec.cur = at.pos;
@@ -291,7 +281,7 @@ void GetDatabaseRowList(SceneRecord& rec) {
       }
     }
     FreeCommandParams(3, slots);
-    SkipListSeparators(at);
+    SkipParamSeparators(at);
   }
   SkipLineMarkers(at);
   if (!at.AtEnd()) ++at.pos;

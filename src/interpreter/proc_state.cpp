@@ -2,11 +2,6 @@
 
 #include <cstring>
 
-#include "audio/bgm.h"
-#include "audio/movie.h"
-#include "audio/pcm_channels.h"
-#include "audio/pcm_events.h"
-#include "audio/sound_waits.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/format.h"
@@ -32,6 +27,7 @@
 #include "render/render_frame.h"
 #include "render/render_hooks.h"
 #include "scene_effects/wipe.h"
+#include "sound_commands/sound_wait_states.h"
 #include "text/msg_windows.h"
 
 namespace sf {
@@ -436,34 +432,25 @@ int StepCurrentState(bool* polled) {
       StepFullQuakeWait(Word(0));
       return kFrameShown;
     case kProcMPlayWait:
-      if (StepBgmPlayWait() == 0) PopProcStateEx();
+      StepMPlayWaitState();
       return kFrameShown;
     case kProcMFadeWait:
-      if (SkipSoundWaits != 0) FadeOutBgm(0);
-      if (StepBgmFadeWait() == 0) PopProcStateEx();
+      StepMFadeWaitState();
       return kFrameShown;
     case kProcPcmPlayWait:
-      if (SkipSoundWaits != 0) StopPcm(0, Word(0));
-      if (Word(1) != 0 && KeyState[kKeyDecide].releasedLatch != 0) {
-        StopPcm(0, Word(0));
-        EndWait(0, 0);
-      }
-      if (StepPcmPlayWait(Word(0)) == 0) PopProcStateEx();
+      StepPcmPlayWaitState(Word(0), Word(1));
       return kFrameShown;
     case kProcPcmFadeWait:
-      if (SkipSoundWaits != 0) StopPcm(0, Word(0));
-      if (StepPcmFadeWait(Word(0)) == 0) PopProcStateEx();
+      StepPcmFadeWaitState(Word(0));
       return kFrameShown;
     case kProcKoePlayWait:
-      if (SkipSoundWaits != 0) StopKoe(1, 1);
-      StepKoePlayWait(Word(0));
+      StepKoePlayWaitState(Word(0));
       return kFrameShown;
     case kProcMovPlayWait:
-      StepMoviePlayWait(Word(0));
+      StepMovPlayWaitState(Word(0));
       return kFrameShown;
     case kProcPcmEventWait:
-      if (SkipSoundWaits != 0) ResetPcmEventSlot(Word(0));
-      if (StepPcmEventWait(Word(0)) == 0) PopProcStateEx();
+      StepPcmEventWaitState(Word(0));
       return kFrameShown;
     case kProcObjAnmWait:
       // The command stores the object (-1 all) and the side (-1 both).
@@ -548,15 +535,6 @@ bool InterruptCallDue(int frameClass) {
          InterruptSwitch != 0 && FatalErrorShown == 0 && InterruptErrorShown == 0;
 }
 
-void PlayReadyMovie() {
-  PopProcStateEx();
-  PlayMovie(MovieCommand.name, MovieCommand.rect);
-  if (MovieCommand.waitMode == 1 || MovieCommand.waitMode == 2) {
-    RequestKeyResetFromInterpreter();
-    SetProcState1(MovieCommand.waitMode == 2 ? 1 : 0, kProcMovPlayWait);
-  }
-}
-
 // The work of the states that wait for a rendered frame, by the state the step started in.
 void AfterRender(int stepState) {
   switch (stepState) {
@@ -574,7 +552,7 @@ void AfterRender(int stepState) {
       WipeEndStep(0);
       break;
     case kProcMovPlayReady:
-      PlayReadyMovie();
+      StepMovPlayReadyState();
       break;
     default:
       break;

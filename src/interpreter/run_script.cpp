@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "audio/sound_waits.h"
+#include "audio/koe_player.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/folders.h"

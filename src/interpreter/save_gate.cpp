@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "audio/sound_waits.h"
+#include "audio/koe_player.h"
 #include "base/clocks.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"

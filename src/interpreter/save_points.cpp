@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "audio/koe_player.h"
 #include "audio/pcm_buffers.h"
 #include "audio/pcm_events.h"
 #include "audio/sound_system.h"
-#include "audio/sound_waits.h"
 #include "base/clocks.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"

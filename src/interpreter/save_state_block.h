@@ -91,7 +91,7 @@ struct SaveStateBlock {
   int32_t frameRenderSwitch;              // graphics core
   int32_t displayUpdateMode;              // DisplayUpdateMode
   ScreenZoomStateRecord screenZoomState;  // ScreenZoomState
-  int32_t voiceSettings[12];              // sound
+  KoeCommandRecord koeCommands;           // the voice commands' record
   int32_t koeLayout;                      // the voice layout (its low byte)
   SavedKoeRecord savedKoe;                // SavedKoe
   // Message, read-skip and interface switches of module 1:4. Fields named switchNNNN have a start
@@ -256,7 +256,7 @@ SF_REGION(SaveStateBlock, autoChoicePointSwitch, 1036, 4);
 SF_REGION(SaveStateBlock, frameRenderSwitch, 1040, 4);
 SF_REGION(SaveStateBlock, displayUpdateMode, 1044, 4);
 SF_REGION(SaveStateBlock, screenZoomState, 1048, 84);
-SF_REGION(SaveStateBlock, voiceSettings, 1132, 48);
+SF_REGION(SaveStateBlock, koeCommands, 1132, 48);
 SF_REGION(SaveStateBlock, koeLayout, 1180, 4);
 SF_REGION(SaveStateBlock, savedKoe, 1184, 16);
 SF_REGION(SaveStateBlock, switch1200, 1200, 4);

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "audio/koe_player.h"
 #include "audio/movie.h"
-#include "audio/sound_waits.h"
 #include "base/clocks.h"
 #include "graphics/full_blit.h"
 #include "graphics/image_banks.h"

@@ -52,7 +52,7 @@ constexpr SettingsRow kSettingsRows[] = {
     {AT(autoChoicePointSwitch), 1, Config([](int) { return Program().initSelPointUse; }), Const(0)},
     {AT(frameRenderSwitch), 1, Const(0), Const(0)},
     {AT(displayUpdateMode), 1, Config([](int) { return Program().graphicDispMode; }), Const(0)},
-    {AT(voiceSettings), 12, Const(-1), kKeep},  // voice module settings
+    {AT(koeCommands), 12, Const(-1), kKeep},  // the voice commands' record
     {AT(koeLayout), 1, Config([](int) { return Program().koeFileMod; }),
      Config([](int) { return Program().koeFileMod; }, true)},
     {AT(savedKoe), 1, Const(-1), kKeep},

@@ -6,12 +6,12 @@
 
 #include "audio/bgm.h"
 #include "audio/ds_channels.h"
+#include "audio/koe_player.h"
 #include "audio/movie.h"
 #include "audio/pcm_events.h"
 #include "audio/sound_fader.h"
 #include "audio/sound_requests.h"
 #include "audio/sound_system.h"
-#include "audio/sound_waits.h"
 #include "base/clocks.h"
 #include "base/debug_mode.h"
 #include "base/key_state.h"

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "audio/koe_player.h"
-#include "audio/sound_waits.h"
 #include "base/clocks.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"

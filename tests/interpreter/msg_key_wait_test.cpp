@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "audio/sound_waits.h"
+#include "audio/koe_player.h"
 #include "base/clocks.h"
 #include "base/debug_log.h"
 #include "base/key_state.h"

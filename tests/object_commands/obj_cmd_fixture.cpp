@@ -50,14 +50,7 @@ std::string ObjCmdTest::Command(int type, int module, int opcode,
 }
 
 void ObjCmdTest::Exec(const std::string& bytes, bool readsAll) {
-  InstallSceneImage(1, bytes);
-  LiveSceneRecord.cur = LiveSceneRecord.bytecode;
-  DispatchCommand(LiveStateBlock.interpContext, LiveSceneRecord);
-  FreeCommandParams(kCommandParamCount, CommandParams);
-  if (!readsAll) return;
-  EXPECT_EQ(LiveSceneRecord.cur - LiveSceneRecord.bytecode,
-            static_cast<std::ptrdiff_t>(bytes.size()))
-      << "the command left its parameters unread";
+  DispatchCommandImage(bytes, readsAll);
 }
 
 void ObjCmdTest::AddImage(const char* name) {

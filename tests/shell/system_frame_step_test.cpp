@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "audio/koe_player.h"
 #include "audio/sound_system.h"
-#include "audio/sound_waits.h"
 #include "base/clocks.h"
 #include "base/debug_log.h"
 #include "base/key_state.h"

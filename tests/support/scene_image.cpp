@@ -1,9 +1,14 @@
 #include "support/scene_image.h"
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <cstring>
 
 #include "base/memory.h"
 #include "interpreter/call_stack.h"
+#include "interpreter/command_params.h"
+#include "interpreter/dispatch.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
 
@@ -37,6 +42,17 @@ void ReleaseSceneImage() {
   SceneRecord& rec = LiveSceneRecord;
   if (rec.block.handle != 0) MemFree(rec.block);
   rec = SceneRecord{};
+}
+
+void DispatchCommandImage(std::string_view bytes, bool readsAll) {
+  InstallSceneImage(1, bytes);
+  LiveSceneRecord.cur = LiveSceneRecord.bytecode;
+  DispatchCommand(LiveStateBlock.interpContext, LiveSceneRecord);
+  FreeCommandParams(kCommandParamCount, CommandParams);
+  if (!readsAll) return;
+  EXPECT_EQ(LiveSceneRecord.cur - LiveSceneRecord.bytecode,
+            static_cast<std::ptrdiff_t>(bytes.size()))
+      << "the command left its parameters unread";
 }
 
 }  // namespace sf::test

@@ -13,5 +13,9 @@ namespace sf::test {
 void InstallSceneImage(int scene, std::string_view bytecode, int headerForm = 2);
 // Frees the image and empties the live scene record.
 void ReleaseSceneImage();
+// Runs the one command of bytes (scene 1) through the dispatch as the main loop does, its
+// parameter strings freed after it. With readsAll the position must end after the command, as it
+// does unless the command stops the scene as unhandled.
+void DispatchCommandImage(std::string_view bytes, bool readsAll = true);
 
 }  // namespace sf::test
