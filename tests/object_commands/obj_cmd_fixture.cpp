@@ -15,6 +15,7 @@
 namespace sf::test {
 
 std::vector<std::string> ChildCalls;
+bool ForwardAnimeStarts = false;
 
 namespace {
 
@@ -62,6 +63,9 @@ void ObjCmdTest::AddImage(const char* name) {
 
 // The wrapped child-object calls.
 extern "C" {
+void __real__ZN2sf13ObjStartAnimeEiiiiiiiiii(int object, int side, int mode, int anm, int wait,
+                                             int ganSet, int ganFirst, int queue, int part,
+                                             int restoreSaved);
 void __wrap__ZN2sf16SetObjChildCountEiii(int object, int side, int n) {
   sf::test::Record("count", {object, side, n});
 }
@@ -73,6 +77,10 @@ void __wrap__ZN2sf13ObjStartAnimeEiiiiiiiiii(int object, int side, int mode, int
                                              int restoreSaved) {
   sf::test::Record("start",
                    {object, side, mode, anm, wait, ganSet, ganFirst, queue, part, restoreSaved});
+  if (sf::test::ForwardAnimeStarts) {
+    __real__ZN2sf13ObjStartAnimeEiiiiiiiiii(object, side, mode, anm, wait, ganSet, ganFirst, queue,
+                                            part, restoreSaved);
+  }
 }
 void __wrap__ZN2sf18ObjChildStartAnimeEiiiiiiiiii(int parent, int side, int child, int mode,
                                                   int wait, int ganSet, int ganFirst, int queue,

@@ -14,6 +14,8 @@ namespace sf::test {
 
 // The child-object calls the commands made, one line each ("clear 3 0 2 0").
 extern std::vector<std::string> ChildCalls;
+// While set, the recorded animation starts also run the real start.
+extern bool ForwardAnimeStarts;
 
 class ObjCmdTest : public ObjTest {
  protected:

@@ -24,29 +24,10 @@ class ObjAnimeControlTest : public test::ObjTest {
  protected:
   void SetUp() override {
     ObjTest::SetUp();
-    AnmInit();
-    PatAnimEngine.restoreGanAnime = RestoreGanAnimeOf;
-    AnimClock = 1000;
-    const std::vector<uint32_t> pixels(8 * 4, 0xFF102030u);
-    folder_.AddFile("G00/a.g00", test::G00Type0File(8, 4, pixels));
-    test::GanBuilder gan;
-    gan.Header("a", 2).Set(4);
-    for (int i = 0; i < 4; ++i) gan.Frame({{30100, 0}, {30101, i}, {30103, 30}});
-    gan.Set(2);
-    for (int i = 0; i < 2; ++i) gan.Frame({{30100, 0}, {30101, 10 + i}, {30103, 50}});
-    folder_.AddFile("GAN/walk.gan", gan.Build());
-    folder_.AddFile("ANM/blink.anm", test::AnmBuilder()
-                                         .Source("a")
-                                         .Frame(0, 0, 3, 3, 0, 0, 40)
-                                         .Frame(4, 0, 7, 2, 0, 0, 40)
-                                         .Sequence({0, 1})
-                                         .Set(0, {0})
-                                         .Build());
+    SetUpAnimations();
   }
   void TearDown() override {
-    ClearAllObjs(1);
-    AnmReleaseAll();
-    ResetPatAnimHooks();
+    TearDownAnimations();
     ObjTest::TearDown();
   }
   static void Frame(int ms) {

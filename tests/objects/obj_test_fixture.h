@@ -18,11 +18,16 @@
 #include "graphics/file_set.h"
 #include "graphics/g00_fs.h"
 #include "graphics/gan_files.h"
+#include "graphics/pattern_anime.h"
 #include "graphics/redraw_map.h"
+#include "objects/anm_anime.h"
+#include "objects/obj_anime_control.h"
 #include "objects/obj_hooks.h"
 #include "objects/obj_records.h"
+#include "support/anm_writer.h"
 #include "support/file_set_writer.h"
 #include "support/game_folder.h"
+#include "support/gan_writer.h"
 #include "support/headless_session.h"
 #include "support/image_writers.h"
 
@@ -63,6 +68,35 @@ class ObjTest : public ::testing::Test {
   }
   static ObjectRecord& Rec(int object, int side = 0) { return *GetObjRecord(object, side); }
   static ObjectWork& Work(int object, int side = 0) { return *GetObjWork(object, side); }
+
+  // The animations running on the object clock from 1000 ms, over an 8 x 4 picture "a", its GAN
+  // "walk" (set 0: four frames of 30 ms; set 1: two of 50 ms) and the ANM "blink" over it (two
+  // frames of 40 ms); TearDownAnimations releases them.
+  void SetUpAnimations() {
+    AnmInit();
+    PatAnimEngine.restoreGanAnime = RestoreGanAnimeOf;
+    AnimClock = 1000;
+    const std::vector<uint32_t> pixels(8 * 4, 0xFF102030u);
+    folder_.AddFile("G00/a.g00", G00Type0File(8, 4, pixels));
+    GanBuilder gan;
+    gan.Header("a", 2).Set(4);
+    for (int i = 0; i < 4; ++i) gan.Frame({{30100, 0}, {30101, i}, {30103, 30}});
+    gan.Set(2);
+    for (int i = 0; i < 2; ++i) gan.Frame({{30100, 0}, {30101, 10 + i}, {30103, 50}});
+    folder_.AddFile("GAN/walk.gan", gan.Build());
+    folder_.AddFile("ANM/blink.anm", AnmBuilder()
+                                         .Source("a")
+                                         .Frame(0, 0, 3, 3, 0, 0, 40)
+                                         .Frame(4, 0, 7, 2, 0, 0, 40)
+                                         .Sequence({0, 1})
+                                         .Set(0, {0})
+                                         .Build());
+  }
+  static void TearDownAnimations() {
+    ClearAllObjs(1);
+    AnmReleaseAll();
+    ResetPatAnimHooks();
+  }
 
   HeadlessSession session_;
   GameFolder folder_;
