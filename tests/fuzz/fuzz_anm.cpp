@@ -29,12 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int step = 0; step < 64; ++step) {
           sf::AnmStep(&state, 0);
           sf::AnmLoadWait(0, &state);
-          sum += state.anmSeqPos + state.anmFramePos + state.waitTime;
+          sum += int64_t{state.anmSeqPos} + state.anmFramePos + state.waitTime;
         }
         sf::AnmFinish(0, &state);
         int w = 0, h = 0;
         sf::AnmGetFrameSize(0, state.anmFramePos, &w, &h);
-        sum += w + h;
+        sum += int64_t{w} + h;
       }
     }
   }
