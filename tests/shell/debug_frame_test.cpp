@@ -33,6 +33,7 @@
 #include "support/key_frames.h"
 #include "support/seen_files.h"
 #include "text/msg_store.h"
+#include "text/msg_windows.h"
 
 namespace sf {
 namespace {
@@ -44,6 +45,9 @@ class DebugFrameTest : public test::ShellTest {
   DebugFrameTest() {
     DebugMsgRingInit();
     ClearSaveStateBlock(LiveStateBlock);
+    // The windows' drawing order as the game's start leaves it (a cleared block would repeat
+    // priority 0, which debug mode reports in a box of its own).
+    for (int window = 0; window < kMsgWinCount; ++window) MsgWinStates[window].priority = window;
     DebugModeFlag = 1;
     SourceDebuggerState = {};
     ResetDebugFrameState();
