@@ -371,26 +371,25 @@ void SampleRowRun(const SampleSource& s, double u, double v, double du, double d
     for (; i < n && inside(u, v); ++i, u += du, v += dv) {
       buffer[i] = s.pixels[static_cast<int64_t>(v) * s.width + static_cast<int64_t>(u)];
     }
-    count = i - first;
-    return;
-  }
-  const SmoothSamples8Fn eight = SmoothSamples8InUse();
-  int32_t iu[8], iv[8], fx[8], fy[8];
-  int k = 0;
-  for (; i < n && inside(u, v); ++i, u += du, v += dv) {
-    int64_t a = static_cast<int64_t>(u), b = static_cast<int64_t>(v);
-    a -= a > u;
-    b -= b > v;
-    iu[k] = static_cast<int32_t>(a);
-    iv[k] = static_cast<int32_t>(b);
-    fx[k] = Eighths(u, a);
-    fy[k] = Eighths(v, b);
-    if (++k == 8) {
-      SampleEight(s, eight, iu, iv, fx, fy, i - 7, buffer);
-      k = 0;
+  } else {
+    const SmoothSamples8Fn eight = SmoothSamples8InUse();
+    int32_t iu[8], iv[8], fx[8], fy[8];
+    int k = 0;
+    for (; i < n && inside(u, v); ++i, u += du, v += dv) {
+      int64_t a = static_cast<int64_t>(u), b = static_cast<int64_t>(v);
+      a -= a > u;
+      b -= b > v;
+      iu[k] = static_cast<int32_t>(a);
+      iv[k] = static_cast<int32_t>(b);
+      fx[k] = Eighths(u, a);
+      fy[k] = Eighths(v, b);
+      if (++k == 8) {
+        SampleEight(s, eight, iu, iv, fx, fy, i - 7, buffer);
+        k = 0;
+      }
     }
+    for (int j = 0; j < k; ++j) SampleOne<true>(s, iu[j], iv[j], fx[j], fy[j], i - k + j, buffer);
   }
-  for (int j = 0; j < k; ++j) SampleOne<true>(s, iu[j], iv[j], fx[j], fy[j], i - k + j, buffer);
   count = i - first;
 }
 
