@@ -2,6 +2,7 @@
 // rectangles, the drag by the move button, keeping the window on the screen at its anchored
 // position, and the text origin.
 #include <algorithm>
+#include <cstdint>
 
 #include "base/key_state.h"
 #include "config/gameexe_config.h"
@@ -22,11 +23,12 @@ constexpr char kOneCharName[] = "\x82\xA0";
 
 // On each axis the window is anchored to the far edge when it lies inside the screen nearer to
 // that edge, with that distance; else to the near edge with its coordinate.
+// Positions and sizes may come from a damaged save: the sums are taken in 64 bits.
 int AnchorAxis(int first, int size, int screen, int* value) {
-  const int last = first + size - 1;
-  const int farDistance = screen - 1 - last;
+  const int64_t last = int64_t{first} + size - 1;
+  const int64_t farDistance = int64_t{screen} - 1 - last;
   if (first >= 0 && last < screen && farDistance < first) {
-    *value = farDistance;
+    *value = static_cast<int>(farDistance);
     return 1;
   }
   *value = first;
@@ -36,10 +38,10 @@ int AnchorAxis(int first, int size, int screen, int* value) {
 // The move that brings one axis back inside the screen: the far edge onto the last pixel, a
 // negative near edge onto 0.
 int IntoScreen(int first, int size, int screen) {
-  int delta = 0;
-  if (first + size - 1 >= screen) delta = screen - size - first;
-  if (first + delta < 0) delta = -first;
-  return delta;
+  int64_t delta = 0;
+  if (int64_t{first} + size - 1 >= screen) delta = int64_t{screen} - size - first;
+  if (first + delta < 0) delta = -int64_t{first};
+  return static_cast<int>(std::clamp<int64_t>(delta, INT32_MIN, INT32_MAX));
 }
 
 MsgWinChangeSnapshot TakeChangeSnapshot(int window) {
