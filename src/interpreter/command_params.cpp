@@ -13,6 +13,17 @@ CommandParam CommandParams[kCommandParamCount];
 
 namespace {
 
+// Slots of CommandParams from this one on have held no string since they were last freed: only
+// the readers of this file put strings into slots, and each notes its slot here first. The main
+// loop frees the slots after every command, most of which read no string.
+int commandParamsDirtyEnd = 0;
+
+void NoteSlotWritten(const CommandParam& slot) {
+  if (&slot < CommandParams || &slot >= CommandParams + kCommandParamCount) return;
+  const int end = static_cast<int>(&slot - CommandParams) + 1;
+  if (end > commandParamsDirtyEnd) commandParamsDirtyEnd = end;
+}
+
 constexpr char kParamStrTag[] = "VYK_STR_PARAM";
 constexpr int kQuote = '"';
 constexpr int kBackslash = '\\';
@@ -82,6 +93,7 @@ void ReadBareToken(CodeCursor& at, CommandParam& slot) {
 }
 
 void ReadParam(char letter, CodeCursor& at, CommandParam& slot) {
+  NoteSlotWritten(slot);
   int kind = 0;
   switch (letter) {
     case '$':
@@ -170,6 +182,13 @@ int CheckStrVarParam(CodeCursor at) {
 }
 
 void FreeCommandParams(int count, CommandParam* slots) {
+  if (slots == CommandParams) {
+    // The slots past the dirty end hold no string: freeing them would change nothing.
+    if (count >= commandParamsDirtyEnd) {
+      count = commandParamsDirtyEnd;
+      commandParamsDirtyEnd = 0;
+    }
+  }
   for (int i = 0; i < count; ++i) {
     MemBlock& str = slots[i].str;
     if (str.handle == 0) {

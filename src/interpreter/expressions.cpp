@@ -1,146 +1,295 @@
 #include "interpreter/expressions.h"
 
-#include <climits>
-
 #include "base/byte_ops.h"
 #include "base/sjis_string.h"
 #include "interpreter/int_var_banks.h"
+#include "interpreter/save_state_block.h"
 
 namespace sf {
 
 namespace {
 
+// The reader works on a byte pointer and the end of the bytecode held in registers: each routine
+// takes the position and gives back the position after what it read, or null when it failed, so
+// that a failed read never moves the caller's cursor. The nesting depth (terms, brackets, unary
+// operators and conditions entered and not yet left, see kMaxExprNesting) travels as an argument.
+using Pos = const uint8_t*;
+
 constexpr int kDollar = '$';
 constexpr int kBackslash = '\\';
 constexpr int kLineMarker = 0x0A;
-constexpr int kLiteralBytes = 6;  // "$" 0xFF and the 32-bit value
+constexpr int kLiteralBytes = 6;                       // "$" 0xFF and the 32-bit value
+constexpr int kLiteralIndexBytes = kLiteralBytes + 2;  // "[" literal "]"
 
-// Terms, brackets and conditions entered and not yet left; see kMaxExprNesting.
-int nestingDepth = 0;
+inline int ByteAt(Pos p, Pos end, int offset) { return end - p > offset ? p[offset] : -1; }
 
-class NestingGuard {
- public:
-  NestingGuard() : ok_(++nestingDepth <= kMaxExprNesting) {}
-  ~NestingGuard() { --nestingDepth; }
-  NestingGuard(const NestingGuard&) = delete;
-  NestingGuard& operator=(const NestingGuard&) = delete;
-  bool Ok() const { return ok_; }
-
- private:
-  bool ok_;
-};
-
-// The operator code of a "\" c at the cursor when first <= c < end, else -1.
-int OperatorAt(const CodeCursor& at, int first, int end) {
-  const int code = at.Peek(1);
-  return at.Peek() == kBackslash && code >= first && code < end ? code : -1;
+// The operator code of a "\" c at p when first <= c < last, else -1.
+inline int OperatorAt(Pos p, Pos end, int first, int last) {
+  if (end - p < 2 || p[0] != kBackslash || p[1] < first || p[1] >= last) return -1;
+  return p[1];
 }
 
-bool Expect(CodeCursor& at, int byte) {
-  if (at.Peek() != byte) return false;
-  ++at.pos;
-  return true;
+inline bool IsStrBankByte(int bank) {
+  return bank == kVarBankK || bank == kVarBankM || bank == kVarBankS;
 }
 
-bool ReadTerm(CodeCursor& at, int32_t* value) {
-  const NestingGuard guard;
-  if (!guard.Ok()) return false;
-  CodeCursor c = at;
-  switch (c.Peek()) {
-    case kDollar: {
-      int bank = 0;
-      const int kind = ParseVarRef(c, &bank);
-      if (kind == kVarRefLiteral) {
-        *value = bank;
-        break;
-      }
-      int index = 0;
-      if (kind != kVarRefInt || !ParseVarIndex(c, bank, &index)) return false;
-      ReadIntVar(LiveLocalVars(), index, bank, value);  // a bad variable reads 0 and goes on
-      break;
-    }
-    case '(':
-      ++c.pos;
-      if (!EvalExpression(c, value) || !Expect(c, ')')) return false;
-      break;
-    case kBackslash: {
-      const int unary = c.Peek(1);
-      if (unary != kOpAdd && unary != kOpSub && unary != kOpUnaryNot) return false;
-      c.pos += 2;
-      int32_t operand = 0;
-      if (!EvalExpression(c, &operand, true)) return false;
-      const uint32_t bits = static_cast<uint32_t>(operand);
-      *value = static_cast<int32_t>(unary == kOpAdd ? bits : unary == kOpSub ? 0u - bits : ~bits);
-      break;
-    }
+inline int32_t Arith(int32_t left, int32_t right, int op) {
+  const uint32_t l = static_cast<uint32_t>(left);
+  const uint32_t r = static_cast<uint32_t>(right);
+  switch (op) {
+    case kOpAdd:
+      return static_cast<int32_t>(l + r);
+    case kOpSub:
+      return static_cast<int32_t>(l - r);
+    case kOpMul:
+      return static_cast<int32_t>(l * r);
+    case kOpDiv:
+      if (right == 0) return left;
+      return right == -1 ? static_cast<int32_t>(0u - l) : left / right;
+    case kOpMod:
+      if (right == 0) return left;
+      return right == -1 ? 0 : left % right;
+    case kOpAnd:
+      return left & right;
+    case kOpOr:
+      return left | right;
+    case kOpXor:
+      return left ^ right;
+    case kOpShl:
+      return static_cast<int32_t>(l << (r & 31));
+    case kOpShr:
+      return left >> (r & 31);
     default:
-      return false;
+      return left;
   }
-  at = c;
-  return true;
 }
 
-// Applies every operator but + and - first, left to right, then + and -.
-int32_t ReduceTerms(const int32_t* terms, const int* ops, int count) {
-  int32_t sums[kMaxExprTerms];
-  int sumOps[kMaxExprTerms];
-  int sumCount = 1;
-  sums[0] = terms[0];
-  for (int i = 1; i < count; ++i) {
-    if (ops[i] >= kOpMul) {
-      ApplyArithOp(sums[sumCount - 1], terms[i], ops[i], &sums[sumCount - 1]);
-    } else {
-      sums[sumCount] = terms[i];
-      sumOps[sumCount] = ops[i];
-      ++sumCount;
+// The whole ints of banks A to F are read and written in place; every other reference (views,
+// the other banks, the register, a bad reference with its report) goes through the bank routines.
+inline bool IsPlainLocalInt(int bank, int32_t index) {
+  return bank < kLocalIntBankCount && static_cast<uint32_t>(index) < kIntBankSize &&
+         index < VarBankSizes[bank];
+}
+
+inline void ReadVar(int32_t index, int bank, int32_t* value) {
+  LocalVarArea& area = LiveStateBlock.localVars;
+  if (IsPlainLocalInt(bank, index)) {
+    *value = area.intBanks[bank][index];
+    return;
+  }
+  ReadIntVar(area, index, bank, value);  // a bad variable reads 0 and goes on
+}
+
+Pos Expression(Pos p, Pos end, int depth, int32_t* value);
+
+// The index after a bank byte: "[" expression "]" for banks below 130, nothing (index 0) else.
+inline Pos VarIndex(Pos p, Pos end, int bank, int depth, int32_t* index) {
+  if (bank < 0 || bank >= kVarBankIdCount) {
+    *index = 0;
+    return p;
+  }
+  // Most indexes are a literal: "[" "$" 0xFF value "]" reads without evaluating an expression.
+  if (end - p >= kLiteralIndexBytes && p[0] == '[' && p[1] == kDollar && p[2] == kVarBankLiteral &&
+      p[kLiteralIndexBytes - 1] == ']') {
+    *index = static_cast<int32_t>(ReadU32(p + 3));
+    return p + kLiteralIndexBytes;
+  }
+  if (ByteAt(p, end, 0) != '[') return nullptr;
+  int32_t value = 0;
+  p = Expression(p + 1, end, depth, &value);
+  if (p == nullptr || ByteAt(p, end, 0) != ']') return nullptr;
+  *index = value;
+  return p + 1;
+}
+
+Pos Term(Pos p, Pos end, int depth, int32_t* value);
+
+// A term: a literal and a variable with a literal index are read here, in the caller's loop;
+// everything else (brackets, unary operators, computed indexes) goes to Term.
+[[gnu::always_inline]] inline Pos QuickTerm(Pos p, Pos end, int depth, int32_t* value) {
+  if (depth < kMaxExprNesting && end - p >= kLiteralIndexBytes + 2 && p[0] == kDollar) {
+    const int bank = p[1];
+    if (bank == kVarBankLiteral) {
+      *value = static_cast<int32_t>(ReadU32(p + 2));
+      return p + kLiteralBytes;
+    }
+    if (bank < kVarBankIdCount && !IsStrBankByte(bank) && p[2] == '[' && p[3] == kDollar &&
+        p[4] == kVarBankLiteral && p[kLiteralIndexBytes + 1] == ']') {
+      ReadVar(static_cast<int32_t>(ReadU32(p + 5)), bank, value);
+      return p + kLiteralIndexBytes + 2;
     }
   }
-  int32_t result = sums[0];
-  for (int i = 1; i < sumCount; ++i) ApplyArithOp(result, sums[i], sumOps[i], &result);
-  return result;
+  return Term(p, end, depth, value);
 }
 
-// Length of the element at the cursor while scanning over a bracket group, 0 where the scan must
-// fail (end, line marker, text).
-int ScanStep(const CodeCursor& at) {
-  const int byte = at.Peek();
+[[gnu::noinline]] Pos Term(Pos p, Pos end, int depth, int32_t* value) {
+  if (depth >= kMaxExprNesting) return nullptr;
+  ++depth;
+  const int first = ByteAt(p, end, 0);
+  if (first == kDollar) {
+    const int bank = ByteAt(p, end, 1);
+    if (bank < 0) return nullptr;
+    if (bank == kVarBankLiteral) {
+      if (end - p < kLiteralBytes) return nullptr;
+      *value = static_cast<int32_t>(ReadU32(p + 2));
+      return p + kLiteralBytes;
+    }
+    if (IsStrBankByte(bank)) return nullptr;
+    int32_t index = 0;
+    p = VarIndex(p + 2, end, bank, depth, &index);
+    if (p == nullptr) return nullptr;
+    ReadVar(index, bank, value);
+    return p;
+  }
+  if (first == '(') {
+    p = Expression(p + 1, end, depth, value);
+    if (p == nullptr || ByteAt(p, end, 0) != ')') return nullptr;
+    return p + 1;
+  }
+  if (first == kBackslash) {
+    const int unary = ByteAt(p, end, 1);
+    if (unary != kOpAdd && unary != kOpSub && unary != kOpUnaryNot) return nullptr;
+    int32_t operand = 0;
+    p = Term(p + 2, end, depth, &operand);
+    if (p == nullptr) return nullptr;
+    const uint32_t bits = static_cast<uint32_t>(operand);
+    *value = static_cast<int32_t>(unary == kOpAdd ? bits : unary == kOpSub ? 0u - bits : ~bits);
+    return p;
+  }
+  return nullptr;
+}
+
+// Terms joined by two-operand operators. Every operator but + and - binds first, left to right;
+// the + and - of the sums then apply left to right. The sums are folded as they close, which
+// applies the same operations in the same order as reducing the whole list at the end.
+[[gnu::always_inline]] inline Pos InlineExpression(Pos p, Pos end, int depth, int32_t* value) {
+  int32_t term = 0;
+  p = QuickTerm(p, end, depth, &term);
+  if (p == nullptr) return nullptr;
+  int32_t product = term;  // the sum being built
+  int32_t total = 0;       // the sums before it, folded
+  int totalOp = -1;        // the operator joining product to total; -1 before the first + or -
+  for (int count = 1, op; (op = OperatorAt(p, end, 0, kOpBinaryEnd)) >= 0; ++count) {
+    if (count == kMaxExprTerms) return nullptr;
+    p = QuickTerm(p + 2, end, depth, &term);
+    if (p == nullptr) return nullptr;
+    if (op >= kOpMul) {
+      product = Arith(product, term, op);
+    } else {
+      total = totalOp < 0 ? product : Arith(total, product, totalOp);
+      totalOp = op;
+      product = term;
+    }
+  }
+  *value = totalOp < 0 ? product : Arith(total, product, totalOp);
+  return p;
+}
+
+Pos Expression(Pos p, Pos end, int depth, int32_t* value) {
+  return InlineExpression(p, end, depth, value);
+}
+
+// Length of the element at p while scanning over a bracket group, 0 where the scan must fail
+// (end, line marker, text).
+int ScanStep(Pos p, Pos end) {
+  const int byte = ByteAt(p, end, 0);
   if (byte < 0 || byte == kLineMarker || IsStrLeadByte(static_cast<unsigned char>(byte))) return 0;
-  if (byte == kBackslash) return at.Peek(1) < 0 ? 0 : 2;
+  if (byte == kBackslash) return ByteAt(p, end, 1) < 0 ? 0 : 2;
   if (byte == kDollar) {
-    const int bank = at.Peek(1);
-    if (bank == kVarBankLiteral) return at.end - at.pos >= kLiteralBytes ? kLiteralBytes : 0;
+    const int bank = ByteAt(p, end, 1);
+    if (bank == kVarBankLiteral) return end - p >= kLiteralBytes ? kLiteralBytes : 0;
     return bank < 0 ? 0 : 2;
   }
   return 1;
 }
 
-// Scans the bracket group at the cursor: 1 when an operator of first..end-1 stands inside it
-// before it closes, 0 when it closes without one, -1 when the scan fails.
-int ScanGroup(CodeCursor at, int first, int end) {
+// Scans the bracket group at p: 1 when an operator of first..last-1 stands inside it before it
+// closes, 0 when it closes without one, -1 when the scan fails.
+int ScanGroup(Pos p, Pos end, int first, int last) {
   int depth = 0;
   for (;;) {
-    const int length = ScanStep(at);
+    const int length = ScanStep(p, end);
     if (length == 0) return -1;
-    if (OperatorAt(at, first, end) >= 0) return 1;
-    if (at.Peek() == '(') ++depth;
-    if (at.Peek() == ')' && --depth == 0) return 0;
-    at.pos += length;
+    if (OperatorAt(p, end, first, last) >= 0) return 1;
+    if (*p == '(') ++depth;
+    if (*p == ')' && --depth == 0) return 0;
+    p += length;
   }
 }
 
-// Moves the cursor to the next ")" of the outer level, without consuming it.
-bool SkipToOuterClose(CodeCursor& at) {
-  CodeCursor c = at;
+// The next ")" of the outer level, not consumed.
+Pos SkipToOuterClose(Pos p, Pos end) {
   int depth = 0;
   for (;;) {
-    const int length = ScanStep(c);
-    if (length == 0) return false;
-    if (c.Peek() == '(') ++depth;
-    if (c.Peek() == ')' && depth-- == 0) break;
-    c.pos += length;
+    const int length = ScanStep(p, end);
+    if (length == 0) return nullptr;
+    if (*p == '(') ++depth;
+    if (*p == ')' && depth-- == 0) return p;
+    p += length;
   }
-  at = c;
-  return true;
+}
+
+Pos Comparison(Pos p, Pos end, int depth, int* result) {
+  // Brackets around the whole comparison; a bracket without a comparison operator inside belongs
+  // to the left expression.
+  int conditionBrackets = 0;
+  while (ByteAt(p, end, 0) == '(') {
+    const int inside = ScanGroup(p, end, kOpCompareFirst, kOpCompareEnd);
+    if (inside < 0) return nullptr;
+    if (inside == 0) break;
+    ++p;
+    ++conditionBrackets;
+  }
+  int32_t left = 0;
+  int32_t right = 0;
+  p = InlineExpression(p, end, depth, &left);
+  if (p == nullptr) return nullptr;
+  const int code = OperatorAt(p, end, kOpCompareFirst, kOpCompareEnd);
+  if (code < 0) return nullptr;
+  p = InlineExpression(p + 2, end, depth, &right);
+  if (p == nullptr) return nullptr;
+  // The outcomes for which each comparison holds, one bit each: less, equal, greater.
+  constexpr uint8_t kHoldsOn[] = {0b010, 0b101, 0b011, 0b001, 0b110, 0b100};  // == != <= < >= >
+  const unsigned relation = code - kOpCompareFirst;
+  if (relation >= sizeof kHoldsOn) return nullptr;
+  const int outcome = left < right ? 0 : left == right ? 1 : 2;
+  const bool holds = (kHoldsOn[relation] >> outcome & 1) != 0;
+  for (int i = 0; i < conditionBrackets; ++i, ++p) {
+    if (ByteAt(p, end, 0) != ')') return nullptr;
+  }
+  *result = holds ? 1 : 0;
+  return p;
+}
+
+Pos Condition(Pos p, Pos end, int depth, int* result) {
+  if (depth >= kMaxExprNesting) return nullptr;
+  ++depth;
+  int value = 0;
+  for (;;) {
+    const int inside =
+        ByteAt(p, end, 0) == '(' ? ScanGroup(p, end, kOpLogicalAnd, kOpLogicalEnd) : 0;
+    if (inside < 0) return nullptr;
+    if (inside == 1) {
+      p = Condition(p + 1, end, depth, &value);
+      if (p == nullptr || ByteAt(p, end, 0) != ')') return nullptr;
+      ++p;
+    } else {
+      p = Comparison(p, end, depth, &value);
+      if (p == nullptr) return nullptr;
+    }
+    const int code = OperatorAt(p, end, kOpLogicalAnd, kOpLogicalEnd);
+    if (code < 0) break;
+    if (code != kOpLogicalAnd && code != kOpLogicalOr) return nullptr;
+    p += 2;
+    // A false operand before and, or a true one before or, decides the whole chain.
+    if ((code == kOpLogicalAnd) == (value == 0)) {
+      p = SkipToOuterClose(p, end);
+      if (p == nullptr) return nullptr;
+      break;
+    }
+  }
+  *result = value;
+  return p;
 }
 
 }  // namespace
@@ -156,196 +305,76 @@ int ParseVarRef(CodeCursor& at, int* bankOrLiteral) {
   }
   *bankOrLiteral = bank;
   at.pos += 2;
-  const bool strBank = bank == kVarBankK || bank == kVarBankM || bank == kVarBankS;
-  return strBank ? kVarRefStr : kVarRefInt;
+  return IsStrBankByte(bank) ? kVarRefStr : kVarRefInt;
 }
 
 int ParseVarIndex(CodeCursor& at, int bank, int* index) {
-  if (bank < 0 || bank >= kVarBankIdCount) {
-    *index = 0;
-    return 1;
-  }
-  // Most indexes are a literal: "[" "$" 0xFF value "]" reads without evaluating an expression.
-  constexpr int kLiteralIndexBytes = kLiteralBytes + 2;
-  const uint8_t* p = at.pos;
-  if (at.end - p >= kLiteralIndexBytes && p[0] == '[' && p[1] == kDollar &&
-      p[2] == kVarBankLiteral && p[kLiteralIndexBytes - 1] == ']') {
-    *index = static_cast<int32_t>(ReadU32(p + 3));
-    at.pos += kLiteralIndexBytes;
-    return 1;
-  }
-  CodeCursor c = at;
   int32_t value = 0;
-  if (!Expect(c, '[') || !EvalExpression(c, &value) || !Expect(c, ']')) return 0;
+  const Pos p = VarIndex(at.pos, at.end, bank, 0, &value);
+  if (p == nullptr) return 0;
   *index = value;
-  at = c;
+  at.pos = p;
   return 1;
 }
 
 int EvalExpression(CodeCursor& at, int32_t* value, bool singleTerm) {
-  *value = 0;
-  CodeCursor c = at;
-  int32_t terms[kMaxExprTerms];
-  int ops[kMaxExprTerms];
-  if (!ReadTerm(c, &terms[0])) return 0;
-  int count = 1;
-  for (int op; !singleTerm && (op = OperatorAt(c, 0, kOpBinaryEnd)) >= 0; ++count) {
-    if (count == kMaxExprTerms) return 0;
-    c.pos += 2;
-    ops[count] = op;
-    if (!ReadTerm(c, &terms[count])) return 0;
-  }
-  *value = count == 1 ? terms[0] : ReduceTerms(terms, ops, count);
-  at = c;
+  int32_t result = 0;
+  const Pos p =
+      singleTerm ? Term(at.pos, at.end, 0, &result) : Expression(at.pos, at.end, 0, &result);
+  *value = p != nullptr ? result : 0;
+  if (p == nullptr) return 0;
+  at.pos = p;
   return 1;
 }
 
 int ExecAssignment(CodeCursor& at) {
-  CodeCursor c = at;
-  int bank = 0;
-  int index = 0;
-  if (ParseVarRef(c, &bank) != kVarRefInt || !ParseVarIndex(c, bank, &index)) return 0;
-  const int code = OperatorAt(c, kOpAssignFirst, kOpAssignEnd);
+  Pos p = at.pos;
+  const Pos end = at.end;
+  const int bank = ByteAt(p, end, 1);
+  if (ByteAt(p, end, 0) != kDollar || bank < 0 || bank == kVarBankLiteral || IsStrBankByte(bank)) {
+    return 0;
+  }
+  int32_t index = 0;
+  p = VarIndex(p + 2, end, bank, 0, &index);
+  if (p == nullptr) return 0;
+  const int code = OperatorAt(p, end, kOpAssignFirst, kOpAssignEnd);
   if (code < 0) return 0;
-  c.pos += 2;
   int32_t right = 0;
-  if (!EvalExpression(c, &right)) return 0;
-  LocalVarArea& area = LiveLocalVars();
-  if (code == kOpAssign) {
+  p = InlineExpression(p + 2, end, 0, &right);
+  if (p == nullptr) return 0;
+  LocalVarArea& area = LiveStateBlock.localVars;
+  if (IsPlainLocalInt(bank, index)) {
+    int32_t& target = area.intBanks[bank][index];
+    target = code == kOpAssign ? right : Arith(target, right, code - kOpAssignFirst);
+  } else if (code == kOpAssign) {
     WriteIntVar(area, right, index, bank);
   } else if (int32_t current = 0; ReadIntVar(area, index, bank, &current)) {
-    ApplyArithOp(current, right, code - kOpAssignFirst, &current);
-    WriteIntVar(area, current, index, bank);
+    WriteIntVar(area, Arith(current, right, code - kOpAssignFirst), index, bank);
   }
-  at = c;
+  at.pos = p;
   return 1;
 }
 
 int EvalComparison(CodeCursor& at, int* result) {
-  CodeCursor c = at;
-  // Brackets around the whole comparison; a bracket without a comparison operator inside belongs
-  // to the left expression.
-  int conditionBrackets = 0;
-  while (c.Peek() == '(') {
-    const int inside = ScanGroup(c, kOpCompareFirst, kOpCompareEnd);
-    if (inside < 0) return 0;
-    if (inside == 0) break;
-    ++c.pos;
-    ++conditionBrackets;
-  }
-  int32_t left = 0;
-  int32_t right = 0;
-  if (!EvalExpression(c, &left)) return 0;
-  const int code = OperatorAt(c, kOpCompareFirst, kOpCompareEnd);
-  if (code < 0) return 0;
-  c.pos += 2;
-  if (!EvalExpression(c, &right)) return 0;
-  bool holds = false;
-  switch (code - kOpCompareFirst) {
-    case 0:
-      holds = left == right;
-      break;
-    case 1:
-      holds = left != right;
-      break;
-    case 2:
-      holds = left <= right;
-      break;
-    case 3:
-      holds = left < right;
-      break;
-    case 4:
-      holds = left >= right;
-      break;
-    case 5:
-      holds = left > right;
-      break;
-    default:
-      return 0;
-  }
-  for (int i = 0; i < conditionBrackets; ++i) {
-    if (!Expect(c, ')')) return 0;
-  }
-  *result = holds ? 1 : 0;
-  at = c;
+  int value = 0;
+  const Pos p = Comparison(at.pos, at.end, 0, &value);
+  if (p == nullptr) return 0;
+  *result = value;
+  at.pos = p;
   return 1;
 }
 
 int EvalCondition(CodeCursor& at, int* result) {
-  const NestingGuard guard;
-  if (!guard.Ok()) return 0;
-  CodeCursor c = at;
   int value = 0;
-  for (;;) {
-    const int inside = c.Peek() == '(' ? ScanGroup(c, kOpLogicalAnd, kOpLogicalEnd) : 0;
-    if (inside < 0) return 0;
-    if (inside == 1) {
-      ++c.pos;
-      if (!EvalCondition(c, &value) || !Expect(c, ')')) return 0;
-    } else if (!EvalComparison(c, &value)) {
-      return 0;
-    }
-    const int code = OperatorAt(c, kOpLogicalAnd, kOpLogicalEnd);
-    if (code < 0) break;
-    if (code != kOpLogicalAnd && code != kOpLogicalOr) return 0;
-    c.pos += 2;
-    // A false operand before and, or a true one before or, decides the whole chain.
-    if ((code == kOpLogicalAnd) == (value == 0)) {
-      if (!SkipToOuterClose(c)) return 0;
-      break;
-    }
-  }
+  const Pos p = Condition(at.pos, at.end, 0, &value);
+  if (p == nullptr) return 0;
   *result = value;
-  at = c;
+  at.pos = p;
   return 1;
 }
 
 void ApplyArithOp(int32_t left, int32_t right, int op, int32_t* target) {
-  const uint32_t l = static_cast<uint32_t>(left);
-  const uint32_t r = static_cast<uint32_t>(right);
-  switch (op) {
-    case kOpAdd:
-      *target = static_cast<int32_t>(l + r);
-      break;
-    case kOpSub:
-      *target = static_cast<int32_t>(l - r);
-      break;
-    case kOpMul:
-      *target = static_cast<int32_t>(l * r);
-      break;
-    case kOpDiv:
-      if (right == 0) {
-        *target = left;
-      } else {
-        *target = right == -1 ? static_cast<int32_t>(0u - l) : left / right;
-      }
-      break;
-    case kOpMod:
-      if (right == 0) {
-        *target = left;
-      } else {
-        *target = right == -1 ? 0 : left % right;
-      }
-      break;
-    case kOpAnd:
-      *target = left & right;
-      break;
-    case kOpOr:
-      *target = left | right;
-      break;
-    case kOpXor:
-      *target = left ^ right;
-      break;
-    case kOpShl:
-      *target = static_cast<int32_t>(l << (r & 31));
-      break;
-    case kOpShr:
-      *target = left >> (r & 31);
-      break;
-    default:
-      *target = left;
-      break;
-  }
+  *target = Arith(left, right, op);
 }
 
 }  // namespace sf

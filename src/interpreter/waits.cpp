@@ -284,33 +284,42 @@ void StepCursorAreaWait() {
   CursorAreaPress = kNoCursorAreaPress;
 }
 
+// Stores a flag only when it changes: the flags are worked out after every interpreter step and
+// seldom change between two steps.
+inline void SetSkipFlag(int& flag, bool on) {
+  const int value = on ? 1 : 0;
+  if (flag != value) flag = value;
+}
+
 void UpdateSkipFlags() {
   const SkipSwitchState& s = SkipSwitches;
   const bool clickCandidate =
       LiveStateBlock.skipAllowed != 0 && LiveStateBlock.ctrlSkipEnabled != 0 && MsgKeyPhase == 2;
-  SkipActive = s.ctrlSkip != 0 || ReadSkipOn() ? 1 : 0;
+  const bool active = s.ctrlSkip != 0 || ReadSkipOn();
+  const bool deferred = SpecialCallDeferred != 0 || PopupDeferred != 0;
+  SetSkipFlag(SkipActive, active);
   if (InterruptCallActive == 0) {
-    const int state = CurrentProcState();
-    SkipFastText =
-        SkipActive != 0 && MsgWinUiMode == 0 && state != kProcSel && state != kProcSelBtnObj ? 1
-                                                                                             : 0;
+    const auto notChoosing = [] {
+      const int state = CurrentProcState();
+      return state != kProcSel && state != kProcSelBtnObj;
+    };
+    SetSkipFlag(SkipFastText, active && MsgWinUiMode == 0 && notChoosing());
   }
-  ClickSkipTransition = clickCandidate && PlayerSettings.clickSkip != 0 && s.clickSkip != 0 ? 1 : 0;
+  SetSkipFlag(ClickSkipTransition,
+              clickCandidate && PlayerSettings.clickSkip != 0 && s.clickSkip != 0);
   // Shift keeps the transitions running while skipping.
-  SkipTransitions = (SkipActive != 0 && Input.shiftDown == 0) || SpecialCallDeferred != 0 ||
-                            (PlayerSettings.instantTransition == 1 && s.instantTransition == 1)
-                        ? 1
-                        : 0;
-  SkipUiAnim =
-      SkipTransitions != 0 || SpecialCallDeferred != 0 || PopupDeferred != 0 || clickCandidate ? 1
-                                                                                               : 0;
-  SkipButtonAnim = SkipKeyWaits = SkipTimeWaits = SkipSoundWaits = SkipAnimWaits = SkipActive;
-  SkipTextWait = SkipActive != 0 || SpecialCallDeferred != 0 || PopupDeferred != 0 ||
-                         MsgNoWaitOnce == 1 || MsgNoWaitHold == 1 ||
-                         (clickCandidate && (s.msgTextMode == 0 || s.msgInstant == 1)) ||
-                         (PlayerSettings.noWaitText != 0 && s.msgTextMode == 0)
-                     ? 1
-                     : 0;
+  const bool transitions = (active && Input.shiftDown == 0) || SpecialCallDeferred != 0 ||
+                           (PlayerSettings.instantTransition == 1 && s.instantTransition == 1);
+  SetSkipFlag(SkipTransitions, transitions);
+  SetSkipFlag(SkipUiAnim, transitions || deferred || clickCandidate);
+  SetSkipFlag(SkipButtonAnim, active);
+  SetSkipFlag(SkipKeyWaits, active);
+  SetSkipFlag(SkipTimeWaits, active);
+  SetSkipFlag(SkipSoundWaits, active);
+  SetSkipFlag(SkipAnimWaits, active);
+  SetSkipFlag(SkipTextWait, active || deferred || MsgNoWaitOnce == 1 || MsgNoWaitHold == 1 ||
+                                (clickCandidate && (s.msgTextMode == 0 || s.msgInstant == 1)) ||
+                                (PlayerSettings.noWaitText != 0 && s.msgTextMode == 0));
 }
 
 void CancelReadSkipOnInput() {
