@@ -32,8 +32,8 @@ void DecideBgmCdPlay();
 // On the first frame, after the system save was read: the player's source settled, with its
 // report lines.
 void SettleBgmSource();
-// Not built yet: the start-up report's registration lines and the CD-audio and missing-file
-// errors.
+// The start-up report's lines on the registrations (written before the source is settled) and,
+// after the scene-pack notes, the CD-audio errors.
 void ReportBgmRegistration();
 void ReportBgmErrors();
 

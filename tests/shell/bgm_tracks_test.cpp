@@ -12,6 +12,7 @@
 #include "base/sjis_string.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
+#include "platform/text_encoding.h"
 #include "shell/setup_info.h"
 #include "support/game_folder.h"
 #include "support/sound_passes.h"
@@ -136,6 +137,80 @@ TEST_F(BgmTracksTest, TheSourceIsSettledByWhatWasFound) {
       kDebugMsgRingSize;
   EXPECT_STREQ(DebugMsgRing.entries[first].message.Text(), kDsAutoText);
   EXPECT_EQ(BgmCd.present, 0);
+}
+
+// The report lines since the ring held `from` entries, as UTF-8 "message | comment".
+std::vector<std::string> LinesSince(int from) {
+  std::vector<std::string> lines;
+  for (int i = DebugMsgRing.count - from; i > 0; --i) {
+    const DebugMsgEntry& entry =
+        DebugMsgRing
+            .entries[(DebugMsgRing.writePosition + kDebugMsgRingSize - i) % kDebugMsgRingSize];
+    std::string line = platform::SjisToUtf8(entry.message.Text());
+    if (entry.comment.Text()[0] != '\0') line += " | " + platform::SjisToUtf8(entry.comment.Text());
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(BgmTracksTest, TheStartUpReportNamesWhatWasRegisteredAndFound) {
+  DebugModeFlag = 1;
+  const std::string note = "　　ＢＧＭのユーザー選択はできません。";
+  const std::string noDrive =
+      "ＣＤＤＡ用のドライブが見つかりませんでした。 | ※ＣＤＤＡは再生できません。";
+  const std::string setupDone =
+      "「セットアップが必要」とされているデータは、すべてセットアップされている。もしくは、ＨＤＤか"
+      "ら起動"
+      "している。 | Gameexe.ini ■セットアップの必要性の有無";
+  struct Case {
+    const char* what;
+    bool registered;  // CD "A"; files "A" (present) and "B" (missing)
+    int sourceItemState;
+    std::vector<std::string> registration;
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {"both tables, no drive, a file missing, the source item off",
+       true,
+       0,
+       {noDrive, note, "ＢＧＭのDirectSound登録が２個あります。",
+        "ＢＧＭのDirectSoundの登録ファイルが１つ以上見つかりませんでした。", note,
+        "ＢＧＭのＣＤＤＡ登録が１個あります。", "　　DirectSoundのみの登録が１つ以上あります。",
+        setupDone,
+        "同じ登録名があるにも関わらず、システムコマンドメニューの「ＢＧＭ設定」は使用不可（または、"
+        "選択"
+        "不可）となっています。",
+        note},
+       {noDrive}},
+      {"nothing registered, the source item usable",
+       false,
+       1,
+       {"ＢＧＭのDirectSound登録がありません。", note, "ＢＧＭのＣＤＤＡ登録がありません。", note,
+        setupDone,
+        "システムコマンドメニューの「ＢＧＭ設定」は使用可にも関わらず、同じ登録名が１つもありません"
+        "。",
+        note},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Gameexe.tables.dsTrackCount = Gameexe.tables.cdTrackCount = 0;
+    Gameexe.tables.sysComItem[11].state = c.sourceItemState;
+    if (c.registered) {
+      AddWav("A.wav", 2, 16);
+      RegisterFile("A", "A", 0, -1, 0);
+      RegisterFile("B", "GONE", 0, -1, 0);
+      RegisterCd("A");
+    }
+    BgmStartUp = {};
+    RunStartUp();
+    int mark = DebugMsgRing.count;
+    ReportBgmRegistration();
+    EXPECT_EQ(LinesSince(mark), c.registration);
+    mark = DebugMsgRing.count;
+    ReportBgmErrors();
+    EXPECT_EQ(LinesSince(mark), c.errors);
+  }
 }
 
 }  // namespace
