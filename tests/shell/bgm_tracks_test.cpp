@@ -88,6 +88,9 @@ TEST_F(BgmTracksTest, PositionsBecomeBytesOfTheFoundFile) {
   DsTrackEntry& mp3 = RegisterFile("B", "ONLYMP3", 44100, -1, 10);
   DsTrackEntry& missing = RegisterFile("C", "GONE", 5, -1, 0);
   DsTrackEntry& far = RegisterFile("D", "STEREO", 90000000, 89999999, 0);
+  folder_.AddFile(std::string(KindFolderTable[kKindSlotBgm]) + "/MONO.ogg",
+                  test::EncodeOgg(1, 22050, std::vector<int16_t>(4410, 0)));
+  DsTrackEntry& ogg = RegisterFile("E", "MONO.NWA", 22050, -1, 0);
   RunStartUp();
   EXPECT_EQ(stereo.position[0], 176400) << "a file registered as nwa is found as wav";
   EXPECT_EQ(stereo.position[2], -4);
@@ -100,6 +103,8 @@ TEST_F(BgmTracksTest, PositionsBecomeBytesOfTheFoundFile) {
   EXPECT_EQ(BgmStartUp.dsOnlyMissing, 0) << "the only-flags need both tables";
   EXPECT_EQ(far.position[0], 90000000) << "from the limit up positions stay";
   EXPECT_EQ(far.position[2], 359999996) << "below the limit it is still a frame count";
+  EXPECT_EQ(ogg.position[0], 44100) << "a file registered as nwa is found as ogg, mono 16-bit";
+  EXPECT_EQ(ogg.fileMissing, 0);
 }
 
 TEST_F(BgmTracksTest, TheSourceIsSettledByWhatWasFound) {
