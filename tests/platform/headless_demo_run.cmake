@@ -92,13 +92,15 @@ foreach(folder "${WORK}/café 😀" "${WORK}/${part}/${part}/${rest}")
   endif()
 endforeach()
 
-# In debug mode with a log file, the demo's start scene runs without reporting anything: the log
-# holds the start-up report, and the only message tagged with the start scene is the game system's
-# release note at the end.
-file(COPY ${DEMO}/Gameexe.ini ${DEMO}/Seen.txt DESTINATION ${WORK}/logged)
+# In debug mode with a log file, the demo's start scene runs into its first key wait without
+# reporting an error ("■ＥＲＲ", 81 A1 82 64 82 71 82 71 in Shift-JIS): the log holds the start-up
+# report, the scene's notes and the game system's release note at the end.
+file(COPY ${DEMO}/Gameexe.ini ${DEMO}/Seen.txt ${DEMO}/g00 DESTINATION ${WORK}/logged)
 file(APPEND ${WORK}/logged/Gameexe.ini "#DEBUG_MESSAGE_LOG=1\n")
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env ${environment} ${PROGRAM} /DEBUGON ${WORK}/logged
+  COMMAND ${CMAKE_COMMAND} -E env SUNFABLE_BACKEND=headless SUNFABLE_HEADLESS_FRAMES=200
+          SUNFABLE_HEADLESS_CLOCK_STEP=5 XDG_CONFIG_HOME=${WORK}/config
+          XDG_DATA_HOME=${WORK}/data ${PROGRAM} /DEBUGON ${WORK}/logged
   WORKING_DIRECTORY ${WORK}/elsewhere
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
@@ -107,9 +109,9 @@ file(GLOB_RECURSE logs ${WORK}/logged/_DebugMessageLog/*.txt)
 if(NOT result EQUAL 0 OR NOT logs)
   message(FATAL_ERROR "the demo in debug mode wrote no log: exit ${result}\n${output}${errors}")
 endif()
-file(READ ${logs} log)
-string(FIND "${log}" "Seen0001(" first)
-string(FIND "${log}" "Seen0001(" last REVERSE)
-if(first EQUAL -1 OR NOT first EQUAL last)
-  message(FATAL_ERROR "the demo's start scene reported to the debug log:\n${log}")
+file(READ ${logs} log HEX)
+string(FIND "${log}" "81a1826482718271" error)
+if(NOT error EQUAL -1)
+  file(READ ${logs} text)
+  message(FATAL_ERROR "the demo's start scene reported an error to the debug log:\n${text}")
 endif()

@@ -1,6 +1,8 @@
-// A whole headless run of the demo game as the build lays it out beside the program, with the
-// scene pack compiled from its source: in debug mode its start scene runs, calls its subroutine
-// and counts in its loop, and reports nothing to the debug log.
+// Whole headless runs of the demo game as the build lays it out beside the program, with the scene
+// pack compiled from its source and the images made from its pictures. A player clicks through,
+// taking one answer of the choice in each run: the answer's background is shown, the game saved
+// in slot 1 reads back outside the engine, and the load brings the saved walk count back and goes
+// on from the save point. Nothing is reported as an error on the way.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,10 +11,13 @@
 #include <vector>
 
 #include "base/debug_log.h"
+#include "interpreter/global_vars.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
+#include "platform/headless/headless.h"
 #include "shell/whole_run.h"
 #include "support/game_folder.h"
+#include "support/save_file_reader.h"
 #include "support/virtual_clock.h"
 
 namespace sf {
@@ -20,55 +25,100 @@ namespace {
 
 // "#SEEN_START" of the demo's Gameexe.ini.
 constexpr int kDemoStartScene = 1;
+// demo.scene's last key wait, where the runs end: the line after the load has been read.
+constexpr int kLastPauseLine = 77;
+// "■ＥＲＲ", the start of every error the interpreter reports.
+constexpr char kErrorMark[] = "\x81\xa1\x82\x64\x82\x71\x82\x71";
 
-// What the game held when the shutdown began, before its records are released.
+// The player's clicks and the choice, by poll, with the virtual clock's 5 ms a read: the first
+// page's key wait, the item picked (pointer on it, pressed, released), the answer's line, the
+// line before the load, the line after it.
+std::string script;
+constexpr int kPolls = 1200;
+
 struct AtShutdown {
   int scene = -1;
+  int line = -1;
   int procState = -1;
-  int seconds = -1;
-  int calls = -1;
+  int walks = -1;   // A[1]
+  int answer = -1;  // A[2]
+  int loaded = -1;  // G[0]
   std::string subtitle;
-  std::vector<std::string> messages;
+  std::string background;
+  std::vector<std::string> errors;
 } seen;
 
-void RecordAtShutdown(const char* step) {
+void ObserveRun(const char* step) {
+  if (std::strcmp(step, "CreateFrameBuffer") == 0) {
+    std::vector<platform::headless::ScriptedEvent> events;
+    std::string error;
+    ASSERT_TRUE(platform::headless::ParseInputScript(script, &events, &error)) << error;
+    for (const auto& e : events) platform::headless::ScheduleEvent(e.poll, e.event);
+  }
   if (std::strcmp(step, "ReleaseVoiceCaches") != 0) return;
-  seen.scene = LiveStateBlock.interpContext.scene;
+  const InterpContext& ctx = LiveStateBlock.interpContext;
+  seen.scene = ctx.scene;
+  seen.line = ctx.line;
   seen.procState = CurrentProcState();
-  seen.seconds = LiveStateBlock.localVars.intBanks[0][0];
-  seen.calls = LiveStateBlock.localVars.intBanks[0][1];
+  seen.walks = LiveStateBlock.localVars.intBanks[0][1];
+  seen.answer = LiveStateBlock.localVars.intBanks[0][2];
+  seen.loaded = LiveGlobalVars.bankG[0];
   seen.subtitle = LiveStateBlock.gameSubtitle;
-  // The start-up report's notes come before the scene starts; what the scene's run reports is
-  // tagged with its scene.
+  seen.background = LiveStateBlock.lastBgName;
   for (int i = 0; i < DebugMsgRing.count; ++i) {
     const DebugMsgEntry& entry = DebugMsgRing.entries[i];
-    if (entry.scene != kDemoStartScene) continue;
-    seen.messages.push_back("line " + std::to_string(entry.line) + ": " + entry.message.Text() +
-                            " / " + entry.comment.Text());
+    if (std::strncmp(entry.message.Text(), kErrorMark, sizeof kErrorMark - 1) != 0) continue;
+    seen.errors.push_back("line " + std::to_string(entry.line) + ": " + entry.message.Text() +
+                          " / " + entry.comment.Text());
   }
 }
 
-TEST(DemoRun, TheStartSceneRunsItsLoopAndReportsNothing) {
-  test::GameFolder game;
-  for (const char* file : {"Gameexe.ini", "Seen.txt"}) {
-    std::filesystem::copy_file(std::filesystem::path(SUNFABLE_DEMO_DIR) / file, game.PathOf(file));
+TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
+  struct Case {
+    const char* answer;
+    int pickY;               // the item's row in the choice window
+    const char* background;  // as the BG command keeps it, upper-cased
+  };
+  const Case cases[] = {{"the sea", 385, "BG_SEA"}, {"the town", 415, "BG_TOWN"}};
+  for (int answer = 0; answer < 2; ++answer) {
+    const Case& c = cases[answer];
+    SCOPED_TRACE(c.answer);
+    test::GameFolder game;
+    const std::filesystem::path demo(SUNFABLE_DEMO_DIR);
+    for (const char* file : {"Gameexe.ini", "Seen.txt"}) {
+      std::filesystem::copy_file(demo / file, game.PathOf(file));
+    }
+    std::filesystem::copy(demo / "g00", game.PathOf("g00"));
+    const std::string y = std::to_string(c.pickY);
+    script =
+        "300 click left 320 400\n"
+        "400 move 100 " +
+        y + "\n403 down left 100 " + y + "\n406 up left 100 " + y +
+        "\n600 click left 320 400\n800 click left 320 400\n1000 click left 320 400\n";
+    seen = {};
+    test::VirtualClock clock;
+    clock.StepPerRead(5);
+    EXPECT_EQ(test::RunWholeProgram(game, kPolls, ObserveRun, "/DEBUGON"), 0);
+    clock.StepPerRead(0);
+
+    EXPECT_EQ(seen.scene, kDemoStartScene);
+    EXPECT_EQ(seen.subtitle, "- a morning walk");
+    EXPECT_EQ(seen.line, kLastPauseLine);
+    EXPECT_EQ(seen.procState, kProcMsgKeyWait);
+    EXPECT_EQ(seen.answer, answer);
+    EXPECT_EQ(seen.background, c.background);
+    // The walk count was 1 at the save and 99 before the load; the load brought 1 back, and the
+    // global flag that the load leaves alone sent the game on past the load.
+    EXPECT_EQ(seen.walks, 1);
+    EXPECT_EQ(seen.loaded, 1);
+    EXPECT_EQ(seen.errors, std::vector<std::string>{});
+
+    test::SaveFileContents saved;
+    ASSERT_EQ(test::ReadSaveFile(game.PathOf("SAVEDATA/save001.sav"), "Sunfable demo", &saved), "");
+    EXPECT_EQ(saved.IntVar(0, 1), 1);
+    EXPECT_EQ(saved.IntVar(0, 2), answer);
+    test::EndWholeRuns();
   }
-  seen = {};
-  // The clock moves with every read, so that the demo's one-second waits end.
-  test::VirtualClock clock;
-  clock.StepPerRead(5);
-  EXPECT_EQ(test::RunWholeProgram(game, 400, RecordAtShutdown, "/DEBUGON"), 0);
-
-  EXPECT_EQ(seen.scene, kDemoStartScene);
-  EXPECT_EQ(seen.subtitle, "- the start scene runs");
-  // The run ends in one of the waits, or in the frame between two of them.
-  EXPECT_TRUE(seen.procState == kProcTimeWait || seen.procState == kProcEvent) << seen.procState;
-  // The loop came round: each pass calls the subroutine, which waits, then counts a second.
-  EXPECT_GE(seen.calls, 2);
-  EXPECT_EQ(seen.seconds, seen.calls - 1);
-  EXPECT_EQ(seen.messages, std::vector<std::string>{});
-
-  test::EndWholeRuns();
 }
 
 }  // namespace

@@ -17,8 +17,13 @@ constexpr int kLastScene = 9999;
 constexpr int kLastEntry = 99;
 
 // Command headers of the statements with a name of their own.
-constexpr int kJumpModule = 6, kGotoOpcode = 1, kGosubOpcode = 5, kReturnOpcode = 10;
+constexpr int kJumpModule = 6, kGotoIfOpcode = 0, kGotoOpcode = 1, kGosubOpcode = 5,
+              kReturnOpcode = 10;
 constexpr int kSysModule = 4, kSubtitleOpcode = 0, kTimeWaitOpcode = 100, kKeyWaitOpcode = 106;
+constexpr int kMsgModule = 3, kLineBreakOpcode = 3, kPageWaitOpcode = 207;
+constexpr int kSelModule = 2, kSelWindowOpcode = 0;
+// 【 and 】 in Shift-JIS: a speaker name between them is read as it stands, so it stays unquoted.
+constexpr std::string_view kNameOpen = "\x81\x79", kNameClose = "\x81\x7a";
 
 struct Token {
   std::string text;
@@ -108,6 +113,16 @@ std::optional<int> AssignCode(std::string_view op) {
   return std::nullopt;
 }
 
+std::optional<int> CompareCode(std::string_view op) {
+  constexpr std::pair<std::string_view, int> kCodes[] = {{"==", op::kEq}, {"!=", op::kNe},
+                                                         {"<=", op::kLe}, {"<", op::kLt},
+                                                         {">=", op::kGe}, {">", op::kGt}};
+  for (const auto& [text, code] : kCodes) {
+    if (op == text) return code;
+  }
+  return std::nullopt;
+}
+
 // "T:M:OP" or "T:M:OP:OVERLOAD": the command header's fields.
 std::optional<std::vector<int>> ParseHeader(const Token& token) {
   constexpr int32_t kMost[] = {2, 255, 65535, 255};
@@ -133,6 +148,46 @@ std::string Command(int type, int module, int opcode, int overload,
   return Cmd8(type, module, opcode, count, overload) + (count > 0 ? ParamList(args) : "");
 }
 
+// A choice block being read: its statement's line, the variable the result goes to, its items.
+struct OpenChoice {
+  int line = 0;
+  std::string target;
+  std::vector<SelItemPiece> items;
+};
+
+bool LeadsPair(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Message text in the bytecode: two-byte characters and speaker names as they stand, runs of
+// one-byte characters quoted (unquoted, "#", "$", "@" and others would start a command or a
+// marker). "" on success, else what is wrong.
+std::string TextBytes(std::string_view sjis, std::string& code) {
+  std::string run;
+  auto flush = [&] {
+    if (!run.empty()) code += Quoted(run);
+    run.clear();
+  };
+  for (size_t i = 0; i < sjis.size();) {
+    const auto b = static_cast<uint8_t>(sjis[i]);
+    if (sjis.substr(i, 2) == kNameOpen) {
+      const size_t close = sjis.find(kNameClose, i + 2);
+      if (close == std::string_view::npos) return "a speaker name without its closing bracket";
+      flush();
+      code += sjis.substr(i, close + 2 - i);
+      i = close + 2;
+    } else if (LeadsPair(b) && i + 1 < sjis.size()) {
+      flush();
+      code += sjis.substr(i, 2);
+      i += 2;
+    } else if (b >= 0x80) {
+      return "a character the text cannot hold (half-width kana)";
+    } else {
+      run += sjis[i++];
+    }
+  }
+  flush();
+  return "";
+}
+
 // The bytecode of one statement (after the line marker) into scene; "" on success, else what is
 // wrong.
 std::string CompileStatement(const std::vector<Token>& tokens, int line, Scene& scene) {
@@ -156,6 +211,19 @@ std::string CompileStatement(const std::vector<Token>& tokens, int line, Scene& 
     code += Cmd8(0, kJumpModule, word == "goto" ? kGotoOpcode : kGosubOpcode, 0, 0);
     scene.uses.push_back({tokens[1].text, code.size(), line});
     code += Target(0);  // filled in once all of the scene's labels are known
+  } else if (word == "if") {
+    if (argc != 5 || tokens[4].text != "goto" || tokens[4].quoted) {
+      return "if takes VAR OP VALUE goto LABEL";
+    }
+    const std::optional<std::string> left = ParseVar(tokens[1]);
+    const std::optional<int> compare = CompareCode(tokens[2].text);
+    const std::optional<std::string> right = ParseValue(tokens[3]);
+    if (!left) return "not a variable: " + tokens[1].text;
+    if (!compare || tokens[2].quoted) return "not a comparison: " + tokens[2].text;
+    if (!right) return "not an integer or a variable: " + tokens[3].text;
+    code += Cmd8(0, kJumpModule, kGotoIfOpcode, 0, 0) + "(" + *left + Op(*compare) + *right + ")";
+    scene.uses.push_back({tokens[5].text, code.size(), line});
+    code += Target(0);
   } else if (word == "return") {
     if (std::string wrong = expects(0, "nothing"); !wrong.empty()) return wrong;
     code += Cmd8(0, kJumpModule, kReturnOpcode, 0, 0);
@@ -170,6 +238,12 @@ std::string CompileStatement(const std::vector<Token>& tokens, int line, Scene& 
   } else if (word == "title") {
     if (argc != 1 || !tokens[1].quoted) return "title takes a \"TEXT\"";
     code += Command(1, kSysModule, kSubtitleOpcode, 0, {*ParseArg(tokens[1])});
+  } else if (word == "text") {
+    if (argc != 1 || !tokens[1].quoted) return "text takes a \"TEXT\"";
+    return TextBytes(platform::Utf8ToSjis(tokens[1].text), code);
+  } else if (word == "br" || word == "pause") {
+    if (std::string wrong = expects(0, "nothing"); !wrong.empty()) return wrong;
+    code += Cmd8(0, kMsgModule, word == "br" ? kLineBreakOpcode : kPageWaitOpcode, 0, 0);
   } else if (word == "cmd") {
     if (argc < 1) return "cmd takes T:M:OP[:OVERLOAD] ARG...";
     const std::optional<std::vector<int>> header = ParseHeader(tokens[1]);
@@ -181,6 +255,8 @@ std::string CompileStatement(const std::vector<Token>& tokens, int line, Scene& 
       args.push_back(*arg);
     }
     code += Command((*header)[0], (*header)[1], (*header)[2], (*header)[3], args);
+  } else if (word == "end") {
+    return "end without a choice";
   } else {
     return "unknown statement: " + word;
   }
@@ -210,6 +286,7 @@ SceneSourceResult CompileSceneSource(std::string_view source) {
   SceneSourceResult result;
   std::map<int, Scene> scenes;
   Scene* scene = nullptr;
+  std::optional<OpenChoice> choice;
   auto fail = [&result](int line, std::string error) {
     result.errorLine = line;
     result.error = std::move(error);
@@ -225,6 +302,22 @@ SceneSourceResult CompileSceneSource(std::string_view source) {
     if (tokens.empty()) continue;
     const std::string& word = tokens[0].text;
     std::string error;
+    if (choice) {
+      if (tokens.size() == 1 && tokens[0].quoted) {
+        choice->items.push_back({Quoted(platform::Utf8ToSjis(tokens[0].text)), line});
+      } else if (tokens.size() == 1 && word == "end") {
+        if (choice->items.empty()) return fail(line, "a choice without items");
+        // The choice opens in the game's choice window; the chosen item's number (from 0) comes
+        // back in the result register.
+        scene->code += Line(choice->line) + Cmd8(0, kSelModule, kSelWindowOpcode, 0, 0) +
+                       SelBlock(choice->items) +
+                       Assign(choice->target, op::kSet, Var(kBankRegister));
+        choice.reset();
+      } else {
+        return fail(line, "a choice holds quoted items up to its end");
+      }
+      continue;
+    }
     if (word == "scene") {
       const std::optional<int32_t> number =
           tokens.size() == 2 ? ParseInt(tokens[1], 0, kLastScene) : std::nullopt;
@@ -235,12 +328,18 @@ SceneSourceResult CompileSceneSource(std::string_view source) {
       error = "a statement before the first scene";
     } else if (word == "entry" || word == "label") {
       error = MarkPlace(tokens, *scene);
+    } else if (word == "choice") {
+      const std::optional<std::string> target =
+          tokens.size() == 2 ? ParseVar(tokens[1]) : std::nullopt;
+      if (!target) return fail(line, "choice takes the VAR its result goes to");
+      choice = OpenChoice{line, *target, {}};
     } else {
       scene->code += Line(line);
       error = CompileStatement(tokens, line, *scene);
     }
     if (!error.empty()) return fail(line, error);
   }
+  if (choice) return fail(choice->line, "a choice without its end");
   if (scenes.empty()) return fail(0, "no scene");
 
   SeenPackWriter pack;

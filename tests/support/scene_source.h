@@ -7,11 +7,21 @@
 //   label NAME               names this place for goto and gosub in the same scene
 //   set VAR OP VALUE         OP is = += -= *= /= %=; VALUE an integer or a VAR
 //   goto NAME                jumps to a label
+//   if VAR OP VALUE goto NAME   jumps when the comparison holds; OP is == != < <= > >=
 //   gosub NAME               calls a label; "return" comes back after the gosub
 //   return
 //   wait MS                  waits MS milliseconds
 //   keywait                  waits for a key or a click
 //   title "TEXT"             sets the game's subtitle (shown in the window title)
+//   text "TEXT"              prints TEXT in the current message window (window 0 unless the
+//                            scene chooses another); a speaker name in 【】 at its start goes
+//                            where the window shows names
+//   br                       breaks the window's line
+//   pause                    waits for a click with the key-wait cursor; the next text starts a
+//                            new page
+//   choice VAR               a text choice in the choice window ("#DEFAULT_SEL_WINDOW"): a line
+//     "ITEM"                 of "ITEM" text for each item, then "end"; VAR receives the chosen
+//   end                      item's number (0 for the first)
 //   cmd T:M:OP[:OVERLOAD] ARG...   any command by type, module, opcode and overload (default 0);
 //                            an ARG is an integer, a VAR or a "TEXT"
 // A VAR is an integer bank letter and index: A[0], B[12], ... Z[5]. TEXT is UTF-8 in the source

@@ -40,6 +40,19 @@ TEST(SceneSource, EachStatementCompilesToItsCommand) {
       {"cmd 1:33:73:2 0 \"BG\" A[1]  # a comment",
        Cmd8(1, 33, 73, 3, 2) + ParamList({Lit(0), Quoted("BG"), Var(kBankA, Lit(1))})},
       {"cmd 1:4:106", Cmd8(1, 4, 106, 0, 0)},
+      // Two-byte characters and the speaker name (【あ】 is 81 79 82 A0 81 7A) as they stand,
+      // one-byte runs quoted so that "#" or "@" cannot start a command or a marker.
+      {"text \"\xE3\x80\x90\xE3\x81\x82\xE3\x80\x91#1 \xE3\x81\x82@\\\"\"",
+       "\x81\x79\x82\xA0\x81\x7A" + Quoted("#1 ") + "\x82\xA0" + Quoted("@\"")},
+      // ASCII inside the name is read by the name's parser, so it is not quoted either.
+      {"text \"\xE3\x80\x90"
+       "Ann\xE3\x80\x91"
+       "hi\"",
+       "\x81\x79"
+       "Ann\x81\x7A" +
+           Quoted("hi")},
+      {"br", Cmd8(0, 3, 3, 0, 0)},
+      {"pause", Cmd8(0, 3, 207, 0, 0)},
   };
   for (const Case& c : cases) {
     const SceneSourceResult result = CompileSceneSource(std::string("scene 5\n") + c.statement);
@@ -73,6 +86,38 @@ TEST(SceneSource, LabelsAndEntriesArePlacesInTheirScene) {
   EXPECT_EQ(result.pack, expected);
 }
 
+TEST(SceneSource, AnIfJumpsToItsLabelWhenTheComparisonHolds) {
+  const SceneSourceResult result = CompileSceneSource(
+      "scene 4\n"
+      "label top\n"
+      "if G[0] >= A[1] goto top\n"
+      "if A[2] != -3 goto top\n");
+  ASSERT_EQ(result.error, "");
+  auto ifGoto = [](const std::string& condition) {
+    return Cmd8(0, 6, 0, 0, 0) + "(" + condition + ")" + Target(0);
+  };
+  EXPECT_EQ(result.pack,
+            PackOf(4, Line(3) + ifGoto(Var(kBankG, Lit(0)) + Op(op::kGe) + Var(kBankA, Lit(1))) +
+                          Line(4) + ifGoto(Var(kBankA, Lit(2)) + Op(op::kNe) + Lit(-3))));
+}
+
+TEST(SceneSource, AChoiceBlockStoresTheChosenItemsNumber) {
+  const SceneSourceResult result = CompileSceneSource(
+      "scene 3\n"
+      "choice B[2]   # where to go\n"
+      "  \"the sea\"\n"
+      "\n"
+      "  \"\xE3\x81\x82 (town)\"\n"
+      "end\n"
+      "keywait\n");
+  ASSERT_EQ(result.error, "");
+  // Each item is quoted, so a bracket or a brace in its text is only text.
+  const std::string block = SelBlock({{Quoted("the sea"), 3}, {Quoted("\x82\xA0 (town)"), 5}});
+  EXPECT_EQ(result.pack, PackOf(3, Line(2) + Cmd8(0, 2, 0, 0, 0) + block +
+                                       Assign(Var(kBankB, Lit(2)), op::kSet, Var(kBankRegister)) +
+                                       Line(7) + Cmd8(1, 4, 106, 0, 0)));
+}
+
 TEST(SceneSource, TheFirstErrorNamesItsLine) {
   struct Case {
     const char* source;
@@ -100,6 +145,20 @@ TEST(SceneSource, TheFirstErrorNamesItsLine) {
       {"scene 1\nentry 0\nentry 0", 3, "entry point given twice"},
       {"scene 1\nlabel x\nlabel x", 3, "label given twice or quoted: x"},
       {"scene 1\n\ngoto nowhere\nscene 2\nlabel nowhere", 3, "no such label: nowhere"},
+      {"scene 1\ntext plain", 2, "text takes a \"TEXT\""},
+      {"scene 1\ntext \"\xE3\x80\x90name\"", 2, "a speaker name without its closing bracket"},
+      {"scene 1\ntext \"\xEF\xBD\xB1\"", 2, "a character the text cannot hold (half-width kana)"},
+      {"scene 1\npause 2", 2, "pause takes nothing"},
+      {"scene 1\nchoice", 2, "choice takes the VAR its result goes to"},
+      {"scene 1\nchoice A[0]\n\"a\"\nkeywait\nend", 4, "a choice holds quoted items up to its end"},
+      {"scene 1\nchoice A[0]\n\"a\" \"b\"\nend", 3, "a choice holds quoted items up to its end"},
+      {"scene 1\nchoice A[0]\nend", 3, "a choice without items"},
+      {"scene 1\nchoice A[0]\n\"a\"\n", 2, "a choice without its end"},
+      {"scene 1\nend", 2, "end without a choice"},
+      {"scene 1\nif A[0] == 1 jump x", 2, "if takes VAR OP VALUE goto LABEL"},
+      {"scene 1\nif A[0] = 1 goto x", 2, "not a comparison: ="},
+      {"scene 1\nif 1 == A[0] goto x", 2, "not a variable: 1"},
+      {"scene 1\nif A[0] == 1 goto x", 2, "no such label: x"},
   };
   for (const Case& c : cases) {
     const SceneSourceResult result = CompileSceneSource(c.source);

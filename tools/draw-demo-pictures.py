@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Draws the demo game's pictures (demo/pictures/*.png) from code, so that they belong to this
+project and can be drawn again or changed here. The build turns each PNG into a g00 with
+tools/png_g00; a picture edited in any paint program works as well.
+
+    python3 tools/draw-demo-pictures.py [FOLDER]      (default: demo/pictures)
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+W, H = 640, 480
+
+
+def write_png(path, width, height, rows, alpha):
+    """rows: one list of (r, g, b[, a]) per row."""
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)
+        for pixel in row:
+            raw.extend(pixel[:4] if alpha else pixel[:3])
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                  chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def mix(a, b, t):
+    t = min(max(t, 0.0), 1.0)
+    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
+
+
+def sky(y, top, bottom, horizon):
+    return mix(top, bottom, y / horizon)
+
+
+def dawn():
+    """The start: a dawn sky over dark hills with the sun coming up."""
+    horizon = 330
+    sun_x, sun_y, sun_r = 420, 330, 56
+    rows = []
+    for y in range(H):
+        row = []
+        for x in range(W):
+            hill = horizon - 30 * math.sin(x / 95.0) - 18 * math.sin(x / 37.0 + 1.0)
+            if y >= hill:
+                pixel = mix((46, 52, 70), (18, 22, 32), (y - hill) / (H - hill))
+            else:
+                pixel = sky(y, (22, 26, 70), (246, 160, 96), horizon)
+                d = math.hypot(x - sun_x, y - sun_y)
+                if d <= sun_r:
+                    pixel = (255, 228, 170)
+                elif d <= sun_r * 2.5:
+                    pixel = mix(pixel, (255, 210, 150), (sun_r * 2.5 - d) / (sun_r * 1.5) * 0.6)
+            row.append(pixel)
+        rows.append(row)
+    return rows
+
+
+def sea():
+    """The first answer: a bright sea under a clear sky."""
+    horizon = 250
+    rows = []
+    for y in range(H):
+        row = []
+        for x in range(W):
+            if y < horizon:
+                pixel = sky(y, (96, 160, 226), (210, 232, 248), horizon)
+            else:
+                depth = (y - horizon) / (H - horizon)
+                pixel = mix((54, 128, 184), (12, 54, 110), depth)
+                wave = math.sin(x / (14 + 30 * depth) + y * 0.9) * math.sin(y / 3.0)
+                if wave > 0.82:
+                    pixel = mix(pixel, (236, 246, 255), 0.7)
+            row.append(pixel)
+        rows.append(row)
+    return rows
+
+
+def town():
+    """The second answer: a town's roofs and lit windows at dusk."""
+    seed = 12345
+
+    def rand():
+        nonlocal seed
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        return seed
+
+    heights = []
+    x = 0
+    while x < W:
+        width = 50 + rand() % 60
+        heights.append((x, min(x + width, W), 200 + rand() % 150))
+        x += width + 6
+    lit = {}
+    for left, right, top in heights:
+        for wy in range(top + 14, H - 24, 26):
+            for wx in range(left + 10, right - 14, 20):
+                if rand() % 3 != 0:
+                    lit[(wx, wy)] = True
+    rows = [[sky(y, (52, 36, 92), (236, 128, 86), 320) for _ in range(W)] for y in range(H)]
+    for left, right, top in heights:
+        for y in range(top, H):
+            for x in range(left, right):
+                rows[y][x] = (30, 30, 46)
+    for (wx, wy) in lit:
+        for y in range(wy, wy + 12):
+            for x in range(wx, wx + 8):
+                rows[y][x] = (250, 212, 124)
+    return rows
+
+
+def window_frame():
+    """The message window's frame: a see-through panel with a light, rounded border."""
+    width, height, radius, border = 620, 130, 14, 3
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            # Distance into the rounded rectangle from its edge.
+            cx = min(max(x, radius), width - 1 - radius)
+            cy = min(max(y, radius), height - 1 - radius)
+            inside = radius - math.hypot(x - cx, y - cy)
+            if x >= radius and x < width - radius or y >= radius and y < height - radius:
+                inside = min(x, y, width - 1 - x, height - 1 - y) + 1
+            if inside <= 0:
+                row.append((0, 0, 0, 0))
+            elif inside <= border:
+                row.append((210, 220, 246, 255))
+            else:
+                row.append((16, 24, 52, 184))
+        rows.append(row)
+    return rows
+
+
+def key_cursor():
+    """The key-wait cursor: eight 16 x 16 cells of a small triangle bobbing down and up."""
+    cells, size = 8, 16
+    bob = [0, 1, 2, 3, 4, 3, 2, 1]
+    rows = [[(0, 0, 0, 0)] * (cells * size) for _ in range(size)]
+    for cell in range(cells):
+        for y in range(6):
+            for x in range(y, 12 - y):
+                rows[3 + bob[cell] + y][cell * size + 2 + x] = (255, 236, 172, 255)
+    return rows
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "demo", "pictures")
+    os.makedirs(folder, exist_ok=True)
+    write_png(os.path.join(folder, "bg_dawn.png"), W, H, dawn(), False)
+    write_png(os.path.join(folder, "bg_sea.png"), W, H, sea(), False)
+    write_png(os.path.join(folder, "bg_town.png"), W, H, town(), False)
+    write_png(os.path.join(folder, "waku.png"), 620, 130, window_frame(), True)
+    write_png(os.path.join(folder, "keycur.png"), 128, 16, key_cursor(), True)
+
+
+if __name__ == "__main__":
+    main()
