@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libvorbis-dev libogg-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev libpng-dev zlib1g-dev
   xvfb clang clang-14 libclang-rt-14-dev clang-format libdeflate-dev libimgui-dev liblua5.4-dev
+  libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
 )
 
 missing=()

@@ -229,6 +229,25 @@ void AudioMixer::FreeAll() {
   freed.swap(slots_);
 }
 
+int AudioMixer::Attach(std::unique_ptr<MixSource> source) {
+  std::lock_guard hold(lock_);
+  for (int i = 0; i < kMaxAudioBuffers; ++i) {
+    if (!slots_[i]) {
+      slots_[i] = std::move(source);
+      return i + 1;
+    }
+  }
+  return 0;
+}
+
+void AudioMixer::Detach(int slot, const MixSource* source) {
+  std::unique_ptr<MixSource> freed;
+  if (slot < 1 || slot > kMaxAudioBuffers) return;
+  std::lock_guard hold(lock_);
+  if (slots_[slot - 1].get() != source) return;
+  freed = std::move(slots_[slot - 1]);
+}
+
 AudioMixer& Mixer() {
   static AudioMixer mixer;
   return mixer;

@@ -79,6 +79,11 @@ class AudioMixer {
   }
   void Free(AudioBuffer buffer);
   void FreeAll();
+  // Puts a source of another kind (a media player's sound) into a free slot: its slot number
+  // 1..kMaxAudioBuffers, or 0 when all are taken. Detach takes it out when the slot still holds
+  // that source (closing the device empties every slot); the ring calls above do not see it.
+  int Attach(std::unique_ptr<MixSource> source);
+  void Detach(int slot, const MixSource* source);
 
  private:
   static constexpr int kChunkFrames = 512;
@@ -104,6 +109,10 @@ class AudioBackend {
 
 AudioBackend& SdlAudio();
 AudioBackend& HeadlessAudio();
+
+// Headless, nothing decodes ahead: before each mix the running media players decode the sound
+// the next `frames` device frames need (media.cpp).
+void FillMediaForMix(int frames);
 
 // The gain factor of a volume in hundredths of a decibel, 1.0 = 65536; 0 dB is exactly unity and
 // kAudioVolumeSilent exactly 0.

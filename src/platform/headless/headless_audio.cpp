@@ -97,6 +97,7 @@ void WriteCaptureAtExit() {
 
 void MixAudioFrames(int frames) {
   if (!audio.open || audio.paused || frames <= 0) return;
+  FillMediaForMix(frames);
   const size_t bytes = static_cast<size_t>(frames) * audio.format.FrameBytes();
   if (audio.keepCapture) {
     const size_t start = audio.capture.size();
