@@ -1,11 +1,11 @@
 // One frame of the generic transition blend (the old picture, then the new one over it at half
 // alpha, plain or through an 8 x 8 tile mask with an offset and a shift) over a whole screen,
 // beside a memcpy of the frame and the full-feature blit at a constant alpha of the same size,
-// the kernel it rides on, both timed in the same run (vs_memcpy and vs_full_blit = pixels/s of
-// the frame over pixels/s of the reference).
+// the kernel it rides on (vs_memcpy and vs_full_blit = pixels/s of the frame over pixels/s of the
+// reference). The blit runs in turn with the frame, each call timed on its own (vs_full_blit is
+// the ratio of the median times), so that both meet the same caches and the same machine load.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -16,21 +16,20 @@
 #include "graphics/image_banks.h"
 #include "kernels/blend_tables.h"
 #include "memcpy_reference.h"
+#include "paired_timing.h"
 #include "render/render_hooks.h"
 #include "scene_effects/wipe.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 void FillRandom(std::uint32_t* pixels, int count, std::uint32_t seed) {
   std::mt19937 rng(seed);
   for (int i = 0; i < count; ++i) pixels[i] = static_cast<std::uint32_t>(rng()) | 0xFF000000u;
 }
 
-// Nanoseconds per full-screen blit at constant alpha 128, the frame's own kernel.
-double FullBlitNanoseconds(const std::uint32_t* src, std::vector<std::uint32_t>& dst, int width,
-                           int height) {
+// A full-screen blit at constant alpha 128, the frame's own kernel, onto dst.
+sf::FullBlitRecord FullBlitOf(const std::uint32_t* src, std::vector<std::uint32_t>& dst, int width,
+                              int height) {
   sf::FullBlitRecord r{};
   r.dstPixels = dst.data();
   r.dstWidth = width;
@@ -40,14 +39,7 @@ double FullBlitNanoseconds(const std::uint32_t* src, std::vector<std::uint32_t>&
   r.srcHeight = height;
   r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
   r.alpha = 128;
-  constexpr int kRuns = 20;
-  sf::FullBlit(0, r);
-  const Clock::time_point start = Clock::now();
-  for (int i = 0; i < kRuns; ++i) {
-    sf::FullBlit(0, r);
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kRuns;
+  return r;
 }
 
 void BM_WipeDrawBlend(benchmark::State& state) {
@@ -77,18 +69,13 @@ void BM_WipeDrawBlend(benchmark::State& state) {
 
   const double memcpyNs =
       MemcpyNanoseconds(sf::ImageBank[27].Pixels(), frame.data(), frame.size() * 4);
-  const double blitNs = FullBlitNanoseconds(sf::ImageBank[27].Pixels(), frame, width, height);
-  const Clock::time_point start = Clock::now();
-  for (auto _ : state) {
-    sf::WipeDrawBlend(0, 0, width - 1, height - 1);
-    benchmark::ClobberMemory();
-  }
-  const double frameNs =
-      std::chrono::duration<double, std::nano>(Clock::now() - start).count() / state.iterations();
-  state.counters["pixels_per_s"] = benchmark::Counter(
-      static_cast<double>(width) * height * state.iterations(), benchmark::Counter::kIsRate);
+  const sf::FullBlitRecord blit = FullBlitOf(sf::ImageBank[27].Pixels(), frame, width, height);
+  double frameNs = 0;
+  const double vsFullBlit = bench::TimeBesideReference(
+      state, [&] { sf::WipeDrawBlend(0, 0, width - 1, height - 1); },
+      [&] { sf::FullBlit(0, blit); }, &frameNs);
   state.counters["vs_memcpy"] = memcpyNs / frameNs;
-  state.counters["vs_full_blit"] = blitNs / frameNs;
+  state.counters["vs_full_blit"] = vsFullBlit;
 
   sf::WipeFreeWork();
   sf::BankFree(26);
@@ -102,6 +89,7 @@ BENCHMARK(BM_WipeDrawBlend)
     ->Args({1280, 720, 1})
     ->Args({1920, 1080, 0})
     ->Args({1920, 1080, 1})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 }  // namespace

@@ -21,9 +21,11 @@ inline double MedianNanoseconds(std::vector<double>& ns) {
 
 // Runs call and reference in turn for the benchmark's iterations, reporting call's own time as
 // the iteration time (the benchmark uses manual time); gives back the ratio of the median call
-// times, reference over call (above 1 when call is the faster).
+// times, reference over call (above 1 when call is the faster), and call's median time in
+// callMedianNs when asked.
 template <class Call, class Reference>
-double TimeBesideReference(benchmark::State& state, Call&& call, Reference&& reference) {
+double TimeBesideReference(benchmark::State& state, Call&& call, Reference&& reference,
+                           double* callMedianNs = nullptr) {
   using Clock = std::chrono::steady_clock;
   const auto timed = [](auto&& f) {
     const Clock::time_point start = Clock::now();
@@ -42,7 +44,9 @@ double TimeBesideReference(benchmark::State& state, Call&& call, Reference&& ref
     state.SetIterationTime(callNs.back() * 1e-9);
   }
   if (callNs.empty()) return 0;
-  return MedianNanoseconds(referenceNs) / MedianNanoseconds(callNs);
+  const double callMedian = MedianNanoseconds(callNs);
+  if (callMedianNs != nullptr) *callMedianNs = callMedian;
+  return MedianNanoseconds(referenceNs) / callMedian;
 }
 
 }  // namespace bench

@@ -41,12 +41,17 @@ bool FullBlitOverBase(int32_t destX, FullBlitRecord record, const uint32_t* base
   // A pattern at its lowest offset weighs every pixel 0, at the highest 255 (no pattern).
   if (mask.pixels && mask.offset == lowestOffset) alpha = 0;
   if (mask.offset == 255 || alpha == 0) mask.pixels = nullptr;
+  // Each mask value's weight with the alpha folded in (the rows' own product, trunc(w * a / 255)),
+  // so the rows take the weights as they stand: a product reaches 255 only where weight and alpha
+  // are both 255, the one case in which the row takes the source pixel whole.
   uint8_t weightOf[256];
   if (mask.pixels) {
     for (int m = 0; m < 256; ++m) {
       const int p = mask.invert ? 255 - m : m;
-      weightOf[m] = static_cast<uint8_t>(std::clamp((p << mask.shift) + mask.offset, 0, 255));
+      const int weight = std::clamp((p << mask.shift) + mask.offset, 0, 255);
+      weightOf[m] = static_cast<uint8_t>(weight * alpha / 255);
     }
+    alpha = 255;
   }
   // A pattern no wider than a chunk: its row's weights repeated past a chunk's length, each
   // chunk reading them from its starting column; laid out again only when the pattern row
