@@ -373,6 +373,10 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
   NopRequestFlag = 0;
   ScriptStopRequest = 0;
 
+  // The skip flags were worked out after the last step. Assignments and separators change only
+  // variables and the position, nothing the flags are worked out from, so after one of them the
+  // flags stand as they are (most steps of a busy scene are of these two kinds).
+  bool skipFlagsCurrent = false;
   for (int window = ctx.msgWindow;; window = ctx.msgWindow) {
     if (window < 0 || window >= kMsgWinCount) {
       ReportError(kBadMsgWindowText);
@@ -390,13 +394,19 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
       SceneEnded(rec);
       break;
     }
+    bool flagsStand = false;
     if (WarningImageSequence.done == 0) {
       StepWarningImages();
     } else if (InterruptCallActive != 0 || !PrintPendingText(ctx, rec, window)) {
+      flagsStand = skipFlagsCurrent && (*rec.cur == '$' || *rec.cur == ',') &&
+                   (rec.inQuote == 0 || InterruptCallActive != 0);
       if (RunElement(ctx, rec, &held) == kStepLeaves) break;
     }
 
-    if (DebugModeFlag != 0) AfterScriptStep();
+    if (DebugModeFlag != 0) {
+      AfterScriptStep();
+      flagsStand = false;
+    }
     if (rec.stop != 0) {
       ShowFatalScriptError();
       Gvyk_event_loop_out_mod = kExitStopped;
@@ -431,7 +441,8 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
       budgetEnded = true;
       break;
     }
-    UpdateSkipFlags();
+    if (!flagsStand) UpdateSkipFlags();
+    skipFlagsCurrent = true;
   }
 
   if (rec.cur != nullptr) StoreOffset(ctx, rec);
