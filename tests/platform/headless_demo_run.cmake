@@ -95,7 +95,8 @@ endforeach()
 # In debug mode with a log file, the demo's start scene runs into its first key wait without
 # reporting an error ("■ＥＲＲ", 81 A1 82 64 82 71 82 71 in Shift-JIS): the log holds the start-up
 # report, the scene's notes and the game system's release note at the end.
-file(COPY ${DEMO}/Gameexe.ini ${DEMO}/Seen.txt ${DEMO}/g00 DESTINATION ${WORK}/logged)
+file(COPY ${DEMO}/Gameexe.ini ${DEMO}/Seen.txt ${DEMO}/g00 ${DEMO}/bgm ${DEMO}/wav
+     DESTINATION ${WORK}/logged)
 file(APPEND ${WORK}/logged/Gameexe.ini "#DEBUG_MESSAGE_LOG=1\n")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SUNFABLE_BACKEND=headless SUNFABLE_HEADLESS_FRAMES=200

@@ -1,10 +1,13 @@
 // Whole headless runs of the demo game as the build lays it out beside the program, with the scene
-// pack compiled from its source and the images made from its pictures. A player clicks through,
-// taking one answer of the choice in each run: the answer's background is shown, the game saved
-// in slot 1 reads back outside the engine, and the load brings the saved walk count back and goes
-// on from the save point. Nothing is reported as an error on the way.
+// pack compiled from its source and the images and sounds made from its pictures and tunes. A
+// player clicks through, taking one answer of the choice in each run: the answer's background is
+// shown, the game saved in slot 1 reads back outside the engine, and the load brings the saved
+// walk count back and goes on from the save point; the music loops all through. Nothing is
+// reported as an error on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,6 +17,7 @@
 #include "interpreter/global_vars.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
+#include "platform/audio_device.h"
 #include "platform/headless/headless.h"
 #include "shell/whole_run.h"
 #include "support/game_folder.h"
@@ -26,7 +30,7 @@ namespace {
 // "#SEEN_START" of the demo's Gameexe.ini.
 constexpr int kDemoStartScene = 1;
 // demo.scene's last key wait, where the runs end: the line after the load has been read.
-constexpr int kLastPauseLine = 77;
+constexpr int kLastPauseLine = 80;
 // "■ＥＲＲ", the start of every error the interpreter reports.
 constexpr char kErrorMark[] = "\x81\xa1\x82\x64\x82\x71\x82\x71";
 
@@ -46,6 +50,9 @@ struct AtShutdown {
   std::string subtitle;
   std::string background;
   std::vector<std::string> errors;
+  std::vector<int16_t> sound;  // what the sound device mixed, channels interleaved
+  int rate = 0;
+  int channels = 0;
 } seen;
 
 void ObserveRun(const char* step) {
@@ -65,6 +72,10 @@ void ObserveRun(const char* step) {
   seen.loaded = LiveGlobalVars.bankG[0];
   seen.subtitle = LiveStateBlock.gameSubtitle;
   seen.background = LiveStateBlock.lastBgName;
+  seen.sound = platform::headless::AudioCaptureSamples();
+  const platform::AudioFormat format = platform::AudioDeviceFormat();
+  seen.rate = format.rate;
+  seen.channels = format.channels;
   for (int i = 0; i < DebugMsgRing.count; ++i) {
     const DebugMsgEntry& entry = DebugMsgRing.entries[i];
     if (std::strncmp(entry.message.Text(), kErrorMark, sizeof kErrorMark - 1) != 0) continue;
@@ -88,7 +99,9 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
     for (const char* file : {"Gameexe.ini", "Seen.txt"}) {
       std::filesystem::copy_file(demo / file, game.PathOf(file));
     }
-    std::filesystem::copy(demo / "g00", game.PathOf("g00"));
+    for (const char* folder : {"g00", "bgm", "wav"}) {
+      std::filesystem::copy(demo / folder, game.PathOf(folder));
+    }
     const std::string y = std::to_string(c.pickY);
     script =
         "300 click left 320 400\n"
@@ -112,6 +125,16 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
     EXPECT_EQ(seen.walks, 1);
     EXPECT_EQ(seen.loaded, 1);
     EXPECT_EQ(seen.errors, std::vector<std::string>{});
+    // The music is heard through the whole run, past its 12 seconds and so looping: every two
+    // seconds of what was mixed hold a tone (the tune's longest rest is 750 ms).
+    const size_t window = 2 * static_cast<size_t>(seen.rate) * seen.channels;
+    ASSERT_GT(window, 0u);
+    EXPECT_GT(seen.sound.size(), 7 * window);
+    for (size_t at = 0; at + window <= seen.sound.size(); at += window) {
+      int peak = 0;
+      for (size_t i = at; i < at + window; ++i) peak = std::max(peak, std::abs(seen.sound[i]));
+      EXPECT_GT(peak, 1000) << "silent from second " << at / (window / 2);
+    }
 
     test::SaveFileContents saved;
     ASSERT_EQ(test::ReadSaveFile(game.PathOf("SAVEDATA/save001.sav"), "Sunfable demo", &saved), "");
