@@ -152,18 +152,56 @@ void UnpackRow(const unsigned char* row, int width, std::uint8_t* out) {
   for (; x < width; ++x) out[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
 }
 
-GlyphResult ScriptedGlyphBox(const headless::GlyphScript& script, int code, std::uint8_t* pixels,
-                             std::size_t capacity, GlyphBox* box) {
+// A scripted glyph in either form: a byte or a bit per pixel.
+GlyphResult ScriptedGlyphBox(const headless::GlyphScript& script, int code, bool packed,
+                             std::uint8_t* pixels, std::size_t capacity, GlyphBox* box) {
   *box = {};
   if (script.failure != GlyphResult::kOk) return script.failure;
   auto it = script.glyphs.find(code);
   if (it == script.glyphs.end()) return GlyphResult::kOk;
   const headless::ScriptedGlyph& glyph = it->second;
   const std::size_t size = static_cast<std::size_t>(glyph.width) * glyph.height;
-  if (size > capacity || glyph.pixels.size() < size) return GlyphResult::kDataFailed;
-  std::copy_n(glyph.pixels.begin(), size, pixels);
+  const std::size_t pitch = (static_cast<std::size_t>(glyph.width) + 7) / 8;
+  if ((packed ? pitch * glyph.height : size) > capacity || glyph.pixels.size() < size) {
+    return GlyphResult::kDataFailed;
+  }
+  if (packed) {
+    std::fill_n(pixels, pitch * glyph.height, 0);
+    for (std::size_t i = 0; i < size; ++i) {
+      const std::size_t y = i / glyph.width, x = i % glyph.width;
+      if (glyph.pixels[i] != 0) pixels[y * pitch + x / 8] |= 0x80 >> (x % 8);
+    }
+  } else {
+    std::copy_n(glyph.pixels.begin(), size, pixels);
+  }
   *box = {glyph.width, glyph.height, glyph.originX, glyph.originY};
   return GlyphResult::kOk;
+}
+
+// Loads and renders a code's glyph in black and white; null with the result when there is no
+// bitmap to copy (an empty box is kOk).
+const FT_Bitmap* RenderMono(FontFace* face, int code, GlyphResult* result) {
+  *result = GlyphResult::kOk;
+  if (face == nullptr) {
+    *result = GlyphResult::kSizeFailed;
+    return nullptr;
+  }
+  const char32_t cp = CodePoint(code);
+  if (cp == 0) return nullptr;
+  const FT_UInt index = FT_Get_Char_Index(face->face, cp);
+  if (index == 0) return nullptr;
+  if (FT_Load_Glyph(face->face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0 ||
+      face->face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
+    *result = GlyphResult::kSizeFailed;
+    return nullptr;
+  }
+  const FT_Bitmap& bitmap = face->face->glyph->bitmap;
+  return bitmap.width == 0 || bitmap.rows == 0 ? nullptr : &bitmap;
+}
+
+GlyphBox BoxOf(const FontFace* face, const FT_Bitmap& bitmap) {
+  return {static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows),
+          face->face->glyph->bitmap_left, face->face->glyph->bitmap_top};
 }
 
 }  // namespace
@@ -214,33 +252,48 @@ int FontFaceDescent(const FontFace* face) {
 
 int FontFaceEm64(const FontFace* face) { return face != nullptr ? face->em64 : 0; }
 
-GlyphResult RenderGlyphBox(FontFace* face, int code, std::uint8_t* pixels, std::size_t capacity,
-                           GlyphBox* box) {
+namespace {
+
+// Either form of the black box: a byte per pixel, or packed a bit per pixel.
+GlyphResult RenderBlackBox(FontFace* face, int code, bool packed, std::uint8_t* out,
+                           std::size_t capacity, GlyphBox* box) {
   if (const headless::GlyphScript* script = headless::ActiveGlyphScript()) {
-    return ScriptedGlyphBox(*script, code, pixels, capacity, box);
+    return ScriptedGlyphBox(*script, code, packed, out, capacity, box);
   }
   *box = {};
-  if (face == nullptr) return GlyphResult::kSizeFailed;
-  const char32_t cp = CodePoint(code);
-  if (cp == 0) return GlyphResult::kOk;
-  const FT_UInt index = FT_Get_Char_Index(face->face, cp);
-  if (index == 0) return GlyphResult::kOk;
-  if (FT_Load_Glyph(face->face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
-    return GlyphResult::kSizeFailed;
+  GlyphResult result;
+  const FT_Bitmap* bitmap = RenderMono(face, code, &result);
+  if (bitmap == nullptr) return result;
+  const GlyphBox found = BoxOf(face, *bitmap);
+  const std::size_t pitch = packed ? (static_cast<std::size_t>(found.width) + 7) / 8
+                                   : static_cast<std::size_t>(found.width);
+  if (pitch * found.height > capacity) return GlyphResult::kDataFailed;
+  const auto tail =
+      static_cast<std::uint8_t>(found.width % 8 == 0 ? 0xFF : 0xFF00 >> (found.width % 8));
+  for (int y = 0; y < found.height; ++y) {
+    const unsigned char* row = bitmap->buffer + static_cast<std::ptrdiff_t>(y) * bitmap->pitch;
+    std::uint8_t* target = out + static_cast<std::size_t>(y) * pitch;
+    if (packed) {
+      std::memcpy(target, row, pitch);
+      target[pitch - 1] &= tail;
+    } else {
+      UnpackRow(row, found.width, target);
+    }
   }
-  const FT_GlyphSlot slot = face->face->glyph;
-  const FT_Bitmap& bitmap = slot->bitmap;
-  if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return GlyphResult::kSizeFailed;
-  const int width = static_cast<int>(bitmap.width);
-  const int height = static_cast<int>(bitmap.rows);
-  if (width == 0 || height == 0) return GlyphResult::kOk;
-  if (static_cast<std::size_t>(width) * height > capacity) return GlyphResult::kDataFailed;
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-    UnpackRow(row, width, pixels + static_cast<std::size_t>(y) * width);
-  }
-  *box = {width, height, slot->bitmap_left, slot->bitmap_top};
+  *box = found;
   return GlyphResult::kOk;
+}
+
+}  // namespace
+
+GlyphResult RenderGlyphBox(FontFace* face, int code, std::uint8_t* pixels, std::size_t capacity,
+                           GlyphBox* box) {
+  return RenderBlackBox(face, code, false, pixels, capacity, box);
+}
+
+GlyphResult RenderGlyphBits(FontFace* face, int code, std::uint8_t* bits, std::size_t capacity,
+                            GlyphBox* box) {
+  return RenderBlackBox(face, code, true, bits, capacity, box);
 }
 
 bool FontFamilyInstalled(std::string_view familySjis) {

@@ -40,6 +40,12 @@ enum class GlyphResult { kOk, kSizeFailed, kDataFailed };
 GlyphResult RenderGlyphBox(FontFace* face, int code, std::uint8_t* pixels, std::size_t capacity,
                            GlyphBox* box);
 
+// The same black box left as the rasteriser makes it: a bit per pixel, the first pixel in a
+// byte's high bit, rows of (width + 7) / 8 bytes, the bits past the width 0. Callers that pack
+// the box again into their own bit rows take this instead of the byte form.
+GlyphResult RenderGlyphBits(FontFace* face, int code, std::uint8_t* bits, std::size_t capacity,
+                            GlyphBox* box);
+
 // Whether a family of this name (Shift-JIS) is installed.
 bool FontFamilyInstalled(std::string_view familySjis);
 // The file that holds an installed family (UTF-8 path), empty when it is not installed.

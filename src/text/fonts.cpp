@@ -169,29 +169,28 @@ std::uint64_t* CellRows() {
              : nullptr;
 }
 
-// The ink of a box row (bytes 0 or 1) as bits, its first column at column start of line.
-void PackBoxRow(const std::uint8_t* row, int width, int start, std::uint64_t* line, int words) {
-  for (int x = 0; x < width; x += 8) {
-    std::uint64_t bits = 0;
-    if (x + 8 <= width) {
-      std::uint64_t word;
-      std::memcpy(&word, row + x, sizeof word);
-      if (word == 0) continue;
-      // Byte i (0 or 1) lands on bit 56 + i; the products never overlap, so nothing carries.
-      bits = ((word & 0x0101010101010101u) * 0x0102040810204080u) >> 56;
-    } else {
-      for (int i = 0; x + i < width; ++i) bits |= std::uint64_t{row[x + i] != 0} << i;
-    }
+// A row of the packed black box (first pixel in each byte's high bit, bits past the width 0)
+// ORed into the cell line from column start on, 64 pixels at a time.
+void PackBitsRow(const std::uint8_t* row, int width, int start, std::uint64_t* line, int words) {
+  const int bytes = (width + 7) / 8;
+  for (int x = 0; x < width; x += 64) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, row + x / 8, static_cast<std::size_t>(std::min(8, bytes - x / 8)));
+    if (v == 0) continue;
+    // Turn each byte's bits around, so that pixel x + i is bit i.
+    v = ((v >> 1) & 0x5555555555555555u) | ((v & 0x5555555555555555u) << 1);
+    v = ((v >> 2) & 0x3333333333333333u) | ((v & 0x3333333333333333u) << 2);
+    v = ((v >> 4) & 0x0F0F0F0F0F0F0F0Fu) | ((v & 0x0F0F0F0F0F0F0F0Fu) << 4);
     int column = start + x;
     if (column < 0) {
-      if (column <= -8) continue;
-      bits >>= -column;
+      if (column <= -64) continue;
+      v >>= -column;
       column = 0;
     }
     const int word = column >> 6, shift = column & 63;
     if (word >= words) break;
-    line[word] |= bits << shift;
-    if (shift > 56 && word + 1 < words) line[word + 1] |= bits >> (64 - shift);
+    line[word] |= v << shift;
+    if (shift != 0 && word + 1 < words) line[word + 1] |= v >> (64 - shift);
   }
 }
 
@@ -211,18 +210,23 @@ bool RenderGlyph(int code, GlyphBitmap* out) {
   std::uint64_t* cell = CellRows();
   if (CurrentFont.handle == nullptr || box == nullptr || cell == nullptr) return false;
   platform::GlyphBox glyph;
+  auto* face = static_cast<platform::FontFace*>(CurrentFont.handle);
+  constexpr std::size_t kBoxCapacity = kWorkBufferSize - kWorkHeader;
+  // The smoothed modes pack the box into bit rows, so they take it as the rasteriser packs it.
+  const bool smooth = CurrentFont.antialias != 0;
   const platform::GlyphResult result =
-      platform::RenderGlyphBox(static_cast<platform::FontFace*>(CurrentFont.handle), code, box,
-                               kWorkBufferSize - kWorkHeader, &glyph);
+      smooth ? platform::RenderGlyphBits(face, code, box, kBoxCapacity, &glyph)
+             : platform::RenderGlyphBox(face, code, box, kBoxCapacity, &glyph);
   if (result != platform::GlyphResult::kOk) {
     ReportGetFontFailure(result);
     return false;
   }
   if (glyph.width <= 0 || glyph.height <= 0) return false;
   SetWorkSize(boxBuffer, glyph.width, glyph.height);
-  if (code == 0x20 || code == 0x8140) std::memset(box, 0, std::size_t(glyph.width) * glyph.height);
+  const std::size_t pitch = smooth ? (std::size_t(glyph.width) + 7) / 8 : std::size_t(glyph.width);
+  if (code == 0x20 || code == 0x8140) std::memset(box, 0, pitch * glyph.height);
   const int size = CurrentFont.size;
-  if (CurrentFont.antialias == 0) {
+  if (!smooth) {
     *out = {glyph.width, glyph.height, glyph.originX,
             std::min(size, CurrentFont.descent + glyph.originY), box};
     return true;
@@ -243,7 +247,7 @@ bool RenderGlyph(int code, GlyphBitmap* out) {
     const int cy = top + y;
     if (cy >= f || cy + stamp <= 0) continue;
     std::fill_n(line, words, 0);
-    PackBoxRow(box + std::size_t(y) * glyph.width, glyph.width, glyph.originX, line, words);
+    PackBitsRow(box + y * pitch, glyph.width, glyph.originX, line, words);
     WidenLine(line, words, stamp - 1);
     line[words - 1] &= lastMask;
     for (int dy = std::max(0, -cy); dy < stamp && cy + dy < f; ++dy) {
@@ -363,6 +367,9 @@ struct BlendTables {
   int unionAlpha[256][256];  // b + a - a * b / 255
   int dstWeight[256][256];   // b * (255 - a)
   int srcWeight[256][256];   // c * a * 255
+  // ceil(2^32 / a): n / a is (n x this) >> 32 for every n below 2^24, far above what the blend
+  // divides (under 2^17).
+  std::uint64_t reciprocal[256];
 };
 
 // The source alpha of each level: 16 per level of the 4 x 4 mode, 64 per level of the 2 x 2
@@ -380,6 +387,7 @@ const BlendTables& GlyphBlendTables() {
         made->dstWeight[a][b] = b * (255 - a);
         made->srcWeight[a][b] = b * a * 255;
       }
+      made->reciprocal[a] = a == 0 ? 0 : ((std::uint64_t{1} << 32) + a - 1) / a;
     }
     return made;
   }();
@@ -476,11 +484,13 @@ void BlendGlyphMask(std::uint32_t* plane, int planeWidth, int planeHeight, const
       const auto a = static_cast<std::uint32_t>(t.unionAlpha[sa][da]);
       if (a == 0) continue;
       const auto dw = static_cast<std::uint32_t>(t.dstWeight[sa][da]);
+      const std::uint64_t divide = t.reciprocal[a];
       std::uint32_t out = a << 24;
       for (int ch = 0; ch < 3; ++ch) {
         const std::uint32_t dst = (pixel >> (8 * ch)) & 0xFF;
-        const std::uint32_t v =
-            ((dst * dw + static_cast<std::uint32_t>(t.srcWeight[sa][src[ch]])) >> 8) / a;
+        const std::uint32_t n =
+            (dst * dw + static_cast<std::uint32_t>(t.srcWeight[sa][src[ch]])) >> 8;
+        const auto v = static_cast<std::uint32_t>((n * divide) >> 32);
         out |= std::min<std::uint32_t>(v, 255) << (8 * ch);
       }
       pixel = out;

@@ -97,5 +97,33 @@ TEST(Fonts, GlyphBoxes) {
   EXPECT_TRUE(std::all_of(small.begin(), small.end(), [](std::uint8_t v) { return v == 0xEE; }));
 }
 
+// The packed form carries the same pixels as the byte form, with nothing past the width.
+TEST(Fonts, PackedGlyphBoxesMatchTheByteForm) {
+  Face face = Open("IPAGothic", 181);
+  ASSERT_TRUE(face);
+  std::vector<std::uint8_t> bytes(256 * 256), bits(32 * 256);
+  for (int code : {int{'i'}, int{'W'}, 0x82A0, 0x8ABF}) {
+    SCOPED_TRACE(code);
+    GlyphBox box, packedBox;
+    ASSERT_EQ(RenderGlyphBox(face.get(), code, bytes.data(), bytes.size(), &box), GlyphResult::kOk);
+    ASSERT_EQ(RenderGlyphBits(face.get(), code, bits.data(), bits.size(), &packedBox),
+              GlyphResult::kOk);
+    ASSERT_GT(box.width, 0);
+    EXPECT_EQ(packedBox.width, box.width);
+    EXPECT_EQ(packedBox.height, box.height);
+    EXPECT_EQ(packedBox.originX, box.originX);
+    EXPECT_EQ(packedBox.originY, box.originY);
+    const int pitch = (box.width + 7) / 8;
+    for (int y = 0; y < box.height; ++y) {
+      for (int x = 0; x < pitch * 8; ++x) {
+        const int bit = (bits[y * pitch + x / 8] >> (7 - x % 8)) & 1;
+        ASSERT_EQ(bit, x < box.width ? bytes[y * box.width + x] : 0) << x << "," << y;
+      }
+    }
+  }
+  GlyphBox box;
+  EXPECT_EQ(RenderGlyphBits(face.get(), 0x8ABF, bits.data(), 8, &box), GlyphResult::kDataFailed);
+}
+
 }  // namespace
 }  // namespace sf::platform
