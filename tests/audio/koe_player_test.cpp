@@ -22,6 +22,12 @@
 #include "support/sound_writers.h"
 #include "support/virtual_clock.h"
 
+// The lip sync the voice player starts, recorded: (voice, rate) of each call.
+std::vector<std::pair<int, int>> koeSyncCalls;
+extern "C" void __wrap__ZN2sf12StartKoeSyncEii(int voice, int rate) {
+  koeSyncCalls.emplace_back(voice, rate);
+}
+
 namespace sf {
 namespace {
 
@@ -97,6 +103,16 @@ TEST_F(KoePlayerTest, VoicesAlternateBuffersAndOverlapForTheFadeOut) {
   EXPECT_EQ(IsKoePlaying(), 1);
   Run(2 * kRate);
   EXPECT_EQ(IsKoePlaying(), 0);
+}
+
+TEST_F(KoePlayerTest, TheLipSyncStartsWithTheRateOfEachVoiceThatPlays) {
+  koeSyncCalls.clear();
+  PlayMessageKoe(kVoice, -1, 0, 1);
+  PlayMessageKoe(kVoice + 1, -1, 0, 1);  // no such voice: nothing plays
+  SystemSave.koeMode = 1;                // text only: nothing is looked for
+  PlayMessageKoe(kVoice, -1, 0, 1);
+  const std::vector<std::pair<int, int>> played = {{kVoice, kVoiceRate}};
+  EXPECT_EQ(koeSyncCalls, played);
 }
 
 TEST_F(KoePlayerTest, VoiceModesAndSkipping) {
