@@ -51,6 +51,7 @@ constexpr int kFoldNameM00 = 9;
 constexpr int kFoldNameWav = 10;
 constexpr int kFoldNameBgm = 11;
 constexpr int kFoldNameKoe = 12;
+constexpr int kFoldNameMov = 13;
 
 // Copies the default kind folder names into KindFolderTable.
 void LoadKindFolderDefaults();

@@ -11,17 +11,18 @@
 #include "platform/ui.h"
 
 namespace sf {
-namespace {
 
 // Texts are Shift-JIS; each comment gives the text in plain Japanese.
 
 // ファイルが見つかりませんでした。\n\n%s
-constexpr char kFileNotFoundText[] =
+const char kFileNotFoundText[] =
     "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9"
     "\x82\xF1\x82\xC5\x82\xB5\x82\xBD\x81\x42\n\n%s";
 // シェルオープンエラー
-constexpr char kShellOpenErrorCaption[] =
+const char kShellOpenErrorCaption[] =
     "\x83\x56\x83\x46\x83\x8B\x83\x49\x81\x5B\x83\x76\x83\x93\x83\x47\x83\x89\x81\x5B";
+
+namespace {
 
 // Splits a parameter text into arguments at blanks; a run in double quotes keeps its blanks
 // and loses the quotes.
@@ -57,7 +58,7 @@ int ShellOpenFile(const char* folder, const char* fileName, const char* paramete
   if (folder == nullptr || fileName == nullptr) return 0;
   const std::string path = std::string(folder) + "\\" + fileName;
   if (FileExists(path.c_str(), -1, -1) != 1) {
-    char text[kPathSize + sizeof(kFileNotFoundText)];
+    char text[kFileNotFoundTextSize];
     FormatString(text, kFileNotFoundText, path.c_str());
     platform::ShowMessageBox(platform::MessageBoxOwner::kMainWindow, text, kShellOpenErrorCaption,
                              platform::MessageBoxKind::kOk);

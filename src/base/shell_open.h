@@ -3,7 +3,16 @@
 // 0 otherwise (also for a null argument).
 #pragma once
 
+#include "base/folders.h"
+
 namespace sf {
+
+// The not-found box of the opening commands: its text (a printf format taking the path) and the
+// caption of a failed open. Shift-JIS.
+extern const char kFileNotFoundText[];
+extern const char kShellOpenErrorCaption[];
+// Room for the not-found text around a path of kPathSize bytes.
+constexpr int kFileNotFoundTextSize = kPathSize + 48;
 
 // Opens folder \ fileName with the folder as working folder. A program gets parameters split
 // into arguments at blanks ("..." keeps blanks in one argument); documents take none. When the

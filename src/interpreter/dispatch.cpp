@@ -8,6 +8,7 @@
 #include "interpreter/plugins.h"
 #include "interpreter/run_script.h"
 #include "interpreter/scene_files.h"
+#include "interpreter/shell_cmd.h"
 #include "interpreter/str_cmd.h"
 #include "interpreter/sys_cmd.h"
 #include "interpreter/text_printer.h"
@@ -44,6 +45,7 @@ constexpr HandlerTableType BuildHandlerTable() {
   table[0][3] = ExecMsgCmd;
   table[0][4] = ExecSpecialCallCmd;
   table[0][6] = ExecJumpCmd;
+  table[1][5] = ExecShellCmd;
   table[1][10] = ExecStrCmd;
   table[1][11] = ExecFlagArrayCmd;
   table[1][20] = ExecBgmCmd;

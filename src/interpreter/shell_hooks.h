@@ -58,6 +58,8 @@ struct InterpreterShellHooks {
   // toward, 0 none) and the notches counted since, -10 to 10.
   int (*wheelDirection)();
   int (*wheelCount)();
+  // The 32-bit identifier of this machine, as the screen settings store it.
+  int (*computeMachineId)();
 };
 extern InterpreterShellHooks InterpreterShell;
 

@@ -49,16 +49,6 @@ std::string ExistingNativePath(std::string_view path) {
   return absolute;
 }
 
-bool IsWebAddress(std::string_view target) {
-  for (std::string_view scheme : {"http://", "https://"}) {
-    if (target.size() > scheme.size() &&
-        CompareIgnoringAsciiCase(target.substr(0, scheme.size()), scheme) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Settles the working folder: "" keeps the current one; a folder that does not exist fails.
 bool NativeWorkingFolder(std::string_view workingFolder, std::string* native) {
   native->clear();
@@ -96,6 +86,16 @@ bool Launch(std::vector<std::string> argv, const std::string& workingFolder, boo
 }
 
 }  // namespace
+
+bool IsWebAddress(std::string_view target) {
+  for (std::string_view scheme : {"http://", "https://"}) {
+    if (target.size() > scheme.size() &&
+        CompareIgnoringAsciiCase(target.substr(0, scheme.size()), scheme) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
 
 bool IsProgramFile(std::string_view path) {
   const std::string native = ExistingNativePath(path);

@@ -29,6 +29,9 @@ bool TakeEndSignal();
 // Whether an end request waits, leaving it for TakeEndSignal.
 bool EndSignalPending();
 
+// True for an "http://" or "https://" address (the scheme in any case) with more after it.
+bool IsWebAddress(std::string_view target);
+
 // True for an existing file that this user may execute.
 bool IsProgramFile(std::string_view path);
 

@@ -51,6 +51,7 @@
 #include "shell/mouse_cursor.h"
 #include "shell/presentation.h"
 #include "shell/system_save.h"
+#include "shell/window_mode.h"
 #include "shell/window_proc.h"
 #include "sysmenu/edit_box.h"
 #include "sysmenu/sys_btns.h"
@@ -281,6 +282,7 @@ void InstallEngineHooks() {
   InterpreterShell.clearCursorClipRect = ClearCursorClipRect;
   InterpreterShell.wheelDirection = [] { return Wheel.direction; };
   InterpreterShell.wheelCount = [] { return Wheel.position; };
+  InterpreterShell.computeMachineId = ComputeMachineId;
 }
 
 }  // namespace sf

@@ -39,9 +39,6 @@ constexpr const char* kSupportIniKeys[kSupportSettingCount] = {
     "SUPPORT_CDDA_VOL_FADE", "SUPPORT_CDDA_DEVICE_TYPE", "SUPPORT_MOVIE_PLAY_TYPE",
     "SUPPORT_MMX_USE", "SUPPORT_D3D_USE"};
 
-// FoldNameTable entries of the set-up folders BGM, KOE and MOV.
-constexpr int kFoldNameMov = 13;
-
 // The configuration values read here.
 const char* ConfiguredRegName() { return Gameexe.program.regName; }
 const char* ConfiguredFoldName(int kind) { return Gameexe.program.foldNameTable[kind].folder; }
