@@ -376,8 +376,11 @@ void SetSoundPlayCount(int buffer, SoundRequest& request, int count) {
   } else {
     SetDsChannelLoopsLeft(buffer, count);
   }
-  request.current.playCount = count;
-  request.replay.playCount = count;
+  // The request counts plays as PlayBgm and a replay after a load read them (0 endless, else the
+  // plays): an endless sound is 0 there, one that ends after this pass 1, as the CD path stores.
+  const int plays = count < 0 ? 0 : count + 1;
+  request.current.playCount = plays;
+  request.replay.playCount = plays;
 }
 
 int PollSoundForWait(int buffer, SoundRequest& request) {

@@ -183,7 +183,7 @@ void ReplaySound(int buffer, int play, SoundRequest& request);
 // request; a buffer below 0 only keeps it.
 void SetSoundVolume(int ms, int buffer, int volume, SoundRequest* request);
 // Changes the passes still to come of the playing sound (-1 endless, 0 ends at the end of the
-// data); both the current and the replay entry take count as their play count.
+// data); both the current and the replay entry take it as plays: 0 endless, else count + 1.
 void SetSoundPlayCount(int buffer, SoundRequest& request, int count);
 // 1 while the buffer plays; an endless sound is switched to end at its next end, so that a wait
 // on it ends.

@@ -318,6 +318,20 @@ TEST_F(BgmTest, WaitsLoopsPauseAndTheLoad) {
   BgmSoundRequest.current = BgmSoundRequest.replay;
   ReplayLoopingBgm();
   EXPECT_EQ(IsBgmPlaying(), 0);
+
+  // A one-shot piece made endless by the loop command counts as looping after a load, and a
+  // looping one made to end does not.
+  PlayBgm("long", 1, 0, 0, -1, -1);
+  SetBgmLoop(-1);
+  FadeOutBgm(0);
+  BgmSoundRequest.current = BgmSoundRequest.replay;
+  ReplayLoopingBgm();
+  EXPECT_EQ(IsBgmPlaying(), 1);
+  SetBgmLoop(0);
+  FadeOutBgm(0);
+  BgmSoundRequest.current = BgmSoundRequest.replay;
+  ReplayLoopingBgm();
+  EXPECT_EQ(IsBgmPlaying(), 0);
 }
 
 }  // namespace

@@ -244,9 +244,16 @@ TEST_F(SoundRequestsTest, SetSoundVolumeAndPlayCountReachTheChannelAndTheRequest
   SetSoundVolume(0, -1, 40, &request_);
   EXPECT_EQ(request_.volume, 40);
 
-  SetSoundPlayCount(32, request_, 0);
+  // The channel counts passes still to come (-1 endless); the request counts plays (0 endless),
+  // which is what a replay after a load reads.
+  SetSoundPlayCount(32, request_, -1);
   EXPECT_EQ(request_.current.playCount, 0);
   EXPECT_EQ(request_.replay.playCount, 0);
+  Run(kRate / 2);
+  EXPECT_EQ(IsDsChannelActive(32), 1) << "endless";
+  SetSoundPlayCount(32, request_, 0);
+  EXPECT_EQ(request_.current.playCount, 1);
+  EXPECT_EQ(request_.replay.playCount, 1);
   Run(kRate / 2);
   EXPECT_EQ(IsDsChannelActive(32), 0);
 }
