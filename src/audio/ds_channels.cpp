@@ -7,6 +7,7 @@
 #include <new>
 #include <thread>
 
+#include "audio/dshow_channels.h"
 #include "audio/sound_locks.h"
 #include "base/system_save_record.h"
 #include "platform/backend.h"
@@ -59,25 +60,8 @@ int32_t FrameFloor(int32_t units, int channels) { return units - units % channel
 
 // The first channel without a buffer in the choice code's range; -1 when all are taken.
 int ChooseChannel(int code) {
-  int first = 32, last = 63;
-  switch (code) {
-    case -2:
-      last = 39;
-      break;
-    case -3:
-      first = 40;
-      last = 47;
-      break;
-    case -4:
-      first = 48;
-      last = 55;
-      break;
-    case -5:
-      first = 56;
-      break;
-    default:
-      break;
-  }
+  int first = 0, last = 0;
+  DsChoiceRange(code, &first, &last);
   for (int c = first; c <= last; ++c) {
     if (DsChannels[c].buffer == 0 && DsChannels[c].source == nullptr) return c;
   }
@@ -227,6 +211,12 @@ bool SoundThreadsRun() {
 bool DsStreamThreadRunning() { return device.thread.joinable(); }
 
 bool DsDeviceExists() { return device.exists; }
+
+void WakeSoundDevice() {
+  if (!device.exists) return;
+  std::lock_guard hold(DsLock);
+  EnsureDevicePlaying();
+}
 
 void InitDirectSound() {
   {
@@ -580,10 +570,36 @@ void StartDsChannelFade(int channel, int layer, int fromVolume, int toVolume, in
   if (!ValidChannel(channel) || layer < 0 || layer >= kDsLayerCount) return;
   DsChannel& ch = DsChannels[channel];
   if (!Playable(ch)) return;
-  if (fromVolume >= 0) ch.layer[layer] = std::min(fromVolume, 255);
-  AnimValueSet(ch.fade[layer], ch.layer[layer], std::clamp(toVolume, 0, 255), kAnimOnFaderClock,
-               std::abs(durationMs), 0, kAnimLinear);
-  ch.fadeState[layer] = kDsFading;
+  StartDsLayerFade(ch.fadeState[layer], ch.layer[layer], ch.fade[layer], fromVolume, toVolume,
+                   durationMs);
+}
+
+void StartDsLayerFade(int32_t& fadeState, int32_t& layer, AnimValue& fade, int fromVolume,
+                      int toVolume, int durationMs) {
+  if (fromVolume >= 0) layer = std::min(fromVolume, 255);
+  AnimValueSet(fade, layer, std::clamp(toVolume, 0, 255), kAnimOnFaderClock, std::abs(durationMs),
+               0, kAnimLinear);
+  fadeState = kDsFading;
+}
+
+bool StepDsLayerFades(int32_t (&fadeState)[kDsLayerCount], int32_t (&layer)[kDsLayerCount],
+                      AnimValue (&fades)[kDsLayerCount], bool* stopAfter) {
+  bool fading = false;
+  *stopAfter = false;
+  for (int i = 0; i < kDsLayerCount; ++i) {
+    if (fadeState[i] == kDsNoFade) continue;
+    fading = true;
+    AnimValue& fade = fades[i];
+    if (AnimTypeOf(fade) != kAnimStopped) AnimValueStep(fade);
+    if (fade.current == fade.end) {
+      layer[i] = fade.end;
+      fadeState[i] = kDsNoFade;
+      if (i == kLayerFade && fade.end == 0) *stopAfter = true;
+    } else {
+      layer[i] = fade.current;
+    }
+  }
+  return fading;
 }
 
 void StartDsChannelFadeLocked(int channel, int layer, int fromVolume, int toVolume,
@@ -599,23 +615,32 @@ void StepDsFades() {
   for (int c = 0; c < kDsChannelCount; ++c) {
     DsChannel& ch = DsChannels[c];
     if (!Playable(ch)) continue;
-    bool fading = false;
     bool stop = false;
-    for (int i = 0; i < kDsLayerCount; ++i) {
-      if (ch.fadeState[i] == kDsNoFade) continue;
-      fading = true;
-      AnimValue& fade = ch.fade[i];
-      if (AnimTypeOf(fade) != kAnimStopped) AnimValueStep(fade);
-      if (fade.current == fade.end) {
-        ch.layer[i] = fade.end;
-        ch.fadeState[i] = kDsNoFade;
-        if (i == kLayerFade && fade.end == 0) stop = true;
-      } else {
-        ch.layer[i] = fade.current;
-      }
-    }
-    if (fading) ApplyDsChannelVolume(c);
+    if (StepDsLayerFades(ch.fadeState, ch.layer, ch.fade, &stop)) ApplyDsChannelVolume(c);
     if (stop) FreeDsChannel(c);
+  }
+}
+
+void DsChoiceRange(int code, int* first, int* last) {
+  *first = 32;
+  *last = 63;
+  switch (code) {
+    case -2:
+      *last = 39;
+      break;
+    case -3:
+      *first = 40;
+      *last = 47;
+      break;
+    case -4:
+      *first = 48;
+      *last = 55;
+      break;
+    case -5:
+      *first = 56;
+      break;
+    default:
+      break;
   }
 }
 
@@ -652,7 +677,8 @@ bool DsStreamPass() {
       active = true;
     }
   }
-  if (active) {
+  // The media channels play through the same device.
+  if (active || DshowActiveFlag.load() != 0) {
     device.idle = false;
   } else {
     const uint32_t now = platform::TimeGetTime();

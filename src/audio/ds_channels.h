@@ -86,6 +86,8 @@ void ReleaseDirectSound();
 void SetSoundOutputFormat(int code);
 // Whether a device was opened.
 bool DsDeviceExists();
+// Resumes a device paused while nothing played (the media channels start through it).
+void WakeSoundDevice();
 
 // The channel opened on a file region (the channel's own stream, read on demand); -1 no free
 // channel, -2 the file failed to open, -3 no device, -4 a number outside -5..63.
@@ -139,9 +141,20 @@ void StartDsChannelFade(int channel, int layer, int fromVolume, int toVolume, in
 void StartDsChannelFadeLocked(int channel, int layer, int fromVolume, int toVolume, int durationMs);
 // One fade step of every channel (the fader thread, under FadeLock).
 void StepDsFades();
+// A layer's fade, shared with the media channels: fromVolume >= 0 sets the layer first, then it
+// fades linearly to toVolume (clamped to 0..255) over |durationMs| on the fader clock.
+void StartDsLayerFade(int32_t& fadeState, int32_t& layer, AnimValue& fade, int fromVolume,
+                      int toVolume, int durationMs);
+// One fader step of a channel's seven layers; true when a fade ran. *stopAfter is set when the
+// fade of layer 5 ended at 0 in this step.
+bool StepDsLayerFades(int32_t (&fadeState)[kDsLayerCount], int32_t (&layer)[kDsLayerCount],
+                      AnimValue (&fades)[kDsLayerCount], bool* stopAfter);
 
 // The attenuation of the seven layers, in hundredths of a decibel.
 int DsVolumeOfLayers(const int32_t (&layers)[kDsLayerCount]);
+
+// The channels a choice code (-1..-5) stands for; -1 and unknown codes give 32-63.
+void DsChoiceRange(int code, int* first, int* last);
 
 // One pass of the stream thread; true when a channel was active.
 bool DsStreamPass();

@@ -18,7 +18,6 @@ int WmpPlayerExists() { return 0; }                      // Stand-in: movie play
 void MoveMovieWindow(int, int) {}                        // Stand-in: movie playback
 void RestartLoopingMovie() {}                            // Stand-in: movie playback
 
-void StepDshowFades() {}           // Stand-in: movie playback
 void ClearMoviePlayCheckFile() {}  // Stand-in: movie playback
 
 }  // namespace sf

@@ -47,8 +47,6 @@ void MoveMovieWindow(int left, int top);
 // Starts again, in its rectangle, a movie that was playing in its looping mode (after a load).
 // Not built yet: a stand-in.
 void RestartLoopingMovie();
-// One fader step of the movie channels' fades. Not built yet: no movie channel plays.
-void StepDshowFades();
 // Deletes the movie-play check file unless it holds a value other than 0. Not built yet: a
 // stand-in.
 void ClearMoviePlayCheckFile();

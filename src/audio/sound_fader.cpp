@@ -6,7 +6,7 @@
 
 #include "audio/cd_audio.h"
 #include "audio/ds_channels.h"
-#include "audio/movie.h"
+#include "audio/dshow_channels.h"
 #include "audio/sound_locks.h"
 #include "audio/wave_out.h"
 #include "platform/clock.h"
@@ -64,6 +64,7 @@ bool SoundFaderThreadRunning() { return fader.thread.joinable(); }
 void RunSoundBackEndsOnce() {
   if (SoundThreadsRun()) return;
   DsStreamPass();
+  DshowMonitorPass();
   SoundFaderStep();
 }
 

@@ -17,7 +17,8 @@ void StopSoundFaderThread();
 void SoundFaderStep();
 bool SoundFaderThreadRunning();
 
-// Headless, per frame: one stream pass and one fader step; nothing while the threads run.
+// Headless, per frame: one stream pass, one media monitor pass and one fader step; nothing while
+// the threads run.
 void RunSoundBackEndsOnce();
 
 }  // namespace sf

@@ -13,13 +13,11 @@ void InitWaveOut() {}               // Stand-in: the wave-out back end
 void ResetWaveIn() {}               // Stand-in: the wave-in back end
 void InitMoviePlayer() {}           // Stand-in: movie playback
 void InitCdAudio() {}               // Stand-in: CD audio
-void InitDirectShow() {}            // Stand-in: movie playback
 void CloseWaveOut() {}              // Stand-in: the wave-out back end
 void CloseWaveIn() {}               // Stand-in: the wave-in back end
 void CloseWmpMovie(int) {}          // Stand-in: movie playback
 void StopMovie() {}                 // Stand-in: movie playback
 void CloseMovie() {}                // Stand-in: movie playback
-void ReleaseDirectShow() {}         // Stand-in: movie playback
 void WriteMovieCrashMarker(int) {}  // Stand-in: movie playback
 KoeEndWaitRecord KoeEndWaits;
 

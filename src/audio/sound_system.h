@@ -21,6 +21,7 @@ void InitWaveOut();
 void ResetWaveIn();
 void InitMoviePlayer();
 void InitCdAudio();
+// Clears the 64 media channels and starts their monitor thread (dshow_channels.cpp).
 void InitDirectShow();
 
 // Stop at shutdown.
@@ -29,6 +30,7 @@ void CloseWaveIn();
 void CloseWmpMovie(int reason);
 void StopMovie();
 void CloseMovie();
+// Joins the monitor thread, then stops and releases every media channel.
 void ReleaseDirectShow();
 
 // The CD-audio device type the set-up settled, and the fade switch: 1 fades CD audio by the

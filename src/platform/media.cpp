@@ -523,6 +523,7 @@ bool MediaSeek(MediaPlayer player, double sec) {
   p->videoFlushSent = p->videoDrained = false;
   p->lastVideoPts = sec;
   p->eof = p->ended = p->failed = false;
+  p->events.clear();
   p->skipAudioUntil = sec;
   p->basePos = sec;
   p->consumedAtRun = p->queue->consumed.load();

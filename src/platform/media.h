@@ -39,8 +39,8 @@ double MediaDuration(MediaPlayer player);
 bool MediaHasVideo(MediaPlayer player);
 bool MediaHasAudio(MediaPlayer player);
 
-// Moves to sec (clamped to 0..duration); a running player plays on from there. False for an
-// unknown player or a file that cannot seek.
+// Moves to sec (clamped to 0..duration), dropping the events not yet taken; a running player
+// plays on from there. False for an unknown player or a file that cannot seek.
 bool MediaSeek(MediaPlayer player, double sec);
 // Plays from the position; false for an unknown player.
 bool MediaRun(MediaPlayer player);

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "audio/ds_channels.h"
+#include "audio/dshow_channels.h"
 #include "audio/sound_requests.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
@@ -17,6 +19,7 @@
 #include "config/gameexe_config.h"
 #include "platform/headless/headless.h"
 #include "support/game_folder.h"
+#include "support/media_writers.h"
 #include "support/sound_passes.h"
 #include "support/sound_writers.h"
 #include "support/virtual_clock.h"
@@ -234,14 +237,21 @@ TEST_F(BgmTest, TheTrackFollowsTheSourceAndTheTables) {
   EXPECT_EQ(beeps, 0) << "nothing outside debug mode";
 }
 
-TEST_F(BgmTest, AnMp3GoesToTheMediaStream) {
-  folder_.AddFile(std::string(KindFolderTable[kKindSlotBgm]) + "/song.mp3", "ID3");
+// An mp3 plays on the media channel of the music buffer, and loops.
+TEST_F(BgmTest, AnMp3PlaysOnTheMediaChannelAndLoops) {
+  const std::string file = folder_.PathOf(std::string(KindFolderTable[kKindSlotBgm]) + "/song.mp3");
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  ASSERT_TRUE(test::WriteMediaFile(file, {.kind = test::MediaKind::kMp3}));
   RegisterFile("song", "song");
   PlayBgm("song", 0, 0, 0, -1, -1);
   EXPECT_EQ(BgmState.mp3, 1);
   EXPECT_EQ(BgmSoundRequest.current.isStream, 1);
   EXPECT_EQ(BgmSoundRequest.current.callerTag, 1);
   EXPECT_EQ(IsDsChannelActive(0), 0);
+  Run(kRate * 5 / 2);
+  EXPECT_EQ(IsDshowChannelPlaying(BgmState.toggle), 1);
+  const std::vector<int16_t> third = Run(kRate / 5);  // well inside the third pass
+  EXPECT_GT(*std::max_element(third.begin(), third.end()), 5000);
 }
 
 TEST_F(BgmTest, ChangeGoesOnAtTheSameSampleOnlyForFilesOfEqualLength) {

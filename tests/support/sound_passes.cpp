@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "audio/ds_channels.h"
+#include "audio/dshow_channels.h"
 #include "audio/sound_fader.h"
+#include "audio/sound_system.h"
 #include "base/system_save_record.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
@@ -17,11 +19,13 @@ void StartHeadlessSound() {
   SystemSave.soundNoiseFix = 0;
   SoundOutputFormat = 2048;
   InitDirectSound();
+  InitDirectShow();
   StartSoundFaderThread();
 }
 
 void StopHeadlessSound() {
   StopSoundFaderThread();
+  ReleaseDirectShow();
   ReleaseDirectSound();
   SoundOutputFormat = 128;
   SetSoundThreadMode(SoundThreadMode::kFollowBackend);
@@ -36,6 +40,7 @@ std::vector<int16_t> RunSoundPasses(VirtualClock& clock, int frames, int rate) {
     platform::headless::MixAudioFrames(now);
     clock.Advance(static_cast<uint32_t>(now * 1000 / rate));
     DsStreamPass();
+    DshowMonitorPass();
     SoundFaderStep();
     frames -= now;
   }

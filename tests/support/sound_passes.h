@@ -1,5 +1,5 @@
 // Plays the sound back end on the virtual clock as its threads would: the headless device mixes
-// in pieces of 100 ms, each followed by a stream pass and a fader step.
+// in pieces of 100 ms, each followed by a stream pass, a media monitor pass and a fader step.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,8 @@
 
 namespace sf::test {
 
-// The headless device opened at 44.1 kHz 16-bit stereo with the sound threads' work left to
-// RunSoundPasses and the fader step started; the stop releases both.
+// The headless device opened at 44.1 kHz 16-bit stereo and the media channels cleared, with the
+// sound threads' work left to RunSoundPasses and the fader step started; the stop releases them.
 void StartHeadlessSound();
 void StopHeadlessSound();
 
