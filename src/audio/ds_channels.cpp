@@ -244,6 +244,24 @@ void ReleaseDirectSound() {
   device.exists = false;
 }
 
+namespace {
+constexpr int kSoundOutputFormats[] = {2, 8, 32, 128, 512, 2048, 1000002, 1000000};
+constexpr int kUnknownFormatCode = 5;
+}  // namespace
+
+int SoundFormatOfCode(int code) {
+  return code >= 0 && code < static_cast<int>(std::size(kSoundOutputFormats))
+             ? kSoundOutputFormats[code]
+             : -1;
+}
+
+int SoundFormatCode(int format) {
+  for (int code = 0; code < static_cast<int>(std::size(kSoundOutputFormats)); ++code) {
+    if (kSoundOutputFormats[code] == format) return code;
+  }
+  return kUnknownFormatCode;
+}
+
 void SetSoundOutputFormat(int code) {
   if (code != 0) SoundOutputFormat = code;
   if (!device.exists) return;

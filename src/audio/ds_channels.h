@@ -84,6 +84,10 @@ void InitDirectSound();
 void ReleaseDirectSound();
 // A non-zero code becomes the player's format; the device is set to the current one.
 void SetSoundOutputFormat(int code);
+// The output formats by their number 0 to 7, as the settings and "#SOUND_DEFAULT=" count them:
+// the format of a number (-1 outside 0..7), and the number of a format (5 for one without).
+int SoundFormatOfCode(int code);
+int SoundFormatCode(int format);
 // Whether a device was opened.
 bool DsDeviceExists();
 // Resumes a device paused while nothing played (the media channels start through it).

@@ -21,6 +21,17 @@ constexpr int kDebugWindowPlacementSize = 288;
 constexpr int kSystemSaveDebugWindows = 64;
 constexpr int kKoeCharacters = 64;
 
+// Start values of the player's settings that no configuration key gives.
+constexpr int32_t kStartVolume = 255;
+constexpr int32_t kStartAutoModeCharTime = 70;
+constexpr int32_t kStartAutoModeBaseTime = 300;
+constexpr int32_t kStartVoiceSpeed = 200;
+// Positions in shownSwitches.
+constexpr int kShownWeather = 0;
+constexpr int kShownObject1 = 1;
+constexpr int kShownObject2 = 2;
+constexpr int kShownExColor = 3;
+
 // The local time of a write, field by field as the system's clock gives it.
 struct SystemSaveTime {
   uint16_t year, month, dayOfWeek, day, hour, minute, second, milliseconds;
@@ -58,6 +69,8 @@ struct ScreenSettings {
 // live in its free space:
 //   21512  bankViewerUpdateMode  the graphics-bank window's update mode (0 by hand, 1 per frame,
 //                                2 after every change)
+// and of the player's settings:
+//   408    autoReadSkip          read skip turns itself on at text already read
 struct SystemSaveRecord {
   int32_t recordSize;  // always kSystemSaveSize
   int32_t version;     // kSystemSaveVersion when written
@@ -71,7 +84,8 @@ struct SystemSaveRecord {
   int32_t extraVolumes[5];
   int32_t windowFrameType;
   int32_t windowAttr[5];  // four values 0 to 255 and a switch
-  uint8_t free408[16];
+  int32_t autoReadSkip;
+  uint8_t free412[12];
   int32_t bgmKoeFadeUse;
   int32_t bgmKoeFadeVolume;
   int32_t koeMode;    // 0 voice and text, 1 text only, 2 voice only
@@ -148,7 +162,8 @@ SF_REGION(SystemSaveRecord, soundVolumes, 348, 16);
 SF_REGION(SystemSaveRecord, extraVolumes, 364, 20);
 SF_REGION(SystemSaveRecord, windowFrameType, 384, 4);
 SF_REGION(SystemSaveRecord, windowAttr, 388, 20);
-SF_REGION(SystemSaveRecord, free408, 408, 16);
+SF_REGION(SystemSaveRecord, autoReadSkip, 408, 4);
+SF_REGION(SystemSaveRecord, free412, 412, 12);
 SF_REGION(SystemSaveRecord, bgmKoeFadeUse, 424, 4);
 SF_REGION(SystemSaveRecord, bgmKoeFadeVolume, 428, 4);
 SF_REGION(SystemSaveRecord, koeMode, 432, 4);

@@ -7,6 +7,7 @@
 #include "base/debug_mode.h"
 #include "base/format.h"
 #include "base/sjis_string.h"
+#include "base/system_save_record.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
 #include "debugger/call_stack_window.h"
@@ -553,7 +554,7 @@ void ApplySkipSwitchAfterCall() {
   } else {
     mode = SpecialCallKept.skipSwitch;
   }
-  if (mode == 0) SkipSwitches.autoReadSkip = 0;
+  if (mode == 0) SystemSave.autoReadSkip = 0;
 }
 
 int StartSpecialCall(InterpContext& ctx, SceneRecord& rec, int scene, int entry, int type,

@@ -199,13 +199,13 @@ bool TryReplayKoeButton() {
 bool TryToggleReadSkip() {
   if (!CommonUse(13) || !Completed(13)) return false;
   SkipSwitches.readSkipMode = SkipSwitches.readSkipMode != 0 ? 0 : 1;
-  if (SkipSwitches.readSkipMode == 0) SkipSwitches.autoReadSkip = 0;
+  if (SkipSwitches.readSkipMode == 0) SystemSave.autoReadSkip = 0;
   return true;
 }
 
 bool TryToggleAutoMode() {
   if (!CommonUse(14) || !Completed(14)) return false;
-  PlayerSettings.autoMode = PlayerSettings.autoMode != 0 ? 0 : 1;
+  SystemSave.autoMode = SystemSave.autoMode != 0 ? 0 : 1;
   return true;
 }
 
@@ -240,7 +240,7 @@ int AutoModeEnd() {
   } else if (chars < kAutoModeMinChars) {
     chars = kAutoModeMinChars;
   }
-  const uint32_t textTime = static_cast<uint32_t>(chars) * PlayerSettings.autoCharTime;
+  const uint32_t textTime = static_cast<uint32_t>(chars) * SystemSave.autoModeCharTime;
   const uint32_t since = now - static_cast<uint32_t>(a.start);
   if (a.messageStart != 0) {
     // The first frame of the wait: text that took longer than its reading time leaves only the
@@ -252,7 +252,7 @@ int AutoModeEnd() {
     }
     return kKeyWaitGoesOn;
   }
-  const uint32_t extra = static_cast<uint32_t>(PlayerSettings.autoExtraTime);
+  const uint32_t extra = static_cast<uint32_t>(SystemSave.autoModeBaseTime);
   const uint32_t wait = a.textPartDone != 0 ? extra : textTime + extra;
   if (since >= wait && a.rested != 0 && Input.leftHeld == 0 && Input.rightHeld == 0) {
     return kKeyWaitByAutoMode;
@@ -359,7 +359,7 @@ int TestMsgKeyWaitEnd() {
       result = kKeyWaitByTimeOut;
     }
   }
-  if (PlayerSettings.autoMode != 0 && LiveStateBlock.sysComState[kAutoModeSysCom] == 1 &&
+  if (SystemSave.autoMode != 0 && LiveStateBlock.sysComState[kAutoModeSysCom] == 1 &&
       KoeHoldFlag == 0 && AutoModeHold == 0) {
     const int autoEnd = AutoModeEnd();
     if (autoEnd != kKeyWaitGoesOn) result = autoEnd;
@@ -371,7 +371,7 @@ int TestMsgKeyWaitEnd() {
   }
   if (KoeOnlyMark != 0 && KoeHoldFlag == 0) result = kKeyWaitByVoiceEnd;
   if (SkipKeyWaits != 0) result = kKeyWaitBySkip;
-  if (PlayerSettings.wheelAdvance != 0 && Input.wheelDownCount > 0) result = kKeyWaitByKey;
+  if (SystemSave.wheelDownReads != 0 && Input.wheelDownCount > 0) result = kKeyWaitByKey;
   // A click on a button is the button's, not the wait's.
   if (IsMouseOnFreeBtn() == 0 && IsMouseOnFrameBtn() == 0 && Released(kKeyDecide)) {
     result = kKeyWaitByKey;

@@ -60,6 +60,16 @@ struct InterpreterShellHooks {
   int (*wheelCount)();
   // The 32-bit identifier of this machine, as the screen settings store it.
   int (*computeMachineId)();
+  // The window modes: the settings' code of a mode (0, 2 to 5 as they are, 1 for the others), the
+  // code of the mode now, the scaled mode that fits the desktop for a wanted code minus 1, and a
+  // mode requested for the next frame.
+  int (*normalizeWindowModeCode)(int mode);
+  int (*getWindowModeCode)();
+  int (*fitWindowScale)(int wantedModeMinus1);
+  void (*setWindowMode)(int mode, int allowDisplayChange);
+  // The process priority switch of the screen settings (1: do not yield each frame).
+  int (*processPriority)();
+  void (*chooseProcessPriority)(int priority);
 };
 extern InterpreterShellHooks InterpreterShell;
 

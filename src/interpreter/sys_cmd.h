@@ -53,11 +53,13 @@ void ExecSysCmd1500(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1800(InterpContext& ctx, SceneRecord& rec, int side);
 // 1600-1699: the cursor-area map: load, free, switch, queries and the cursor-area wait.
 void ExecSysCmd1600(InterpContext& ctx, SceneRecord& rec, int side);
+// 2000-2999: the player's settings, their configured start values and the switches that let
+// them take effect.
+void ExecSysCmd2000(InterpContext& ctx, SceneRecord& rec, int side);
 // Not built yet: these raise UnhandledCommandFlag, as a module without a handler does.
-// 400 message windows; 1700 edit boxes; 2000 player settings.
+// 400 message windows; 1700 edit boxes.
 void ExecSysCmd400(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1700(InterpContext& ctx, SceneRecord& rec, int side);
-void ExecSysCmd2000(InterpContext& ctx, SceneRecord& rec, int side);
 
 // The on, off, set (to n != 0) and get (into the StoreRegister) opcodes of a switch of the
 // system-settings area; -1 where a switch has no such opcode.
@@ -84,6 +86,9 @@ void YieldSysCmdFrame(int state);
 // to 100 ms steps within 0..10000.
 int QuantizeCharTime(int n);
 int QuantizeExtraTime(int n);
+// The player's auto-mode times in the system save, in the same steps.
+void SetAutoModeCharTime(int ms);
+void SetAutoModeBaseTime(int ms);
 
 // 1 from a NOP_STARTTIME frame until a frame in a state other than EVENT or a NOP state; written
 // by the system step. While it (or InterruptCallActive) is set the timer and counter commands act

@@ -8,6 +8,7 @@
 #include "base/debug_mode.h"
 #include "base/format.h"
 #include "base/key_state.h"
+#include "base/system_save_record.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
 #include "debugger/count_info.h"
@@ -188,7 +189,7 @@ bool ReadSkipAllowedByText() {
     case 1:
       return readState == 2;
     case 2:
-      return readState == 2 || PlayerSettings.skipUnreadText != 0;
+      return readState == 2 || SystemSave.skipUnread != 0;
     default:
       return true;
   }

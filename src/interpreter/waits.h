@@ -44,7 +44,6 @@ extern int SkipTextWait;         // the text printer and MSGDISPWAIT do not wait
 // ctrlSkip is this frame's Ctrl skip of the system step.
 struct SkipSwitchState {
   int readSkipMode = 0;  // the player's skip switch; not saved with the game
-  int autoReadSkip = 0;  // the system menu's switch that read markers turn read skip on with
   int ctrlSkip = 0;
   int clickSkip = 1;          // the scenario's: a click may end a transition
   int instantTransition = 0;  // the scenario's: transitions end at once

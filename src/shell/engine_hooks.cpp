@@ -10,6 +10,7 @@
 #include "base/debug_log.h"
 #include "base/key_state.h"
 #include "base/modal_box.h"
+#include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "debugger/bank_viewer.h"
 #include "debugger/debug_capture.h"
@@ -89,7 +90,8 @@ bool ReadSelectorVar(int bank, int index, int* value) {
   *value = read;
   return ok != 0;
 }
-int GeneralSetting(int which) { return which == 1 ? GeneralSetting1 : GeneralSetting2; }
+// The game-specific settings 1 and 2 of the system save.
+int GeneralSetting(int which) { return SystemSave.originalSettings[which == 1 ? 0 : 1]; }
 
 bool MessageWindowOpen() { return DebugWindowTable[kDebugWindowSlotMessages] != 0; }
 
@@ -283,6 +285,12 @@ void InstallEngineHooks() {
   InterpreterShell.wheelDirection = [] { return Wheel.direction; };
   InterpreterShell.wheelCount = [] { return Wheel.position; };
   InterpreterShell.computeMachineId = ComputeMachineId;
+  InterpreterShell.normalizeWindowModeCode = NormalizeWindowModeCode;
+  InterpreterShell.getWindowModeCode = GetWindowModeCode;
+  InterpreterShell.fitWindowScale = FitWindowScale;
+  InterpreterShell.setWindowMode = SetWindowMode;
+  InterpreterShell.processPriority = [] { return FramePacing.processPriority; };
+  InterpreterShell.chooseProcessPriority = ChooseProcessPriority;
 }
 
 }  // namespace sf

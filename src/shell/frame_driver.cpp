@@ -9,6 +9,7 @@
 #include "audio/wave_out.h"
 #include "base/maths.h"
 #include "base/memory.h"
+#include "base/text_refresh.h"
 #include "base/window_snap.h"
 #include "config/gameexe_config.h"
 #include "debugger/debug_window.h"
@@ -189,12 +190,6 @@ void RequestFrameWait(int ms) { framePacing.requestedWait = ms; }
 
 void RequestTextRerender() { framePacing.textRerenderRequest = 1; }
 
-int TakeTextRefreshRequest() {
-  const int request = framePacing.textRefreshRequest;
-  framePacing.textRefreshRequest = 0;
-  return request;
-}
-
 void StartClocks() {
   framePacing.pacingNow = platform::TimeGetTime();
   framePacing.lastFrameBoundary = framePacing.pacingNow;
@@ -348,7 +343,7 @@ void PaceFrame() {
   if (framePacing.textRerenderRequest != 0) {
     FrameRenderedFlag = 1;
     framePacing.textRerenderRequest = 0;
-    framePacing.textRefreshRequest = 1;
+    RequestTextRefresh();
   }
   // Stirs the time of day into the random generator.
   GetRandom(1);

@@ -23,7 +23,6 @@ struct FramePacingState {
   int processPriority = 1;      // 1 "do not yield each frame" (the yield happens anyway here)
   int requestedWait = 0;        // ms to sleep at the end of this frame instead of the yield
   int textRerenderRequest = 0;  // a font changed: the next pacing asks for a text refresh
-  int textRefreshRequest = 0;   // the next system step renders all message texts again
   int waitRemainder = 0;
   int animRemainder = 0;
 };
@@ -38,8 +37,6 @@ void ChooseProcessPriority(int priority);
 void RequestFrameWait(int ms);
 // A font changed: the next pacing asks for a text refresh.
 void RequestTextRerender();
-// 1 once when the pacing asked for a text refresh since the last call.
-int TakeTextRefreshRequest();
 
 // The frame driver's clock bookkeeping is the save state block's record, so that a save keeps
 // it: the previous values, the pending override, the step cap and this frame's ratios. Its

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "audio/ds_channels.h"
 #include "audio/sound_system.h"
 #include "audio/system_se.h"
 #include "base/debug_log.h"
@@ -232,9 +233,6 @@ void SaveFullScreenSize() {
   }
 }
 
-// "#SOUND_DEFAULT=" 0 to 7 and the output format each selects.
-constexpr int kSoundDefaultFormats[] = {2, 8, 32, 128, 512, 2048, 1000002, 1000000};
-
 }  // namespace
 
 int InitSystemAtStartUp() {
@@ -300,17 +298,12 @@ void InitDebugLogSettings() {
   ReportSaveFolderRedirect();
 }
 
-int SoundFormatOfDefault(int soundDefault) {
-  if (soundDefault < 0 || soundDefault > 7) return -1;
-  return kSoundDefaultFormats[soundDefault];
-}
-
 void InitEnvironmentDefaults() {
   InitSystemSaveDefaults();
   ApplyInitialFontSettings();
   MessageSpeed = Gameexe.init.initMessageSpeed;
   MessageSpeedMode = Gameexe.init.initMessageSpeedMod;
-  const int format = SoundFormatOfDefault(Gameexe.program.soundDefault);
+  const int format = SoundFormatOfCode(Gameexe.program.soundDefault);
   if (format != -1) SoundOutputFormat = format;
 }
 

@@ -38,7 +38,4 @@ void FreeStartUpData();
 // The end-of-process release, right after the system save is written.
 void ShutdownSystem();
 
-// The sound output format that "#SOUND_DEFAULT=" (0 to 7) selects; -1 leaves it unchanged.
-int SoundFormatOfDefault(int soundDefault);
-
 }  // namespace sf

@@ -16,6 +16,7 @@
 #include "base/debug_mode.h"
 #include "base/key_state.h"
 #include "base/maths.h"
+#include "base/text_refresh.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
 #include "debugger/source_debugger.h"

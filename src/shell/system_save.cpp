@@ -30,7 +30,6 @@ namespace {
 constexpr int kSaveBaseSlot = 4;
 constexpr int kSaveKindSlot = 30;
 constexpr int kVersionRemainder = 2;
-constexpr int kStartVolume = 255;
 
 // ■ＥＲＲ：システムセーブ
 constexpr char kHeadline[] =
@@ -108,10 +107,10 @@ void InitSystemSaveDefaults() {
   save.bgmFromCd = init.bgmMode;
   std::fill(std::begin(save.soundOn), std::end(save.soundOn), 1);
   save.autoMode = 0;
-  save.autoModeCharTime = 70;
-  save.autoModeBaseTime = 300;
+  save.autoModeCharTime = kStartAutoModeCharTime;
+  save.autoModeBaseTime = kStartAutoModeBaseTime;
   std::fill(std::begin(save.voiceSpeedUp), std::end(save.voiceSpeedUp), 0);
-  save.voiceSpeed = 200;
+  save.voiceSpeed = kStartVoiceSpeed;
   save.unused516[0] = save.unused516[1] = -1;
   std::memset(save.debugPaths, 0, sizeof save.debugPaths);
   for (int i = 0; i < kKoeCharacters; ++i) save.koeOnOff[i] = program.koeOnOff[i].on;

@@ -2,8 +2,6 @@
 
 namespace sf {
 
-int GeneralSetting1 = 0;
-int GeneralSetting2 = 0;
 PlayerSettingsRecord PlayerSettings;
 
 }  // namespace sf

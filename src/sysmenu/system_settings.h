@@ -4,20 +4,12 @@
 
 namespace sf {
 
-// System settings 21 and 22, "汎用設定１" and "汎用設定２": values the game gives its own meaning.
-extern int GeneralSetting1;
-extern int GeneralSetting2;
-
-// The player's settings of skipping, auto mode and input.
+// The player's settings of transitions and text speed that the system save does not hold (the
+// skip of unread text, the auto mode and its times and the wheel are its fields).
 struct PlayerSettingsRecord {
-  int skipUnreadText = 0;     // read skip also skips text not read yet
   int clickSkip = 1;          // a click ends a running transition
   int instantTransition = 0;  // transitions end at once
   int noWaitText = 0;         // text appears at once
-  int autoMode = 0;           // message key waits end by themselves
-  int autoCharTime = 0;       // auto mode: ms per character shown
-  int autoExtraTime = 0;      // auto mode: ms on top
-  int wheelAdvance = 0;       // turning the wheel down ends a message key wait
 };
 extern PlayerSettingsRecord PlayerSettings;
 

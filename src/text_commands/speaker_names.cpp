@@ -8,6 +8,7 @@
 #include "base/debug_mode.h"
 #include "base/format.h"
 #include "base/str_block.h"
+#include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/command_params.h"
@@ -436,7 +437,7 @@ void HandleReadMarker(int flag, int scene, int kind) {
     return;
   }
   const int jumpUse = Gameexe.program.readJumpSystemUse;
-  const bool skipApplies = jumpUse == 1 || (jumpUse == 2 && PlayerSettings.skipUnreadText == 0);
+  const bool skipApplies = jumpUse == 1 || (jumpUse == 2 && SystemSave.skipUnread == 0);
   SaveStateBlock& block = LiveStateBlock;
   if (read == 0) {
     if (skipApplies) {
@@ -451,8 +452,8 @@ void HandleReadMarker(int flag, int scene, int kind) {
   if (block.readTextState != 2) block.readTextState = 1;
   if (!skipApplies) return;
   const bool asked =
-      SkipSwitches.autoReadSkip != 0 || (Gameexe.debug.autoReadJump == kAutoReadJumpOn &&
-                                         !platform::IsKeyToggled(platform::kVkScroll));
+      SystemSave.autoReadSkip != 0 || (Gameexe.debug.autoReadJump == kAutoReadJumpOn &&
+                                       !platform::IsKeyToggled(platform::kVkScroll));
   if (asked && block.skipAllowed != 0 && block.readSkipForbidden == 0 && block.skipEnabled != 0 &&
       (kind == 0 || block.readTextState == 2)) {
     SkipSwitches.readSkipMode = 1;

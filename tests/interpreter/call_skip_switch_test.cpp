@@ -1,6 +1,7 @@
 // The player's skip switch and the read-jump mode around a special call.
 #include <gtest/gtest.h>
 
+#include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "config/gameexe_defaults.h"
 #include "interpreter/choice_waits.h"
@@ -23,6 +24,8 @@ class SpecialCallSkipTest : public ::testing::Test {
     SpecialCallKept = {};
     SpecialCallRequests = {};
     PlayerSettings = {};
+    SystemSave.skipUnread = SystemSave.autoMode = SystemSave.wheelDownReads = 0;
+    SystemSave.autoReadSkip = 0;
     GameexeSetDefaults();
   }
 };
@@ -43,11 +46,11 @@ TEST_F(SpecialCallSkipTest, ARequestWinsElseTheKeptSwitchComesBack) {
     SpecialCallRequests.skipSwitch = c.request;
     SpecialCallKept.skipSwitch = c.kept;
     SkipSwitches.readSkipMode = c.before;
-    SkipSwitches.autoReadSkip = 1;
+    SystemSave.autoReadSkip = 1;
     ApplySkipSwitchAfterCall();
     EXPECT_EQ(SkipSwitches.readSkipMode, c.after) << c.request << " " << c.kept << " " << c.before;
     // Turning it off forgets the automatic read skip too.
-    EXPECT_EQ(SkipSwitches.autoReadSkip, c.after) << c.request << " " << c.kept;
+    EXPECT_EQ(SystemSave.autoReadSkip, c.after) << c.request << " " << c.kept;
   }
 }
 
@@ -77,7 +80,7 @@ TEST_F(SpecialCallSkipTest, ReadJumpModeStaysOnlyWhileReadSkipCouldRun) {
     LiveStateBlock.readSkipForbidden = c.forbidden;
     Gameexe.program.readJumpSystemUse = c.rule;
     LiveStateBlock.readTextState = c.readState;
-    PlayerSettings.skipUnreadText = c.skipUnread;
+    SystemSave.skipUnread = c.skipUnread;
     LiveStateBlock.sysComState[kSysComReadJump] = c.mode;
     KeepSpecialCallValues();
     EXPECT_EQ(SpecialCallKept.readJumpMode, c.kept)

@@ -7,6 +7,7 @@
 #include "base/debug_log.h"
 #include "base/key_state.h"
 #include "base/memory.h"
+#include "base/system_save_record.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
 #include "interpreter/far_call.h"
@@ -49,6 +50,8 @@ class MsgKeyWaitTest : public ::testing::Test {
   static void ResetAll() {
     ResetInput();
     PlayerSettings = {};
+    SystemSave.skipUnread = SystemSave.autoMode = SystemSave.wheelDownReads = 0;
+    SystemSave.autoReadSkip = 0;
     SkipSwitches = {};
     Hover = {};
     ButtonSets[0] = ButtonSets[1] = {};
@@ -68,9 +71,9 @@ class MsgKeyWaitTest : public ::testing::Test {
   }
   // The player's auto mode: 100 ms per character and 500 ms on top; the mouse has rested.
   static void AutoModeOn() {
-    PlayerSettings.autoMode = 1;
-    PlayerSettings.autoCharTime = 100;
-    PlayerSettings.autoExtraTime = 500;
+    SystemSave.autoMode = 1;
+    SystemSave.autoModeCharTime = 100;
+    SystemSave.autoModeBaseTime = 500;
     LiveStateBlock.sysComState[13] = 1;
     AutoMode.lastMove = WaitClock - 1000;
   }
@@ -203,7 +206,7 @@ TEST_F(MsgKeyWaitTest, AButtonActsOnlyOnAReleaseOverTheIdItsPressBeganOn) {
     const int taken = PollWaitInput(0);
     EXPECT_EQ(SkipSwitches.readSkipMode, c.toggled) << c.pressOn << " -> " << c.releaseOn;
     EXPECT_EQ(taken, c.toggled ? kPollSkipToggled : kPollTookNothing);
-    EXPECT_EQ(PlayerSettings.autoMode, 0);
+    EXPECT_EQ(SystemSave.autoMode, 0);
   }
 }
 
@@ -214,7 +217,7 @@ TEST_F(MsgKeyWaitTest, ThePollTakesNothingDuringASpecialCall) {
   PollWaitInput(1);
   ReleaseDecide();
   EXPECT_EQ(PollWaitInput(1), kPollTookNothing);
-  EXPECT_EQ(PlayerSettings.autoMode, 0);
+  EXPECT_EQ(SystemSave.autoMode, 0);
   SpecialCallActive = 0;
 }
 

@@ -40,6 +40,11 @@ int __wrap__ZN2sf16FullQuakeIsTimedEv() { return sf::test::InterpreterFakes.quak
 void __wrap__ZN2sf17FullQuakeEndTimedEv() { Note("FullQuakeEndTimed"); }
 void __wrap__ZN2sf23ClearMoviePlayCheckFileEv() { Note("ClearMoviePlayCheckFile"); }
 void __wrap__ZN2sf10CloseMovieEv() { Note("CloseMovie"); }
+void __wrap__ZN2sf19SoundSetGroupVolumeEii(int group, int volume) {
+  Note("SoundSetGroupVolume " + std::to_string(group) + " " + std::to_string(volume));
+}
+void __wrap__ZN2sf14BgmApplySwitchEv() { Note("BgmApplySwitch"); }
+void __wrap__ZN2sf16PcmApplySwitchesEv() { Note("PcmApplySwitches"); }
 }
 
 namespace sf::test {

@@ -6,6 +6,7 @@
 #include "base/debug_log.h"
 #include "base/key_state.h"
 #include "base/memory.h"
+#include "base/system_save_record.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
 #include "interpreter/far_call.h"
@@ -48,6 +49,8 @@ class WaitsTest : public ::testing::Test {
     ActiveWaitTimers = {};
     SkipSwitches = {};
     PlayerSettings = {};
+    SystemSave.skipUnread = SystemSave.autoMode = SystemSave.wheelDownReads = 0;
+    SystemSave.autoReadSkip = 0;
     SpecialCallDeferred = SpecialCallPending = PopupDeferred = PopupFromLastFrame = 0;
     WaitEndedThisFrame = SkipTimeWaits = SkipTextWait = 0;
     MsgKeyPhase = MsgWinUiMode = 0;
@@ -59,6 +62,8 @@ class WaitsTest : public ::testing::Test {
     ResetInput();
     SkipSwitches = {};
     PlayerSettings = {};
+    SystemSave.skipUnread = SystemSave.autoMode = SystemSave.wheelDownReads = 0;
+    SystemSave.autoReadSkip = 0;
     ActiveWaitTimers = {};
     SpecialCallDeferred = SpecialCallPending = PopupDeferred = 0;
     PendingSpecialCall = -1;
@@ -201,7 +206,7 @@ TEST_F(WaitsTest, SkipFlagsFollowTheSwitchesAndTheReadState) {
   for (const Case& c : cases) {
     Gameexe.program.readJumpSystemUse = c.readJumpUse;
     LiveStateBlock.readTextState = c.readState;
-    PlayerSettings.skipUnreadText = c.skipUnread;
+    SystemSave.skipUnread = c.skipUnread;
     SkipSwitches.readSkipMode = c.readSkipMode;
     SkipSwitches.ctrlSkip = c.ctrlSkip;
     UpdateSkipFlags();

@@ -9,6 +9,7 @@
 #include "audio/cd_audio.h"
 #include "audio/movie.h"
 #include "base/memory.h"
+#include "base/text_refresh.h"
 #include "interpreter/save_state_block.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
@@ -212,11 +213,10 @@ TEST_F(FrameDriverTest, PacingStirsTheRandomWordAndPassesOnTextRequests) {
   EXPECT_EQ(EngineRandom.hour, 13);
   EXPECT_EQ(EngineRandom.mix, (0x01020304u + ms + ms % 33 + 13 + 25 + 40) << 8);
   EXPECT_EQ(FramePacing.textRerenderRequest, 0);
-  EXPECT_EQ(FramePacing.textRefreshRequest, 1);
+  EXPECT_EQ(TakeTextRefreshRequest(), 1);
   EXPECT_EQ(FrameRenderedFlag, 1);
 
   // A font changed in the font dialog asks the same, once.
-  TakeTextRefreshRequest();
   FrameRenderedFlag = 0;
   FontChangedFlag = 1;
   PaceFrame();

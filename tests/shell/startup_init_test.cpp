@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/ds_channels.h"
 #include "base/debug_log.h"
 #include "base/file_access.h"
 #include "base/memory.h"
@@ -237,11 +238,16 @@ TEST_F(StartUpTest, InitialFontSettingsAreClamped) {
   Gameexe.tables.sysComItem[9].caption[0] = '\0';
 }
 
-TEST_F(StartUpTest, SoundDefaultSelectsTheOutputFormat) {
+TEST_F(StartUpTest, SoundFormatNumbersAndFormatsMatchBothWays) {
   const int expected[] = {2, 8, 32, 128, 512, 2048, 1000002, 1000000};
-  for (int value = 0; value < 8; ++value) EXPECT_EQ(SoundFormatOfDefault(value), expected[value]);
-  EXPECT_EQ(SoundFormatOfDefault(8), -1);
-  EXPECT_EQ(SoundFormatOfDefault(-1), -1);
+  for (int value = 0; value < 8; ++value) {
+    EXPECT_EQ(SoundFormatOfCode(value), expected[value]);
+    EXPECT_EQ(SoundFormatCode(expected[value]), value);
+  }
+  EXPECT_EQ(SoundFormatOfCode(8), -1);
+  EXPECT_EQ(SoundFormatOfCode(-1), -1);
+  EXPECT_EQ(SoundFormatCode(44100), 5);
+  EXPECT_EQ(SoundFormatCode(-1), 5);
 }
 
 TEST_F(StartUpTest, ScenePackIsFoundAsAFileOrAsAnEntryOfItsSlot) {

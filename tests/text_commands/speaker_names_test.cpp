@@ -9,6 +9,7 @@
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/memory.h"
+#include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/far_call.h"
@@ -257,7 +258,7 @@ TEST_F(ReadMarkerTest, MarkersSetFlagsAndDriveTheReadSkip) {
     AllocReadFlags();
     if (c.alreadyRead) SetReadFlag(5, c.flag);
     SkipSwitches.readSkipMode = c.skipBefore;
-    SkipSwitches.autoReadSkip = c.autoSkip;
+    SystemSave.autoReadSkip = c.autoSkip;
     LiveStateBlock.readTextState = c.stateBefore;
     PendingVoiceReplay = 0;
     HandleReadMarker(c.flag, 5, c.kind);
