@@ -59,7 +59,7 @@ void BM_RenderFrameEightAlphaLayers(benchmark::State& state) {
     sf::BankEnsureSize(bank, kWidth, kHeight);
     for (int p = 0; p < kWidth * kHeight; ++p) sf::ImageBank[bank].Pixels()[p] = rng();
   }
-  sf::RenderEngine.drawObjLevel = DrawLayerBank;
+  sf::RenderEngine.drawObjSideLevel = DrawLayerBank;
   sf::RenderEngine.isAnyFrontObjShown = [] { return 1; };
 
   const double memcpyNs =

@@ -6,6 +6,7 @@
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/format.h"
+#include "base/key_state.h"
 #include "base/sjis_string.h"
 #include "base/system_save_record.h"
 #include "base/timers.h"
@@ -43,6 +44,7 @@ int SpecialCallCode = 0;
 int ExAfterReason = -1;
 int SpecialCallKeepFlag = 0;
 int PendingSpecialCall = -1;
+MousePosition MouseActionReturnPos;
 
 namespace {
 
@@ -361,6 +363,7 @@ void PutBackChoicesAfterCall() { PutBackChoices(1); }
 // The next frame redraws everything and chooses the mouse cursor again.
 void RefreshAfterCall() {
   FullRedrawFlag = 1;
+  MouseActionReturnPos = {Input.gameMouseX, Input.gameMouseY};
   if (InterpreterShell.applyScenarioCursor != nullptr) InterpreterShell.applyScenarioCursor();
 }
 

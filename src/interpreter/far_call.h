@@ -94,6 +94,13 @@ int StartSpecialCall(InterpContext& ctx, SceneRecord& rec, int scene, int entry,
 // (PendingSpecialCall). Refused while a special call runs.
 void StartWindowButtonCall(int button, InterpContext& ctx, SceneRecord& rec);
 void StartMouseActionCall(int area, InterpContext& ctx, SceneRecord& rec);
+// The game mouse position when the last special call returned, (-1, -1) once the mouse has left
+// it: a mouse-action area does not start again while the mouse stands where its call returned.
+struct MousePosition {
+  int x = -1;
+  int y = -1;
+};
+extern MousePosition MouseActionReturnPos;
 void StartCancelOrSystemCall(InterpContext& ctx, SceneRecord& rec);
 // The far return of a special call of the type; with "#EXAFTERCALL_MOD=" set, the call after a
 // special call follows at once.

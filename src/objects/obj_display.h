@@ -13,10 +13,10 @@ void UpdateObjSide(int side);
 // transition flag, no back object and keep mode 0.
 void MarkObjSideRedraw(int side, int lower, int upper, int transition);
 // Commits the same objects' display records after the frame.
-void CommitObjSideRedraw(int side, int lower, int upper, int transition);
+void SaveObjSideDrawState(int side, int lower, int upper, int transition);
 // Draws, in the side's display order, the objects of this level that pass the same rules; a
 // thumbnail pass (normalPass 0) leaves out the objects excluded from thumbnails.
-void DrawObjLevel(int side, int level, int lower, int upper, int transition, int normalPass);
+void DrawObjSideLevel(int side, int level, int lower, int upper, int transition, int normalPass);
 // 1 when a front-side object exists and is shown or its show/hide effect runs.
 int IsAnyFrontObjShown();
 // Per-frame step of the weather drift values that the weather objects share.

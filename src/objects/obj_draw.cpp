@@ -445,7 +445,7 @@ void MarkObjSideRedraw(int side, int lower, int upper, int transition) {
   }
 }
 
-void CommitObjSideRedraw(int side, int lower, int upper, int transition) {
+void SaveObjSideDrawState(int side, int lower, int upper, int transition) {
   for (int i = 0; i < ObjCount(); ++i) {
     if (Selected(side, i, lower, upper, transition)) {
       SaveObjDrawState(GetObjRecord(i, side), GetObjWork(i, side));
@@ -453,7 +453,7 @@ void CommitObjSideRedraw(int side, int lower, int upper, int transition) {
   }
 }
 
-void DrawObjLevel(int side, int level, int lower, int upper, int transition, int normalPass) {
+void DrawObjSideLevel(int side, int level, int lower, int upper, int transition, int normalPass) {
   if (side != 0 && side != 1) return;
   if (DebugModeFlag != 0) {
     const int shown = ObjEngine.debugDisplayLevel();

@@ -64,7 +64,7 @@ ObjLevelRule RuleOf(const ComposePass& p) {
 }
 
 void DrawObjLevelOf(const ComposePass& p, const ObjLevelRule& r, int level) {
-  RenderEngine.drawObjLevel(p.side, level, r.lower, r.upper, r.transition, p.normalPass);
+  RenderEngine.drawObjSideLevel(p.side, level, r.lower, r.upper, r.transition, p.normalPass);
 }
 
 // The layers of one redraw rectangle, bottom first.
@@ -178,7 +178,7 @@ void ComposeLayers(const ComposePass& p) {
 
   if (p.backgroundFlag == 1 && (p.side == 0 || p.side == 1)) RenderEngine.haikeiCommitFrame(p.side);
   if (p.mode == 0 || p.mode == 1 || p.mode == 3) {
-    RenderEngine.commitObjSideRedraw(p.side, r.lower, r.upper, r.transition);
+    RenderEngine.saveObjSideDrawState(p.side, r.lower, r.upper, r.transition);
   }
   if (p.overlayPass == 2) CommitOverlays(cursor);
 }

@@ -56,8 +56,9 @@ struct RenderHooks {
   // Graphic objects.
   void (*updateObjSide)(int side);
   void (*markObjSideRedraw)(int side, int lower, int upper, int transition);
-  void (*commitObjSideRedraw)(int side, int lower, int upper, int transition);
-  void (*drawObjLevel)(int side, int level, int lower, int upper, int transition, int normalPass);
+  void (*saveObjSideDrawState)(int side, int lower, int upper, int transition);
+  void (*drawObjSideLevel)(int side, int level, int lower, int upper, int transition,
+                           int normalPass);
   int (*isAnyFrontObjShown)();
   void (*stepWeatherShared)();
   int (*takeDebugObjOverlayRequest)();

@@ -5,13 +5,22 @@
 
 #include "base/byte_ops.h"
 #include "base/debug_log.h"
+#include "base/debug_mode.h"
 #include "base/folders.h"
 #include "base/key_state.h"
 #include "base/lzss.h"
 #include "base/pack_archive.h"
 #include "base/sjis_string.h"
+#include "base/system_save_record.h"
+#include "config/gameexe_config.h"
+#include "graphics/draw_surface.h"
+#include "graphics/filter_rect.h"
+#include "graphics/redraw_map.h"
+#include "interpreter/far_call.h"
 #include "interpreter/msg_key_wait.h"
+#include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
+#include "interpreter/scene_files.h"
 #include "interpreter/waits.h"
 #include "shell/game_control.h"
 #include "shell/mouse_cursor.h"
@@ -19,6 +28,7 @@
 namespace sf {
 
 CursorAreaMemory CursorAreaMap;
+uint8_t MouseActionMarksShown = 0;
 
 namespace {
 
@@ -110,6 +120,7 @@ void InitCursorAreas() {
   std::memset(LiveStateBlock.cursorAreaMapName, 0, kNameSize);
   Empty(CursorAreaMap);
   Kept = KeptCursorArea{};
+  MouseActionMarksShown = 0;
 }
 
 void FreeKeptCursorArea() {
@@ -164,6 +175,76 @@ void UpdateCursorArea() {
     }
   }
   CursorAreaAtMouse = map.area;
+}
+
+namespace {
+
+constexpr int kMouseActionOverlay = 4;  // the fifth debug overlay switch
+
+// An enabled area whose four corners are all configured.
+bool MouseActionAreaLive(int n) {
+  const MouseActionArea& a = Gameexe.program.mouseActionAreas[n];
+  return LiveStateBlock.mouseActionAreaEnabled[n] != 0 && a.x1 != -1 && a.y1 != -1 && a.x2 != -1 &&
+         a.y2 != -1;
+}
+
+bool MouseActionMarksWanted() {
+  if (DebugModeFlag == 0 || SystemSave.debugOverlayFlags[kMouseActionOverlay] == 0 ||
+      SpecialCallActive != 0) {
+    return false;
+  }
+  const int state = CurrentProcState();
+  return state == kProcMsgKeyWait || state == kProcSel || state == kProcSelBtnObj;
+}
+
+}  // namespace
+
+int CheckMouseActionAreas() {
+  const int x = Input.gameMouseX, y = Input.gameMouseY;
+  if (x == MouseActionReturnPos.x && y == MouseActionReturnPos.y) return 0;
+  MouseActionReturnPos = {-1, -1};
+  if (SpecialCallActive != 0) return 0;
+  for (int n = 0; n < kMouseActionAreas; ++n) {
+    const MouseActionArea& a = Gameexe.program.mouseActionAreas[n];
+    if (!MouseActionAreaLive(n) || x < a.x1 || x > a.x2 || y < a.y1 || y > a.y2) continue;
+    StartMouseActionCall(n, LiveStateBlock.interpContext, LiveSceneRecord);
+    return 1;
+  }
+  return 0;
+}
+
+int UpdateMouseActionAreaMarks() {
+  if (DebugModeFlag == 0) return MouseActionMarksShown;
+  bool any = false;
+  for (int n = 0; n < kMouseActionAreas; ++n) any = any || MouseActionAreaLive(n);
+  const uint8_t wanted = MouseActionMarksWanted() && any ? 1 : 0;
+  if (wanted != MouseActionMarksShown) {
+    MouseActionMarksShown = wanted;
+    FullRedrawFlag = 1;
+  }
+  return MouseActionMarksShown;
+}
+
+void DrawMouseActionAreaMarks() {
+  if (!MouseActionMarksWanted() || DrawSurface.pixels == nullptr) return;
+  for (int n = 0; n < kMouseActionAreas; ++n) {
+    if (!MouseActionAreaLive(n)) continue;
+    const MouseActionArea& a = Gameexe.program.mouseActionAreas[n];
+    FilterRectRecord f{};
+    f.pixels = DrawSurface.pixels;
+    f.width = DrawSurface.width;
+    f.height = DrawSurface.height;
+    f.x1 = a.x1;
+    f.y1 = a.y1;
+    f.y2 = a.y2;
+    f.clipX1 = DrawClip.x1;
+    f.clipY1 = DrawClip.y1;
+    f.clipX2 = DrawClip.x2;
+    f.clipY2 = DrawClip.y2;
+    f.reverse = 255;
+    f.alpha = 255;
+    FilterRectInPlace(a.x2, f);
+  }
 }
 
 }  // namespace sf

@@ -30,7 +30,8 @@ extern CursorAreaMemory CursorAreaMap;
 void LoadCursorArea(const char* name);
 // Frees the live map and clears its name; the switch stays.
 void FreeCursorArea();
-// The live map and the kept copy emptied without freeing (the game's start).
+// The live map and the kept copy emptied without freeing, the mouse-action marks not shown (the
+// game's start).
 void InitCursorAreas();
 void FreeKeptCursorArea();
 // A special call keeps the live map aside (the live map then empty) and puts it back, freeing a
@@ -50,5 +51,18 @@ void GetCursorAreaAt(int x, int y, int* area, int* cursor);
 // The frame's step: the area under the mouse into the live record and CursorAreaAtMouse (-2
 // while switched off, -1 while another element has the mouse); a hovered area takes the hover.
 void UpdateCursorArea();
+
+// Mouse-action areas: the eight rectangles of the game's configuration that start a special call
+// of their own when the mouse enters one during a wait for the player.
+// Starts the call of the first enabled area under the mouse (1, also for an area of mode 0); 0
+// while a special call runs or while the mouse still stands where the last special call returned.
+int CheckMouseActionAreas();
+// Debug mode: the areas' rectangles shown inverted while a wait for the player runs with the
+// overlay switch on. The update answers whether they are shown and asks for a full redraw when
+// that changes; the drawing inverts them on the frame being composed.
+int UpdateMouseActionAreaMarks();
+void DrawMouseActionAreaMarks();
+// Whether the marks were shown at the last update (back to 0 with the game's start).
+extern uint8_t MouseActionMarksShown;
 
 }  // namespace sf

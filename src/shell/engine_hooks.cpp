@@ -24,6 +24,7 @@
 #include "graphics/grp_stack.h"
 #include "graphics/image_banks.h"
 #include "graphics/pattern_anime.h"
+#include "interpreter/event_commands.h"
 #include "interpreter/far_call.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/msg_key_wait.h"
@@ -190,6 +191,8 @@ void InstallRenderHooks() {
   r.markSysBtnRedraw = MarkSysBtnRedraw;
   r.drawSysBtns = DrawSysBtns;
   r.commitSysBtnRedraw = CommitSysBtnRedraw;
+  r.updateMouseActionAreaMarks = UpdateMouseActionAreaMarks;
+  r.drawMouseActionAreaMarks = DrawMouseActionAreaMarks;
   r.drawDebugRedrawMask = DrawRedrawMaskOverlay;
   r.captureShowsCursor = DebugCaptureShowsCursor;
   r.prepareCursorDraw = PrepareCursorDraw;
@@ -226,6 +229,32 @@ void InstallEngineHooks() {
   ObjEngine.waitSkipKey = WaitSkipKeyLatched;
   ObjEngine.wipeObjectLevel = [] { return WipeParams.level; };
   ObjEngine.voiceCharacter = [] { return KoePlayer.current.speaker; };
+  ObjEngine.backgroundSlot = [](int side, int* x, int* y) {
+    const HaikeiSlotSettings& slot = LiveStateBlock.haikeiSlotSettings[side & 1];
+    *x = slot.x;
+    *y = slot.y;
+    return slot.inUse;
+  };
+  // The objects' eight quake words are the four targets' x, y pairs.
+  ObjEngine.layerQuakeOffsets = [](int side, int32_t* words) {
+    for (int target = 0; target < 4; ++target) {
+      int x = 0, y = 0;
+      LayerQuakeOffsets(side, target, &x, &y);
+      words[target * 2] = x;
+      words[target * 2 + 1] = y;
+    }
+  };
+  // An object's call switch hides it only while the special call that set it runs.
+  ObjEngine.objectHidden = [](int object) {
+    return SpecialCallActive != 0 && object >= 0 && object < kCallObjectSwitches &&
+                   CallSwitches.objects[object] != 0
+               ? 1
+               : 0;
+  };
+  ObjEngine.textSkip = [] { return SkipActive; };
+  ObjEngine.windowsPutAway = [] {
+    return MsgWinsHidden != 0 || CurrentProcState() == kProcFullScreenMsgBk ? 1 : 0;
+  };
   ObjEngine.expandText = [](const char* text, MemBlock* out) {
     *out = ExpandTextEscapes(text);
     return out->data != nullptr ? 1 : 0;
@@ -261,6 +290,7 @@ void InstallEngineHooks() {
   GrpStackEngine.refreshStackWindow = RefreshGrpStackWindow;
   InterpreterShell.applyRestoredShellState = ApplyRestoredShellState;
   InterpreterShell.applyScenarioCursor = ApplyScenarioCursor;
+  InterpreterShell.checkMouseActionAreas = CheckMouseActionAreas;
   InterpreterShell.saveCursorAreaForCall = SaveCursorAreaForCall;
   InterpreterShell.restoreCursorAreaAfterCall = RestoreCursorAreaAfterCall;
   InterpreterShell.reloadCursorArea = LoadCursorArea;

@@ -54,6 +54,40 @@ class ObjAnmCmdFrameTest : public test::ObjCmdTest {
   }
 };
 
+// A picture of four cells and no GAN: a one shot shows each cell for its frame time, once, and
+// stays on the last.
+TEST_F(ObjAnmCmdFrameTest, AOneShotWithoutGanPlaysTheCellsOnceAtItsFrameTime) {
+  folder_.AddFile("G00/cells.g00", test::G00PatternsFile(4, 2, 2, 0xFF405060u));
+  const struct {
+    int opcode, frameTime;
+    std::vector<int> patterns;  // at 0, 40, 80, ... ms
+  } cases[] = {
+      {1003, 80, {0, 0, 1, 1, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3}},
+      {2003, 120, {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opcode);
+    LoadObjFile(1, 0, 0, "cells", -1, nullptr, nullptr, 0);
+    Rec(1).params.disp = 1;
+    if (c.opcode == 1003) {
+      Exec(Command(1, 73, 1003, {Lit(1), Lit(0)}));
+    } else {
+      Exec(Command(1, 73, 2003, {Lit(1), Lit(c.frameTime)}));
+    }
+    std::vector<int> shown;
+    Frame(0);  // the start's first frame rewinds; the clock of the first cell starts at the next
+    Frame(0);
+    shown.push_back(Work(1).disp.pattern);
+    for (size_t k = 1; k < c.patterns.size(); ++k) {
+      Frame(40);
+      shown.push_back(Work(1).disp.pattern);
+    }
+    EXPECT_EQ(shown, c.patterns);
+    EXPECT_NE(Rec(1).anime.animeMode, kAnimeOneShot);
+    ClearAllObjs(1);
+  }
+}
+
 TEST_F(ObjAnmCmdFrameTest, AQueuedOneShotWaitsForTheLoopAndAPlainOneReplacesIt) {
   LoadObjFile(2, 0, 0, "a", -1, "walk", nullptr, 0);
   Exec(Command(1, 73, 3001, {Lit(2), Lit(0)}));

@@ -46,8 +46,8 @@ class ObjDrawTest : public test::ObjTest {
   void Frame(int level, int upper, int staying) {
     UpdateObjSide(0);
     MarkObjSideRedraw(0, 0, upper, staying);
-    DrawObjLevel(0, level, 0, upper, staying, 1);
-    CommitObjSideRedraw(0, 0, upper, staying);
+    DrawObjSideLevel(0, level, 0, upper, staying, 1);
+    SaveObjSideDrawState(0, 0, upper, staying);
   }
   uint32_t At(int x, int y) const { return surface_[y * 64 + x]; }
   void Clear() { std::fill(surface_.begin(), surface_.end(), kBack); }
@@ -105,6 +105,18 @@ TEST_F(ObjDrawTest, PassesSelectTheirObjects) {
   Frame(5, 3, 1);
   EXPECT_EQ(At(0, 0), kBack);
   ObjKeepMode[1] = 0;
+  // A thumbnail pass leaves out the objects excluded from thumbnails, and only from them.
+  Clear();
+  UpdateObjSide(0);
+  DrawObjSideLevel(0, 5, 0, 11, 0, 0);
+  EXPECT_EQ(At(0, 0), kImage);
+  Clear();
+  Gameexe.tables.objectSettings[1].thumbnailDisp = 0;
+  DrawObjSideLevel(0, 5, 0, 11, 0, 0);
+  EXPECT_EQ(At(0, 0), kBack);
+  DrawObjSideLevel(0, 5, 0, 11, 0, 1);
+  EXPECT_EQ(At(0, 0), kImage);
+  Clear();
   // The debugger's display level 3 draws nothing.
   DebugModeFlag = 1;
   ObjEngine.debugDisplayLevel = [] { return 3; };

@@ -11,6 +11,8 @@
 #include "graphics/image_banks.h"
 #include "graphics/redraw_map.h"
 #include "graphics/screen_zoom.h"
+#include "objects/children/obj_child_params.h"
+#include "objects/children/obj_children.h"
 #include "objects/obj_loading.h"
 #include "objects/obj_params.h"
 #include "objects/obj_test_fixture.h"
@@ -177,6 +179,44 @@ TEST_F(ObjFrameTest, ImagesAndFiltersInEachLook) {
   ASSERT_GE(Work(0).imageSlot, 0);
   EXPECT_TRUE(test::MatchesGoldenPicture("obj_looks", Screen().data(), kWidth, kHeight));
   for (int k = 0; k < 5; ++k) SystemSave.windowAttr[k] = 0;
+}
+
+// A parent whose children are cut by its DispArea and by a child's own DispRect, and one number
+// in each spacing: the digits' own widths, a fixed 12 and no advance at all.
+TEST_F(ObjFrameTest, GoldenChildrenInTheirClipsAndNumbersInEachSpacing) {
+  LoadObjFile(0, 0, kObjParent, "half", -1, nullptr, nullptr, 0);
+  ObjSetPos(0, 0, 10, 10, 0, 0, 0);
+  ObjSetDispArea(0, 0, 8, 8, 60, 50, 0, 0, 0);
+  Rec(0).params.disp = 1;
+  SetObjChildCount(0, 0, 2);
+  for (int child : {0, 1}) {
+    LoadObjChildFile(0, 0, child, 0, "sprite", -1, nullptr, nullptr);
+    GetObjChild(0, 0, child)->record.params.disp = 1;
+  }
+  ObjChildSetPos(0, 0, 0, 42, 32, 0, 0, 0);  // reaches past the parent's DispArea
+  ObjChildSetPos(0, 0, 1, 4, 20, 0, 0, 0);
+  ObjChildSetDispRect(0, 0, 1, 2, 4, 11, 9, 0, 0, 0);  // in the child's own coordinates
+  // Digit d is 3 + d % 3 * 2 pixels wide, each in its own colour, so every advance shows.
+  std::vector<test::ChipChunkSpec> cells;
+  for (uint32_t d = 0; d < 13; ++d) {
+    const int w = 3 + static_cast<int>(d % 3) * 2;
+    const uint32_t colour = 0xFF000000u | (d * 19 + 40) << 16 | (220 - d * 15) << 8 | d * 9;
+    cells.push_back({0, 0, 1, w, 7, std::vector<uint32_t>(static_cast<size_t>(w) * 7, colour)});
+  }
+  folder_.AddFile("G00/digits.g00", test::G00CellsFile(cells));
+  const int spacings[] = {0, 12, 99999};
+  for (int k = 0; k < 3; ++k) {
+    const int object = 1 + k;
+    LoadObjFile(object, 0, kObjNumber, "digits", -1, nullptr, nullptr, 0);
+    ObjSetNumber(object, 0, 3015);
+    ObjSetNumberStyle(object, 0, 4, 0, 0, 0, spacings[k]);
+    ObjSetPos(object, 0, 80, 70 + k * 14, 0, 0, 0);
+    Rec(object).params.disp = 1;
+  }
+  FullRedrawFlag = 1;
+  Frame();
+  ASSERT_EQ(Rec(1).type, kObjNumber);
+  EXPECT_TRUE(test::MatchesGoldenPicture("obj_children_numbers", Screen().data(), kWidth, kHeight));
 }
 
 // A text object with a colour change at size 24 with a shadow, over an image object.

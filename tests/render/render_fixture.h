@@ -29,7 +29,7 @@ struct RenderFakes {
   int specialCall = 0;
   int msgWinVisible = 0;
   std::vector<std::string> calls;
-  // Called for each drawObjLevel, so that a test can draw objects.
+  // Called for each drawObjSideLevel, so that a test can draw objects.
   void (*drawObj)(int side, int level, int normalPass) = nullptr;
 };
 inline RenderFakes Fakes;
@@ -60,10 +60,10 @@ inline void InstallRecordingFakes() {
   r.markObjSideRedraw = [](int side, int lo, int up, int f) {
     Note("mark " + SurfaceName() + " " + Args({side, lo, up, f}));
   };
-  r.commitObjSideRedraw = [](int side, int lo, int up, int f) {
+  r.saveObjSideDrawState = [](int side, int lo, int up, int f) {
     Note("commit " + Args({side, lo, up, f}));
   };
-  r.drawObjLevel = [](int side, int level, int, int, int, int normalPass) {
+  r.drawObjSideLevel = [](int side, int level, int, int, int, int normalPass) {
     Note("obj" + std::to_string(level));
     if (Fakes.drawObj != nullptr) Fakes.drawObj(side, level, normalPass);
   };

@@ -1,5 +1,6 @@
 #include "support/image_writers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "support/lzss_builder.h"
@@ -93,12 +94,13 @@ Bytes G00Type2File(int width, int height, std::span<const G00Region> regions,
   return G00FileWithBlock(2, width, height, rest);
 }
 
-Bytes G00PatternsFile(int count, int w, int h, uint32_t pixel) {
+Bytes G00CellsFile(const std::vector<ChipChunkSpec>& cells) {
   std::vector<Bytes> parts;
   std::vector<G00Region> regions;
-  for (int i = 0; i < count; ++i) {
-    Bytes part =
-        ChipPartBytes({{0, 0, 1, w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, pixel)}});
+  int width = 1, height = 1;
+  for (const ChipChunkSpec& cell : cells) {
+    const int w = cell.width, h = cell.height;
+    Bytes part = ChipPartBytes({{0, 0, 1, w, h, cell.pixels}});
     ChipPartHeader header;
     std::memcpy(&header, part.data(), sizeof header);
     header.boxWidth = header.cellWidth = w;
@@ -106,8 +108,15 @@ Bytes G00PatternsFile(int count, int w, int h, uint32_t pixel) {
     std::memcpy(part.data(), &header, sizeof header);
     parts.push_back(part);
     regions.push_back({0, 0, w - 1, h - 1, 0, 0});
+    width = std::max(width, w);
+    height = std::max(height, h);
   }
-  return G00Type2File(w, h, regions, OffsetTableBytes(parts));
+  return G00Type2File(width, height, regions, OffsetTableBytes(parts));
+}
+
+Bytes G00PatternsFile(int count, int w, int h, uint32_t pixel) {
+  const ChipChunkSpec cell{0, 0, 1, w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, pixel)};
+  return G00CellsFile(std::vector<ChipChunkSpec>(static_cast<size_t>(count), cell));
 }
 
 void PdtStreamBuilder::Item(bool literal, std::span<const uint8_t> bytes) {

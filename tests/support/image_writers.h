@@ -44,6 +44,9 @@ Bytes OffsetTableBytes(const std::vector<Bytes>& items);
 Bytes G00Type2File(int width, int height, std::span<const G00Region> regions,
                    std::span<const uint8_t> partsTable);
 
+// Type 2 with one pattern per cell, each one part of a single chunk filling its cell (pattern i is
+// region i, at the cell's own size; the chunk's x, y and alpha flag are not used).
+Bytes G00CellsFile(const std::vector<ChipChunkSpec>& cells);
 // Type 2 of count patterns, each one part of a single w x h chunk of the pixel filling its cell
 // (pattern i is region i).
 Bytes G00PatternsFile(int count, int w, int h, uint32_t pixel);

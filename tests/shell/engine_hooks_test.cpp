@@ -1,0 +1,74 @@
+// What the objects read from above once start-up has installed the engine's answers.
+#include "shell/engine_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "interpreter/event_commands.h"
+#include "interpreter/far_call.h"
+#include "interpreter/msg_key_wait.h"
+#include "interpreter/proc_state.h"
+#include "interpreter/save_state_block.h"
+#include "interpreter/waits.h"
+#include "objects/obj_hooks.h"
+
+namespace sf {
+namespace {
+
+class ObjEngineHooksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearSaveStateBlock(LiveStateBlock);
+    ClearCallSwitches();
+    InstallEngineHooks();
+  }
+  void TearDown() override {
+    SpecialCallActive = 0;
+    MsgWinsHidden = 0;
+    SkipActive = 0;
+    ClearCallSwitches();
+    ClearSaveStateBlock(LiveStateBlock);
+    ResetObjHooks();
+  }
+};
+
+TEST_F(ObjEngineHooksTest, BackgroundSlotsAreTheSidesOwn) {
+  LiveStateBlock.haikeiSlotSettings[1] = {};
+  LiveStateBlock.haikeiSlotSettings[1].inUse = 1;
+  LiveStateBlock.haikeiSlotSettings[1].x = -7;
+  LiveStateBlock.haikeiSlotSettings[1].y = 12;
+  int x = 0, y = 0;
+  EXPECT_EQ(ObjEngine.backgroundSlot(0, &x, &y), 0);
+  EXPECT_EQ(ObjEngine.backgroundSlot(1, &x, &y), 1);
+  EXPECT_EQ(x, -7);
+  EXPECT_EQ(y, 12);
+  int32_t words[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+  ObjEngine.layerQuakeOffsets(0, words);
+  for (int32_t w : words) EXPECT_EQ(w, 0);  // no layer shakes: every word written
+}
+
+TEST_F(ObjEngineHooksTest, CallSwitchesHideObjectsOnlyDuringASpecialCall) {
+  SetCallObjectSwitches(3, 5, 1);
+  EXPECT_EQ(ObjEngine.objectHidden(4), 0);
+  SpecialCallActive = 1;
+  EXPECT_EQ(ObjEngine.objectHidden(4), 1);
+  EXPECT_EQ(ObjEngine.objectHidden(6), 0);
+  EXPECT_EQ(ObjEngine.objectHidden(-1), 0);
+  EXPECT_EQ(ObjEngine.objectHidden(kCallObjectSwitches), 0);
+}
+
+TEST_F(ObjEngineHooksTest, PutAwayWindowsAndTheSkip) {
+  EXPECT_EQ(ObjEngine.windowsPutAway(), 0);
+  MsgWinsHidden = 1;
+  EXPECT_EQ(ObjEngine.windowsPutAway(), 1);
+  MsgWinsHidden = 0;
+  PushProcState(kProcFullScreenMsgBk, nullptr);
+  EXPECT_EQ(ObjEngine.windowsPutAway(), 1);
+  EXPECT_EQ(ObjEngine.textSkip(), 0);
+  SkipActive = 1;
+  EXPECT_EQ(ObjEngine.textSkip(), 1);
+}
+
+}  // namespace
+}  // namespace sf
