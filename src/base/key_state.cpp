@@ -234,6 +234,12 @@ void ClearWheelCounts() { input.wheelUpCount = input.wheelDownCount = 0; }
 
 void MarkSystemCursorShown(int shown) { input.systemCursorShown = shown; }
 
+void ClearCursorHideMark() { input.cursorHideMark = 0; }
+
+void RequestCursorHide() { input.cursorHideRequest = 1; }
+
+void ClearCursorHideRequest() { input.cursorHideRequest = 0; }
+
 void MarkModalBoxOpen(int open) { input.modalBoxFlags[0] = input.modalBoxFlags[1] = open; }
 
 void ClearModalBoxMark() { input.modalBoxFlags[1] = 0; }

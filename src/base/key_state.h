@@ -94,6 +94,8 @@ struct InputState {
   int cursorHideMark = 0;
   int cursorHideX = 0;
   int cursorHideY = 0;
+  // The message printer printed text: a resting cursor in auto mode hides now.
+  int cursorHideRequest = 0;
 };
 extern const InputState& Input;
 
@@ -139,6 +141,11 @@ void TakeCursorPosition(int clientX, int clientY, int gameX, int gameY);
 // The cursor was moved to a game position.
 void PlaceGameCursor(int x, int y);
 void MarkSystemCursorShown(int shown);
+// The mark of a wait ended with Enter goes (the mouse left its place); the hide request of the
+// printer is raised and taken.
+void ClearCursorHideMark();
+void RequestCursorHide();
+void ClearCursorHideRequest();
 // Both modal-box flags while the shell shows a modal box.
 void MarkModalBoxOpen(int open);
 // A game's start forgets the flag a modal box of the last game left.

@@ -46,6 +46,13 @@ class VideoBackend {
   virtual void SetCursorVisible(bool visible) = 0;
   virtual Point CursorPosition() const = 0;
   virtual bool WarpCursor(int x, int y) = 0;
+  // A cursor from 32 x 32 pixels of 0xAARRGGBB (null when refused), shown (null: the system
+  // arrow) and freed.
+  virtual void* CreateCursor(const std::uint32_t* pixels, int hotX, int hotY) = 0;
+  virtual void SetCursor(void* cursor) = 0;
+  virtual void FreeCursor(void* cursor) = 0;
+  // Keeps the pointer inside the client rectangle (null: free); false when refused.
+  virtual bool ConfineCursor(const Rect* client) = 0;
 
   virtual void PumpEvents() = 0;
   // Waits up to ms or until an event arrives; without a window system to wait on, it sleeps.

@@ -1,10 +1,14 @@
-// The main window: creation, title, visibility, full screen, sizes and the cursor display count.
+// The main window: creation, title, visibility, full screen, sizes, the cursor display count, the
+// game's cursors and the pointer's confinement.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/present.h"
 
 namespace sf::platform {
 
@@ -93,5 +97,26 @@ bool SetClipboardTextSjis(std::string_view textSjis);
 // main window while the count is 0 or more. It starts at 0. Returns the new count.
 int ShowCursor(bool show);
 bool IsCursorVisible();
+
+// Game cursors: 32 x 32 pictures with a hot spot that the game shows over the main window in
+// place of the system arrow. Ids are the platform's own, above 0; 0 is the system arrow.
+constexpr int kGameCursorSize = 32;
+// From 32 x 32 pixels, rows top-down, 0xAARRGGBB (alpha 0 transparent); 0 when refused.
+int CreateGameCursor(std::span<const std::uint32_t> pixels, int hotX, int hotY);
+// From the two 1-bit masks of 32 rows of 4 bytes, most significant bit leftmost: a pixel whose
+// AND bit is set is transparent, else white where its monochrome bit is set and black elsewhere.
+int CreateGameCursorFromMasks(std::span<const std::uint8_t> andMask,
+                              std::span<const std::uint8_t> monoMask, int hotX, int hotY);
+void DestroyGameCursor(int id);
+// Shows the cursor over the main window (0 or an unknown id: the system arrow).
+void SetGameCursor(int id);
+int CurrentGameCursor();
+// A made cursor's pixels and hot spot; false for an unknown id.
+bool GetGameCursorImage(int id, std::vector<std::uint32_t>* pixels, int* hotX, int* hotY);
+// Keeps the pointer inside a rectangle of the client area; false when the window system refuses.
+bool ConfineCursor(const Rect& client);
+void ReleaseCursorConfinement();
+// The rectangle in force; false when the pointer is free.
+bool GetCursorConfinement(Rect* client);
 
 }  // namespace sf::platform

@@ -1,9 +1,54 @@
-// The game's mouse cursors.
+// The game's mouse cursors: up to 64 animated cursors cut from pictures that "Gameexe.ini" names,
+// chosen each frame by what lies under the mouse, hidden while the mouse rests in auto mode, and
+// the pointer kept inside the scenario's rectangle. Not built yet: the cursor draw images that
+// captured frames draw the cursor from are stand-ins.
 #pragma once
+
+#include <cstdint>
+
+#include "base/anim_value.h"
+#include "config/gameexe_config.h"
 
 namespace sf {
 
-// Not built yet: these keep their callers correct until the game cursors land.
+constexpr int kMouseCursorFrames = 32;
+
+// One cursor: its hot spot, frames and the time of one cycle of them (its absolute value), and
+// per frame the platform's colour and monochrome cursors (0 none). Loaded when the colour cursor
+// of frame 0 exists.
+struct MouseCursorRecord {
+  int32_t hotX = 0;
+  int32_t hotY = 0;
+  int32_t frameCount = 0;
+  int32_t speed = 0;
+  int colour[kMouseCursorFrames] = {};
+  int mono[kMouseCursorFrames] = {};
+};
+extern MouseCursorRecord MouseCursorTable[kMouseCursors];
+
+// The selected cursor (-1 the system arrow), the one whose animation last started, its frames'
+// animation and frame, and the request to set the cursor again at the next animation step.
+struct MouseCursorRunState {
+  int current = -1;
+  int shown = -1;
+  AnimValue anim{};
+  int frame = 0;
+  int refresh = 0;
+};
+extern MouseCursorRunState MouseCursorRun;
+
+// The auto-hide of a resting cursor: hidden flag, the WaitClock stamp and place of the last
+// move, the restart flag, and force (the next show or hide applies even when it changes nothing).
+struct CursorAutoHideState {
+  int hidden = 0;
+  int32_t stamp = 0;
+  int idleX = -1;
+  int idleY = -1;
+  int restart = 1;
+  int force = 0;
+};
+extern CursorAutoHideState CursorAutoHide;
+
 // Chooses the cursor shown over the main window: the system arrow while the cursor is away from
 // the game picture or no game cursor is selected, else the current game cursor.
 void HandleSetCursor();

@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/memory.h"
 #include "config/gameexe_config.h"
+#include "debugger/debug_window.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/game_load.h"
 #include "interpreter/proc_state.h"
+#include "interpreter/read_flags.h"
 #include "interpreter/run_script.h"
 #include "interpreter/save_points.h"
 #include "interpreter/save_state_block.h"
@@ -169,6 +173,38 @@ TEST_F(GameControlTest, ReturnToThePreviousChoiceLoadsItOrOnlyReports) {
 }
 
 void QuitCommand(InterpContext&, SceneRecord&, int) { QuitGame(); }
+
+// The game's start reads every scene's read-flag information only for an open information
+// window in debug mode.
+TEST_F(GameControlTest, TheStartLoadsReadFlagInfoForTheOpenInfoWindowInDebugMode) {
+  Gameexe.program.foldNameTable[0].mode = 2;  // loose scenes beside a pack that is not there
+  WriteScene(0);
+  scenes_.WriteData(7, test::SeenFileBuilder()
+                           .Bytecode(std::string(16, 'y'))
+                           .ReadFlags(3, {0x11, 0x22, 0x33, 0x44})
+                           .Build());
+  scenes_.WriteData(8, test::SeenFileBuilder().Bytecode(std::string(16, 'z')).ReadFlags(2).Build());
+  BuildSeenLocationTable();
+  const struct {
+    int debug, windowOpen;
+    bool loaded;
+  } cases[] = {{1, 1, true}, {1, 0, false}, {0, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.debug << " " << c.windowOpen);
+    DebugModeFlag = c.debug;
+    DebugWindowTable[kDebugWindowSlotReadFlagInfo] = c.windowOpen;
+    RestartFromSeen(nullptr, kScene, 0, nullptr);
+    EXPECT_EQ(ReadFlags[7].count, 3);
+    ASSERT_EQ(ReadFlags[7].info.handle != 0, c.loaded);
+    if (c.loaded) {
+      const uint8_t* info = ReadFlags[7].info.As<const uint8_t>();
+      EXPECT_EQ(std::vector<uint8_t>(info, info + 4),
+                (std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44}));
+    }
+    EXPECT_EQ(ReadFlags[8].info.handle, 0u);  // no information block in the file
+  }
+  DebugWindowTable[kDebugWindowSlotReadFlagInfo] = 0;
+}
 
 TEST_F(GameControlTest, QuitStopsTheInterpreterBeforeTheNextCommand) {
   // A command that quits, then an assignment on the same line.

@@ -13,6 +13,7 @@
 #include "interpreter/far_call.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
+#include "kernels/blend_tables.h"
 #include "render/render_fixture.h"
 #include "render/render_frame.h"
 #include "shell/cursor_areas.h"
@@ -77,6 +78,7 @@ TEST_F(MouseActionAreasTest, TheFirstAreaUnderTheMouseStartsOnceUntilTheMouseMov
 TEST_F(MouseActionAreasTest, GoldenMarksInvertTheAreasInDebugMode) {
   constexpr int kWidth = 96, kHeight = 64;
   test::SetUpEngineFrameScreen(kWidth, kHeight);
+  BuildBlendTables();  // the start-up tests free them, in whatever order the tests run
   RenderEngine.updateMouseActionAreaMarks = UpdateMouseActionAreaMarks;
   RenderEngine.drawMouseActionAreaMarks = DrawMouseActionAreaMarks;
   ImageBankRecord& bank0 = ImageBank[0];

@@ -1,6 +1,7 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@ std::vector<DisplayMode> DefaultDisplayModes() {
 
 struct State {
   WindowRecord window;
+  int cursorsMade = 0;
   StoredFrame frame;
   Point cursor;
   WindowSize desktop{1920, 1080};           // the display's own mode
@@ -239,6 +241,20 @@ class Video final : public VideoBackend {
     state.window.y = y;
   }
   void SetCursorVisible(bool visible) override { state.window.cursorVisible = visible; }
+  // Handles are numbers of the cursors made; the window records which one shows.
+  void* CreateCursor(const std::uint32_t*, int, int) override {
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(++state.cursorsMade));
+  }
+  void SetCursor(void* cursor) override { state.window.cursor = cursor; }
+  void FreeCursor(void* cursor) override {
+    if (state.window.cursor == cursor) state.window.cursor = nullptr;
+  }
+  bool ConfineCursor(const Rect* client) override {
+    if (!state.window.exists) return false;
+    state.window.confined = client != nullptr;
+    state.window.confinement = client != nullptr ? *client : Rect{};
+    return true;
+  }
   Point CursorPosition() const override { return state.cursor; }
   bool WarpCursor(int x, int y) override {
     if (!state.window.exists) return false;

@@ -54,6 +54,9 @@ struct WindowRecord {
   bool focused = false;
   bool minimised = false;
   bool cursorVisible = true;
+  const void* cursor = nullptr;  // the game cursor shown (null: the system arrow)
+  bool confined = false;         // the pointer kept inside confinement (client coordinates)
+  Rect confinement;
   int x = 0;  // the window's place on the screen
   int y = 0;
   int width = 0;  // client area

@@ -187,6 +187,37 @@ class Video final : public VideoBackend {
     return true;
   }
 
+  void* CreateCursor(const std::uint32_t* pixels, int hotX, int hotY) override {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
+    [[maybe_unused]] SdlLeakCheckPause pause;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(pixels), kGameCursorSize, kGameCursorSize, 32,
+        kGameCursorSize * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return nullptr;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
+    SDL_FreeSurface(surface);
+    return cursor;
+  }
+
+  void SetCursor(void* cursor) override {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    SDL_SetCursor(cursor != nullptr ? static_cast<SDL_Cursor*>(cursor) : SDL_GetDefaultCursor());
+  }
+
+  // Cursors die with the video subsystem; one freed after it would be freed twice.
+  void FreeCursor(void* cursor) override {
+    if (cursor != nullptr && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+      SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor));
+    }
+  }
+
+  bool ConfineCursor(const Rect* client) override {
+    if (window_ == nullptr) return false;
+    if (client == nullptr) return SDL_SetWindowMouseRect(window_, nullptr) == 0;
+    const SDL_Rect rect{client->x, client->y, client->width, client->height};
+    return SDL_SetWindowMouseRect(window_, &rect) == 0;
+  }
+
   void PumpEvents() override {
     [[maybe_unused]] SdlLeakCheckPause pause;
     SDL_PumpEvents();
