@@ -16,6 +16,7 @@
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "graphics/display_params.h"
+#include "graphics/g00_draw.h"
 #include "graphics/g00_image.h"
 #include "interpreter/choice_waits.h"
 #include "interpreter/far_call.h"
@@ -167,6 +168,62 @@ bool ClipSet() {
 void DropClip() {
   for (int32_t& edge : LiveStateBlock.cursorClip) edge = -1;
   platform::ReleaseCursorConfinement();
+}
+
+// The prepared pictures captured frames draw the cursor from: a cursor's picture cut into its
+// frames with the hot spot as their origin, or the arrow.
+struct CursorDrawImageRecord {
+  G00Image image;
+  int arrow = 0;
+};
+CursorDrawImageRecord CursorDrawImages[kMouseCursors];
+
+// A plain arrow, white inside a black edge, its tip at (1, 1); the first pixel's colour around
+// it becomes transparent.
+void BuildArrowPicture(G00Image* image) {
+  MemAlloc(image->block, kCellPixels * 4, "VYK_CAPTURE_MOUSE_CURSOR_ARROW");
+  if (image->block.handle == 0) return;
+  uint32_t* pixels = image->block.As<uint32_t>();
+  std::fill_n(pixels, kCellPixels, 0xFFFF00FFu);
+  for (int row = 0; row < 18; ++row) {
+    const int width = row < 12 ? row + 1 : 18 - row;
+    for (int column = 0; column < width; ++column) {
+      const bool edge = column == 0 || column == width - 1 || row == 17;
+      pixels[(row + 1) * kCell + column + 1] = edge ? 0xFF000000u : 0xFFFFFFFFu;
+    }
+  }
+  const uint32_t key = pixels[0];
+  for (int i = 0; i < kCellPixels; ++i) {
+    pixels[i] = pixels[i] == key ? (pixels[i] & 0x00FFFFFFu) : (pixels[i] | 0xFF000000u);
+  }
+  image->width = image->height = kCell;
+  image->size = kCellPixels * 4;
+  image->type = kG00ImageAlpha;
+}
+
+void EnsureCursorDrawImage(int n) {
+  if (n < 0 || n >= kMouseCursors) {
+    CursorDrawImageRecord& arrow = CursorDrawImages[kMouseCursors - 1];
+    if (arrow.image.block.handle == 0) {
+      BuildArrowPicture(&arrow.image);
+      arrow.arrow = 1;
+    }
+    return;
+  }
+  CursorDrawImageRecord& record = CursorDrawImages[n];
+  if (record.image.block.handle != 0 || IsMouseCursorLoaded(n) == 0) return;
+  const MouseCursorRecord& cursor = MouseCursorTable[n];
+  if (ImageLoadByName(Gameexe.program.mouseCursors[n].name, &record.image, nullptr, -1, false, true,
+                      false, false, false) != 0) {
+    G00CutIntoCells(&record.image, 1, std::max(cursor.frameCount, 1), kFramesX, kFramesY, kCell,
+                    kCell, cursor.hotX, cursor.hotY, 1);
+    record.arrow = 0;
+  } else {
+    MemFree(record.image.block);
+    record.image = G00Image{};
+    BuildArrowPicture(&record.image);
+    record.arrow = 1;
+  }
 }
 
 // A table entry of a cursor number: 255 (the byte form of -1) keeps the default.
@@ -424,9 +481,28 @@ void RefreshCursorClip() {
   }
 }
 
-void PrepareCursorDraw() {}      // Stand-in: the cursor draw images
-void ClearCursorDrawImages() {}  // Stand-in: the cursor draw images
-void FreeCursorDrawImages() {}   // Stand-in: the cursor draw images
+void PrepareCursorDraw() {
+  EnsureCursorDrawImage(MouseCursorRun.current);
+  const CursorDrawImageRecord& record = CursorDrawImages[std::min(
+      static_cast<unsigned>(MouseCursorRun.current), static_cast<unsigned>(kMouseCursors - 1))];
+  const bool picture = record.image.block.handle != 0;
+  CursorDraw.image = picture ? &record.image : nullptr;
+  CursorDraw.current.pattern = record.arrow != 0 ? 0 : MouseCursorRun.frame;
+  CursorDraw.current.x = Input.gameMouseX;
+  CursorDraw.current.y = Input.gameMouseY;
+  CursorDraw.current.show = picture ? Input.systemCursorShown : 0;
+}
+
+void ClearCursorDrawImages() {
+  for (CursorDrawImageRecord& record : CursorDrawImages) record = CursorDrawImageRecord{};
+}
+
+void FreeCursorDrawImages() {
+  for (CursorDrawImageRecord& record : CursorDrawImages) {
+    MemFree(record.image.block);
+    record = CursorDrawImageRecord{};
+  }
+}
 
 void ResetCursorDrawRecords() {
   // The draw images are freed at each release, so the record lets go of its image as well;

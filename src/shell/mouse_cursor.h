@@ -1,7 +1,7 @@
 // The game's mouse cursors: up to 64 animated cursors cut from pictures that "Gameexe.ini" names,
 // chosen each frame by what lies under the mouse, hidden while the mouse rests in auto mode, and
-// the pointer kept inside the scenario's rectangle. Not built yet: the cursor draw images that
-// captured frames draw the cursor from are stand-ins.
+// the pointer kept inside the scenario's rectangle; and the pictures that captured frames draw the
+// cursor from.
 #pragma once
 
 #include <cstdint>

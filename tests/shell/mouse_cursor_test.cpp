@@ -12,10 +12,13 @@
 #include "base/key_state.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
+#include "graphics/g00_draw.h"
 #include "graphics/g00_fs.h"
+#include "graphics/g00_image.h"
 #include "interpreter/far_call.h"
 #include "interpreter/save_state_block.h"
 #include "platform/window.h"
+#include "render/render_hooks.h"
 #include "shell/presentation.h"
 #include "shell/window_mode.h"
 #include "shell_fixture.h"
@@ -153,6 +156,39 @@ TEST_F(MouseCursorTest, TwoFramesLoopOnTheFaderClockAndOneFrameStays) {
                                  : (std::vector<int>{0, 0, 0, 0, 0, 0}));
     FreeMouseCursorIcons();
   }
+}
+
+// What a captured frame draws: the selected cursor's frames with the hot spot as their origin, or
+// the arrow, whose corner colour is transparent.
+TEST_F(MouseCursorTest, CapturedFramesDrawTheCursorOrTheArrow) {
+  ClearCursorDrawImages();
+  PlaceGameCursor(30, 40);
+  MarkSystemCursorShown(1);
+  PrepareCursorDraw();  // no game cursor: the arrow
+  ASSERT_NE(CursorDraw.image, nullptr);
+  EXPECT_EQ(CursorDraw.current.pattern, 0);
+  EXPECT_EQ(CursorDraw.image->block.As<const uint32_t>()[0] >> 24, 0u);
+  EXPECT_EQ(CursorDraw.image->block.As<const uint32_t>()[1 * 32 + 1], 0xFF000000u);  // its tip
+  const G00Image* arrow = CursorDraw.image;
+
+  Configure(0, "arrow", 2, 500);
+  LoadMouseCursors();
+  SelectMouseCursor(0, 1);
+  FaderClock += 250;
+  StepMouseCursorAnim();
+  PrepareCursorDraw();
+  ASSERT_NE(CursorDraw.image, nullptr);
+  EXPECT_NE(CursorDraw.image, arrow);
+  EXPECT_EQ(G00ImageGetPatternCount(CursorDraw.image), 2);
+  EXPECT_EQ(CursorDraw.current.pattern, 1);
+  EXPECT_EQ(CursorDraw.current.x, 30);
+  EXPECT_EQ(CursorDraw.current.y, 40);
+  EXPECT_EQ(CursorDraw.current.show, 1);
+  MarkSystemCursorShown(0);
+  PrepareCursorDraw();
+  EXPECT_EQ(CursorDraw.current.show, 0);
+  FreeCursorDrawImages();
+  ResetCursorDrawRecords();
 }
 
 TEST_F(MouseCursorTest, ARestingCursorHidesInAutoModeAtTheNextPrintedText) {
