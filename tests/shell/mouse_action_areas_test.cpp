@@ -112,6 +112,7 @@ TEST_F(MouseActionAreasTest, GoldenMarksInvertTheAreasInDebugMode) {
   EXPECT_EQ(MouseActionMarksShown, 0);
   DebugModeFlag = 0;
   test::TearDownEngineFrameScreen();
+  FreeBlendTables();
 }
 
 }  // namespace
