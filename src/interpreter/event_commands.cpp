@@ -57,7 +57,6 @@ constexpr int kByteValuesOffset =
     static_cast<int>(offsetof(SaveStateBlock, windowButtonMode)) + kWindowButtonExtra0;
 constexpr int kSettingArrayLength = 8;
 
-constexpr int kExCallWindowCloseMs = 150;
 constexpr int kPcmChannels = 16;
 constexpr int kErrorBeepSe = 3;
 
@@ -236,7 +235,7 @@ void ExCallPush(int animate) {
   PushProcState(kProcExCallPushStep3, nullptr);
   PushProcState(kProcExCallPushStep2, nullptr);
   SetProcState(kProcExCallPushStep1, nullptr);
-  CloseSavedOpenMsgWins(kExCallWindowCloseMs, anim);
+  CloseSavedMsgWins(anim);
 }
 
 void ExCallPop(int animate, int effect) {
@@ -249,7 +248,7 @@ void ExCallPop(int animate, int effect) {
   PushProcState(kProcExCallPopStep2, &params);
   params.words[0] = effect;
   SetProcState(kProcExCallPopStep1, &params);
-  CloseOpenMsgWins(kExCallWindowCloseMs, anim);
+  CloseAllMsgWins(anim);
 }
 
 // Scene, entry and third value of opcodes 120 and 122 (missing values 0).

@@ -371,7 +371,7 @@ int StepCurrentState(bool* polled) {
       return kFrameShown;
     case kProcMessWindAnm:
       UpdateAllMsgWinGeometry();
-      StepMsgWinAnm();
+      StepMsgWinAnimState();
       return kFrameShown;
     case kProcBtnSelDesideAnm:
       UpdateAllMsgWinGeometry();

@@ -107,7 +107,7 @@ constexpr std::array<GrpGroupHandler, kGrpGroupCount> kDefaultGroupHandlers = {
 
 // The windows are asked to close: a new page (the text of every window cleared, the page kept
 // in the backlog only when asked) and no window keeps its show request.
-void CloseAllMsgWins(int storeInBacklog) {
+void RequestMsgWinsClosed(int storeInBacklog) {
   GrpWindowEngine.startNewMsgPage(1, storeInBacklog);
   GrpWindowEngine.clearAllShowRequests();
 }
@@ -166,16 +166,16 @@ void ExecGrpCommand(InterpContext& ctx, SceneRecord& rec, int) {
 
 void HaikeiWindowCloseAfterScroll() {
   if (LiveStateBlock.grpComWindowClose == 0 || InterruptCallActive != 0) return;
-  CloseAllMsgWins(0);
+  RequestMsgWinsClosed(0);
 }
 
 void WaipWindowClose() {
   if (InterruptCallActive != 0) return;
   if (ScreenWindowHideFlag() != 0) {
     KeepPresentedFrameInBank0();
-    CloseAllMsgWins(1);
+    RequestMsgWinsClosed(1);
   } else if (LiveStateBlock.waipWindowClose != 0) {
-    CloseAllMsgWins(0);
+    RequestMsgWinsClosed(0);
   }
 }
 

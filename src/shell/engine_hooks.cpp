@@ -24,6 +24,7 @@
 #include "graphics/grp_stack.h"
 #include "graphics/image_banks.h"
 #include "graphics/pattern_anime.h"
+#include "interpreter/choice_waits.h"
 #include "interpreter/event_commands.h"
 #include "interpreter/far_call.h"
 #include "interpreter/int_var_banks.h"
@@ -61,6 +62,7 @@
 #include "text/bitmap_text.h"
 #include "text/fonts.h"
 #include "text/msg_win_hooks.h"
+#include "text/msg_windows.h"
 #include "text/text_resources.h"
 #include "text_commands/speaker_names.h"
 
@@ -268,6 +270,40 @@ void InstallEngineHooks() {
   };
   MsgWinEngine.layerQuakeOffsets = LayerQuakeOffsets;
   MsgWinEngine.cursorOutsidePicture = IsCursorOutsidePicture;
+  MsgWinEngine.enterAnmState = [](int opened, int waitsForSysBtns) {
+    PushCurrentProcState();
+    SetProcState2(opened, waitsForSysBtns, kProcMessWindAnm);
+  };
+  MsgWinEngine.leaveAnmState = PopProcStateEx;
+  MsgWinEngine.skipKeyHeld = WaitSkipKeyLatched;
+  MsgWinEngine.instantAnimations = [] { return SkipUiAnim; };
+  // During a special call the scenario hides single windows by their call switches.
+  MsgWinEngine.hiddenForSpecialCall = [](int window) {
+    return SpecialCallActive != 0 && window >= 0 && window < kMsgWinCount &&
+                   CallSwitches.msgWin[window] != 0
+               ? 1
+               : 0;
+  };
+  MsgWinEngine.msgKeyWaiting = [] { return CurrentProcState() == kProcMsgKeyWait ? 1 : 0; };
+  MsgWinEngine.selHighlightBox = [](int window, int(&box)[4]) {
+    const int state = CurrentProcState();
+    const SelList& list = CurrentSelList;
+    if ((state != kProcSel && state != kProcSelFlush) || list.window != window ||
+        list.highlight < 0 || list.highlight >= list.count || list.items.handle == 0) {
+      return 0;
+    }
+    const SelItem& item = list.Items()[list.highlight];
+    if (item.state != kSelItemSelectable) return 0;
+    for (int i = 0; i < 4; ++i) box[i] = item.rect[i];
+    return 1;
+  };
+  MsgWinEngine.sysBtnStartOpenClose = SysBtnStartOpenClose;
+  MsgWinEngine.sysBtnFading = IsSysBtnFading;
+  MsgWinEngine.releaseLastSelList = [] {
+    if (LastSelList.items.handle == 0) return;
+    if (MsgWinIsOpen(LastSelList.window) != 0) MsgWinCountChange(LastSelList.window);
+    FreeSelList(&LastSelList);
+  };
   MsgWinEngine.buttonUsable = IsMsgWinBtnUsable;
   MsgWinEngine.frameButtonMouse = [](int window, int button) {
     if (Hover.kind != kHoverFrameBtn || Hover.id != button || Hover.window != window) return 0;

@@ -7,6 +7,8 @@ int IsSysBtnPanelShown() { return 0; }                        // Stand-in: the s
 void MarkSysBtnRedraw() {}                                    // Stand-in: the system buttons
 void DrawSysBtns() {}                                         // Stand-in: the system buttons
 void CommitSysBtnRedraw() {}                                  // Stand-in: the system buttons
+void SysBtnStartOpenClose(int) {}                             // Stand-in: the system buttons
+int IsSysBtnFading() { return 0; }                            // Stand-in: the system buttons
 void SysBtnInit() {}                                          // Stand-in: the system buttons
 void SysBtnFree() {}                                          // Stand-in: the system buttons
 int CheckSysBtnFile(int, char*) { return 2; }                 // Stand-in: the system buttons

@@ -11,6 +11,10 @@ int IsSysBtnPanelShown();
 void MarkSysBtnRedraw();
 void DrawSysBtns();
 void CommitSysBtnRedraw();
+// The panel's fade out (open 0) or in (open 1) that closing and reopening every message window
+// starts, and whether it still runs.
+void SysBtnStartOpenClose(int open);
+int IsSysBtnFading();
 // Over a game: the system-button state reset (no set, hidden, 16 button records, animations) at
 // its start; its images released at its end.
 void SysBtnInit();

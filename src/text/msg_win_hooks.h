@@ -37,6 +37,25 @@ struct MsgWinHooks {
   int (*choiceDimGroup)(int window);
   // During a special call: the window is hidden for it.
   int (*hiddenForSpecialCall)(int window);
+  // The open and close animations: the interpreter enters MESSWIND_ANM (opened: a window opened;
+  // the wait also waits for the system buttons) and leaves it; the skip key is held; the player's
+  // switch makes animations instant while skipping; skipping without fades.
+  void (*enterAnmState)(int opened, int waitsForSysBtns);
+  void (*leaveAnmState)();
+  int (*skipKeyHeld)();
+  int (*instantAnimations)();
+  int (*noFadeSkip)();
+  // The system buttons' fade out (0) or in (1), and whether it still runs.
+  void (*sysBtnStartOpenClose)(int open);
+  int (*sysBtnFading)();
+  // The last finished choice, kept for its window, is let go.
+  void (*releaseLastSelList)();
+  // The drawing: the interpreter waits for the message key; the box (relative to the text
+  // origin) of the choice item under the cursor in the window while a choice waits, 0 for none;
+  // the debugger's switch that shows the buttons' hit areas.
+  int (*msgKeyWaiting)();
+  int (*selHighlightBox)(int window, int (&box)[4]);
+  int (*showButtonAreas)();
 };
 extern MsgWinHooks MsgWinEngine;
 

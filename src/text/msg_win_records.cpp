@@ -418,6 +418,10 @@ void FreeAllMsgWins() {
       work.faces[face].slot = -1;
     }
     FreeMsgWinCallSlot(CallKeep.slots[window]);
+    // A released window is closed, with nothing left to animate or clear.
+    work.shown = work.requested = 0;
+    work.anmKind = -1;
+    work.clearState = 0;
   }
   DebugSpeakerName[0] = 0;
   CallKeep.held = 0;
@@ -731,6 +735,10 @@ void RestoreAllMsgWin(int freeSlots) {
   }
   MsgTextLog = keep.log;
   std::memcpy(DebugSpeakerName, keep.speakerName, sizeof DebugSpeakerName);
+}
+
+int MsgWinCallSlotShown(int window) {
+  return ValidWindow(window) && CallKeep.slots[window].shown != 0 ? 1 : 0;
 }
 
 int MsgWinCallSlotsHeld() { return CallKeep.held; }

@@ -56,6 +56,17 @@ constexpr MsgWinHooks kNeutralMsgWinHooks = {
     .inBacklog = NoAnswer,
     .choiceDimGroup = [](int) { return -1; },
     .hiddenForSpecialCall = [](int) { return 0; },
+    .enterAnmState = [](int, int) {},
+    .leaveAnmState = NoAction,
+    .skipKeyHeld = NoAnswer,
+    .instantAnimations = NoAnswer,
+    .noFadeSkip = NoAnswer,
+    .sysBtnStartOpenClose = [](int) {},
+    .sysBtnFading = NoAnswer,
+    .releaseLastSelList = NoAction,
+    .msgKeyWaiting = NoAnswer,
+    .selHighlightBox = [](int, int (&)[4]) { return 0; },
+    .showButtonAreas = NoAnswer,
 };
 MsgWinHooks MsgWinEngine = kNeutralMsgWinHooks;
 

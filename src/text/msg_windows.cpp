@@ -12,13 +12,13 @@ int MsgKeyPhase = 0;
 // The next frame's EVENT step asks afresh whether its run printed text.
 void EndMsgPrinterFrame() { MsgTextChanged = 0; }
 
-int IsMsgWinAnimating() { return 0; }            // Stand-in: window animations
+// Stand-in: the printer's and interpreter's tests drive scenes without the frame step that opens
+// the windows; until they run it, the text does not wait for MsgWinAnimatingNow.
+int IsMsgWinAnimating() { return 0; }
 void FreeSelBtn() {}                             // Stand-in: button choices
 int IsSelCursorDragged() { return 0; }           // Stand-in: the choice cursor
 int BacklogReopenWanted() { return 0; }          // Stand-in: the backlog
 void RequestBacklogReopen() {}                   // Stand-in: the backlog
-void CloseOpenMsgWins(int, int) {}               // Stand-in: window animations
-void CloseSavedOpenMsgWins(int, int) {}          // Stand-in: window animations
 int SetMsgWinInterruptSwitch(int) { return 0; }  // Stand-in: window states
 int MsgBacklogCanOpen() { return 0; }            // Stand-in: the backlog
 void SetAsideSelBtnRecord() {}                   // Stand-in: the button choices
@@ -36,21 +36,18 @@ void CommitFsMsgBkPage() {}            // Stand-in: the full-screen backlog
 void LoadFsMsgBkSet(int) {}            // Stand-in: the full-screen backlog
 void LayoutFsMsgBk() {}                // Stand-in: the full-screen backlog
 void RenderVisibleFsMsgBk() {}         // Stand-in: the full-screen backlog
-void StepMsgWinAnm() {}                // Stand-in: window open and close animations
 void StepFsMsgBk() {}                  // Stand-in: the full-screen backlog
 
-void ReopenSavedMsgWins(int) {}                          // Stand-in: window animations
 void MsgBkStoreAll(int) {}                               // Stand-in: the message backlog
 void FsMsgBkAppendCharOfWin(int, int, int, int, int) {}  // Stand-in: the full-screen backlog
-void StepMsgWinOpenClose() {}                          // Stand-in: window open and close animations
-void InitMsgBk() {}                                    // Stand-in: the message backlog
-void FreeMsgBk() {}                                    // Stand-in: the message backlog
-void InitFsMsgBk() {}                                  // Stand-in: the full-screen backlog
-void FreeFsMsgBk() {}                                  // Stand-in: the full-screen backlog
-void ResetFsMsgBkView() {}                             // Stand-in: the full-screen backlog
-void ReleaseFsMsgBkImages() {}                         // Stand-in: the full-screen backlog
-void DiscardFsMsgBkTextImages() {}                     // Stand-in: the full-screen backlog
-int CheckFsMsgBkKoeIconFile(int, char*) { return 2; }  // Stand-in: the full-screen backlog
+void InitMsgBk() {}                                      // Stand-in: the message backlog
+void FreeMsgBk() {}                                      // Stand-in: the message backlog
+void InitFsMsgBk() {}                                    // Stand-in: the full-screen backlog
+void FreeFsMsgBk() {}                                    // Stand-in: the full-screen backlog
+void ResetFsMsgBkView() {}                               // Stand-in: the full-screen backlog
+void ReleaseFsMsgBkImages() {}                           // Stand-in: the full-screen backlog
+void DiscardFsMsgBkTextImages() {}                       // Stand-in: the full-screen backlog
+int CheckFsMsgBkKoeIconFile(int, char*) { return 2; }    // Stand-in: the full-screen backlog
 int CheckFsMsgBkItemFile(int, int, char*) { return 2; }  // Stand-in: the full-screen backlog
 void ResetSelBtnRecord(int) {}                           // Stand-in: button choices
 void FreeSelBtnRecord(int) {}                            // Stand-in: button choices

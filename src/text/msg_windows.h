@@ -190,6 +190,9 @@ struct MsgWinChangeSnapshot {
   friend bool operator==(const MsgWinChangeSnapshot&, const MsgWinChangeSnapshot&) = default;
 };
 
+// The animated values of a window's open or close beside its time value.
+enum MsgWinAnmValue : int { kMsgWinAnmAngle = 0, kMsgWinAnmZoomX = 1, kMsgWinAnmZoomY = 2 };
+
 // The layout values a special call keeps for each window with its state.
 struct MsgWinLayoutValues {
   int cols = 0, rows = 0;
@@ -234,9 +237,11 @@ struct MsgWinWork {
   // The name text area: the name box's size for one character, or its frame's inner size.
   int nameAreaWidth = 0, nameAreaHeight = 0;
   MsgWinButton buttons[kMsgWinButtonCount];
-  int anmKind = -1;  // -1 none, 0..16, +1000 closing
-  AnimValue anmTime = {};
-  AnimValue anmValues[4] = {};
+  int anmKind = -1;             // -1 none, 0..16, +1000 closing
+  AnimValue anmTime = {};       // 0..255: the window's alpha while it animates
+  AnimValue anmValues[4] = {};  // by MsgWinAnmValue
+  // A slide's offset this frame, and where it runs from and to (x, y).
+  int slide[2] = {}, slideFrom[2] = {}, slideTo[2] = {};
   MemBlock pendingText;  // text the window still prints
   int pendingPos = 0;    // read position in it, 0 = none
   // Set by an overflow: the pending text was restarted; the new page keeps the indentation.
@@ -412,8 +417,30 @@ void CommitAllMsgWins();
 // -1 for a bad or unavailable window (with configuredOnly, also one not configured); 1 when it
 // is drawn this frame; else 0.
 int IsMsgWinVisible(int window, int configuredOnly);
-// Reopens the windows open before the special call (anim -1 the ordinary return).
-void ReopenSavedMsgWins(int anim);
+// The open and close animations. Per frame (the shell's frame step): every window whose request
+// changed starts its animation and the interpreter enters MESSWIND_ANM; 1 while something
+// animates or a page is being cleared.
+int StepMsgWinOpenClose();
+// Starts one window's animation over |ms| of kind 0..16 (other kinds at once); 255 when there
+// is nothing to animate.
+int AnimateMsgWinOpenClose(int ms, int window, int open, int kind);
+// One step (finish: at once); 1 while it runs.
+int StepMsgWinAnim(MsgWinWork& work, int finish);
+// The step of MESSWIND_ANM: pops when every animation (and, after a close-all or reopen, the
+// system buttons' fade) has ended.
+void StepMsgWinAnimState();
+// The start offset of a slide of kind 2..8 from the window's outer rectangle.
+void ComputeSlideOffset(const MsgWinWork& work, int kind, int* dx, int* dy);
+// Every shown window closed over 150 ms with the system buttons; the windows shown when the
+// special call began closed, and reopened (kind -1 none).
+void CloseAllMsgWins(int kind);
+void CloseSavedMsgWins(int kind);
+void ReopenSavedMsgWins(int kind);
+// 1 while the interpreter waits in MESSWIND_ANM entered by the per-frame step (not by closing or
+// reopening every window).
+int MsgWinAnmFromFrameStep();
+// 1 when the window was shown when its call slot was filled.
+int MsgWinCallSlotShown(int window);
 
 // Hides the windows until the next text: the next character clears it and redraws them.
 extern int MsgWinHiddenFlag;
@@ -497,9 +524,10 @@ extern int MsgKeyPhase;
 
 constexpr int kMsgWinFrontPriority = 63;
 
-// 1 while any window's shown state differs from the requested one or a window or the button
-// choices open or close.
+// 1 while any window's shown state differs from the requested one or a page is being cleared
+// (MsgWinAnimatingNow). Not built yet for the text's callers: IsMsgWinAnimating answers 0.
 int IsMsgWinAnimating();
+int MsgWinAnimatingNow();
 // With 0: not 0 when any window is open or holds text; with 1 only windows with text that are
 // not closing count.
 int IsAnyMsgWinOpen(int textOnly);
@@ -564,8 +592,6 @@ void DropUnusedShowRequests();
 void MsgWinMarkHoldsText(int window);
 int MsgWinHasPendingName(int window);
 
-// The step of MESSWIND_ANM: pops when the window animation ends.
-void StepMsgWinAnm();
 // The step of FULLSCREEN_MSGBK: pops when the backlog closes.
 void StepFsMsgBk();
 
@@ -578,12 +604,9 @@ void HideSelCursor();
 int BacklogReopenWanted();
 void RequestBacklogReopen();
 
-// The message windows during special and EX calls: the open ones (or the ones open when the call
-// was entered) closed with an animation of ms (anim -1 none); the
-// interrupt display switch (1 when it changed, and the windows are redrawn); one more change
-// counted for a window in use; whether the message backlog can be opened.
-void CloseOpenMsgWins(int ms, int anim);
-void CloseSavedOpenMsgWins(int ms, int anim);
+// The message windows during special and EX calls: the interrupt display switch (1 when it
+// changed, and the windows are redrawn); one more change counted for a window in use; whether the
+// message backlog can be opened.
 int SetMsgWinInterruptSwitch(int on);
 void MsgWinCountChange(int window);
 int MsgBacklogCanOpen();
@@ -649,7 +672,6 @@ void CommitFsMsgBkPage();
 void LoadFsMsgBkSet(int set);
 void LayoutFsMsgBk();
 void RenderVisibleFsMsgBk();
-void StepMsgWinOpenClose();
 // The backlog's 64 per-window slots and counters cleared; the backlog emptied.
 void InitMsgBk();
 void FreeMsgBk();

@@ -1,18 +1,27 @@
 #include "text/screen_overlays.h"
 
+#include "config/gameexe_config.h"
+#include "text/msg_win_draw.h"
 #include "text/msg_windows.h"
 
 namespace sf {
 
 void UpdateMsgWins() { ApplyQuakeToMsgWins(); }
 void MarkMsgWinRedraw() { UpdateAllMsgWins(); }
-void DrawMsgWins() {}          // Stand-in: the message windows
-void DrawMsgWinTextsLate() {}  // Stand-in: the message windows
+void DrawMsgWins() { DrawAllMsgWins(); }
+void DrawMsgWinTextsLate() {
+  if (Gameexe.derived.objectLevel8 != 0) DrawAllMsgWinTexts();
+}
 void CommitMsgWinRedraw() { CommitAllMsgWins(); }
-void ResetVoiceReplayParts() {}         // Stand-in: the message windows
-void MarkVoiceReplayIcons() {}          // Stand-in: the message windows
-void CommitVoiceReplayIcons() {}        // Stand-in: the message windows
-void StepMsgCursorAnims() {}            // Stand-in: the message windows
+void ResetVoiceReplayParts() {}   // Stand-in: the message windows
+void MarkVoiceReplayIcons() {}    // Stand-in: the message windows
+void CommitVoiceReplayIcons() {}  // Stand-in: the message windows
+void StepMsgCursorAnims() {
+  AnimValueStep(KeyWaitCursor.frame);
+  KeyWaitCursor.disp.pattern = KeyWaitCursor.frame.current;
+  AnimValueStep(SelCursor.frame);
+  SelCursor.disp.pattern = SelCursor.frame.current;
+}
 void UpdateSelBtn() {}                  // Stand-in: the button choices
 int IsSelBtnActive() { return 0; }      // Stand-in: the button choices
 void MarkSelBtnRedraw() {}              // Stand-in: the button choices
