@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "audio/bgm.h"
+#include "audio/koe_player.h"
 #include "audio/pcm_channels.h"
 #include "audio/sound_system.h"
 #include "base/debug_log.h"
@@ -448,16 +449,23 @@ bool OrderRange(int* from, int* to, int count) {
 
 }  // namespace
 
+int WindowEraseModeNow(int mode) {
+  const bool hideable = IsAnyMsgWinVisible() != 0 || IsSelBtnLive() != 0 ||
+                        CurrentProcState() == kProcSelBtnObj || IsObjSpaceKeyShown() != 0;
+  return mode == 0 || hideable ? mode : 2;
+}
+
 void KeepSpecialCallValues() {
   // The modes count as the menu can use them now: window erase only with something on the
   // screen that it would hide, read skip only where the game could skip at this text.
-  const int eraseMode = LiveStateBlock.sysComState[kSysComWindowErase];
-  const bool hideable = IsAnyMsgWinVisible() != 0 || IsSelBtnLive() != 0 ||
-                        CurrentProcState() == kProcSelBtnObj || IsObjSpaceKeyShown() != 0;
-  SpecialCallKept.windowEraseMode = eraseMode == 0 || hideable ? eraseMode : 2;
+  SpecialCallKept.windowEraseMode =
+      WindowEraseModeNow(LiveStateBlock.sysComState[kSysComWindowErase]);
   SpecialCallKept.readJumpMode = KeptReadJumpMode(LiveStateBlock.sysComState[kSysComReadJump]);
   SpecialCallKept.backlogOpenable = IsMsgBkAvailable();
   SpecialCallKept.skipSwitch = SkipSwitches.readSkipMode;
+  SpecialCallKept.koeNumber = SavedKoe.number;
+  SpecialCallKept.koeSpeaker = SavedKoe.speaker;
+  SpecialCallKept.koeLayout = SavedKoe.layout;
 }
 
 void ClearCallSwitches() { CallSwitches = {}; }

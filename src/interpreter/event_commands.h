@@ -30,11 +30,19 @@ struct SpecialCallKeptRecord {
   int readJumpMode;     // the read-jump mode of the system settings
   int backlogOpenable;  // the message backlog could be opened
   int skipSwitch;       // the player's skip switch; kSkipSwitchToggle turns it over at the return
+  // The replay voice (SavedKoe's number, speaker and layout), which the call's voice replay uses.
+  int koeNumber;
+  int koeSpeaker;
+  int koeLayout;
 };
 constexpr int kSkipSwitchToggle = 99;
 extern SpecialCallKeptRecord SpecialCallKept;
 // Entering a special call: the values the call's commands read of the game are kept.
 void KeepSpecialCallValues();
+// The window-erase mode as the player can use it now: 0 stays 0; another stays while something
+// is on the screen that erasing would hide (a visible window, a button choice, an object that
+// hides with the windows), else it becomes 2.
+int WindowEraseModeNow(int mode);
 
 // The call switches, cleared on entering a special call and set only while one runs: one per
 // message window, one per object, four for the screen shake, and the single switches of the

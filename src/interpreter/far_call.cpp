@@ -210,16 +210,12 @@ struct SpecialCallBackupRecord {
   const char* queuedTextPos;
   int msgKeyPhase;
   int msgNoWaitOnce;
-  int32_t voiceValues[3];
   ProcStateRecord procState;
   ProcStack procStack;
   int32_t menuValues[8];  // the six system-button ints and the two message-window ints
   BtnObjGroup btnObjGroup;
 };
 SpecialCallBackupRecord SpecialCallBackup;
-
-// The voice values that the system menu reads during the call (in the voice-replay state).
-constexpr int kKeptVoiceOffsets[3] = {1184, 1188, 1192};
 
 uint8_t* SystemSettingsArea() {
   return reinterpret_cast<uint8_t*>(&LiveStateBlock) + kSystemSettingsOffset;
@@ -245,9 +241,6 @@ void SetAsideSystemState(SceneRecord& rec) {
   backup.msgNoWaitOnce = MsgNoWaitOnce;
   MsgKeyPhase = 0;
   MsgNoWaitOnce = 0;
-  for (int i = 0; i < 3; ++i) {
-    backup.voiceValues[i] = ReadBlockInt(LiveStateBlock, kKeptVoiceOffsets[i]);
-  }
   SpecialCallRequests = {};
   const int window = LiveStateBlock.interpContext.msgWindow;
   if (window >= 0 && window < kMsgWinCount && MsgWinIsUsed(window) != 0) {
@@ -300,7 +293,7 @@ void SaveBtnObjGroupsForCall() {
 // state) or the message backlog opened.
 void CarryOutAfterCallRequests() {
   if (SpecialCallRequests.eraseWindows != 0) EnterMsgWinErase();
-  if (SpecialCallRequests.openBacklog != 0) EnterMsgBk(MsgBkCounts.fsMode != 0 ? 1 : 0, 0, 0);
+  if (SpecialCallRequests.openBacklog != 0) EnterConfiguredMsgBk();
   SpecialCallRequests.eraseWindows = 0;
   SpecialCallRequests.openBacklog = 0;
 }

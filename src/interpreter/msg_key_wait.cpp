@@ -12,6 +12,7 @@
 #include "debugger/debug_capture.h"
 #include "graphics/redraw_map.h"
 #include "interpreter/choice_waits.h"
+#include "interpreter/event_commands.h"
 #include "interpreter/far_call.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
@@ -45,7 +46,8 @@ constexpr int kFrameBtnSet = 1;
 // The order in which both button sets are searched under the mouse.
 constexpr int kButtonSearchOrder[] = {1, 13, 14, 15, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0};
 
-bool CommonUse(int id) { return Gameexe.choices.windowButtonUse[id] != 0; }
+// The scenario switches the buttons in the live table (its start values are the configured ones).
+bool CommonUse(int id) { return LiveStateBlock.windowButtonUse[id] != 0; }
 bool Completed(int id) {
   return ButtonSets[kSysBtnSet].releasedOn == id || ButtonSets[kFrameBtnSet].releasedOn == id;
 }
@@ -531,8 +533,11 @@ void StepMsgWinMove() {
 }
 
 void StepMsgBkWindow() {
+  const int repeatedBefore = MsgBkBrowse.repeat;
   MsgBkBrowse.repeat = 0;
   const int input = MsgBkWindowInput();
+  // Repeated paging ends: the shown entry is drawn again in full.
+  if (repeatedBefore != 0 && MsgBkBrowse.repeat == 0) MsgTextRedrawRequest = 1;
   if (input == kBkOlder || input == kBkNewer) {
     MsgBkBrowse.position += input == kBkOlder ? 1 : -1;
     ClearKoeReplayIcons();
@@ -587,19 +592,33 @@ void FreeUnusedWakuSets() {
   }
 }
 
-int IsKoeReplayable() { return CurrentKoeNumber() != -1 ? 1 : 0; }
+// The voice to replay: during a special call the one kept at its start.
+void ReplayVoice(int* number, int* layout) {
+  *number = SpecialCallActive != 0 ? SpecialCallKept.koeNumber : CurrentKoeNumber();
+  *layout = SpecialCallActive != 0 ? SpecialCallKept.koeLayout : SavedKoe.layout;
+}
+
+int IsKoeReplayable() {
+  int number = -1, layout = 0;
+  ReplayVoice(&number, &layout);
+  return number != -1 ? 1 : 0;
+}
 
 void ReplayCurrentKoe() {
-  const int koe = CurrentKoeNumber();
-  if (koe != -1) {
-    ReplayKoe(koe, SavedKoe.layout, kKoeReplayContext);
+  int number = -1, layout = 0;
+  ReplayVoice(&number, &layout);
+  if (number != -1) {
+    ReplayKoe(number, layout, kKoeReplayContext);
   } else {
     StopKoe(0, 1);
   }
 }
 
 int IsMsgBkAvailable() {
+  if (SpecialCallActive != 0) return SpecialCallKept.backlogOpenable;
   return LiveStateBlock.msgBkOpen != 0 && BacklogButtonInUse() && BacklogEntryCount() > 0 ? 1 : 0;
 }
+
+void EnterConfiguredMsgBk() { EnterMsgBk(MsgBkCounts.fsMode != 0 ? 1 : 0, 0, 0); }
 
 }  // namespace sf

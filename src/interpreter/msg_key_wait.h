@@ -129,8 +129,13 @@ void HitTestKoeReplayIcons();
 void LoadUsedWakuSets();
 void FreeUnusedWakuSets();
 
+// The replay voice (during a special call the one kept at its start): whether there is one,
+// and replayed (without one, voices stop).
 int IsKoeReplayable();
 void ReplayCurrentKoe();
+// The backlog can be opened (during a special call: could, at its start).
 int IsMsgBkAvailable();
+// The backlog in its configured form: full screen when set, else the window backlog.
+void EnterConfiguredMsgBk();
 
 }  // namespace sf

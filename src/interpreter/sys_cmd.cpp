@@ -202,7 +202,6 @@ void ExecSysCmd100(InterpContext&, SceneRecord& rec, int) {
 }
 
 // Until their commands are built the dispatch reports them as unhandled.
-void ExecSysCmd400(InterpContext&, SceneRecord&, int) { Unhandled(); }   // Stand-in: windows
 void ExecSysCmd1700(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: edit boxes
 
 void ExecSysCmd1400(InterpContext&, SceneRecord& rec, int) {

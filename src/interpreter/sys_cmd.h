@@ -33,10 +33,11 @@ void ExecSysCmd800(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1000(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd1400(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd3000(InterpContext& ctx, SceneRecord& rec, int side);
-// 700-799: the tone-curve assignments (700-713, 745; the window-erase, backlog and voice-record
-// rows raise UnhandledCommandFlag: not built yet); 1100-1199: the local time, the scene and line,
-// and the substitute names of the background commands.
+// 700-799: the tone-curve assignments (700-713, 745) and the window-erase, backlog and
+// voice-record rows (746-797, ExecWindowEraseCmd); 1100-1199: the local time, the scene and
+// line, and the substitute names of the background commands.
 void ExecSysCmd700(InterpContext& ctx, SceneRecord& rec, int side);
+void ExecWindowEraseCmd(SceneRecord& rec, int opcode);
 void ExecSysCmd1100(InterpContext& ctx, SceneRecord& rec, int side);
 // 1200-1299: ending the game, the returns to the menu and the previous choice, the system menu's
 // items, the settings dialogs, the choice point and the menu bar's popups.
@@ -56,9 +57,11 @@ void ExecSysCmd1600(InterpContext& ctx, SceneRecord& rec, int side);
 // 2000-2999: the player's settings, their configured start values and the switches that let
 // them take effect.
 void ExecSysCmd2000(InterpContext& ctx, SceneRecord& rec, int side);
-// Not built yet: these raise UnhandledCommandFlag, as a module without a handler does.
-// 400 message windows; 1700 edit boxes.
+// 400-499: the message windows' positions, frames, attributes, animations and display
+// switches, the system frame type and attribute, the window buttons' enable and mode tables.
 void ExecSysCmd400(InterpContext& ctx, SceneRecord& rec, int side);
+// Not built yet: these raise UnhandledCommandFlag, as a module without a handler does.
+// 1700 edit boxes.
 void ExecSysCmd1700(InterpContext& ctx, SceneRecord& rec, int side);
 
 // The on, off, set (to n != 0) and get (into the StoreRegister) opcodes of a switch of the

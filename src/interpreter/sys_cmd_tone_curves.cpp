@@ -103,7 +103,7 @@ void ExecSysCmd700(InterpContext&, SceneRecord& rec, int) {
     }
     return;
   }
-  UnhandledCommandFlag = 1;  // Stand-in: the window-erase, backlog and voice-record rows
+  ExecWindowEraseCmd(rec, opcode);
 }
 
 }  // namespace sf

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/koe_player.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/format.h"
@@ -533,6 +534,28 @@ TEST_F(SpecialCallTest, TheCallsRequestsAreCarriedOutAfterItsReturn) {
   EXPECT_EQ(CurrentProcState(), kProcTimeWait);
   MsgWinsHidden = 0;
   MsgWinUiMode = 0;
+
+  // The backlog asked for opens in its configured form, the window backlog here.
+  StartWindowButtonCall(4, Ctx(), rec_);
+  SpecialCallRequests.openBacklog = 1;
+  ReturnFromSpecialCall(kFarCallWindowButton, Ctx(), rec_);
+  EXPECT_EQ(CurrentProcState(), kProcMessWindMsgBk);
+  EXPECT_EQ(MsgBkBrowse.position, 1);
+  EXPECT_EQ(SpecialCallRequests.openBacklog, 0);
+  PopProcState();
+  MsgBkBrowse = {};
+  MsgWinUiMode = 0;
+
+  // A call that starts with nothing on the screen to hide keeps the window-erase mode as 2,
+  // and the voice the game had for its replays.
+  LiveStateBlock.sysComState[kSysComWindowErase] = 1;
+  SavedKoe = {321, 4, 1, 1};
+  StartWindowButtonCall(4, Ctx(), rec_);
+  EXPECT_EQ(SpecialCallKept.windowEraseMode, 2);
+  EXPECT_EQ(SpecialCallKept.koeNumber, 321);
+  EXPECT_EQ(IsKoeReplayable(), 1);
+  ReturnFromSpecialCall(kFarCallWindowButton, Ctx(), rec_);
+  EXPECT_EQ(SavedKoe.number, 321);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "audio/koe_player.h"
 #include "base/clocks.h"
 #include "base/debug_log.h"
@@ -37,6 +39,9 @@ class MsgKeyWaitTest : public ::testing::Test {
     for (int window = 0; window < kMsgWinCount; ++window) InitMsgWin(window);
     LiveStateBlock.procState.state = kProcEvent;
     LiveStateBlock.skipAllowed = LiveStateBlock.skipEnabled = LiveStateBlock.ctrlSkipEnabled = 1;
+    // Every window button enabled, as the configuration starts them.
+    std::fill(std::begin(LiveStateBlock.windowButtonUse), std::end(LiveStateBlock.windowButtonUse),
+              1);
     ResetAll();
   }
   void TearDown() override {
@@ -309,6 +314,34 @@ TEST_F(MsgKeyWaitTest, TheBacklogOpensAtTheNewestPageAndPagesUpTo999) {
     EXPECT_EQ(MsgBkBrowse.position, 0);
     EXPECT_EQ(MsgWinUiMode, 0);
   }
+}
+
+TEST_F(MsgKeyWaitTest, RepeatedPagingAsksForOneTextRefreshWhenItEnds) {
+  MsgBkCounts.entries = 50;
+  EnterMsgBk(0, 0, 0);
+  MsgTextRedrawRequest = 0;
+  // Page Up held long enough to repeat: pages without a refresh.
+  test::PlantKeys({{kKeyPageUp, test::KeyFrame::kHeld}});
+  bool held[kKeyRecordCount] = {};
+  held[kKeyPageUp] = true;
+  for (int frame = 0; frame < 3; ++frame) {
+    WaitClock += kKeyRepeatDelay + 10;
+    BeginKeyUpdate(Input.numLockOn);
+    StepKeyRecords(held, static_cast<uint32_t>(WaitClock));
+    ASSERT_EQ(KeyState[kKeyPageUp].phase, 3);
+    StepMsgBkWindow();
+    EXPECT_EQ(MsgBkBrowse.repeat, 1);
+  }
+  EXPECT_EQ(MsgBkBrowse.position, 4);
+  EXPECT_EQ(MsgTextRedrawRequest, 0);
+  test::PlantKeys({{kKeyPageUp, test::KeyFrame::kReleased}});
+  StepMsgBkWindow();
+  EXPECT_EQ(MsgTextRedrawRequest, 1);
+  MsgTextRedrawRequest = 0;
+  test::PlantKeys({});
+  StepMsgBkWindow();
+  EXPECT_EQ(MsgTextRedrawRequest, 0);
+  MsgWinUiMode = 0;
 }
 
 TEST_F(MsgKeyWaitTest, TheSkipButtonShowsWhetherSkippingWouldAct) {

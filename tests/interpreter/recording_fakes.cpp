@@ -11,6 +11,8 @@ void Note(std::string call) { sf::test::InterpreterFakes.calls.push_back(std::mo
 extern "C" {
 int __real__ZN2sf17IsMsgWinAnimatingEv();
 int __real__ZN2sf14BtnObjSelInputEiii(int group, int decisionAllowed, int cancelAllowed);
+void __real__ZN2sf7StopKoeEii(int forget, int force);
+void __real__ZN2sf9ReplayKoeEiii(int voiceNo, int layout, int context);
 
 int __wrap__ZN2sf17IsMsgWinAnimatingEv() {
   sf::test::InterpreterFakeRecord& fakes = sf::test::InterpreterFakes;
@@ -45,6 +47,15 @@ void __wrap__ZN2sf19SoundSetGroupVolumeEii(int group, int volume) {
 }
 void __wrap__ZN2sf14BgmApplySwitchEv() { Note("BgmApplySwitch"); }
 void __wrap__ZN2sf16PcmApplySwitchesEv() { Note("PcmApplySwitches"); }
+void __wrap__ZN2sf7StopKoeEii(int forget, int force) {
+  Note("StopKoe " + std::to_string(forget) + " " + std::to_string(force));
+  __real__ZN2sf7StopKoeEii(forget, force);
+}
+void __wrap__ZN2sf9ReplayKoeEiii(int voiceNo, int layout, int context) {
+  Note("ReplayKoe " + std::to_string(voiceNo) + " " + std::to_string(layout) + " " +
+       std::to_string(context));
+  __real__ZN2sf9ReplayKoeEiii(voiceNo, layout, context);
+}
 }
 
 namespace sf::test {

@@ -12,8 +12,8 @@ struct InterpreterFakeRecord {
   int msgWinAnimating = -1;  // IsMsgWinAnimating's answer; -1: the real one answers
   int msgWinAnimatingCalls = 0;
   int btnObjSelInput = -1;  // BtnObjSelInput's answer; -1: the real one answers
-  // The quake owner's "is timed" answers and the stops, the movie's clean-up and the sound
-  // settings carried over to the playing sounds, as called.
+  // The quake owner's "is timed" answers and the stops, the movie's clean-up, the sound settings
+  // carried over to the playing sounds and the voice stops and replays, as called.
   int quakeTimed = 0;
   std::vector<std::string> calls;
 };

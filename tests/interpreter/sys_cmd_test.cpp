@@ -52,7 +52,7 @@ TEST_F(SysCmdTest, EachHundredHasItsHandlerAndTheGapsHaveNone) {
 
   // Through the dispatch: a gap and a hundred not built yet are unhandled, 4000 up is ignored,
   // and an opcode of a built hundred that it does not list is unhandled.
-  for (int opcode : {950, 1950, 450, 199, 4000, 65535}) {
+  for (int opcode : {950, 1950, 1750, 449, 199, 4000, 65535}) {
     UnhandledCommandFlag = 0;
     Exec(Sys(opcode));
     EXPECT_EQ(UnhandledCommandFlag, opcode < 4000 ? 1 : 0) << opcode;
