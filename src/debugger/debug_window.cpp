@@ -15,6 +15,8 @@ int IsReadFlagInfoWindowOpen() {
   return DebugWindowTable[kDebugWindowSlotReadFlagInfo] != 0 ? 1 : 0;
 }
 void RebuildReadFlagInfo(int) {}                    // Stand-in: the read-flag information window
+void ShowReadFlagInfoPosition(int, int, int) {}     // Stand-in: the read-flag information window
+void SetReadFlagInfoPosition(int, int, int) {}      // Stand-in: the read-flag information window
 void RefreshSaveHistoryWindow() {}                  // Stand-in: the save-point history window
 int IsDebugWindowSlotActive(int) { return 0; }      // Stand-in: the debug windows
 void OpenDebugWindow(int) {}                        // Stand-in: the debug windows

@@ -34,6 +34,11 @@ void ReopenDebugWindows();
 // starts them at the top).
 int IsReadFlagInfoWindowOpen();
 void RebuildReadFlagInfo(int forgetPosition);
+// In debug mode the read-flag window follows the read markers the text passes: one that set its
+// clear flag (Show) and one whose flag was set already (Set); keepSelection 1 for an entry
+// marker keeps the window's selection where it is.
+void ShowReadFlagInfoPosition(int scene, int flag, int keepSelection);
+void SetReadFlagInfoPosition(int scene, int flag, int keepSelection);
 // Shows the save-point history as it now stands when its window is open.
 void RefreshSaveHistoryWindow();
 // 1 when the open debug window of the slot is the active window.

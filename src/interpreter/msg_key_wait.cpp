@@ -535,6 +535,7 @@ void StepMsgWinMove() {
 void StepMsgBkWindow() {
   const int repeatedBefore = MsgBkBrowse.repeat;
   MsgBkBrowse.repeat = 0;
+  BuildMsgWinOrder();
   const int input = MsgBkWindowInput();
   // Repeated paging ends: the shown entry is drawn again in full.
   if (repeatedBefore != 0 && MsgBkBrowse.repeat == 0) MsgTextRedrawRequest = 1;

@@ -241,10 +241,22 @@ bool StartTextPut(int window) {
   return HasTextArea(MsgWinWorks[window]);
 }
 
-void StartCursorFrames(AnimValue& frame, int cursor) {
+// A cursor's cells as its image was cut (the cut may hold fewer cells than configured, or take
+// the whole picture as one); the configured ones while it has no image.
+struct CursorCells {
+  int width, height, count, time;
+};
+CursorCells CursorCellsOf(int cursor) {
+  const TextCursorImageRecord& cut = TextCursorImage[cursor];
+  if (IsTextCursorLoaded(cursor) != 0) return {cut.width, cut.height, cut.count, cut.speed};
   const TextCursorSetting& setting = Gameexe.program.textCursors[cursor];
-  const int count = std::max(setting.frameCount, 1);
-  AnimValueSet(frame, 0, count - 1, kAnimOnAnimClock, setting.speed, 0,
+  return {setting.width, setting.height, setting.frameCount, setting.speed};
+}
+
+void StartCursorFrames(AnimValue& frame, int cursor) {
+  const CursorCells cells = CursorCellsOf(cursor);
+  const int count = std::max(cells.count, 1);
+  AnimValueSet(frame, 0, count - 1, kAnimOnAnimClock, cells.time, 0,
                count > 1 ? kAnimLoop : kAnimLinear);
 }
 
@@ -694,7 +706,7 @@ void PlaceKeyWaitCursor(int page, int window) {
     record.x = mode == 0 ? layout.textEndX : state.textX;
     record.y = mode == 0 ? layout.textEndY : state.textY;
     // The cell sits centred on the character and on its baseline.
-    const TextCursorSetting& cell = Gameexe.program.textCursors[cursor];
+    const CursorCells cell = CursorCellsOf(cursor);
     const int size = settings.mojiSize;
     if (size >= cell.width) record.x += (size - cell.width) / 2;
     if (size >= cell.height)

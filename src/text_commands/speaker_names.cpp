@@ -10,6 +10,7 @@
 #include "base/str_block.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
+#include "debugger/debug_window.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/command_params.h"
 #include "interpreter/far_call.h"
@@ -426,9 +427,10 @@ void ContinuePendingMsgText(InterpContext& ctx, SceneRecord& rec) {
   ColourTextBySpeaker(window);
 }
 
-void HandleReadMarker(int flag, int scene, int kind) {
-  const int read = TestReadFlag(scene, flag);
-  if (read != 0 && read != 1) return;
+namespace {
+
+// The flag set and counted, and the read state and read skip updated by what was read before.
+void ApplyReadMarker(int flag, int scene, int kind, int read) {
   if (SpecialCallActive != 0) {
     if (read == 0) {
       SetReadFlag(scene, flag);
@@ -457,6 +459,22 @@ void HandleReadMarker(int flag, int scene, int kind) {
   if (asked && block.skipAllowed != 0 && block.readSkipForbidden == 0 && block.skipEnabled != 0 &&
       (kind == 0 || block.readTextState == 2)) {
     SkipSwitches.readSkipMode = 1;
+  }
+}
+
+}  // namespace
+
+void HandleReadMarker(int flag, int scene, int kind) {
+  const int read = TestReadFlag(scene, flag);
+  if (read != 0 && read != 1) return;
+  ApplyReadMarker(flag, scene, kind, read);
+  if (DebugModeFlag != 0) {
+    const int keepSelection = kind == 0 ? 1 : 0;
+    if (read == 0) {
+      ShowReadFlagInfoPosition(scene, flag, keepSelection);
+    } else {
+      SetReadFlagInfoPosition(scene, flag, keepSelection);
+    }
   }
 }
 

@@ -390,6 +390,20 @@ TEST_F(TextCursorTest, CursorsAreCutIntoTheirCells) {
   }
 }
 
+// The key-wait cursor animates the cells its image was cut into, not the configured count.
+TEST_F(TextCursorTest, TheKeyWaitCursorRunsOverTheCellsItsImageHolds) {
+  folder_.AddFile("G00/wide.g00", MarkedImage(96, 32));
+  Set(4, "wide", 32, 32, 32);
+  const int keyWaitCursor = Gameexe.program.keyWaitRCursor;
+  Gameexe.program.keyWaitRCursor = 4;
+  LoadTextCursors();
+  PlaceKeyWaitCursor(0, 1);
+  EXPECT_EQ(KeyWaitCursor.shown, 1);
+  EXPECT_EQ(KeyWaitCursor.frame.end, 2);
+  Gameexe.program.keyWaitRCursor = keyWaitCursor;
+  KeyWaitCursor = {};
+}
+
 TEST_F(TextCursorTest, AMissingCursorFileShowsOneBoxAndLeavesNoImage) {
   Set(5, "nocursor", 3, 16, 16);
   LoadTextCursors();

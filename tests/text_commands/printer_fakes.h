@@ -8,10 +8,12 @@
 namespace sf::test {
 
 struct PrinterCall {
-  std::string what;  // "char", "picto", "break", "cursor", "name", "stopkoe", "bkstore"
-  int window = 0;
-  int value = 0;  // the code, the pictograph number, the page flag
-  int extra = 0;  // half, coloured, toBackPage
+  // "char", "picto", "break", "cursor", "name", "stopkoe", "bkstore", "readflag-show",
+  // "readflag-set"
+  std::string what;
+  int window = 0;  // the scene of the read-flag window's calls
+  int value = 0;   // the code, the pictograph number, the page flag, the read flag
+  int extra = 0;   // half, coloured, toBackPage, keepSelection
   std::string text;
 };
 struct PrinterFakeRecord {

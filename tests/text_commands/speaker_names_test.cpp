@@ -273,6 +273,25 @@ TEST_F(ReadMarkerTest, MarkersSetFlagsAndDriveTheReadSkip) {
   }
 }
 
+// In debug mode the read-flag window follows every marker: Show for a flag the marker set, Set
+// for one set before; an entry marker keeps the window's selection.
+TEST_F(ReadMarkerTest, TheReadFlagWindowFollowsTheMarkersInDebugMode) {
+  HandleReadMarker(2, 5, 1);  // not in debug mode: nothing
+  EXPECT_EQ(test::CountCalls("readflag-show") + test::CountCalls("readflag-set"), 0);
+  DebugModeFlag = 1;
+  HandleReadMarker(3, 5, 0);
+  HandleReadMarker(3, 5, 1);
+  HandleReadMarker(9, 5, 1);  // out of the scene's flags: no call
+  DebugModeFlag = 0;
+  std::vector<std::string> seen;
+  for (const test::PrinterCall& call : test::PrinterFakes.calls) {
+    if (call.what.rfind("readflag", 0) != 0) continue;
+    seen.push_back(call.what + " " + std::to_string(call.window) + " " +
+                   std::to_string(call.value) + " " + std::to_string(call.extra));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"readflag-show 5 3 1", "readflag-set 5 3 0"}));
+}
+
 TEST_F(ReadMarkerTest, InASpecialCallMarkersOnlySetAndCount) {
   SpecialCallActive = 1;
   SkipSwitches.readSkipMode = 1;
