@@ -280,10 +280,11 @@ TEST_F(PresentationTest, DebugTitleRefreshesOnlyOnChangeOrMark) {
   Gameexe.program.subtitle = 0;
   DebugModeFlag = 1;
   LiveStateBlock.titleDisplay[0] = 1;
-  // A whole run in another test leaves its scene and call depth.
+  // A whole run in another test leaves its scene, call depth and graphics stack.
   LiveStateBlock.interpContext.scene = 0;
   LiveStateBlock.interpContext.line = 7;
   LiveStateBlock.interpContext.depth = 0;
+  LiveStateBlock.grpStackCount = 0;
   MarkTitleForRefresh();
   RefreshDebugTitle();
   EXPECT_EQ(platform::headless::Window().titleSjis, "Cap Seen0000(00007) Call(000) GS(000)");
