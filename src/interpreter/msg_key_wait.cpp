@@ -7,6 +7,7 @@
 #include "base/debug_mode.h"
 #include "base/key_state.h"
 #include "base/system_save_record.h"
+#include "base/text_refresh.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
 #include "debugger/debug_capture.h"
@@ -538,7 +539,7 @@ void StepMsgBkWindow() {
   BuildMsgWinOrder();
   const int input = MsgBkWindowInput();
   // Repeated paging ends: the shown entry is drawn again in full.
-  if (repeatedBefore != 0 && MsgBkBrowse.repeat == 0) MsgTextRedrawRequest = 1;
+  if (repeatedBefore != 0 && MsgBkBrowse.repeat == 0) RequestTextRefresh();
   if (input == kBkOlder || input == kBkNewer) {
     MsgBkBrowse.position += input == kBkOlder ? 1 : -1;
     ClearKoeReplayIcons();

@@ -30,7 +30,6 @@
 #include "sysmenu/edit_box.h"
 #include "sysmenu/resolution_dialog.h"
 #include "text/fonts.h"
-#include "text/msg_windows.h"
 
 namespace sf {
 
@@ -337,9 +336,8 @@ void UpdateCursorOutside() {
 }
 
 void PaceFrame() {
-  if (FontChangedFlag != 0 || MsgTextRedrawRequest != 0) {
+  if (FontChangedFlag != 0) {
     FontChangedFlag = 0;
-    MsgTextRedrawRequest = 0;
     RequestTextRerender();
   }
   if (framePacing.textRerenderRequest != 0) {

@@ -5,7 +5,6 @@
 namespace sf {
 
 int MsgTextChanged = 0;
-int MsgTextRedrawRequest = 0;
 int MsgPageCharCount = 0;
 std::int32_t MsgTextStartTime = 0;
 int MsgKeyPhase = 0;

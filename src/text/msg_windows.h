@@ -513,9 +513,6 @@ void FsMsgBkAppendCharOfWin(int window, int size, int code, int kind, int picto)
 
 // Set by the text printers when a bytecode run printed text; read by the EVENT step.
 extern int MsgTextChanged;
-// All message text is to be drawn again (the backlog after repeated paging); the frame driver
-// turns it into its text refresh and clears it.
-extern int MsgTextRedrawRequest;
 // Characters printed since the current message began (0: the next is its first), and the
 // WaitClock at the first of them; the text waits measure from them.
 extern int MsgPageCharCount;

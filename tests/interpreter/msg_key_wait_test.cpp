@@ -10,6 +10,7 @@
 #include "base/key_state.h"
 #include "base/memory.h"
 #include "base/system_save_record.h"
+#include "base/text_refresh.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
 #include "interpreter/far_call.h"
@@ -319,7 +320,7 @@ TEST_F(MsgKeyWaitTest, TheBacklogOpensAtTheNewestPageAndPagesUpTo999) {
 TEST_F(MsgKeyWaitTest, RepeatedPagingAsksForOneTextRefreshWhenItEnds) {
   MsgBkCounts.entries = 50;
   EnterMsgBk(0, 0, 0);
-  MsgTextRedrawRequest = 0;
+  TakeTextRefreshRequest();
   // Page Up held long enough to repeat: pages without a refresh.
   test::PlantKeys({{kKeyPageUp, test::KeyFrame::kHeld}});
   bool held[kKeyRecordCount] = {};
@@ -333,14 +334,13 @@ TEST_F(MsgKeyWaitTest, RepeatedPagingAsksForOneTextRefreshWhenItEnds) {
     EXPECT_EQ(MsgBkBrowse.repeat, 1);
   }
   EXPECT_EQ(MsgBkBrowse.position, 4);
-  EXPECT_EQ(MsgTextRedrawRequest, 0);
+  EXPECT_EQ(TakeTextRefreshRequest(), 0);
   test::PlantKeys({{kKeyPageUp, test::KeyFrame::kReleased}});
   StepMsgBkWindow();
-  EXPECT_EQ(MsgTextRedrawRequest, 1);
-  MsgTextRedrawRequest = 0;
+  EXPECT_EQ(TakeTextRefreshRequest(), 1);
   test::PlantKeys({});
   StepMsgBkWindow();
-  EXPECT_EQ(MsgTextRedrawRequest, 0);
+  EXPECT_EQ(TakeTextRefreshRequest(), 0);
   MsgWinUiMode = 0;
 }
 
