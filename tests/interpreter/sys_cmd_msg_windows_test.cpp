@@ -253,6 +253,7 @@ class SysWindowEraseTest : public SysMsgWinTest {
     MsgWinsHidden = MsgWinUiMode = 0;
     SkipSwitches = {};
     PlayerSettings = {};
+    SystemSave.skipUnread = 0;
     SysMsgWinTest::TearDown();
   }
   // A special call as its start keeps the game's values.
@@ -278,7 +279,7 @@ TEST_F(SysWindowEraseTest, ReadJumpQueryFollowsTheItemAndTheConfiguredMode) {
   for (const auto& c : cases) {
     Gameexe.program.readJumpSystemUse = c.mode;
     LiveStateBlock.readTextState = c.readState;
-    PlayerSettings.skipUnreadText = c.skipUnread;
+    SystemSave.skipUnread = c.skipUnread;
     Exec(Sys(746));
     EXPECT_EQ(Sr(), c.expected) << c.mode << " " << c.readState << " " << c.skipUnread;
   }
