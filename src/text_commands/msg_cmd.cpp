@@ -5,6 +5,7 @@
 #include "audio/koe_player.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
+#include "base/key_state.h"
 #include "base/sjis_string.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
@@ -98,8 +99,9 @@ void ClearPageKindState(MsgWinWork& work) {
   work.kindBreakRequest = work.msgKind = work.msgKindPrevious = 0;
 }
 
-// Before every key wait of the module.
+// Before every key wait of the module. Text waits now, so a mouse resting in auto mode may hide.
 void WaitPrologue() {
+  RequestCursorHide();
   SkipStopMark = 0;
   if (LiveStateBlock.readTextState == 1) LiveStateBlock.readTextState = 2;
 }

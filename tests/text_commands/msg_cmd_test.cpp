@@ -10,6 +10,7 @@
 #include "audio/koe_player.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
+#include "base/key_state.h"
 #include "config/gameexe_config.h"
 #include "graphics/g00_fs.h"
 #include "interpreter/call_stack.h"
@@ -156,7 +157,9 @@ TEST_F(MsgCmdTest, KeyWaitsBreakTheLineOnlyWhenTheCursorDoesNotFit) {
     MsgWinStates[0].textX = c.textX;
     MsgWinStates[0].textY = 0;
     LiveStateBlock.procState.state = kProcEvent;
+    ClearCursorHideRequest();
     Run(205);
+    EXPECT_EQ(Input.cursorHideRequest, 1) << "the resting mouse cursor may hide now";
     EXPECT_EQ(MsgWinStates[0].textY, c.breaks ? pitchY : 0);
     EXPECT_EQ(CurrentProcState(), kProcMsgKeyWait);
     EXPECT_EQ(MsgWinWorks[0].keyWaited, 1);
