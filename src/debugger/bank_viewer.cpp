@@ -17,10 +17,7 @@ void NoteDebugBankChange(int bank) {
   }
 }
 
-// Stand-in: the bank window's preview drawing fills it.
-void RedrawDebugBankPreview(int) {}
-
-// Stand-in: the bank window's preview drawing fills it.
-void DragDebugBankPreview() {}
+void RedrawDebugBankPreview(int) {}  // Stand-in: the bank window's preview drawing
+void DragDebugBankPreview() {}       // Stand-in: the bank window's preview drawing
 
 }  // namespace sf

@@ -17,7 +17,8 @@ extern BankViewerStateRecord BankViewerState;
 // redraws the preview at once; -1 redraws in update mode 1. Other numbers are ignored.
 void NoteDebugBankChange(int bank);
 
-// Redraws the preview from the banks marked changed (all of them with full non-zero).
+// Redraws the preview from the banks marked changed (all of them with full non-zero). Not built
+// yet.
 void RedrawDebugBankPreview(int full);
 // Follows a drag in the preview. Not built yet.
 void DragDebugBankPreview();

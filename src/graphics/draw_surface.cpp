@@ -24,4 +24,36 @@ void NormalizeClipRect(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int32
   if (y2 >= height) y2 = height - 1;
 }
 
+FillRectRecord DrawSurfaceFill(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                               const DrawClipRect& clip) {
+  FillRectRecord r{};
+  r.pixels = DrawSurface.pixels;
+  r.width = DrawSurface.width;
+  r.height = DrawSurface.height;
+  r.x1 = x1;
+  r.y1 = y1;
+  r.x2 = x2;
+  r.y2 = y2;
+  r.clipX1 = clip.x1;
+  r.clipY1 = clip.y1;
+  r.clipX2 = clip.x2;
+  r.clipY2 = clip.y2;
+  return r;
+}
+
+FilterRectRecord DrawSurfaceFilter(int32_t x1, int32_t y1, int32_t y2, const DrawClipRect& clip) {
+  FilterRectRecord r{};
+  r.pixels = DrawSurface.pixels;
+  r.width = DrawSurface.width;
+  r.height = DrawSurface.height;
+  r.x1 = x1;
+  r.y1 = y1;
+  r.y2 = y2;
+  r.clipX1 = clip.x1;
+  r.clipY1 = clip.y1;
+  r.clipX2 = clip.x2;
+  r.clipY2 = clip.y2;
+  return r;
+}
+
 }  // namespace sf

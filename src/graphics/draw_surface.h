@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "graphics/fill_rect.h"
+#include "graphics/filter_rect.h"
+
 namespace sf {
 
 // 32-bit B, G, R, A pixels, rows top-down with no gap. Set by the compositor.
@@ -25,5 +28,11 @@ extern DrawClipRect DrawClip;
 // the destination. A rectangle wholly off the destination comes out with x1 > x2 or y1 > y2.
 void NormalizeClipRect(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int32_t width,
                        int32_t height);
+
+// Records over the draw surface for a rectangle cut by clip; the drawing fields are left 0 for
+// the caller. The filter's right edge is FilterRectInPlace's own argument.
+FillRectRecord DrawSurfaceFill(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                               const DrawClipRect& clip);
+FilterRectRecord DrawSurfaceFilter(int32_t x1, int32_t y1, int32_t y2, const DrawClipRect& clip);
 
 }  // namespace sf

@@ -122,37 +122,16 @@ void ScreenFilterDraw() {
   const int x1 = std::min(d.drawnX1, d.drawnX2), x2 = std::max(d.drawnX1, d.drawnX2);
   const int y1 = std::min(d.drawnY1, d.drawnY2), y2 = std::max(d.drawnY1, d.drawnY2);
   if (ScreenFilterState.red == -1) {
-    FilterRectRecord r{};
-    r.pixels = DrawSurface.pixels;
-    r.width = DrawSurface.width;
-    r.height = DrawSurface.height;
-    r.x1 = x1;
-    r.y1 = y1;
-    r.y2 = y2;
-    r.clipX1 = clip.x1;
-    r.clipY1 = clip.y1;
-    r.clipX2 = clip.x2;
-    r.clipY2 = clip.y2;
+    FilterRectRecord r = DrawSurfaceFilter(x1, y1, y2, clip);
     r.reverse = d.alpha;
     r.alpha = 255;
     FilterRectInPlace(x2, r);
     return;
   }
-  FillRectRecord r{};
-  r.pixels = DrawSurface.pixels;
-  r.width = DrawSurface.width;
-  r.height = DrawSurface.height;
-  r.x1 = x1;
-  r.y1 = y1;
-  r.x2 = x2;
-  r.y2 = y2;
+  FillRectRecord r = DrawSurfaceFill(x1, y1, x2, y2, clip);
   r.red = ScreenFilterState.red;
   r.green = ScreenFilterState.green;
   r.blue = ScreenFilterState.blue;
-  r.clipX1 = clip.x1;
-  r.clipY1 = clip.y1;
-  r.clipX2 = clip.x2;
-  r.clipY2 = clip.y2;
   r.alpha = d.alpha;
   FillRectColor(r);
 }

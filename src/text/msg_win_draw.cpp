@@ -316,17 +316,7 @@ void DrawMsgWinButtons(const MsgWinWork& work, const MsgWinSettings& settings) {
 }
 
 void InvertRect(int x1, int y1, int x2, int y2) {
-  FilterRectRecord r{};
-  r.pixels = DrawSurface.pixels;
-  r.width = DrawSurface.width;
-  r.height = DrawSurface.height;
-  r.x1 = x1;
-  r.y1 = y1;
-  r.y2 = y2;
-  r.clipX1 = DrawClip.x1;
-  r.clipY1 = DrawClip.y1;
-  r.clipX2 = DrawClip.x2;
-  r.clipY2 = DrawClip.y2;
+  FilterRectRecord r = DrawSurfaceFilter(x1, y1, y2, DrawClip);
   r.reverse = 255;
   r.alpha = 255;
   FilterRectInPlace(x2, r);
@@ -408,36 +398,15 @@ void ComputeAttrColor(int red, int green, int blue, int alpha, int windowAlpha, 
 void FillMsgWinAttr(int x1, int y1, int x2, int y2, const int (&colour)[4], int mode) {
   if (Mapping()) MapPointBetweenRects(x1, y1, x2, y2);
   if (mode == kFillMode) {
-    FillRectRecord r{};
-    r.pixels = DrawSurface.pixels;
-    r.width = DrawSurface.width;
-    r.height = DrawSurface.height;
-    r.x1 = x1;
-    r.y1 = y1;
-    r.x2 = x2;
-    r.y2 = y2;
+    FillRectRecord r = DrawSurfaceFill(x1, y1, x2, y2, DrawClip);
     r.red = colour[0];
     r.green = colour[1];
     r.blue = colour[2];
-    r.clipX1 = DrawClip.x1;
-    r.clipY1 = DrawClip.y1;
-    r.clipX2 = DrawClip.x2;
-    r.clipY2 = DrawClip.y2;
     r.alpha = colour[3];
     FillRectColor(r);
     return;
   }
-  FilterRectRecord r{};
-  r.pixels = DrawSurface.pixels;
-  r.width = DrawSurface.width;
-  r.height = DrawSurface.height;
-  r.x1 = x1;
-  r.y1 = y1;
-  r.y2 = y2;
-  r.clipX1 = DrawClip.x1;
-  r.clipY1 = DrawClip.y1;
-  r.clipX2 = DrawClip.x2;
-  r.clipY2 = DrawClip.y2;
+  FilterRectRecord r = DrawSurfaceFilter(x1, y1, y2, DrawClip);
   r.toneR = colour[0];
   r.toneG = colour[1];
   r.toneB = colour[2];
