@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/debug_mode.h"
 #include "base/memory.h"
+#include "base/system_save_record.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/run_script.h"
 #include "interpreter/save_state_block.h"
@@ -113,6 +117,55 @@ TEST_F(WholeRun, AScenarioThatEndsTheGameEndsTheProgramThroughTheLoop) {
   EXPECT_NE(CurrentProcState(), kProcTimeWait);
   EXPECT_EQ(steps.back(), "ShutdownDone");
   QuitRequestFlag = 0;  // the quit's stop of the interpreter outlives the run in this process
+}
+
+TEST_F(WholeRun, SettingsTheScenarioChangesAreInTheSystemSaveWrittenAtTheEnd) {
+  test::GameFolder game({"#MEMORY=1", "#SEEN_START=1"});
+  game.AddFolder("SAVEDATA");
+  const auto set = [](int opcode, int value) {
+    return test::Cmd8(1, 4, opcode, 1, 0) + test::ParamList({test::Lit(value)});
+  };
+  // Message speed, the sound effects' volume, the skip-unread switch, the auto mode's time per
+  // character (quantised) and the voice speed.
+  const std::string settings =
+      set(2223, 55) + set(2231, 77) + set(2060, 1) + set(2251, 75) + set(2284, 250);
+  const std::string wait = test::Cmd8(1, 4, 100, 1, 0) + "(" + test::Lit(600000) + ")";
+  game.AddFile("SEEN.TXT", test::SeenPackWriter()
+                               .Add(1, test::SeenFileBuilder().Bytecode(settings + wait).Build())
+                               .Build());
+  Run(game, 10);
+  ASSERT_EQ(CurrentProcState(), kProcTimeWait);
+
+  // The program runs as "game.exe", so its system save is "GAME.sav".
+  std::ifstream file(game.PathOf("SAVEDATA/GAME.sav"), std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_EQ(bytes.size(), sizeof(SystemSaveRecord));
+  SystemSaveRecord saved;
+  std::memcpy(&saved, bytes.data(), sizeof saved);
+  EXPECT_EQ(saved.screen.messageSpeed, 55);
+  EXPECT_EQ(saved.soundVolumes[1], 77);
+  EXPECT_EQ(saved.skipUnread, 1);
+  EXPECT_EQ(saved.autoModeCharTime, 70);
+  EXPECT_EQ(saved.voiceSpeed, 250);
+}
+
+TEST_F(WholeRun, ScaledWindowModesFitByTheDesktopsSize) {
+  // An 800 x 600 screen on the 1920 x 1080 desktop: one and a half times fits, twice does not.
+  test::GameFolder game({"#MEMORY=1", "#SEEN_START=1", "#SCREENSIZE_MOD=1"});
+  std::string code;
+  for (const int mode : {5, 4}) {
+    code += test::Cmd8(1, 4, 2700, 1, 0) + test::ParamList({test::Lit(mode)}) +
+            test::Assign(test::Var(test::kBankA, test::Lit(mode)), test::op::kSet,
+                         test::Var(test::kBankRegister));
+  }
+  const std::string wait = test::Cmd8(1, 4, 100, 1, 0) + "(" + test::Lit(600000) + ")";
+  game.AddFile(
+      "SEEN.TXT",
+      test::SeenPackWriter().Add(1, test::SeenFileBuilder().Bytecode(code + wait).Build()).Build());
+  Run(game, 4);
+
+  EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][5], 0);
+  EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][4], 1);
 }
 
 }  // namespace
