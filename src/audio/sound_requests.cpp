@@ -425,8 +425,11 @@ int LoadSoundToMemory(int sizeLimit, PcmStream& stream, const char* name, int wh
 void StopAllSound() {
   StopAllPcmEvents(0);
   ClearMoviePlayCheckFile();
-  StopMovie();
-  CloseMovie();
+  {
+    const std::lock_guard hold(MovieLock);
+    StopMovie();
+    CloseMovie();
+  }
   SavedMovieState = {};
   FadeOutBgm(0);
   StopPcm(0, -3);

@@ -19,7 +19,6 @@ extern std::binary_semaphore VorbisLock;
 // their threads.
 void InitWaveOut();
 void ResetWaveIn();
-void InitMoviePlayer();
 void InitCdAudio();
 // Clears the 64 media channels and starts their monitor thread (dshow_channels.cpp).
 void InitDirectShow();
@@ -27,9 +26,6 @@ void InitDirectShow();
 // Stop at shutdown.
 void CloseWaveOut();
 void CloseWaveIn();
-void CloseWmpMovie(int reason);
-void StopMovie();
-void CloseMovie();
 // Joins the monitor thread, then stops and releases every media channel.
 void ReleaseDirectShow();
 
@@ -37,9 +33,6 @@ void ReleaseDirectShow();
 // mixer volume.
 extern int CdAudioDeviceType;
 extern int CdAudioFadeSwitch;
-
-// Writes the movie-play check file of the save folder with the value.
-void WriteMovieCrashMarker(int value);
 
 // The two waits after a voice ends, run by the system step: the music's volume comes back, and
 // the message key wait's voice hold ends. Phase 0 armed (the voice player sets it when a voice

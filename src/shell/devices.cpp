@@ -1,6 +1,7 @@
 #include "shell/devices.h"
 
 #include "audio/cd_audio.h"
+#include "audio/movie.h"
 #include "audio/sound_fader.h"
 #include "audio/sound_system.h"
 #include "audio/voice_archives.h"
@@ -70,7 +71,7 @@ void InitWaveDevices() {
 }
 
 void InitMovieAndCd() {
-  InitMoviePlayer();
+  InitMovie();
   InitCdAudio();
 }
 
@@ -120,6 +121,7 @@ void CloseWaveDevices() {
 
 void CloseMovieDevices() {
   CloseWmpMovie(0);
+  const std::lock_guard hold(MovieLock);
   StopMovie();
   CloseMovie();
 }

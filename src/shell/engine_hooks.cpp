@@ -53,11 +53,13 @@
 #include "shell/key_input.h"
 #include "shell/mouse_cursor.h"
 #include "shell/presentation.h"
+#include "shell/setup_info.h"
 #include "shell/system_save.h"
 #include "shell/window_mode.h"
 #include "shell/window_proc.h"
 #include "sysmenu/edit_box.h"
 #include "sysmenu/sys_btns.h"
+#include "sysmenu/sys_com.h"
 #include "sysmenu/system_settings.h"
 #include "text/bitmap_text.h"
 #include "text/fonts.h"
@@ -227,6 +229,15 @@ void InstallEngineHooks() {
   SoundEngine.sysComState = [](int n) { return LiveStateBlock.sysComState[n & 31]; };
   SoundEngine.debugCaptureRunning = [] {
     return DebugModeFlag != 0 && DebugCaptureRunning != 0 ? 1 : 0;
+  };
+  SoundEngine.moviePlayType = [] { return ResolvedSettings[kSupportMoviePlayType].value; };
+  SoundEngine.movieFailedDlgShow = MovieFailedDlgShow;
+  SoundEngine.movieMethodDlgShow = MovieMethodDlgShow;
+  SoundEngine.pictureRect = [](int* x, int* y, int* width, int* height) {
+    *x = Presentation.pictureLeft;
+    *y = Presentation.pictureTop;
+    *width = Presentation.pictureWidth;
+    *height = Presentation.pictureHeight;
   };
   ObjEngine.waitSkipKey = WaitSkipKeyLatched;
   ObjEngine.wipeObjectLevel = [] { return WipeParams.level; };

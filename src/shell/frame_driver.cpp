@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "audio/cd_audio.h"
+#include "audio/dshow_channels.h"
 #include "audio/movie.h"
 #include "audio/sound_fader.h"
 #include "audio/wave_out.h"
@@ -17,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/input.h"
+#include "platform/media.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "shell/key_input.h"
@@ -349,16 +351,20 @@ void PaceFrame() {
   GetRandom(1);
   framePacing.pacingNow = platform::TimeGetTime();
   AdvanceFrameClocks();
-  // The waits end early when input arrives, so a yielding or minimised game answers at once.
-  if (Display.windowMode == kWindowModeMinimised || MovieRunState.deviceId != -1) {
+  // The waits end early when input arrives, so a yielding or minimised game answers at once. An
+  // open movie whose channel no longer plays has nothing to show: the long sleep.
+  if (Display.windowMode == kWindowModeMinimised ||
+      (MovieRunState.deviceId != -1 && DshowActiveFlag.load() == 0)) {
     platform::WaitForEvents(kMinimisedSleep);
-  } else if (framePacing.requestedWait > 0) {
-    platform::WaitForEvents(static_cast<std::uint32_t>(framePacing.requestedWait));
-    framePacing.requestedWait = 0;
-  } else {
-    // Every frame yields, whatever the process priority: a waiting game never spins a core.
-    platform::WaitForEvents(1);
+    return;
   }
+  // Every frame yields, whatever the process priority: a waiting game never spins a core.
+  int wait = std::max(framePacing.requestedWait, 1);
+  framePacing.requestedWait = 0;
+  // A playing video is drawn with the picture: the frame ends by its next frame's time.
+  const int nextVideoFrame = platform::MediaNextVideoFrameMs();
+  if (nextVideoFrame >= 0) wait = std::max(1, std::min(wait, nextVideoFrame));
+  platform::WaitForEvents(static_cast<std::uint32_t>(wait));
 }
 
 void AdvanceFrameClocks() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/ds_channels.h"
+#include "audio/movie.h"
 #include "audio/sound_system.h"
 #include "audio/system_se.h"
 #include "base/debug_log.h"
@@ -58,7 +59,6 @@ const std::uint8_t* keptPresentedPixels = nullptr;
 // Where the saves went instead of an unusable save folder, for the debug log once it exists.
 std::string saveFolderRedirect;
 
-constexpr char kMovieCrashMarkerName[] = "MoviePlayCheck.sav";
 constexpr char kSeenPackWarning[] =
     "\x90i\x93W\x83\x65\x83L\x83X\x83g\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9"
     "\x82\xF1\x81\x42\n\n   %s\\%s\n\n\x81\xA6Sunfable.exe \x82\xC6\x93\xAF\x82\xB6\x8F\xEA"
@@ -136,10 +136,9 @@ void ApplySecondDebugLock() {
 }
 
 void RewriteMovieCrashMarker() {
-  char path[kPathSize];
-  FormatString(path, "%s\\%s\\%s", BaseFolderTable[kBaseSlotSave],
-               KindFolderTable[kKindSlotSaveData], kMovieCrashMarkerName);
-  if (FileExists(path, -1, -1) != 0) WriteMovieCrashMarker(1);
+  if (FileExists(kMoviePlayCheckName, kBaseSlotSave, kKindSlotSaveData) != 0) {
+    WriteMoviePlayCheck(1);
+  }
 }
 
 // The scene pack as a file of the data folder, or as an entry of its archive slot.

@@ -178,7 +178,7 @@ void FollowPicture() {
     return;
   }
   EditBoxRecreateKeepText();
-  MoveMovieWindow(Presentation.pictureLeft, Presentation.pictureTop);
+  RelayoutMovie();
   for (int i = 0; i < 4; ++i) last[i] = picture[i];
 }
 

@@ -22,6 +22,7 @@ void SysComSetWindowFrame(int) {}                        // Stand-in: the system
 void SysComFillWindowMenu() {}                           // Stand-in: the window menu
 void SysComFillWindowSettingsMenu() {}                   // Stand-in: the window menu
 int MovieMethodDlgShow(int) { return 0; }                // Stand-in: the settings dialogs
+int MovieFailedDlgShow() { return 0; }                   // Stand-in: the settings dialogs
 int MmxDlgShow() { return 0; }                           // Stand-in: the settings dialogs
 
 }  // namespace sf

@@ -41,6 +41,9 @@ void SysComFillWindowSettingsMenu();
 // The movie-method dialog (askMode 1 from the movie player; 1 when the player cancelled there)
 // and the MMX setting dialog, both modal over the main window.
 int MovieMethodDlgShow(int askMode);
+// The failed-movie dialog, asked before a movie when the last one did not end: 1 for "do not
+// play", 0 for "change the method". Not built yet: a stand-in.
+int MovieFailedDlgShow();
 int MmxDlgShow();
 
 // The window-background sample of the settings dialog, made from an image at an EX call.

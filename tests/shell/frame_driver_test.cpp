@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/cd_audio.h"
+#include "audio/dshow_channels.h"
 #include "audio/movie.h"
 #include "base/memory.h"
 #include "base/text_refresh.h"
@@ -182,20 +183,25 @@ TEST_F(FrameDriverTest, RatiosCarryTheirRemaindersAndShiftFreesOnlyTheWaitClock)
 
 TEST_F(FrameDriverTest, FrameEndsWithTheYieldTheLongSleepOrTheRequestedWait) {
   struct Case {
-    int windowMode, requestedWait, movieDevice;
+    int windowMode, requestedWait, movieDevice, channelActive;
     std::uint32_t expected;
   } cases[] = {
-      {1, 0, -1, 1},    {7, 0, -1, 100}, {1, 0, 3, 100},  // a movie device is open
-      {7, 30, -1, 100}, {1, 30, -1, 30},
+      {1, 0, -1, 0, 1},   {7, 0, -1, 0, 100},
+      {1, 0, 3, 0, 100},  // a movie is open and its channel has ended
+      {1, 30, 3, 1, 30},  // its channel still plays: the short sleep
+      {7, 0, 3, 1, 100},  {7, 30, -1, 0, 100},
+      {1, 30, -1, 0, 30},
   };
   for (const Case& c : cases) {
     test::RestoreWindowMode(c.windowMode);
     RequestFrameWait(c.requestedWait);
     MovieRunState.deviceId = c.movieDevice;
+    DshowActiveFlag = c.channelActive;
     const std::uint32_t before = clock_.Now();
     PaceFrame();
     EXPECT_EQ(clock_.Now() - before, c.expected) << c.windowMode << " " << c.requestedWait;
     MovieRunState.deviceId = -1;
+    DshowActiveFlag = 0;
   }
   test::RestoreWindowMode(1);
   const std::uint32_t before = clock_.Now();
