@@ -11,6 +11,8 @@ namespace {
 
 // Pixels per pass of a masked row: their pattern weights are laid out before the row runs.
 constexpr int kChunk = 256;
+// Room for the laid-out rows of a short narrow pattern (an 8 x 8 tile takes 2 KB).
+constexpr int32_t kLaidOutBytes = 16 * 1024;
 
 bool PlainConstantAlpha(const FullBlitRecord& r) {
   return r.blendMode == kBlendNormal && r.useSrcAlpha == 0 && (r.grey & 0xFF) == 0 &&
@@ -53,13 +55,24 @@ bool FullBlitOverBase(int32_t destX, FullBlitRecord record, const uint32_t* base
     }
     alpha = 255;
   }
-  // A pattern no wider than a chunk: its row's weights repeated past a chunk's length, each
-  // chunk reading them from its starting column; laid out again only when the pattern row
-  // changes.
+  // A pattern no wider than a chunk: each of its rows' weights repeated past a chunk's length, each
+  // chunk reading them from its starting column. A short pattern's rows are all laid out once a
+  // frame; a taller one's row is laid out again whenever the pattern row changes.
   const bool narrow = mask.pixels && mask.width <= kChunk;
-  uint8_t repeated[2 * kChunk];
+  const int32_t stride = kChunk + mask.width;
+  const bool allRows = narrow && mask.height * stride <= kLaidOutBytes;
+  uint8_t laidOut[kLaidOutBytes];
   uint8_t weights[kChunk];
-  const uint8_t* laidOutRow = nullptr;
+  const auto layOut = [&](const uint8_t* pattern, uint8_t* repeated) {
+    for (int k = 0; k < mask.width; ++k) repeated[k] = weightOf[pattern[k]];
+    for (int k = mask.width; k < stride; ++k) repeated[k] = repeated[k - mask.width];
+  };
+  if (allRows) {
+    for (int32_t r = 0; r < mask.height; ++r) {
+      layOut(mask.pixels + static_cast<int64_t>(r) * mask.width, laidOut + r * stride);
+    }
+  }
+  int32_t laidOutRow = -1;
   const int32_t startCol = mask.pixels ? PatternPosition(area.dstX, mask.originX, mask.width) : 0;
 
   for (int32_t row = 0; row < area.rows; ++row) {
@@ -72,15 +85,14 @@ bool FullBlitOverBase(int32_t destX, FullBlitRecord record, const uint32_t* base
       BlendPairRow(src, base, dst, area.cols, nullptr, alpha);
       continue;
     }
-    const uint8_t* pattern =
-        mask.pixels +
-        static_cast<int64_t>(PatternPosition(y, mask.originY, mask.height)) * mask.width;
-    if (narrow && laidOutRow != pattern) {
-      for (int k = 0; k < mask.width; ++k) repeated[k] = weightOf[pattern[k]];
-      for (int k = mask.width; k < kChunk + mask.width; k *= 2) {
-        std::copy_n(repeated, std::min(k, kChunk + mask.width - k), repeated + k);
-      }
-      laidOutRow = pattern;
+    const int32_t patternRow = PatternPosition(y, mask.originY, mask.height);
+    const uint8_t* pattern = mask.pixels + static_cast<int64_t>(patternRow) * mask.width;
+    const uint8_t* repeated = laidOut;
+    if (allRows) {
+      repeated = laidOut + patternRow * stride;
+    } else if (narrow && laidOutRow != patternRow) {
+      layOut(pattern, laidOut);
+      laidOutRow = patternRow;
     }
     int col = startCol;
     for (int first = 0; first < area.cols; first += kChunk) {

@@ -15,10 +15,11 @@ class FullBlitOverBaseTest : public test::VectorLevelTest {};
 
 int Pick(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distribution<>(lo, hi)(rng); }
 
-// Random pictures, clips, alphas and patterns (none, narrower than a chunk of a row, wider; every
-// shift, offsets from the lowest to the highest, inverted or not): the one pass gives the bytes
-// of the base copied into the clip and FullBlit over it, and touches nothing outside the clip.
-// Sources that do not cover the clip, and effects it does not take, are refused untouched.
+// Random pictures, clips, alphas and patterns (none, narrower than a chunk of a row and short or
+// tall, wider; every shift, offsets from the lowest to the highest, inverted or not): the one pass
+// gives the bytes of the base copied into the clip and FullBlit over it, and touches nothing
+// outside the clip. Sources that do not cover the clip, and effects it does not take, are refused
+// untouched.
 TEST_P(FullBlitOverBaseTest, OnePassEqualsTheCopyAndTheBlitOverIt) {
   std::mt19937 rng(static_cast<unsigned>(GetParam()) * 31 + 5);
   int onePass = 0;
@@ -49,7 +50,9 @@ TEST_P(FullBlitOverBaseTest, OnePassEqualsTheCopyAndTheBlitOverIt) {
     const int maskKind = Pick(rng, 0, 2);
     if (maskKind != 0) {
       const int mw = maskKind == 1 ? Pick(rng, 1, 9) : Pick(rng, 257, 300);
-      const int mh = Pick(rng, 1, 4);
+      // Narrow patterns are short (their rows laid out once a frame) or, now and then, too tall
+      // for that (laid out row by row).
+      const int mh = maskKind == 1 && rep % 5 == 0 ? Pick(rng, 64, 80) : Pick(rng, 1, 4);
       for (int i = 0; i < mw * mh; ++i) pattern.push_back(static_cast<uint8_t>(Pick(rng, 0, 255)));
       r.mask = {pattern.data(),     Pick(rng, 0, 9),  Pick(rng, -2400, 300), mw, mh,
                 Pick(rng, -20, 20), Pick(rng, -5, 5), Pick(rng, 0, 1)};
