@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/memory.h"
 #include "base/modal_box.h"
 #include "base/sjis_string.h"
@@ -446,55 +450,136 @@ void BlitGlyphMask(std::uint32_t* plane, int planeWidth, int planeHeight, const 
   }
 }
 
+// The colour of one stamp and the scale of its levels.
+struct StampColour {
+  std::uint32_t colour;  // opaque
+  int source[3];         // in the plane's order B, G, R
+  int maxLevel;
+  int levelShift;     // a level's source alpha is min(level << shift, 255)
+  const int* levels;  // the same as a table
+};
+
+// One pixel under its level: the union of the two alphas, the colours weighed by them.
+void BlendGlyphPixel(int level, std::uint32_t& pixel, const StampColour& k, const BlendTables& t) {
+  if (level == 0) return;
+  if (level >= k.maxLevel) {
+    pixel = k.colour;
+    return;
+  }
+  const int sa = k.levels[level];
+  const int da = static_cast<int>(pixel >> 24);
+  if (da == 0) {
+    pixel = (k.colour & 0x00FFFFFFu) | std::uint32_t(sa) << 24;
+    return;
+  }
+  const auto a = static_cast<std::uint32_t>(t.unionAlpha[sa][da]);
+  const auto dw = static_cast<std::uint32_t>(t.dstWeight[sa][da]);
+  const std::uint64_t divide = t.reciprocal[a];
+  std::uint32_t out = a << 24;
+  for (int ch = 0; ch < 3; ++ch) {
+    const std::uint32_t dst = (pixel >> (8 * ch)) & 0xFF;
+    const std::uint32_t n =
+        (dst * dw + static_cast<std::uint32_t>(t.srcWeight[sa][k.source[ch]])) >> 8;
+    const auto v = static_cast<std::uint32_t>((n * divide) >> 32);
+    out |= std::min<std::uint32_t>(v, 255) << (8 * ch);
+  }
+  pixel = out;
+}
+
+#if defined(__SSE2__)
+// Eight pixels at once, each as BlendGlyphPixel gives it, in 16-bit lanes. The weighted sums n
+// (under 2^17) are divided by the union alpha a (at most 255) in single precision and truncated,
+// which is exact: a quotient that is not whole lies at least 1 / a below the next whole number,
+// and rounding moves it by less than n / a * 2^-24 < 2^-7 / a.
+void BlendGlyphEight(const std::uint8_t* levelBytes, std::uint32_t* pixels, const StampColour& k) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i byteMask = _mm_set1_epi32(0xFF);
+  const __m128i k255 = _mm_set1_epi16(255);
+  const __m128i maxLevel = _mm_set1_epi16(static_cast<short>(k.maxLevel));
+  const __m128i level = _mm_min_epi16(
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(levelBytes)), zero),
+      maxLevel);
+  const __m128i sa = _mm_min_epi16(_mm_sll_epi16(level, _mm_cvtsi32_si128(k.levelShift)), k255);
+  auto* p = reinterpret_cast<__m128i*>(pixels);
+  const __m128i lo = _mm_loadu_si128(p), hi = _mm_loadu_si128(p + 1);
+  const auto channel = [&](int shift) {
+    const __m128i by = _mm_cvtsi32_si128(shift);
+    return _mm_packs_epi32(_mm_and_si128(_mm_srl_epi32(lo, by), byteMask),
+                           _mm_and_si128(_mm_srl_epi32(hi, by), byteMask));
+  };
+  const __m128i da = channel(24);
+  const __m128i d[3] = {channel(0), channel(8), channel(16)};
+  // sa * da / 255 as the multiply-high by 0x8081 gives it, exact below 2^16.
+  const __m128i overlap = _mm_srli_epi16(
+      _mm_mulhi_epu16(_mm_mullo_epi16(sa, da), _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+  __m128i a = _mm_sub_epi16(_mm_add_epi16(da, sa), overlap);
+  const __m128i dw = _mm_mullo_epi16(da, _mm_sub_epi16(k255, sa));
+  // Lanes whose sum is not used may have no alpha; they divide by 1.
+  const __m128i divisor = _mm_max_epi16(a, _mm_set1_epi16(1));
+  const __m128 divisorLo = _mm_cvtepi32_ps(_mm_unpacklo_epi16(divisor, zero));
+  const __m128 divisorHi = _mm_cvtepi32_ps(_mm_unpackhi_epi16(divisor, zero));
+  __m128i v[3];
+  for (int c = 0; c < 3; ++c) {
+    // d * dw + s * sa * 255, in 32-bit lanes.
+    const __m128i low = _mm_mullo_epi16(d[c], dw), high = _mm_mulhi_epu16(d[c], dw);
+    const __m128i ssa = _mm_mullo_epi16(sa, _mm_set1_epi16(static_cast<short>(k.source[c])));
+    const __m128i sLo = _mm_unpacklo_epi16(ssa, zero), sHi = _mm_unpackhi_epi16(ssa, zero);
+    const __m128i nLo = _mm_srli_epi32(
+        _mm_add_epi32(_mm_unpacklo_epi16(low, high), _mm_sub_epi32(_mm_slli_epi32(sLo, 8), sLo)),
+        8);
+    const __m128i nHi = _mm_srli_epi32(
+        _mm_add_epi32(_mm_unpackhi_epi16(low, high), _mm_sub_epi32(_mm_slli_epi32(sHi, 8), sHi)),
+        8);
+    const __m128i qLo = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(nLo), divisorLo));
+    const __m128i qHi = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(nHi), divisorHi));
+    v[c] = _mm_min_epi16(_mm_packs_epi32(qLo, qHi), k255);
+  }
+  // Full levels and transparent pixels take the colour; empty levels keep the pixel.
+  const __m128i full = _mm_cmpeq_epi16(level, maxLevel);
+  const __m128i clear = _mm_andnot_si128(full, _mm_cmpeq_epi16(da, zero));
+  const __m128i empty = _mm_cmpeq_epi16(level, zero);
+  const auto pick = [](__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+  };
+  const __m128i coloured = _mm_or_si128(full, clear);
+  a = pick(empty, da, pick(full, k255, pick(clear, sa, a)));
+  for (int c = 0; c < 3; ++c) {
+    const __m128i source = _mm_set1_epi16(static_cast<short>(k.source[c]));
+    v[c] = pick(empty, d[c], pick(coloured, source, v[c]));
+  }
+  const __m128i blueGreen = _mm_or_si128(v[0], _mm_slli_epi16(v[1], 8));
+  const __m128i redAlpha = _mm_or_si128(v[2], _mm_slli_epi16(a, 8));
+  _mm_storeu_si128(p, _mm_unpacklo_epi16(blueGreen, redAlpha));
+  _mm_storeu_si128(p + 1, _mm_unpackhi_epi16(blueGreen, redAlpha));
+}
+#endif
+
 void BlendGlyphMask(std::uint32_t* plane, int planeWidth, int planeHeight, const GlyphBitmap& glyph,
                     int x, int y, const std::uint8_t* rgb) {
   const BlendTables& t = GlyphBlendTables();
   const bool fine = CurrentFont.antialias == 2;
-  const int maxLevel = fine ? 16 : 4;
-  const int* levels = fine ? kGlyphBlendLevels2 : kGlyphBlendLevels1;
+  const StampColour k{Opaque(rgb),
+                      {rgb[2], rgb[1], rgb[0]},
+                      fine ? 16 : 4,
+                      fine ? 4 : 6,
+                      fine ? kGlyphBlendLevels2 : kGlyphBlendLevels1};
   const Clip c = ClipTo(planeWidth, planeHeight, glyph, x, y);
-  const std::uint32_t colour = Opaque(rgb);
-  const std::uint32_t src[3] = {rgb[2], rgb[1], rgb[0]};  // in the plane's order B, G, R
   for (int gy = c.y0; gy < c.y1; ++gy) {
     const std::uint8_t* row = glyph.pixels + std::size_t(gy) * glyph.width;
     std::uint32_t* target = plane + std::size_t(y + gy) * planeWidth + x;
-    for (int gx = c.x0; gx < c.x1; ++gx) {
-      // Most of a cell is empty: eight empty levels are passed at once.
-      if (gx + 8 <= c.x1) {
-        std::uint64_t eight;
-        std::memcpy(&eight, row + gx, sizeof eight);
-        if (eight == 0) {
-          gx += 7;
-          continue;
-        }
-      }
-      const int level = row[gx];
-      if (level == 0) continue;
-      if (level >= maxLevel) {
-        target[gx] = colour;
-        continue;
-      }
-      const int sa = levels[level];
-      std::uint32_t& pixel = target[gx];
-      const int da = static_cast<int>(pixel >> 24);
-      if (da == 0) {
-        pixel = (colour & 0x00FFFFFFu) | std::uint32_t(sa) << 24;
-        continue;
-      }
-      const auto a = static_cast<std::uint32_t>(t.unionAlpha[sa][da]);
-      if (a == 0) continue;
-      const auto dw = static_cast<std::uint32_t>(t.dstWeight[sa][da]);
-      const std::uint64_t divide = t.reciprocal[a];
-      std::uint32_t out = a << 24;
-      for (int ch = 0; ch < 3; ++ch) {
-        const std::uint32_t dst = (pixel >> (8 * ch)) & 0xFF;
-        const std::uint32_t n =
-            (dst * dw + static_cast<std::uint32_t>(t.srcWeight[sa][src[ch]])) >> 8;
-        const auto v = static_cast<std::uint32_t>((n * divide) >> 32);
-        out |= std::min<std::uint32_t>(v, 255) << (8 * ch);
-      }
-      pixel = out;
+    int gx = c.x0;
+    // Eight levels at a time; most of a cell is empty, and eight empty levels are passed at once.
+    for (; gx + 8 <= c.x1; gx += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, row + gx, sizeof eight);
+      if (eight == 0) continue;
+#if defined(__SSE2__)
+      BlendGlyphEight(row + gx, target + gx, k);
+#else
+      for (int i = 0; i < 8; ++i) BlendGlyphPixel(row[gx + i], target[gx + i], k, t);
+#endif
     }
+    for (; gx < c.x1; ++gx) BlendGlyphPixel(row[gx], target[gx], k, t);
   }
 }
 

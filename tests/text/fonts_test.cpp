@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "base/sjis_string.h"
@@ -201,6 +203,66 @@ TEST_F(FontsTest, BlendedStampsMixWithWhatThePlaneHolds) {
   EXPECT_EQ(plane[14 * 16 + 1], 0x800A'141Eu);  // transparent before: the colour at 128
   DrawGlyph(plane.data(), nullptr, 16, 16, 'B', 0, 0, colour, nullptr, nullptr, nullptr, 0);
   EXPECT_EQ(plane[14 * 16 + 0], 0xFF0A'141Eu);  // the full level copies the colour
+}
+
+// Every level over planes of random pixels (transparent and opaque ones among them), the
+// glyph running off the plane's right edge at several columns so that rows end in whole groups of
+// eight and in single pixels: each pixel is what the blend's integer rule gives. The source alpha
+// of each pixel is read from the same glyph drawn on a transparent plane.
+TEST_F(FontsTest, BlendedStampsFollowTheIntegerRuleAtEveryLevelAndAlpha) {
+  // A 64 x 64 box whose 4 x 4 blocks hold 0 to 16 ink pixels.
+  std::vector<std::string> rows(64, std::string(64, '.'));
+  for (int by = 0; by < 16; ++by) {
+    for (int bx = 0; bx < 16; ++bx) {
+      const int ink = (bx * 5 + by * 3) % 17;
+      for (int i = 0; i < ink; ++i) rows[by * 4 + i / 4][bx * 4 + i % 4] = '#';
+    }
+  }
+  std::vector<const char*> rowText;
+  for (const std::string& row : rows) rowText.push_back(row.c_str());
+  Script('A', rowText, 0, 64, 0);
+  constexpr int kW = 27, kH = 18;
+  std::mt19937 rng(7);
+  // Bytes at either end of their range half of the time, where the results are held to 255.
+  const auto byte = [&rng] {
+    const std::uint32_t r = rng();
+    return static_cast<std::uint8_t>(r % 4 == 0 ? 0 : r % 4 == 1 ? 255 : r >> 8);
+  };
+  for (int mode : {1, 2}) {
+    SetTextFont(0, 16, 0, mode, 1);
+    for (int rep = 0; rep < 60; ++rep) {
+      const std::uint8_t colour[3] = {byte(), byte(), byte()};
+      const int x = rep % 4 * 5;
+      std::vector<std::uint32_t> alphaOf(kW * kH, 0), plane(kW * kH);
+      DrawGlyph(alphaOf.data(), nullptr, kW, kH, 'A', x, 1, colour, nullptr, nullptr, nullptr, 0);
+      for (std::uint32_t& p : plane) {
+        p = std::uint32_t{byte()} << 24 | std::uint32_t{byte()} << 16 | byte() << 8 | byte();
+      }
+      const std::vector<std::uint32_t> before = plane;
+      DrawGlyph(plane.data(), nullptr, kW, kH, 'A', x, 1, colour, nullptr, nullptr, nullptr, 0);
+      for (int i = 0; i < kW * kH; ++i) {
+        const int sa = static_cast<int>(alphaOf[i] >> 24);
+        const std::uint32_t d = before[i];
+        const int da = static_cast<int>(d >> 24);
+        std::uint32_t want = d;
+        if (sa == 255) {
+          want = 0xFF000000u | colour[0] << 16 | colour[1] << 8 | colour[2];
+        } else if (sa != 0 && da == 0) {
+          want = std::uint32_t(sa) << 24 | colour[0] << 16 | colour[1] << 8 | colour[2];
+        } else if (sa != 0) {
+          const int a = da + sa - sa * da / 255;
+          want = std::uint32_t(a) << 24;
+          for (int shift = 0; shift < 24; shift += 8) {
+            const int dc = static_cast<int>(d >> shift & 0xFF);
+            const int sc = colour[2 - shift / 8];
+            const int n = (dc * da * (255 - sa) + sc * sa * 255) >> 8;
+            want |= std::uint32_t(std::min(n / a, 255)) << shift;
+          }
+        }
+        ASSERT_EQ(plane[i], want) << "mode " << mode << " rep " << rep << " pixel " << i;
+      }
+    }
+  }
 }
 
 TEST_F(FontsTest, OutlineAndSplitRouting) {
