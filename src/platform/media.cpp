@@ -653,6 +653,16 @@ void DrawMediaVideo(const MutableFrameView& picture) {
   }
 }
 
+bool MediaVideoShown() {
+  for (int i = 1; i <= kMaxMediaPlayers; ++i) {
+    auto p = Find(i);
+    if (!p) continue;
+    std::lock_guard hold(p->lock);
+    if (p->running && !p->videoRect.Empty() && p->videoCodec) return true;
+  }
+  return false;
+}
+
 void FillMediaForMix(int frames) {
   for (int i = 1; i <= kMaxMediaPlayers; ++i) {
     auto p = Find(i);

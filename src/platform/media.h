@@ -76,5 +76,7 @@ bool MediaTakeVideoFrame(MediaPlayer player, const MutableFrameView& into);
 // Draws the latest frame of every running player with a video rectangle into that rectangle of
 // the picture (cut to it).
 void DrawMediaVideo(const MutableFrameView& picture);
+// Whether some running player has video and a video rectangle (DrawMediaVideo would draw).
+bool MediaVideoShown();
 
 }  // namespace sf::platform

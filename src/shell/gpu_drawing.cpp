@@ -103,11 +103,12 @@ bool D3dCreateDevice() {
 
 void D3dDrawFrame() {
   if (Display.d3dDeviceResult != kDeviceMade) return;
+  const bool video = VideoRepaintDue();
   const int kind = GetRedrawKind(RedrawRectList);
-  if (kind < 2) return;
+  if (kind < 2 && !video) return;
   platform::GpuDrawRecord record;
-  record.frame = PresentedFrame();
-  record.wholeFrame = kind >= 3;
+  record.frame = PictureToPaint();
+  record.wholeFrame = kind >= 3 || video;
   if (!record.wholeFrame) {
     if (dirtyRects.capacity() < kRedrawRectGrowth) dirtyRects.reserve(kRedrawRectGrowth);
     dirtyRects.clear();

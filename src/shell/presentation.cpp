@@ -12,6 +12,7 @@
 #include "graphics/fill_rect.h"
 #include "interpreter/call_stack.h"
 #include "interpreter/save_state_block.h"
+#include "platform/media.h"
 #include "platform/present.h"
 #include "platform/window.h"
 #include "shell/gpu_drawing.h"
@@ -44,11 +45,21 @@ struct PaintState {
 };
 PaintState paint;
 
+// The presented pixels with the video drawn over them; the buffer grows only with the picture.
+struct VideoPictureState {
+  std::vector<std::uint8_t> pixels;
+  bool shownAtLastPaint = false;
+};
+VideoPictureState videoPicture;
+
 }  // namespace
 
 const PresentationState& Presentation = presentation;
 
-void ResetPresentation() { presentation = {}; }
+void ResetPresentation() {
+  presentation = {};
+  videoPicture.shownAtLastPaint = false;
+}
 
 void RequestWholeRedraw() { presentation.wholeRedraw = 1; }
 
@@ -147,7 +158,7 @@ void PictureSize(int fit, int* width, int* height) {
 
 // Hands the picture and what changed in it since the last paint to the platform.
 void Present(const PicturePlacement& placement) {
-  const platform::FrameView frame = PresentedFrame();
+  const platform::FrameView frame = PictureToPaint();
   const platform::Rect whole{0, 0, frame.width, frame.height};
   if (paint.uploadWhole) {
     platform::PresentFrameAt(frame, {&whole, 1}, placement.source, placement.target);
@@ -161,6 +172,23 @@ void Present(const PicturePlacement& placement) {
 platform::FrameView PresentedFrame() {
   return {PresentedBuffer, Display.screenWidth, Display.screenHeight, Display.screenWidth * 4};
 }
+
+platform::FrameView PictureToPaint() {
+  const platform::FrameView frame = PresentedFrame();
+  videoPicture.shownAtLastPaint = platform::MediaVideoShown();
+  if (!videoPicture.shownAtLastPaint || !platform::FrameIsValid(frame)) return frame;
+  const std::size_t rowBytes = static_cast<std::size_t>(frame.width) * 4;
+  videoPicture.pixels.resize(rowBytes * static_cast<std::size_t>(frame.height));
+  for (int y = 0; y < frame.height; ++y) {
+    std::memcpy(videoPicture.pixels.data() + rowBytes * y,
+                frame.pixels + static_cast<std::size_t>(frame.pitch) * y, rowBytes);
+  }
+  platform::DrawMediaVideo(
+      {videoPicture.pixels.data(), frame.width, frame.height, static_cast<int>(rowBytes)});
+  return {videoPicture.pixels.data(), frame.width, frame.height, static_cast<int>(rowBytes)};
+}
+
+bool VideoRepaintDue() { return videoPicture.shownAtLastPaint || platform::MediaVideoShown(); }
 
 void PlacePicture() {
   presentation.pictureUnscaled = 0;
@@ -274,6 +302,11 @@ void RedrawIfNeeded() {
         break;
       default:
         break;
+    }
+    if (VideoRepaintDue()) {
+      InvalidateClient({presentation.pictureLeft, presentation.pictureTop,
+                        presentation.pictureRight + 1, presentation.pictureBottom + 1});
+      paint.uploadWhole = true;
     }
   }
   presentation.previousShakeX = PresentedShakeZoom.shakeX;

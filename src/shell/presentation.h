@@ -79,6 +79,11 @@ platform::Rect RedrawRectToFrame(const RedrawRect& rect);
 
 // The picture that is painted: the presented pixels at the screen size.
 platform::FrameView PresentedFrame();
+// What a paint shows: the presented pixels, or while a movie's video plays a copy of them with
+// the video's latest frame drawn in its rectangle.
+platform::FrameView PictureToPaint();
+// While a video plays, and at the paint after it stopped, the whole picture is painted.
+bool VideoRepaintDue();
 
 // Paints the picture into the client area: what was marked since the last paint is taken
 // from the presented pixels. Nothing happens without a client area, a screen or pixels. While

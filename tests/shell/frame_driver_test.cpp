@@ -14,11 +14,14 @@
 #include "interpreter/save_state_block.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
+#include "platform/media.h"
 #include "platform/window.h"
 #include "shell/key_input.h"
 #include "shell/presentation.h"
 #include "shell/window_mode.h"
 #include "shell_fixture.h"
+#include "support/game_folder.h"
+#include "support/media_writers.h"
 #include "text/fonts.h"
 
 namespace sf {
@@ -207,6 +210,31 @@ TEST_F(FrameDriverTest, FrameEndsWithTheYieldTheLongSleepOrTheRequestedWait) {
   const std::uint32_t before = clock_.Now();
   PaceFrame();
   EXPECT_EQ(clock_.Now() - before, 1u) << "a requested wait is used once";
+}
+
+TEST_F(FrameDriverTest, APlayingVideoEndsTheFrameWhenItsNextFrameIsDue) {
+  test::GameFolder folder;
+  const std::string movie = folder.PathOf("movie.mpg");
+  ASSERT_TRUE(test::WriteMediaFile(movie, {.kind = test::MediaKind::kMpeg, .audio = false}));
+  const platform::MediaPlayer player = platform::MediaOpen(movie);
+  ASSERT_NE(player, 0);
+  platform::MediaSetVideoRect(player, {0, 0, 64, 48});
+  ASSERT_TRUE(platform::MediaRun(player));
+  MovieRunState.deviceId = kMovieOpenId;
+  DshowActiveFlag = 1;
+  clock_.Advance(25);
+  std::vector<std::uint8_t> shown(64 * 48 * 4);
+  ASSERT_TRUE(platform::MediaTakeVideoFrame(player, {shown.data(), 64, 48, 64 * 4}));
+  const int due = platform::MediaNextVideoFrameMs();
+  ASSERT_GT(due, 0);
+  ASSERT_LT(due, 30);
+  RequestFrameWait(30);
+  const std::uint32_t before = clock_.Now();
+  PaceFrame();
+  EXPECT_EQ(clock_.Now() - before, static_cast<std::uint32_t>(due));
+  platform::MediaClose(player);
+  MovieRunState.deviceId = -1;
+  DshowActiveFlag = 0;
 }
 
 TEST_F(FrameDriverTest, PacingStirsTheRandomWordAndPassesOnTextRequests) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -10,9 +11,12 @@
 #include "base/memory.h"
 #include "config/gameexe_config.h"
 #include "platform/headless/headless.h"
+#include "platform/media.h"
 #include "platform/window.h"
 #include "shell/window_mode.h"
 #include "shell_fixture.h"
+#include "support/game_folder.h"
+#include "support/media_writers.h"
 
 namespace sf {
 namespace {
@@ -181,6 +185,56 @@ TEST_F(PresentationTest, OnlyChangedRectanglesArePaintedIntoThePicture) {
   }
   Frame();  // nothing rendered: nothing painted
   EXPECT_EQ(stored.presentCount, 2);
+}
+
+// A playing video is painted into its rectangle of the picture each frame, as ffmpeg decodes the
+// frame due then converted to the rectangle's size, whether or not the game rendered; the frame
+// after it stopped paints the picture alone again.
+TEST_F(PresentationTest, APlayingVideoIsPaintedOverThePicture) {
+  test::GameFolder folder;
+  const std::string movie = folder.PathOf("movie.mpg");
+  ASSERT_TRUE(test::WriteMediaFile(movie, {.kind = test::MediaKind::kMpeg, .audio = false}));
+  SetLayout({64, 48, 64, 48, 0, 0});
+  MakePicture(64, 48, 1);
+  RequestFullRedraw();
+  FrameRenderedFlag = 1;
+  Frame();
+  const platform::MediaPlayer player = platform::MediaOpen(movie);
+  ASSERT_NE(player, 0);
+  platform::MediaSetVideoRect(player, {8, 6, 32, 24});
+  ASSERT_TRUE(platform::MediaRun(player));
+  const auto& stored = platform::headless::LastFrame();
+  for (int ms : {120, 400}) {
+    SCOPED_TRACE(ms);
+    clock_.Advance(static_cast<std::uint32_t>(ms));
+    const int presents = stored.presentCount;
+    Frame();  // nothing rendered
+    ASSERT_EQ(stored.presentCount, presents + 1);
+    const auto video = test::ReferenceVideoFrame(movie, platform::MediaPosition(player), 32, 24);
+    ASSERT_FALSE(video.empty());
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const bool inside = x >= 8 && x < 40 && y >= 6 && y < 30;
+        const size_t at = (static_cast<size_t>(y) * 64 + x) * 4;
+        if (inside) {
+          const size_t from = (static_cast<size_t>(y - 6) * 32 + (x - 8)) * 4;
+          ASSERT_TRUE(std::equal(&stored.pixels[at], &stored.pixels[at] + 4, &video[from]))
+              << x << "," << y;
+        } else {
+          ASSERT_TRUE(StoredEqualsPicture(x, y)) << x << "," << y;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(pixels_[0], 1) << "the presented pixels are left as they were";
+  platform::MediaClose(player);
+  Frame();
+  for (int y = 6; y < 30; ++y) {
+    for (int x = 8; x < 40; ++x) ASSERT_TRUE(StoredEqualsPicture(x, y)) << x << "," << y;
+  }
+  const int presents = stored.presentCount;
+  Frame();
+  EXPECT_EQ(stored.presentCount, presents);
 }
 
 TEST_F(PresentationTest, ShakeAndZoomMoveTheShownPart) {
