@@ -555,7 +555,11 @@ int ListSaveSlotsByTime(int bank, int index, int count, bool withQuickSlot) {
     listed = std::min(collected, count);
     for (int i = 0; i < listed; ++i) result[i] = found[i].slot;
   }
-  for (int i = 0; i < count; ++i) WriteIntVar(LiveStateBlock.localVars, result[i], index + i, bank);
+  // The list stops at the bank's end: one bad start is reported, not every element past it.
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && IsVarRefValid(bank, index + i) == 0) break;
+    WriteIntVar(LiveStateBlock.localVars, result[i], index + i, bank);
+  }
   return listed;
 }
 

@@ -149,8 +149,8 @@ int CompareSaveTime(const platform::LocalTime& bestTime, int bestCounter,
                     const platform::LocalTime& candidateTime, int candidateCounter);
 // The slot of the newest save among the ordinary slots (and the quick-save slot), -1 for none.
 int FindNewestSaveSlot(bool withQuickSlot);
-// Writes count slot numbers, newest first and -1 after the last save, into bank[index...];
-// returns how many saves were listed.
+// Writes count slot numbers, newest first and -1 after the last save, into bank[index...],
+// stopping at the bank's end; returns how many saves were listed.
 int ListSaveSlotsByTime(int bank, int index, int count, bool withQuickSlot);
 
 }  // namespace sf

@@ -201,23 +201,4 @@ void ExecSysCmd100(InterpContext&, SceneRecord& rec, int) {
   }
 }
 
-// Until their commands are built the dispatch reports them as unhandled.
-void ExecSysCmd1700(InterpContext&, SceneRecord&, int) { Unhandled(); }  // Stand-in: edit boxes
-
-void ExecSysCmd1400(InterpContext&, SceneRecord& rec, int) {
-  switch (CommandHeader.opcode) {
-    case 1414:
-      ExecGetSaveFlag(rec);
-      return;
-    case 1470:
-      ExecSaveValue(rec, false);
-      return;
-    case 1471:
-      ExecSaveValue(rec, true);
-      return;
-    default:
-      Unhandled();  // Stand-in: the other save-information commands
-  }
-}
-
 }  // namespace sf

@@ -22,9 +22,9 @@ CommandHandler FindSysCmdHandler(int opcode);
 
 // The handlers by range. 0-99: window subtitle and frame sleep; 100-199: time, timer and text
 // waits, input and mouse waits; 500-599 and 600-699: frame counters; 800-899: time tables and
-// keyframes; 1000-1099: maths; 1400-1499: save information, of which 1414 (a saved game's
-// variables) and 1470, 1471 (a save's user values) are built and the others raise
-// UnhandledCommandFlag; 3000-3621: scenario saves and loads, save points and the banks H, I and J.
+// keyframes; 1000-1099: maths; 1400-1499: save information: a slot's time, texts, titles, user
+// values and saved variables, the newest slots and the save configuration; 3000-3621: scenario
+// saves and loads, save points and the banks H, I and J.
 void ExecSysCmd0(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd100(InterpContext& ctx, SceneRecord& rec, int side);
 void ExecSysCmd500(InterpContext& ctx, SceneRecord& rec, int side);
@@ -42,8 +42,8 @@ void ExecSysCmd1100(InterpContext& ctx, SceneRecord& rec, int side);
 // 1200-1299: ending the game, the returns to the menu and the previous choice, the system menu's
 // items, the settings dialogs, the choice point and the menu bar's popups.
 void ExecSysCmd1200(InterpContext& ctx, SceneRecord& rec, int side);
-// 1300-1399: the global and local names, their initial values and the name-entry dialog (the
-// list forms 1303 and 1313 raise UnhandledCommandFlag: not built yet).
+// 1300-1399: the global and local names, their initial values and the name-entry dialog over one
+// name or a list of them.
 void ExecSysCmd1300(InterpContext& ctx, SceneRecord& rec, int side);
 // 200-299: the mouse cursor and the choice switches; 300-399: game-function switches.
 void ExecSysCmd200(InterpContext& ctx, SceneRecord& rec, int side);
@@ -60,8 +60,7 @@ void ExecSysCmd2000(InterpContext& ctx, SceneRecord& rec, int side);
 // 400-499: the message windows' positions, frames, attributes, animations and display
 // switches, the system frame type and attribute, the window buttons' enable and mode tables.
 void ExecSysCmd400(InterpContext& ctx, SceneRecord& rec, int side);
-// Not built yet: these raise UnhandledCommandFlag, as a module without a handler does.
-// 1700 edit boxes.
+// 1700-1799: the text input boxes: made, destroyed, focused, their texts and event markers.
 void ExecSysCmd1700(InterpContext& ctx, SceneRecord& rec, int side);
 
 // The on, off, set (to n != 0) and get (into the StoreRegister) opcodes of a switch of the

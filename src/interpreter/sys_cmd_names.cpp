@@ -5,6 +5,7 @@
 #include "config/gameexe_config.h"
 #include "interpreter/command_params.h"
 #include "interpreter/dispatch.h"
+#include "interpreter/expressions.h"
 #include "interpreter/global_vars.h"
 #include "interpreter/int_var_banks.h"
 #include "interpreter/local_vars.h"
@@ -41,12 +42,39 @@ NameSet NamesOf(int opcode) {
 
 int NameChars() { return (Gameexe.init.nameMaxLen - 1) / 2; }
 
-// The dialog over one name: its current name, the prompt and its initial value; the edited name
-// comes back bounded as any name is.
-void EditName(const NameSet& set, int n, const char* prompt) {
-  NameEntryDlgSetEntry(0, set.names[n], prompt, (*set.initial)[n].data());
-  NameEntryDlgShow(1, NameChars());
-  set.Set(n, NameEntryDlgGetResult(0));
+// The dialog over the rows filled: each row's current name, prompt and initial value; the edited
+// names come back bounded as any name is.
+void EditNames(const NameSet& set, const int* names, int rows) {
+  if (rows == 0) return;
+  NameEntryDlgShow(rows, NameChars());
+  for (int row = 0; row < rows; ++row) set.Set(names[row], NameEntryDlgGetResult(row));
+}
+
+int FillNameEntryRow(const NameSet& set, int row, int n, const char* prompt) {
+  NameEntryDlgSetEntry(row, set.names[n], prompt, (*set.initial)[n].data());
+  return n;
+}
+
+// 1303 and 1313: a list of (name number, prompt) items, as many as the header counts. Every item
+// is read, so the scene goes on after the list however long it is; the dialog takes the first 16
+// names in range.
+void EditNameList(const NameSet& set, SceneRecord& rec) {
+  CodeCursor at{rec.cur, rec.bytecode + rec.size};
+  if (!at.AtEnd()) ++at.pos;
+  int names[kNameEntryRows];
+  int rows = 0;
+  for (int item = 0; item < CommandHeader.argCount && !at.AtEnd() && at.Peek() != ')'; ++item) {
+    CommandParam entry[2];
+    ReadMoreCommandParams(entry, at, "$S@");
+    if (rows < kNameEntryRows && IsName(entry[0].value)) {
+      names[rows] = FillNameEntryRow(set, rows, entry[0].value, entry[1].Text());
+      ++rows;
+    }
+    FreeCommandParams(2, entry);
+  }
+  ReadMoreCommandParams({}, at, "");
+  rec.cur = at.pos;
+  EditNames(set, names, rows);
 }
 
 }  // namespace
@@ -57,8 +85,8 @@ void ExecSysCmd1300(InterpContext&, SceneRecord& rec, int) {
     SetStoreRegister(NameChars());
     return;
   }
-  if (opcode < 1300 || opcode > 1315 || opcode % 10 > 5 || opcode % 10 == 3) {
-    UnhandledCommandFlag = 1;  // Stand-in: the list forms 1303 and 1313
+  if (opcode < 1300 || opcode > 1315 || opcode % 10 > 5) {
+    UnhandledCommandFlag = 1;
     return;
   }
   const NameSet set = NamesOf(opcode);
@@ -78,8 +106,13 @@ void ExecSysCmd1300(InterpContext&, SceneRecord& rec, int) {
       return;
     case 2:
       ReadSysCmdParams(rec, "$S");
-      if (IsName(CommandParams[0].value))
-        EditName(set, CommandParams[0].value, CommandParams[1].Text());
+      if (IsName(CommandParams[0].value)) {
+        const int n = FillNameEntryRow(set, 0, CommandParams[0].value, CommandParams[1].Text());
+        EditNames(set, &n, 1);
+      }
+      return;
+    case 3:
+      EditNameList(set, rec);
       return;
     default:
       ReadSysCmdParams(rec, "$");

@@ -14,8 +14,10 @@ struct InterpreterFakeRecord {
   int btnObjSelInput = -1;  // BtnObjSelInput's answer; -1: the real one answers
   // The quake owner's "is timed" answers and the stops, the movie's clean-up, the sound settings
   // carried over to the playing sounds and the voice stops and replays, as called.
+  // The name-entry dialog and the text input boxes are noted too.
   int quakeTimed = 0;
   std::vector<std::string> calls;
+  std::string editBoxText;  // the text every box holds
 };
 extern InterpreterFakeRecord InterpreterFakes;
 

@@ -17,6 +17,7 @@
 #include "interpreter/save_state_block.h"
 #include "interpreter/shell_hooks.h"
 #include "interpreter/str_var_banks.h"
+#include "recording_fakes.h"
 #include "support/scene_builder.h"
 
 namespace sf {
@@ -139,7 +140,7 @@ TEST_F(SysNamesTest, NamesAreBoundedSetReadAndReset) {
   EXPECT_STREQ(LiveLocalVars().names[5], "Kai");
   EXPECT_STREQ(LiveGlobalVars.names[5], text.substr(0, 11).c_str());
   Exec(Sys(1312, {Lit(5), test::Quoted("Name?")}));
-  EXPECT_STREQ(LiveLocalVars().names[5], "Kai");
+  EXPECT_STREQ(LiveLocalVars().names[5], "typed0");
   Exec(Sys(1315, {Lit(5)}));
   EXPECT_STREQ(LiveLocalVars().names[5], Gameexe.init.localNameTable[5].data());
   Exec(Sys(1320));
@@ -147,6 +148,36 @@ TEST_F(SysNamesTest, NamesAreBoundedSetReadAndReset) {
   Gameexe.init.nameMaxLen = 33;
   Exec(Sys(1320));
   EXPECT_EQ(Sr(), 16);
+  GameexeRebuild(Gameexe.init);
+}
+
+TEST_F(SysNamesTest, AListOfNamesOpensTheDialogForTheFirstSixteenValidOnes) {
+  GameexeRebuild(Gameexe.init);
+  Gameexe.init.nameMaxLen = 33;
+  InitGlobalNames();
+  InitLocalNames();
+  // 20 items: the first and the fifth name numbers are out of range, so rows 0..15 are the
+  // names 101, 102, 103, 105, ... 117 and the last three items are read but not shown.
+  std::vector<std::string> items;
+  std::vector<int> shown;
+  for (int i = 0; i < 20; ++i) {
+    const int n = i == 0 ? -1 : i == 4 ? 702 : 100 + i;
+    items.push_back(Lit(n));
+    items.push_back(test::Quoted("Who?"));
+    if (n >= 0 && n < 702 && shown.size() < 16) shown.push_back(n);
+  }
+  test::InterpreterFakes.calls.clear();
+  // The header counts the items; Exec checks the position ends after the whole list.
+  Exec(test::Cmd8(1, 4, 1303, 20, 0) + test::ParamList(items));
+  EXPECT_EQ(test::InterpreterFakes.calls, std::vector<std::string>{"NameEntryDlgShow 16 16"});
+  for (int row = 0; row < 16; ++row) {
+    EXPECT_EQ(std::string(LiveGlobalVars.names[shown[row]]), "typed" + std::to_string(row));
+  }
+  EXPECT_STREQ(LiveGlobalVars.names[117], "typed15");
+  EXPECT_STREQ(LiveGlobalVars.names[118], Gameexe.init.nameTable[118].data());
+  // The local list form, with one item.
+  Exec(Sys(1313, {Lit(7), test::Quoted("Who?")}, 0, 1));
+  EXPECT_STREQ(LiveLocalVars().names[7], "typed0");
   GameexeRebuild(Gameexe.init);
 }
 
