@@ -488,9 +488,9 @@ void BlendGlyphPixel(int level, std::uint32_t& pixel, const StampColour& k, cons
 
 #if defined(__SSE2__)
 // Eight pixels at once, each as BlendGlyphPixel gives it, in 16-bit lanes. The weighted sums n
-// (under 2^17) are divided by the union alpha a (at most 255) in single precision and truncated,
-// which is exact: a quotient that is not whole lies at least 1 / a below the next whole number,
-// and rounding moves it by less than n / a * 2^-24 < 2^-7 / a.
+// (under 2^17) are divided by the union alpha a (1 to 255) as (n + 1/2) times 1/a in single
+// precision, truncated. That is exact: (n + 1/2) / a lies between 1/(2a) above a whole number and
+// 1/(2a) below the next, and the two roundings move it by less than n / a * 2^-23 < 2^-6 / a.
 void BlendGlyphEight(const std::uint8_t* levelBytes, std::uint32_t* pixels, const StampColour& k) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i byteMask = _mm_set1_epi32(0xFF);
@@ -499,9 +499,21 @@ void BlendGlyphEight(const std::uint8_t* levelBytes, std::uint32_t* pixels, cons
   const __m128i level = _mm_min_epi16(
       _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(levelBytes)), zero),
       maxLevel);
-  const __m128i sa = _mm_min_epi16(_mm_sll_epi16(level, _mm_cvtsi32_si128(k.levelShift)), k255);
   auto* p = reinterpret_cast<__m128i*>(pixels);
   const __m128i lo = _mm_loadu_si128(p), hi = _mm_loadu_si128(p + 1);
+  const auto pick = [](__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+  };
+  const __m128i full = _mm_cmpeq_epi16(level, maxLevel);
+  const __m128i empty = _mm_cmpeq_epi16(level, zero);
+  // Inside a glyph and around it the levels are mostly full or empty: the colour or the pixel.
+  if (_mm_movemask_epi8(_mm_or_si128(full, empty)) == 0xFFFF) {
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(k.colour));
+    _mm_storeu_si128(p, pick(_mm_unpacklo_epi16(full, full), colour, lo));
+    _mm_storeu_si128(p + 1, pick(_mm_unpackhi_epi16(full, full), colour, hi));
+    return;
+  }
+  const __m128i sa = _mm_min_epi16(_mm_sll_epi16(level, _mm_cvtsi32_si128(k.levelShift)), k255);
   const auto channel = [&](int shift) {
     const __m128i by = _mm_cvtsi32_si128(shift);
     return _mm_packs_epi32(_mm_and_si128(_mm_srl_epi32(lo, by), byteMask),
@@ -516,8 +528,9 @@ void BlendGlyphEight(const std::uint8_t* levelBytes, std::uint32_t* pixels, cons
   const __m128i dw = _mm_mullo_epi16(da, _mm_sub_epi16(k255, sa));
   // Lanes whose sum is not used may have no alpha; they divide by 1.
   const __m128i divisor = _mm_max_epi16(a, _mm_set1_epi16(1));
-  const __m128 divisorLo = _mm_cvtepi32_ps(_mm_unpacklo_epi16(divisor, zero));
-  const __m128 divisorHi = _mm_cvtepi32_ps(_mm_unpackhi_epi16(divisor, zero));
+  const __m128 one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
+  const __m128 inverseLo = _mm_div_ps(one, _mm_cvtepi32_ps(_mm_unpacklo_epi16(divisor, zero)));
+  const __m128 inverseHi = _mm_div_ps(one, _mm_cvtepi32_ps(_mm_unpackhi_epi16(divisor, zero)));
   __m128i v[3];
   for (int c = 0; c < 3; ++c) {
     // d * dw + s * sa * 255, in 32-bit lanes.
@@ -530,17 +543,14 @@ void BlendGlyphEight(const std::uint8_t* levelBytes, std::uint32_t* pixels, cons
     const __m128i nHi = _mm_srli_epi32(
         _mm_add_epi32(_mm_unpackhi_epi16(low, high), _mm_sub_epi32(_mm_slli_epi32(sHi, 8), sHi)),
         8);
-    const __m128i qLo = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(nLo), divisorLo));
-    const __m128i qHi = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(nHi), divisorHi));
+    const __m128i qLo =
+        _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(nLo), half), inverseLo));
+    const __m128i qHi =
+        _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(nHi), half), inverseHi));
     v[c] = _mm_min_epi16(_mm_packs_epi32(qLo, qHi), k255);
   }
   // Full levels and transparent pixels take the colour; empty levels keep the pixel.
-  const __m128i full = _mm_cmpeq_epi16(level, maxLevel);
   const __m128i clear = _mm_andnot_si128(full, _mm_cmpeq_epi16(da, zero));
-  const __m128i empty = _mm_cmpeq_epi16(level, zero);
-  const auto pick = [](__m128i mask, __m128i yes, __m128i no) {
-    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
-  };
   const __m128i coloured = _mm_or_si128(full, clear);
   a = pick(empty, da, pick(full, k255, pick(clear, sa, a)));
   for (int c = 0; c < 3; ++c) {
