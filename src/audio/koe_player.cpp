@@ -35,7 +35,6 @@ constexpr int kKoeFadeOutMs = 100;
 constexpr int kBgmLoweringMs = 200;
 constexpr int kSysComBgmKoeFade = 10;
 constexpr int kSysComCharKoe = 15;
-constexpr int kKoeModeTextOnly = 1;
 constexpr int kKoeModeVoiceOnly = 2;
 constexpr int kKoeSpeakers = 64;
 

@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kPcmFileErrorBoxLimit = 5;
 constexpr int kKindTagPcm = 2;
-constexpr int kKoeModeTextOnly = 1;
 
 // "ＰＣＭファイルエラー"
 #define SF_PCM_FILE_ERROR "\x82o\x82\x62\x82l\x83t\x83@\x83\x43\x83\x8b\x83G\x83\x89\x81["

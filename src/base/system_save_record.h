@@ -26,6 +26,8 @@ constexpr int32_t kStartVolume = 255;
 constexpr int32_t kStartAutoModeCharTime = 70;
 constexpr int32_t kStartAutoModeBaseTime = 300;
 constexpr int32_t kStartVoiceSpeed = 200;
+// The voice mode of text without voices (0 is voice and text, 2 voice only).
+constexpr int32_t kKoeModeTextOnly = 1;
 // Positions in shownSwitches.
 constexpr int kShownWeather = 0;
 constexpr int kShownObject1 = 1;

@@ -30,9 +30,6 @@ namespace {
 
 void Unhandled() { UnhandledCommandFlag = 1; }
 
-// The voice mode of text without voices (0 is voice and text, 2 voice only).
-constexpr int kTextOnlyVoiceMode = 1;
-
 int ReadOne(SceneRecord& rec) {
   ReadSysCmdParams(rec, "$");
   return CommandParams[0].value;
@@ -343,14 +340,14 @@ bool RunSetting(SceneRecord& rec, int opcode) {
     case 2241:
       // Voice off is the text-only mode; voice on leaves the voice-only mode as it is.
       if (ReadOne(rec) == 0) {
-        S.koeMode = kTextOnlyVoiceMode;
-      } else if (S.koeMode == kTextOnlyVoiceMode) {
+        S.koeMode = kKoeModeTextOnly;
+      } else if (S.koeMode == kKoeModeTextOnly) {
         S.koeMode = 0;
       }
       PcmApplySwitches();
       return true;
     case 2341:
-      SetStoreRegister(S.koeMode != kTextOnlyVoiceMode ? 1 : 0);
+      SetStoreRegister(S.koeMode != kKoeModeTextOnly ? 1 : 0);
       return true;
     case 2226:
       SetBgmKoeFadeLevel(ReadOne(rec));
