@@ -36,6 +36,8 @@ namespace {
 
 // Only these demuxers are tried: what the engine plays, and nothing a crafted file could ask for.
 constexpr const char* kDemuxers = "mp3,asf,mpeg,avi";
+// How far before the time asked for an mpeg program stream is sought (see SeekFormat).
+constexpr double kProgramSeekLeadSec = 1.0;
 // How far the sound is decoded ahead on the player's thread, and the most the queue holds.
 constexpr double kAudioAheadSec = 0.5;
 constexpr double kAudioQueueSec = 4.0;
@@ -91,12 +93,15 @@ class MediaSource final : public MixSource {
     std::lock_guard hold(q.lock);
     const size_t n = std::min(static_cast<size_t>(frames), q.count);
     const size_t capacity = q.Capacity();
-    for (size_t i = 0; i < n; ++i) {
-      const size_t at = ((q.head + i) % capacity) * 2;
-      sum[2 * i] += (q.ring[at] * gain) >> 16;
-      sum[2 * i + 1] += (q.ring[at + 1] * gain) >> 16;
+    // In at most two runs, to the ring's end and from its start.
+    for (size_t done = 0; done < n;) {
+      const size_t run = std::min(n - done, capacity - q.head);
+      const std::int16_t* from = &q.ring[q.head * 2];
+      std::int32_t* to = sum + done * 2;
+      for (size_t i = 0; i < run * 2; ++i) to[i] += (from[i] * gain) >> 16;
+      done += run;
+      q.head = (q.head + run) % capacity;
     }
-    q.head = (q.head + n) % capacity;
     q.count -= n;
     q.consumed.fetch_add(n, std::memory_order_relaxed);
   }
@@ -422,6 +427,20 @@ bool TakeLocked(Player& p, const MutableFrameView& into) {
   return ConvertCurrent(p, into);
 }
 
+// An mpeg program stream is sought by its time stamps, which only the first piece of a picture
+// carries: a seek lands inside a picture, and the decoder passes over the rest of that group of
+// pictures. Its start is therefore sought by the byte, and other times a second early, so that
+// the group holding the time asked for is read whole (the frames before it are passed over).
+bool SeekFormat(Player& p, double sec) {
+  AVFormatContext* format = p.format.get();
+  const bool program = std::strcmp(format->iformat->name, "mpeg") == 0;
+  if (program && sec <= 0 && av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE) >= 0) return true;
+  const double early = program ? kProgramSeekLeadSec : 0;
+  const auto target = static_cast<std::int64_t>((sec - early + p.startSec) * AV_TIME_BASE);
+  return av_seek_frame(format, -1, target, AVSEEK_FLAG_BACKWARD) >= 0 ||
+         avformat_seek_file(format, -1, INT64_MIN, target, INT64_MAX, 0) >= 0;
+}
+
 }  // namespace
 
 MediaPlayer MediaOpen(std::string_view path) {
@@ -507,11 +526,7 @@ bool MediaSeek(MediaPlayer player, double sec) {
   if (!p) return false;
   std::lock_guard hold(p->lock);
   sec = std::max(0.0, p->duration > 0 ? std::min(sec, p->duration) : sec);
-  const auto target = static_cast<std::int64_t>((sec + p->startSec) * AV_TIME_BASE);
-  if (av_seek_frame(p->format.get(), -1, target, AVSEEK_FLAG_BACKWARD) < 0 &&
-      avformat_seek_file(p->format.get(), -1, INT64_MIN, target, INT64_MAX, 0) < 0) {
-    return false;
-  }
+  if (!SeekFormat(*p, sec)) return false;
   if (p->audioCodec) avcodec_flush_buffers(p->audioCodec.get());
   if (p->videoCodec) avcodec_flush_buffers(p->videoCodec.get());
   p->swr.reset();

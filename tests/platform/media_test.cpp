@@ -208,6 +208,30 @@ TEST_F(MediaTest, DrawsVideoIntoItsRectangleCutToThePicture) {
             static_cast<long>(untouched.size()));
 }
 
+// In an mpeg program stream a large picture spans many pieces of which only the first carries a
+// time: after a seek, to the start or to a time, the frame due is still the one ffmpeg decodes
+// for that time when it reads the file from its start.
+TEST_F(MediaTest, AfterASeekTheFrameDueIsShownInAnMpegOfLargePictures) {
+  const std::string path = Path("large.mpg");
+  ASSERT_TRUE(test::WriteMediaFile(
+      path,
+      {.kind = MediaKind::kMpeg, .seconds = 1.2, .audio = false, .width = 800, .height = 600}));
+  const MediaPlayer player = MediaOpen(path);
+  ASSERT_NE(player, 0);
+  for (double sec : {0.0, 0.5, 0.0}) {
+    SCOPED_TRACE(sec);
+    ASSERT_TRUE(MediaSeek(player, sec));
+    ASSERT_TRUE(MediaRun(player));
+    clock_.Advance(10);
+    const double at = MediaPosition(player);
+    std::vector<std::uint8_t> pixels(80 * 60 * 4);
+    ASSERT_TRUE(MediaTakeVideoFrame(player, {pixels.data(), 80, 60, 320}));
+    EXPECT_EQ(pixels, test::ReferenceVideoFrame(path, at, 80, 60));
+    MediaStop(player);
+  }
+  MediaClose(player);
+}
+
 // A movie without sound runs by the counter and completes at its duration; the pacing hint
 // says when the next frame is due.
 TEST_F(MediaTest, SilentMovieRunsByTheCounterAndCompletes) {
