@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "audio/ds_channels.h"
+#include "audio/movie.h"
 #include "base/debug_log.h"
 #include "base/file_access.h"
 #include "base/memory.h"
@@ -115,6 +117,32 @@ TEST_F(StartUpTest, StepsRunInOrderAndSavingIsEnabledLast) {
   EXPECT_EQ(ShuttingDownFlag, 0);
   ShutdownSystem();
   EXPECT_EQ(ShuttingDownFlag, 1);
+}
+
+// A movie marker left by the last run says 1 from the start on, so the next movie asks the player
+// even after stops have cleared markers of 0; without one, none is made.
+TEST_F(StartUpTest, AMovieMarkerFoundAtStartUpHoldsOne) {
+  UseGame({"#MEMORY=0"});
+  for (bool left : {false, true}) {
+    SCOPED_TRACE(left);
+    InitSystemAtStartUp();
+    ShutdownSystem();
+    // What a run that ended during a movie leaves.
+    DeleteFileInSlots(kMoviePlayCheckName, kBaseSlotSave, kKindSlotSaveData);
+    if (left) WriteMoviePlayCheck(0);
+    InitSystemAtStartUp();
+    MemBlock block;
+    const int size =
+        ReadWholeFile(kMoviePlayCheckName, block, kBaseSlotSave, kKindSlotSaveData, "test");
+    if (!left) {
+      EXPECT_EQ(size, -1);
+    } else {
+      ASSERT_EQ(size, 4);
+      EXPECT_EQ(*block.As<std::int32_t>(), 1);
+      MemFree(block);
+    }
+    ShutdownSystem();
+  }
 }
 
 TEST_F(StartUpTest, ArchiveOpensOnlyForAFileNamedAfterItsKind) {
