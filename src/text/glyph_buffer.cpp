@@ -64,10 +64,9 @@ bool GrowGlyphBuffer(int needed, MojiBuffer& buffer) {
   if (buffer.block.data == nullptr) {
     MemAlloc(buffer.block, capacity, "MOJIDATA");
     if (buffer.block.data == nullptr) return false;
-  } else {
-    if (!MemRealloc(buffer.block, capacity)) return false;
-    std::memset(static_cast<std::uint8_t*>(buffer.block.data) + buffer.capacity, 0,
-                capacity - buffer.capacity);
+  } else if (!MemRealloc(buffer.block, capacity)) {
+    // The grown part needs no clearing: every record is cleared when it is added.
+    return false;
   }
   buffer.capacity = capacity;
   return true;
@@ -96,6 +95,11 @@ MojiGlyph* AddMojiGlyph(MojiBuffer& buffer, int size, int x, int y, int group, i
   std::fill(std::begin(glyph->current.rect), std::end(glyph->current.rect), -1);
   std::fill(std::begin(glyph->previous.rect), std::end(glyph->previous.rect), -1);
   return glyph;
+}
+
+void EmptyMojiBuffer(MojiBuffer& buffer) {
+  buffer.used = 0;
+  buffer.count = 0;
 }
 
 void FinishMojiGlyph(MojiBuffer& buffer, const MojiGlyph& glyph) {

@@ -59,6 +59,8 @@ bool GrowGlyphBuffer(int needed, MojiBuffer& buffer);
 // (null without memory or for a size below 1 or above 1022). It joins the buffer only when the
 // caller finishes it.
 MojiGlyph* AddMojiGlyph(MojiBuffer& buffer, int size, int x, int y, int group, int dim);
+// Drops every record but keeps the block, so the next page's text needs no new memory.
+void EmptyMojiBuffer(MojiBuffer& buffer);
 // The record written at used joins the buffer.
 void FinishMojiGlyph(MojiBuffer& buffer, const MojiGlyph& glyph);
 

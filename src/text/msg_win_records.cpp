@@ -312,9 +312,14 @@ int CheckMsgWinRoom(int window, int type) {
 }
 
 void FreeMsgWinGlyphs(MsgWinWork& work) {
-  if (UnionMojiGlyphRects(work.glyphs, work.oldRect) != 0) work.oldRectRedraw = 1;
+  EmptyMsgWinGlyphs(work);
   MemFree(work.glyphs.block);
   work.glyphs = {};
+}
+
+void EmptyMsgWinGlyphs(MsgWinWork& work) {
+  if (UnionMojiGlyphRects(work.glyphs, work.oldRect) != 0) work.oldRectRedraw = 1;
+  EmptyMojiBuffer(work.glyphs);
 }
 
 void InitMsgWin(int window) {

@@ -184,7 +184,7 @@ void ClearPageOf(int window, bool full, bool resetPos) {
     FreeMsgStoreKeepName(work.msgStore);
   }
   if (HasTextArea(work)) {
-    if (work.used != 0) FreeMsgWinGlyphs(work);
+    if (work.used != 0) EmptyMsgWinGlyphs(work);
     work.used = 0;
     work.overflowWaitSuppressed = 0;
     work.lineRestarted = work.lineKeepIndent = 0;
@@ -226,8 +226,11 @@ void MarkPageClear(int window, bool all) {
 }
 
 bool PageGoesToBacklog(int window, bool all) {
+  // The clear mode first: it is set on few windows, and the printer asks this for every window
+  // before each character.
+  if (!all && MsgWinStates[window].clearMode == 0) return false;
   const MsgWinWork& work = MsgWinWorks[window];
-  return work.used != 0 && (all || MsgWinStates[window].clearMode != 0) && work.clearState == 0;
+  return work.used != 0 && work.clearState == 0;
 }
 
 // The first text after the windows were hidden shows them again; a window without a text area

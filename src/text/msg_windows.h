@@ -321,6 +321,8 @@ void LayoutMsgWinText(int window, int cols, int rows, int f1, int f2);
 void RelayoutMsgWinIfResized(int window);
 // Frees the window's glyph buffer, marking what it covered for redraw.
 void FreeMsgWinGlyphs(MsgWinWork& work);
+// Drops the glyphs the same way but keeps the buffer's memory for the next page.
+void EmptyMsgWinGlyphs(MsgWinWork& work);
 void MoveMsgWin(int window, int dx, int dy, int clamp);
 // The frame number 0..7: the window's own, or the player's choice.
 int GetMsgWinFrameNo(int window);
