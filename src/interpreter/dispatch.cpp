@@ -11,7 +11,6 @@
 #include "interpreter/shell_cmd.h"
 #include "interpreter/str_cmd.h"
 #include "interpreter/sys_cmd.h"
-#include "interpreter/text_printer.h"
 #include "object_commands/obj_anm_cmd.h"
 #include "object_commands/obj_create_cmd.h"
 #include "object_commands/obj_mgmt_cmd.h"
@@ -20,6 +19,7 @@
 #include "sound_commands/sound_cmds.h"
 #include "text/msg_windows.h"
 #include "text_commands/msg_cmd.h"
+#include "text_commands/multi_msg.h"
 #include "text_commands/sel_cmd.h"
 
 namespace sf {
@@ -147,7 +147,7 @@ void DispatchCommand(InterpContext& ctx, SceneRecord& rec) {
     if (HasSelHead(opcode)) next = PrepareSelCmd(ctx, next, rec, opcode);
   } else if (!(type == 0 && module == 6)) {
     if (type == 0 && module == 3 && opcode == 112) {
-      PrepareMultiMsg(next, ctx, rec);
+      RunMultiMsgCommand(ctx, next, rec);
     } else if ((type == 0 && module == 3 && (opcode == 205 || opcode == 206)) ||
                (type == 0 && module == 4 && (opcode == 48 || opcode == 163))) {
       PrepareTextOutput(ctx, rec, kTextPrepareCommand);

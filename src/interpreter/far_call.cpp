@@ -30,12 +30,12 @@
 #include "interpreter/shell_hooks.h"
 #include "interpreter/str_var_banks.h"
 #include "interpreter/system_settings.h"
-#include "interpreter/text_printer.h"
 #include "interpreter/thumbnails.h"
 #include "interpreter/waits.h"
 #include "objects/obj_waits.h"
 #include "sysmenu/tone_curve_assign.h"
 #include "text/msg_windows.h"
+#include "text_commands/multi_msg.h"
 
 namespace sf {
 

@@ -25,7 +25,6 @@
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
 #include "interpreter/shell_hooks.h"
-#include "interpreter/text_printer.h"
 #include "interpreter/waits.h"
 #include "objects/obj_waits.h"
 #include "platform/clock.h"
@@ -34,6 +33,7 @@
 #include "sysmenu/sys_com.h"
 #include "text/msg_windows.h"
 #include "text_commands/msg_printer.h"
+#include "text_commands/multi_msg.h"
 #include "text_commands/speaker_names.h"
 
 namespace sf {
@@ -303,7 +303,7 @@ bool PrintPendingText(InterpContext& ctx, SceneRecord& rec, int window) {
   } else if (rec.queuedText.handle != 0) {
     ContinueNameVarText(ctx, rec);
   } else if (IsMultiMsgActive() != 0) {
-    if (StepMultiMsg(rec) == 0) FreeMultiMsg();
+    if (StepMultiMsg(ctx, rec) == 0) FreeMultiMsg(LiveMultiMsg);
   } else {
     return false;
   }

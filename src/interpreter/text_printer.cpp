@@ -11,17 +11,6 @@ constexpr char kQueuedTextTag[] = "QUEUED_TEXT";
 
 }  // namespace
 
-int IsMultiMsgActive() { return 0; }                                   // Stand-in: multi-message
-void PrepareMultiMsg(const uint8_t*, InterpContext&, SceneRecord&) {}  // Stand-in: multi-message
-int StepMultiMsg(SceneRecord&) { return 0; }                           // Stand-in: multi-message
-void FreeMultiMsg() {}                                                 // Stand-in: multi-message
-void InitMultiMsg() {}                                                 // Stand-in: multi-message
-void InitMultiMsgSaved() {}                                            // Stand-in: multi-message
-void SetAsideMultiMsg() {}                                             // Stand-in: multi-message
-void PutBackMultiMsg() {}                                              // Stand-in: multi-message
-void FreeMultiMsgSaved() {}                                            // Stand-in: multi-message
-void BuildMultiMsg(InterpContext&, SceneRecord&) {}                    // Stand-in: multi-message
-
 void QueueSceneText(SceneRecord& rec, const char* text) {
   FreeQueuedText(rec);
   if (text == nullptr || text[0] == '\0') return;

@@ -39,7 +39,6 @@
 #include "interpreter/scene_files.h"
 #include "interpreter/sys_cmd.h"
 #include "interpreter/system_settings.h"
-#include "interpreter/text_printer.h"
 #include "interpreter/thumbnails.h"
 #include "interpreter/waits.h"
 #include "objects/anm_anime.h"
@@ -71,6 +70,7 @@
 #include "text/text_resources.h"
 #include "text/waku_images.h"
 #include "text_commands/msg_cmd.h"
+#include "text_commands/multi_msg.h"
 
 namespace sf {
 
@@ -359,7 +359,7 @@ void ReleaseWindows(const GameSystemArgs&) {
   EditBoxDestroyAll();
   FreeCursorDrawImages();
   FreeAllMsgWins();
-  FreeMultiMsg();
+  FreeMultiMsg(LiveMultiMsg);
   FreeMultiMsgSaved();
   SysBtnFree();
   FreeAllWakuImages();

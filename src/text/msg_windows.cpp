@@ -33,6 +33,8 @@ int MsgBkEntryKoe(int) { return -1; }  // Stand-in: the backlog
 void PrepareMsgBkWork() {}             // Stand-in: the backlog
 void ClearKoeReplayIcons() {}          // Stand-in: voice replay icons
 void CommitFsMsgBkPage() {}            // Stand-in: the full-screen backlog
+void BackupFsMsgBkPage() {}            // Stand-in: the full-screen backlog
+void RestoreFsMsgBkPage() {}           // Stand-in: the full-screen backlog
 void LoadFsMsgBkSet(int) {}            // Stand-in: the full-screen backlog
 void LayoutFsMsgBk() {}                // Stand-in: the full-screen backlog
 void RenderVisibleFsMsgBk() {}         // Stand-in: the full-screen backlog

@@ -671,6 +671,10 @@ void PrepareMsgBkWork();
 void ClearKoeReplayIcons();
 // The full-screen backlog: the collected page committed, the design set loaded, laid out, drawn.
 void CommitFsMsgBkPage();
+// The page being collected, with the ring's positions, copied aside and back (a multi-message
+// feeds its page again at every step).
+void BackupFsMsgBkPage();
+void RestoreFsMsgBkPage();
 void LoadFsMsgBkSet(int set);
 void LayoutFsMsgBk();
 void RenderVisibleFsMsgBk();

@@ -19,7 +19,6 @@
 #include "interpreter/save_points.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
-#include "interpreter/text_printer.h"
 #include "interpreter/tone_curve_option.h"
 #include "interpreter/waits.h"
 #include "sysmenu/sys_com.h"
@@ -27,6 +26,7 @@
 #include "text/msg_windows.h"
 #include "text/text_resources.h"
 #include "text_commands/msg_printer.h"
+#include "text_commands/multi_msg.h"
 
 namespace sf {
 
@@ -484,7 +484,7 @@ void ExecMsgCmd(InterpContext& ctx, SceneRecord& rec, int) {
       StoreRegister() = ctx.msgWindow;
       return;
     case 112:
-      BuildMultiMsg(ctx, rec);
+      ExecMultiMsgCmd(ctx, rec);
       return;
     case 120:
       if (overload == 0) {

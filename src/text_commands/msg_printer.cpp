@@ -44,15 +44,6 @@ const char kOverflowComment[] =
 // Where the character comes from, in order of precedence.
 enum TextSource : int { kSourcePending = 0, kSourceExpanded = 1, kSourceScene = 2 };
 
-// The character to print: its code, how many bytes it takes, and a pictograph's reference.
-struct PrintChar {
-  int code = 0;
-  int mode = kPrintOneByte;
-  int bytes = 1;
-  int isPicto = 0;
-  PictoEscape picto = {};
-};
-
 // The text a source reads: the position and the end of its text.
 struct SourceText {
   int source = kSourceScene;
@@ -70,28 +61,6 @@ SourceText ChooseSource(const MsgWinWork& work, const SceneRecord& rec) {
   }
   return {kSourceScene, reinterpret_cast<const char*>(rec.cur),
           reinterpret_cast<const char*>(rec.bytecode + rec.size)};
-}
-
-bool IsLeadByte(char byte) {
-  const auto b = static_cast<unsigned char>(byte);
-  return b >= 0x80 && b <= 0xFD;
-}
-
-PrintChar DecodeChar(const SourceText& text, int mode) {
-  PrintChar c;
-  if (text.pos >= text.end) return c;
-  if (mode == kPrintByFirstByte) mode = IsLeadByte(text.pos[0]) ? kPrintTwoByte : kPrintOneByte;
-  c.mode = mode;
-  if (mode == kPrintEscaped) {
-    c.code = text.end - text.pos >= 2 ? static_cast<unsigned char>(text.pos[1]) : 0;
-    c.bytes = text.end - text.pos >= 2 ? 2 : 1;
-  } else if (mode == kPrintTwoByte) {
-    c.code = ParsePictoEscape(text.pos, text.end, &c.picto, &c.isPicto);
-    c.bytes = c.isPicto != 0 ? 8 : (c.code > 0xFF ? 2 : 1);
-  } else {
-    c.code = static_cast<unsigned char>(text.pos[0]);
-  }
-  return c;
 }
 
 // Moves the source's read position on by bytes.
@@ -225,7 +194,28 @@ void OutputMsgChar(int window, int source, const PrintChar& c, int wrapped) {
   }
 }
 
-// A message's first character starts the clocks the waits after it measure from.
+}  // namespace
+
+PrintChar DecodeMsgChar(const char* pos, const char* end, int mode) {
+  PrintChar c;
+  if (pos >= end) return c;
+  if (mode == kPrintByFirstByte) {
+    const auto lead = static_cast<unsigned char>(pos[0]);
+    mode = lead >= 0x80 && lead <= 0xFD ? kPrintTwoByte : kPrintOneByte;
+  }
+  c.mode = mode;
+  if (mode == kPrintEscaped) {
+    c.code = end - pos >= 2 ? static_cast<unsigned char>(pos[1]) : 0;
+    c.bytes = end - pos >= 2 ? 2 : 1;
+  } else if (mode == kPrintTwoByte) {
+    c.code = ParsePictoEscape(pos, end, &c.picto, &c.isPicto);
+    c.bytes = c.isPicto != 0 ? 8 : (c.code > 0xFF ? 2 : 1);
+  } else {
+    c.code = static_cast<unsigned char>(pos[0]);
+  }
+  return c;
+}
+
 void StampMessageStart() {
   MsgTextStartTime = WaitClock;
   AutoMode.start = WaitClock;
@@ -233,7 +223,47 @@ void StampMessageStart() {
   AutoMode.messageStart = 1;
 }
 
-}  // namespace
+void PrepareMsgWinForText(int window) {
+  MsgWinWorks[window].keyWaited = 0;
+  if (LastSelList.items.data != nullptr && LastSelList.window == window) {
+    if (MsgWinIsOpen(window) != 0) MsgWinCountChange(window);
+    FreeSelList(&LastSelList);
+  }
+  RelayoutMsgWinIfResized(window);
+}
+
+void MarkMsgWinCharTaken(int window) {
+  MsgWinWork& work = MsgWinWorks[window];
+  if (work.shown != 0 || VoiceOnlyHideText == 0) KoeOnlyMark = 0;
+  ++MsgSpeedCount;
+  work.overflowWaitSuppressed = 0;
+  work.used = 1;
+  SetMsgWinPriority(window, kMsgWinFrontPriority);
+}
+
+int RunMsgOpenWait(int window) {
+  const MsgWinWork& work = MsgWinWorks[window];
+  if (((work.used == 0 || work.clearState != 0) && MsgWinOpenWait == 0) || MsgWinOpenWait == 1) {
+    MsgWinOpenWait = 2;
+    SetTextFont(-1, MsgWinStates[window].mojiSize, -1, -1, 0);
+    if (SkipTextWait == 0) {
+      EnterPrinterWait(kProcNopMessWaitStartTime);
+      return 1;
+    }
+  }
+  if (MsgWinOpenWait == 2) {
+    MsgWinOpenWait = 0;
+    MsgSpeedBase = AnimClock;
+    MsgSpeedCount = 0;
+  }
+  return 0;
+}
+
+void PlayPendingVoiceReplay() {
+  if (PendingVoiceReplay == 0) return;
+  RestartMessageKoe();
+  PendingVoiceReplay = 0;
+}
 
 void EnterPrinterWait(int state) {
   PushCurrentProcState();
@@ -248,37 +278,15 @@ void PrintMessageText(InterpContext& ctx, SceneRecord& rec, int mode, int noWait
     return;
   }
   MsgWinWork& work = MsgWinWorks[window];
-  MsgWinState& state = MsgWinStates[window];
-  if (PendingVoiceReplay != 0) {
-    RestartMessageKoe();
-    PendingVoiceReplay = 0;
-  }
-  work.keyWaited = 0;
-  if (LastSelList.items.data != nullptr && LastSelList.window == window) {
-    if (MsgWinIsOpen(window) != 0) MsgWinCountChange(window);
-    FreeSelList(&LastSelList);
-  }
-  RelayoutMsgWinIfResized(window);
-
+  PlayPendingVoiceReplay();
+  PrepareMsgWinForText(window);
   // The window opens before its first character; the schedule starts once it is open.
-  if (((work.used == 0 || work.clearState != 0) && MsgWinOpenWait == 0) || MsgWinOpenWait == 1) {
-    MsgWinOpenWait = 2;
-    SetTextFont(-1, state.mojiSize, -1, -1, 0);
-    if (SkipTextWait == 0) {
-      EnterPrinterWait(kProcNopMessWaitStartTime);
-      return;
-    }
-  }
-  if (MsgWinOpenWait == 2) {
-    MsgWinOpenWait = 0;
-    MsgSpeedBase = AnimClock;
-    MsgSpeedCount = 0;
-  }
+  if (RunMsgOpenWait(window) != 0) return;
 
   const SourceText text = ChooseSource(work, rec);
   const int fromScene = text.source != kSourcePending ? 1 : 0;
   if (fromScene != 0 && LiveStateBlock.readTextState == 1) LiveStateBlock.readTextState = 2;
-  const PrintChar c = DecodeChar(text, mode);
+  const PrintChar c = DecodeMsgChar(text.pos, text.end, mode);
   TrackVoiceOnlyBrackets(c.code);
   TrackMessageModKind(window, text.source, c.code, fromScene);
 
@@ -289,12 +297,8 @@ void PrintMessageText(InterpContext& ctx, SceneRecord& rec, int mode, int noWait
     HandleMsgOverflow(ctx, window, text, rec, c, room);
     return;
   }
-  if (work.shown != 0 || VoiceOnlyHideText == 0) KoeOnlyMark = 0;
-  ++MsgSpeedCount;
-  work.overflowWaitSuppressed = 0;
-  work.used = 1;
+  MarkMsgWinCharTaken(window);
   AdvanceSource(text, work, rec, c.bytes);
-  SetMsgWinPriority(window, kMsgWinFrontPriority);
   if (MsgPageCharCount == 0) StampMessageStart();
   ++MsgPageCharCount;
 

@@ -4,6 +4,8 @@
 // keeps to the text-speed schedule by setting wait states; it never blocks.
 #pragma once
 
+#include "text/text_codes.h"
+
 namespace sf {
 
 struct InterpContext;
@@ -16,6 +18,29 @@ enum PrintMode : int {
   kPrintOneByte = 1,
   kPrintEscaped = 2,  // the position is at a backslash; the byte after it is printed
 };
+
+// A character of text: its code, how many bytes it takes, and a pictograph's reference.
+struct PrintChar {
+  int code = 0;
+  int mode = kPrintOneByte;
+  int bytes = 1;
+  int isPicto = 0;
+  PictoEscape picto = {};
+};
+// The character at pos (before end) read by the mode; nothing (code 0) at the end.
+PrintChar DecodeMsgChar(const char* pos, const char* end, int mode);
+
+// The steps every printed character shares, which the multi-message runs per window too: the
+// held-back voice replayed; the window's key-waited mark and last finished choice dropped and a
+// resized window laid out again; the open wait (1 when the printer must wait: the window opens
+// first, and the text-speed schedule starts after it); the character taken (the voice-only mark
+// cleared, counted, the window used and brought to the front); a message's first character
+// starting the clocks the waits after it measure from.
+void PlayPendingVoiceReplay();
+void PrepareMsgWinForText(int window);
+int RunMsgOpenWait(int window);
+void MarkMsgWinCharTaken(int window);
+void StampMessageStart();
 
 // The window's next character goes out; noWait 1 keeps it off the text-speed schedule (names).
 void PrintMessageText(InterpContext& ctx, SceneRecord& rec, int mode, int noWait);

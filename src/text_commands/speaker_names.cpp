@@ -51,7 +51,6 @@ const char kTooManyMarkersText[] =
 
 constexpr char kPrintEscape[] = "###PRINT";
 constexpr int kPrintEscapeLength = sizeof(kPrintEscape) - 1;
-constexpr int kNameBufferSize = 128;
 constexpr int kMaxNameMarkers = 1024;
 // "###PRINT(" inside a string variable that "###PRINT(" prints: the nesting ends here.
 constexpr int kMaxEscapeDepth = 8;
@@ -95,75 +94,8 @@ void SetNameStore(int window, const char* name) {
   }
 }
 
-struct NameMarker {
-  int kind;
-  int flag;
-};
-
-// What ParseSpeakerName read: the name, its markers, and where the reader goes on.
-struct ParsedName {
-  char text[kNameBufferSize] = {};
-  std::vector<NameMarker> markers;
-  const std::uint8_t* next = nullptr;
-};
-
 void ReportNameError(const char* comment) {
   DebugMsgReport(kNameErrorText, comment, kDebugMsgError, kDebugMsgNoCategory);
-}
-
-// Reads the name after "【" up to "】": double quotes toggle quoting, "@" and "!" with their
-// 16-bit numbers outside quotes are markers. A zero byte, a line feed or the end of the scene
-// before "】" ends the name there, with an error.
-void ParseSpeakerName(const std::uint8_t* pos, const std::uint8_t* end, ParsedName* out) {
-  int used = 0;
-  bool quoted = false;
-  bool cut = false;
-  bool tooManyMarkers = false;
-  const auto* text = reinterpret_cast<const char*>(pos);
-  const auto* textEnd = reinterpret_cast<const char*>(end);
-  while (true) {
-    if (pos >= end || *pos == 0) {
-      ReportNameError(kNameUnpairedComment);
-      break;
-    }
-    if (*pos == '\n') {
-      ReportNameError(kNameLineFeedComment);
-      break;
-    }
-    text = reinterpret_cast<const char*>(pos);
-    if (IsNameClose(WideCodeAt(text, textEnd))) {
-      pos += 2;
-      break;
-    }
-    if (*pos == '"') {
-      quoted = !quoted;
-      ++pos;
-      continue;
-    }
-    if (!quoted && (*pos == '@' || *pos == '!') && end - pos >= 3) {
-      if (static_cast<int>(out->markers.size()) < kMaxNameMarkers) {
-        out->markers.push_back({*pos == '!' ? 1 : 0, pos[1] | pos[2] << 8});
-      } else {
-        tooManyMarkers = true;
-      }
-      pos += 3;
-      continue;
-    }
-    const int bytes = IsLead(*pos) && end - pos >= 2 && pos[1] != 0 ? 2 : 1;
-    if (used + bytes <= kNameBufferSize - 1) {
-      std::memcpy(out->text + used, pos, bytes);
-      used += bytes;
-    } else {
-      cut = true;
-    }
-    pos += bytes;
-  }
-  out->text[used] = '\0';
-  out->next = pos;
-  if (cut) ReportNameError(kNameTooLongComment);
-  if (tooManyMarkers) {
-    DebugMsgReport(kTooManyMarkersText, nullptr, kDebugMsgWarning, kDebugMsgNoCategory);
-  }
 }
 
 const char* NameOf(const NameVarRef& ref) {
@@ -242,6 +174,58 @@ void ExpandEscapesInto(const char* text, const char* end, int depth, std::string
 
 }  // namespace
 
+void ParseSpeakerName(const std::uint8_t* pos, const std::uint8_t* end, ParsedName* out) {
+  int used = 0;
+  bool quoted = false;
+  bool cut = false;
+  bool tooManyMarkers = false;
+  const auto* text = reinterpret_cast<const char*>(pos);
+  const auto* textEnd = reinterpret_cast<const char*>(end);
+  while (true) {
+    if (pos >= end || *pos == 0) {
+      ReportNameError(kNameUnpairedComment);
+      break;
+    }
+    if (*pos == '\n') {
+      ReportNameError(kNameLineFeedComment);
+      break;
+    }
+    text = reinterpret_cast<const char*>(pos);
+    if (IsNameClose(WideCodeAt(text, textEnd))) {
+      pos += 2;
+      break;
+    }
+    if (*pos == '"') {
+      quoted = !quoted;
+      ++pos;
+      continue;
+    }
+    if (!quoted && (*pos == '@' || *pos == '!') && end - pos >= 3) {
+      if (static_cast<int>(out->markers.size()) < kMaxNameMarkers) {
+        out->markers.push_back({*pos == '!' ? 1 : 0, pos[1] | pos[2] << 8});
+      } else {
+        tooManyMarkers = true;
+      }
+      pos += 3;
+      continue;
+    }
+    const int bytes = IsLead(*pos) && end - pos >= 2 && pos[1] != 0 ? 2 : 1;
+    if (used + bytes <= kNameBufferSize - 1) {
+      std::memcpy(out->text + used, pos, bytes);
+      used += bytes;
+    } else {
+      cut = true;
+    }
+    pos += bytes;
+  }
+  out->text[used] = '\0';
+  out->next = pos;
+  if (cut) ReportNameError(kNameTooLongComment);
+  if (tooManyMarkers) {
+    DebugMsgReport(kTooManyMarkersText, nullptr, kDebugMsgWarning, kDebugMsgNoCategory);
+  }
+}
+
 MemBlock ExpandTextEscapes(const char* text) {
   if (text == nullptr || text[0] == '\0') return {};
   std::string out;
@@ -293,6 +277,19 @@ int LookupSpeakerName(const char* name) {
   return -1;
 }
 
+void ColourSpeakerName(int window, int namaeIndex) {
+  if (namaeIndex < 0 || namaeIndex >= kNamaeCount) {
+    ResetMsgWinNameState(window);
+    return;
+  }
+  const NamaeEntry& entry = Gameexe.tables.namae[namaeIndex];
+  if (entry.value[0] == 1 || entry.value[0] == 3) {
+    SetMsgWinTextColor(window, entry.value[2], entry.value[1]);
+  } else if (entry.value[0] == 2) {
+    SetMsgWinTextColor(window, -1, -1);
+  }
+}
+
 int HandleSpeakerName(InterpContext& ctx, SceneRecord& rec) {
   const int window = ctx.msgWindow;
   if (window < 0 || window >= kMsgWinCount) return 0;
@@ -313,19 +310,9 @@ int HandleSpeakerName(InterpContext& ctx, SceneRecord& rec) {
   ParseSpeakerName(rec.cur + 2, end, &parsed);
 
   const int index = LookupSpeakerName(parsed.text);
+  ColourSpeakerName(window, index);
   work.namaeIndex = index;
-  const char* shown = parsed.text;
-  if (index < 0) {
-    ResetMsgWinNameState(window);
-  } else {
-    const NamaeEntry& entry = Gameexe.tables.namae[index];
-    shown = entry.shownName;
-    if (entry.value[0] == 1 || entry.value[0] == 3) {
-      SetMsgWinTextColor(window, entry.value[2], entry.value[1]);
-    } else if (entry.value[0] == 2) {
-      SetMsgWinTextColor(window, -1, -1);
-    }
-  }
+  const char* shown = index < 0 ? parsed.text : Gameexe.tables.namae[index].shownName;
 
   MemFree(work.pendingText);
   work.pendingPos = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/memory.h"
 
@@ -16,8 +17,27 @@ struct SceneRecord;
 // At a two-byte character outside quotes: 1 when it began a speaker name, now consumed (or when
 // the name must wait for the windows' animations), 0 otherwise.
 int HandleSpeakerName(InterpContext& ctx, SceneRecord& rec);
+// A read or entry marker inside a speaker name.
+struct NameMarker {
+  int kind;
+  int flag;
+};
+constexpr int kNameBufferSize = 128;
+// What ParseSpeakerName read: the name, its markers, and where the reader goes on.
+struct ParsedName {
+  char text[kNameBufferSize] = {};
+  std::vector<NameMarker> markers;
+  const std::uint8_t* next = nullptr;
+};
+// Reads the name after "【" up to "】": double quotes toggle quoting, "@" and "!" with their
+// 16-bit numbers outside quotes are markers. A zero byte, a line feed or the end of the text
+// before "】" ends the name there, with an error.
+void ParseSpeakerName(const std::uint8_t* pos, const std::uint8_t* end, ParsedName* out);
 // The #NAMAE entry whose name is exactly name, -1 none.
 int LookupSpeakerName(const char* name);
+// The window's colours for the speaker's name by its #NAMAE entry's colour mode (1 and 3 the
+// entry's, 2 none, 0 unchanged); the defaults for no entry (-1).
+void ColourSpeakerName(int window, int namaeIndex);
 
 // At a two-byte character outside quotes, after HandleSpeakerName: 1 when a name reference was
 // consumed (its text then prints from the scene's expanded text), 0 otherwise.

@@ -87,6 +87,16 @@ void PrinterTest::NoWait() {
   UpdateSkipFlags();
 }
 
+void PrinterTest::AddNamae(const char* name, const char* shown, int mode, int c1, int c2) {
+  NamaeEntry& e = Gameexe.tables.namae[Gameexe.tables.namaeCount++];
+  e.used = 1;
+  std::strcpy(e.name, name);
+  std::strcpy(e.shownName, shown);
+  e.value[0] = mode;
+  e.value[1] = c1;
+  e.value[2] = c2;
+}
+
 std::string PrinterTest::NewestMessage(bool comment) {
   const DebugMsgEntry& e =
       DebugMsgRing

@@ -30,6 +30,8 @@ class PrinterTest : public ::testing::Test {
   static void OpenWindow(int cols, int rows);
   // Text goes out without the open wait and the text speed, as in the no-wait mode.
   static void NoWait();
+  // A #NAMAE entry: the name, the name shown, the colour mode and its two colour values.
+  static void AddNamae(const char* name, const char* shown, int mode, int c1, int c2);
   // The newest debug log entry's message, or its comment.
   static std::string NewestMessage(bool comment = false);
 

@@ -48,15 +48,6 @@ class SpeakerNamesTest : public test::PrinterTest {
     OpenWindow(24, 4);
     NoWait();
   }
-  static void AddNamae(const char* name, const char* shown, int mode, int c1, int c2) {
-    NamaeEntry& e = Gameexe.tables.namae[Gameexe.tables.namaeCount++];
-    e.used = 1;
-    std::strcpy(e.name, name);
-    std::strcpy(e.shownName, shown);
-    e.value[0] = mode;
-    e.value[1] = c1;
-    e.value[2] = c2;
-  }
   static std::string Pending() { return Text(MsgWinWorks[0].pendingText); }
 };
 
