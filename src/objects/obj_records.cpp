@@ -20,7 +20,8 @@
 namespace sf {
 namespace {
 
-ObjectWork ObjWorks[kObjMaxCount][2];
+// Value-initialised, so the array starts as zero pages rather than being written at load.
+ObjectWork ObjWorks[kObjMaxCount][2]{};
 
 bool ValidSide(int side) { return side == 0 || side == 1; }
 

@@ -1,4 +1,5 @@
 // Objects kept across a special call, and every object re-created from its record after a load.
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -20,7 +21,26 @@ struct ObjSnapshotSet {
   ObjectRecord records[kObjMaxCount][2];
   ObjectWork works[kObjMaxCount][2];
 };
-ObjSnapshotSet ObjSnapshot;
+// Value-initialised, so the set starts as zero pages rather than being written at load; only the
+// first readySlots objects hold records (reset, or kept by a save), those of the game's object
+// count, so the pages of objects a game does not have are never touched.
+ObjSnapshotSet ObjSnapshot{};
+int readySlots = 0;
+
+void ResetSlots(int first, int last) {
+  for (int i = first; i < last; ++i) {
+    for (int side = 0; side < 2; ++side) {
+      InitObjRecordAndWork(&ObjSnapshot.records[i][side], &ObjSnapshot.works[i][side]);
+    }
+  }
+}
+
+// The objects of the game's count hold records, the later ones reset for the first time.
+void MakeSlotsReady() {
+  if (ObjCount() <= readySlots) return;
+  ResetSlots(readySlots, ObjCount());
+  readySlots = ObjCount();
+}
 
 static_assert(std::is_trivially_copyable_v<ObjChildRecord>);
 
@@ -66,15 +86,12 @@ void KeepChildren(const ObjectWork& live, ObjectWork* kept) {
 }  // namespace
 
 void InitObjSnapshot() {
-  for (int i = 0; i < kObjMaxCount; ++i) {
-    for (int side = 0; side < 2; ++side) {
-      InitObjRecordAndWork(&ObjSnapshot.records[i][side], &ObjSnapshot.works[i][side]);
-    }
-  }
+  ResetSlots(0, ObjCount());
+  readySlots = std::max(readySlots, ObjCount());
 }
 
 void FreeObjSnapshot() {
-  for (int i = 0; i < kObjMaxCount; ++i) {
+  for (int i = 0; i < readySlots; ++i) {
     for (int side = 0; side < 2; ++side) {
       ReleaseAndResetObj(&ObjSnapshot.records[i][side], &ObjSnapshot.works[i][side], 1);
     }
@@ -83,6 +100,7 @@ void FreeObjSnapshot() {
 
 void SaveObjSnapshot() {
   FreeObjSnapshot();
+  MakeSlotsReady();
   for (int i = 0; i < ObjCount(); ++i) {
     for (int side = 0; side < 2; ++side) {
       const ObjectRecord& record = *GetObjRecord(i, side);
@@ -102,6 +120,7 @@ void SaveObjSnapshot() {
 }
 
 void RestoreObjSnapshot() {
+  MakeSlotsReady();
   const int32_t now = AnimClock;
   for (int i = 0; i < ObjCount(); ++i) {
     for (int side = 0; side < 2; ++side) {

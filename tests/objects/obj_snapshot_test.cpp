@@ -105,6 +105,23 @@ TEST_F(ObjSnapshotTest, ASpecialCallGivesEveryObjectBack) {
   EXPECT_EQ(References(), before);
 }
 
+// The snapshot only makes the records of the game's object count; objects the count later takes
+// in come back empty from a call round with nothing kept, holding no file.
+TEST_F(ObjSnapshotTest, ObjectsTheCountTakesInLaterComeBackEmpty) {
+  SaveObjSnapshot();
+  RestoreObjSnapshot();
+  Gameexe.tables.objectMax = kObjMaxCount;
+  RestoreObjSnapshot();
+  for (int object : {5, kCount, kObjMaxCount - 1}) {
+    for (int side = 0; side < 2; ++side) {
+      SCOPED_TRACE(testing::Message() << object << " " << side);
+      EXPECT_EQ(GetObjRecord(object, side)->type, kObjNone);
+      EXPECT_EQ(GetObjWork(object, side)->imageSlot, -1);
+      EXPECT_EQ(GetObjWork(object, side)->ganSlot, -1);
+    }
+  }
+}
+
 TEST_F(ObjSnapshotTest, AfterALoadObjectsAreMadeAgainFromTheirRecords) {
   // What a load leaves: the records of the save, the run-time parts empty.
   std::vector<ObjectRecord> saved;
