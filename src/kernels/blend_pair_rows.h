@@ -11,15 +11,14 @@ namespace sf {
 namespace {
 
 // base's pixels moved toward src's at alpha, or at each pattern weight times alpha / 255; with
-// alpha 255 a full pattern weight takes the source pixel whole. Returns the pixels done.
-template <typename V, bool kMask>
-int PairBlendRow(const uint8_t* src, const uint8_t* base, uint8_t* dst, int cols,
-                 const uint8_t* weights, int alpha) {
+// alpha 255 (kFull) a full pattern weight takes the source pixel whole. Returns the pixels done.
+template <typename V, bool kMask, bool kFull>
+int PairBlendRowAt(const uint8_t* src, const uint8_t* base, uint8_t* dst, int cols,
+                   const uint8_t* weights, int alpha) {
   using Reg = typename V::Reg;
   const Reg constAlpha = V::Set32(alpha);
   const Reg plainWeights = WeightOf<V>(alpha);
   const Reg opaque = V::Set32(255);
-  const bool full = alpha == 255;
   int i = 0;
 #pragma GCC unroll 2
   for (; i + V::kPixels <= cols; i += V::kPixels) {
@@ -33,12 +32,21 @@ int PairBlendRow(const uint8_t* src, const uint8_t* base, uint8_t* dst, int cols
       V::Store(dst + i * 4, BlendBytes<V>(s, b, plainWeights));
     } else {
       Reg a = V::LoadBytes32(weights + i);
-      if (!full) a = MulLanes255<V>(a, constAlpha);
+      if constexpr (!kFull) a = MulLanes255<V>(a, constAlpha);
       const Reg blended = BlendBytes<V>(s, b, V::template WeightFactors<0>(a));
-      V::Store(dst + i * 4, full ? V::Select(V::CmpEq32(a, opaque), s, blended) : blended);
+      V::Store(dst + i * 4, kFull ? V::Select(V::CmpEq32(a, opaque), s, blended) : blended);
     }
   }
   return i;
+}
+
+template <typename V, bool kMask>
+int PairBlendRow(const uint8_t* src, const uint8_t* base, uint8_t* dst, int cols,
+                 const uint8_t* weights, int alpha) {
+  if constexpr (kMask) {
+    if (alpha == 255) return PairBlendRowAt<V, true, true>(src, base, dst, cols, weights, alpha);
+  }
+  return PairBlendRowAt<V, kMask, false>(src, base, dst, cols, weights, alpha);
 }
 
 template <typename V>
