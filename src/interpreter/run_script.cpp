@@ -331,6 +331,9 @@ void PrepareTextOutput(InterpContext& ctx, SceneRecord& rec, int kind) {
   SceneTopFlag = 0;
   const bool savePoint = SavePointWanted(kind, rec);
   if (MsgWinIsExcluded(window) != 0) MsgWinReinclude(window);
+  // The page a page key wait ended is cleared by the next text; until then the window counts as
+  // empty.
+  MsgWinDropClearMark(window);
   const bool showRequested = MsgWinHasShowRequest(window) != 0 && VoiceOnlyHideText == 0;
   StartNewMsgPage(0, 1);
   DropUnusedShowRequests();

@@ -308,6 +308,14 @@ void InstallEngineHooks() {
     for (int i = 0; i < 4; ++i) box[i] = item.rect[i];
     return 1;
   };
+  // The item under the pointer of the choice shown in the window keeps its brightness; once the
+  // choice has ended, the chosen item of the list the window keeps.
+  MsgWinEngine.choiceDimGroup = [](int window) {
+    for (const SelList* list : {&CurrentSelList, &LastSelList}) {
+      if (list->items.handle != 0 && list->window == window) return list->highlight;
+    }
+    return -1;
+  };
   MsgWinEngine.sysBtnStartOpenClose = SysBtnStartOpenClose;
   MsgWinEngine.sysBtnFading = IsSysBtnFading;
   MsgWinEngine.releaseLastSelList = [] {

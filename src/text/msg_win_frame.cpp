@@ -7,10 +7,12 @@
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "graphics/display_params.h"
+#include "graphics/g00_draw.h"
 #include "graphics/g00_fs.h"
 #include "graphics/redraw_map.h"
 #include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
+#include "text/text_images.h"
 #include "text/waku_images.h"
 
 namespace sf {
@@ -165,6 +167,28 @@ void MarkBoxEdges(const DisplayParams& disp) {
   RedrawMarkRect(x2, y1, x2, y2);
 }
 
+// The key-wait cursor as the last frame drew it.
+DisplayParams keyWaitCursorPrevious = [] {
+  DisplayParams disp;
+  DisplayParamsReset(&disp, 0, nullptr);
+  return disp;
+}();
+
+// The key-wait cursor is drawn while its window is drawn and the interpreter waits for the key;
+// a new cell, a move and its end are marked for redrawing.
+void MarkKeyWaitCursor() {
+  DisplayParams& disp = KeyWaitCursor.disp;
+  const int n =
+      KeyWaitCursor.kind != 0 ? Gameexe.program.keyWaitPCursor : Gameexe.program.keyWaitRCursor;
+  const bool drawn = KeyWaitCursor.shown != 0 && IsTextCursorLoaded(n) != 0 &&
+                     MsgWinEngine.msgKeyWaiting() != 0 &&
+                     IsMsgWinVisible(KeyWaitCursor.window, 0) == 1;
+  disp.show = drawn ? 1 : 0;
+  disp.drawnX1 = disp.drawnY1 = disp.drawnX2 = disp.drawnY2 = -1;
+  if (drawn) G00ImageCalcRect(&TextCursorImage[n].image, &disp);
+  DisplayParamsInvalidate(&disp, &keyWaitCursorPrevious, nullptr, nullptr);
+}
+
 void MarkOldRect(std::uint8_t& redraw, int (&rect)[4]) {
   if (redraw == 0) return;
   RedrawMarkRect(rect[0], rect[1], rect[2], rect[3]);
@@ -296,6 +320,7 @@ void UpdateAllMsgWins() {
   for (int window = 0; window < kMsgWinCount; ++window) {
     if (Settings(window).configured != 2) UpdateMsgWinFrame(window);
   }
+  MarkKeyWaitCursor();
 }
 
 void CommitAllMsgWins() {
@@ -316,6 +341,7 @@ void CommitAllMsgWins() {
     CommitMojiGlyphs(work.glyphs);
     CommitMojiGlyphs(work.nameGlyphs);
   }
+  DisplayParamsCopy(&KeyWaitCursor.disp, &keyWaitCursorPrevious, nullptr, nullptr);
 }
 
 int IsMsgWinVisible(int window, int configuredOnly) {

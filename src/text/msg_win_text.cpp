@@ -121,7 +121,7 @@ const std::uint8_t* ColourBytes(int index) {
 bool ShadowSwitch() { return MsgWinEngine.textSkip() == 0; }
 
 void SelectWindowFont(int size, bool shadow = ShadowSwitch()) {
-  SetTextFont(-1, size, shadow ? -1 : 0, -1, 0);
+  SetTextFont(-1, size, shadow ? -1 : 0, -1, 1);
 }
 
 // Renders one glyph into a new record of the buffer.

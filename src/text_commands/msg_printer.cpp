@@ -245,7 +245,7 @@ int RunMsgOpenWait(int window) {
   const MsgWinWork& work = MsgWinWorks[window];
   if (((work.used == 0 || work.clearState != 0) && MsgWinOpenWait == 0) || MsgWinOpenWait == 1) {
     MsgWinOpenWait = 2;
-    SetTextFont(-1, MsgWinStates[window].mojiSize, -1, -1, 0);
+    SetTextFont(-1, MsgWinStates[window].mojiSize, -1, -1, 1);
     if (SkipTextWait == 0) {
       EnterPrinterWait(kProcNopMessWaitStartTime);
       return 1;

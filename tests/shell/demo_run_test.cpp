@@ -3,10 +3,13 @@
 // player clicks through, taking one answer of the choice in each run: the answer's background is
 // shown, the game saved in slot 1 reads back outside the engine, and the load brings the saved
 // walk count back and goes on from the save point; the music loops all through. Nothing is
-// reported as an error on the way.
+// reported as an error on the way, and the pictures shown at fixed moments equal the golden ones
+// in tests/data/golden/demo (SUNFABLE_UPDATE_GOLDEN=1 and this test rewrite them).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,8 +22,10 @@
 #include "interpreter/save_state_block.h"
 #include "platform/audio_device.h"
 #include "platform/headless/headless.h"
+#include "platform/png_file.h"
 #include "shell/whole_run.h"
 #include "support/game_folder.h"
+#include "support/golden_picture.h"
 #include "support/save_file_reader.h"
 #include "support/virtual_clock.h"
 
@@ -39,6 +44,21 @@ constexpr char kErrorMark[] = "\x81\xa1\x82\x64\x82\x71\x82\x71";
 // line before the load, the line after it.
 std::string script;
 constexpr int kPolls = 1200;
+
+// The moments whose pictures are pinned, by poll, each where nothing moves but the key-wait
+// cursor's cells; "%s" is the answer's name where the picture depends on it.
+struct Capture {
+  int poll;
+  const char* golden;
+};
+constexpr Capture kCaptures[] = {
+    {38, "demo/dawn_faded_in"},   // the fade over, the window not yet open
+    {250, "demo/first_page"},     // both lines printed, the key-wait cursor after them
+    {402, "demo/choice_on_%s"},   // the pointer on the answer's item, not yet pressed
+    {590, "demo/answer_%s"},      // the answer's background and its line
+    {990, "demo/after_load_%s"},  // the windows emptied by the load, the restored count
+};
+std::string captureDir;
 
 struct AtShutdown {
   int scene = -1;
@@ -61,6 +81,9 @@ void ObserveRun(const char* step) {
     std::string error;
     ASSERT_TRUE(platform::headless::ParseInputScript(script, &events, &error)) << error;
     for (const auto& e : events) platform::headless::ScheduleEvent(e.poll, e.event);
+    std::vector<int> polls;
+    for (const Capture& c : kCaptures) polls.push_back(c.poll);
+    platform::headless::SetCapture(captureDir, polls);
   }
   if (std::strcmp(step, "ReleaseVoiceCaches") != 0) return;
   const InterpContext& ctx = LiveStateBlock.interpContext;
@@ -90,7 +113,7 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
     int pickY;               // the item's row in the choice window
     const char* background;  // as the BG command keeps it, upper-cased
   };
-  const Case cases[] = {{"the sea", 385, "BG_SEA"}, {"the town", 415, "BG_TOWN"}};
+  const Case cases[] = {{"sea", 375, "BG_SEA"}, {"town", 407, "BG_TOWN"}};
   for (int answer = 0; answer < 2; ++answer) {
     const Case& c = cases[answer];
     SCOPED_TRACE(c.answer);
@@ -109,6 +132,8 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
         y + "\n403 down left 100 " + y + "\n406 up left 100 " + y +
         "\n600 click left 320 400\n800 click left 320 400\n1000 click left 320 400\n";
     seen = {};
+    captureDir = game.PathOf("frames");
+    game.AddFolder("frames");
     test::VirtualClock clock;
     clock.StepPerRead(5);
     EXPECT_EQ(test::RunWholeProgram(game, kPolls, ObserveRun, "/DEBUGON"), 0);
@@ -134,6 +159,18 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
       int peak = 0;
       for (size_t i = at; i < at + window; ++i) peak = std::max(peak, std::abs(seen.sound[i]));
       EXPECT_GT(peak, 1000) << "silent from second " << at / (window / 2);
+    }
+
+    for (const Capture& capture : kCaptures) {
+      char name[64];
+      std::snprintf(name, sizeof name, capture.golden, c.answer);
+      SCOPED_TRACE(name);
+      platform::PngPicture picture;
+      ASSERT_TRUE(platform::ReadPngFile(platform::headless::CapturePath(captureDir, capture.poll),
+                                        &picture));
+      EXPECT_TRUE(test::MatchesGoldenPicture(
+          name, reinterpret_cast<const std::uint32_t*>(picture.pixels.data()), picture.width,
+          picture.height));
     }
 
     test::SaveFileContents saved;

@@ -1,5 +1,6 @@
 #include "support/golden_picture.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/png_file.h"
@@ -27,10 +28,13 @@ namespace sf::test {
     }
     if (firstDiff < 0) return ::testing::AssertionSuccess();
   }
-  platform::WritePngFile(name + ".actual.png", frame);
+  // A name in a folder of the goldens gives a flat file name here.
+  std::string actual = name + ".actual.png";
+  std::replace(actual.begin(), actual.end(), '/', '_');
+  platform::WritePngFile(actual, frame);
   return ::testing::AssertionFailure()
          << name << " differs from " << golden << " at pixel " << firstDiff
-         << " (-1: missing or of another size); the frame is in " << name << ".actual.png";
+         << " (-1: missing or of another size); the frame is in " << actual;
 }
 
 }  // namespace sf::test

@@ -253,5 +253,21 @@ TEST_F(MsgPrinterTest, APendingVoiceReplayPlaysAtTheNextCharacter) {
   EXPECT_EQ(PendingVoiceReplay, 0);
 }
 
+TEST_F(MsgPrinterTest, TextAfterAPageKeyWaitClearsThePageAndTheWindowHoldsTextAgain) {
+  OpenWindow(20, 3);
+  NoWait();
+  Install("\x82\xa0\x82\xa2");
+  Print();
+  // The page key wait: the window counts as empty until the next text.
+  MsgWinStates[0].pageEndPending = 1;
+  EXPECT_EQ(IsAnyMsgWinOpen(0), 0);
+  PrepareTextOutput(Ctx(), Rec(), kTextPrepareMessage);
+  EXPECT_EQ(MsgWinStates[0].pageEndPending, 0);
+  EXPECT_EQ(MsgWinWorks[0].clearState, 2);  // a whole new page
+  EXPECT_EQ(MsgWinStates[0].textX, 0);
+  // So the page's later characters find the window holding text and take no save point.
+  EXPECT_EQ(IsAnyMsgWinOpen(0), 1);
+}
+
 }  // namespace
 }  // namespace sf
