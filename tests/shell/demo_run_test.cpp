@@ -7,10 +7,8 @@
 // in tests/data/golden/demo (SUNFABLE_UPDATE_GOLDEN=1 and this test rewrite them).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -20,7 +18,6 @@
 #include "interpreter/global_vars.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
-#include "platform/audio_device.h"
 #include "platform/headless/headless.h"
 #include "platform/png_file.h"
 #include "shell/whole_run.h"
@@ -70,9 +67,7 @@ struct AtShutdown {
   std::string subtitle;
   std::string background;
   std::vector<std::string> errors;
-  std::vector<int16_t> sound;  // what the sound device mixed, channels interleaved
-  int rate = 0;
-  int channels = 0;
+  test::MixedSound sound;
 } seen;
 
 void ObserveRun(const char* step) {
@@ -95,10 +90,7 @@ void ObserveRun(const char* step) {
   seen.loaded = LiveGlobalVars.bankG[0];
   seen.subtitle = LiveStateBlock.gameSubtitle;
   seen.background = LiveStateBlock.lastBgName;
-  seen.sound = platform::headless::AudioCaptureSamples();
-  const platform::AudioFormat format = platform::AudioDeviceFormat();
-  seen.rate = format.rate;
-  seen.channels = format.channels;
+  seen.sound = test::TakeMixedSound();
   for (int i = 0; i < DebugMsgRing.count; ++i) {
     const DebugMsgEntry& entry = DebugMsgRing.entries[i];
     if (std::strncmp(entry.message.Text(), kErrorMark, sizeof kErrorMark - 1) != 0) continue;
@@ -152,13 +144,10 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
     EXPECT_EQ(seen.errors, std::vector<std::string>{});
     // The music is heard through the whole run, past its 12 seconds and so looping: every two
     // seconds of what was mixed hold a tone (the tune's longest rest is 750 ms).
-    const size_t window = 2 * static_cast<size_t>(seen.rate) * seen.channels;
-    ASSERT_GT(window, 0u);
-    EXPECT_GT(seen.sound.size(), 7 * window);
-    for (size_t at = 0; at + window <= seen.sound.size(); at += window) {
-      int peak = 0;
-      for (size_t i = at; i < at + window; ++i) peak = std::max(peak, std::abs(seen.sound[i]));
-      EXPECT_GT(peak, 1000) << "silent from second " << at / (window / 2);
+    const std::vector<int> peaks = seen.sound.Peaks(2000);
+    EXPECT_GT(peaks.size(), 7u);
+    for (size_t at = 0; at < peaks.size(); ++at) {
+      EXPECT_GT(peaks[at], 1000) << "silent from second " << 2 * at;
     }
 
     for (const Capture& capture : kCaptures) {

@@ -5,15 +5,12 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "audio/sound_requests.h"
 #include "interpreter/save_state_block.h"
-#include "platform/audio_device.h"
-#include "platform/headless/headless.h"
 #include "shell/whole_run.h"
 #include "support/game_folder.h"
 #include "support/save_file_reader.h"
@@ -41,30 +38,13 @@ label loaded
 
 struct AtShutdown {
   std::string music;
-  std::vector<int16_t> sound;
-  int rate = 0;
-  int channels = 0;
+  test::MixedSound sound;
 } seen;
 
 void RecordAtShutdown(const char* step) {
   if (std::strcmp(step, "ReleaseVoiceCaches") != 0) return;
   seen.music = BgmSoundRequest.current.name;
-  seen.sound = platform::headless::AudioCaptureSamples();
-  const platform::AudioFormat format = platform::AudioDeviceFormat();
-  seen.rate = format.rate;
-  seen.channels = format.channels;
-}
-
-// The loudest sample of each quarter second of the capture.
-std::vector<int> QuarterPeaks() {
-  const size_t quarter = static_cast<size_t>(seen.rate) * seen.channels / 4;
-  std::vector<int> peaks;
-  for (size_t at = 0; quarter > 0 && at + quarter <= seen.sound.size(); at += quarter) {
-    int peak = 0;
-    for (size_t i = at; i < at + quarter; ++i) peak = std::max(peak, std::abs(seen.sound[i]));
-    peaks.push_back(peak);
-  }
-  return peaks;
+  seen.sound = test::TakeMixedSound();
 }
 
 TEST(MusicSaveRun, TheSavedMusicRequestReadsBackAndPlaysAgainAfterTheLoad) {
@@ -93,7 +73,7 @@ TEST(MusicSaveRun, TheSavedMusicRequestReadsBackAndPlaysAgainAfterTheLoad) {
   EXPECT_EQ(request.current.playCount, 0);  // loops
 
   // Heard, then silent for a while after the stop, then heard again to the end.
-  const std::vector<int> peaks = QuarterPeaks();
+  const std::vector<int> peaks = seen.sound.Peaks(250);
   ASSERT_GT(peaks.size(), 12u);
   EXPECT_GT(peaks[2], 1000);
   const auto silent = std::find(peaks.begin() + 2, peaks.end(), 0);

@@ -1,9 +1,12 @@
 #include "shell/whole_run.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "base/debug_mode.h"
 #include "base/memory.h"
+#include "platform/audio_device.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/single_instance.h"
@@ -11,6 +14,25 @@
 #include "shell/startup.h"
 
 namespace sf::test {
+
+std::vector<int> MixedSound::Peaks(int ms, size_t startMs) const {
+  const auto count = [this](size_t span) {
+    return static_cast<size_t>(rate) * span / 1000 * static_cast<size_t>(channels);
+  };
+  const size_t span = count(static_cast<size_t>(ms));
+  std::vector<int> peaks;
+  for (size_t at = count(startMs); span > 0 && at + span <= samples.size(); at += span) {
+    int peak = 0;
+    for (size_t i = at; i < at + span; ++i) peak = std::max(peak, std::abs(samples[i]));
+    peaks.push_back(peak);
+  }
+  return peaks;
+}
+
+MixedSound TakeMixedSound() {
+  const platform::AudioFormat format = platform::AudioDeviceFormat();
+  return {platform::headless::AudioCaptureSamples(), format.rate, format.channels};
+}
 
 int RunWholeProgram(const GameFolder& game, int polls, ShellStepObserver observer,
                     const char* commandLine) {

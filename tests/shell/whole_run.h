@@ -2,6 +2,10 @@
 // back end, until the player closes the window.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "shell/devices.h"
 #include "support/game_folder.h"
 
@@ -13,6 +17,18 @@ namespace sf::test {
 // (null for none) sees the shell's steps during the run.
 int RunWholeProgram(const GameFolder& game, int polls, ShellStepObserver observer,
                     const char* commandLine = "");
+
+// What the headless sound device has mixed so far in the run, channels interleaved, in the
+// device's format.
+struct MixedSound {
+  std::vector<int16_t> samples;
+  int rate = 0;
+  int channels = 0;
+
+  // The loudest sample of each span of ms milliseconds, from startMs on.
+  std::vector<int> Peaks(int ms, size_t startMs = 0) const;
+};
+MixedSound TakeMixedSound();
 
 // Puts back what whole runs leave behind: the instance name and folder, the headless back end's
 // state, the memory records and debug mode.

@@ -255,6 +255,10 @@ TEST_F(MsgPrinterTest, APendingVoiceReplayPlaysAtTheNextCharacter) {
 
 TEST_F(MsgPrinterTest, TextAfterAPageKeyWaitClearsThePageAndTheWindowHoldsTextAgain) {
   OpenWindow(20, 3);
+  for (int w = 1; w < kMsgWinCount; ++w) {  // no other window holds text
+    MsgWinWorks[w].layout.hasText = 0;
+    MsgWinWorks[w].clearState = 0;
+  }
   NoWait();
   Install("\x82\xa0\x82\xa2");
   Print();
