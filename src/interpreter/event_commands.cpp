@@ -47,6 +47,7 @@ CallSwitchRecord CallSwitches = {};
 int CancelCallValue = 0;
 LoadWriteRecord LoadWrite = {};
 int ExCallMark = 0;
+int ExcallFreezeFlag = 0;
 
 namespace {
 
@@ -207,37 +208,6 @@ void SetLiveMouseAction(bool all, int n, int value) {
 
 // The window animation of the EX call's closing and reopening windows: 1 or -1 (none).
 int ExCallWindowAnim(int animate) { return animate != 0 ? 1 : -1; }
-
-void ExCallPush(int animate) {
-  SetMsgWinHiddenFlag(1);
-  ExCallMark = 1;
-  SpecialCallKeepFlag = SpecialCallCode != 0 ? 1 : 0;
-  if (SpecialCallCode == 0) EnterSpecialCall();
-  const int anim = ExCallWindowAnim(animate);
-  LiveStateBlock.exCallInProgress = 1;
-  InterruptSwitches()[0] = 0;
-
-  SaveTimersForExCall();
-  GrpStackSave();
-  BankSaveAllForExCall();
-  MaskBankSaveForExcall();
-  AnimFramesSaveForExcall();
-  AnimSlotsSaveForExcall();
-  GrpStackInit(1);
-  HaikeiSaveForExcall();
-  HaikeiBufSaveForExcall();
-  SaveObjSnapshot();
-  LayerShakeSaveForExcall();
-  QuakeSaveForExcall();
-  SetAsideChoices();
-
-  // The steps run one per frame in this order, and the last returns to the interrupted state.
-  PushCurrentProcState();
-  PushProcState(kProcExCallPushStep3, nullptr);
-  PushProcState(kProcExCallPushStep2, nullptr);
-  SetProcState(kProcExCallPushStep1, nullptr);
-  CloseSavedMsgWins(anim);
-}
 
 void ExCallPop(int animate, int effect) {
   const int anim = ExCallWindowAnim(animate);
@@ -449,6 +419,38 @@ bool OrderRange(int* from, int* to, int count) {
 
 }  // namespace
 
+void ExCallPush(int animate, int freezing) {
+  SetMsgWinHiddenFlag(1);
+  ExCallMark = 1;
+  if (freezing != 0) ExcallFreezeFlag = 1;
+  SpecialCallKeepFlag = SpecialCallCode != 0 ? 1 : 0;
+  if (SpecialCallCode == 0) EnterSpecialCall();
+  const int anim = ExCallWindowAnim(animate);
+  LiveStateBlock.exCallInProgress = 1;
+  InterruptSwitches()[0] = 0;
+
+  SaveTimersForExCall();
+  GrpStackSave();
+  BankSaveAllForExCall();
+  MaskBankSaveForExcall();
+  AnimFramesSaveForExcall();
+  AnimSlotsSaveForExcall();
+  GrpStackInit(1);
+  HaikeiSaveForExcall();
+  HaikeiBufSaveForExcall();
+  SaveObjSnapshot();
+  LayerShakeSaveForExcall();
+  QuakeSaveForExcall();
+  SetAsideChoices();
+
+  // The steps run one per frame in this order, and the last returns to the interrupted state.
+  PushCurrentProcState();
+  PushProcState(kProcExCallPushStep3, nullptr);
+  PushProcState(kProcExCallPushStep2, nullptr);
+  SetProcState(kProcExCallPushStep1, nullptr);
+  CloseSavedMsgWins(anim);
+}
+
 int WindowEraseModeNow(int mode) {
   const bool hideable = IsAnyMsgWinVisible() != 0 || IsSelBtnLive() != 0 ||
                         CurrentProcState() == kProcSelBtnObj || IsObjSpaceKeyShown() != 0;
@@ -519,7 +521,7 @@ void ExecSpecialCallCmd(InterpContext& ctx, SceneRecord& rec, int) {
       break;
     case kExCallPush:
       ReadCommandParams(CommandParams, at, "$");
-      ExCallPush(CommandParams[0].value);
+      ExCallPush(CommandParams[0].value, 0);  // the command has no freezing form
       break;
     case kExCallPop:
       ReadCommandParams(CommandParams, at, "$$");

@@ -83,6 +83,14 @@ extern LoadWriteRecord LoadWrite;
 // 1 from the EX-call push until its pop ends.
 extern int ExCallMark;
 
+// 1 from the push of an EX call of the freezing kind until its return's last step, and cleared
+// by the game reset: meanwhile no animation time passes for the objects.
+extern int ExcallFreezeFlag;
+
+// The EX-call push: sets the screen aside and enters the push steps. A freezing call also sets
+// ExcallFreezeFlag. The scenario's push command starts the plain kind.
+void ExCallPush(int animate, int freezing);
+
 // Game-system initialisation: the load write, the requests and the switches cleared.
 void InitSpecialCallCommands();
 

@@ -79,6 +79,7 @@ void StepExCallPop2() {
 
 void StepExCallPop3() {
   PopProcStateEx();
+  ExcallFreezeFlag = 0;
   ResetSelListCursor();
   LiveStateBlock.exCallInProgress = 0;
   RebaseHaikeiAnimClocks();

@@ -265,8 +265,18 @@ void InstallEngineHooks() {
                : 0;
   };
   ObjEngine.textSkip = [] { return SkipActive; };
+  // The windows put away by the player, by the full-screen backlog or by the hide flag of the
+  // special calls and the EX call.
   ObjEngine.windowsPutAway = [] {
-    return MsgWinsHidden != 0 || CurrentProcState() == kProcFullScreenMsgBk ? 1 : 0;
+    return MsgWinsHidden != 0 || CurrentProcState() == kProcFullScreenMsgBk || MsgWinHiddenFlag != 0
+               ? 1
+               : 0;
+  };
+  ObjEngine.animationFrozen = [] { return ExcallFreezeFlag; };
+  // Groups 1 and 2 follow the player's object switches only while the scenario lets those
+  // switches take effect.
+  ObjEngine.switchGroupFlag = [](int group) {
+    return group == 1 || group == 2 ? LiveStateBlock.settingEffect[group - 1] : 0;
   };
   ObjEngine.expandText = [](const char* text, MemBlock* out) {
     *out = ExpandTextEscapes(text);

@@ -447,6 +447,7 @@ void ResetGameState(int keepCursorAndReason) {
   ToneCurveResetAssignments();
   GrpCommandsReset();
   CgAutoMarkSwitch = 1;
+  ExcallFreezeFlag = 0;
 }
 
 }  // namespace sf

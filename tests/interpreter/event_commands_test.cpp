@@ -67,6 +67,7 @@ class SpecialCallCommandsTest : public ::testing::Test {
     PendingSpecialCall = -1;
     SavePointExists = 0;
     ChoicePointExists = 0;
+    ExcallFreezeFlag = 0;
     InitSpecialCallCommands();
     FreeSStrVars();
     BankFreeAll(1);
@@ -273,6 +274,7 @@ TEST_F(SpecialCallCommandsTest, ExCallEmptiesTheBanksUntilItsPopBringsThemBack) 
 
   Run(Cmd(100, 0, {Lit(1)}));
   EXPECT_EQ(ExCallMark, 1);
+  EXPECT_EQ(ExcallFreezeFlag, 0);  // the scenario's push is not the freezing kind
   EXPECT_EQ(SpecialCallActive, 1);
   EXPECT_EQ(LiveStateBlock.interpreterSwitches[0], 0);
   EXPECT_EQ(LiveStateBlock.exCallInProgress, 1);
@@ -298,6 +300,26 @@ TEST_F(SpecialCallCommandsTest, ExCallEmptiesTheBanksUntilItsPopBringsThemBack) 
   EXPECT_EQ(ExCallMark, 0);
   EXPECT_EQ(SpecialCallActive, 0);
   EXPECT_EQ(LiveStateBlock.interpreterSwitches[0], 1);  // the call's settings are put back
+}
+
+// A freezing EX call holds the animation time from its push through the called scene until the
+// last step of its return.
+TEST_F(SpecialCallCommandsTest, FreezingExCallHoldsUntilItsReturnEnds) {
+  test::EnsureBlendTables();
+  LiveStateBlock.procState.state = kProcEvent;
+  ExCallPush(0, 1);
+  EXPECT_EQ(ExcallFreezeFlag, 1);
+  while (CurrentProcState() != kProcEvent) StepProcState();
+  EXPECT_EQ(ExcallFreezeFlag, 1);  // the called scene runs frozen
+
+  Run(Cmd(101, 0, {Lit(0), Lit(0)}));
+  const int popSteps[] = {kProcExCallPopStep1, kProcExCallPopStep2, kProcExCallPopStep3};
+  for (int state : popSteps) {
+    ASSERT_EQ(CurrentProcState(), state);
+    EXPECT_EQ(ExcallFreezeFlag, 1);
+    StepProcState();
+  }
+  EXPECT_EQ(ExcallFreezeFlag, 0);
 }
 
 TEST_F(SpecialCallCommandsTest, UnknownOpcodeIsUnhandled) {

@@ -12,6 +12,7 @@
 #include "interpreter/save_state_block.h"
 #include "interpreter/waits.h"
 #include "objects/obj_hooks.h"
+#include "text/msg_windows.h"
 
 namespace sf {
 namespace {
@@ -27,6 +28,8 @@ class ObjEngineHooksTest : public ::testing::Test {
     SpecialCallActive = 0;
     MsgWinsHidden = 0;
     SkipActive = 0;
+    ExcallFreezeFlag = 0;
+    SetMsgWinHiddenFlag(0);
     ClearCallSwitches();
     ClearSaveStateBlock(LiveStateBlock);
     ResetObjHooks();
@@ -65,9 +68,27 @@ TEST_F(ObjEngineHooksTest, PutAwayWindowsAndTheSkip) {
   MsgWinsHidden = 0;
   PushProcState(kProcFullScreenMsgBk, nullptr);
   EXPECT_EQ(ObjEngine.windowsPutAway(), 1);
+  SetProcState(kProcEvent, nullptr);
+  EXPECT_EQ(ObjEngine.windowsPutAway(), 0);
+  SetMsgWinHiddenFlag(1);  // the windows hidden for a special call or an EX call
+  EXPECT_EQ(ObjEngine.windowsPutAway(), 1);
   EXPECT_EQ(ObjEngine.textSkip(), 0);
   SkipActive = 1;
   EXPECT_EQ(ObjEngine.textSkip(), 1);
+}
+
+TEST_F(ObjEngineHooksTest, FreezeAndSwitchGroupsComeFromTheScenario) {
+  EXPECT_EQ(ObjEngine.animationFrozen(), 0);
+  ExcallFreezeFlag = 1;
+  EXPECT_EQ(ObjEngine.animationFrozen(), 1);
+  // Groups 1 and 2 are the first two setting-effect switches; no other group has one.
+  LiveStateBlock.settingEffect[0] = 1;
+  LiveStateBlock.settingEffect[1] = 0;
+  LiveStateBlock.settingEffect[2] = 1;
+  EXPECT_EQ(ObjEngine.switchGroupFlag(1), 1);
+  EXPECT_EQ(ObjEngine.switchGroupFlag(2), 0);
+  EXPECT_EQ(ObjEngine.switchGroupFlag(3), 0);
+  EXPECT_EQ(ObjEngine.switchGroupFlag(0), 0);
 }
 
 }  // namespace

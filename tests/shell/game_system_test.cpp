@@ -15,6 +15,7 @@
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "config/gameexe_defaults.h"
+#include "interpreter/event_commands.h"
 #include "interpreter/far_call.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
@@ -37,8 +38,11 @@ TEST(GameSystem, ResetGameStateKeepsTheCursorNumberOnlyForALoad) {
   Gameexe.program.graphicDispMode = 2;
   ClearSaveStateBlock(LiveStateBlock);
   CgAutoMarkSwitch = 0;
+  ExcallFreezeFlag = 1;
   ResetGameState(0);
   EXPECT_EQ(CgAutoMarkSwitch, 1);  // every game marks the CGs it shows until it says otherwise
+  EXPECT_EQ(ExcallFreezeFlag, 0);  // a frozen EX call does not outlive the game
+  EXPECT_EQ(LiveStateBlock.settingEffect[0], 1);  // the player's object switches take effect
   EXPECT_EQ(ReadBlockInt(LiveStateBlock, 1508), 9);
   EXPECT_EQ(ReadBlockInt(LiveStateBlock, 1032), 1);
   EXPECT_EQ(ReadBlockInt(LiveStateBlock, 1044), 2);
