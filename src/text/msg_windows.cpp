@@ -42,6 +42,7 @@ void StepFsMsgBk() {}                  // Stand-in: the full-screen backlog
 
 void MsgBkStoreAll(int) {}                               // Stand-in: the message backlog
 void FsMsgBkAppendCharOfWin(int, int, int, int, int) {}  // Stand-in: the full-screen backlog
+void FsMsgBkSetNameOfWin(int, const char*) {}            // Stand-in: the full-screen backlog
 void InitMsgBk() {}                                      // Stand-in: the message backlog
 void FreeMsgBk() {}                                      // Stand-in: the message backlog
 void InitFsMsgBk() {}                                    // Stand-in: the full-screen backlog

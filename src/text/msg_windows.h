@@ -512,6 +512,8 @@ void MsgBkStoreAll(int force);
 // colours as RedrawAllMsgWinText takes them); 0 when the window has none there.
 int ReplayMsgBkEntry(int window, int distance, int shadow, int facesMode, int backlogStyle);
 void FsMsgBkAppendCharOfWin(int window, int size, int code, int kind, int picto);
+// The page's speaker name, sized and shown by the window's name settings.
+void FsMsgBkSetNameOfWin(int window, const char* name);
 
 // Set by the text printers when a bytecode run printed text; read by the EVENT step.
 extern int MsgTextChanged;
