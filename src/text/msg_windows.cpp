@@ -12,9 +12,10 @@ int MsgKeyPhase = 0;
 // The next frame's EVENT step asks afresh whether its run printed text.
 void EndMsgPrinterFrame() { MsgTextChanged = 0; }
 
-// Stand-in: the printer's and interpreter's tests drive scenes without the frame step that opens
-// the windows; until they run it, the text does not wait for MsgWinAnimatingNow.
+// Stand-in: the text waits for MsgWinAnimatingNow once the demo's captured pictures are drawn
+// again with the open animation's wait (not built yet for the text's callers).
 int IsMsgWinAnimating() { return 0; }
+
 void FreeSelBtn() {}                             // Stand-in: button choices
 int IsSelCursorDragged() { return 0; }           // Stand-in: the choice cursor
 int BacklogReopenWanted() { return 0; }          // Stand-in: the backlog
@@ -42,7 +43,6 @@ void StepFsMsgBk() {}                  // Stand-in: the full-screen backlog
 
 void MsgBkStoreAll(int) {}                               // Stand-in: the message backlog
 void FsMsgBkAppendCharOfWin(int, int, int, int, int) {}  // Stand-in: the full-screen backlog
-void FsMsgBkSetNameOfWin(int, const char*) {}            // Stand-in: the full-screen backlog
 void InitMsgBk() {}                                      // Stand-in: the message backlog
 void FreeMsgBk() {}                                      // Stand-in: the message backlog
 void InitFsMsgBk() {}                                    // Stand-in: the full-screen backlog

@@ -512,8 +512,6 @@ void MsgBkStoreAll(int force);
 // colours as RedrawAllMsgWinText takes them); 0 when the window has none there.
 int ReplayMsgBkEntry(int window, int distance, int shadow, int facesMode, int backlogStyle);
 void FsMsgBkAppendCharOfWin(int window, int size, int code, int kind, int picto);
-// The page's speaker name, sized and shown by the window's name settings.
-void FsMsgBkSetNameOfWin(int window, const char* name);
 
 // Set by the text printers when a bytecode run printed text; read by the EVENT step.
 extern int MsgTextChanged;
@@ -529,7 +527,8 @@ extern int MsgKeyPhase;
 constexpr int kMsgWinFrontPriority = 63;
 
 // 1 while any window's shown state differs from the requested one or a page is being cleared
-// (MsgWinAnimatingNow). Not built yet for the text's callers: IsMsgWinAnimating answers 0.
+// (MsgWinAnimatingNow): the text waits until the frame step has opened or cleared them. Not built
+// yet for the text's callers: IsMsgWinAnimating answers 0.
 int IsMsgWinAnimating();
 int MsgWinAnimatingNow();
 // With 0: not 0 when any window is open or holds text; with 1 only windows with text that are

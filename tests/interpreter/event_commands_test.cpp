@@ -26,6 +26,7 @@
 #include "platform/headless/headless.h"
 #include "support/blit_reference.h"
 #include "support/headless_session.h"
+#include "support/msg_win_frames.h"
 #include "support/scene_builder.h"
 #include "support/seen_files.h"
 #include "text/msg_windows.h"
@@ -57,6 +58,8 @@ class SpecialCallCommandsTest : public ::testing::Test {
     ClearSaveStateBlock(SavePointImage);
     ClearSaveStateBlock(ChoicePointImage);
     InitSpecialCallCommands();
+    // Earlier tests of the program may leave pages waiting for the frame step to clear them.
+    for (int window = 0; window < kMsgWinCount; ++window) InitMsgWin(window);
     Ctx().scene = -1;
     Ctx().loadedScene = -1;
   }
@@ -287,6 +290,8 @@ TEST_F(SpecialCallCommandsTest, ExCallEmptiesTheBanksUntilItsPopBringsThemBack) 
   EXPECT_EQ(CurrentProcState(), kProcEvent);
   EXPECT_EQ(LiveStateBlock.exCallInProgress, 0);
   EXPECT_EQ(ImageBank[3].block.handle, 0u);
+  // The call starts on cleared pages; the frame step clears them before the call's scene goes on.
+  test::FinishMsgWinOpenClose();
 
   Run(Cmd(101, 0, {Lit(0), Lit(5)}));
   const int popSteps[] = {kProcExCallPopStep1, kProcExCallPopStep2, kProcExCallPopStep3};

@@ -23,6 +23,7 @@
 #include "recording_fakes.h"
 #include "render/render_hooks.h"
 #include "support/game_folder.h"
+#include "support/msg_win_frames.h"
 #include "support/scene_builder.h"
 #include "support/scene_image.h"
 #include "support/virtual_clock.h"
@@ -41,7 +42,7 @@ using test::SetA;
 InterpContext& Ctx() { return LiveStateBlock.interpContext; }
 int BankA(int index) { return LiveStateBlock.localVars.intBanks[0][index]; }
 
-void RunLive() { RunScript(Ctx(), LiveSceneRecord); }
+void RunLive() { test::RunScriptOpeningWindows(Ctx(), LiveSceneRecord); }
 
 std::string NewestMessage() {
   const DebugMsgEntry& e =

@@ -16,6 +16,7 @@
 #include "interpreter/scene_files.h"
 #include "interpreter/str_var_banks.h"
 #include "interpreter/waits.h"
+#include "support/msg_win_frames.h"
 #include "support/scene_builder.h"
 #include "support/scene_image.h"
 
@@ -285,7 +286,7 @@ TEST_F(StrCmdTest, QueuedTextPrintsThroughTheMainLoop) {
   // the window's open wait and the text speed.
   MsgNoWaitHold = 1;
   UpdateSkipFlags();
-  RunScript(LiveStateBlock.interpContext, LiveSceneRecord);
+  test::RunScriptOpeningWindows(LiveStateBlock.interpContext, LiveSceneRecord);
   MsgNoWaitHold = 0;
   UpdateSkipFlags();
   EXPECT_EQ(BankA(9), 1);  // the queue was printed, then the number's, then the bytecode went on

@@ -230,6 +230,57 @@ TEST_F(MsgWinDrawTest, TwelveAndNinePartFramesAreLaidOutFromTheirParts) {
   EXPECT_EQ(canvas_, first);
 }
 
+// A fixed-size frame is one image: window 0 draws its BACK image tinted under the frame image,
+// window 1 without a BACK image draws the frame image alone.
+TEST_F(MsgWinDrawTest, AFixedSizeFrameIsOneImage) {
+  // A 4-pixel ring of the marked frame around a transparent middle.
+  std::vector<std::uint32_t> ring;
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 96; ++x) {
+      const bool edge = x < 4 || y < 4 || x >= 92 || y >= 44;
+      ring.push_back(edge ? 0xFF000080u | static_cast<std::uint32_t>(x * 2) << 16 |
+                                static_cast<std::uint32_t>(y * 3) << 8
+                          : 0u);
+    }
+  }
+  test::Bytes part = test::ChipPartBytes({{0, 0, 1, 96, 48, ring}});
+  ChipPartHeader header;
+  std::memcpy(&header, part.data(), sizeof header);
+  header.boxWidth = header.cellWidth = 96;
+  header.boxHeight = header.cellHeight = 48;
+  std::memcpy(part.data(), &header, sizeof header);
+  const std::vector<G00Region> regions = {{0, 0, 95, 47, 0, 0}};
+  folder_.AddFile("G00/fixed.g00",
+                  test::G00Type2File(96, 48, regions, test::OffsetTableBytes({part})));
+  folder_.AddFile("G00/fixback.g00", Solid(96, 48, 0x80E0E020u));
+  for (int set : {1, 2}) {
+    Gameexe.windows.wakuType[set] = 5;
+    Name(Gameexe.windows.waku[set][0].name, "fixed");
+  }
+  Name(Gameexe.windows.waku[1][0].back, "fixback");
+  CheckFixedWakuSizes();
+  LoadWakuImage(1, 0);
+  LoadWakuImage(2, 0);
+  Plain(0, 20, 20, 0, 0, 0, 0);
+  Settings(0).wakuSetNo = 1;
+  Plain(1, 150, 120, 0, 0, 0, 0);
+  Settings(1).wakuSetNo = 2;
+  Open({0, 1});
+  // The BACK image is toned by the window's colour less 255: white leaves it as it is.
+  MsgWinStates[0].attrMod = 1;
+  SetMsgWinAttr(0, 255, 255, 255, 255, 1);
+  MsgWinStates[1].attrMod = 2;
+  Frame();
+  const MsgWinRectXYWH& back = MsgWinWorks[0].layout.frame.outer;
+  const MsgWinRectXYWH& bare = MsgWinWorks[1].layout.frame.outer;
+  EXPECT_EQ(back.w, 96);
+  EXPECT_EQ(back.h, 48);
+  EXPECT_EQ(Px(bare.x + 2, bare.y + 2), 0xFF040680u);
+  EXPECT_EQ(Px(bare.x + 10, bare.y + 10), kBackdrop);
+  EXPECT_EQ(Px(back.x + 10, back.y + 10), 0xFFE0E020u);
+  EXPECT_TRUE(Golden("msgwin_fixed_frame"));
+}
+
 // Faces of layer 1 lie under the frame, those of layer 0 and -1 over it.
 TEST_F(MsgWinDrawTest, FaceLayersAroundTheFrame) {
   folder_.AddFile("G00/frame0.g00", MarkedFrame(112, 64));

@@ -192,8 +192,7 @@ TEST_F(MsgCmdTest, AClearOfListedWindowsClosesThemAndStoresTheBacklogOnce) {
   OpenWindow(10, 3);
   for (int w : {1, 2, 3, 4}) {
     InitMsgWin(w);
-    MsgWinWorks[w].used = 1;
-    MsgWinWorks[w].requested = 1;
+    MsgWinWorks[w].used = MsgWinWorks[w].shown = MsgWinWorks[w].requested = 1;
   }
   Ctx().msgWindow = 2;
   const std::string command = test::Cmd8(0, 3, 151, 3, 0) + ParamList({Lit(1), Lit(-1), Lit(3)});
@@ -245,7 +244,7 @@ TEST_F(MsgCmdTest, TheSpecialCallKeyWaitsReachThePageKeyWait) {
     LiveStateBlock.procState.state = kProcEvent;
     MsgWinStates[0].speakerColor = 5;
     Install(test::Cmd8(0, 4, opcode, 0, 0));
-    DispatchCommand(Ctx(), Rec());
+    Dispatch();
     EXPECT_EQ(CurrentProcState(), kProcMsgKeyWait);
     EXPECT_EQ(MsgWinStates[0].speakerColor, -1);
   }

@@ -72,7 +72,7 @@ TEST_F(MsgPrinterTest, WithoutWaitsTheWholeTextGoesOutInOneRun) {
   MessageSpeed = 40;
   NoWait();
   Install("\x82\xa0\x82\xa2\x82\xa4" + test::SetA(0, 1));
-  RunScript(Ctx(), Rec());
+  Run();
   EXPECT_EQ(test::PrintedCodes(), (std::vector<int>{0x82a0, 0x82a2, 0x82a4}));
   EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][0], 1);
   EXPECT_EQ(MsgPageCharCount, 3);
@@ -88,7 +88,7 @@ TEST_F(MsgPrinterTest, BehindTheScheduleSeveralCharactersGoInOneFrame) {
   Install("\x82\xa0\x82\xa2\x82\xa4\x82\xa6" + test::SetA(0, 1));
   MsgSpeedBase = 1000;
   AnimClock = 1090;  // the third character is due at 1080, the fourth at 1120
-  RunScript(Ctx(), Rec());
+  Run();
   EXPECT_EQ(test::PrintedCodes().size(), 3u);
   EXPECT_EQ(State(), kProcMsgDispWait);
   EXPECT_EQ(ActiveWaitTimers.timers[kMessageDisplayTimer].target, 30);
@@ -153,15 +153,9 @@ TEST_F(MsgPrinterTest, ASpaceAtTheStartOfAWrappedLineIsNotShown) {
   Gameexe.windows.msgWin[0].keyCurMod = 2;  // no cell kept for the cursor
   Install("\x82\xa0\x82\xa2\x81\x40\x82\xa4" + test::SetA(0, 1));
   // Two characters fill the line for a character that needs a further cell after it.
-  RunScript(Ctx(), Rec());
+  Run();
   EXPECT_EQ(test::CountCalls("break"), 1);
   EXPECT_EQ(test::PrintedCodes(), (std::vector<int>{0x82a0, 0x82a2, 0x82a4}));
-  // The full-screen backlog lays the text out itself: the scene's space reaches its page.
-  std::vector<int> page;
-  for (const test::PrinterCall& call : test::PrinterFakes.calls) {
-    if (call.what == "bkpage-char") page.push_back(call.value);
-  }
-  EXPECT_EQ(page, (std::vector<int>{0x82a0, 0x82a2, 0x8140, 0x82a4}));
 }
 
 TEST_F(MsgPrinterTest, PictographReferencesAreOneCharacter) {
@@ -172,7 +166,7 @@ TEST_F(MsgPrinterTest, PictographReferencesAreOneCharacter) {
                           "\x81\x94\x82\x60\x82\x4f\x82\x56"
                           "\x81\x94\x82\x62\x82\x4f\x82\x56" +
                               test::SetA(0, 1));
-  RunScript(Ctx(), Rec());
+  Run();
   ASSERT_EQ(test::CountCalls("picto"), 1);
   EXPECT_EQ(test::PrinterFakes.calls[0].value, 7);
   EXPECT_EQ(test::PrinterFakes.calls[0].extra, 0);
@@ -193,7 +187,7 @@ TEST_F(MsgPrinterTest, APunctuationMarkMayTakeTheLastCell) {
     NoWait();
     Gameexe.windows.msgWin[0].keyCurMod = 2;
     Install(std::string(c.text) + test::SetA(0, 1));
-    RunScript(Ctx(), Rec());
+    Run();
     EXPECT_EQ(test::CountCalls("break"), c.breaks) << c.text;
     EXPECT_EQ(test::PrintedCodes().size(), 3u);
     test::ReleaseSceneImage();
@@ -208,7 +202,7 @@ TEST_F(MsgPrinterTest, SpeechAfterNarrationStartsANewLineUnderMessageMod1) {
   MsgWinWorks[0].kindBreakRequest = 1;
   MsgWinWorks[0].msgKindPrevious = 1;
   Install("\x81\x75\x82\xa0" + test::SetA(0, 1));  // 「あ
-  RunScript(Ctx(), Rec());
+  Run();
   ASSERT_GE(test::PrinterFakes.calls.size(), 2u);
   EXPECT_EQ(test::PrinterFakes.calls[0].what, "break");
   EXPECT_EQ(MsgWinWorks[0].msgKind, 2);

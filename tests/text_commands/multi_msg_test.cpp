@@ -40,7 +40,7 @@ class MultiMsgTest : public test::PrinterTest {
     FreeMultiMsg(record_);
     PrinterTest::TearDown();
   }
-  // Window n with cols x rows cells, used already.
+  // Window n with cols x rows cells, used and open.
   static void OpenWindowN(int window, int cols, int rows) {
     Gameexe.windows.msgWin[window].mojiCnt[0] = cols;
     Gameexe.windows.msgWin[window].mojiCnt[1] = rows;
@@ -48,7 +48,7 @@ class MultiMsgTest : public test::PrinterTest {
     MsgWinLayoutValues& layout = MsgWinWorks[window].layout;
     layout.bufWidth = cols * layout.pitchX;
     layout.bufHeight = rows * layout.pitchY;
-    MsgWinWorks[window].used = 1;
+    MsgWinWorks[window].used = MsgWinWorks[window].shown = MsgWinWorks[window].requested = 1;
   }
   int Build(const std::string& bytecode, int defaultWindow) {
     Install(bytecode);
@@ -175,7 +175,7 @@ TEST_F(MultiMsgTest, TheCommandTypesItsItemsTogetherAndStoresEachOnce) {
   NoWait();
   Install(test::Cmd8(0, 3, 112, 0, 0) +
           SelBlock({{"\x82\xa0\x82\xa2\x82\xa4", 1}, {"\x82\xa9\x82\xab", 2}}) + test::SetA(0, 1));
-  RunScript(Ctx(), Rec());
+  Run();
   EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][0], 1);
   EXPECT_EQ(IsMultiMsgActive(), 0);
   EXPECT_EQ(MsgWinWorks[0].glyphs.count, 5);
@@ -202,7 +202,7 @@ TEST_F(MultiMsgTest, EachStepShowsOneMoreCharacterOfEveryItemOnTheTextSchedule) 
   MessageSpeed = 40;
   Install(test::Cmd8(0, 3, 112, 0, 0) + "(" + Lit(0) + "," + Lit(1) + ")" +
           SelBlock({{"\x82\xa0\x82\xa2", 1}, {"\x82\xa9\x82\xab\x82\xad", 2}}) + test::SetA(0, 1));
-  RunScript(Ctx(), Rec());
+  Run();
   EXPECT_EQ(CurrentProcState(), kProcNopMessWaitStartTime);  // the windows open first
   EXPECT_EQ(MsgWinWorks[0].glyphs.count + MsgWinWorks[1].glyphs.count, 0);
 
@@ -211,7 +211,7 @@ TEST_F(MultiMsgTest, EachStepShowsOneMoreCharacterOfEveryItemOnTheTextSchedule) 
     SCOPED_TRACE(step);
     PopProcStateEx();
     AnimClock = MsgSpeedBase;  // on schedule: the next character waits its time
-    RunScript(Ctx(), Rec());
+    Run();
     EXPECT_EQ(MsgWinWorks[0].glyphs.count, counts[step][0]);
     EXPECT_EQ(MsgWinWorks[1].glyphs.count, counts[step][1]);
     EXPECT_EQ(MsgWinWorks[0].msgStore.count, counts[step][0]);
@@ -220,7 +220,7 @@ TEST_F(MultiMsgTest, EachStepShowsOneMoreCharacterOfEveryItemOnTheTextSchedule) 
   }
   EXPECT_EQ(IsMultiMsgActive(), 0);
   PopProcStateEx();
-  RunScript(Ctx(), Rec());
+  Run();
   EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][0], 1);
 }
 

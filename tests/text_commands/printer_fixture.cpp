@@ -1,5 +1,6 @@
 #include "printer_fixture.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "base/clocks.h"
@@ -8,12 +9,14 @@
 #include "base/memory.h"
 #include "config/gameexe_config.h"
 #include "interpreter/call_stack.h"
+#include "interpreter/dispatch.h"
 #include "interpreter/global_vars.h"
 #include "interpreter/proc_state.h"
 #include "interpreter/save_state_block.h"
 #include "interpreter/scene_files.h"
 #include "interpreter/waits.h"
 #include "printer_fakes.h"
+#include "support/msg_win_frames.h"
 #include "support/scene_image.h"
 #include "text/msg_windows.h"
 #include "text/text_resources.h"
@@ -71,6 +74,16 @@ void PrinterTest::Install(const std::string& bytecode) {
   Rec().cur = Rec().bytecode;
 }
 
+void PrinterTest::Run() { RunScriptOpeningWindows(Ctx(), Rec()); }
+
+void PrinterTest::Dispatch() {
+  const std::uint8_t* start = Rec().cur;
+  DispatchCommand(Ctx(), Rec());
+  if (Rec().cur != start || IsMsgWinAnimating() == 0) return;
+  FinishMsgWinOpenClose();
+  DispatchCommand(Ctx(), Rec());
+}
+
 void PrinterTest::OpenWindow(int cols, int rows) {
   Gameexe.windows.msgWin[0].mojiCnt[0] = cols;
   Gameexe.windows.msgWin[0].mojiCnt[1] = rows;
@@ -78,7 +91,8 @@ void PrinterTest::OpenWindow(int cols, int rows) {
   MsgWinLayoutValues& layout = MsgWinWorks[0].layout;
   layout.bufWidth = cols * layout.pitchX;
   layout.bufHeight = rows * layout.pitchY;
-  MsgWinWorks[0].used = 1;
+  // A used window has been opened by the frame step.
+  MsgWinWorks[0].used = MsgWinWorks[0].shown = MsgWinWorks[0].requested = 1;
   Ctx().msgWindow = 0;
 }
 

@@ -26,7 +26,13 @@ class PrinterTest : public ::testing::Test {
   static int Offset();
   // The scene's bytecode, read from its start.
   static void Install(const std::string& bytecode);
-  // Window 0 with exactly cols x rows cells (no allowance at the line's end), used already.
+  // Runs the scene as the main loop would, the windows opened, closed and cleared by the frame
+  // step whenever the text waits for them.
+  static void Run();
+  // Runs the command at the position as the main loop would: one that waits at its "#" while a
+  // window opens or clears its page runs again after the frame's window work.
+  static void Dispatch();
+  // Window 0 with exactly cols x rows cells (no allowance at the line's end), used and open.
   static void OpenWindow(int cols, int rows);
   // Text goes out without the open wait and the text speed, as in the no-wait mode.
   static void NoWait();

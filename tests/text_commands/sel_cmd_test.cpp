@@ -253,7 +253,7 @@ TEST_F(SelCmdTest, ChoicesThatCannotStartAnswerMinusTwoAndTheSceneGoesOn) {
     EXPECT_NE(CurrentProcState(), kProcSel);
     EXPECT_EQ(NewestMessage(), c.report);
     EXPECT_EQ(Rec().stop, 0);
-    RunScript(Ctx(), Rec());
+    Run();
     EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][1], 1);
     LiveStateBlock.localVars.intBanks[0][1] = 0;
   }
@@ -399,7 +399,7 @@ TEST_F(SelCmdTest, AClickOnTheSecondItemGivesTheSceneItsNumber) {
       test::Assign(Var(test::kBankA, Lit(3)), test::op::kSet, Var(test::kBankRegister));
   Install(test::Cmd8(0, 2, 0, 0, 0) + "(" + Lit(0) + ")" +
           SelBlock({{"one", 1}, {"two", 2}, {"three", 3}}) + store + test::SetA(1, 1));
-  RunScript(Ctx(), Rec());
+  Run();
   ASSERT_EQ(CurrentProcState(), kProcSel);
   ASSERT_EQ(CurrentSelList.count, 3);
   const SelItem& second = Item(1);
@@ -419,7 +419,7 @@ TEST_F(SelCmdTest, AClickOnTheSecondItemGivesTheSceneItsNumber) {
   }
   EXPECT_EQ(CurrentProcState(), kProcEvent);
   EXPECT_EQ(Result(), 1);
-  RunScript(Ctx(), Rec());
+  Run();
   EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][3], 1);
   EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][1], 1);
 }

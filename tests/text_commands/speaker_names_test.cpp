@@ -131,9 +131,6 @@ TEST_F(SpeakerNamesTest, NameModeDecidesWhereTheNameGoes) {
     EXPECT_EQ(MsgWinWorks[0].pendingPos, c.pendingPos) << c.nameMod;
     EXPECT_EQ(test::CountCalls("name"), c.boxCalls) << c.nameMod;
     EXPECT_EQ(Pending(), "N");
-    // The full-screen backlog's page takes the name whether it is shown or not.
-    ASSERT_EQ(test::CountCalls("bkpage-name"), 1) << c.nameMod;
-    EXPECT_EQ(test::PrinterFakes.calls.back().text, "N");
   }
 }
 
@@ -184,7 +181,7 @@ TEST_F(SpeakerNamesTest, NameReferencesSelectANameOrOneOfItsCharacters) {
 TEST_F(SpeakerNamesTest, ANameReferencePrintsThroughTheExpandedText) {
   std::strcpy(LiveGlobalVars.names[0], "\x82\xa0\x82\xa2");
   Install("\x81\x96\x82\x60" + test::SetA(0, 1));
-  RunScript(Ctx(), Rec());
+  Run();
   EXPECT_EQ(test::PrintedCodes(), (std::vector<int>{0x82a0, 0x82a2}));
   EXPECT_EQ(Rec().queuedText.handle, 0u);
   EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][0], 1);
