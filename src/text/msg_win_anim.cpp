@@ -213,7 +213,7 @@ void StepMsgWinAnimState() {
 
 int MsgWinAnmFromFrameStep() { return AnmFromFrameStep; }
 
-int MsgWinAnimatingNow() {
+int IsMsgWinAnimating() {
   for (const MsgWinWork& work : MsgWinWorks) {
     if (work.shown != work.requested || work.clearState != 0) return 1;
   }

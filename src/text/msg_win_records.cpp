@@ -425,6 +425,7 @@ void FreeAllMsgWins() {
     FreeMsgWinCallSlot(CallKeep.slots[window]);
     // A released window is closed, with nothing left to animate or clear.
     work.shown = work.requested = 0;
+    work.used = 0;
     work.anmKind = -1;
     work.clearState = 0;
   }

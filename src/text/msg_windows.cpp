@@ -12,10 +12,6 @@ int MsgKeyPhase = 0;
 // The next frame's EVENT step asks afresh whether its run printed text.
 void EndMsgPrinterFrame() { MsgTextChanged = 0; }
 
-// Stand-in: the text waits for MsgWinAnimatingNow once the demo's captured pictures are drawn
-// again with the open animation's wait (not built yet for the text's callers).
-int IsMsgWinAnimating() { return 0; }
-
 void FreeSelBtn() {}                             // Stand-in: button choices
 int IsSelCursorDragged() { return 0; }           // Stand-in: the choice cursor
 int BacklogReopenWanted() { return 0; }          // Stand-in: the backlog

@@ -526,11 +526,9 @@ extern int MsgKeyPhase;
 
 constexpr int kMsgWinFrontPriority = 63;
 
-// 1 while any window's shown state differs from the requested one or a page is being cleared
-// (MsgWinAnimatingNow): the text waits until the frame step has opened or cleared them. Not built
-// yet for the text's callers: IsMsgWinAnimating answers 0.
+// 1 while any window's shown state differs from the requested one or a page is being cleared:
+// the text waits until the frame step has opened or cleared them.
 int IsMsgWinAnimating();
-int MsgWinAnimatingNow();
 // With 0: not 0 when any window is open or holds text; with 1 only windows with text that are
 // not closing count.
 int IsAnyMsgWinOpen(int textOnly);

@@ -316,6 +316,7 @@ TEST_F(SpecialCallCommandsTest, FreezingExCallHoldsUntilItsReturnEnds) {
   EXPECT_EQ(ExcallFreezeFlag, 1);
   while (CurrentProcState() != kProcEvent) StepProcState();
   EXPECT_EQ(ExcallFreezeFlag, 1);  // the called scene runs frozen
+  test::FinishMsgWinOpenClose();
 
   Run(Cmd(101, 0, {Lit(0), Lit(0)}));
   const int popSteps[] = {kProcExCallPopStep1, kProcExCallPopStep2, kProcExCallPopStep3};

@@ -60,7 +60,7 @@ TEST_F(MsgWinAnimTest, InstantKindsFinishAtTheFirstStep) {
     EXPECT_EQ(StepMsgWinOpenClose(), 1) << kind;
     EXPECT_EQ(Wait.entered, 1);
     EXPECT_EQ(Wait.opened, 1);
-    EXPECT_EQ(MsgWinAnimatingNow(), 0);
+    EXPECT_EQ(IsMsgWinAnimating(), 0);
     StepMsgWinAnimState();
     EXPECT_EQ(Work(0).wakuDisp.show, 1) << kind;
     EXPECT_EQ(Work(0).wakuDisp.alpha, 255);
