@@ -170,6 +170,18 @@ void AudioMixer::Mix(void* out, int frames) {
     for (auto& slot : slots_) {
       if (slot) slot->MixInto(sum_.data(), chunk, device_.rate);
     }
+    if (!mono && !eightBit) {
+      // The usual device: one clipped copy of the sums. The loop runs over the whole chunk
+      // buffer (a fixed count the compiler vectorises); only the chunk's part is copied out.
+      std::array<std::int16_t, kChunkFrames * 2> samples;
+      for (int i = 0; i < kChunkFrames * 2; ++i) {
+        samples[i] = static_cast<std::int16_t>(Clip16(sum_[i]));
+      }
+      std::memcpy(bytes, samples.data(), static_cast<std::size_t>(chunk) * 4);
+      bytes += chunk * 4;
+      frames -= chunk;
+      continue;
+    }
     const int values = mono ? chunk : chunk * 2;
     for (int i = 0; i < values; ++i) {
       const std::int32_t value = Clip16(mono ? (sum_[2 * i] + sum_[2 * i + 1]) >> 1 : sum_[i]);

@@ -98,7 +98,13 @@ class MediaSource final : public MixSource {
       const size_t run = std::min(n - done, capacity - q.head);
       const std::int16_t* from = &q.ring[q.head * 2];
       std::int32_t* to = sum + done * 2;
-      for (size_t i = 0; i < run * 2; ++i) to[i] += (from[i] * gain) >> 16;
+      // Blocks of a fixed count, which the compiler vectorises, then the rest one by one.
+      constexpr size_t kBlock = 64;
+      size_t i = 0;
+      for (; i + kBlock <= run * 2; i += kBlock) {
+        for (size_t k = 0; k < kBlock; ++k) to[i + k] += (from[i + k] * gain) >> 16;
+      }
+      for (; i < run * 2; ++i) to[i] += (from[i] * gain) >> 16;
       done += run;
       q.head = (q.head + run) % capacity;
     }
