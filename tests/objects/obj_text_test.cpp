@@ -135,6 +135,30 @@ TEST_F(ObjTextTest, ATextIsLaidOutAgainOnlyInTheFrameAfterItsExpansionChanges) {
   EXPECT_EQ(Work(0).text.expanded.data, nullptr);
 }
 
+// A text's hit and shown rectangles are its laid-out extent at its position, cut by its clip.
+TEST_F(ObjTextTest, ATextsHitRectangleIsItsLaidOutExtent) {
+  TextObj(0, 0, "A1234");
+  Rec(0).params.posX = 30;
+  Rec(0).params.posY = 40;
+  LayoutsInAFrame();
+  const ObjTextWork& text = Work(0).text;
+  ASSERT_GT(text.width, 1);
+  ASSERT_GT(text.height, 1);
+  const int32_t whole[4] = {30, 40, 30 + text.width - 1, 40 + text.height - 1};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(Work(0).hitRect[k], whole[k]) << k;
+    EXPECT_EQ(Work(0).shownRect[k], whole[k]) << k;
+  }
+  // A DispArea ending inside the text cuts both rectangles there.
+  for (int k = 0; k < 4; ++k) Rec(0).params.dispArea[k] = 0;
+  Rec(0).params.dispArea[2] = 32;
+  Rec(0).params.dispArea[3] = 100;
+  LayoutsInAFrame();
+  EXPECT_EQ(Work(0).hitRect[2], 32);
+  EXPECT_EQ(Work(0).shownRect[2], 32);
+  EXPECT_EQ(Work(0).hitRect[3], whole[3]);
+}
+
 TEST_F(ObjTextTest, ReleasingTheTextImagesLaysEveryTextOutAgain) {
   TextObj(0, 0, "front");
   TextObj(3, 1, "back");

@@ -15,6 +15,7 @@
 #include "objects/obj_effects.h"
 #include "objects/obj_hooks.h"
 #include "objects/obj_loading.h"
+#include "objects/obj_params.h"
 #include "objects/obj_test_fixture.h"
 #include "support/gan_writer.h"
 #include "support/image_writers.h"
@@ -312,6 +313,37 @@ TEST_F(ObjUpdateTest, HitRectanglesTakeTheTypesExtent) {
   EXPECT_EQ(Work(2).hitRect[0], 1);
   EXPECT_EQ(Work(2).hitRect[2], 100);  // clamped into the clip
   EXPECT_EQ(Work(0).hitRect[0], -1);   // no type
+}
+
+// A number's extent runs from its first digit's left edge to its last digit's right edge, by the
+// digit cells' widths or the fixed spacing, and down to the tallest cell.
+TEST_F(ObjUpdateTest, ANumbersHitRectangleCoversItsDigits) {
+  std::vector<test::ChipChunkSpec> cells;
+  for (int d = 0; d < 13; ++d) {
+    const int w = 3 + d % 3 * 2;  // 3, 5, 7, 3, ...
+    cells.push_back(
+        {0, 0, 1, w, 7, std::vector<uint32_t>(static_cast<size_t>(w) * 7, 0xFF808080u)});
+  }
+  folder_.AddFile("G00/digits.g00", test::G00CellsFile(cells));
+  struct Case {
+    int spacing;
+    int right;  // 3015: cells 3, 3, 5, 7 pixels wide
+  };
+  for (const Case c : {Case{0, 17}, Case{12, 42}}) {
+    SCOPED_TRACE(c.spacing);
+    LoadObjFile(1, 0, kObjNumber, "digits", -1, nullptr, nullptr, 0);
+    ObjSetNumber(1, 0, 3015);
+    ObjSetNumberStyle(1, 0, 4, 0, 0, 0, c.spacing);
+    Rec(1).params.posX = 10;
+    Rec(1).params.posY = 20;
+    Rec(1).params.disp = 1;
+    Frame(16);
+    EXPECT_EQ(Work(1).hitRect[0], 10);
+    EXPECT_EQ(Work(1).hitRect[1], 20);
+    EXPECT_EQ(Work(1).hitRect[2], 10 + c.right);
+    EXPECT_EQ(Work(1).hitRect[3], 20 + 6);
+    EXPECT_EQ(Work(1).shownRect[2], 10 + c.right);
+  }
 }
 
 TEST_F(ObjUpdateTest, AHiddenObjectWithARunningShowEffectCountsAsShown) {
