@@ -25,8 +25,6 @@ int WmpKeepControl = 0;
 
 namespace {
 
-constexpr int kBaseSlotMovie = 8;
-constexpr int kKindSlotMovie = 32;
 constexpr int kPollIntervalMs = 200;
 // "%s が見つかりません。" in a box captioned "ムービーファイルエラー".
 constexpr char kMovieNotFoundText[] =

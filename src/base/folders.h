@@ -33,6 +33,8 @@ constexpr int kKindSlotDat = 24;
 constexpr int kKindSlotPdt = 25;
 constexpr int kKindSlotM00 = 14;
 constexpr int kKindSlotArd = 31;
+constexpr int kBaseSlotMovie = 8;
+constexpr int kKindSlotMovie = 32;
 
 extern const char* const kKindFolderDefaults[kKindFolderSlots];
 
