@@ -158,6 +158,8 @@ void UpdateMsgWinGeometry(int window, int initial) {
     work.changeSnapshot = snapshot;
     MsgWinCountChange(window);
   }
+  // The store keeps the layout its page is replayed with.
+  SnapshotMsgWinLayout(window);
   work.layout.textOriginX = state.moveX + work.layout.frame.offsetX + settings.mojiPos[2];
   work.layout.textOriginY = state.moveY + work.layout.frame.offsetY + settings.mojiPos[0];
   if (work.nameBoxUsed != 0) UpdateMsgWinNameBoxRect(window);

@@ -831,8 +831,9 @@ TextColours BacklogColours(int window, int storedShadow, bool shadow) {
 }
 
 // The layout the page was stored with: a moved or resized window takes its stored place and text
-// area again; the glyphs go, the open flag is the stored one.
-void RestoreMsgWinLayout(int window, const MsgStoreSnapshot& shot) {
+// area again; the glyphs go, the open flag is the stored one. The snapshot is a copy: the
+// geometry step takes the window's own snapshot anew.
+void RestoreMsgWinLayout(int window, const MsgStoreSnapshot shot) {
   MsgWinWork& work = MsgWinWorks[window];
   MsgWinState& state = MsgWinStates[window];
   const bool moved = shot.x != state.curX || shot.y != state.curY ||

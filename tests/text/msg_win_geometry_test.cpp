@@ -102,6 +102,25 @@ TEST_F(MsgWinGeometryTest, ARightAnchoredWindowKeepsItsDistanceWhenItGrows) {
   EXPECT_EQ(Outer(0).y, 30);
 }
 
+// The message store's layout snapshot, with which a page is replayed, is taken each frame: a
+// window moved or laid out again without printing is replayed where it now stands.
+TEST_F(MsgWinGeometryTest, TheStoreSnapshotFollowsTheWindowEachFrame) {
+  SetMsgWinMovePos(1, 0, 20, 30);
+  MsgWinWorks[0].requested = 1;
+  SetMsgWinPriority(0, 63);
+  LayoutMsgWinText(0, 14, 3, 0, 0);
+  UpdateAllMsgWinGeometry();
+  const MsgStoreSnapshot& shot = MsgWinWorks[0].msgStore.snapshot;
+  EXPECT_EQ(shot.open, 1);
+  EXPECT_EQ(shot.priority, 63);
+  EXPECT_EQ(shot.xAnchor, 1);
+  EXPECT_EQ(shot.x, 20);
+  EXPECT_EQ(shot.y, 30);
+  EXPECT_EQ(shot.cols, 14);
+  EXPECT_EQ(shot.areaWidth, MsgWinWorks[0].layout.bufWidth);
+  EXPECT_EQ(MsgWinWorks[0].msgStore.count, 0) << "nothing was printed";
+}
+
 // The pattern over the button's base: +1 under the mouse, +2 pressed, +3 disabled; the shared
 // image's base is the button's index x 8.
 TEST_F(MsgWinGeometryTest, FrameButtonsShowTheirState) {
