@@ -16,7 +16,10 @@ extern char** environ;
 
 namespace sf::test {
 
-ProgramRun::ProgramRun(const GameFolder& game, int frames, int clockStepMs) {
+std::string ProgramRun::ThisProgram() { return SUNFABLE_PROGRAM; }
+
+ProgramRun::ProgramRun(const GameFolder& game, int frames, int clockStepMs,
+                       const std::string& programFile) {
   const std::string run = game.PathOf("run");
   for (const char* folder : {"config", "data", "runtime", "tmp"}) {
     std::filesystem::create_directories(run + "/" + folder);
@@ -48,7 +51,7 @@ ProgramRun::ProgramRun(const GameFolder& game, int frames, int clockStepMs) {
   for (std::string& value : env) envp.push_back(value.data());
   envp.push_back(nullptr);
 
-  std::string program = SUNFABLE_PROGRAM;
+  std::string program = programFile;
   std::string debugOff = "/DEBUGOFF";
   std::string folder = game.Path();
   char* argv[] = {program.data(), debugOff.data(), folder.data(), nullptr};

@@ -14,12 +14,17 @@ namespace sf::test {
 class ProgramRun {
  public:
   // Starts the program on the game folder for at most `frames` frames. With a clock step the
-  // virtual clock moves that many ms at every read, so fades end within a few frames.
-  ProgramRun(const GameFolder& game, int frames, int clockStepMs = 0);
+  // virtual clock moves that many ms at every read, so fades end within a few frames. `program`
+  // is the program file to run, this build's by default (ThisProgram()).
+  ProgramRun(const GameFolder& game, int frames, int clockStepMs = 0,
+             const std::string& program = ThisProgram());
   // A run still going is killed.
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
+
+  // This build's program file.
+  static std::string ThisProgram();
 
   bool Started() const { return pid_ > 0; }
   // Waits for the end: the exit code, or -1 when the run did not exit by itself.
