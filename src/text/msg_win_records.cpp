@@ -32,9 +32,12 @@ struct MsgWinCallSlot {
   MsgStore store;
   MsgStore nameStore;
   MsgWinState state;
-  int faceSlots[kMsgWinFaceCount];
-  int shown;
+  // No image held until a call keeps the faces: 0 is a cache slot like any other, and releasing
+  // it would free an image someone else holds.
+  int faceSlots[kMsgWinFaceCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  int shown = 0;
 };
+static_assert(kMsgWinFaceCount == 8);
 
 // The call slots and the window-wide values kept with them.
 struct MsgWinCallKeep {

@@ -119,8 +119,9 @@ class MsgWinDrawTest : public test::MsgWinFixture {
     s.novelBack[2] = x2;
     s.novelBack[3] = y2;
   }
+  // Every window is set up, as the game does, so that the priorities order all 64.
   static void Open(std::initializer_list<int> windows) {
-    for (int window : windows) InitMsgWin(window);
+    InitAll();
     for (int window : windows) ShowMsgWin(window);
     StepMsgWinOpenClose();
     StepMsgWinAnimState();
@@ -230,6 +231,61 @@ TEST_F(MsgWinDrawTest, TwelveAndNinePartFramesAreLaidOutFromTheirParts) {
   EXPECT_EQ(canvas_, first);
 }
 
+// The frame's buttons are drawn in their fixed order, later ones over earlier ones: each is placed
+// one step further down the stair by its rank, so that the picture shows every button whole on top
+// of the one drawn before it.
+TEST_F(MsgWinDrawTest, FrameButtonsAreDrawnInTheirFixedOrder) {
+  constexpr int kDrawOrder[] = {
+      kWindowButtonMove,         kWindowButtonExtra0 + 7,  kWindowButtonExtra0 + 6,
+      kWindowButtonExtra0 + 5,   kWindowButtonExtra0 + 4,  kWindowButtonExtra0 + 3,
+      kWindowButtonExtra0 + 2,   kWindowButtonExtra0 + 1,  kWindowButtonExtra0,
+      kWindowButtonBacklogRight, kWindowButtonBacklogLeft, kWindowButtonBacklog,
+      kWindowButtonAutoMode,     kWindowButtonReadJump,    kWindowButtonClear,
+      kWindowButtonVoiceReplay};
+  // The shared button image: the eight patterns of button b are cells 8b to 8b + 7, all in the
+  // button's own colour.
+  auto colour = [](int b) {
+    constexpr std::uint32_t kColours[16] = {0xFFE6194Bu, 0xFF3CB44Bu, 0xFFFFE119u, 0xFF4363D8u,
+                                            0xFFF58231u, 0xFF911EB4u, 0xFF46F0F0u, 0xFFF032E6u,
+                                            0xFFBCF60Cu, 0xFFFABEBEu, 0xFF008080u, 0xFFE6BEFFu,
+                                            0xFF9A6324u, 0xFFFFFAC8u, 0xFF800000u, 0xFF000075u};
+    return kColours[b];
+  };
+  std::vector<test::ChipChunkSpec> cells;
+  for (int b = 0; b < 16; ++b) {
+    for (int pattern = 0; pattern < 8; ++pattern) {
+      cells.push_back({0, 0, 1, 16, 16, std::vector<std::uint32_t>(256, colour(b))});
+    }
+  }
+  folder_.AddFile("G00/frame0.g00", MarkedFrame(112, 64));
+  folder_.AddFile("G00/btns.g00", test::G00CellsFile(cells));
+  Gameexe.windows.wakuType[1] = 0;
+  WakuConfig& config = Gameexe.windows.waku[1][0];
+  Name(config.name, "frame0");
+  Name(config.btn, "btns");
+  Plain(0, 20, 20, 0, 0, 0, 0);
+  Settings(0).wakuSetNo = 1;
+  Settings(0).mojiCnt[0] = 24;
+  Settings(0).mojiCnt[1] = 6;
+  for (int rank = 0; rank < 16; ++rank) {
+    const int b = kDrawOrder[rank];
+    Settings(0).buttonUse[b] = 1;
+    config.buttons.boxes[b] = {0, {6 + rank * 9, 6 + rank * 3, 16, 16}};
+  }
+  LoadWakuImage(1, 0);
+  Open({0});
+  MsgWinStates[0].attrMod = 2;
+  Frame();
+  const MsgWinRectXYWH& outer = MsgWinWorks[0].layout.frame.outer;
+  for (int rank = 0; rank < 16; ++rank) {
+    // The bottom left corner, which the next button up the stair does not reach but which
+    // covers the one before.
+    const int x = outer.x + 6 + rank * 9, y = outer.y + 6 + rank * 3;
+    EXPECT_EQ(Px(x + 4, y + 15), colour(kDrawOrder[rank])) << "rank " << rank;
+  }
+  EXPECT_TRUE(Golden("msgwin_button_order"));
+}
+
 // A fixed-size frame is one image: window 0 draws its BACK image tinted under the frame image,
 // window 1 without a BACK image draws the frame image alone.
 TEST_F(MsgWinDrawTest, AFixedSizeFrameIsOneImage) {
@@ -308,23 +364,23 @@ TEST_F(MsgWinDrawTest, FaceLayersAroundTheFrame) {
   EXPECT_TRUE(Golden("msgwin_face_layers"));
 }
 
-// With the texts in their own pass no window's box hides another window's text.
-TEST_F(MsgWinDrawTest, AFrontBoxDoesNotHideABackTextInTheTextPass) {
+// Drawn window by window, a front box covers the text of a window behind it; with the texts in
+// their own pass after all boxes, no window's box hides another window's text.
+TEST_F(MsgWinDrawTest, AFrontBoxHidesABackTextUnlessTheTextsHaveTheirOwnPass) {
   Plain(0, 20, 20, 10, 10, 120, 60);
   Plain(1, 40, 20, 30, 15, 150, 70);
   Open({0, 1});
   SetMsgWinPriority(0, 10);
   SetMsgWinPriority(1, 20);
-  for (int window : {0, 1}) {
-    MsgWinStates[window].attrMod = 1;
-    SetMsgWinAttr(window, 0, 0, 255, 255, 1);
-  }
+  MsgWinStates[0].attrMod = MsgWinStates[1].attrMod = 1;
+  SetMsgWinAttr(0, 0, 0, 255, 255, 1);
+  SetMsgWinAttr(1, 0, 160, 0, 255, 1);
   Print(0, 4);
-  // The back window's text that lies under the front window's box.
+  // The back window's text that lies under the front window's green box.
   auto inkUnderFront = [this] {
     int ink = 0;
     for (int y = 15; y <= 70; ++y) {
-      for (int x = 30; x <= 150; ++x) ink += Px(x, y) != 0xFF0000FFu ? 1 : 0;
+      for (int x = 30; x <= 150; ++x) ink += Px(x, y) == 0xFFFFFF00u ? 1 : 0;
     }
     return ink;
   };
@@ -334,6 +390,11 @@ TEST_F(MsgWinDrawTest, AFrontBoxDoesNotHideABackTextInTheTextPass) {
        offset += glyph->size) {
     std::fill(MojiGlyphPlane(glyph), MojiGlyphPlane(glyph) + glyph->w * glyph->h, 0xFFFFFF00u);
   }
+  MsgWinCountChange(0);
+  Frame();
+  EXPECT_EQ(inkUnderFront(), 0);
+  EXPECT_EQ(Px(35, 17), 0xFF00A000u);
+  EXPECT_EQ(Px(15, 17), 0xFFFFFF00u) << "the back text outside the front box";
   Gameexe.derived.objectLevel8 = 1;
   MsgWinCountChange(0);
   Frame();
