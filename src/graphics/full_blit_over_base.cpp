@@ -57,15 +57,21 @@ bool FullBlitOverBase(int32_t destX, FullBlitRecord record, const uint32_t* base
   }
   // A pattern no wider than a chunk: each of its rows' weights repeated past a chunk's length, each
   // chunk reading them from its starting column. A short pattern's rows are all laid out once a
-  // frame; a taller one's row is laid out again whenever the pattern row changes.
+  // frame, as long as a whole screen row where they fit, so that each screen row is one pass; a
+  // taller one's row is laid out again whenever the pattern row changes.
   const bool narrow = mask.pixels && mask.width <= kChunk;
-  const int32_t stride = kChunk + mask.width;
+  const bool wholeRows =
+      narrow && static_cast<int64_t>(mask.height) * (area.cols + mask.width) <= kLaidOutBytes;
+  const int32_t chunk = wholeRows ? area.cols : kChunk;
+  const int32_t stride = chunk + mask.width;
   const bool allRows = narrow && mask.height * stride <= kLaidOutBytes;
   uint8_t laidOut[kLaidOutBytes];
   uint8_t weights[kChunk];
   const auto layOut = [&](const uint8_t* pattern, uint8_t* repeated) {
     for (int k = 0; k < mask.width; ++k) repeated[k] = weightOf[pattern[k]];
-    for (int k = mask.width; k < stride; ++k) repeated[k] = repeated[k - mask.width];
+    for (int k = mask.width; k < stride; k *= 2) {
+      std::copy_n(repeated, std::min(k, stride - k), repeated + k);
+    }
   };
   if (allRows) {
     for (int32_t r = 0; r < mask.height; ++r) {
@@ -95,8 +101,8 @@ bool FullBlitOverBase(int32_t destX, FullBlitRecord record, const uint32_t* base
       laidOutRow = patternRow;
     }
     int col = startCol;
-    for (int first = 0; first < area.cols; first += kChunk) {
-      const int count = std::min(kChunk, area.cols - first);
+    for (int first = 0; first < area.cols; first += chunk) {
+      const int count = std::min(chunk, area.cols - first);
       const uint8_t* chunkWeights = weights;
       if (narrow) {
         chunkWeights = repeated + col;

@@ -24,7 +24,7 @@ TEST_P(FullBlitOverBaseTest, OnePassEqualsTheCopyAndTheBlitOverIt) {
   std::mt19937 rng(static_cast<unsigned>(GetParam()) * 31 + 5);
   int onePass = 0;
   for (int rep = 0; rep < 400; ++rep) {
-    const int w = rep % 50 == 0 ? Pick(rng, 300, 700) : Pick(rng, 1, 70);
+    const int w = rep % 25 == 0 ? Pick(rng, 300, 700) : Pick(rng, 1, 70);
     const int h = Pick(rng, 1, 12);
     const std::vector<uint32_t> base = test::RandomPixels(rng, w * h);
     const std::vector<uint32_t> before = test::RandomPixels(rng, w * h);
@@ -47,12 +47,14 @@ TEST_P(FullBlitOverBaseTest, OnePassEqualsTheCopyAndTheBlitOverIt) {
     if (rep % 7 == 0) r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
     const int alphas[] = {0, 1, 128, 254, 255};
     r.alpha = alphas[Pick(rng, 0, 4)];
-    const int maskKind = Pick(rng, 0, 2);
+    const int maskKind = rep % 50 == 25 ? 1 : Pick(rng, 0, 2);
     if (maskKind != 0) {
       const int mw = maskKind == 1 ? Pick(rng, 1, 9) : Pick(rng, 257, 300);
-      // Narrow patterns are short (their rows laid out once a frame) or, now and then, too tall
-      // for that (laid out row by row).
-      const int mh = maskKind == 1 && rep % 5 == 0 ? Pick(rng, 64, 80) : Pick(rng, 1, 4);
+      // Narrow patterns are short (their rows laid out once a frame, a whole screen row long) or,
+      // now and then, too tall for a whole row each (laid out a chunk long) or for any row to be
+      // kept (laid out row by row).
+      int mh = Pick(rng, 1, 4);
+      if (maskKind == 1 && rep % 5 == 0) mh = rep % 2 != 0 ? Pick(rng, 56, 61) : Pick(rng, 64, 80);
       for (int i = 0; i < mw * mh; ++i) pattern.push_back(static_cast<uint8_t>(Pick(rng, 0, 255)));
       r.mask = {pattern.data(),     Pick(rng, 0, 9),  Pick(rng, -2400, 300), mw, mh,
                 Pick(rng, -20, 20), Pick(rng, -5, 5), Pick(rng, 0, 1)};
