@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace sf::platform {
 
 namespace {
@@ -32,7 +36,92 @@ inline std::int32_t Clip16(std::int32_t value) {
   return std::clamp<std::int32_t>(value, -32768, 32767);
 }
 
+// The two loops every mixed sample of a media player passes through, in an SSE2 form (the x86-64
+// baseline) and an AVX2 form taken where the processor has it; both give the same samples.
+
+// Adds 16-bit samples scaled by gain (unity leaves the scaling out: it would give the sample
+// itself), in blocks of a fixed count the compiler vectorises, then the rest one by one.
+[[gnu::always_inline]] inline void AddSamplesLoop(std::int32_t* sum, const std::int16_t* from,
+                                                  size_t count, std::int32_t gain) {
+  constexpr size_t kBlock = 64;
+  size_t i = 0;
+  if (gain == RingSource::kUnityGain) {
+    for (; i + kBlock <= count; i += kBlock) {
+      for (size_t k = 0; k < kBlock; ++k) sum[i + k] += from[i + k];
+    }
+  } else {
+    for (; i + kBlock <= count; i += kBlock) {
+      for (size_t k = 0; k < kBlock; ++k) sum[i + k] += (from[i + k] * gain) >> 16;
+    }
+  }
+  for (; i < count; ++i) sum[i] += (from[i] * gain) >> 16;
+}
+
+// Clips sums to 16-bit samples written to out (unaligned bytes); the saturating pack is the clip
+// itself. Returns how many were done: the rest, fewer than a vector, is left to the caller.
+int ClipSumsSse2(const std::int32_t* sums, std::uint8_t* out, int count) {
+  int i = 0;
+#if defined(__x86_64__)
+  for (; i + 8 <= count; i += 8) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 2), _mm_packs_epi32(low, high));
+  }
+#endif
+  return i;
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void AddSamplesAvx2(std::int32_t* sum, const std::int16_t* from,
+                                            size_t count, std::int32_t gain) {
+  AddSamplesLoop(sum, from, count, gain);
+}
+
+[[gnu::target("avx2")]] int ClipSumsAvx2(const std::int32_t* sums, std::uint8_t* out, int count) {
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sums + i));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sums + i + 8));
+    // The pack works within each 128-bit half; the permute puts the four runs in order.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 2), packed);
+  }
+  return i;
+}
+
+bool HaveAvx2() {
+  static const bool have = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return have;
+}
+#endif
+
+void ClipSums16(const std::int32_t* sums, std::uint8_t* out, int count) {
+#if defined(__x86_64__)
+  int i = HaveAvx2() ? ClipSumsAvx2(sums, out, count) : 0;
+  i += ClipSumsSse2(sums + i, out + i * 2, count - i);
+#else
+  int i = 0;
+#endif
+  for (; i < count; ++i) {
+    const auto sample = static_cast<std::int16_t>(Clip16(sums[i]));
+    std::memcpy(out + i * 2, &sample, 2);
+  }
+}
+
 }  // namespace
+
+void AddSamples16(std::int32_t* sum, const std::int16_t* from, size_t count, std::int32_t gain) {
+#if defined(__x86_64__)
+  if (HaveAvx2()) {
+    AddSamplesAvx2(sum, from, count, gain);
+    return;
+  }
+#endif
+  AddSamplesLoop(sum, from, count, gain);
+}
 
 bool IsValidAudioFormat(const AudioFormat& format) {
   return format.rate >= 1000 && format.rate <= 192000 && (format.bits == 8 || format.bits == 16) &&
@@ -171,13 +260,7 @@ void AudioMixer::Mix(void* out, int frames) {
       if (slot) slot->MixInto(sum_.data(), chunk, device_.rate);
     }
     if (!mono && !eightBit) {
-      // The usual device: one clipped copy of the sums. The loop runs over the whole chunk
-      // buffer (a fixed count the compiler vectorises); only the chunk's part is copied out.
-      std::array<std::int16_t, kChunkFrames * 2> samples;
-      for (int i = 0; i < kChunkFrames * 2; ++i) {
-        samples[i] = static_cast<std::int16_t>(Clip16(sum_[i]));
-      }
-      std::memcpy(bytes, samples.data(), static_cast<std::size_t>(chunk) * 4);
+      ClipSums16(sum_.data(), bytes, chunk * 2);
       bytes += chunk * 4;
       frames -= chunk;
       continue;

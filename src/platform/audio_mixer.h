@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -86,7 +87,8 @@ class AudioMixer {
   void Detach(int slot, const MixSource* source);
 
  private:
-  static constexpr int kChunkFrames = 512;
+  // What the sound device asks for at once at 32 kHz and above.
+  static constexpr int kChunkFrames = 1024;
 
   RingSource* FindRing(AudioBuffer buffer);
 
@@ -113,6 +115,9 @@ AudioBackend& HeadlessAudio();
 // Headless, nothing decodes ahead: before each mix the running media players decode the sound
 // the next `frames` device frames need (media.cpp).
 void FillMediaForMix(int frames);
+
+// Adds `count` 16-bit samples, each times gain / 65536, to the sums: a source's part of the mix.
+void AddSamples16(std::int32_t* sum, const std::int16_t* from, size_t count, std::int32_t gain);
 
 // The gain factor of a volume in hundredths of a decibel, 1.0 = 65536; 0 dB is exactly unity and
 // kAudioVolumeSilent exactly 0.

@@ -76,6 +76,19 @@ struct AudioQueue {
     }
     count += n;
   }
+  // The free frames that follow the queued ones without wrapping: the writer converts into them
+  // and Commit makes them playable. The mixer reads only queued frames, so they are written
+  // without the lock; Clear and Push run on the writer's side only.
+  std::int16_t* FreeRun(size_t* frames) {
+    std::lock_guard hold(lock);
+    const size_t tail = (head + count) % Capacity();
+    *frames = std::min(Capacity() - count, Capacity() - tail);
+    return &ring[tail * 2];
+  }
+  void Commit(size_t n) {
+    std::lock_guard hold(lock);
+    count += n;
+  }
   void Clear() {
     std::lock_guard hold(lock);
     head = 0;
@@ -98,13 +111,7 @@ class MediaSource final : public MixSource {
       const size_t run = std::min(n - done, capacity - q.head);
       const std::int16_t* from = &q.ring[q.head * 2];
       std::int32_t* to = sum + done * 2;
-      // Blocks of a fixed count, which the compiler vectorises, then the rest one by one.
-      constexpr size_t kBlock = 64;
-      size_t i = 0;
-      for (; i + kBlock <= run * 2; i += kBlock) {
-        for (size_t k = 0; k < kBlock; ++k) to[i + k] += (from[i + k] * gain) >> 16;
-      }
-      for (; i < run * 2; ++i) to[i] += (from[i] * gain) >> 16;
+      AddSamples16(to, from, run * 2, gain);
       done += run;
       q.head = (q.head + run) % capacity;
     }
@@ -131,6 +138,7 @@ struct Player {
   int swrRate = 0;
   std::vector<std::int16_t> converted;
   std::deque<PacketPtr> videoPackets;
+  std::vector<PacketPtr> sparePackets;  // emptied video packets, used again for the next ones
   FramePtr current{av_frame_alloc()};
   FramePtr pending{av_frame_alloc()};
   bool hasCurrent = false;
@@ -236,8 +244,16 @@ void PushAudioFrame(Player& p, const AVFrame* frame) {
   }
   const int room = swr_get_out_samples(p.swr.get(), frame->nb_samples);
   if (room <= 0) return;
-  if (p.converted.size() < static_cast<size_t>(room) * 2) p.converted.resize(room * 2);
-  auto* out = reinterpret_cast<std::uint8_t*>(p.converted.data());
+  // Converted straight into the queue where its free frames run on far enough (all but when the
+  // ring wraps or is nearly full); else into a buffer, from which Push wraps or drops.
+  size_t run = 0;
+  std::int16_t* into = p.queue->FreeRun(&run);
+  const bool direct = run >= static_cast<size_t>(room);
+  if (!direct) {
+    if (p.converted.size() < static_cast<size_t>(room) * 2) p.converted.resize(room * 2);
+    into = p.converted.data();
+  }
+  auto* out = reinterpret_cast<std::uint8_t*>(into);
   const int made =
       swr_convert(p.swr.get(), &out, room, const_cast<const std::uint8_t**>(frame->extended_data),
                   frame->nb_samples);
@@ -255,7 +271,14 @@ void PushAudioFrame(Player& p, const AVFrame* frame) {
     }
     if (from < made) p.skipAudioUntil = -1;
   }
-  if (from < made) p.queue->Push(p.converted.data() + from * 2, static_cast<size_t>(made - from));
+  if (from >= made) return;
+  const auto kept = static_cast<size_t>(made - from);
+  if (!direct) {
+    p.queue->Push(into + from * 2, kept);
+    return;
+  }
+  if (from > 0) std::memmove(into, into + from * 2, kept * 4);
+  p.queue->Commit(kept);
 }
 
 void DecodeAudio(Player& p, const AVPacket* packet) {
@@ -276,6 +299,12 @@ void DecodeAudio(Player& p, const AVPacket* packet) {
   }
 }
 
+// Keeps an emptied packet for the next video packet read: no allocation per packet.
+void ReusePacket(Player& p, PacketPtr packet) {
+  av_packet_unref(packet.get());
+  p.sparePackets.push_back(std::move(packet));
+}
+
 // Reads one packet: sound is decoded into the queue, video is kept for the frame decode. False
 // at the end of the file or on an error (which aborts).
 bool ReadPacket(Player& p) {
@@ -294,7 +323,13 @@ bool ReadPacket(Player& p) {
     DecodeAudio(p, p.packet.get());
     av_packet_unref(p.packet.get());
   } else if (p.packet->stream_index == p.videoStream) {
-    PacketPtr kept(av_packet_alloc());
+    PacketPtr kept;
+    if (!p.sparePackets.empty()) {
+      kept = std::move(p.sparePackets.back());
+      p.sparePackets.pop_back();
+    } else {
+      kept.reset(av_packet_alloc());
+    }
     if (!kept) {
       AbortLocked(p);
       return false;
@@ -349,6 +384,7 @@ void AdvanceVideo(Player& p, double clock) {
     }
     if (!p.videoPackets.empty()) {
       const int sent = avcodec_send_packet(codec, p.videoPackets.front().get());
+      ReusePacket(p, std::move(p.videoPackets.front()));
       p.videoPackets.pop_front();
       if (sent < 0 && sent != AVERROR_INVALIDDATA && sent != AVERROR(EAGAIN)) {
         AbortLocked(p);
@@ -537,7 +573,10 @@ bool MediaSeek(MediaPlayer player, double sec) {
   if (p->videoCodec) avcodec_flush_buffers(p->videoCodec.get());
   p->swr.reset();
   p->queue->Clear();
-  p->videoPackets.clear();
+  while (!p->videoPackets.empty()) {
+    ReusePacket(*p, std::move(p->videoPackets.front()));
+    p->videoPackets.pop_front();
+  }
   av_frame_unref(p->current.get());
   av_frame_unref(p->pending.get());
   p->hasCurrent = p->hasPending = false;
@@ -685,9 +724,17 @@ bool MediaVideoShown() {
 }
 
 void FillMediaForMix(int frames) {
-  for (int i = 1; i <= kMaxMediaPlayers; ++i) {
-    auto p = Find(i);
-    if (!p) continue;
+  // The open players, taken under one hold of the table: the mix runs this for every piece.
+  std::array<std::shared_ptr<Player>, kMaxMediaPlayers> open;
+  size_t count = 0;
+  {
+    std::lock_guard hold(tableLock);
+    for (const auto& p : players) {
+      if (p) open[count++] = p;
+    }
+  }
+  for (size_t i = 0; i < count; ++i) {
+    Player* p = open[i].get();
     std::lock_guard hold(p->lock);
     if (p->running && !p->ended && p->audioClock) FillAudio(*p, static_cast<size_t>(frames));
   }

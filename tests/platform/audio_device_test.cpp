@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -51,6 +52,20 @@ class AudioDeviceTest : public testing::Test {
 
   test::VirtualClock clock_;
 };
+
+// Enough frames for each vector width the mix packs with and a remainder after them: every sum
+// is clipped in its own place.
+TEST_F(AudioDeviceTest, ManyFramesClipEverySumInItsPlace) {
+  std::vector<std::int16_t> ramp(2 * 13);
+  std::vector<std::int16_t> expected(ramp.size());
+  for (size_t i = 0; i < ramp.size(); ++i) {
+    ramp[i] = static_cast<std::int16_t>(-32000 + static_cast<int>(i) * 2500);
+    expected[i] = static_cast<std::int16_t>(std::clamp(2 * ramp[i], -32768, 32767));
+  }
+  AudioBufferPlay(Ring16(kDevice, ramp), false);
+  AudioBufferPlay(Ring16(kDevice, ramp), false);
+  EXPECT_EQ(Mix(13), expected);
+}
 
 TEST_F(AudioDeviceTest, StereoAtTheDeviceRatePassesThroughExactlyThenStops) {
   const std::vector<std::int16_t> data{1, -1, 32767, -32768, 1234, -4321, 7, 8};

@@ -118,6 +118,20 @@ TEST_F(MediaTest, Mp3PlaysAsDecodedThenCompletesAndLoopsBySeeking) {
   EXPECT_EQ(std::count(stopped.begin(), stopped.end(), 0), static_cast<long>(stopped.size()));
 }
 
+// Longer than the sound queue holds: its writes wrap around the ring's end, sample for sample.
+TEST_F(MediaTest, LongMp3PlaysAsDecodedAcrossTheQueueWrap) {
+  ASSERT_TRUE(test::WriteMediaFile(Path("long.mp3"), {.kind = MediaKind::kMp3, .seconds = 6}));
+  const MediaPlayer player = MediaOpen(Path("long.mp3"));
+  ASSERT_NE(player, 0);
+  const std::vector<std::int16_t> reference = test::ReferenceAudio(Path("long.mp3"), kDevice.rate);
+  ASSERT_GT(reference.size(), 5u * kDevice.rate * 2);
+  ASSERT_TRUE(MediaRun(player));
+  for (int piece = 0; piece < 65; ++piece) Mix(100);
+  const std::vector<std::int16_t> mixed = headless::AudioCaptureSamples();
+  ASSERT_GE(mixed.size(), reference.size());
+  EXPECT_TRUE(std::equal(reference.begin(), reference.end(), mixed.begin()));
+}
+
 TEST_F(MediaTest, VolumeScalesTheMixAndSilentIsSilence) {
   const MediaPlayer player = MediaOpen(Path("tone.mp3"));
   ASSERT_NE(player, 0);
