@@ -306,7 +306,7 @@ void InstallEngineHooks() {
                : 0;
   };
   MsgWinEngine.msgKeyWaiting = [] { return CurrentProcState() == kProcMsgKeyWait ? 1 : 0; };
-  MsgWinEngine.selHighlightBox = [](int window, int(&box)[4]) {
+  MsgWinEngine.selHoveredItem = [](int window, MsgWinSelItem* hovered) {
     const int state = CurrentProcState();
     const SelList& list = CurrentSelList;
     if ((state != kProcSel && state != kProcSelFlush) || list.window != window ||
@@ -315,7 +315,9 @@ void InstallEngineHooks() {
     }
     const SelItem& item = list.Items()[list.highlight];
     if (item.state != kSelItemSelectable) return 0;
-    for (int i = 0; i < 4; ++i) box[i] = item.rect[i];
+    for (int i = 0; i < 4; ++i) hovered->box[i] = item.rect[i];
+    hovered->cursorNo = item.cursorNo;
+    hovered->choiceCursorNo = list.cursorNo;
     return 1;
   };
   // The item under the pointer of the choice shown in the window keeps its brightness; once the

@@ -358,8 +358,9 @@ void DrawMsgWinGlyphs(const MsgWinWork& work, int window, const MsgWinSettings& 
 }
 
 void DrawSelHighlight(const MsgWinWork& work, int window) {
-  int box[4];
-  if (MsgWinEngine.selHighlightBox(window, box) == 0) return;
+  MsgWinSelItem item;
+  if (MsgWinEngine.selHoveredItem(window, &item) == 0) return;
+  const int(&box)[4] = item.box;
   if (SelCursor.image >= 0 && SelCursor.image < kTextCursors &&
       IsTextCursorLoaded(SelCursor.image) != 0 && SelCursor.window == window) {
     G00Draw(&TextCursorImage[SelCursor.image].image, &SelCursor.disp, 0, -1, 0, 0);

@@ -1,7 +1,7 @@
 // The windows' per-frame update the compositor runs before it draws: display values of the frame,
-// the name box, the faces and the frame buttons, the placement of the glyphs and the key-wait
-// cursor, and the marking of what changed; the commit after the frame; and whether a window is
-// drawn at all.
+// the name box, the faces and the frame buttons, the placement of the glyphs, the key-wait cursor
+// and the choice cursor, and the marking of what changed; the commit after the frame; and whether
+// a window is drawn at all.
 #include <algorithm>
 
 #include "base/system_save_record.h"
@@ -189,6 +189,71 @@ void MarkKeyWaitCursor() {
   DisplayParamsInvalidate(&disp, &keyWaitCursorPrevious, nullptr, nullptr);
 }
 
+// The choice cursor as the last frame drew it for a window, whether the windows compared it this
+// frame (a button choice places it for no window), and the window that placed it this frame.
+DisplayParams selCursorPrevious = [] {
+  DisplayParams disp;
+  DisplayParamsReset(&disp, 0, nullptr);
+  return disp;
+}();
+bool selCursorCompared = false;
+int selCursorPlacedIn = -1;
+
+// The choice cursor of an item: its own, or for a negative value other than -1 the choice's;
+// -2 none.
+int SelItemCursor(const MsgWinSelItem& item) {
+  const int n = item.cursorNo < -1 ? item.choiceCursorNo : item.cursorNo;
+  return n >= 0 ? n : -2;
+}
+
+// The choice cursor beside the item under the pointer: another number shows that cursor or hides
+// it. It sits at the item's left edge centred on the item's height; one narrower than the item is
+// high is centred in a square of that height.
+void PlaceSelCursor(int window, const MsgWinWork& work, const MsgWinSelItem& item) {
+  const int n = SelItemCursor(item);
+  if (n != SelCursor.image) {
+    if (n >= 0) {
+      ShowSelCursor(n, window);
+    } else {
+      HideSelCursor();
+    }
+  }
+  if (SelCursor.window != window || IsTextCursorLoaded(SelCursor.image) == 0) return;
+  const TextCursorImageRecord& cursor = TextCursorImage[SelCursor.image];
+  const int height = item.box[3] - item.box[1] + 1;
+  const int x = item.box[0] + (cursor.width < height ? (height - cursor.width) / 2 : 0);
+  const int y = item.box[1] + (height - cursor.height) / 2;
+  SelCursor.shown = 1;
+  SelCursor.disp.x = work.layout.textOriginX + x + work.quake[1][0];
+  SelCursor.disp.y = work.layout.textOriginY + y + work.quake[1][1];
+  selCursorPlacedIn = window;
+}
+
+// The choice cursor is drawn while the window that placed it this frame is drawn; it is compared
+// while it belongs to a window, and once more when it leaves, so that the last drawing is erased.
+void MarkSelCursor() {
+  const int window = SelCursor.window;
+  selCursorCompared = ValidWindow(window) || selCursorPrevious.show != 0;
+  if (!selCursorCompared) return;
+  DisplayParams& disp = SelCursor.disp;
+  const bool drawn = ValidWindow(window) && selCursorPlacedIn == window && SelCursor.shown != 0 &&
+                     IsMsgWinVisible(window, 0) == 1;
+  disp.show = drawn ? 1 : 0;
+  disp.drawnX1 = disp.drawnY1 = disp.drawnX2 = disp.drawnY2 = -1;
+  if (drawn) G00ImageCalcRect(&TextCursorImage[SelCursor.image].image, &disp);
+  DisplayParamsInvalidate(&disp, &selCursorPrevious, nullptr, nullptr);
+}
+
+// The box of the item under the pointer is redrawn where it was and where it is when it moved to
+// another item, another place or away.
+void MarkSelItemRect(int (&marked)[4], const int (&now)[4]) {
+  if (std::equal(std::begin(now), std::end(now), std::begin(marked))) return;
+  if (marked[0] != -1 || marked[2] != -1)
+    RedrawMarkRect(marked[0], marked[1], marked[2], marked[3]);
+  if (now[0] != -1 || now[2] != -1) RedrawMarkRect(now[0], now[1], now[2], now[3]);
+  std::copy(std::begin(now), std::end(now), std::begin(marked));
+}
+
 void MarkOldRect(std::uint8_t& redraw, int (&rect)[4]) {
   if (redraw == 0) return;
   RedrawMarkRect(rect[0], rect[1], rect[2], rect[3]);
@@ -255,6 +320,7 @@ void UpdateMsgWinFrame(int window) {
   work.wakuDisp.drawnY2 = -1;
   work.nameDisp.drawnX1 = work.nameDisp.drawnY1 = work.nameDisp.drawnX2 = -1;
   work.nameDisp.drawnY2 = -1;
+  int itemRect[4] = {-1, -1, -1, -1};
   if (work.wakuDisp.show != 0 && work.wakuDisp.alpha != 0) {
     const MsgWinRectXYWH plain = {settings.novelBack[0], settings.novelBack[1],
                                   settings.novelBack[2] - settings.novelBack[0] + 1,
@@ -289,6 +355,16 @@ void UpdateMsgWinFrame(int window) {
       KeyWaitCursor.disp.x = work.layout.textOriginX + KeyWaitCursor.x + work.quake[1][0];
       KeyWaitCursor.disp.y = work.layout.textOriginY + KeyWaitCursor.y + work.quake[1][1];
     }
+    MsgWinSelItem item;
+    if (MsgWinEngine.selHoveredItem(window, &item) != 0) {
+      PlaceSelCursor(window, work, item);
+      const int x = work.layout.textOriginX + work.quake[1][0];
+      const int y = work.layout.textOriginY + work.quake[1][1];
+      itemRect[0] = x + item.box[0];
+      itemRect[1] = y + item.box[1];
+      itemRect[2] = x + item.box[2];
+      itemRect[3] = y + item.box[3];
+    }
   } else {
     for (MsgWinFaceWork& face : work.faces) SetImageRect(face.disp, -1);
   }
@@ -314,13 +390,16 @@ void UpdateMsgWinFrame(int window) {
   }
   MarkOldRect(work.oldRectRedraw, work.oldRect);
   MarkOldRect(work.oldRect2Redraw, work.oldRect2);
+  MarkSelItemRect(work.selItemRect, itemRect);
 }
 
 void UpdateAllMsgWins() {
+  selCursorPlacedIn = -1;
   for (int window = 0; window < kMsgWinCount; ++window) {
     if (Settings(window).configured != 2) UpdateMsgWinFrame(window);
   }
   MarkKeyWaitCursor();
+  MarkSelCursor();
 }
 
 void CommitAllMsgWins() {
@@ -342,6 +421,7 @@ void CommitAllMsgWins() {
     CommitMojiGlyphs(work.nameGlyphs);
   }
   DisplayParamsCopy(&KeyWaitCursor.disp, &keyWaitCursorPrevious, nullptr, nullptr);
+  if (selCursorCompared) DisplayParamsCopy(&SelCursor.disp, &selCursorPrevious, nullptr, nullptr);
 }
 
 int IsMsgWinVisible(int window, int configuredOnly) {

@@ -6,6 +6,15 @@
 
 namespace sf {
 
+// The item under the pointer of a text choice: its box relative to the window's text origin
+// (x1, y1, x2, y2, inclusive), its own choice cursor (0..31, -1 none, another negative value the
+// choice's) and the choice's cursor (0..31, a negative value none).
+struct MsgWinSelItem {
+  int box[4];
+  int cursorNo;
+  int choiceCursorNo;
+};
+
 struct MsgWinHooks {
   // Text is being skipped: glyphs are drawn without their shadow.
   int (*textSkip)();
@@ -50,11 +59,11 @@ struct MsgWinHooks {
   int (*sysBtnFading)();
   // The last finished choice, kept for its window, is let go.
   void (*releaseLastSelList)();
-  // The drawing: the interpreter waits for the message key; the box (relative to the text
-  // origin) of the choice item under the cursor in the window while a choice waits, 0 for none;
-  // the debugger's switch that shows the buttons' hit areas.
+  // The drawing: the interpreter waits for the message key; the selectable item under the
+  // pointer of the text choice the window shows while the choice waits (1, or 0 for none); the
+  // debugger's switch that shows the buttons' hit areas.
   int (*msgKeyWaiting)();
-  int (*selHighlightBox)(int window, int (&box)[4]);
+  int (*selHoveredItem)(int window, MsgWinSelItem* item);
   int (*showButtonAreas)();
 };
 extern MsgWinHooks MsgWinEngine;

@@ -340,6 +340,7 @@ void InitMsgWin(int window) {
   work.anmTime = {};
   work.dragState = work.highlight = 0;
   work.changeSnapshot = {};
+  std::fill(std::begin(work.selItemRect), std::end(work.selItemRect), -1);
   std::fill(&work.quake[0][0], &work.quake[0][0] + 4, 0);
   for (AnimValue& value : work.anmValues) value = {};
   work.pendingText = {};

@@ -65,7 +65,7 @@ constexpr MsgWinHooks kNeutralMsgWinHooks = {
     .sysBtnFading = NoAnswer,
     .releaseLastSelList = NoAction,
     .msgKeyWaiting = NoAnswer,
-    .selHighlightBox = [](int, int (&)[4]) { return 0; },
+    .selHoveredItem = [](int, MsgWinSelItem*) { return 0; },
     .showButtonAreas = NoAnswer,
 };
 MsgWinHooks MsgWinEngine = kNeutralMsgWinHooks;

@@ -233,6 +233,8 @@ struct MsgWinWork {
   int dragState = 0;
   int grabMouseX = 0, grabMouseY = 0, grabWinX = 0, grabWinY = 0;
   int highlight = 0;  // 64 while the frame is highlighted: its brightness
+  // The screen box of the choice item under the pointer as the last frame marked it, -1 none.
+  int selItemRect[4] = {-1, -1, -1, -1};
   MsgWinChangeSnapshot changeSnapshot;
   // The name text area: the name box's size for one character, or its frame's inner size.
   int nameAreaWidth = 0, nameAreaHeight = 0;

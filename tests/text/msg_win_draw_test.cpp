@@ -408,12 +408,9 @@ TEST_F(MsgWinDrawTest, TheChoiceHighlightInvertsTheItemBox) {
   Open({0});
   MsgWinStates[0].attrMod = 1;
   SetMsgWinAttr(0, 30, 60, 90, 255, 1);
-  MsgWinEngine.selHighlightBox = [](int window, int(&box)[4]) {
+  MsgWinEngine.selHoveredItem = [](int window, MsgWinSelItem* item) {
     if (window != 0) return 0;
-    box[0] = 0;
-    box[1] = 0;
-    box[2] = 15;
-    box[3] = 7;
+    *item = {{0, 0, 15, 7}, -2, -2};
     return 1;
   };
   Frame();

@@ -1,10 +1,21 @@
 // The windows' geometry (drag, anchoring, keeping on the screen) and their per-frame update
-// (button patterns, outlines, redraw marking, visibility).
+// (button patterns, outlines, redraw marking, visibility, the choice cursor).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/key_state.h"
+#include "base/sjis_string.h"
+#include "graphics/draw_surface.h"
+#include "graphics/g00_fs.h"
 #include "graphics/redraw_map.h"
 #include "msg_win_fixture.h"
+#include "support/blit_reference.h"
+#include "support/game_folder.h"
+#include "support/headless_session.h"
+#include "support/image_writers.h"
+#include "text/msg_win_draw.h"
+#include "text/text_images.h"
 #include "text/waku_images.h"
 
 namespace sf {
@@ -244,6 +255,158 @@ TEST_F(MsgWinGeometryTest, NoDimmingWithoutMojiDark) {
   Settings(0).selComMojiDark = 64;
   UpdateMsgWinFrame(0);
   EXPECT_EQ(asked, 1);
+}
+
+constexpr std::uint32_t kRed = 0xFFFF0000u;
+constexpr int kSmall = 3, kWide = 4;  // a 16 x 16 and a 40 x 10 cursor
+
+// What the choice answers for window 0: the item under the pointer, or none.
+bool hovering = false;
+MsgWinSelItem hovered = {};
+
+// The choice cursor beside the item under the pointer of a text choice, and the redrawing of the
+// item boxes and the cursor as the pointer moves.
+class MsgWinSelCursorTest : public MsgWinGeometryTest {
+ protected:
+  void SetUp() override {
+    MsgWinGeometryTest::SetUp();
+    test::EnsureBlendTables();
+    folder_.UseAsDataFolder();
+    G00FsInit();
+    folder_.AddFile("G00/small.g00", Solid(16, 16));
+    folder_.AddFile("G00/wide.g00", Solid(40, 10));
+    SetCursor(kSmall, "small", 16, 16);
+    SetCursor(kWide, "wide", 40, 10);
+    LoadTextCursors();
+    ResetCursorDisplay(SelCursor.disp);
+    Open(0);
+    hovering = false;
+    MsgWinEngine.selHoveredItem = [](int window, MsgWinSelItem* item) {
+      if (window != 0 || !hovering) return 0;
+      *item = hovered;
+      return 1;
+    };
+  }
+  void TearDown() override {
+    HideSelCursor();
+    Frame();  // the cursor's last drawing is let go
+    FreeTextCursors();
+    G00FsFreeAll();
+    Gameexe.program.textCursors = {};
+    MsgWinGeometryTest::TearDown();
+  }
+  static test::Bytes Solid(int width, int height) {
+    return test::G00Type0File(
+        width, height, std::vector<std::uint32_t>(static_cast<size_t>(width) * height, kRed));
+  }
+  static void SetCursor(int n, const char* name, int width, int height) {
+    TextCursorSetting& cursor = Gameexe.program.textCursors[n];
+    StrCopy(cursor.name, name, kDataFileNameSize);
+    cursor.frameCount = 1;
+    cursor.width = width;
+    cursor.height = height;
+  }
+  static void Hover(const MsgWinSelItem& item) {
+    hovering = true;
+    hovered = item;
+  }
+  static void Frame() {
+    UpdateAllMsgWinGeometry();
+    UpdateAllMsgWins();
+    CommitAllMsgWins();
+  }
+  static int OriginX() { return MsgWinWorks[0].layout.textOriginX; }
+  static int OriginY() { return MsgWinWorks[0].layout.textOriginY; }
+
+  test::HeadlessSession session_;
+  test::GameFolder folder_;
+};
+
+// The item's own cursor, or the choice's for -2; -1 or a choice without one hides it. The cursor
+// sits at the item's left edge centred on its height (a narrow one in a square of that height),
+// shaken with the text.
+TEST_F(MsgWinSelCursorTest, TheCursorIsTheItemsOwnOrTheChoicesAndSitsBesideIt) {
+  MsgWinWorks[0].quake[1][0] = 2;
+  MsgWinWorks[0].quake[1][1] = -3;
+  const struct {
+    int itemCursor, choiceCursor;
+    int image;   // -2 hidden
+    int dx, dy;  // from the item's top-left
+  } cases[] = {
+      {kSmall, kWide, kSmall, 4, 4}, {-2, kWide, kWide, 0, 7},
+      {-1, kSmall, -2, 0, 0},        {-2, -2, -2, 0, 0},
+      {-2, kSmall, kSmall, 4, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.itemCursor * 100 + c.choiceCursor);
+    Hover({{0, 10, 199, 33}, c.itemCursor, c.choiceCursor});
+    Frame();
+    EXPECT_EQ(SelCursor.image, c.image);
+    if (c.image < 0) {
+      EXPECT_EQ(SelCursor.window, -1);
+      EXPECT_EQ(SelCursor.disp.show, 0);
+      continue;
+    }
+    EXPECT_EQ(SelCursor.window, 0);
+    EXPECT_EQ(SelCursor.disp.show, 1);
+    EXPECT_EQ(SelCursor.disp.x, OriginX() + 2 + c.dx);
+    EXPECT_EQ(SelCursor.disp.y, OriginY() - 3 + 10 + c.dy);
+  }
+  const int changes = SelCursor.changeCount;
+  Frame();
+  EXPECT_EQ(SelCursor.changeCount, changes) << "the same number is not shown again";
+}
+
+// Moving to another item redraws both item boxes; the cursor is redrawn where it was when its
+// window is put away, and the box when the pointer leaves the items.
+TEST_F(MsgWinSelCursorTest, MovesRedrawTheOldAndNewPlaces) {
+  Hover({{0, 0, 99, 15}, kSmall, -2});
+  Frame();
+  ClearMarks();
+  Frame();
+  EXPECT_FALSE(Marked(OriginX() + 8, OriginY() + 8)) << "nothing moved";
+
+  Hover({{0, 32, 99, 47}, kSmall, -2});
+  UpdateAllMsgWins();
+  EXPECT_TRUE(Marked(OriginX() + 90, OriginY() + 8)) << "the old box";
+  EXPECT_TRUE(Marked(OriginX() + 90, OriginY() + 40)) << "the new box";
+  EXPECT_FALSE(Marked(OriginX() + 90, OriginY() + 24)) << "between them";
+  CommitAllMsgWins();
+  ClearMarks();
+
+  MsgWinEngine.windowsPutAway = [] { return 1; };
+  UpdateAllMsgWins();
+  EXPECT_EQ(SelCursor.disp.show, 0);
+  EXPECT_TRUE(Marked(OriginX() + 8, OriginY() + 40)) << "the cursor erased";
+  EXPECT_FALSE(Marked(OriginX() + 90, OriginY() + 40)) << "the box stays";
+  CommitAllMsgWins();
+  MsgWinEngine.windowsPutAway = [] { return 0; };
+  Frame();
+  ClearMarks();
+
+  hovering = false;
+  UpdateAllMsgWins();
+  EXPECT_TRUE(Marked(OriginX() + 90, OriginY() + 40)) << "the box the pointer left";
+  EXPECT_EQ(SelCursor.disp.show, 0);
+  CommitAllMsgWins();
+}
+
+// The window's text pass draws the cursor where the update placed it.
+TEST_F(MsgWinSelCursorTest, TheCursorIsDrawnBesideTheItem) {
+  std::vector<std::uint32_t> canvas(640 * 480, 0xFF000000u);
+  DrawSurface = {canvas.data(), 640, 480};
+  DrawClip = {0, 0, 639, 479};
+  Hover({{0, 0, 99, 23}, kSmall, -2});
+  Frame();
+  BuildMsgWinOrder();
+  UpdateAllMsgWins();
+  DrawAllMsgWins();
+  const auto px = [&](int x, int y) { return canvas[static_cast<size_t>(y) * 640 + x]; };
+  EXPECT_EQ(px(OriginX() + 4, OriginY() + 4), kRed);
+  EXPECT_EQ(px(OriginX() + 19, OriginY() + 19), kRed);
+  EXPECT_NE(px(OriginX() + 20, OriginY() + 4), kRed);
+  EXPECT_NE(px(OriginX() + 3, OriginY() + 4), kRed);
+  CommitAllMsgWins();
 }
 
 }  // namespace
