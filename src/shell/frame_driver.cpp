@@ -251,6 +251,9 @@ void RunFrame() {
   PollInputAndMedia();
   SystemFrameStep();
   RedrawIfNeeded();
+  // What the frame drew is shown before the frame rests: a still screen may rest until its
+  // wait's end, and the first frame would otherwise wait for the next poll.
+  if (PaintPending()) PaintMainWindow();
   PaceFrame();
   FrameRenderedFlag = 0;
   StepDisplayChangeTimers();

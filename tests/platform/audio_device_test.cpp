@@ -315,6 +315,12 @@ TEST(SdlAudio, ABufferPlaysThroughTheCallback) {
     GTEST_SKIP() << "runs with SDL's disk audio driver";
   }
   ForceBackend(Backend::kSdl);
+  // A device that cannot open leaves SDL's audio started (its stop would wait for SDL's device
+  // watch); the next open still gets a device.
+  const std::string file = out;
+  setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/sound.raw", 1);
+  EXPECT_FALSE(AudioOpen(kDevice));
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   ASSERT_TRUE(AudioOpen(kDevice));
   const std::int16_t pattern[] = {1111, -2222, 3333, -4444};
   AudioBuffer buffer = AudioBufferCreate(kDevice, sizeof pattern);
@@ -324,10 +330,10 @@ TEST(SdlAudio, ABufferPlaysThroughTheCallback) {
   bool heard = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!heard && std::chrono::steady_clock::now() < deadline) {
-    std::ifstream file(out, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     std::vector<char> bytes(1 << 20);
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(file.gcount()));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
     for (size_t i = 0; !heard && i + sizeof pattern <= bytes.size(); i += 2) {
       heard = std::memcmp(bytes.data() + i, pattern, sizeof pattern) == 0;
     }

@@ -71,6 +71,10 @@ string(FIND "${output}" "last frame written to ${WORK}/elsewhere/relative/last_f
 if(NOT result EQUAL 0 OR reported EQUAL -1 OR NOT EXISTS ${WORK}/elsewhere/relative/last_frame.png)
   message(FATAL_ERROR "a one-frame run with a relative capture folder showed nothing: exit ${result}\n${output}${errors}")
 endif()
+# The first frame is shown during the first poll, not a poll later.
+if(NOT EXISTS ${WORK}/elsewhere/relative/frame00001.png)
+  message(FATAL_ERROR "the first poll presented no frame\n${output}${errors}")
+endif()
 
 # A game folder named with characters Shift-JIS lacks, and one whose path is 509 bytes long.
 string(LENGTH "${WORK}/" base_length)

@@ -13,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "platform/media.h"
 #include "platform/window.h"
+#include "shell/devices.h"
 #include "shell/window_mode.h"
 #include "shell_fixture.h"
 #include "support/game_folder.h"
@@ -185,6 +186,26 @@ TEST_F(PresentationTest, OnlyChangedRectanglesArePaintedIntoThePicture) {
   }
   Frame();  // nothing rendered: nothing painted
   EXPECT_EQ(stored.presentCount, 2);
+}
+
+// A frame shows what it drew before it rests: a still screen may rest until its wait's end (a
+// second here), which must not hold back the picture drawn just before it.
+TEST_F(PresentationTest, AFrameShowsWhatItDrewBeforeItsRest) {
+  const auto early = Gameexe.early;
+  Gameexe.early.screenWidth = 64;
+  Gameexe.early.screenHeight = 48;
+  CreateFrameBuffer();
+  TakeClientSize(64, 48);
+  RequestWholeRedraw();
+  RequestFrameWait(1000);
+  const int waits = platform::headless::EventWaitCount();
+  RunFrame();
+  EXPECT_EQ(platform::headless::EventWaitCount(), waits + 1);
+  EXPECT_EQ(platform::headless::LastEventWait(), 1000u);
+  EXPECT_EQ(platform::headless::LastFrame().presentCount, 1) << "shown within the frame";
+  EXPECT_FALSE(PaintPending());
+  ReleaseFrameBuffer();
+  Gameexe.early = early;
 }
 
 // A playing video is painted into its rectangle of the picture each frame, as ffmpeg decodes the

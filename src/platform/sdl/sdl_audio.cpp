@@ -14,9 +14,10 @@ namespace {
 class SdlAudioBackend final : public AudioBackend {
  public:
   bool Open(const AudioFormat& format) override {
-    {
+    if (!held_) {
       [[maybe_unused]] SdlLeakCheckPause pause;
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+      held_ = true;
     }
     SDL_AudioSpec want{};
     want.freq = format.rate;
@@ -30,10 +31,10 @@ class SdlAudioBackend final : public AudioBackend {
     silence_ = format.SilenceByte();
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) {
-      Stop();
-      return false;
-    }
+    // Without a device SDL's audio stays started until the video stops (ReleaseIdle): stopping
+    // it waits for its device-watch thread, up to a tenth of a second at every start of a
+    // machine without sound.
+    if (device_ == 0) return false;
     SDL_PauseAudioDevice(device_, 0);
     return true;
   }
@@ -49,6 +50,11 @@ class SdlAudioBackend final : public AudioBackend {
     if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
   }
 
+  // Stops SDL's audio when it was left started without a device.
+  void ReleaseIdle() {
+    if (held_ && device_ == 0) Stop();
+  }
+
  private:
   static void Callback(void* user, Uint8* stream, int length) {
     auto* self = static_cast<SdlAudioBackend*>(user);
@@ -59,22 +65,28 @@ class SdlAudioBackend final : public AudioBackend {
   }
 
   // Stops SDL's audio, and SDL itself when nothing else of it runs.
-  static void Stop() {
+  void Stop() {
     [[maybe_unused]] SdlLeakCheckPause pause;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    held_ = false;
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 
+  bool held_ = false;  // this holds SDL's audio started
   SDL_AudioDeviceID device_ = 0;
   int frameBytes_ = 4;
   std::uint8_t silence_ = 0;
 };
 
-}  // namespace
-
-AudioBackend& SdlAudio() {
+SdlAudioBackend& TheBackend() {
   static SdlAudioBackend backend;
   return backend;
 }
+
+}  // namespace
+
+AudioBackend& SdlAudio() { return TheBackend(); }
+
+void ReleaseIdleSdlAudio() { TheBackend().ReleaseIdle(); }
 
 }  // namespace sf::platform

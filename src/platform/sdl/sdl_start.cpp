@@ -31,6 +31,7 @@ bool StartSdlVideo() {
 }
 
 void StopSdlVideo() {
+  ReleaseIdleSdlAudio();
   [[maybe_unused]] SdlLeakCheckPause pause;
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // SDL_Quit also ends the helpers that SDL started for video.

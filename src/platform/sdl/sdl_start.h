@@ -20,8 +20,12 @@ struct SdlLeakCheckPause {
 // cannot. A start that ProbeSdlDisplay kept is taken over instead of starting video again.
 bool StartSdlVideo();
 
-// Stops it, and SDL itself when nothing else of it runs.
+// Stops it (and SDL's audio when a failed sound open left it started without a device), and SDL
+// itself when nothing else of it runs.
 void StopSdlVideo();
+
+// Stops SDL's audio when it was left started without a device (sdl_audio.cpp).
+void ReleaseIdleSdlAudio();
 
 // True when the started video reaches a real display: SDL's off-screen and dummy drivers and a
 // driver without displays do not count.
