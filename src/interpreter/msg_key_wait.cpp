@@ -25,6 +25,7 @@
 #include "sysmenu/sys_com.h"
 #include "sysmenu/system_settings.h"
 #include "text/msg_windows.h"
+#include "text/screen_overlays.h"
 #include "text/waku_images.h"
 
 namespace sf {
@@ -162,7 +163,7 @@ bool TryStartMsgWinMove() {
 }
 
 bool TryHideMsgWins() {
-  const bool somethingShown = IsAnyMsgWinOpen(0) != 0 || IsSelBtnLive() != 0 ||
+  const bool somethingShown = IsAnyMsgWinVisible() != 0 || IsSelBtnLive() != 0 ||
                               IsSysBtnShown() != 0 || IsObjSpaceKeyShown() != 0;
   const bool asked =
       (Completed(1) && CommonUse(1)) || Released(kKeySpace) || SysComHideWinRequest != 0;

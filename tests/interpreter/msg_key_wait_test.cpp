@@ -244,8 +244,13 @@ TEST_F(MsgKeyWaitTest, AMouseActionAreaIsCheckedOnlyAwayFromTheButtons) {
   InterpreterShell.checkMouseActionAreas = nullptr;
 }
 
-TEST_F(MsgKeyWaitTest, TheSpaceKeyHidesAWindowHoldingText) {
+// Also the window of a page's key wait, whose text waits for the next page's clear.
+TEST_F(MsgKeyWaitTest, TheSpaceKeyHidesAnOpenWindow) {
   MsgWinMarkHoldsText(0);
+  MsgWinStates[0].pageEndPending = 1;
+  test::PlantKeys({{kKeySpace, test::KeyFrame::kReleased}});
+  EXPECT_EQ(PollWaitInput(1), kPollTookNothing);  // not open: nothing on the screen
+  MsgWinWorks[0].wakuDisp.show = 1;
   test::PlantKeys({{kKeySpace, test::KeyFrame::kReleased}});
   EXPECT_EQ(PollWaitInput(1), kPollWindowsHidden);
   EXPECT_EQ(CurrentProcState(), kProcMessWindErase);

@@ -1,0 +1,195 @@
+// Whole headless runs of small games that print into a framed message window and offer a text
+// choice there, seen through the pictures the program presents: the window as it stands after
+// its open animation, with the text drawn in the Gothic font; the windows put away by a Space
+// release in the key wait and brought back by the next; a choice offered in the window, answered
+// by a click on an item. The pictures equal the golden ones in tests/data/golden
+// (SUNFABLE_UPDATE_GOLDEN=1 and this test rewrite them).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "interpreter/proc_state.h"
+#include "interpreter/save_state_block.h"
+#include "platform/headless/headless.h"
+#include "platform/png_file.h"
+#include "shell/whole_run.h"
+#include "support/game_folder.h"
+#include "support/golden_picture.h"
+#include "support/image_writers.h"
+#include "support/scene_source.h"
+#include "support/virtual_clock.h"
+
+namespace sf {
+namespace {
+
+constexpr int kW = 640, kH = 480;
+
+// The screen behind the windows: a gradient, so that a window's fill and a hidden window show.
+std::vector<std::uint32_t> BackgroundPixels() {
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<size_t>(kW) * kH);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(x * 255 / (kW - 1)) << 16 |
+                       static_cast<std::uint32_t>(y * 255 / (kH - 1)) << 8 | 0x60u);
+    }
+  }
+  return pixels;
+}
+
+// A 112 x 64 frame of the twelve-part layout: an 8-pixel border, dark between two pale lines,
+// its corners rounded off by the top left pixel's colour, which the frame's cutting makes
+// transparent.
+std::vector<uint8_t> FrameImage() {
+  constexpr std::uint32_t kKey = 0xFFFF00FFu, kPale = 0xFFD8E4F0u, kDark = 0xFF283048u;
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 112; ++x) {
+      const int dx = std::min(x, 111 - x), dy = std::min(y, 63 - y);
+      const int edge = std::min(dx, dy);
+      pixels.push_back(dx + dy < 3 ? kKey : edge < 2 || edge == 5 ? kPale : kDark);
+    }
+  }
+  return test::G00Type0File(112, 64, pixels);
+}
+
+// Window 0 at the bottom, framed by frame set 0, filled with a translucent blue inside and
+// opened by a 300 ms fade; the background shown by the BG command's "#SEL.000" at once.
+void WriteGame(test::GameFolder& game, const char* source) {
+  game.WriteGameexe({"#CAPTION=\"WINDOWS\"",
+                     "#SEEN_START=1",
+                     "#SCREENSIZE_MOD=0",
+                     "#INIT_SCREENMODE=1",
+                     "#INIT_FONT_TYPE=0",
+                     "#WINDOW.000.MOJI_SIZE=24",
+                     "#WINDOW.000.MOJI_REP=0,8",
+                     "#WINDOW.000.MOJI_CNT=20,3",
+                     "#WINDOW.000.MOJI_POS=16,16,16,16",
+                     "#WINDOW.000.POS=0:40,330",
+                     "#WINDOW.000.MOJI_SHADOW=1",
+                     "#WINDOW.000.WAKU_SETNO=0",
+                     "#WINDOW.000.ATTR_MOD=1",
+                     "#WINDOW.000.ATTR=16,32,96,200,1",
+                     "#WINDOW.000.OPEN_ANM_MOD=1",
+                     "#WINDOW.000.OPEN_ANM_TIME=300",
+                     "#DEFAULT_SEL_WINDOW=0",
+                     "#WAKU.000.TYPE=0",
+                     "#WAKU.000.000.NAME=\"frame\"",
+                     "#SEL.000=0,0,639,479,0,0,0,50,0,0,0,0,0,0,255,0"});
+  game.AddFile("g00/frame.g00", FrameImage());
+  game.AddFile("g00/bg.g00", test::G00Type0File(kW, kH, BackgroundPixels()));
+  const test::SceneSourceResult scene = test::CompileSceneSource(source);
+  ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
+  game.AddFile("Seen.txt", scene.pack);
+}
+
+struct AtShutdown {
+  int procState = -1;
+  int choice = -99;  // A[3]
+} seen;
+
+std::string runScript;
+std::vector<int> runCaptures;
+std::string captureDir;
+
+void ObserveRun(const char* step) {
+  if (std::strcmp(step, "CreateFrameBuffer") == 0) {
+    std::vector<platform::headless::ScriptedEvent> events;
+    std::string error;
+    ASSERT_TRUE(platform::headless::ParseInputScript(runScript, &events, &error)) << error;
+    for (const auto& e : events) platform::headless::ScheduleEvent(e.poll, e.event);
+    platform::headless::SetCapture(captureDir, runCaptures);
+  }
+  if (std::strcmp(step, "ReleaseVoiceCaches") != 0) return;
+  seen.procState = CurrentProcState();
+  seen.choice = LiveStateBlock.localVars.intBanks[0][3];
+}
+
+// Runs the game for polls polls with the input script, the virtual clock moving 5 ms a read,
+// and keeps the pictures shown at the listed polls.
+void RunGame(test::GameFolder& game, const std::string& script, const std::vector<int>& captures,
+             int polls) {
+  runScript = script;
+  runCaptures = captures;
+  captureDir = game.PathOf("frames");
+  game.AddFolder("frames");
+  seen = {};
+  test::VirtualClock clock;
+  clock.StepPerRead(5);
+  EXPECT_EQ(test::RunWholeProgram(game, polls, ObserveRun), 0);
+  clock.StepPerRead(0);
+  test::EndWholeRuns();
+}
+
+platform::PngPicture Captured(const test::GameFolder& game, int poll) {
+  platform::PngPicture picture;
+  EXPECT_TRUE(
+      platform::ReadPngFile(platform::headless::CapturePath(game.PathOf("frames"), poll), &picture))
+      << "poll " << poll;
+  return picture;
+}
+
+::testing::AssertionResult MatchesGolden(const std::string& name,
+                                         const platform::PngPicture& picture) {
+  return test::MatchesGoldenPicture(name,
+                                    reinterpret_cast<const std::uint32_t*>(picture.pixels.data()),
+                                    picture.width, picture.height);
+}
+
+// The colour bytes of a picture, without the alpha the presented frame leaves undefined.
+std::vector<std::uint32_t> Colours(const platform::PngPicture& picture) {
+  std::vector<std::uint32_t> colours(picture.pixels.size() / 4);
+  std::memcpy(colours.data(), picture.pixels.data(), colours.size() * 4);
+  for (std::uint32_t& colour : colours) colour &= 0xFFFFFFu;
+  return colours;
+}
+
+constexpr char kHelloScene[] = R"(
+scene 1
+  cmd 1:33:73 "bg" 0
+  text "こんにちは"
+  pause
+)";
+
+TEST(MsgWinRun, TheOpenedWindowShowsItsTextAndASpaceReleasePutsTheWindowsAway) {
+  test::GameFolder game;
+  WriteGame(game, kHelloScene);
+  constexpr int kShown = 150, kHidden = 170, kBack = 190;
+  RunGame(game, "160 keydown 0x20\n163 keyup 0x20\n180 keydown 0x20\n183 keyup 0x20\n",
+          {kShown, kHidden, kBack}, 200);
+  // The Space taps only put the windows away and back: the scene still waits in its page.
+  EXPECT_EQ(seen.procState, kProcMsgKeyWait);
+
+  const platform::PngPicture shown = Captured(game, kShown);
+  EXPECT_TRUE(MatchesGolden("msgwin_run_hello", shown));
+  std::vector<std::uint32_t> background = BackgroundPixels();
+  for (std::uint32_t& colour : background) colour &= 0xFFFFFFu;
+  EXPECT_TRUE(Colours(Captured(game, kHidden)) == background) << "a window is still drawn";
+  EXPECT_TRUE(Colours(Captured(game, kBack)) == Colours(shown)) << "the windows came back changed";
+}
+
+constexpr char kChoiceScene[] = R"(
+scene 1
+  cmd 1:33:73 "bg" 0
+  set A[3] = -99
+  choice A[3]
+    "やまへ"
+    "うみへ"
+    "まちへ"
+  end
+  keywait
+)";
+
+TEST(MsgWinRun, AClickOnTheSecondItemOfAChoiceAnswersOne) {
+  test::GameFolder game;
+  WriteGame(game, kChoiceScene);
+  RunGame(game, "150 move 120 400\n170 click left 120 400\n", {}, 200);
+  EXPECT_EQ(seen.choice, 1);
+  EXPECT_EQ(seen.procState, kProcDontJumpTimeWaitKey);
+}
+
+}  // namespace
+}  // namespace sf
