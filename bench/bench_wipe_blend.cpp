@@ -4,8 +4,14 @@
 // the kernel it rides on (vs_memcpy and vs_full_blit = pixels/s of the frame over pixels/s of the
 // reference). The blit runs in turn with the frame, each call timed on its own (vs_full_blit is
 // the ratio of the median times), so that both meet the same caches and the same machine load.
+// traffic_bound is the vs_full_blit a frame bound only by its memory traffic would reach in the
+// same run: the frame reads two pictures and writes a third, the blit reads one and rewrites the
+// frame, and two plain passes that move those bytes without blending are timed in turn.
 #include <benchmark/benchmark.h>
+#include <emmintrin.h>
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -42,6 +48,43 @@ sf::FullBlitRecord FullBlitOf(const std::uint32_t* src, std::vector<std::uint32_
   return r;
 }
 
+// Frame pass: out = a ^ b. Blit pass: out ^= a. A cache line a step on SSE2 vectors, which every
+// x86-64 has, so that the passes wait on memory rather than on their own instructions.
+void XorPass(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, size_t bytes) {
+  for (size_t i = 0; i + 64 <= bytes; i += 64) {
+    for (size_t k = i; k < i + 64; k += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_xor_si128(x, y));
+    }
+  }
+}
+void XorInto(const std::uint8_t* a, std::uint8_t* out, size_t bytes) {
+  XorPass(a, out, out, bytes);
+}
+
+// The blit's pass time over the frame's pass time, their medians over runs in turn.
+double TrafficBound(const std::uint32_t* oldPixels, const std::uint32_t* newPixels,
+                    std::uint32_t* frame, size_t pixels) {
+  using Clock = std::chrono::steady_clock;
+  const auto* a = reinterpret_cast<const std::uint8_t*>(newPixels);
+  const auto* b = reinterpret_cast<const std::uint8_t*>(oldPixels);
+  auto* out = reinterpret_cast<std::uint8_t*>(frame);
+  const size_t bytes = pixels * 4;
+  std::vector<double> framePass, blitPass;
+  for (int run = 0; run < 201; ++run) {
+    Clock::time_point start = Clock::now();
+    XorPass(a, b, out, bytes);
+    benchmark::ClobberMemory();
+    framePass.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+    start = Clock::now();
+    XorInto(a, out, bytes);
+    benchmark::ClobberMemory();
+    blitPass.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+  }
+  return bench::MedianNanoseconds(blitPass) / bench::MedianNanoseconds(framePass);
+}
+
 void BM_WipeDrawBlend(benchmark::State& state) {
   static const bool ready = (sf::MemStartUp(), sf::BuildBlendTables(), true);
   (void)ready;
@@ -69,6 +112,8 @@ void BM_WipeDrawBlend(benchmark::State& state) {
 
   const double memcpyNs =
       MemcpyNanoseconds(sf::ImageBank[27].Pixels(), frame.data(), frame.size() * 4);
+  const double trafficBound = TrafficBound(sf::ImageBank[26].Pixels(), sf::ImageBank[27].Pixels(),
+                                           frame.data(), frame.size());
   const sf::FullBlitRecord blit = FullBlitOf(sf::ImageBank[27].Pixels(), frame, width, height);
   double frameNs = 0;
   const double vsFullBlit = bench::TimeBesideReference(
@@ -76,6 +121,7 @@ void BM_WipeDrawBlend(benchmark::State& state) {
       [&] { sf::FullBlit(0, blit); }, &frameNs);
   state.counters["vs_memcpy"] = memcpyNs / frameNs;
   state.counters["vs_full_blit"] = vsFullBlit;
+  state.counters["traffic_bound"] = trafficBound;
 
   sf::WipeFreeWork();
   sf::BankFree(26);
