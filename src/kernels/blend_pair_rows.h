@@ -12,12 +12,10 @@ namespace {
 
 // base's pixels moved toward src's at alpha, or at each pattern weight times alpha / 255; with
 // alpha 255 (kFull) a full pattern weight takes the source pixel whole. A row of at least one
-// vector is done whole on vectors: its last vector is stored where it falls, over its neighbour,
+// vector is done whole on vectors: its last vector is stored where it ends, over its neighbour,
 // instead of leaving the remainder to the scalar rule (a redraw rectangle is seldom a whole number
-// of vectors wide), and the vectors between are stored aligned (to a cache line at AVX-512), the
-// first being stored where it falls. Each pixel's bytes depend only on its own source, base and
-// weight, and dst overlaps neither input, so a pixel stored twice is stored the same. Returns the
-// pixels done.
+// of vectors wide). Each pixel's bytes depend only on its own source, base and weight, and dst
+// overlaps neither input, so a pixel stored twice is stored the same. Returns the pixels done.
 template <typename V, bool kMask, bool kFull>
 int PairBlendRowAt(const uint8_t* src, const uint8_t* base, uint8_t* dst, int cols,
                    const uint8_t* weights, int alpha) {
@@ -38,13 +36,7 @@ int PairBlendRowAt(const uint8_t* src, const uint8_t* base, uint8_t* dst, int co
       V::Store(dst + i * 4, kFull ? V::Select(V::CmpEq32(a, opaque), s, blended) : blended);
     }
   };
-  constexpr int kAlignBytes = V::kPixels * 4 < 64 ? V::kPixels * 4 : 64;
-  const int past = static_cast<int>(reinterpret_cast<uintptr_t>(dst) % kAlignBytes);
   int i = 0;
-  if (past % 4 == 0 && past != 0) {
-    step(0);
-    i = (kAlignBytes - past) / 4;
-  }
 #pragma GCC unroll 2
   for (; i + V::kPixels <= cols; i += V::kPixels) {
     if constexpr (V::kPrefetchBytes > 0) {
