@@ -1,9 +1,9 @@
 // Whole headless runs of small games that print into a framed message window and offer a text
 // choice there, seen through the pictures the program presents: the window as it stands after
 // its open animation, with the text drawn in the Gothic font; the windows put away by a Space
-// release in the key wait and brought back by the next; a choice offered in the window, answered
-// by a click on an item. The pictures equal the golden ones in tests/data/golden
-// (SUNFABLE_UPDATE_GOLDEN=1 and this test rewrite them).
+// release in the key wait and brought back by the next; a choice laid out in the window with the
+// item under the pointer inverted, and a click on it answering the scene. The pictures equal the
+// golden ones in tests/data/golden (SUNFABLE_UPDATE_GOLDEN=1 and this test rewrite them).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -186,9 +186,11 @@ scene 1
 TEST(MsgWinRun, AClickOnTheSecondItemOfAChoiceAnswersOne) {
   test::GameFolder game;
   WriteGame(game, kChoiceScene);
-  RunGame(game, "150 move 120 400\n170 click left 120 400\n", {}, 200);
+  constexpr int kHover = 160;
+  RunGame(game, "150 move 120 400\n170 click left 120 400\n", {kHover}, 200);
   EXPECT_EQ(seen.choice, 1);
   EXPECT_EQ(seen.procState, kProcDontJumpTimeWaitKey);
+  EXPECT_TRUE(MatchesGolden("sel_run_hover_second", Captured(game, kHover)));
 }
 
 }  // namespace
