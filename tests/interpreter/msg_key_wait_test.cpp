@@ -66,7 +66,7 @@ class MsgKeyWaitTest : public ::testing::Test {
     MsgBkCounts = {};
     ActiveWaitTimers = {};
     AutoModeHold = AutoTimerRestart = KoeHoldFlag = KoeOnlyMark = 0;
-    SkipKeyWaits = MsgPageCharCount = MsgWinUiMode = MsgKeyPhase = 0;
+    SkipKeyWaits = MsgPageCharCount = MsgWinUiMode = MsgWinsHidden = MsgKeyPhase = 0;
     SpecialCallActive = SpecialCallDeferred = SpecialCallPending = 0;
   }
 
@@ -261,6 +261,7 @@ TEST_F(MsgKeyWaitTest, TheSpaceKeyHidesAnOpenWindow) {
 TEST_F(MsgKeyWaitTest, TheSpaceKeyHidesAnObjectThatHidesWithTheWindows) {
   test::PlantKeys({{kKeySpace, test::KeyFrame::kReleased}});
   EXPECT_EQ(PollWaitInput(1), kPollTookNothing);  // nothing on the screen to hide
+  const ObjectRecord kept = ObjRecords[0][0];
   Gameexe.tables.objectSettings[0].spaceKey = 1;
   ObjRecords[0][0].type = kObjFilter;
   ObjRecords[0][0].params.disp = 1;
@@ -268,6 +269,7 @@ TEST_F(MsgKeyWaitTest, TheSpaceKeyHidesAnObjectThatHidesWithTheWindows) {
   EXPECT_EQ(PollWaitInput(1), kPollWindowsHidden);
   EXPECT_EQ(CurrentProcState(), kProcMessWindErase);
   Gameexe.tables.objectSettings[0] = {};
+  ObjRecords[0][0] = kept;
 }
 
 TEST_F(MsgKeyWaitTest, HiddenWindowsComeBackOnARelease) {

@@ -247,6 +247,8 @@ class SysWindowEraseTest : public SysMsgWinTest {
   void SetUp() override {
     SysMsgWinTest::SetUp();
     test::InterpreterFakes = {};
+    // These tests see whether the commands hide the windows.
+    MsgWinsHidden = MsgWinUiMode = 0;
   }
   void TearDown() override {
     SpecialCallKept = {};

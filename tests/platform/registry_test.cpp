@@ -5,15 +5,18 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/files.h"
+#include "support/file_size_limit.h"
 #include "support/game_folder.h"
 
 namespace sf::platform {
@@ -123,6 +126,41 @@ TEST_F(RegistryTest, DamagedLinesOfTheStoreAreSkipped) {
   ASSERT_TRUE(RegistryWriteInt(kKey, "Added", 1));
   EXPECT_TRUE(RegistryReadString(kKey, "Good", &text));
   EXPECT_EQ(text, "\x82\xa0ok");
+}
+
+// A full disk refuses a change: it is reported, the file stays whole as it was, no temporary file
+// is left beside it, and what reads see is the file's, not the change that was not stored.
+TEST_F(RegistryTest, AWriteTheDiskRefusesLeavesTheStoreAsItWas) {
+  ASSERT_TRUE(RegistryWriteString(kKey, "Name", "old"));
+  const std::string file = RegistryFolder() + "/registry.txt";
+  const auto contents = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = contents();
+  {
+    test::FileSizeLimit limit(before.size());
+    EXPECT_FALSE(RegistryWriteString(kKey, "Name", std::string(before.size(), 'n')));
+    EXPECT_FALSE(RegistryWriteInt(kKey, "Added", 7));
+    EXPECT_FALSE(RegistryCreateKey("Software\\Other"));
+  }
+  EXPECT_EQ(contents(), before);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(RegistryFolder())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"registry.lock", "registry.txt"}));
+  std::string text;
+  EXPECT_TRUE(RegistryReadString(kKey, "Name", &text));
+  EXPECT_EQ(text, "old");
+  EXPECT_FALSE(RegistryValueExists(kKey, "Added"));
+  EXPECT_FALSE(RegistryKeyExists("Software\\Other"));
+
+  // With room again the next change is stored.
+  ASSERT_TRUE(RegistryWriteInt(kKey, "Added", 7));
+  EXPECT_TRUE(RegistryReadString(kKey, "Name", &text));
+  EXPECT_EQ(text, "old");
 }
 
 class ScopedEnv {

@@ -19,14 +19,21 @@
 #include "shell/cursor_areas.h"
 #include "shell_fixture.h"
 #include "support/golden_picture.h"
+#include "text/msg_windows.h"
 
 namespace sf {
 namespace {
 
 class MouseActionAreasTest : public test::ShellTest {
  protected:
-  MouseActionAreasTest() { InitCursorAreas(); }
+  // The windows as the game system makes them: a call's return leaves a page clear pending in
+  // each, which would hold up the next test's scenario until a frame commits it.
+  MouseActionAreasTest() {
+    InitCursorAreas();
+    for (int window = 0; window < kMsgWinCount; ++window) InitMsgWin(window);
+  }
   ~MouseActionAreasTest() override {
+    FreeAllMsgWins();
     for (int n = 0; n < kMouseActionAreas; ++n) {
       Gameexe.program.mouseActionAreas[n] = MouseActionArea{};
       LiveStateBlock.mouseActionAreaEnabled[n] = 0;
