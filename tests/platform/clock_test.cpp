@@ -73,6 +73,8 @@ TEST(Clock, SettingTheCounterKeepsTheLocalTime) {
 TEST(Clock, TheHelperRestoresTheClockItFound) {
   ForceBackend(Backend::kSdl);
   EXPECT_FALSE(UsingVirtualClock());
+  // An earlier test may have moved the virtual counter: it is given back as found.
+  const uint32_t found = VirtualTime();
   {
     test::VirtualClock clock(77);
     EXPECT_TRUE(UsingVirtualClock());
@@ -80,18 +82,19 @@ TEST(Clock, TheHelperRestoresTheClockItFound) {
   }
   EXPECT_FALSE(UsingVirtualClock());
   EXPECT_EQ(GetClockSource(), ClockSource::kFollowBackend);
-  EXPECT_EQ(VirtualTime(), 0u);
+  EXPECT_EQ(VirtualTime(), found);
   EXPECT_TRUE(SameTime(VirtualLocalTime(), kVirtualStartLocalTime));
   ForceBackend(Backend::kHeadless);
   EXPECT_TRUE(UsingVirtualClock());
 }
 
 TEST(Clock, RealClockIgnoresTheVirtualOne) {
+  const uint32_t virtualBefore = VirtualTime();
   SetClockSource(ClockSource::kReal);
   uint32_t before = TimeGetTime();
   Sleep(2);
   EXPECT_GE(TimeGetTime() - before, 2u);
-  EXPECT_EQ(VirtualTime(), 0u);
+  EXPECT_EQ(VirtualTime(), virtualBefore);
   LocalTime now = GetLocalTime();
   EXPECT_GE(now.year, 2024);
   EXPECT_TRUE(now.month >= 1 && now.month <= 12 && now.day >= 1 && now.day <= 31);

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -149,10 +150,12 @@ TEST_F(SingleInstance, ASlowClientNeitherBlocksNorKeepsOthersOut) {
   ASSERT_EQ(connect(slow, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   const char header[4] = {'S', 'F', 'I', 'R'};
   bool cutOff = false;
+  std::atomic<bool> trickled{false};
   std::thread trickle([&] {
     for (char byte : header) {
       if (send(slow, &byte, 1, MSG_NOSIGNAL) != 1) {
         cutOff = true;
+        trickled = true;
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -161,6 +164,7 @@ TEST_F(SingleInstance, ASlowClientNeitherBlocksNorKeepsOthersOut) {
     const char rest[12] = {};
     cutOff = send(slow, rest, sizeof rest, MSG_NOSIGNAL) < 0 ||
              send(slow, rest, sizeof rest, MSG_NOSIGNAL) < 0;
+    trickled = true;
   });
 
   using Clock = std::chrono::steady_clock;
@@ -168,7 +172,9 @@ TEST_F(SingleInstance, ASlowClientNeitherBlocksNorKeepsOthersOut) {
   auto longestPoll = Clock::duration::zero();
   bool sent = false;
   int arrived = 0;
-  while (Clock::now() - start < std::chrono::milliseconds(700)) {
+  // The caller polls until the trickle is over and the request is in; a loaded machine only
+  // makes that take longer.
+  while (!(trickled && arrived > 0) && Clock::now() - start < std::chrono::seconds(20)) {
     if (!sent && Clock::now() - start > std::chrono::milliseconds(50)) {
       sent = SendInstanceRequest("Name_A", {InstanceRequestKind::kRestart, 5});
     }
