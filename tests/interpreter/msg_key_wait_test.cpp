@@ -216,6 +216,47 @@ TEST_F(MsgKeyWaitTest, AButtonActsOnlyOnAReleaseOverTheIdItsPressBeganOn) {
   }
 }
 
+// A press on a window's move button starts the move; while the button is held each frame's state
+// step moves the window with the mouse, and the release ends the drag and the move state.
+TEST_F(MsgKeyWaitTest, TheMoveButtonDragsTheWindowUntilTheRelease) {
+  MsgWinSettings& settings = Gameexe.windows.msgWin[0];
+  struct Restore {
+    MsgWinSettings& settings;
+    const MsgWinSettings saved;
+    ~Restore() { settings = saved; }
+  } restore{settings, settings};
+  settings.configured = 1;
+  settings.buttonUse[kWindowButtonMove] = 1;
+  InitMsgWin(0);
+  UpdateAllMsgWinGeometry();
+  const MsgWinRectXYWH& outer = MsgWinWorks[0].layout.frame.outer;
+  ASSERT_GT(outer.w, 0);
+  const int startX = outer.x, startY = outer.y;
+  EnterKeyWait();
+  TakeCursorPosition(0, 0, 100, 300);
+  Hover = {kHoverFrameBtn, kWindowButtonMove, 0};
+  HoldDecide();
+  EXPECT_EQ(PollWaitInput(1), kPollMoveStarted);
+  EXPECT_EQ(CurrentProcState(), kProcMessWindMove);
+  EXPECT_EQ(MsgWinWorks[0].dragState, 1);
+
+  // The key frames start from a key reset, so the mouse is set after them.
+  HoldDecide();
+  TakeMouseButtonsHeld(1, 0);
+  TakeCursorPosition(0, 0, 110, 250);
+  StepProcState();
+  EXPECT_EQ(CurrentProcState(), kProcMessWindMove);
+  EXPECT_EQ(outer.x, startX + 10);
+  EXPECT_EQ(outer.y, startY - 50);
+
+  ReleaseDecide();
+  TakeMouseButtonsHeld(0, 0);
+  StepProcState();
+  EXPECT_EQ(MsgWinWorks[0].dragState, 0);
+  EXPECT_EQ(CurrentProcState(), kProcMsgKeyWait);
+  EXPECT_EQ(outer.x, startX + 10) << "the window stays where it was left";
+}
+
 TEST_F(MsgKeyWaitTest, ThePollTakesNothingDuringASpecialCall) {
   SpecialCallActive = 1;
   Hover = {kHoverFrameBtn, kAutoButton, 0};
