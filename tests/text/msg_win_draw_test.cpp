@@ -204,6 +204,44 @@ TEST_F(MsgWinDrawTest, BackgroundsFollowTheirAttrMod) {
   EXPECT_TRUE(Golden("msgwin_attr_modes"));
 }
 
+// A hovered frame button (BOX_HIT_MODE 2) brightens a fill by 64 and tones by 191 in place of
+// 255; the backlog darkens a fill by 50 and tones by 305. The top row is drawn hovered, the
+// bottom row in the backlog; the left window of each row fills, the right one tones.
+TEST_F(MsgWinDrawTest, HighlightsBrightenOrDarkenFillsAndTones) {
+  Plain(0, 20, 20, 10, 10, 150, 100);
+  Plain(1, 180, 20, 170, 10, 310, 100);
+  Plain(2, 20, 140, 10, 130, 150, 220);
+  Plain(3, 180, 140, 170, 130, 310, 220);
+  Open({0, 1, 2, 3});
+  for (int window : {0, 2}) {
+    MsgWinStates[window].attrMod = 1;
+    SetMsgWinAttr(window, 200, 100, 30, 255, 1);
+  }
+  for (int window : {1, 3}) {
+    MsgWinStates[window].attrMod = 1;
+    SetMsgWinAttr(window, 250, 180, 120, 255, 0);
+  }
+  Gameexe.choices.boxHitMode = 2;
+  MsgWinEngine.mouseOnFrameButton = [] { return 1; };
+  Frame();
+  const std::vector<std::uint32_t> hovered = canvas_;
+  MsgWinEngine.mouseOnFrameButton = [] { return 0; };
+  MsgWinEngine.inBacklog = [] { return 1; };
+  Frame();
+  std::copy(hovered.begin(), hovered.begin() + kW * kH / 2, canvas_.begin());
+  MsgWinEngine.inBacklog = [] { return 0; };
+  Gameexe.choices.boxHitMode = 0;
+  EXPECT_EQ(Px(80, 60), 0xFFFFA45Eu);   // 200 + 64 clamped, 100 + 64, 30 + 64
+  EXPECT_EQ(Px(80, 180), 0xFF963200u);  // less 50, 0 at the least
+  // The backdrop 0x40, 0x60, 0x80 toned by (250 - 191, 180 - 191, 120 - 191): red up, blue down;
+  // by (250 - 305, 180 - 305, 120 - 305): all three down.
+  EXPECT_GT(Px(240, 60) >> 16 & 0xFFu, 0x40u);
+  EXPECT_LT(Px(240, 60) & 0xFFu, 0x80u);
+  EXPECT_LT(Px(240, 180) >> 16 & 0xFFu, 0x40u);
+  EXPECT_LT(Px(240, 180) >> 8 & 0xFFu, 0x60u);
+  EXPECT_TRUE(Golden("msgwin_highlights"));
+}
+
 // A 12-part frame around the window with its repeated edges, and a 9-part one around another.
 TEST_F(MsgWinDrawTest, TwelveAndNinePartFramesAreLaidOutFromTheirParts) {
   folder_.AddFile("G00/frame0.g00", MarkedFrame(112, 64));
