@@ -17,6 +17,7 @@
 #include "graphics/stretch_blit.h"
 #include "text/msg_win_hooks.h"
 #include "text/text_images.h"
+#include "text/text_resources.h"
 
 namespace sf {
 
@@ -360,15 +361,14 @@ void DrawMsgWinGlyphs(const MsgWinWork& work, int window, const MsgWinSettings& 
 void DrawSelHighlight(const MsgWinWork& work, int window) {
   MsgWinSelItem item;
   if (MsgWinEngine.selHoveredItem(window, &item) == 0) return;
-  const int(&box)[4] = item.box;
   if (SelCursor.image >= 0 && SelCursor.image < kTextCursors &&
       IsTextCursorLoaded(SelCursor.image) != 0 && SelCursor.window == window) {
     G00Draw(&TextCursorImage[SelCursor.image].image, &SelCursor.disp, 0, -1, 0, 0);
     return;
   }
-  const int x = work.layout.textOriginX + work.quake[1][0];
-  const int y = work.layout.textOriginY + work.quake[1][1];
-  InvertRect(x + box[0], y + box[1], x + box[2], y + box[3]);
+  int rect[4];
+  SelHighlightRect(work, window, item, rect);
+  InvertRect(rect[0], rect[1], rect[2], rect[3]);
 }
 
 void DrawKeyWaitCursor(int window) {
@@ -382,6 +382,19 @@ void DrawKeyWaitCursor(int window) {
 int WindowDrawn(int window) { return IsMsgWinVisible(window, 0) == 1; }
 
 }  // namespace
+
+void SelHighlightRect(const MsgWinWork& work, int window, const MsgWinSelItem& item,
+                      int (&rect)[4]) {
+  const int x = work.layout.textOriginX + work.quake[1][0];
+  const int y = work.layout.textOriginY + work.quake[1][1];
+  // Text drawn with shadows is inverted one pixel lower, over the text and its shadow.
+  const int shadowDrop =
+      FontSettings.shadow != 0 && Gameexe.windows.msgWin[window].mojiShadow != 0 ? 1 : 0;
+  rect[0] = x + item.box[0];
+  rect[1] = y + item.box[1] + shadowDrop;
+  rect[2] = x + item.box[2];
+  rect[3] = y + item.box[3] + shadowDrop;
+}
 
 void ComputeAttrColor(int red, int green, int blue, int alpha, int windowAlpha, int mode,
                       int highlightType, int (&out)[4]) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "config/gameexe_windows.h"
+#include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
 #include "text/waku_images.h"
 
@@ -32,6 +33,12 @@ void DrawMsgWinText(const MsgWinState& state, MsgWinWork& work, int window,
                     const MsgWinSettings& settings);
 void PrepareMsgWinDraw(const MsgWinWork& work, int window, const MsgWinState& state,
                        const MsgWinSettings& settings, MsgWinDrawInfo* info);
+
+// The screen box a hovered choice item's highlight inverts: the item's box from the window's
+// text origin with the text quake, one pixel lower when the player's font setting and the window
+// draw shadows.
+void SelHighlightRect(const MsgWinWork& work, int window, const MsgWinSelItem& item,
+                      int (&rect)[4]);
 
 // The colour (mode 1: a fill, brighter by 64 for highlight 1, darker by 50 for 2) or the tone
 // offsets (other modes: each component - 255, - 191 for highlight 1, - 305 for 2) and the alpha

@@ -10,6 +10,7 @@
 #include "graphics/g00_draw.h"
 #include "graphics/g00_fs.h"
 #include "graphics/redraw_map.h"
+#include "text/msg_win_draw.h"
 #include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
 #include "text/text_images.h"
@@ -358,12 +359,7 @@ void UpdateMsgWinFrame(int window) {
     MsgWinSelItem item;
     if (MsgWinEngine.selHoveredItem(window, &item) != 0) {
       PlaceSelCursor(window, work, item);
-      const int x = work.layout.textOriginX + work.quake[1][0];
-      const int y = work.layout.textOriginY + work.quake[1][1];
-      itemRect[0] = x + item.box[0];
-      itemRect[1] = y + item.box[1];
-      itemRect[2] = x + item.box[2];
-      itemRect[3] = y + item.box[3];
+      SelHighlightRect(work, window, item, itemRect);
     }
   } else {
     for (MsgWinFaceWork& face : work.faces) SetImageRect(face.disp, -1);

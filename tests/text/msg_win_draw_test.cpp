@@ -22,6 +22,7 @@
 #include "support/golden_picture.h"
 #include "support/headless_session.h"
 #include "support/image_writers.h"
+#include "text/text_resources.h"
 
 namespace sf {
 namespace {
@@ -451,11 +452,29 @@ TEST_F(MsgWinDrawTest, TheChoiceHighlightInvertsTheItemBox) {
     *item = {{0, 0, 15, 7}, -2, -2};
     return 1;
   };
-  Frame();
-  const int x = MsgWinWorks[0].layout.textOriginX, y = MsgWinWorks[0].layout.textOriginY;
-  EXPECT_EQ(Px(x, y), 0xFFE1C3A5u);
-  EXPECT_EQ(Px(x + 15, y + 7), 0xFFE1C3A5u);
-  EXPECT_EQ(Px(x + 16, y + 7), 0xFF1E3C5Au);
+  // With the player's font shadow and the window's MOJI_SHADOW both on, the box is inverted one
+  // pixel lower.
+  const struct {
+    int fontShadow, mojiShadow, drop;
+  } cases[] = {{0, 1, 0}, {1, 0, 0}, {1, 1, 1}, {2, 1, 1}};
+  const int savedShadow = FontSettings.shadow;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fontShadow * 10 + c.mojiShadow);
+    FontSettings.shadow = c.fontShadow;
+    Gameexe.windows.msgWin[0].mojiShadow = c.mojiShadow;
+    Frame();
+    const int x = MsgWinWorks[0].layout.textOriginX;
+    const int y = MsgWinWorks[0].layout.textOriginY + c.drop;
+    EXPECT_EQ(Px(x, y), 0xFFE1C3A5u);
+    EXPECT_EQ(Px(x + 15, y + 7), 0xFFE1C3A5u);
+    EXPECT_EQ(Px(x + 16, y + 7), 0xFF1E3C5Au);
+    EXPECT_EQ(Px(x, y + 8), 0xFF1E3C5Au);
+    if (c.drop != 0) {
+      EXPECT_EQ(Px(x, y - 1), 0xFF1E3C5Au);
+    }
+  }
+  FontSettings.shadow = savedShadow;
+  Gameexe.windows.msgWin[0].mojiShadow = 1;
 }
 
 // The zoom mapping widens the box about its centre by zoom / 2 x (4 x screen / 128) a side; a
