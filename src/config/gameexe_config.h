@@ -3,7 +3,9 @@
 // a key given twice keeps its last value and one never given keeps its default.
 #pragma once
 
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "config/gameexe_choices.h"
 #include "config/gameexe_defaults.h"
@@ -34,6 +36,15 @@ template <typename Record>
 void GameexeRebuild(Record& record) {
   std::destroy_at(&record);
   std::construct_at(&record);
+}
+
+// Gives a plain record the value of `fresh`, writing it only when some byte differs: a record
+// that already holds it keeps its pages untouched (unwritten pages of the program's image are
+// shared, and a write copies them).
+template <typename Record>
+void AssignIfChanged(Record& record, const Record& fresh) {
+  static_assert(std::is_trivially_copyable_v<Record>);
+  if (std::memcmp(&record, &fresh, sizeof(Record)) != 0) record = fresh;
 }
 
 }  // namespace sf

@@ -309,13 +309,29 @@ int ParseSysBtnSetKeys(SysBtnSetConfig& set, const char* position, int* errorFla
 
 void GameexeResetWindows(int screenWidth, int screenHeight) {
   GameexeWindowConfig& config = Gameexe.windows;
-  GameexeRebuild(config);
-  const int mojiSize = screenWidth >= 800 && screenHeight >= 600 ? 30 : 24;
-  for (MsgWinSettings& w : config.msgWin) {
-    w.mojiSize = mojiSize;
-    w.novelBack[2] = screenWidth - 1;
-    w.novelBack[3] = screenHeight - 1;
+  // Record by record, each written only where it differs from its default: the configuration
+  // (2 MB, nearly all frame sets) starts as the program's initial image of these defaults, and
+  // writing the same values again copied every page of that image at each start.
+  static_assert(sizeof(GameexeWindowConfig) ==
+                    sizeof config.msgWin + sizeof config.waku + sizeof config.wakuType +
+                        sizeof config.sysBtn + 3 * sizeof(int) + sizeof config.sysBtnHideStr + 1,
+                "a field added to the window configuration needs its default here");
+  MsgWinSettings window;
+  window.mojiSize = screenWidth >= 800 && screenHeight >= 600 ? 30 : 24;
+  window.novelBack[2] = screenWidth - 1;
+  window.novelBack[3] = screenHeight - 1;
+  for (MsgWinSettings& w : config.msgWin) AssignIfChanged(w, window);
+  const WakuConfig frame;
+  for (auto& set : config.waku) {
+    for (WakuConfig& f : set) AssignIfChanged(f, frame);
   }
+  std::fill(std::begin(config.wakuType), std::end(config.wakuType), 0);
+  const SysBtnSetConfig buttons;
+  for (SysBtnSetConfig& set : config.sysBtn) AssignIfChanged(set, buttons);
+  config.sysBtnPatMod = 0;
+  config.sysBtnPatNo = 0;
+  config.sysBtnHideUse = 0;
+  AssignIfChanged(config.sysBtnHideStr, DefaultSysBtnHideStr());
 }
 
 int GameexeMatchButtonKey(const char* position, const char* suffix, bool extras, int* button,
@@ -403,7 +419,7 @@ int GameexeParseSysBtnKeys(const char* position, platform::MessageBoxOwner, int*
   };
   if (!GameexeParseIntKeys(switches, position, errorFlag, outPosition)) return 0;
   static const GameexeTextKey caption[] = {
-      {"SYSBTN_HIDE_STR=\"", config.sysBtnHideStr, sizeof config.sysBtnHideStr}};
+      {"SYSBTN_HIDE_STR=\"", config.sysBtnHideStr.data(), sizeof config.sysBtnHideStr}};
   if (!GameexeParseQuotedKeys(caption, position, errorFlag, outPosition)) return 0;
 
   const char* p = position;

@@ -145,6 +145,18 @@ struct SysBtnSetConfig {
   WindowButtonSet buttons = DefaultWindowButtons(0);
 };
 
+// The default caption of the system buttons' hiding switch, "システムボタンを自動的に隠す。".
+constexpr std::array<char, 255> DefaultSysBtnHideStr() {
+  constexpr char kText[] =
+      "\x83V\x83X\x83"
+      "e\x83\x80\x83{\x83^\x83\x93\x82\xF0\x8E\xA9\x93\xAE\x93I\x82\xC9\x89"
+      "B\x82\xB7\x81"
+      "B";
+  std::array<char, 255> text{};
+  for (size_t i = 0; i < sizeof kText; ++i) text[i] = kText[i];
+  return text;
+}
+
 struct GameexeWindowConfig {
   MsgWinSettings msgWin[kMsgWinCount];
   WakuConfig waku[kWakuSetCount][kWakuFrameCount];
@@ -153,12 +165,8 @@ struct GameexeWindowConfig {
   int sysBtnPatMod = 0;   // "SYSBTN_PAT_MOD="
   int sysBtnPatNo = 0;    // "SYSBTN_PAT_NO="
   int sysBtnHideUse = 0;  // "SYSBTN_HIDE_USE=": automatic hiding
-  // "SYSBTN_HIDE_STR=": the caption of the hiding switch, "システムボタンを自動的に隠す。".
-  char sysBtnHideStr[255] =
-      "\x83V\x83X\x83"
-      "e\x83\x80\x83{\x83^\x83\x93\x82\xF0\x8E\xA9\x93\xAE\x93I\x82\xC9\x89"
-      "B\x82\xB7\x81"
-      "B";
+  // "SYSBTN_HIDE_STR=": the caption of the hiding switch.
+  std::array<char, 255> sysBtnHideStr = DefaultSysBtnHideStr();
 };
 
 // Gives every field above its default; the screen size decides the message windows' character

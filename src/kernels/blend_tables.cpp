@@ -5,12 +5,34 @@ namespace sf {
 MemBlock BlendTableBlocks[kBlendTableSlotCount];
 const int32_t* const* RgbFilterCentre = nullptr;
 
-int32_t ScreenTable[256][256];
-int32_t DestWeightTable[256][256];
-int32_t SourceWeightTable[256][256];
-const int32_t* ScreenTableAdr[256];
-const int32_t* DestWeightTableAdr[256];
-const int32_t* SourceWeightTableAdr[256];
+namespace {
+
+template <typename Entry>
+constexpr ProductTable MakeProductTable(Entry entry) {
+  ProductTable table{};
+  for (int a = 0; a < 256; ++a) {
+    for (int b = 0; b < 256; ++b) table[a][b] = entry(a, b);
+  }
+  return table;
+}
+
+constexpr ProductTableRows RowsOf(const ProductTable& table) {
+  ProductTableRows rows{};
+  for (int a = 0; a < 256; ++a) rows[a] = table[a].data();
+  return rows;
+}
+
+}  // namespace
+
+constexpr ProductTable ScreenTable =
+    MakeProductTable([](int a, int b) { return a + b - a * b / 255; });
+constexpr ProductTable DestWeightTable =
+    MakeProductTable([](int a, int b) { return (255 - a) * b; });
+constexpr ProductTable SourceWeightTable =
+    MakeProductTable([](int a, int b) { return 255 * a * b; });
+constexpr ProductTableRows ScreenTableAdr = RowsOf(ScreenTable);
+constexpr ProductTableRows DestWeightTableAdr = RowsOf(DestWeightTable);
+constexpr ProductTableRows SourceWeightTableAdr = RowsOf(SourceWeightTable);
 
 namespace {
 
@@ -120,21 +142,6 @@ void BuildBlendTables() {
   if (!IsBuilt(kMonoTableR)) BuildMonoTables();
   if (!IsBuilt(kRgbFilterTableAdr)) BuildRgbFilterTable();
   if (!IsBuilt(kSatTableR)) BuildSatTables();
-  FillProductTables();
-}
-
-void FillProductTables() {
-  for (int a = 0; a < 256; ++a) {
-    int product = 0, destWeight = 0, sourceWeight = 0;
-    for (int b = 0; b < 256; ++b, product += a, destWeight += 255 - a, sourceWeight += 255 * a) {
-      ScreenTable[a][b] = a + b - product / 255;
-      DestWeightTable[a][b] = destWeight;
-      SourceWeightTable[a][b] = sourceWeight;
-    }
-    ScreenTableAdr[a] = ScreenTable[a];
-    DestWeightTableAdr[a] = DestWeightTable[a];
-    SourceWeightTableAdr[a] = SourceWeightTable[a];
-  }
 }
 
 void FreeBlendTables() {

@@ -1,8 +1,9 @@
 // Integer lookup tables that every weighting, tint, grey and tone of the drawing code goes
-// through, so that the pixel loops never multiply or divide. Built once at start-up, read-only
-// until they are released at shutdown.
+// through, so that the pixel loops never multiply or divide. Built once at start-up (the product
+// tables at compile time), read-only until they are released at shutdown.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "base/memory.h"
@@ -33,18 +34,20 @@ extern MemBlock BlendTableBlocks[kBlendTableSlotCount];
 // Position 255 of "RGBFILTER_TABLE_ADR": indexed by -255..510 (source channel + tone).
 extern const int32_t* const* RgbFilterCentre;
 
-// Static 256 x 256 product tables of the over-compositing blend, with their row pointers.
-extern int32_t ScreenTable[256][256];        // a + b - trunc(a * b / 255)
-extern int32_t DestWeightTable[256][256];    // (255 - a) * b
-extern int32_t SourceWeightTable[256][256];  // 255 * a * b
-extern const int32_t* ScreenTableAdr[256];
-extern const int32_t* DestWeightTableAdr[256];
-extern const int32_t* SourceWeightTableAdr[256];
+// Static 256 x 256 product tables of the over-compositing blend, with their row pointers. They
+// are made by the compiler, so a start builds nothing and touches only the rows a blend reads.
+using ProductTable = std::array<std::array<int32_t, 256>, 256>;
+using ProductTableRows = std::array<const int32_t*, 256>;
+extern const ProductTable ScreenTable;        // a + b - trunc(a * b / 255)
+extern const ProductTable DestWeightTable;    // (255 - a) * b
+extern const ProductTable SourceWeightTable;  // 255 * a * b
+extern const ProductTableRows ScreenTableAdr;
+extern const ProductTableRows DestWeightTableAdr;
+extern const ProductTableRows SourceWeightTableAdr;
 
 void ClearBlendTablePointers();
-// Builds each missing group of allocated tables, then always refills the static ones.
+// Builds each missing group of allocated tables.
 void BuildBlendTables();
-void FillProductTables();
 void FreeBlendTables();
 
 template <typename T>

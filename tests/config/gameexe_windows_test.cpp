@@ -42,15 +42,30 @@ TEST_F(GameexeWindowsTest, DefaultsFollowTheScreen) {
   EXPECT_EQ(frame_.buttons.boxes[3].rect[1], 24);
   EXPECT_EQ(frame_.buttons.places[3].mode, -1);
   EXPECT_EQ(sysBtn_.buttons.places[3].mode, 0);
-  EXPECT_EQ(platform::SjisToUtf8(config_.sysBtnHideStr), "システムボタンを自動的に隠す。");
+  EXPECT_EQ(platform::SjisToUtf8(config_.sysBtnHideStr.data()), "システムボタンを自動的に隠す。");
 
+  // Every part comes back to its default.
   window_.mojiSize = 7;
+  window_.face[7].values[4] = 9;
   frame_.name[0] = 'x';
+  frame_.buttons.boxes[3].rect[0] = 5;
+  config_.waku[63][7].koeReplayIconPos[2] = 4;
+  config_.wakuType[63] = 5;
+  sysBtn_.hideAlpha = 9;
+  config_.sysBtnPatMod = config_.sysBtnPatNo = config_.sysBtnHideUse = 1;
+  config_.sysBtnHideStr[0] = 'h';
   GameexeResetWindows(800, 600);
   EXPECT_EQ(window_.mojiSize, 30);
   EXPECT_EQ(std::vector<int>(window_.novelBack, window_.novelBack + 4),
             (std::vector<int>{0, 0, 799, 599}));
+  EXPECT_EQ(window_.face[7].values[4], 1);
   EXPECT_EQ(frame_.name[0], '\0');
+  EXPECT_EQ(frame_.buttons.boxes[3].rect[0], 24);
+  EXPECT_EQ(config_.waku[63][7].koeReplayIconPos[2], 0);
+  EXPECT_EQ(config_.wakuType[63], 0);
+  EXPECT_EQ(sysBtn_.hideAlpha, 0);
+  EXPECT_EQ(config_.sysBtnPatMod + config_.sysBtnPatNo + config_.sysBtnHideUse, 0);
+  EXPECT_EQ(config_.sysBtnHideStr, DefaultSysBtnHideStr());
   GameexeResetWindows(800, 480);
   EXPECT_EQ(window_.mojiSize, 24);
 }
@@ -245,7 +260,7 @@ TEST_F(GameexeWindowsTest, SystemButtonKeys) {
   EXPECT_EQ(test::ParseGameexeText("#SYSBTN.7.HIDE_PARAM=1,2,3,300"), 1);
   EXPECT_EQ(sysBtn_.hideAlpha, 300 & 0xFF);
   EXPECT_EQ(test::ParseGameexeText("SYSBTN_HIDE_STR=\"hide\""), 1);
-  EXPECT_STREQ(config_.sysBtnHideStr, "hide");
+  EXPECT_STREQ(config_.sysBtnHideStr.data(), "hide");
 }
 
 }  // namespace
