@@ -43,7 +43,6 @@ namespace {
 
 constexpr char kSelBtnObjMessageTag[] = "SELBTNOBJ_MESSAGE_STR";
 constexpr char kSStringTag[] = "VYK_S";
-constexpr char kObjTextTag[] = "objmoji03";
 constexpr int kObjTextLimit = 5000;
 
 // The text holds at most 511 bytes: a pair goes in while fewer than 510 are held (through the

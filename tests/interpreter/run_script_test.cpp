@@ -85,6 +85,9 @@ class RunScriptTest : public ::testing::Test {
     MemStartUp();
     DebugMsgRingInit();
     platform::headless::Reset();
+    // A window an earlier test left opening, closing or clearing would hold the first run here
+    // for a frame, and that run would count as slow on the stepping clocks below.
+    test::FinishMsgWinOpenClose();
     ClearSaveStateBlock(LiveStateBlock);
     LiveStateBlock.procState.state = kProcEvent;
     DebugModeFlag = 1;
