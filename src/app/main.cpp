@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/png_file.h"
+#include "platform/process.h"
 #include "platform/text_encoding.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
@@ -32,8 +33,8 @@ constexpr int kDefaultHeadlessFrames = 120;
 // can be moved or installed: "demo" beside it, else "../share/sunfable/demo".
 fs::path DemoFolder() {
   std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  const fs::path folder = error ? fs::current_path(error) : program.parent_path();
+  const std::string programFolder = platform::ProgramFolder();
+  const fs::path folder = programFolder.empty() ? fs::current_path(error) : fs::path(programFolder);
   for (const fs::path& demo : {folder / "demo", folder / ".." / "share" / "sunfable" / "demo"}) {
     if (fs::is_directory(demo, error)) return demo.lexically_normal();
   }

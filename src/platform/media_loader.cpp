@@ -6,28 +6,19 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <climits>
 #include <cstdio>
 #include <mutex>
 #include <string>
 
 #include "platform/audio_mixer.h"
 #include "platform/media_module.h"
+#include "platform/process.h"
 
 namespace sf::platform {
 
 namespace {
 
 std::atomic<const MediaModule*> loaded{nullptr};
-
-// The folder of the program file, with its trailing '/'; "" when it cannot be read.
-std::string ProgramFolder() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "";
-  const std::string program(path, static_cast<size_t>(length));
-  return program.substr(0, program.rfind('/') + 1);
-}
 
 const MediaModule* OpenModule() {
   const std::string folder = ProgramFolder();

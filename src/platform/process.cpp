@@ -104,6 +104,14 @@ bool IsProgramFile(std::string_view path) {
          access(native.c_str(), X_OK) == 0;
 }
 
+std::string ProgramFolder() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "";
+  const std::string program(path, static_cast<size_t>(length));
+  return program.substr(0, program.rfind('/') + 1);
+}
+
 bool StartProgram(std::string_view program, const std::vector<std::string>& arguments,
                   std::string_view workingFolder) {
   std::string folder;

@@ -35,6 +35,9 @@ bool IsWebAddress(std::string_view target);
 // True for an existing file that this user may execute.
 bool IsProgramFile(std::string_view path);
 
+// The folder of this program's file, a native path ending in '/'; empty when it cannot be read.
+std::string ProgramFolder();
+
 // One launch as posix_spawn receives it: UTF-8 paths on disk, argv[0] the program.
 struct LaunchRecord {
   std::vector<std::string> argv;
