@@ -223,10 +223,11 @@ void SelCursor(std::span<int> values) {
 
 void GameexeResetChoices(int screenWidth, int screenHeight) {
   GameexeChoiceConfig& config = Gameexe.choices;
-  GameexeRebuild(config);
+  GameexeRestoreDefaults(config);
+  // Written only where they differ, like the defaults above.
   for (WipeEffectEntry& effect : config.wipe) {
-    effect.rect[2] = screenWidth;
-    effect.rect[3] = screenHeight;
+    if (effect.rect[2] != screenWidth) effect.rect[2] = screenWidth;
+    if (effect.rect[3] != screenHeight) effect.rect[3] = screenHeight;
   }
 }
 

@@ -3,10 +3,9 @@
 // a key given twice keeps its last value and one never given keeps its default.
 #pragma once
 
-#include <cstring>
 #include <memory>
-#include <type_traits>
 
+#include "base/untouched_pages.h"
 #include "config/gameexe_choices.h"
 #include "config/gameexe_defaults.h"
 #include "config/gameexe_init_values.h"
@@ -38,13 +37,13 @@ void GameexeRebuild(Record& record) {
   std::construct_at(&record);
 }
 
-// Gives a plain record the value of `fresh`, writing it only when some byte differs: a record
-// that already holds it keeps its pages untouched (unwritten pages of the program's image are
-// shared, and a write copies them).
+// Gives a plain record its defaults, comparing it with their image in the program's read-only
+// data and writing it only when it differs: a record that still holds its initial image (as at
+// every start) keeps its pages unwritten.
 template <typename Record>
-void AssignIfChanged(Record& record, const Record& fresh) {
-  static_assert(std::is_trivially_copyable_v<Record>);
-  if (std::memcmp(&record, &fresh, sizeof(Record)) != 0) record = fresh;
+void GameexeRestoreDefaults(Record& record) {
+  static constexpr Record kDefaults{};
+  AssignIfChanged(record, kDefaults);
 }
 
 }  // namespace sf

@@ -183,15 +183,15 @@ void GameexeSetDefaults() {
   DebugModeFlag = CommandLineDebugOff != 0 ? 0 : (CommandLineDebugOn != 0 ? 1 : 0);
   // The full read sets the second debug lock only when the game names it.
   ProcessModDebugLock = 0;
-  GameexeRebuild(Gameexe.debug);
-  GameexeRebuild(Gameexe.program);
-  GameexeRebuild(Gameexe.tables);
+  GameexeRestoreDefaults(Gameexe.debug);
+  GameexeRestoreDefaults(Gameexe.program);
+  GameexeRestoreDefaults(Gameexe.tables);
   GameexeResetChoices(ScreenWidth(), ScreenHeight());
   GameexeResetWindows(ScreenWidth(), ScreenHeight());
   // Empty at start-up; freed first so that a second set of defaults leaks no block.
   GameexeFreeInitStrings();
-  GameexeRebuild(Gameexe.init);
-  GameexeRebuild(Gameexe.derived);
+  GameexeRestoreDefaults(Gameexe.init);
+  GameexeRestoreDefaults(Gameexe.derived);
   ResetBtnObjTables();
 }
 
@@ -217,10 +217,12 @@ int GameexeLoad() {
 }
 
 void GameexeFreeInitStrings() {
+  // Only blocks that hold something are written, so banks that hold nothing (all of them at
+  // start-up) keep their pages untouched.
   for (auto& bank : Gameexe.init.initStrValues) {
     for (MemBlock& block : bank) {
       if (block.handle != 0) MemFree(block);
-      block.data = nullptr;
+      if (block.data != nullptr) block.data = nullptr;
     }
   }
 }

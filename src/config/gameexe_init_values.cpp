@@ -314,9 +314,9 @@ int GameexeParseInitValueKeys(const char* position, MessageBoxOwner, int* errorF
 void ResetBtnObjTables() {
   GameexeInitConfig& init = Gameexe.init;
   for (auto& looks : init.btnObjAction) {
-    for (BtnObjAction& look : looks) look = BtnObjAction{};
+    for (BtnObjAction& look : looks) AssignIfChanged(look, BtnObjAction{});
   }
-  for (BtnObjSe& sounds : init.btnObjSe) sounds = BtnObjSe{};
+  for (BtnObjSe& sounds : init.btnObjSe) AssignIfChanged(sounds, BtnObjSe{});
 }
 
 }  // namespace sf
