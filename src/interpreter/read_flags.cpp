@@ -7,6 +7,7 @@
 #include "base/folders.h"
 #include "base/format.h"
 #include "base/sjis_string.h"
+#include "base/untouched_pages.h"
 #include "config/gameexe_config.h"
 #include "debugger/debug_window.h"
 #include "interpreter/save_files.h"
@@ -98,10 +99,13 @@ void AllocReadFlags() {
   if (!fromTable) pack = OpenSeenPack();
   for (int scene = 0; scene < kSceneCount; ++scene) {
     ReadFlagRecord& record = ReadFlags[scene];
-    record = {};
+    // The records of scenes without flags stay unwritten when they are empty already, as all
+    // are at start-up.
+    AssignIfChanged(record, ReadFlagRecord{});
     int count = fromTable ? ReadFlagTable.As<const int32_t>()[scene]
                           : ReadSeenReadFlagInfo(scene, nullptr, &pack);
     if (count < 0 || count > kMaxReadFlagCount) count = 0;
+    if (count == 0) continue;
     record.count = count;
     record.byteSize = (count + 7) / 8;
     if (record.byteSize == 0) continue;
