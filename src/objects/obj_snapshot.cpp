@@ -22,8 +22,8 @@ struct ObjSnapshotSet {
   ObjectWork works[kObjMaxCount][2];
 };
 // Value-initialised, so the set starts as zero pages rather than being written at load; only the
-// first readySlots objects hold records (reset, or kept by a save), those of the game's object
-// count, so the pages of objects a game does not have are never touched.
+// first readySlots objects hold records (reset, or kept by a save), made ready when a save or a
+// restore first needs them, so a game that never keeps its objects never touches these pages.
 ObjSnapshotSet ObjSnapshot{};
 int readySlots = 0;
 
@@ -85,10 +85,8 @@ void KeepChildren(const ObjectWork& live, ObjectWork* kept) {
 
 }  // namespace
 
-void InitObjSnapshot() {
-  ResetSlots(0, ObjCount());
-  readySlots = std::max(readySlots, ObjCount());
-}
+// Slots past readySlots own nothing; they are reset when next made ready.
+void InitObjSnapshot() { readySlots = 0; }
 
 void FreeObjSnapshot() {
   for (int i = 0; i < readySlots; ++i) {
