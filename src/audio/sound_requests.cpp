@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "audio/bgm.h"
 #include "audio/ds_channels.h"
@@ -26,6 +28,7 @@
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "platform/ui.h"
+#include "platform/window.h"
 
 namespace sf {
 
@@ -119,6 +122,14 @@ void ReportSoundNotFound(const char* format, const char* file) {
   ReportFileError();
 }
 
+// The texts of the boxes waiting for the main window's first frame.
+std::vector<std::string> heldSoundErrorTexts;
+
+void ShowSoundErrorBox(const char* text) {
+  platform::ShowMessageBox(platform::MessageBoxOwner::kMainWindow, text, kSoundErrorCaption,
+                           platform::MessageBoxKind::kOk);
+}
+
 // The open's error, shown to the player while the run has shown fewer than two such boxes.
 void ReportSoundOpenError(int code, const char* file) {
   const char* format = code == -4   ? kBadBufferText
@@ -129,8 +140,12 @@ void ReportSoundOpenError(int code, const char* file) {
   ++SoundErrorBoxCount;
   char text[kSharedTextBufferSize];
   std::snprintf(text, sizeof text, format, file);
-  platform::ShowMessageBox(platform::MessageBoxOwner::kMainWindow, text, kSoundErrorCaption,
-                           platform::MessageBoxKind::kOk);
+  // The first music of a machine without sound fails before the first frame is shown.
+  if (platform::MainWindowExists() && !platform::MainWindowShowedFrame()) {
+    heldSoundErrorTexts.emplace_back(text);
+    return;
+  }
+  ShowSoundErrorBox(text);
 }
 
 // Looks for file as nwa, ogg and wav in the folder, then in the pack, and opens the first found
@@ -231,6 +246,13 @@ void Reissue(const SoundRequestEntry entry, int play, SoundRequest& request, int
 }  // namespace
 
 int SoundErrorBoxCount = 0;
+
+void ShowHeldSoundErrorBoxes() {
+  if (heldSoundErrorTexts.empty()) return;
+  std::vector<std::string> texts;
+  texts.swap(heldSoundErrorTexts);
+  for (const std::string& text : texts) ShowSoundErrorBox(text.c_str());
+}
 
 void ResetSoundRequest(SoundRequest& request) {
   EmptyEntry(request.current);

@@ -202,6 +202,9 @@ void StopAllSound();
 
 // Error boxes captioned "サウンドエラー" shown this run; at most two are.
 extern int SoundErrorBoxCount;
+// Such a box asked for while the main window has shown no frame yet waits for this call, made
+// after each frame's paint, so that it follows the first picture instead of holding it back.
+void ShowHeldSoundErrorBoxes();
 
 // A loaded save is outside input, and the sound code indexes tables with what it holds. Before
 // anything replays them: strings cut and terminated, a packSlot outside -1..31 becomes -1, an

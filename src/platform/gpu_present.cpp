@@ -25,7 +25,11 @@ int GpuPresenterDraw(const GpuDrawRecord& record) {
   return ActiveVideo().GpuDraw(fitted, GpuScaleFilter(fitted.source, fitted.target));
 }
 
-int GpuPresenterPresent() { return ActiveVideo().GpuPresent(); }
+int GpuPresenterPresent() {
+  const int result = ActiveVideo().GpuPresent();
+  if (result == kGpuOk) NoteFrameShown();
+  return result;
+}
 
 void GpuPresenterFree() { ActiveVideo().GpuFree(); }
 

@@ -21,8 +21,12 @@ bool PresentFrame(const FrameView& frame, std::span<const Rect> dirty) {
   VideoBackend& video = ActiveVideo();
   if (!video.WindowExists()) return false;
   const WindowSize client = video.ClientSize();
-  return video.Present(frame, dirty, {0, 0, frame.width, frame.height},
-                       LetterboxRect(client.width, client.height, frame.width, frame.height));
+  if (!video.Present(frame, dirty, {0, 0, frame.width, frame.height},
+                     LetterboxRect(client.width, client.height, frame.width, frame.height))) {
+    return false;
+  }
+  NoteFrameShown();
+  return true;
 }
 
 bool PresentFrameAt(const FrameView& frame, std::span<const Rect> dirty, const Rect& source,
@@ -32,7 +36,9 @@ bool PresentFrameAt(const FrameView& frame, std::span<const Rect> dirty, const R
   if (!video.WindowExists()) return false;
   Rect cut, placed;
   FitSourceToFrame(frame.width, frame.height, source, target, &cut, &placed);
-  return video.Present(frame, dirty, cut, placed);
+  if (!video.Present(frame, dirty, cut, placed)) return false;
+  NoteFrameShown();
+  return true;
 }
 
 bool FitSourceToFrame(int width, int height, const Rect& source, const Rect& target, Rect* cut,

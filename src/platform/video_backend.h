@@ -17,6 +17,9 @@
 
 namespace sf::platform {
 
+// Marks that the main window presented a frame (window.cpp keeps the mark).
+void NoteFrameShown();
+
 class VideoBackend {
  public:
   virtual ~VideoBackend() = default;

@@ -10,6 +10,7 @@ namespace sf::platform {
 namespace {
 
 int cursorCount = 0;
+bool frameShown = false;
 
 constexpr int kCursorPixels = kGameCursorSize * kGameCursorSize;
 
@@ -39,6 +40,7 @@ bool CreateMainWindow(int width, int height, std::string_view titleSjis) {
   VideoBackend& video = ActiveVideo();
   if (video.WindowExists() || !video.CreateWindow(width, height, titleSjis)) return false;
   cursorCount = 0;
+  frameShown = false;
   currentCursor = 0;
   confined = false;
   ResetInputState();
@@ -49,6 +51,10 @@ bool CreateMainWindow(int width, int height, std::string_view titleSjis) {
 void DestroyMainWindow() { ActiveVideo().DestroyWindow(); }
 
 bool MainWindowExists() { return ActiveVideo().WindowExists(); }
+
+bool MainWindowShowedFrame() { return frameShown; }
+
+void NoteFrameShown() { frameShown = true; }
 
 void ShowMainWindow(bool show) { ActiveVideo().ShowWindow(show); }
 

@@ -21,6 +21,10 @@ void DestroyMainWindow();
 
 bool MainWindowExists();
 
+// Whether the main window has presented a frame (plainly or through the GPU presenter) since it
+// was made.
+bool MainWindowShowedFrame();
+
 void ShowMainWindow(bool show);
 
 // Sets the title from Shift-JIS text.

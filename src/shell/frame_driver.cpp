@@ -7,6 +7,7 @@
 #include "audio/dshow_channels.h"
 #include "audio/movie.h"
 #include "audio/sound_fader.h"
+#include "audio/sound_requests.h"
 #include "audio/wave_out.h"
 #include "base/maths.h"
 #include "base/memory.h"
@@ -254,6 +255,7 @@ void RunFrame() {
   // What the frame drew is shown before the frame rests: a still screen may rest until its
   // wait's end, and the first frame would otherwise wait for the next poll.
   if (PaintPending()) PaintMainWindow();
+  ShowHeldSoundErrorBoxes();
   PaceFrame();
   FrameRenderedFlag = 0;
   StepDisplayChangeTimers();

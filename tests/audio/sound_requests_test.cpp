@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "config/gameexe_config.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
+#include "platform/present.h"
+#include "platform/window.h"
 #include "support/game_folder.h"
 #include "support/sound_passes.h"
 #include "support/sound_writers.h"
@@ -229,6 +232,35 @@ TEST_F(SoundRequestsTest, SoundErrorBoxesAreShownTwicePerRun) {
   EXPECT_EQ(Play("ok", 32), -3);
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_GT(boxes[2].textSjis.size(), boxes[1].textSjis.size());
+}
+
+// The first music of a machine without sound fails before the main window's first frame: its box
+// waits for that frame's paint instead of holding the picture back; once a frame was shown,
+// boxes come at once again.
+TEST_F(SoundRequestsTest, ASoundErrorBoxBeforeTheFirstFrameWaitsForItsPaint) {
+  AddRamp("ok", 100);
+  ReleaseDirectSound();
+  const auto& boxes = platform::headless::MessageBoxes();
+  const size_t before = boxes.size();
+  ASSERT_TRUE(platform::CreateMainWindow(64, 48, "boxes"));
+  EXPECT_EQ(Play("ok", 32), -3);
+  EXPECT_EQ(Play("ok", 33), -3);
+  EXPECT_EQ(Play("ok", 34), -3) << "past the two boxes of a run";
+  EXPECT_EQ(boxes.size(), before);
+  ShowHeldSoundErrorBoxes();
+  ASSERT_EQ(boxes.size(), before + 2);
+  EXPECT_EQ(boxes[before].captionSjis, boxes[before + 1].captionSjis);
+  ShowHeldSoundErrorBoxes();
+  EXPECT_EQ(boxes.size(), before + 2) << "each held box is shown once";
+
+  const std::vector<uint32_t> pixels(64 * 48, 0);
+  const platform::FrameView frame{reinterpret_cast<const uint8_t*>(pixels.data()), 64, 48, 64 * 4};
+  const platform::Rect whole{0, 0, 64, 48};
+  ASSERT_TRUE(platform::PresentFrame(frame, std::span(&whole, 1)));
+  SoundErrorBoxCount = 0;
+  EXPECT_EQ(Play("ok", 32), -3);
+  EXPECT_EQ(boxes.size(), before + 3);
+  platform::DestroyMainWindow();
 }
 
 TEST_F(SoundRequestsTest, SetSoundVolumeAndPlayCountReachTheChannelAndTheRequest) {
