@@ -43,7 +43,7 @@ bool FullBlitOverBase(int32_t destX, FullBlitRecord record, const uint32_t* base
   // A pattern at its lowest offset weighs every pixel 0, at the highest 255 (no pattern).
   if (mask.pixels && mask.offset == lowestOffset) alpha = 0;
   if (mask.offset == 255 || alpha == 0) mask.pixels = nullptr;
-  // Each mask value's weight with the alpha folded in (the rows' own product, trunc(w * a / 255)),
+  // Each mask value's weight with the alpha folded in (the blit's product, trunc(w * a / 255)),
   // so the rows take the weights as they stand: a product reaches 255 only where weight and alpha
   // are both 255, the one case in which the row takes the source pixel whole.
   uint8_t weightOf[256];
@@ -53,7 +53,6 @@ bool FullBlitOverBase(int32_t destX, FullBlitRecord record, const uint32_t* base
       const int weight = std::clamp((p << mask.shift) + mask.offset, 0, 255);
       weightOf[m] = static_cast<uint8_t>(weight * alpha / 255);
     }
-    alpha = 255;
   }
   // A pattern no wider than a chunk: each of its rows' weights repeated past a chunk's length, each
   // chunk reading them from its starting column. A short pattern's rows are all laid out once a

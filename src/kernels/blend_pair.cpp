@@ -22,11 +22,10 @@ void BlendPairRow(const uint32_t* src, const uint32_t* base, uint32_t* dst, int 
                                     : 0;
   const int32_t* const* clr = ClrTableAdr();
   for (int i = done; i < cols; ++i) {
-    int a = alpha;
-    if (weights != nullptr) a = alpha == 255 ? weights[i] : clr[weights[i]][alpha];
+    const int a = weights != nullptr ? weights[i] : alpha;
     const uint32_t s = src[i];
     const uint32_t b = base[i];
-    if (a == 255) {
+    if (a == 255 && alpha == 255) {
       dst[i] = s;
       continue;
     }

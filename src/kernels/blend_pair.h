@@ -8,9 +8,10 @@
 namespace sf {
 
 // Each of the cols pixels of dst becomes base's moved toward src's at the weight alpha (0..255),
-// or, where weights is given, at its pattern weight times alpha / 255 (rounded as the blend
-// tables do). Where the weight is 255 with alpha 255 the source pixel is taken whole, alpha byte
-// included; elsewhere the alpha byte is base's. dst may not overlap the other two rows.
+// or, where weights is given, at its own weight, which the caller has made with any alpha of its
+// own (rounded as the blend tables do). A pixel at full weight takes the source whole, alpha byte
+// included, where weights is given only when alpha is 255 as well; elsewhere the alpha byte is
+// base's. dst may not overlap the other two rows.
 void BlendPairRow(const uint32_t* src, const uint32_t* base, uint32_t* dst, int cols,
                   const uint8_t* weights, int alpha);
 

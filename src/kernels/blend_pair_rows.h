@@ -10,30 +10,28 @@
 namespace sf {
 namespace {
 
-// base's pixels moved toward src's at alpha, or at each pattern weight times alpha / 255; with
-// alpha 255 (kFull) a full pattern weight takes the source pixel whole. A row of at least one
-// vector is done whole on vectors: its last vector is stored where it ends, over its neighbour,
-// instead of leaving the remainder to the scalar rule (a redraw rectangle is seldom a whole number
-// of vectors wide). Each pixel's bytes depend only on its own source, base and weight, and dst
-// overlaps neither input, so a pixel stored twice is stored the same. Returns the pixels done.
-template <typename V, bool kMask, bool kFull>
+// base's pixels moved toward src's at alpha, or at each pattern weight; with kWhole a full
+// pattern weight takes the source pixel whole. A row of at least one vector is done whole on
+// vectors: its last vector is stored where it ends, over its neighbour, instead of leaving the
+// remainder to the scalar rule (a redraw rectangle is seldom a whole number of vectors wide).
+// Each pixel's bytes depend only on its own source, base and weight, and dst overlaps neither
+// input, so a pixel stored twice is stored the same. Returns the pixels done.
+template <typename V, bool kMask, bool kWhole>
 int PairBlendRowAt(const uint8_t* src, const uint8_t* base, uint8_t* dst, int cols,
                    const uint8_t* weights, int alpha) {
   using Reg = typename V::Reg;
   if (cols < V::kPixels) return 0;
-  const Reg constAlpha = V::Set32(alpha);
   const Reg plainWeights = WeightOf<V>(alpha);
-  const Reg opaque = V::Set32(255);
+  const Reg fullWeight = WeightOf<V>(255);
   const auto step = [&](int i) {
     const Reg s = V::Load(src + i * 4);
     const Reg b = V::Load(base + i * 4);
     if constexpr (!kMask) {
       V::Store(dst + i * 4, BlendBytes<V>(s, b, plainWeights));
     } else {
-      Reg a = V::LoadBytes32(weights + i);
-      if constexpr (!kFull) a = MulLanes255<V>(a, constAlpha);
-      const Reg blended = BlendBytes<V>(s, b, V::template WeightFactors<0>(a));
-      V::Store(dst + i * 4, kFull ? V::Select(V::CmpEq32(a, opaque), s, blended) : blended);
+      const Reg w = V::ByteWeightFactors(weights + i);
+      const Reg blended = BlendBytes<V>(s, b, w);
+      V::Store(dst + i * 4, kWhole ? V::Select(V::CmpEq32(w, fullWeight), s, blended) : blended);
     }
   };
   int i = 0;
@@ -49,6 +47,8 @@ int PairBlendRowAt(const uint8_t* src, const uint8_t* base, uint8_t* dst, int co
   return cols;
 }
 
+// A pattern's full weights take the source whole only at alpha 255; below it no weight needs the
+// test.
 template <typename V, bool kMask>
 int PairBlendRow(const uint8_t* src, const uint8_t* base, uint8_t* dst, int cols,
                  const uint8_t* weights, int alpha) {

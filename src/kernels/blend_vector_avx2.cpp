@@ -21,6 +21,16 @@ struct Avx2Ops {
   static Reg LoadBytes32(const uint8_t* p) {
     return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
   }
+  // Eight weight bytes as weight factors (see WeightFactors) in one shuffle: each 128-bit lane
+  // picks its four pixels' bytes from its own copy of all eight.
+  static Reg ByteWeightFactors(const uint8_t* p) {
+    const Reg bytes = _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    const Reg index = _mm256_setr_epi32(static_cast<int>(0x00800080), static_cast<int>(0x01800180),
+                                        static_cast<int>(0x02800280), static_cast<int>(0x03800380),
+                                        static_cast<int>(0x04800480), static_cast<int>(0x05800580),
+                                        static_cast<int>(0x06800680), static_cast<int>(0x07800780));
+    return _mm256_or_si256(_mm256_shuffle_epi8(bytes, index), _mm256_set1_epi16(1));
+  }
   static Reg Zero() { return _mm256_setzero_si256(); }
   static Reg Set16(int16_t v) { return _mm256_set1_epi16(v); }
   static Reg Set32(int32_t v) { return _mm256_set1_epi32(v); }

@@ -29,6 +29,16 @@ struct Avx512Ops {
   static Reg LoadBytes32(const uint8_t* p) {
     return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
   }
+  // Sixteen weight bytes as weight factors (see WeightFactors) in one shuffle: each 128-bit lane
+  // picks its four pixels' bytes from its own copy of all sixteen.
+  static Reg ByteWeightFactors(const uint8_t* p) {
+    const Reg bytes = _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    const Reg index =
+        _mm512_setr_epi32(0x00000000, 0x01000100, 0x02000200, 0x03000300, 0x04000400, 0x05000500,
+                          0x06000600, 0x07000700, 0x08000800, 0x09000900, 0x0A000A00, 0x0B000B00,
+                          0x0C000C00, 0x0D000D00, 0x0E000E00, 0x0F000F00);
+    return _mm512_mask_shuffle_epi8(_mm512_set1_epi16(1), kHighBytes, bytes, index);
+  }
   static Reg Zero() { return _mm512_setzero_si512(); }
   static Reg Set16(int16_t v) { return _mm512_set1_epi16(v); }
   static Reg Set32(int32_t v) { return _mm512_set1_epi32(v); }

@@ -26,6 +26,8 @@ struct Sse2Ops {
     return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), zero),
                               zero);
   }
+  // Four weight bytes as weight factors (see WeightFactors).
+  static Reg ByteWeightFactors(const uint8_t* p) { return WeightFactors<0>(LoadBytes32(p)); }
   static Reg Zero() { return _mm_setzero_si128(); }
   static Reg Set16(int16_t v) { return _mm_set1_epi16(v); }
   static Reg Set32(int32_t v) { return _mm_set1_epi32(v); }
