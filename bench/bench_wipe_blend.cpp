@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -34,10 +35,9 @@ void FillRandom(std::uint32_t* pixels, int count, std::uint32_t seed) {
 }
 
 // A full-screen blit at constant alpha 128, the frame's own kernel, onto dst.
-sf::FullBlitRecord FullBlitOf(const std::uint32_t* src, std::vector<std::uint32_t>& dst, int width,
-                              int height) {
+sf::FullBlitRecord FullBlitOf(const std::uint32_t* src, std::uint32_t* dst, int width, int height) {
   sf::FullBlitRecord r{};
-  r.dstPixels = dst.data();
+  r.dstPixels = dst;
   r.dstWidth = width;
   r.dstHeight = height;
   r.srcPixels = src;
@@ -46,6 +46,28 @@ sf::FullBlitRecord FullBlitOf(const std::uint32_t* src, std::vector<std::uint32_
   r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
   r.alpha = 128;
   return r;
+}
+
+// The frame's pixels within storage, placed in a 4 KB page as far as they can be from both
+// pictures'. A store and a later load 4 KB apart look alike to the processor until their whole
+// addresses are compared, so a frame that by chance lay a few bytes from a picture made the blit
+// or the frame wait on that in some runs and not in others.
+std::uint32_t* PlaceFrame(std::vector<std::uint32_t>& storage, size_t pixels, const void* a,
+                          const void* b) {
+  constexpr std::uintptr_t kPage = 4096, kLine = 64;
+  storage.assign(pixels + (kPage + kLine) / 4, 0);
+  const auto start = reinterpret_cast<std::uintptr_t>(storage.data());
+  const std::uintptr_t aligned = (start + kLine - 1) & ~(kLine - 1);
+  const auto distance = [&](std::uintptr_t at, const void* picture) {
+    const std::uintptr_t d = (at - reinterpret_cast<std::uintptr_t>(picture)) % kPage;
+    return std::min(d, kPage - d);
+  };
+  std::uintptr_t best = aligned, bestDistance = 0;
+  for (std::uintptr_t at = aligned; at < aligned + kPage; at += kLine) {
+    const std::uintptr_t d = std::min(distance(at, a), distance(at, b));
+    if (d > bestDistance) best = at, bestDistance = d;
+  }
+  return storage.data() + (best - start) / 4;
 }
 
 // Frame pass: out = a ^ b. Blit pass: out ^= a. A cache line a step on SSE2 vectors, which every
@@ -95,8 +117,11 @@ void BM_WipeDrawBlend(benchmark::State& state) {
   sf::BankEnsureSize(27, width, height);
   FillRandom(sf::ImageBank[26].Pixels(), width * height, 5);
   FillRandom(sf::ImageBank[27].Pixels(), width * height, 6);
-  std::vector<std::uint32_t> frame(static_cast<size_t>(width) * height);
-  sf::DrawSurface = {frame.data(), width, height};
+  const size_t pixels = static_cast<size_t>(width) * height;
+  std::vector<std::uint32_t> frameStorage;
+  std::uint32_t* frame =
+      PlaceFrame(frameStorage, pixels, sf::ImageBank[26].Pixels(), sf::ImageBank[27].Pixels());
+  sf::DrawSurface = {frame, width, height};
   sf::WipeParamsRecord& p = sf::WipeParams;
   p.oldX1 = p.newX1 = p.oldY1 = p.newY1 = 0;
   p.oldX2 = p.newX2 = width - 1;
@@ -110,10 +135,9 @@ void BM_WipeDrawBlend(benchmark::State& state) {
     sf::WipeWork.softShift = 1;
   }
 
-  const double memcpyNs =
-      MemcpyNanoseconds(sf::ImageBank[27].Pixels(), frame.data(), frame.size() * 4);
-  const double trafficBound = TrafficBound(sf::ImageBank[26].Pixels(), sf::ImageBank[27].Pixels(),
-                                           frame.data(), frame.size());
+  const double memcpyNs = MemcpyNanoseconds(sf::ImageBank[27].Pixels(), frame, pixels * 4);
+  const double trafficBound =
+      TrafficBound(sf::ImageBank[26].Pixels(), sf::ImageBank[27].Pixels(), frame, pixels);
   const sf::FullBlitRecord blit = FullBlitOf(sf::ImageBank[27].Pixels(), frame, width, height);
   double frameNs = 0;
   const double vsFullBlit = bench::TimeBesideReference(
