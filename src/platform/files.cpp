@@ -332,8 +332,11 @@ bool File::OpenNative(const std::string& nativePath, OpenMode mode) {
   return fd_ >= 0;
 }
 
+// A closed file is left unwritten, so closing the closed files of untouched records touches no
+// page of theirs.
 void File::Close() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ < 0) return;
+  close(fd_);
   fd_ = -1;
 }
 
