@@ -436,7 +436,12 @@ void PcmStreamFree(PcmStream& stream) {
   if (stream.nameBlock.handle != 0) MemFree(stream.nameBlock);
   if (stream.tableBlock.handle != 0) MemFree(stream.tableBlock);
   stream.file.Close();
-  stream = PcmStream{};
+  // A stream that holds nothing already is left unwritten: the stream tables start as the
+  // program's image of empty streams, whose pages a write would copy.
+  static const PcmStream kEmpty;
+  if (std::memcmp(static_cast<const void*>(&stream), &kEmpty, sizeof stream) != 0) {
+    stream = PcmStream{};
+  }
 }
 
 void PcmStreamRead(PcmStream& stream, int bytes, uint8_t* destination) {
