@@ -36,6 +36,9 @@ SaveHeaderCacheEntry SaveHeaderCache[kSaveSlotCount];
 
 namespace {
 
+// Whether an entry of the cache was marked loaded since it was last cleared.
+bool headerLoadedSinceClear = false;
+
 constexpr int kSaveBuilderStep = 1024 * 1024;
 constexpr uint32_t kSafetySaveRetryDelayMs = 500;
 
@@ -232,7 +235,12 @@ int OrdinarySlotCount() { return std::clamp(Gameexe.program.saveCnt, 0, kSaveSlo
 }  // namespace
 
 void ClearSaveHeaderCache() {
+  // Only a header read or written marks an entry loaded (copies and swaps move marks that exist);
+  // without one since the last clear there is nothing to clear, and the table's 500 KB stay
+  // untouched, as at start-up.
+  if (!headerLoadedSinceClear) return;
   for (SaveHeaderCacheEntry& entry : SaveHeaderCache) entry.loaded = 0;
+  headerLoadedSinceClear = false;
 }
 
 bool IsSaveSlot(int slot) { return slot >= 0 && slot < kSaveSlotCount; }
@@ -253,6 +261,7 @@ const SaveHeader* GetSaveHeader(int slot) {
   if (got == kSaveHeaderSize && CheckSaveHeader(0, block.data) == 1) {
     std::memcpy(&entry.header, block.data, sizeof entry.header);
     entry.loaded = 1;
+    headerLoadedSinceClear = true;
   }
   FreeIfHeld(block);
   return entry.loaded != 0 ? &entry.header : nullptr;
@@ -330,6 +339,7 @@ int SaveToSlot(int slot, bool playSound, bool confirm) {
   if (written) {
     SaveHeaderCache[slot].header = header;
     SaveHeaderCache[slot].loaded = 1;
+    headerLoadedSinceClear = true;
   }
 
   if (InterpreterShell.writeSystemSave != nullptr) InterpreterShell.writeSystemSave();
