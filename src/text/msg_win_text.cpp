@@ -38,6 +38,15 @@ void SetMsgWinHiddenFlag(int hidden) {
   InvalidateOpenMsgWins();
 }
 
+int MsgWinInterruptSwitch = 0;
+
+int SetMsgWinInterruptSwitch(int on) {
+  if (on == MsgWinInterruptSwitch) return 0;
+  MsgWinInterruptSwitch = on;
+  InvalidateOpenMsgWins();
+  return 1;
+}
+
 constexpr MsgWinHooks kNeutralMsgWinHooks = {
     .textSkip = NoAnswer,
     .specialCallActive = NoAnswer,

@@ -12,19 +12,18 @@ int MsgKeyPhase = 0;
 // The next frame's EVENT step asks afresh whether its run printed text.
 void EndMsgPrinterFrame() { MsgTextChanged = 0; }
 
-void FreeSelBtn() {}                             // Stand-in: button choices
-int IsSelCursorDragged() { return 0; }           // Stand-in: the choice cursor
-int BacklogReopenWanted() { return 0; }          // Stand-in: the backlog
-void RequestBacklogReopen() {}                   // Stand-in: the backlog
-int SetMsgWinInterruptSwitch(int) { return 0; }  // Stand-in: window states
-int MsgBacklogCanOpen() { return 0; }            // Stand-in: the backlog
-void SetAsideSelBtnRecord() {}                   // Stand-in: the button choices
-void PutBackSelBtnRecord(int) {}                 // Stand-in: the button choices
-int SelBtnHasDecideAnime(int) { return 0; }      // Stand-in: button choices
-void StartSelBtnDecideAnime(int) {}              // Stand-in: button choices
-int StepSelBtnDecideAnime(int) { return 0; }     // Stand-in: button choices
-void ResetSelBtnRunState(int) {}                 // Stand-in: button choices
-int IsSelBtnLive() { return 0; }                 // Stand-in: button choices
+void FreeSelBtn() {}                          // Stand-in: button choices
+int IsSelCursorDragged() { return 0; }        // Stand-in: the choice cursor
+int BacklogReopenWanted() { return 0; }       // Stand-in: the backlog
+void RequestBacklogReopen() {}                // Stand-in: the backlog
+int MsgBacklogCanOpen() { return 0; }         // Stand-in: the backlog
+void SetAsideSelBtnRecord() {}                // Stand-in: the button choices
+void PutBackSelBtnRecord(int) {}              // Stand-in: the button choices
+int SelBtnHasDecideAnime(int) { return 0; }   // Stand-in: button choices
+void StartSelBtnDecideAnime(int) {}           // Stand-in: button choices
+int StepSelBtnDecideAnime(int) { return 0; }  // Stand-in: button choices
+void ResetSelBtnRunState(int) {}              // Stand-in: button choices
+int IsSelBtnLive() { return 0; }              // Stand-in: button choices
 MsgBkCountRecord MsgBkCounts;
 int MsgBkEntryKoe(int) { return -1; }  // Stand-in: the backlog
 void PrepareMsgBkWork() {}             // Stand-in: the backlog

@@ -607,9 +607,10 @@ void HideSelCursor();
 int BacklogReopenWanted();
 void RequestBacklogReopen();
 
-// The message windows during special and EX calls: the interrupt display switch (1 when it
-// changed, and the windows are redrawn); one more change counted for a window in use; whether the
-// message backlog can be opened.
+// The message windows during special and EX calls: the interrupt display switch (the setter
+// gives 1 when it changed, and the open windows are redrawn); one more change counted for a window
+// in use; whether the message backlog can be opened.
+extern int MsgWinInterruptSwitch;
 int SetMsgWinInterruptSwitch(int on);
 void MsgWinCountChange(int window);
 int MsgBacklogCanOpen();

@@ -108,18 +108,36 @@ TEST_F(MsgWinTextTest, TheNextCharacterLiftsTheHiddenFlagAndRedrawsOpenWindows) 
   EXPECT_EQ(IsAnyMsgWinVisible(), 0);
 }
 
-TEST_F(MsgWinTextTest, SettingTheHiddenFlagRedrawsOpenWindowsOnlyOnAChange) {
-  InitAll();
-  MsgWinWorks[2].wakuDisp.show = 1;
-  const int before = MsgWinWorks[2].wakuDisp.changeCount;
-  SetMsgWinHiddenFlag(1);
-  EXPECT_EQ(MsgWinHiddenFlag, 1);
-  EXPECT_EQ(MsgWinWorks[2].wakuDisp.changeCount, before + 1);
-  SetMsgWinHiddenFlag(1);
-  EXPECT_EQ(MsgWinWorks[2].wakuDisp.changeCount, before + 1);
-  SetMsgWinHiddenFlag(0);
-  EXPECT_EQ(MsgWinHiddenFlag, 0);
-  EXPECT_EQ(MsgWinWorks[2].wakuDisp.changeCount, before + 2);
+// The hidden flag and the interrupt display switch: each change redraws the open windows, setting
+// the value a switch already holds does nothing.
+TEST_F(MsgWinTextTest, SettingTheHiddenFlagOrTheInterruptSwitchRedrawsOpenWindowsOnlyOnAChange) {
+  struct Switch {
+    const char* name;
+    int* value;
+    void (*set)(int);
+  };
+  const Switch switches[] = {
+      {"hidden flag", &MsgWinHiddenFlag, [](int on) { SetMsgWinHiddenFlag(on); }},
+      {"interrupt switch", &MsgWinInterruptSwitch, [](int on) { SetMsgWinInterruptSwitch(on); }},
+  };
+  for (const Switch& s : switches) {
+    SCOPED_TRACE(s.name);
+    InitAll();
+    *s.value = 0;
+    MsgWinWorks[2].wakuDisp.show = 1;
+    const int before = MsgWinWorks[2].wakuDisp.changeCount;
+    s.set(1);
+    EXPECT_EQ(*s.value, 1);
+    EXPECT_EQ(MsgWinWorks[2].wakuDisp.changeCount, before + 1);
+    s.set(1);
+    EXPECT_EQ(MsgWinWorks[2].wakuDisp.changeCount, before + 1);
+    s.set(0);
+    EXPECT_EQ(*s.value, 0);
+    EXPECT_EQ(MsgWinWorks[2].wakuDisp.changeCount, before + 2);
+  }
+  EXPECT_EQ(SetMsgWinInterruptSwitch(1), 1);
+  EXPECT_EQ(SetMsgWinInterruptSwitch(1), 0);
+  MsgWinInterruptSwitch = 0;
 }
 
 TEST_F(MsgWinTextTest, ADeferredLineBreakMovesDownOrMarksThePageFull) {
