@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "base/memory.h"
 #include "base/sjis_string.h"
+#include "base/untouched_pages.h"
 #include "config/gameexe_config.h"
 #include "graphics/bank_images.h"
 #include "graphics/g00_draw.h"
@@ -297,16 +298,20 @@ WakuImageRecord* WakuImageOf(int set, int frame) {
 void ResetWakuImage(int frame, int set) {
   WakuImageRecord* record = WakuImageOf(set, frame);
   if (record == nullptr) return;
-  record->errorReported = 0;
-  record->loaded = 0;
-  record->frame = {};
-  record->back = {};
-  record->btnSlot = -1;
-  std::fill(std::begin(record->namedBtnSlots), std::end(record->namedBtnSlots), -1);
-  std::fill(std::begin(record->exBtnSlots), std::end(record->exBtnSlots), -1);
+  // Made on a copy and written only where it differs: a record that is at rest already (every
+  // record of the table's initial image) keeps its page unwritten.
+  WakuImageRecord reset = *record;
+  reset.errorReported = 0;
+  reset.loaded = 0;
+  reset.frame = {};
+  reset.back = {};
+  reset.btnSlot = -1;
+  reset.namedBtnSlots.fill(-1);
+  reset.exBtnSlots.fill(-1);
   // Every set type outside 0..4 counts as type 0 here, so twelve parts in all.
-  ResetPartSizes(record->frameParts, kWakuCutParts);
-  ResetPartSizes(record->backParts, kWakuCutParts);
+  ResetPartSizes(reset.frameParts, kWakuCutParts);
+  ResetPartSizes(reset.backParts, kWakuCutParts);
+  AssignIfChanged(*record, reset);
 }
 
 void InitWakuImages() {

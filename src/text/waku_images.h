@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "config/gameexe_windows.h"
 #include "graphics/g00_image.h"
@@ -17,8 +18,8 @@ constexpr int kWakuImageCount = kWakuSetCount * kWakuFrameCount;
 constexpr int kWakuTypeFixed = 5;
 constexpr int kWakuCutParts = 12;
 // The images of one frame: the window button, the named buttons and the extra buttons.
-constexpr int kWakuButtonSlots =
-    1 + kButtonImageCount + kWindowButtonExtraCount * kExtraButtonImageCount;
+constexpr int kWakuExtraButtonSlots = kWindowButtonExtraCount * kExtraButtonImageCount;
+constexpr int kWakuButtonSlots = 1 + kButtonImageCount + kWakuExtraButtonSlots;
 
 // The part sizes of a frame or background image: part count, whether it is a nine-part image,
 // and each part's width and height (1 while nothing was cut).
@@ -29,18 +30,33 @@ struct WakuPartSizes {
   int heights[kWakuPartMax] = {};
 };
 
+// The part sizes of an image not cut yet: the twelve parts of a cut 1 x 1.
+constexpr WakuPartSizes UncutWakuParts() {
+  WakuPartSizes parts;
+  for (int i = 0; i < kWakuCutParts; ++i) parts.widths[i] = parts.heights[i] = 1;
+  return parts;
+}
+
+template <std::size_t N>
+constexpr std::array<int, N> NoWakuSlots() {
+  std::array<int, N> slots{};
+  slots.fill(-1);
+  return slots;
+}
+
 // One frame's images. A button image is a reference held on a g00 cache slot (-1 none); frames
-// naming the same file share the slot.
+// naming the same file share the slot. The defaults are what a reset leaves, so the table's
+// first reset at start-up finds nothing to write.
 struct WakuImageRecord {
   int errorReported = 0;  // a file was missing: nothing more is loaded until the frame is freed
   int loaded = 0;
   G00Image frame;
   G00Image back;
   int btnSlot = -1;
-  int namedBtnSlots[kButtonImageCount] = {};
-  int exBtnSlots[kWindowButtonExtraCount * kExtraButtonImageCount] = {};
-  WakuPartSizes frameParts;
-  WakuPartSizes backParts;
+  std::array<int, kButtonImageCount> namedBtnSlots = NoWakuSlots<kButtonImageCount>();
+  std::array<int, kWakuExtraButtonSlots> exBtnSlots = NoWakuSlots<kWakuExtraButtonSlots>();
+  WakuPartSizes frameParts = UncutWakuParts();
+  WakuPartSizes backParts = UncutWakuParts();
 };
 // Index set x 8 + frame.
 extern WakuImageRecord WakuImage[kWakuImageCount];
