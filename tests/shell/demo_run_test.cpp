@@ -23,6 +23,7 @@
 #include "shell/whole_run.h"
 #include "support/game_folder.h"
 #include "support/golden_picture.h"
+#include "support/headless_session.h"
 #include "support/save_file_reader.h"
 #include "support/virtual_clock.h"
 
@@ -72,10 +73,7 @@ struct AtShutdown {
 
 void ObserveRun(const char* step) {
   if (std::strcmp(step, "CreateFrameBuffer") == 0) {
-    std::vector<platform::headless::ScriptedEvent> events;
-    std::string error;
-    ASSERT_TRUE(platform::headless::ParseInputScript(script, &events, &error)) << error;
-    for (const auto& e : events) platform::headless::ScheduleEvent(e.poll, e.event);
+    test::ScheduleInputScript(script);
     std::vector<int> polls;
     for (const Capture& c : kCaptures) polls.push_back(c.poll);
     platform::headless::SetCapture(captureDir, polls);

@@ -18,6 +18,7 @@
 #include "shell/whole_run.h"
 #include "support/game_folder.h"
 #include "support/golden_picture.h"
+#include "support/headless_session.h"
 #include "support/image_writers.h"
 #include "support/scene_source.h"
 #include "support/virtual_clock.h"
@@ -97,10 +98,7 @@ std::string captureDir;
 
 void ObserveRun(const char* step) {
   if (std::strcmp(step, "CreateFrameBuffer") == 0) {
-    std::vector<platform::headless::ScriptedEvent> events;
-    std::string error;
-    ASSERT_TRUE(platform::headless::ParseInputScript(runScript, &events, &error)) << error;
-    for (const auto& e : events) platform::headless::ScheduleEvent(e.poll, e.event);
+    test::ScheduleInputScript(runScript);
     platform::headless::SetCapture(captureDir, runCaptures);
   }
   if (std::strcmp(step, "ReleaseVoiceCaches") != 0) return;

@@ -33,12 +33,14 @@ HeadlessSession::~HeadlessSession() {
   platform::headless::Reset();
 }
 
-void HeadlessSession::Script(std::string_view text) {
+void ScheduleInputScript(std::string_view text) {
   std::vector<platform::headless::ScriptedEvent> events;
   std::string error;
   ASSERT_TRUE(platform::headless::ParseInputScript(text, &events, &error)) << error;
   for (const auto& e : events) platform::headless::ScheduleEvent(e.poll, e.event);
 }
+
+void HeadlessSession::Script(std::string_view text) { ScheduleInputScript(text); }
 
 std::vector<platform::Event> HeadlessSession::NextPoll() {
   std::vector<platform::Event> events;

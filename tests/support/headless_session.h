@@ -15,6 +15,10 @@ void PrintTo(const Event& event, std::ostream* out);
 
 namespace sf::test {
 
+// Schedules the events of an input script (the format of platform/headless/headless.h); a bad
+// script fails the test.
+void ScheduleInputScript(std::string_view text);
+
 class HeadlessSession {
  public:
   explicit HeadlessSession(int width = 640, int height = 480,
@@ -23,8 +27,7 @@ class HeadlessSession {
   HeadlessSession(const HeadlessSession&) = delete;
   HeadlessSession& operator=(const HeadlessSession&) = delete;
 
-  // Schedules the events of an input script (the format of platform/headless/headless.h); a bad
-  // script fails the test.
+  // Schedules the events of an input script (ScheduleInputScript).
   void Script(std::string_view text);
 
   // Runs one poll and returns the events it delivered, in order.
