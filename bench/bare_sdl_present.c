@@ -1,11 +1,17 @@
 /* The least an SDL program does before its first picture: start video, open a window with a
-   renderer, clear it and present once. tools/first-present.sh times it beside the engine. */
+   renderer, clear it and present once. tools/first-present.sh times it beside the engine.
+   With the argument "picture" it shows a picture instead of the clear: a streaming texture of
+   the window's size, filled, uploaded and drawn, as a program that shows an image must. */
 #include <SDL.h>
+#include <string.h>
 
-int main(void) {
+enum { kWidth = 640, kHeight = 480 };
+
+int main(int argc, char** argv) {
+  const int picture = argc > 1 && strcmp(argv[1], "picture") == 0;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window =
-      SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+      SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
   if (window == NULL) return 1;
   SDL_Renderer* renderer =
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -13,6 +19,15 @@ int main(void) {
   if (renderer == NULL) return 1;
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
+  if (picture) {
+    static Uint32 pixels[kWidth * kHeight];
+    for (int i = 0; i < kWidth * kHeight; ++i) pixels[i] = 0xFF000000u | (Uint32)i;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    if (texture == NULL) return 1;
+    SDL_UpdateTexture(texture, NULL, pixels, kWidth * 4);
+    SDL_RenderCopy(renderer, texture, NULL, NULL);
+  }
   SDL_RenderPresent(renderer);
   return 0;
 }

@@ -5,15 +5,18 @@
 # of each and their ratio.
 # With --headless both run without a display on SDL's dummy video driver instead, the engine held
 # to its SDL back end (its own headless back end presents nothing through SDL).
-# Usage: first-present.sh [--headless] [build folder (default build/release)] [runs (default 20)]
-# [game folder (default the build's copy of the demo)]
+# With --picture the bare program shows a 640 x 480 picture instead of a clear (a texture filled,
+# uploaded and drawn), the least a program that shows an image does.
+# Usage: first-present.sh [--headless] [--picture] [build folder (default build/release)]
+# [runs (default 20)] [game folder (default the build's copy of the demo)]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 headless=0
-if [ "${1:-}" = "--headless" ]; then
-  headless=1
+bare_args=()
+while [ "${1:-}" = "--headless" ] || [ "${1:-}" = "--picture" ]; do
+  if [ "$1" = "--headless" ]; then headless=1; else bare_args=(picture); fi
   shift
-fi
+done
 build="${1:-$root/build/release}"
 runs="${2:-20}"
 game="${3:-$build/demo}"  # the build's copy, with its scene pack
@@ -50,11 +53,12 @@ run_ms() {
   echo $(((end - start) / 1000))
 }
 
+((${#bare_args[@]})) && where="$where, the bare program showing a picture"
 engine=()
 bare=()
 for ((i = 0; i < runs; ++i)); do
   engine+=("$(run_ms "$build/sunfable" "$game")")
-  bare+=("$(run_ms "$build/bare_sdl_present")")
+  bare+=("$(run_ms "$build/bare_sdl_present" "${bare_args[@]}")")
 done
 
 median() { printf '%s\n' "$@" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
