@@ -108,7 +108,6 @@ void AllocReadFlags() {
     if (count == 0) continue;
     record.count = count;
     record.byteSize = (count + 7) / 8;
-    if (record.byteSize == 0) continue;
     char tag[32];
     FormatString(tag, fromTable ? "READFLAG_SEEN%04d" : "READFLAG_XXX_SEEN%04d", scene);
     MemAlloc(record.bits, record.byteSize, tag);
