@@ -11,7 +11,7 @@
 #include "base/lzss.h"
 #include "base/memory.h"
 #include "base/scramble_tables.h"
-#include "interpreter/databases.h"
+#include "interpreter/vars/databases.h"
 #include "support/database_writer.h"
 #include "support/lzss_builder.h"
 

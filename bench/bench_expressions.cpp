@@ -7,8 +7,8 @@
 #include <string>
 
 #include "bytecode_pieces.h"
-#include "interpreter/expressions.h"
-#include "interpreter/int_var_banks.h"
+#include "interpreter/flow/expressions.h"
+#include "interpreter/vars/int_var_banks.h"
 #include "lua_reference.h"
 #include "paired_timing.h"
 

@@ -13,7 +13,7 @@
 #include "graphics/draw_surface.h"
 #include "graphics/g00_fs.h"
 #include "graphics/image_banks.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 #include "kernels/blend_tables.h"
 #include "memcpy_reference.h"
 #include "scene_effects/backgrounds.h"

@@ -16,7 +16,7 @@
 #include "graphics/draw_surface.h"
 #include "graphics/full_blit.h"
 #include "graphics/g00_fs.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 #include "kernels/blend_tables.h"
 #include "support/game_folder.h"
 #include "support/image_writers.h"

@@ -18,8 +18,8 @@
 
 #include "base/folders.h"
 #include "config/gameexe_config.h"
-#include "interpreter/save_files.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_files.h"
+#include "interpreter/saves/save_state_block.h"
 
 namespace {
 

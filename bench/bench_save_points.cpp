@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "interpreter/int_var_banks.h"
-#include "interpreter/save_points.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/str_var_banks.h"
+#include "interpreter/saves/save_points.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 #include "memcpy_reference.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "base/memory.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
-#include "interpreter/call_stack.h"
-#include "interpreter/scene_files.h"
+#include "interpreter/flow/call_stack.h"
+#include "interpreter/flow/scene_files.h"
 #include "memcpy_reference.h"
 #include "support/seen_files.h"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Holds every #include under a source tree to the layer table of tools/layers.txt: a folder
-# includes its own layer and those below, and only platform includes the libraries it wraps.
+# Holds every #include under a source tree to the layer table of tools/layers.txt: a folder, with
+# its sub-folders, includes its own layer and those below, and only platform includes the
+# libraries it wraps.
 # Usage: check-layers.sh [source folder] (default: the repository's src). Exit 1 on a violation.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -1,7 +1,7 @@
 // The debugger's call-stack window: one row per call frame. Not built yet.
 #pragma once
 
-#include "interpreter/call_stack.h"
+#include "interpreter/flow/call_stack.h"
 
 namespace sf {
 

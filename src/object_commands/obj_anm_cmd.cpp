@@ -1,9 +1,9 @@
 #include "object_commands/obj_anm_cmd.h"
 
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/proc_state.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/vars/int_var_banks.h"
 #include "object_commands/obj_cmd_params.h"
 #include "objects/children/obj_child_params.h"
 #include "objects/obj_anime_control.h"

@@ -1,8 +1,8 @@
 #include "object_commands/obj_cmd_params.h"
 
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/scene_files.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/scene_files.h"
 
 namespace sf {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "config/gameexe_config.h"
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/tone_curve_option.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/system_commands/tone_curve_option.h"
 #include "object_commands/obj_cmd_params.h"
 #include "objects/children/obj_child_params.h"
 #include "objects/children/obj_children.h"

@@ -2,9 +2,9 @@
 
 #include "base/memory.h"
 #include "base/str_block.h"
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/str_var_banks.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/vars/str_var_banks.h"
 #include "object_commands/obj_cmd_params.h"
 #include "objects/children/obj_child_params.h"
 #include "objects/children/obj_children.h"

@@ -17,7 +17,7 @@
 #include "base/scramble_tables.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
-#include "interpreter/int_var_banks.h"
+#include "interpreter/vars/int_var_banks.h"
 
 namespace sf {
 

@@ -1,8 +1,8 @@
 #include "scene_effects/frame_layers.h"
 
 #include "graphics/screen_zoom.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/saves/save_state_block.h"
 
 namespace sf {
 

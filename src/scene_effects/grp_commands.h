@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "config/gameexe_choices.h"
-#include "interpreter/dispatch.h"
+#include "interpreter/flow/dispatch.h"
 
 namespace sf {
 

@@ -5,9 +5,9 @@
 #include "graphics/bank_images.h"
 #include "graphics/grp_bank_ops.h"
 #include "graphics/grp_stack.h"
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/tone_curve_option.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/system_commands/tone_curve_option.h"
 #include "scene_effects/grp_commands.h"
 #include "scene_effects/grp_groups.h"
 

@@ -15,7 +15,7 @@
 #include "base/window_snap.h"
 #include "config/gameexe_config.h"
 #include "debugger/debug_window.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/input.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "base/clocks.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 
 namespace sf {
 

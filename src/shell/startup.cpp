@@ -11,7 +11,7 @@
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
 #include "debugger/debug_menu.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 #include "kernels/blend_tables.h"
 #include "platform/clock.h"
 #include "platform/files.h"

@@ -6,7 +6,7 @@
 #include "base/debug_mode.h"
 #include "base/folders.h"
 #include "base/memory.h"
-#include "interpreter/save_files.h"
+#include "interpreter/saves/save_files.h"
 #include "shell/command_line.h"
 
 namespace sf {

@@ -1,6 +1,6 @@
 #include "sound_commands/sound_cmd_params.h"
 
-#include "interpreter/dispatch.h"
+#include "interpreter/flow/dispatch.h"
 #include "scene_effects/grp_groups.h"
 
 namespace sf {

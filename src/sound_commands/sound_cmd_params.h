@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "interpreter/command_params.h"
+#include "interpreter/flow/command_params.h"
 
 namespace sf {
 

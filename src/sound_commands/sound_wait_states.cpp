@@ -10,11 +10,11 @@
 #include "audio/sound_requests.h"
 #include "audio/sound_system.h"
 #include "base/key_state.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/shell_hooks.h"
-#include "interpreter/waits.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/shell_hooks.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/waits/waits.h"
 
 namespace sf {
 

@@ -4,7 +4,7 @@
 
 #include "config/gameexe_config.h"
 #include "graphics/tone_curve.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 
 namespace sf {
 

@@ -4,7 +4,7 @@
 
 #include "base/clocks.h"
 #include "base/timers.h"
-#include "interpreter/proc_state.h"
+#include "interpreter/flow/proc_state.h"
 #include "text/text_resources.h"
 #include "text_commands/msg_printer.h"
 

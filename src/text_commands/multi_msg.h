@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "base/memory.h"
-#include "interpreter/expressions.h"
+#include "interpreter/flow/expressions.h"
 #include "text/msg_windows.h"
 
 namespace sf {

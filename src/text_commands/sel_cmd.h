@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "interpreter/choice_waits.h"
-#include "interpreter/expressions.h"
+#include "interpreter/flow/expressions.h"
+#include "interpreter/waits/choice_waits.h"
 
 namespace sf {
 

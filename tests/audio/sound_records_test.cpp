@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "audio/sound_requests.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 
 namespace sf {
 namespace {

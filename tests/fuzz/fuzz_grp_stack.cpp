@@ -9,7 +9,7 @@
 #include "config/gameexe_config.h"
 #include "graphics/grp_stack.h"
 #include "graphics/image_banks.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 #include "kernels/blend_tables.h"
 #include "platform/headless/headless.h"
 

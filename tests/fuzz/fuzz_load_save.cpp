@@ -14,9 +14,9 @@
 #include <string>
 
 #include "fuzz_folder.h"
-#include "interpreter/game_load.h"
-#include "interpreter/save_points.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/game_load.h"
+#include "interpreter/saves/save_points.h"
+#include "interpreter/saves/save_state_block.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/single_instance.h"

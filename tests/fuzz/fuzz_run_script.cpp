@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "base/memory.h"
-#include "interpreter/call_stack.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/run_script.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
+#include "interpreter/flow/call_stack.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/run_script.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/save_state_block.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool started = (sf::MemStartUp(), true);

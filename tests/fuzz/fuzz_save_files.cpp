@@ -10,10 +10,10 @@
 #include "base/memory.h"
 #include "config/gameexe_config.h"
 #include "fuzz_folder.h"
-#include "interpreter/global_vars.h"
-#include "interpreter/read_flags.h"
-#include "interpreter/save_files.h"
-#include "interpreter/thumbnails.h"
+#include "interpreter/saves/read_flags.h"
+#include "interpreter/saves/save_files.h"
+#include "interpreter/saves/thumbnails.h"
+#include "interpreter/vars/global_vars.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
 #include "fuzz_folder.h"
-#include "interpreter/call_stack.h"
-#include "interpreter/read_flags.h"
-#include "interpreter/scene_files.h"
+#include "interpreter/flow/call_stack.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/read_flags.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "base/memory.h"
-#include "interpreter/call_stack.h"
-#include "interpreter/choice_waits.h"
-#include "interpreter/expressions.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/flow/call_stack.h"
+#include "interpreter/flow/expressions.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/waits/choice_waits.h"
 #include "text_commands/sel_cmd.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,7 +4,7 @@
 
 #include "base/clocks.h"
 #include "config/gameexe_config.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 
 namespace sf {
 namespace {

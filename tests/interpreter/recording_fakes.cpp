@@ -1,4 +1,4 @@
-#include "recording_fakes.h"
+#include "interpreter/recording_fakes.h"
 
 #include <algorithm>
 #include <cstring>

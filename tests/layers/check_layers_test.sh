@@ -31,6 +31,8 @@ expect_failure "base including the shell" base/maths.cpp '#include "shell/frame_
   'base/maths.cpp: includes "shell/frame_driver.h"'
 expect_failure "kernels including graphics" kernels/blend_kernel.cpp \
   '#include "graphics/full_blit.h"' 'kernels (layer 2) may not include graphics'
+expect_failure "a sub-folder including the shell" interpreter/saves/save_files.cpp \
+  '#include "shell/frame_driver.h"' 'interpreter (layer 6) may not include shell'
 expect_failure "a folder outside the table" newfolder/x.cpp '#include "base/memory.h"' \
   "folder 'newfolder' is not in tools/layers.txt"
 expect_failure "SDL outside the platform" base/memory.cpp '#include <SDL.h>' \

@@ -6,8 +6,8 @@
 
 #include "base/clocks.h"
 #include "graphics/pattern_anime.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/saves/save_state_block.h"
 #include "obj_cmd_fixture.h"
 #include "objects/anm_anime.h"
 #include "objects/obj_anime_control.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "interpreter/dispatch.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/saves/save_state_block.h"
 #include "obj_cmd_fixture.h"
 #include "support/scene_builder.h"
 

@@ -2,12 +2,12 @@
 
 #include <cstddef>
 
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/system_settings.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/system_commands/system_settings.h"
 #include "support/image_writers.h"
 #include "support/scene_builder.h"
 #include "support/scene_image.h"

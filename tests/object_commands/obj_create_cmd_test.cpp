@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "interpreter/dispatch.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/saves/save_state_block.h"
 #include "obj_cmd_fixture.h"
 #include "objects/obj_loading.h"
 #include "support/gan_writer.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "interpreter/dispatch.h"
-#include "interpreter/str_var_banks.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/vars/str_var_banks.h"
 #include "obj_cmd_fixture.h"
 #include "objects/obj_loading.h"
 #include "support/scene_builder.h"

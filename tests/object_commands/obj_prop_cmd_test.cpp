@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/dispatch.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/shell_hooks.h"
-#include "interpreter/str_var_banks.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/shell_hooks.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 #include "obj_cmd_fixture.h"
 #include "objects/children/obj_children.h"
 #include "objects/obj_effects.h"

@@ -10,7 +10,7 @@
 #include "graphics/g00_fs.h"
 #include "graphics/gan_files.h"
 #include "graphics/redraw_map.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 #include "objects/obj_test_fixture.h"
 #include "objects/obj_waits.h"
 #include "support/image_writers.h"

@@ -11,7 +11,7 @@
 
 #include "base/sjis_string.h"
 #include "base/str_block.h"
-#include "interpreter/str_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 #include "objects/obj_display.h"
 #include "objects/obj_loading.h"
 #include "objects/obj_params.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "graphics/full_blit.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/screen_fades.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/waits/screen_fades.h"
 #include "render/render_fixture.h"
 #include "scene_effects/frame_layers.h"
 #include "support/golden_picture.h"

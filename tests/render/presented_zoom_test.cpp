@@ -2,8 +2,8 @@
 // the presentation's record each rendered frame.
 #include <gtest/gtest.h>
 
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/saves/save_state_block.h"
 #include "render/render_fixture.h"
 #include "scene_effects/frame_layers.h"
 

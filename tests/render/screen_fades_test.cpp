@@ -1,12 +1,12 @@
-#include "interpreter/screen_fades.h"
+#include "interpreter/waits/screen_fades.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "interpreter/proc_state.h"
-#include "interpreter/run_script.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/run_script.h"
+#include "interpreter/saves/save_state_block.h"
 #include "render/render_fixture.h"
 
 namespace sf::test {

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 #include "scene_effects/grp_commands.h"
 
 namespace {

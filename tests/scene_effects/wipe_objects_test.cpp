@@ -9,7 +9,7 @@
 #include "config/gameexe_config.h"
 #include "effects_fixture.h"
 #include "graphics/redraw_map.h"
-#include "interpreter/proc_state.h"
+#include "interpreter/flow/proc_state.h"
 #include "objects/obj_loading.h"
 #include "objects/obj_records.h"
 #include "render/render_frame.h"

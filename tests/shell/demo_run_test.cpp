@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "base/debug_log.h"
-#include "interpreter/global_vars.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/global_vars.h"
 #include "platform/headless/headless.h"
 #include "platform/png_file.h"
 #include "shell/whole_run.h"

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "interpreter/event_commands.h"
-#include "interpreter/far_call.h"
-#include "interpreter/msg_key_wait.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/waits.h"
+#include "interpreter/flow/event_commands.h"
+#include "interpreter/flow/far_call.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/waits/msg_key_wait.h"
+#include "interpreter/waits/waits.h"
 #include "objects/obj_hooks.h"
 #include "text/msg_windows.h"
 

@@ -11,7 +11,7 @@
 #include "audio/movie.h"
 #include "base/memory.h"
 #include "base/text_refresh.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "platform/media.h"

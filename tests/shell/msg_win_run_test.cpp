@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/saves/save_state_block.h"
 #include "platform/headless/headless.h"
 #include "platform/png_file.h"
 #include "shell/whole_run.h"

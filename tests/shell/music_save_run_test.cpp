@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "audio/sound_requests.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 #include "shell/whole_run.h"
 #include "support/game_folder.h"
 #include "support/save_file_reader.h"

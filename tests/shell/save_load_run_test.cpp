@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "interpreter/save_files.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_files.h"
+#include "interpreter/saves/save_state_block.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "shell/startup.h"

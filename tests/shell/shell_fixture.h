@@ -6,8 +6,8 @@
 
 #include "base/maths.h"
 #include "base/memory.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/saves/save_state_block.h"
 #include "shell/frame_driver.h"
 #include "shell/presentation.h"
 #include "shell/shell_records.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "audio/sound_requests.h"
-#include "interpreter/proc_state.h"
+#include "interpreter/flow/proc_state.h"
 #include "shell/whole_run.h"
 #include "support/game_folder.h"
 #include "support/scene_source.h"

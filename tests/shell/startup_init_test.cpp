@@ -17,7 +17,7 @@
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
 #include "graphics/redraw_map.h"
-#include "interpreter/scene_files.h"
+#include "interpreter/flow/scene_files.h"
 #include "platform/headless/headless.h"
 #include "platform/registry.h"
 #include "shell/setup_info.h"

@@ -8,7 +8,7 @@
 #include "base/memory.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 #include "kernels/blend_tables.h"
 #include "platform/backend.h"
 #include "platform/files.h"

@@ -12,7 +12,7 @@
 #include "base/debug_log.h"
 #include "base/key_state.h"
 #include "config/gameexe_config.h"
-#include "interpreter/proc_state.h"
+#include "interpreter/flow/proc_state.h"
 #include "shell/command_line.h"
 #include "shell/frame_driver.h"
 #include "shell/window_mode.h"

@@ -15,7 +15,7 @@
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
 #include "debugger/bank_viewer.h"
-#include "interpreter/save_files.h"
+#include "interpreter/saves/save_files.h"
 #include "platform/files.h"
 #include "shell/frame_driver.h"
 #include "shell/setup_info.h"

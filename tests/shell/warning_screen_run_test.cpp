@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/proc_state.h"
-#include "interpreter/run_script.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/run_script.h"
+#include "interpreter/saves/save_state_block.h"
 #include "platform/headless/headless.h"
 #include "platform/png_file.h"
 #include "shell/whole_run.h"

@@ -1,6 +1,6 @@
 #include "support/msg_win_frames.h"
 
-#include "interpreter/run_script.h"
+#include "interpreter/flow/run_script.h"
 #include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
 

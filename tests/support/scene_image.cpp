@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "base/memory.h"
-#include "interpreter/call_stack.h"
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
+#include "interpreter/flow/call_stack.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/save_state_block.h"
 
 namespace sf::test {
 void InstallSceneImage(int scene, std::string_view bytecode, int headerForm) {

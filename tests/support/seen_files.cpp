@@ -10,7 +10,7 @@
 #include "base/scramble_tables.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
-#include "interpreter/scene_files.h"
+#include "interpreter/flow/scene_files.h"
 
 namespace sf::test {
 

@@ -8,7 +8,7 @@
 #include "base/memory.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 #include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
 

@@ -11,7 +11,7 @@
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "graphics/g00_fs.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 #include "msg_win_fixture.h"
 #include "support/game_folder.h"
 #include "support/headless_session.h"

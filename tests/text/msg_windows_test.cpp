@@ -12,9 +12,9 @@
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "graphics/g00_fs.h"
-#include "interpreter/far_call.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
+#include "interpreter/flow/far_call.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/save_state_block.h"
 #include "msg_win_fixture.h"
 #include "support/seen_files.h"
 

@@ -4,8 +4,8 @@
 
 #include "base/clocks.h"
 #include "base/timers.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/saves/save_state_block.h"
 #include "text/text_resources.h"
 
 namespace sf {

@@ -1,4 +1,4 @@
-#include "interpreter/call_stack.h"
+#include "interpreter/flow/call_stack.h"
 
 #include <cstring>
 
@@ -7,9 +7,9 @@
 #include "base/format.h"
 #include "base/modal_box.h"
 #include "debugger/call_stack_window.h"
-#include "interpreter/run_script.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
+#include "interpreter/flow/run_script.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/save_state_block.h"
 
 namespace sf {
 

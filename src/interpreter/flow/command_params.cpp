@@ -1,11 +1,11 @@
-#include "interpreter/command_params.h"
+#include "interpreter/flow/command_params.h"
 
 #include <algorithm>
 
 #include "base/sjis_string.h"
 #include "base/str_block.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/str_var_banks.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 
 namespace sf {
 

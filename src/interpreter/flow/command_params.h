@@ -13,7 +13,7 @@
 #include <span>
 
 #include "base/memory.h"
-#include "interpreter/expressions.h"
+#include "interpreter/flow/expressions.h"
 
 namespace sf {
 

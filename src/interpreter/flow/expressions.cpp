@@ -1,9 +1,9 @@
-#include "interpreter/expressions.h"
+#include "interpreter/flow/expressions.h"
 
 #include "base/byte_ops.h"
 #include "base/sjis_string.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/int_var_banks.h"
 
 namespace sf {
 

@@ -3,8 +3,8 @@
 // by a far return of the same FarCallType; the caller's scene waits in the scene cache.
 #pragma once
 
-#include "interpreter/call_stack.h"
-#include "interpreter/scene_files.h"
+#include "interpreter/flow/call_stack.h"
+#include "interpreter/flow/scene_files.h"
 
 namespace sf {
 

@@ -1,4 +1,4 @@
-#include "interpreter/jump_commands.h"
+#include "interpreter/flow/jump_commands.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,16 +8,16 @@
 #include "base/format.h"
 #include "base/sjis_string.h"
 #include "debugger/call_stack_window.h"
-#include "interpreter/call_stack.h"
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/expressions.h"
-#include "interpreter/far_call.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/run_script.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/str_var_banks.h"
+#include "interpreter/flow/call_stack.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/expressions.h"
+#include "interpreter/flow/far_call.h"
+#include "interpreter/flow/run_script.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 
 namespace sf {
 

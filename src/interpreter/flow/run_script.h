@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "interpreter/call_stack.h"
+#include "interpreter/flow/call_stack.h"
 
 namespace sf {
 

@@ -1,4 +1,4 @@
-#include "interpreter/scene_files.h"
+#include "interpreter/flow/scene_files.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,8 +16,8 @@
 #include "base/scramble_tables.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
-#include "interpreter/call_stack.h"
-#include "interpreter/read_flags.h"
+#include "interpreter/flow/call_stack.h"
+#include "interpreter/saves/read_flags.h"
 
 namespace sf {
 

@@ -1,4 +1,4 @@
-#include "interpreter/shell_hooks.h"
+#include "interpreter/flow/shell_hooks.h"
 
 #include <cstring>
 

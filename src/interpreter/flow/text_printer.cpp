@@ -1,7 +1,7 @@
-#include "interpreter/text_printer.h"
+#include "interpreter/flow/text_printer.h"
 
 #include "base/str_block.h"
-#include "interpreter/scene_files.h"
+#include "interpreter/flow/scene_files.h"
 
 namespace sf {
 

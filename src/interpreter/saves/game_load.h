@@ -4,7 +4,7 @@
 // save slots and two restore points kept in memory.
 #pragma once
 
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 
 namespace sf {
 

@@ -1,4 +1,4 @@
-#include "interpreter/read_flags.h"
+#include "interpreter/saves/read_flags.h"
 
 #include <bit>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include "base/untouched_pages.h"
 #include "config/gameexe_config.h"
 #include "debugger/debug_window.h"
-#include "interpreter/save_files.h"
+#include "interpreter/saves/save_files.h"
 
 namespace sf {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "base/memory.h"
-#include "interpreter/scene_files.h"
+#include "interpreter/flow/scene_files.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 

@@ -1,4 +1,4 @@
-#include "interpreter/save_files.h"
+#include "interpreter/saves/save_files.h"
 
 #include <algorithm>
 #include <array>
@@ -17,12 +17,12 @@
 #include "base/sjis_string.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
-#include "interpreter/far_call.h"
-#include "interpreter/global_vars.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/read_flags.h"
-#include "interpreter/shell_hooks.h"
-#include "interpreter/thumbnails.h"
+#include "interpreter/flow/far_call.h"
+#include "interpreter/flow/shell_hooks.h"
+#include "interpreter/saves/read_flags.h"
+#include "interpreter/saves/thumbnails.h"
+#include "interpreter/vars/global_vars.h"
+#include "interpreter/vars/int_var_banks.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "base/memory.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 #include "platform/clock.h"
 
 namespace sf {

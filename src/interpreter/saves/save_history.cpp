@@ -1,4 +1,4 @@
-#include "interpreter/save_history.h"
+#include "interpreter/saves/save_history.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/memory.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 
 namespace sf {
 

@@ -1,4 +1,4 @@
-#include "interpreter/thumbnails.h"
+#include "interpreter/saves/thumbnails.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,9 +12,9 @@
 #include "graphics/display_params.h"
 #include "graphics/g00_draw.h"
 #include "graphics/image_scale.h"
-#include "interpreter/far_call.h"
-#include "interpreter/save_files.h"
-#include "interpreter/shell_hooks.h"
+#include "interpreter/flow/far_call.h"
+#include "interpreter/flow/shell_hooks.h"
+#include "interpreter/saves/save_files.h"
 #include "platform/text_encoding.h"
 
 namespace sf {

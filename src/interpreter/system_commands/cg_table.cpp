@@ -1,14 +1,15 @@
 // Opcodes 1500 to 1521 and 1800 to 1853 of module 1:4: the scenario's view of the CG table and
 // its seen flags.
+#include "scene_effects/cg_table.h"
+
 #include <algorithm>
 #include <string>
 
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/str_var_banks.h"
-#include "interpreter/sys_cmd.h"
-#include "scene_effects/cg_table.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/system_commands/sys_cmd.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 
 namespace sf {
 

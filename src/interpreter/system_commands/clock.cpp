@@ -2,14 +2,14 @@
 
 #include "base/maths.h"
 #include "base/sjis_string.h"
-#include "interpreter/call_stack.h"
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/str_var_banks.h"
-#include "interpreter/sys_cmd.h"
+#include "interpreter/flow/call_stack.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/system_commands/sys_cmd.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 
 namespace sf {
 

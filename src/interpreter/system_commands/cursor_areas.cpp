@@ -1,10 +1,10 @@
-#include "interpreter/command_params.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/shell_hooks.h"
-#include "interpreter/sys_cmd.h"
-#include "interpreter/waits.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/shell_hooks.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/system_commands/sys_cmd.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/waits/waits.h"
 
 namespace sf {
 namespace {

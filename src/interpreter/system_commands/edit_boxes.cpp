@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/str_var_banks.h"
-#include "interpreter/sys_cmd.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/system_commands/sys_cmd.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 #include "sysmenu/edit_box.h"
 
 namespace sf {

@@ -2,6 +2,8 @@
 // bearing, bits of variables (1000 to 1017), and the time tables and keyframes that give a value
 // at a time from a list of timed segments (800 to 811). Results go to the StoreRegister; the
 // arithmetic is 32-bit with wrap-around, and no command divides by zero.
+#include "base/maths.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,11 +11,10 @@
 
 #include "base/anim_value.h"
 #include "base/clocks.h"
-#include "base/maths.h"
-#include "interpreter/command_params.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/sys_cmd.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/system_commands/sys_cmd.h"
+#include "interpreter/vars/int_var_banks.h"
 
 namespace sf {
 

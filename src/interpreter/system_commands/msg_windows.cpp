@@ -2,22 +2,23 @@
 // open and close animations and display switch, the system frame type and attribute, and the
 // enable and mode tables of the window buttons.
 
+#include "text/msg_windows.h"
+
 #include <cstdint>
 
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_program.h"
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/far_call.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/msg_key_wait.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/sys_cmd.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/far_call.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/system_commands/sys_cmd.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/waits/msg_key_wait.h"
 #include "sysmenu/sys_com.h"
-#include "text/msg_windows.h"
 
 namespace sf {
 

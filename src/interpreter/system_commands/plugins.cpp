@@ -1,4 +1,4 @@
-#include "interpreter/plugins.h"
+#include "interpreter/system_commands/plugins.h"
 
 #include <cstring>
 
@@ -9,14 +9,14 @@
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
 #include "graphics/image_banks.h"
-#include "interpreter/alloc_banks.h"
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/global_vars.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/str_var_banks.h"
-#include "interpreter/sys_cmd.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/system_commands/sys_cmd.h"
+#include "interpreter/vars/alloc_banks.h"
+#include "interpreter/vars/global_vars.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 #include "platform/dynlib.h"
 
 namespace sf {

@@ -5,16 +5,16 @@
 #include <algorithm>
 
 #include "config/gameexe_config.h"
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/save_files.h"
-#include "interpreter/save_gate.h"
-#include "interpreter/save_points.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/str_var_banks.h"
-#include "interpreter/sys_cmd.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/save_files.h"
+#include "interpreter/saves/save_gate.h"
+#include "interpreter/saves/save_points.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/system_commands/sys_cmd.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 
 namespace sf {
 

@@ -1,16 +1,16 @@
-#include "interpreter/shell_cmd.h"
+#include "interpreter/system_commands/shell_cmd.h"
 
 #include "base/file_access.h"
 #include "base/folders.h"
 #include "base/format.h"
 #include "base/modal_box.h"
 #include "base/shell_open.h"
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/shell_hooks.h"
-#include "interpreter/sys_cmd.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/flow/shell_hooks.h"
+#include "interpreter/system_commands/sys_cmd.h"
+#include "interpreter/vars/int_var_banks.h"
 #include "platform/process.h"
 
 namespace sf {

@@ -1,19 +1,19 @@
-#include "interpreter/sys_cmd.h"
+#include "interpreter/system_commands/sys_cmd.h"
 
 #include <algorithm>
 
 #include "base/clocks.h"
 #include "base/sjis_string.h"
 #include "base/timers.h"
-#include "interpreter/command_params.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_gate.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/shell_hooks.h"
-#include "interpreter/str_var_banks.h"
-#include "interpreter/waits.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/flow/shell_hooks.h"
+#include "interpreter/saves/save_gate.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
+#include "interpreter/waits/waits.h"
 #include "text/msg_windows.h"
 
 namespace sf {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "interpreter/dispatch.h"
+#include "interpreter/flow/dispatch.h"
 
 namespace sf {
 

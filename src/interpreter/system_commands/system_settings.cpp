@@ -1,4 +1,4 @@
-#include "interpreter/system_settings.h"
+#include "interpreter/system_commands/system_settings.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // special call give their start values, from one table for all three.
 #pragma once
 
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 
 namespace sf {
 

@@ -1,20 +1,21 @@
 // The timer and frame-counter commands of module 1:4: 110 to 116 and 120 to 126 on the timers,
 // 500 to 534 and 600 to 630 on the counters. Set A runs on WaitClock, set B on AnimClock; the
 // commands of set B are those of set A moved by 10 (timers) or 20 (counters).
+#include "base/timers.h"
+
 #include <algorithm>
 #include <cstdint>
 
 #include "base/clocks.h"
 #include "base/debug_mode.h"
-#include "base/timers.h"
 #include "debugger/count_info.h"
 #include "debugger/debug_capture.h"
-#include "interpreter/command_params.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/shell_hooks.h"
-#include "interpreter/sys_cmd.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/flow/shell_hooks.h"
+#include "interpreter/system_commands/sys_cmd.h"
+#include "interpreter/vars/int_var_banks.h"
 
 namespace sf {
 

@@ -1,10 +1,10 @@
-#include "interpreter/tone_curve_option.h"
+#include "interpreter/system_commands/tone_curve_option.h"
 
 #include <algorithm>
 
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 
 namespace sf {
 

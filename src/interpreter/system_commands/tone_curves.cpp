@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "config/gameexe_config.h"
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/sys_cmd.h"
-#include "interpreter/tone_curve_option.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/system_commands/sys_cmd.h"
+#include "interpreter/system_commands/tone_curve_option.h"
 
 namespace sf {
 

@@ -6,16 +6,16 @@
 
 #include "audio/koe_player.h"
 #include "base/debug_log.h"
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/event_commands.h"
-#include "interpreter/far_call.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/msg_key_wait.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/sys_cmd.h"
-#include "interpreter/waits.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/event_commands.h"
+#include "interpreter/flow/far_call.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/system_commands/sys_cmd.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/waits/msg_key_wait.h"
+#include "interpreter/waits/waits.h"
 
 namespace sf {
 

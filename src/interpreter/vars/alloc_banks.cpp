@@ -1,9 +1,9 @@
-#include "interpreter/alloc_banks.h"
+#include "interpreter/vars/alloc_banks.h"
 
 #include "base/debug_log.h"
 #include "base/format.h"
 #include "base/modal_box.h"
-#include "interpreter/int_var_banks.h"
+#include "interpreter/vars/int_var_banks.h"
 
 namespace sf {
 

@@ -1,4 +1,4 @@
-#include "interpreter/databases.h"
+#include "interpreter/vars/databases.h"
 
 #include <algorithm>
 #include <cstring>

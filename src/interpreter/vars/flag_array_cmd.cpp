@@ -1,4 +1,4 @@
-#include "interpreter/flag_array_cmd.h"
+#include "interpreter/vars/flag_array_cmd.h"
 
 #include <algorithm>
 #include <array>
@@ -9,13 +9,13 @@
 #include "base/debug_log.h"
 #include "base/memory.h"
 #include "base/sjis_string.h"
-#include "interpreter/command_params.h"
-#include "interpreter/databases.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/str_var_banks.h"
-#include "interpreter/sys_cmd.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/system_commands/sys_cmd.h"
+#include "interpreter/vars/databases.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 
 namespace sf {
 namespace {

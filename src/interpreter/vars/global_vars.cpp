@@ -1,4 +1,4 @@
-#include "interpreter/global_vars.h"
+#include "interpreter/vars/global_vars.h"
 
 #include <cstring>
 #include <span>
@@ -10,8 +10,8 @@
 #include "base/sjis_string.h"
 #include "base/str_block.h"
 #include "config/gameexe_config.h"
-#include "interpreter/save_files.h"
-#include "interpreter/str_var_banks.h"
+#include "interpreter/saves/save_files.h"
+#include "interpreter/vars/str_var_banks.h"
 
 namespace sf {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "interpreter/int_var_banks.h"
+#include "interpreter/vars/int_var_banks.h"
 #include "platform/clock.h"
 
 namespace sf {

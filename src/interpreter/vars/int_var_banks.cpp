@@ -1,4 +1,4 @@
-#include "interpreter/int_var_banks.h"
+#include "interpreter/vars/int_var_banks.h"
 
 #include <array>
 
@@ -6,9 +6,9 @@
 #include "base/debug_mode.h"
 #include "base/format.h"
 #include "base/modal_box.h"
-#include "interpreter/alloc_banks.h"
-#include "interpreter/global_vars.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/alloc_banks.h"
+#include "interpreter/vars/global_vars.h"
 
 namespace sf {
 

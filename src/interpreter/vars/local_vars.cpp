@@ -1,4 +1,4 @@
-#include "interpreter/local_vars.h"
+#include "interpreter/vars/local_vars.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,8 +9,8 @@
 #include "base/sjis_string.h"
 #include "base/str_block.h"
 #include "config/gameexe_config.h"
-#include "interpreter/global_vars.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/global_vars.h"
 
 namespace sf {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "interpreter/int_var_banks.h"
-#include "interpreter/str_var_banks.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 
 namespace sf {
 

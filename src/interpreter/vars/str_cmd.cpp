@@ -1,4 +1,4 @@
-#include "interpreter/str_cmd.h"
+#include "interpreter/vars/str_cmd.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,14 +9,14 @@
 #include "base/sjis_string.h"
 #include "base/value_parse.h"
 #include "base/width_convert.h"
-#include "interpreter/call_stack.h"
-#include "interpreter/command_params.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/str_var_banks.h"
-#include "interpreter/sys_cmd.h"
-#include "interpreter/text_printer.h"
+#include "interpreter/flow/call_stack.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/flow/text_printer.h"
+#include "interpreter/system_commands/sys_cmd.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 #include "text_commands/speaker_names.h"
 
 namespace sf {

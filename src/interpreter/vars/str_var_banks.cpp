@@ -1,4 +1,4 @@
-#include "interpreter/str_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 
 #include <cstring>
 
@@ -6,9 +6,9 @@
 #include "base/format.h"
 #include "base/sjis_string.h"
 #include "base/str_block.h"
-#include "interpreter/call_stack.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/flow/call_stack.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/int_var_banks.h"
 #include "objects/obj_records.h"
 #include "objects/obj_text.h"
 

@@ -1,4 +1,4 @@
-#include "interpreter/choice_waits.h"
+#include "interpreter/waits/choice_waits.h"
 
 #include <cstring>
 
@@ -12,15 +12,15 @@
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
 #include "graphics/redraw_map.h"
-#include "interpreter/event_commands.h"
-#include "interpreter/far_call.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_points.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/shell_hooks.h"
-#include "interpreter/system_settings.h"
-#include "interpreter/waits.h"
+#include "interpreter/flow/event_commands.h"
+#include "interpreter/flow/far_call.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/shell_hooks.h"
+#include "interpreter/saves/save_points.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/system_commands/system_settings.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/waits/waits.h"
 #include "objects/obj_waits.h"
 #include "text/msg_windows.h"
 

@@ -1,4 +1,4 @@
-#include "interpreter/effect_waits.h"
+#include "interpreter/waits/effect_waits.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,8 +12,8 @@
 #include "graphics/grp_bank_ops.h"
 #include "graphics/image_banks.h"
 #include "graphics/screen_zoom.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/waits.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/waits/waits.h"
 #include "render/screen_filter.h"
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/shaking.h"

@@ -1,4 +1,4 @@
-#include "interpreter/screen_fades.h"
+#include "interpreter/waits/screen_fades.h"
 
 #include <cstdint>
 
@@ -8,9 +8,9 @@
 #include "graphics/full_blit.h"
 #include "graphics/image_banks.h"
 #include "graphics/redraw_map.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/run_script.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/run_script.h"
+#include "interpreter/saves/save_state_block.h"
 #include "render/render_frame.h"
 #include "sysmenu/edit_box.h"
 

@@ -4,11 +4,11 @@
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "config/gameexe_defaults.h"
-#include "interpreter/choice_waits.h"
-#include "interpreter/event_commands.h"
-#include "interpreter/far_call.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/waits.h"
+#include "interpreter/flow/event_commands.h"
+#include "interpreter/flow/far_call.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/waits/choice_waits.h"
+#include "interpreter/waits/waits.h"
 #include "sysmenu/system_settings.h"
 
 namespace sf {

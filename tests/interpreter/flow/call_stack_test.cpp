@@ -1,4 +1,4 @@
-#include "interpreter/call_stack.h"
+#include "interpreter/flow/call_stack.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/save_state_block.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "support/engine_text.h"

@@ -1,4 +1,4 @@
-#include "interpreter/command_params.h"
+#include "interpreter/flow/command_params.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/memory.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/str_var_banks.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "support/scene_builder.h"

@@ -1,4 +1,4 @@
-#include "interpreter/expressions.h"
+#include "interpreter/flow/expressions.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/debug_mode.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/int_var_banks.h"
 #include "support/scene_builder.h"
 
 namespace sf {

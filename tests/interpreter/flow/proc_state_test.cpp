@@ -1,4 +1,4 @@
-#include "interpreter/proc_state.h"
+#include "interpreter/flow/proc_state.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,11 @@
 #include "config/gameexe_config.h"
 #include "graphics/image_banks.h"
 #include "graphics/redraw_map.h"
-#include "interpreter/run_script.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/shell_hooks.h"
-#include "interpreter/waits.h"
+#include "interpreter/flow/run_script.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/flow/shell_hooks.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/waits/waits.h"
 #include "platform/headless/headless.h"
 #include "render/render_hooks.h"
 #include "support/blit_reference.h"

@@ -1,4 +1,4 @@
-#include "interpreter/run_script.h"
+#include "interpreter/flow/run_script.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,14 @@
 #include "base/sjis_string.h"
 #include "base/timers.h"
 #include "graphics/screen_state.h"
-#include "interpreter/call_stack.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/waits.h"
+#include "interpreter/flow/call_stack.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/recording_fakes.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/waits/waits.h"
 #include "platform/headless/headless.h"
-#include "recording_fakes.h"
 #include "render/render_hooks.h"
 #include "support/game_folder.h"
 #include "support/msg_win_frames.h"

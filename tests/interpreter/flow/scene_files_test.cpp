@@ -1,4 +1,4 @@
-#include "interpreter/scene_files.h"
+#include "interpreter/flow/scene_files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "base/scramble_tables.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
-#include "interpreter/call_stack.h"
+#include "interpreter/flow/call_stack.h"
 #include "support/game_folder.h"
 #include "support/pack_archive_writer.h"
 #include "support/seen_files.h"

@@ -1,4 +1,4 @@
-#include "interpreter/read_flags.h"
+#include "interpreter/saves/read_flags.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "base/folders.h"
 #include "config/gameexe_config.h"
 #include "debugger/debug_window.h"
-#include "interpreter/save_files.h"
+#include "interpreter/saves/save_files.h"
 #include "support/game_folder.h"
 #include "support/virtual_clock.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/folders.h"
-#include "interpreter/save_files.h"
+#include "interpreter/saves/save_files.h"
 #include "platform/files.h"
 #include "support/file_size_limit.h"
 #include "support/game_folder.h"

@@ -1,4 +1,4 @@
-#include "interpreter/save_files.h"
+#include "interpreter/saves/save_files.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "base/folders.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/shell_hooks.h"
+#include "interpreter/flow/shell_hooks.h"
+#include "interpreter/vars/int_var_banks.h"
 #include "platform/headless/headless.h"
 #include "support/file_size_limit.h"
 #include "support/game_folder.h"

@@ -1,4 +1,4 @@
-#include "interpreter/save_gate.h"
+#include "interpreter/saves/save_gate.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "config/gameexe_config.h"
-#include "interpreter/alloc_banks.h"
-#include "interpreter/far_call.h"
-#include "interpreter/save_points.h"
-#include "interpreter/scene_files.h"
+#include "interpreter/flow/far_call.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/save_points.h"
+#include "interpreter/vars/alloc_banks.h"
 #include "text/msg_windows.h"
 
 namespace sf {

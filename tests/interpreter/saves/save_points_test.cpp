@@ -1,4 +1,4 @@
-#include "interpreter/save_points.h"
+#include "interpreter/saves/save_points.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include "base/debug_mode.h"
 #include "base/memory.h"
 #include "config/gameexe_config.h"
-#include "interpreter/far_call.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/local_vars.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/str_var_banks.h"
+#include "interpreter/flow/far_call.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/local_vars.h"
+#include "interpreter/vars/str_var_banks.h"
 #include "support/seen_files.h"
 
 namespace sf {

@@ -1,4 +1,4 @@
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 
 #include <gtest/gtest.h>
 

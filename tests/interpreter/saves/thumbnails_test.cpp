@@ -1,4 +1,4 @@
-#include "interpreter/thumbnails.h"
+#include "interpreter/saves/thumbnails.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include "base/lzss.h"
 #include "config/gameexe_config.h"
 #include "graphics/image_scale.h"
-#include "interpreter/far_call.h"
-#include "interpreter/save_files.h"
-#include "interpreter/shell_hooks.h"
+#include "interpreter/flow/far_call.h"
+#include "interpreter/flow/shell_hooks.h"
+#include "interpreter/saves/save_files.h"
 #include "support/blit_reference.h"
 #include "support/game_folder.h"
 #include "support/image_writers.h"

@@ -1,16 +1,17 @@
 // The CG-table commands of module 1:4 run through the dispatch on a loaded table.
+#include "scene_effects/cg_table.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <vector>
 
-#include "command_fixture.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/global_vars.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/str_var_banks.h"
-#include "scene_effects/cg_table.h"
+#include "interpreter/command_fixture.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/vars/global_vars.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 #include "support/cg_table_writer.h"
 #include "support/scene_builder.h"
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "command_fixture.h"
 #include "config/gameexe_config.h"
 #include "config/gameexe_defaults.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/str_var_banks.h"
-#include "interpreter/tone_curve_option.h"
+#include "interpreter/command_fixture.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/system_commands/tone_curve_option.h"
+#include "interpreter/vars/str_var_banks.h"
 #include "support/scene_builder.h"
 #include "support/virtual_clock.h"
 

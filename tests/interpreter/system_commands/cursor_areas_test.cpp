@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "command_fixture.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/shell_hooks.h"
-#include "interpreter/waits.h"
+#include "interpreter/command_fixture.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/shell_hooks.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/waits/waits.h"
 #include "support/scene_builder.h"
 
 namespace sf {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "command_fixture.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/str_var_banks.h"
-#include "recording_fakes.h"
+#include "interpreter/command_fixture.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/recording_fakes.h"
+#include "interpreter/vars/str_var_banks.h"
 #include "support/scene_builder.h"
 #include "sysmenu/edit_box.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "command_fixture.h"
-#include "interpreter/dispatch.h"
+#include "interpreter/command_fixture.h"
+#include "interpreter/flow/dispatch.h"
 #include "support/scene_builder.h"
 
 namespace sf {

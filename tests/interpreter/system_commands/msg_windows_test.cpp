@@ -1,5 +1,7 @@
 // Module 1:4's message-window settings and window-button tables (400-481), and its window-erase,
 // backlog and voice-record rows (746-797).
+#include "text/msg_windows.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,20 +12,19 @@
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/system_save_record.h"
-#include "command_fixture.h"
 #include "config/gameexe_config.h"
 #include "config/gameexe_defaults.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/event_commands.h"
-#include "interpreter/far_call.h"
-#include "interpreter/msg_key_wait.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/waits.h"
-#include "recording_fakes.h"
+#include "interpreter/command_fixture.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/event_commands.h"
+#include "interpreter/flow/far_call.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/recording_fakes.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/waits/msg_key_wait.h"
+#include "interpreter/waits/waits.h"
 #include "support/scene_builder.h"
 #include "sysmenu/system_settings.h"
-#include "text/msg_windows.h"
 
 namespace sf {
 namespace {

@@ -1,4 +1,4 @@
-#include "interpreter/plugins.h"
+#include "interpreter/system_commands/plugins.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,11 +12,11 @@
 #include "base/debug_mode.h"
 #include "base/file_error_box.h"
 #include "base/folders.h"
-#include "command_fixture.h"
 #include "config/gameexe_config.h"
 #include "graphics/image_banks.h"
-#include "interpreter/global_vars.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/command_fixture.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/global_vars.h"
 #include "platform/headless/headless.h"
 #include "support/game_folder.h"
 #include "support/headless_session.h"

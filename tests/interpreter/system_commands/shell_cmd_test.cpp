@@ -1,6 +1,6 @@
 // Module 1:5: opening files of the game's folders, local pages, the file tests and the machine
 // identifier, with launches and message boxes recorded rather than made.
-#include "interpreter/shell_cmd.h"
+#include "interpreter/system_commands/shell_cmd.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include "base/folders.h"
 #include "base/modal_box.h"
 #include "base/sjis_string.h"
-#include "command_fixture.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/shell_hooks.h"
+#include "interpreter/command_fixture.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/flow/shell_hooks.h"
+#include "interpreter/saves/save_state_block.h"
 #include "platform/headless/headless.h"
 #include "platform/process.h"
 #include "support/game_folder.h"

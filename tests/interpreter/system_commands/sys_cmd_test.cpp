@@ -1,4 +1,4 @@
-#include "interpreter/sys_cmd.h"
+#include "interpreter/system_commands/sys_cmd.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include "base/clocks.h"
 #include "base/debug_mode.h"
 #include "base/timers.h"
-#include "command_fixture.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/str_var_banks.h"
-#include "interpreter/waits.h"
+#include "interpreter/command_fixture.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/str_var_banks.h"
+#include "interpreter/waits/waits.h"
 #include "support/scene_builder.h"
 #include "text/msg_windows.h"
 

@@ -1,6 +1,6 @@
 // The one reset table of the system-settings area: a game start, a load and a special call each
 // write their own values, and the fields a reset does not name keep theirs.
-#include "interpreter/system_settings.h"
+#include "interpreter/system_commands/system_settings.h"
 
 #include <gtest/gtest.h>
 

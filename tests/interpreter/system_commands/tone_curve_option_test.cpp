@@ -1,4 +1,4 @@
-#include "interpreter/tone_curve_option.h"
+#include "interpreter/system_commands/tone_curve_option.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "config/gameexe_config.h"
 #include "config/gameexe_defaults.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
 
 namespace sf {
 namespace {

@@ -1,4 +1,4 @@
-#include "interpreter/flag_array_cmd.h"
+#include "interpreter/vars/flag_array_cmd.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,15 @@
 
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
-#include "command_fixture.h"
-#include "interpreter/alloc_banks.h"
-#include "interpreter/command_params.h"
-#include "interpreter/databases.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/str_var_banks.h"
+#include "interpreter/command_fixture.h"
+#include "interpreter/flow/command_params.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/alloc_banks.h"
+#include "interpreter/vars/databases.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 #include "support/database_writer.h"
 #include "support/scene_builder.h"
 #include "support/scene_image.h"

@@ -1,4 +1,4 @@
-#include "interpreter/global_vars.h"
+#include "interpreter/vars/global_vars.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "base/folders.h"
 #include "base/str_block.h"
 #include "config/gameexe_config.h"
-#include "interpreter/save_files.h"
-#include "interpreter/str_var_banks.h"
+#include "interpreter/saves/save_files.h"
+#include "interpreter/vars/str_var_banks.h"
 #include "support/game_folder.h"
 #include "support/virtual_clock.h"
 

@@ -1,4 +1,4 @@
-#include "interpreter/int_var_banks.h"
+#include "interpreter/vars/int_var_banks.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
-#include "interpreter/global_vars.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/global_vars.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "support/scene_builder.h"

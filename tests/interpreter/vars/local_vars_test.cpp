@@ -1,4 +1,4 @@
-#include "interpreter/local_vars.h"
+#include "interpreter/vars/local_vars.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include "base/str_block.h"
 #include "config/gameexe_config.h"
 #include "config/gameexe_defaults.h"
-#include "interpreter/alloc_banks.h"
-#include "interpreter/global_vars.h"
-#include "interpreter/save_state_block.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/alloc_banks.h"
+#include "interpreter/vars/global_vars.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 

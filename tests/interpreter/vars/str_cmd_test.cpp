@@ -1,4 +1,4 @@
-#include "interpreter/str_cmd.h"
+#include "interpreter/vars/str_cmd.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 #include <string_view>
 
 #include "base/format.h"
-#include "command_fixture.h"
-#include "interpreter/dispatch.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/run_script.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
-#include "interpreter/str_var_banks.h"
-#include "interpreter/waits.h"
+#include "interpreter/command_fixture.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/run_script.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/str_var_banks.h"
+#include "interpreter/waits/waits.h"
 #include "support/msg_win_frames.h"
 #include "support/scene_builder.h"
 #include "support/scene_image.h"

@@ -1,4 +1,4 @@
-#include "interpreter/choice_waits.h"
+#include "interpreter/waits/choice_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 #include "base/key_state.h"
 #include "base/memory.h"
 #include "config/gameexe_config.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_points.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/shell_hooks.h"
-#include "interpreter/system_settings.h"
-#include "recording_fakes.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/shell_hooks.h"
+#include "interpreter/recording_fakes.h"
+#include "interpreter/saves/save_points.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/system_commands/system_settings.h"
+#include "interpreter/vars/int_var_banks.h"
 #include "support/key_frames.h"
 
 namespace sf {

@@ -1,4 +1,4 @@
-#include "interpreter/effect_waits.h"
+#include "interpreter/waits/effect_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@
 #include "graphics/image_banks.h"
 #include "graphics/redraw_map.h"
 #include "graphics/screen_zoom.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/waits.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/recording_fakes.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/waits/waits.h"
 #include "platform/headless/headless.h"
-#include "recording_fakes.h"
 #include "render/render_hooks.h"
 #include "render/screen_filter.h"
 #include "scene_effects/timed_effects.h"

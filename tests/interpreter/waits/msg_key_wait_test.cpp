@@ -1,4 +1,4 @@
-#include "interpreter/msg_key_wait.h"
+#include "interpreter/waits/msg_key_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 #include "base/text_refresh.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
-#include "interpreter/far_call.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/shell_hooks.h"
-#include "interpreter/system_settings.h"
-#include "interpreter/waits.h"
+#include "interpreter/flow/far_call.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/shell_hooks.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/system_commands/system_settings.h"
+#include "interpreter/waits/waits.h"
 #include "objects/obj_record.h"
 #include "support/key_frames.h"
 #include "sysmenu/system_settings.h"

@@ -1,4 +1,4 @@
-#include "interpreter/waits.h"
+#include "interpreter/waits/waits.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include "base/system_save_record.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
-#include "interpreter/far_call.h"
-#include "interpreter/int_var_banks.h"
-#include "interpreter/msg_key_wait.h"
-#include "interpreter/proc_state.h"
-#include "interpreter/save_state_block.h"
-#include "interpreter/scene_files.h"
+#include "interpreter/flow/far_call.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/waits/msg_key_wait.h"
 #include "platform/input.h"
 #include "support/headless_session.h"
 #include "support/key_frames.h"
