@@ -25,6 +25,7 @@
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "objects/obj_record.h"
+#include "scene_effects/quake_record.h"
 #include "text/msg_cmd_state.h"
 #include "text/msg_windows.h"
 
@@ -194,10 +195,10 @@ struct SaveStateBlock {
 
   TimerTable timerTable;
   CounterTable counterTable;
-  uint8_t layerQuakeChannels[4][584];  // two sides of a carry int and 4 QuakeRecords each
-  uint8_t screenQuakeRecord[72];       // QuakeRecord
-  int32_t focusedEditBox;              // -1 none
-  uint8_t editBoxSettings[16][308];    // EditBoxSettings
+  LayerQuakeChannel layerQuakeChannels[kLayerQuakeChannels];
+  QuakeRecord screenQuakeRecord;     // the full-screen quake
+  int32_t focusedEditBox;            // -1 none
+  uint8_t editBoxSettings[16][308];  // EditBoxSettings
   G00BufSlot g00BufSlots[kG00BufSlotCount];
   char pcmBufferNames[kPcmBufferCount][kPcmBufferNameBytes];
 
