@@ -3,6 +3,7 @@
 #include "objects/obj_display.h"
 #include "text/msg_windows.h"
 #include "text/screen_overlays.h"
+#include "text/sel_btn.h"
 
 namespace sf {
 
@@ -72,7 +73,7 @@ constexpr RenderHooks kDefaultRenderHooks = {Zero,
                                              StepMsgCursorAnims,
                                              EndMsgPrinterFrame,
                                              UpdateSelBtn,
-                                             IsSelBtnActive,
+                                             IsSelBtnLive,
                                              MarkSelBtnRedraw,
                                              DrawSelBtn,
                                              CommitSelBtnRedraw,

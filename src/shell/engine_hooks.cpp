@@ -65,6 +65,7 @@
 #include "text/fonts.h"
 #include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
+#include "text/sel_btn.h"
 #include "text/text_resources.h"
 #include "text_commands/speaker_names.h"
 
@@ -349,6 +350,23 @@ void InstallEngineHooks() {
                ? 1
                : 0;
   };
+  MsgWinEngine.activeSelWindow = [] { return CurrentSelList.window; };
+  MsgWinEngine.selHoveredPressed = [](int* hovered, int* pressed) {
+    const SelList& list = CurrentSelList;
+    auto number = [&list](int item) {
+      return item >= 0 && item < list.count && list.items.data != nullptr ? list.Items()[item].value
+                                                                          : item;
+    };
+    *hovered = number(list.highlight);
+    *pressed = number(list.pressed);
+  };
+  MsgWinEngine.btnChoiceWait = [] {
+    if (SelCmdKind != kSelCmdButton) return 0;
+    const int state = CurrentProcState();
+    return state == kProcSel ? 1 : state == kProcBtnSelDesideAnm ? 2 : 0;
+  };
+  MsgWinEngine.backlogDistance = [] { return MsgBkBrowse.position; };
+  MsgWinEngine.choicesHiddenForCall = [] { return static_cast<int>(CallSwitches.selBtn); };
   GrpStackEngine.clearShownBackground = GrpForgetShownBg;
   GrpStackEngine.stackWindowOpen = IsGrpStackWindowOpen;
   GrpStackEngine.setStackRow = SetGrpStackRow;

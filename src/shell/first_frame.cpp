@@ -31,6 +31,7 @@
 #include "sysmenu/sys_btns.h"
 #include "text/msg_windows.h"
 #include "text/pictographs.h"
+#include "text/sel_btn.h"
 #include "text/text_images.h"
 #include "text/text_resources.h"
 #include "text/waku_images.h"

@@ -66,6 +66,7 @@
 #include "sysmenu/tone_curve_assign.h"
 #include "text/msg_store.h"
 #include "text/msg_windows.h"
+#include "text/sel_btn.h"
 #include "text/text_images.h"
 #include "text/text_resources.h"
 #include "text/waku_images.h"
@@ -190,8 +191,8 @@ void InitImagesAndEffects(const GameSystemArgs&) {
 
 void InitChoices(const GameSystemArgs&) {
   InitSelLists();
-  ResetSelBtnRecord(0);
-  ResetSelBtnRecord(1);
+  ResetSelBtnRecord(SelBtnLive);
+  ResetSelBtnRecord(SelBtnKept);
 }
 
 void InitCursorAreaMaps(const GameSystemArgs&) { InitCursorAreas(); }
@@ -294,7 +295,6 @@ void ReleaseSeenPackIndex(const GameSystemArgs&) {
 void ReleaseScene(const GameSystemArgs&) {
   ReleaseSceneData(LiveStateBlock.interpContext, LiveSceneRecord);
   ResetSavePointInfo();
-  FreeSelBtnMessage();
   ReleaseThumbnailCapture();
 }
 
@@ -345,8 +345,8 @@ void ReleaseObjectsAndImages(const GameSystemArgs&) {
 
 void ReleaseChoices(const GameSystemArgs&) {
   InitSelLists();
-  FreeSelBtnRecord(0);
-  FreeSelBtnRecord(1);
+  FreeSelBtnRecord(SelBtnLive);
+  FreeSelBtnRecord(SelBtnKept);
 }
 
 void ReleaseCursorAreas(const GameSystemArgs&) {

@@ -48,6 +48,7 @@
 #include "sysmenu/edit_box.h"
 #include "sysmenu/resolution_dialog.h"
 #include "text/msg_windows.h"
+#include "text/sel_btn.h"
 
 namespace sf {
 

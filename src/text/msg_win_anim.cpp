@@ -10,6 +10,7 @@
 #include "graphics/redraw_map.h"
 #include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
+#include "text/sel_btn.h"
 
 namespace sf {
 
@@ -182,6 +183,7 @@ int StepMsgWinOpenClose() {
     changed = true;
     if (work.requested != 0) opened = true;
   }
+  if (UpdateSelBtnOpenClose() != 0) changed = true;
   if (changed) {
     EnterAnmState(opened ? 1 : 0, 0);
     AnmFromFrameStep = 1;
@@ -200,6 +202,7 @@ void StepMsgWinAnimState() {
   for (MsgWinWork& work : MsgWinWorks) {
     if (work.anmKind != -1 && StepMsgWinAnim(work, finish) != 0) running = true;
   }
+  if (SelBtnLive.animType != -1 && StepSelBtnOpenCloseAnime(finish) != 0) running = true;
   if (running) return;
   if (AnmWaitsForSysBtns != 0 && MsgWinEngine.sysBtnFading() != 0) return;
   AnmWaitsForSysBtns = 0;
@@ -217,7 +220,7 @@ int IsMsgWinAnimating() {
   for (const MsgWinWork& work : MsgWinWorks) {
     if (work.shown != work.requested || work.clearState != 0) return 1;
   }
-  return 0;
+  return IsSelBtnAnimating();
 }
 
 void CloseAllMsgWins(int kind) {
@@ -230,6 +233,7 @@ void CloseAllMsgWins(int kind) {
     work.shown = work.requested = 0;
     started = true;
   }
+  if (CloseSelBtnWithWindows(kCallAnimMs, kind) != 0) started = true;
   if (started) EnterAnmState(0, 1);
 }
 
@@ -243,6 +247,7 @@ void CloseSavedMsgWins(int kind) {
     work.shown = work.requested = 0;
     started = true;
   }
+  if (CloseSelBtnWithWindows(kCallAnimMs, kind) != 0) started = true;
   if (started) EnterAnmState(0, 1);
 }
 
@@ -254,6 +259,7 @@ void ReopenSavedMsgWins(int kind) {
     AnimateMsgWinOpenClose(kCallAnimMs, window, 1, kind);
     work.shown = work.requested = 1;
   }
+  ReopenSelBtnWithWindows(kCallAnimMs, kind);
   EnterAnmState(0, 1);
 }
 

@@ -13,6 +13,7 @@
 #include "text/msg_win_draw.h"
 #include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
+#include "text/sel_btn.h"
 #include "text/text_images.h"
 #include "text/waku_images.h"
 
@@ -230,15 +231,18 @@ void PlaceSelCursor(int window, const MsgWinWork& work, const MsgWinSelItem& ite
   selCursorPlacedIn = window;
 }
 
-// The choice cursor is drawn while the window that placed it this frame is drawn; it is compared
-// while it belongs to a window, and once more when it leaves, so that the last drawing is erased.
+// The choice cursor is drawn while the window that placed it this frame is drawn, or beside a
+// button that placed it; it is compared while it belongs to a window or a button, and once more
+// when it leaves, so that the last drawing is erased.
 void MarkSelCursor() {
   const int window = SelCursor.window;
-  selCursorCompared = ValidWindow(window) || selCursorPrevious.show != 0;
+  const bool byButtons = SelBtnPlacedSelCursor() != 0;
+  selCursorCompared = ValidWindow(window) || byButtons || selCursorPrevious.show != 0;
   if (!selCursorCompared) return;
   DisplayParams& disp = SelCursor.disp;
-  const bool drawn = ValidWindow(window) && selCursorPlacedIn == window && SelCursor.shown != 0 &&
-                     IsMsgWinVisible(window, 0) == 1;
+  const bool drawn = byButtons ? SelCursor.shown != 0 && IsTextCursorLoaded(SelCursor.image) != 0
+                               : ValidWindow(window) && selCursorPlacedIn == window &&
+                                     SelCursor.shown != 0 && IsMsgWinVisible(window, 0) == 1;
   disp.show = drawn ? 1 : 0;
   disp.drawnX1 = disp.drawnY1 = disp.drawnX2 = disp.drawnY2 = -1;
   if (drawn) G00ImageCalcRect(&TextCursorImage[SelCursor.image].image, &disp);

@@ -65,6 +65,15 @@ struct MsgWinHooks {
   int (*msgKeyWaiting)();
   int (*selHoveredItem)(int window, MsgWinSelItem* item);
   int (*showButtonAreas)();
+  // The button choices: the window of the active text choice (-1 none); the hovered and pressed
+  // item numbers of the active choice (-1 none); 1 while a button choice waits in SEL, 2 in
+  // BTNSELDESIDE_ANM, else 0; the distance of the backlog page shown; during a special call, its
+  // switch that hides the choices.
+  int (*activeSelWindow)();
+  void (*selHoveredPressed)(int* hovered, int* pressed);
+  int (*btnChoiceWait)();
+  int (*backlogDistance)();
+  int (*choicesHiddenForCall)();
 };
 extern MsgWinHooks MsgWinEngine;
 

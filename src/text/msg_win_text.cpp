@@ -76,6 +76,15 @@ constexpr MsgWinHooks kNeutralMsgWinHooks = {
     .msgKeyWaiting = NoAnswer,
     .selHoveredItem = [](int, MsgWinSelItem*) { return 0; },
     .showButtonAreas = NoAnswer,
+    .activeSelWindow = [] { return -1; },
+    .selHoveredPressed =
+        [](int* hovered, int* pressed) {
+          *hovered = -1;
+          *pressed = -1;
+        },
+    .btnChoiceWait = NoAnswer,
+    .backlogDistance = NoAnswer,
+    .choicesHiddenForCall = NoAnswer,
 };
 MsgWinHooks MsgWinEngine = kNeutralMsgWinHooks;
 

@@ -12,18 +12,12 @@ int MsgKeyPhase = 0;
 // The next frame's EVENT step asks afresh whether its run printed text.
 void EndMsgPrinterFrame() { MsgTextChanged = 0; }
 
-void FreeSelBtn() {}                          // Stand-in: button choices
-int IsSelCursorDragged() { return 0; }        // Stand-in: the choice cursor
 int BacklogReopenWanted() { return 0; }       // Stand-in: the backlog
 void RequestBacklogReopen() {}                // Stand-in: the backlog
 int MsgBacklogCanOpen() { return 0; }         // Stand-in: the backlog
-void SetAsideSelBtnRecord() {}                // Stand-in: the button choices
-void PutBackSelBtnRecord(int) {}              // Stand-in: the button choices
 int SelBtnHasDecideAnime(int) { return 0; }   // Stand-in: button choices
 void StartSelBtnDecideAnime(int) {}           // Stand-in: button choices
 int StepSelBtnDecideAnime(int) { return 0; }  // Stand-in: button choices
-void ResetSelBtnRunState(int) {}              // Stand-in: button choices
-int IsSelBtnLive() { return 0; }              // Stand-in: button choices
 MsgBkCountRecord MsgBkCounts;
 int MsgBkEntryKoe(int) { return -1; }  // Stand-in: the backlog
 void PrepareMsgBkWork() {}             // Stand-in: the backlog
@@ -47,12 +41,6 @@ void ReleaseFsMsgBkImages() {}                           // Stand-in: the full-s
 void DiscardFsMsgBkTextImages() {}                       // Stand-in: the full-screen backlog
 int CheckFsMsgBkKoeIconFile(int, char*) { return 2; }    // Stand-in: the full-screen backlog
 int CheckFsMsgBkItemFile(int, int, char*) { return 2; }  // Stand-in: the full-screen backlog
-void ResetSelBtnRecord(int) {}                           // Stand-in: button choices
-void FreeSelBtnRecord(int) {}                            // Stand-in: button choices
-void FreeSelBtnMessage() {}                              // Stand-in: button choices
-void DiscardSelBtnTextImages() {}                        // Stand-in: button choices
-int CheckSelBtnNameFile(int, char*) { return 2; }        // Stand-in: button choices
-int CheckSelBtnBackFile(int, char*) { return 2; }        // Stand-in: button choices
 
 int ReplayMsgBkEntry(int, int, int, int, int) { return 0; }  // Stand-in: the message backlog
 

@@ -598,10 +598,6 @@ int MsgWinHasPendingName(int window);
 // The step of FULLSCREEN_MSGBK: pops when the backlog closes.
 void StepFsMsgBk();
 
-// The button choices at the start and end of an EX call.
-void FreeSelBtn();
-// 1 while the player drags the choice cursor.
-int IsSelCursorDragged();
 void HideSelCursor();
 // The backlog was open when the EX call began, or its reopening is pending.
 int BacklogReopenWanted();
@@ -614,10 +610,6 @@ extern int MsgWinInterruptSwitch;
 int SetMsgWinInterruptSwitch(int on);
 void MsgWinCountChange(int window);
 int MsgBacklogCanOpen();
-// The live button-choice record copied into the one kept across a special call (the old kept one
-// freed first); put back: the live one freed and the kept one copied back (release: then freed).
-void SetAsideSelBtnRecord();
-void PutBackSelBtnRecord(int release);
 
 // The choice cursor goes back to none (image -2, window -1, its parameters cleared).
 void ResetSelCursor();
@@ -631,7 +623,6 @@ void ClearMsgWinPendingText();
 int SelBtnHasDecideAnime(int set);
 void StartSelBtnDecideAnime(int set);
 int StepSelBtnDecideAnime(int set);
-void ResetSelBtnRunState(int set);
 
 // The message windows as the window buttons and the backlog see them.
 int MsgWinIsOpen(int window);
@@ -640,8 +631,6 @@ int MsgWinIsOpen(int window);
 int HitTestMsgWinButton(int window, int id);
 // The window's voice number, -1 none.
 int MsgWinKoeNumber(int window);
-// A button choice is shown and takes input.
-int IsSelBtnLive();
 // The window follows the mouse from the game position where its drag began.
 void StartMsgWinDrag(int window, int mouseX, int mouseY);
 // The key-wait cursor of the message key wait is no longer wanted.
@@ -693,14 +682,5 @@ void ReleaseFsMsgBkImages();
 void DiscardFsMsgBkTextImages();
 int CheckFsMsgBkKoeIconFile(int set, char* nameOut);
 int CheckFsMsgBkItemFile(int set, int item, char* nameOut);
-// The two button-choice records (0 live, 1 kept across special calls): reset to "not
-// configured", freed; the button-choice message block freed; the buttons' rendered text images
-// dropped; and the checks of set n's image and back image.
-void ResetSelBtnRecord(int record);
-void FreeSelBtnRecord(int record);
-void FreeSelBtnMessage();
-void DiscardSelBtnTextImages();
-int CheckSelBtnNameFile(int set, char* nameOut);
-int CheckSelBtnBackFile(int set, char* nameOut);
 
 }  // namespace sf

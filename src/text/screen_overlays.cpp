@@ -22,11 +22,6 @@ void StepMsgCursorAnims() {
   AnimValueStep(SelCursor.frame);
   SelCursor.disp.pattern = SelCursor.frame.current;
 }
-void UpdateSelBtn() {}                  // Stand-in: the button choices
-int IsSelBtnActive() { return 0; }      // Stand-in: the button choices
-void MarkSelBtnRedraw() {}              // Stand-in: the button choices
-void DrawSelBtn() {}                    // Stand-in: the button choices
-void CommitSelBtnRedraw() {}            // Stand-in: the button choices
 void UpdateModeIcons() {}               // Stand-in: the mode icons
 int IsAnyModeIconShown() { return 0; }  // Stand-in: the mode icons
 void MarkModeIconsRedraw() {}           // Stand-in: the mode icons

@@ -1,7 +1,7 @@
 // What the frame compositor asks of the message windows, the button choices, the mode icons and
 // the backlog windows: their per-frame update, the marking and commit of their display records,
 // and their drawing into the DrawSurface inside the DrawClip. The message windows' entries are
-// built; the voice-replay icons, the button choices, the mode icons and the backlog windows are
+// built, and the button choices; the voice-replay icons, the mode icons and the backlog windows are
 // not built yet: their entries are stand-ins.
 #pragma once
 
@@ -26,9 +26,8 @@ void StepMsgCursorAnims();
 // Clears the message printer's per-frame flag (MsgTextChanged) at the end of a rendered frame.
 void EndMsgPrinterFrame();
 
-// Button choices.
+// Button choices (text/sel_btn.h); IsSelBtnLive tells whether one is on the screen.
 void UpdateSelBtn();
-int IsSelBtnActive();
 void MarkSelBtnRedraw();
 void DrawSelBtn();
 void CommitSelBtnRedraw();

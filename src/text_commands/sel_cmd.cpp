@@ -1,6 +1,10 @@
 #include "text_commands/sel_cmd.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "base/debug_log.h"
+#include "base/debug_mode.h"
 #include "base/memory.h"
 #include "config/gameexe_config.h"
 #include "interpreter/flow/call_stack.h"
@@ -22,6 +26,7 @@
 #include "text/bitmap_text.h"
 #include "text/msg_store.h"
 #include "text/msg_windows.h"
+#include "text/sel_btn.h"
 
 namespace sf {
 
@@ -262,8 +267,14 @@ void StartSelCmd(InterpContext& ctx, SceneRecord& rec, int opcode) {
     list.cursorNo = -2;
     EnterSelBtnObjWait();
   } else if (SelCmdKind == kSelCmdButton) {
-    list.cursorNo = -2;
+    SelBtnLive.cursorNo = -2;
     if (StartBtnSel(ctx, rec, window, rec.cmdX, rec.cmdY) != 0) {
+      const int cursor =
+          SelBtnLive.set >= 0 ? Gameexe.choices.selBtn[SelBtnLive.set].selectCursorNo[0] : -1;
+      if (cursor != -1) {
+        SelBtnLive.cursorNo = cursor;
+        ShowSelCursor(cursor, -1);
+      }
       EnterSelWait(1);
     } else {
       StoreRegister() = -2;
@@ -363,8 +374,41 @@ int StartBtnSel(InterpContext& ctx, SceneRecord& rec, int set, int x, int y) {
   return 1;
 }
 
-// Stand-in: the image-button choices; the choice ends as one that could not start.
-int BuildSelBtnsFromList(int, int, int) { return 0; }
+int BuildSelBtnsFromList(int set, int x, int y) {
+  FreeSelBtnRecord(SelBtnLive);
+  ConfigureSelBtn(set, x, y);
+  const SelList& list = CurrentSelList;
+  SelItem* items = list.Items();
+  // Each laid-out item takes the next slot; blank lines leave theirs empty.
+  std::vector<int> slots(list.count, -1);
+  int slot = 0;
+  for (int i = 0; i < list.count; ++i) {
+    const SelItem& item = items[i];
+    if (item.state != kSelItemSelectable && item.state != kSelItemDark &&
+        item.state != kSelItemBlank) {
+      continue;
+    }
+    if (item.state != kSelItemBlank && item.text.data != nullptr) {
+      const char* text = item.text.As<const char>();
+      SetUpSelBtnSlot(slot, item.cursorNo, item.state, text, item.value, item.colour);
+      slots[i] = slot;
+      if (DebugModeFlag != 0) {
+        AppendTextLogString(text);
+        AppendTextLogNewline();
+      }
+    }
+    ++slot;
+  }
+  LayoutSelBtns();
+  for (int i = 0; i < list.count; ++i) {
+    int* rect = items[i].rect;
+    const bool button = slots[i] >= 0 && slots[i] < kSelBtnSlots && SelBtnLive.set >= 0;
+    // An item without a button is never under the pointer.
+    const int none[4] = {0, 0, -1, -1};
+    std::copy_n(button ? SelBtnLive.buttons[slots[i]].rect : none, 4, rect);
+  }
+  return 1;
+}
 
 void ExecSelCmd(InterpContext& ctx, SceneRecord& rec, int) {
   const int opcode = CommandHeader.opcode;

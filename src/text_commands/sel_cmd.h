@@ -69,8 +69,8 @@ void EnterSelBtnObjWait();
 // An image-button choice of button set `set` at x, y (-1: the set's place) from the block at
 // rec's position; 1 when it runs.
 int StartBtnSel(InterpContext& ctx, SceneRecord& rec, int set, int x, int y);
-// Not built yet (the image-button choices): builds the live button record from the current list;
-// 1 when built.
+// The live button record built anew from the current list: one slot per laid-out item, laid out,
+// and each item with a button given its rectangle; 1 when built.
 int BuildSelBtnsFromList(int set, int x, int y);
 
 }  // namespace sf

@@ -17,6 +17,7 @@
 #include "graphics/g00_image.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/saves/save_state_block.h"
+#include "interpreter/waits/msg_key_wait.h"
 #include "platform/window.h"
 #include "render/render_hooks.h"
 #include "shell/presentation.h"
@@ -138,6 +139,21 @@ TEST_F(MouseCursorTest, SelectionFallsBackToCursorZeroThenToTheArrow) {
   SystemSave.cursorSet = 0;
   SelectMouseCursor(-1, 0);
   EXPECT_EQ(platform::CurrentGameCursor(), 0);
+}
+
+// A hovered button of a button choice gives the mouse its set's MOUSECURSORNO.
+TEST_F(MouseCursorTest, AHoveredButtonChoiceShowsItsSetsCursor) {
+  Configure(0, "arrow", 2, 500);
+  Configure(2, "plain", 1, 500);
+  LoadMouseCursors();
+  Gameexe.choices.selBtn[4].mouseCursorNo = 2;
+  Hover = {kHoverBtnObj, 4, -1};
+  UpdateMouseCursorChoice();
+  EXPECT_EQ(MouseCursorRun.current, 2);
+  Hover = {};
+  UpdateMouseCursorChoice();
+  EXPECT_EQ(MouseCursorRun.current, 0);
+  Gameexe.choices.selBtn[4].mouseCursorNo = -1;
 }
 
 TEST_F(MouseCursorTest, TwoFramesLoopOnTheFaderClockAndOneFrameStays) {

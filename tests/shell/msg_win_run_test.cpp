@@ -2,8 +2,10 @@
 // choice there, seen through the pictures the program presents: the window as it stands after
 // its open animation, with the text drawn in the Gothic font; the windows put away by a Space
 // release in the key wait and brought back by the next; a choice laid out in the window with the
-// item under the pointer inverted, and a click on it answering the scene. The pictures equal the
-// golden ones in tests/data/golden (SUNFABLE_UPDATE_GOLDEN=1 and this test rewrite them).
+// item under the pointer inverted, and a click on it answering the scene; a button choice with the
+// hovered button in its own pattern, and a click on the other answering the scene and closing the
+// buttons. The pictures equal the golden ones in tests/data/golden (SUNFABLE_UPDATE_GOLDEN=1 and
+// this test rewrite them).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include "support/image_writers.h"
 #include "support/scene_source.h"
 #include "support/virtual_clock.h"
+#include "text/sel_btn.h"
 
 namespace sf {
 namespace {
@@ -89,7 +92,8 @@ void WriteGame(test::GameFolder& game, const char* source) {
 
 struct AtShutdown {
   int procState = -1;
-  int choice = -99;  // A[3]
+  int choice = -99;    // A[3]
+  int selBtnSet = -2;  // the live button record's set
 } seen;
 
 std::string runScript;
@@ -104,6 +108,7 @@ void ObserveRun(const char* step) {
   if (std::strcmp(step, "ReleaseVoiceCaches") != 0) return;
   seen.procState = CurrentProcState();
   seen.choice = LiveStateBlock.localVars.intBanks[0][3];
+  seen.selBtnSet = SelBtnLive.set;
 }
 
 // Runs the game for polls polls with the input script, the virtual clock moving 5 ms a read,
@@ -189,6 +194,55 @@ TEST(MsgWinRun, AClickOnTheSecondItemOfAChoiceAnswersOne) {
   EXPECT_EQ(seen.choice, 1);
   EXPECT_EQ(seen.procState, kProcDontJumpTimeWaitKey);
   EXPECT_TRUE(MatchesGolden("sel_run_hover_second", Captured(game, kHover)));
+}
+
+// Two buttons of 200 x 48 centred across the screen, a pattern of the picture per state; their
+// captions centred in the cell, and yellow (entry 1) while hovered.
+void WriteButtonGame(test::GameFolder& game, const char* source) {
+  game.WriteGameexe(
+      {"#CAPTION=\"BUTTONS\"", "#SEEN_START=1", "#SCREENSIZE_MOD=0", "#INIT_SCREENMODE=1",
+       "#INIT_FONT_TYPE=0", "#COLOR_TABLE.001=255,255,0", "#SELBTN.000.NAME=\"btn\"",
+       "#SELBTN.000.BASEPOS=0,150", "#SELBTN.000.REPPOS=0,60", "#SELBTN.000.CENTERING=1,0",
+       "#SELBTN.000.MOJIPOSREP=0,12", "#SELBTN.000.MOJIPOSMOD=1", "#SELBTN.000.MOJISELECTCOL=1",
+       "#SELBTN.000.SELECT=1,0,0,255,0", "#SELBTN.000.PUSH=2,0,2,255,0"});
+  const std::uint32_t patterns[4] = {0xFF203060u, 0xFF3050A0u, 0xFF102040u, 0xFF404040u};
+  std::vector<test::ChipChunkSpec> cells;
+  for (std::uint32_t colour : patterns) {
+    test::ChipChunkSpec cell;
+    cell.width = 200;
+    cell.height = 48;
+    cell.alphaFlag = 1;
+    cell.pixels.assign(200 * 48, colour);
+    cells.push_back(cell);
+  }
+  game.AddFile("g00/btn.g00", test::G00CellsFile(cells));
+  const test::SceneSourceResult scene = test::CompileSceneSource(source);
+  ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
+  game.AddFile("Seen.txt", scene.pack);
+}
+
+constexpr char kButtonScene[] = R"(
+scene 1
+  set A[3] = -99
+  choice A[3] button 0
+    "やまへ"
+    "うみへ"
+  end
+  keywait
+)";
+
+TEST(MsgWinRun, AClickOnTheSecondButtonAnswersOneAndTheButtonsGo) {
+  test::GameFolder game;
+  WriteButtonGame(game, kButtonScene);
+  constexpr int kHover = 160, kGone = 190;
+  RunGame(game, "150 move 320 170\n170 click left 320 230\n", {kHover, kGone}, 200);
+  EXPECT_EQ(seen.choice, 1);
+  EXPECT_EQ(seen.procState, kProcDontJumpTimeWaitKey);
+  EXPECT_EQ(seen.selBtnSet, -1) << "the closed buttons' record was not freed";
+  EXPECT_TRUE(MatchesGolden("selbtn_run_hover_first", Captured(game, kHover)));
+  for (std::uint32_t colour : Colours(Captured(game, kGone))) {
+    ASSERT_EQ(colour, 0u) << "a button is still drawn";
+  }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ constexpr int kJumpModule = 6, kGotoIfOpcode = 0, kGotoOpcode = 1, kGosubOpcode 
               kReturnOpcode = 10;
 constexpr int kSysModule = 4, kSubtitleOpcode = 0, kTimeWaitOpcode = 100, kKeyWaitOpcode = 106;
 constexpr int kMsgModule = 3, kLineBreakOpcode = 3, kPageWaitOpcode = 207;
-constexpr int kSelModule = 2, kSelWindowOpcode = 0;
+constexpr int kSelModule = 2, kSelWindowOpcode = 0, kSelButtonOpcode = 2, kSelBtnSetLast = 31;
 // 【 and 】 in Shift-JIS: a speaker name between them is read as it stands, so it stays unquoted.
 constexpr std::string_view kNameOpen = "\x81\x79", kNameClose = "\x81\x7a";
 
@@ -152,6 +152,7 @@ std::string Command(int type, int module, int opcode, int overload,
 struct OpenChoice {
   int line = 0;
   std::string target;
+  int buttonSet = -1;  // a button choice's set, -1 a text choice
   std::vector<SelItemPiece> items;
 };
 
@@ -309,7 +310,10 @@ SceneSourceResult CompileSceneSource(std::string_view source) {
         if (choice->items.empty()) return fail(line, "a choice without items");
         // The choice opens in the game's choice window; the chosen item's number (from 0) comes
         // back in the result register.
-        scene->code += Line(choice->line) + Cmd8(0, kSelModule, kSelWindowOpcode, 0, 0) +
+        scene->code += Line(choice->line) +
+                       (choice->buttonSet < 0 ? Cmd8(0, kSelModule, kSelWindowOpcode, 0, 0)
+                                              : Cmd8(0, kSelModule, kSelButtonOpcode, 0, 0) + "(" +
+                                                    Lit(choice->buttonSet) + ")") +
                        SelBlock(choice->items) +
                        Assign(choice->target, op::kSet, Var(kBankRegister));
         choice.reset();
@@ -329,10 +333,13 @@ SceneSourceResult CompileSceneSource(std::string_view source) {
     } else if (word == "entry" || word == "label") {
       error = MarkPlace(tokens, *scene);
     } else if (word == "choice") {
+      const bool button = tokens.size() == 4 && tokens[2].text == "button" && !tokens[2].quoted;
       const std::optional<std::string> target =
-          tokens.size() == 2 ? ParseVar(tokens[1]) : std::nullopt;
-      if (!target) return fail(line, "choice takes the VAR its result goes to");
-      choice = OpenChoice{line, *target, {}};
+          tokens.size() == 2 || button ? ParseVar(tokens[1]) : std::nullopt;
+      const std::optional<int32_t> set =
+          button ? ParseInt(tokens[3], 0, kSelBtnSetLast) : std::optional<int32_t>(-1);
+      if (!target || !set) return fail(line, "choice takes the VAR its result goes to");
+      choice = OpenChoice{line, *target, *set, {}};
     } else {
       scene->code += Line(line);
       error = CompileStatement(tokens, line, *scene);

@@ -19,9 +19,10 @@
 //   br                       breaks the window's line
 //   pause                    waits for a click with the key-wait cursor; the next text starts a
 //                            new page
-//   choice VAR               a text choice in the choice window ("#DEFAULT_SEL_WINDOW"): a line
-//     "ITEM"                 of "ITEM" text for each item, then "end"; VAR receives the chosen
-//   end                      item's number (0 for the first)
+//   choice VAR [button SET]  a text choice in the choice window ("#DEFAULT_SEL_WINDOW"), or with
+//     "ITEM"                 "button" a button choice of "#SELBTN." set SET: a line of "ITEM"
+//   end                      text for each item, then "end"; VAR receives the chosen item's
+//                            number (0 for the first)
 //   cmd T:M:OP[:OVERLOAD] ARG...   any command by type, module, opcode and overload (default 0);
 //                            an ARG is an integer, a VAR or a "TEXT"
 // A VAR is an integer bank letter and index: A[0], B[12], ... Z[5]. TEXT is UTF-8 in the source

@@ -22,10 +22,12 @@
 #include "objects/obj_record.h"
 #include "printer_fakes.h"
 #include "printer_fixture.h"
+#include "support/headless_session.h"
 #include "support/key_frames.h"
 #include "support/scene_builder.h"
 #include "text/msg_store.h"
 #include "text/msg_windows.h"
+#include "text/sel_btn.h"
 
 namespace sf {
 namespace {
@@ -269,6 +271,39 @@ TEST_F(SelCmdTest, ChoicesThatCannotStartAnswerMinusTwoAndTheSceneGoesOn) {
   DispatchCommand(Ctx(), Rec());
   EXPECT_EQ(Result(), -2);
   EXPECT_EQ(Rec().stop, 1);
+}
+
+// Each laid-out item of a button choice takes the next slot, a blank line too; the items with a
+// caption take their buttons' rectangles, the others none, so the pointer never finds them.
+TEST_F(SelCmdTest, AButtonChoiceGivesEachLaidOutItemItsButton) {
+  test::HeadlessSession session;  // the captions' fonts
+  SelBtnConfig& config = Gameexe.choices.selBtn[1];
+  config.basePos[0] = 100;
+  config.basePos[1] = 50;
+  config.repPos[1] = 40;
+  RunChoice(2, "(" + Lit(1) + ")",
+            SelBlock({{"a", 1}, {"", 2}, {"b", 3, {SelEntry(1, Lit(4))}}, {"c", 4}}));
+  EXPECT_EQ(CurrentProcState(), kProcSel);
+  EXPECT_EQ(SelCmdKind, kSelCmdButton);
+  ASSERT_EQ(SelBtnLive.set, 1);
+  EXPECT_EQ(SelBtnLive.openRequested, 1);
+  EXPECT_EQ(SelBtnLive.cursorNo, -2);
+  struct Want {
+    int item, slot, number, kind;
+  };
+  for (const Want& w : {Want{0, 0, 0, 0}, Want{2, 2, 1, 1}, Want{3, 3, 2, 0}}) {
+    SCOPED_TRACE(w.item);
+    const SelBtnButton& button = SelBtnLive.buttons[w.slot];
+    EXPECT_EQ(button.number, w.number);
+    EXPECT_EQ(button.kind, w.kind);
+    EXPECT_EQ(button.y, 50 + 40 * w.slot);
+    EXPECT_GT(button.rect[2], button.rect[0]);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Item(w.item).rect[i], button.rect[i]);
+  }
+  EXPECT_EQ(SelBtnLive.buttons[1].number, -1);
+  EXPECT_LT(Item(1).rect[2], Item(1).rect[0]);
+  FreeSelBtnRecord(SelBtnLive);
+  config = SelBtnConfig{};
 }
 
 TEST_F(SelCmdTest, AnOwnWindowIsSizedToItsItemsAndMirrorsTheirRectangles) {

@@ -116,6 +116,13 @@ TEST(SceneSource, AChoiceBlockStoresTheChosenItemsNumber) {
   EXPECT_EQ(result.pack, PackOf(3, Line(2) + Cmd8(0, 2, 0, 0, 0) + block +
                                        Assign(Var(kBankB, Lit(2)), op::kSet, Var(kBankRegister)) +
                                        Line(7) + Cmd8(1, 4, 106, 0, 0)));
+  // The button form names its "#SELBTN." set in the command's prefix.
+  const SceneSourceResult buttons =
+      CompileSceneSource("scene 3\nchoice A[0] button 2\n  \"yes\"\nend\n");
+  ASSERT_EQ(buttons.error, "");
+  EXPECT_EQ(buttons.pack, PackOf(3, Line(2) + Cmd8(0, 2, 2, 0, 0) + "(" + Lit(2) + ")" +
+                                        SelBlock({{Quoted("yes"), 3}}) +
+                                        Assign(Var(kBankA, Lit(0)), op::kSet, Var(kBankRegister))));
 }
 
 TEST(SceneSource, TheFirstErrorNamesItsLine) {
@@ -150,6 +157,7 @@ TEST(SceneSource, TheFirstErrorNamesItsLine) {
       {"scene 1\ntext \"\xEF\xBD\xB1\"", 2, "a character the text cannot hold (half-width kana)"},
       {"scene 1\npause 2", 2, "pause takes nothing"},
       {"scene 1\nchoice", 2, "choice takes the VAR its result goes to"},
+      {"scene 1\nchoice A[0] button 32", 2, "choice takes the VAR its result goes to"},
       {"scene 1\nchoice A[0]\n\"a\"\nkeywait\nend", 4, "a choice holds quoted items up to its end"},
       {"scene 1\nchoice A[0]\n\"a\" \"b\"\nend", 3, "a choice holds quoted items up to its end"},
       {"scene 1\nchoice A[0]\nend", 3, "a choice without items"},

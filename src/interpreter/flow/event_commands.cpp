@@ -37,6 +37,7 @@
 #include "scene_effects/wipe.h"
 #include "text/msg_windows.h"
 #include "text/screen_overlays.h"
+#include "text/sel_btn.h"
 #include "text_commands/msg_cmd.h"
 
 namespace sf {

@@ -18,6 +18,7 @@
 #include "scene_effects/wipe.h"
 #include "sysmenu/sys_com.h"
 #include "text/msg_windows.h"
+#include "text/sel_btn.h"
 
 namespace sf {
 namespace {

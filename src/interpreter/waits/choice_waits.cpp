@@ -20,15 +20,16 @@
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/system_commands/system_settings.h"
 #include "interpreter/vars/int_var_banks.h"
+#include "interpreter/waits/msg_key_wait.h"
 #include "interpreter/waits/waits.h"
 #include "objects/obj_waits.h"
 #include "text/msg_windows.h"
+#include "text/sel_btn.h"
 
 namespace sf {
 
 SelList CurrentSelList = {{}, 0, -1, 0, 0, 0, -1, -1, -1, 0, {}};
 SelList LastSelList = {{}, 0, -1, 0, 0, 0, -1, -1, -1, 0, {}};
-int SelBtnSet = -1;
 SelInputRecord SelInput = {};
 
 namespace {
@@ -200,9 +201,8 @@ int SelTextInput(int* value) {
   SelList& list = CurrentSelList;
   int dx = 0, dy = 0, placement;
   if (SelCmdKind == kSelCmdButton) {
-    placement = SelBtnSet >= 0 && SelBtnSet < kSelBtnCount
-                    ? Gameexe.choices.selBtn[SelBtnSet].mouseSet
-                    : -1;
+    const int set = SelBtnLive.set;
+    placement = set >= 0 && set < kSelBtnCount ? Gameexe.choices.selBtn[set].mouseSet : -1;
   } else {
     MsgWinScreenPos(list.window, &dx, &dy);
     placement = list.window >= 0 && list.window < kMsgWinCount
@@ -301,6 +301,10 @@ int SelTextInput(int* value) {
   }
   if (result == kSelDecided) *value = items[list.highlight].value;
   if (result == kSelCancelled) *value = -1;
+  // A hovered button gives the mouse its set's cursor.
+  if (SelCmdKind == kSelCmdButton && list.highlight >= 0 && Hover.kind == kHoverNone) {
+    Hover = {kHoverBtnObj, SelBtnLive.set, -1};
+  }
   SelInput.lastResult = result;
   return result;
 }
@@ -331,7 +335,11 @@ void SelEndWindows() {
     ClearMsgWinPendingText();
   }
   list.keepWindowText = 0;
-  if (SelCmdKind == kSelCmdButton) ResetSelBtnRunState(SelBtnSet);
+  // The buttons close at the next frame and are freed when closed.
+  if (SelCmdKind == kSelCmdButton) {
+    SelBtnLive.openRequested = 0;
+    SelBtnLive.freeAfterClose = 1;
+  }
 }
 
 void SelDecide(int result) {
@@ -390,9 +398,12 @@ void SelDecide(int result) {
   }
   PlaySystemSe(1);
 
-  if (SelCmdKind == kSelCmdButton && SelBtnHasDecideAnime(SelBtnSet) != 0) {
+  if (SelCmdKind == kSelCmdButton && chosen >= 0 && chosen < list.count) {
+    SelBtnLive.decidedNumber = list.Items()[chosen].value;
+  }
+  if (SelCmdKind == kSelCmdButton && SelBtnHasDecideAnime(SelBtnLive.set) != 0) {
     EndSelWait();
-    StartSelBtnDecideAnime(SelBtnSet);
+    StartSelBtnDecideAnime(SelBtnLive.set);
     return;
   }
   if (SelCmdKind != kSelCmdButton && LiveStateBlock.selFlushUse != 0 &&
@@ -440,7 +451,7 @@ void StepSelFlush() {
 }
 
 void StepSelDecideAnime() {
-  if (SelBtnSet >= 0 && StepSelBtnDecideAnime(SelBtnSet) != 0) return;
+  if (SelBtnLive.set >= 0 && StepSelBtnDecideAnime(SelBtnLive.set) != 0) return;
   SelEndWindows();
   MoveSelListToLast(&CurrentSelList);
   EndSelWait();
@@ -455,7 +466,6 @@ void InitSelLists() {
   CurrentSelList.chosenRectKept = 0;
   LastSelList.chosenRectKept = 0;
   SelCmdKind = kSelCmdOwnWindow;
-  SelBtnSet = -1;
   ResetSelInput(0);
 }
 
@@ -473,7 +483,7 @@ void SetAsideChoices() {
 void PutBackChoices(int release) {
   if (ChoicesSetAside == 0) return;
   StartNewMsgPage(1, 0);
-  PutBackSelBtnRecord(release);
+  PutBackSelBtnRecord();
   FreeSelList(&CurrentSelList);
   FreeSelList(&LastSelList);
   CopySelList(&CurrentSelList, &SavedSelLists[0]);

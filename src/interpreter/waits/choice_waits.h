@@ -50,9 +50,8 @@ struct SelList {
 extern SelList CurrentSelList;
 extern SelList LastSelList;
 
-// What kind of choice the current one is: SelCmdKind of text/msg_cmd_state.h.
-// The image-button set of an image-button choice ("#SELBTN."), -1 none.
-extern int SelBtnSet;
+// What kind of choice the current one is: SelCmdKind of text/msg_cmd_state.h; the set of a button
+// choice is the live SelBtnRecord's (text/sel_btn.h).
 
 // Results of the choice input routines.
 enum SelInputResult : int {

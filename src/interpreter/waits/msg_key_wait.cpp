@@ -26,6 +26,7 @@
 #include "sysmenu/system_settings.h"
 #include "text/msg_windows.h"
 #include "text/screen_overlays.h"
+#include "text/sel_btn.h"
 #include "text/waku_images.h"
 
 namespace sf {

@@ -364,7 +364,6 @@ void RequestSpecialCallFromPopup() {
 void TryRightClickPopup(int useCall, int* deferred) {
   const int state = CurrentProcState();
   if (WaitEndedThisFrame != 0 || SystemMenuSwitch == 0) return;
-  if ((state == kProcSel || state == kProcSelBtnObj) && IsSelCursorDragged() != 0) return;
   const KeyStateRecord& decide = KeyState[kKeyDecide];
   if (decide.held != 0 || decide.releasedEdge != 0) return;
   if (!CancelReleased() && PopupFromLastFrame == 0 && RightClickRequest != 2) return;

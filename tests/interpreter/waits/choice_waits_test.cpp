@@ -18,7 +18,9 @@
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/system_commands/system_settings.h"
 #include "interpreter/vars/int_var_banks.h"
+#include "interpreter/waits/msg_key_wait.h"
 #include "support/key_frames.h"
+#include "text/sel_btn.h"
 
 namespace sf {
 namespace {
@@ -267,6 +269,32 @@ TEST_F(ChoiceWaitsTest, DecisionStoresTheValueKeepsTheChoicePointAndMovesTheList
   FreeSelList(&LastSelList);
   EXPECT_EQ(LastSelList.chosenRectKept, 1);
   EXPECT_EQ(LastSelList.chosenRect[1], kItemTop + 2 * kItemHeight);
+}
+
+// A button choice: the hovered button gives the mouse its set's cursor (hover kind 5 with the
+// set), and the decision writes the item's number into the button record and asks the buttons to
+// close and be freed.
+TEST_F(ChoiceWaitsTest, AButtonChoiceHoversWithItsSetAndClosesItsButtonsAtTheDecision) {
+  SelCmdKind = kSelCmdButton;
+  SelBtnLive.set = 4;
+  SelBtnLive.openRequested = SelBtnLive.openShown = 1;
+  MakeList({0, 0});
+  PlaceGameCursor(50, ItemCentreY(1));
+  Hover = {};
+  Frame();
+  EXPECT_EQ(Hover.kind, kHoverBtnObj);
+  EXPECT_EQ(Hover.id, 4);
+  Hover = {};
+  PlaceGameCursor(5, 5);
+  Frame();
+  EXPECT_EQ(Hover.kind, kHoverNone);
+  ClickAndStep(1);
+  EXPECT_EQ(LiveLocalVars().storeRegister, 11);
+  EXPECT_EQ(SelBtnLive.decidedNumber, 11);
+  EXPECT_EQ(SelBtnLive.openRequested, 0);
+  EXPECT_EQ(SelBtnLive.freeAfterClose, 1);
+  ResetSelBtnRecord(SelBtnLive);
+  Hover = {};
 }
 
 TEST_F(ChoiceWaitsTest, AButtonObjectChoiceIsNotDecidedByTheRightButton) {
