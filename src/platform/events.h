@@ -1,4 +1,4 @@
-// Events of the main window: close, focus, size, keys and mouse.
+// Events of the main window: close, focus, size, keys, mouse and the menu bar.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,8 @@ enum class EventType {
   kButtonUp,
   kWheel,          // wheelDelta: 120 per notch, positive when turned away from the player
   kDisplayChange,  // the display's mode changed (the window's own request or from outside)
+  kInitMenu,       // the player opened the menu bar, before any of its popups shows
+  kMenuCommand,    // command: the id of the menu bar's item the player chose
 };
 
 enum class MouseButton { kLeft, kRight, kMiddle };
@@ -35,6 +37,7 @@ struct Event {
   int x = 0;
   int y = 0;
   int wheelDelta = 0;
+  int command = 0;
 
   friend bool operator==(const Event&, const Event&) = default;
 };

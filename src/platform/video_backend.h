@@ -3,6 +3,7 @@
 // every call to the active back end.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +20,47 @@ namespace sf::platform {
 
 // Marks that the main window presented a frame (window.cpp keeps the mark).
 void NoteFrameShown();
+
+// A modeless dialog of ui.h as the toolkit keeps it (ui.cpp owns the table).
+struct ModelessDialog {
+  ModelessHandle handle = 0;
+  DialogSpec spec;
+  DialogChange onChange;
+  bool shown = true;
+  bool focused = false;  // it holds the keyboard focus
+  bool centre = false;   // to be centred at its next drawing
+};
+enum class ModelessChange { kOpened, kShown, kHidden, kCentred, kClosed };
+// The open modeless dialogs, in the order they were opened, and the one of a handle (or null).
+const std::vector<std::unique_ptr<ModelessDialog>>& ModelessDialogs();
+ModelessDialog* FindModeless(ModelessHandle handle);
+// Whether the menu bar is set and shown.
+bool MenuBarShownNow();
+// The end of a dialog that EndDialog ended with result.
+DialogEnd EndOfResult(int result);
+// Whether an edit whose text is sjisLength bytes long takes one more character; *sjis gets its
+// Shift-JIS form.
+bool EditTakesCharacter(const DialogControl& edit, std::string_view utf8Character,
+                        std::size_t sjisLength, std::string* sjis);
+// Hands the event to the handler, when there is one.
+void NotifyDialog(DialogSpec& dialog, const DialogChange& onChange, const DialogEvent& event);
+// A row of a list view (or an item of a list box) chosen as a click would: only that row, the
+// range from the focused row (Shift) or that row toggled (Ctrl); each row whose state changed is
+// heard as kItemChanged, a list box's new choice as kChanged. With a row-state source the
+// owner keeps the states; otherwise rowStates does.
+enum class SelectMode { kOnly, kRange, kToggle };
+void SelectListRow(DialogSpec& dialog, DialogControl& list, int row, SelectMode mode,
+                   const DialogChange& onChange);
+// Flips a list view row's check box, heard as kItemChanged.
+void ToggleListRowCheck(DialogSpec& dialog, DialogControl& list, int row,
+                        const DialogChange& onChange);
+// A button pressed: heard as kPressed; then, unless the handler ended the dialog, buttons 1 and
+// 2 end it. A check box or radio pressed changes its value, heard as kChanged.
+void PressDialogControl(DialogSpec& dialog, DialogControl& control, const DialogChange& onChange);
+// The bytes of the UTF-8 character that starts with lead (1 for a stray byte).
+std::size_t Utf8CharacterLength(unsigned char lead);
+// Forgets the menu bar and every modeless dialog (a headless reset).
+void ResetDialogToolkit();
 
 class VideoBackend {
  public:
@@ -82,6 +124,14 @@ class VideoBackend {
   // How the dialog ended, or nothing when it could not be shown (*error then says why).
   virtual std::optional<DialogEnd> RunDialog(DialogSpec* dialog, const DialogChange& onChange,
                                              std::string* error) = 0;
+  // The chosen id (0: dismissed), or nothing when the menu could not be shown.
+  virtual std::optional<int> PopupMenu(const Menu& menu, Point clientPosition,
+                                       std::string* error) = 0;
+  // The height the menu bar takes while it shows.
+  virtual int MenuBarPixels() const = 0;
+  // Hears of a modeless dialog opened, shown, hidden, centred or closed; an open that cannot be
+  // made returns false with the reason.
+  virtual bool NoteModeless(ModelessDialog& dialog, ModelessChange change, std::string* error) = 0;
 };
 
 // The back end that ActiveBackend() names.

@@ -907,7 +907,9 @@ void DrawPreview(platform::DialogSpec& dialog) {
 }
 
 // Keeps the controls agreeing after the player changed one.
-void OnFontDialogChange(platform::DialogSpec& dialog, int id) {
+void OnFontDialogChange(platform::DialogSpec& dialog, const platform::DialogEvent& event) {
+  if (event.kind != platform::DialogEventKind::kChanged) return;
+  const int id = event.id;
   switch (id) {
     case kShadowCheck:
     case kOutlineCheck: {

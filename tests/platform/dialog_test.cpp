@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/events.h"
 #include "platform/headless/headless.h"
+#include "platform/present.h"
 #include "platform/text_encoding.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -45,7 +48,9 @@ TEST(DialogHost, QueuedAnswersReachTheCaller) {
 
   DialogSpec dialog = SmallDialog();
   std::vector<int> heard;
-  const DialogChange note = [&](DialogSpec&, int id) { heard.push_back(id); };
+  const DialogChange note = [&](DialogSpec&, const DialogEvent& event) {
+    heard.push_back(event.id);
+  };
   EXPECT_EQ(RunModalDialog(&dialog, note), DialogEnd::kOk);
   EXPECT_EQ(FindDialogControl(dialog, 10)->value, 1);
   // Choosing a radio clears the rest of its group.
@@ -65,25 +70,124 @@ TEST(DialogHost, QueuedAnswersReachTheCaller) {
 }
 
 // Runs on the real back end under Xvfb only (the xvfb-run test of CMakeLists.txt sets
-// SUNFABLE_XVFB_TEST); elsewhere it is skipped.
-TEST(DialogXvfb, OneFrameOfAJapaneseDialogDraws) {
-  if (std::getenv("SUNFABLE_XVFB_TEST") == nullptr) GTEST_SKIP() << "runs under xvfb-run";
-  ForceBackend(Backend::kSdl);
-  ASSERT_TRUE(CreateMainWindow(640, 480, "dialog test"));
-  ShowMainWindow(true);
+// SUNFABLE_XVFB_TEST); elsewhere it is skipped. Each test opens its window; dialogs and menus
+// draw one frame.
+class DialogXvfb : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("SUNFABLE_XVFB_TEST") == nullptr) GTEST_SKIP() << "runs under xvfb-run";
+    ForceBackend(Backend::kSdl);
+    ASSERT_TRUE(CreateMainWindow(640, 480, "dialog test"));
+    ShowMainWindow(true);
+    LimitDialogFrames(1);
+    testing::internal::CaptureStderr();
+  }
+  void TearDown() override {
+    if (std::getenv("SUNFABLE_XVFB_TEST") == nullptr) return;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    LimitDialogFrames(0);
+    DestroyMainWindow();
+    ForceBackend(Backend::kHeadless);
+  }
+
+  // Presents a grey picture of the window's size, which draws the toolkit's layer over it.
+  static void PresentGrey() {
+    std::vector<std::uint8_t> pixels(640 * 480 * 4, 0x80);
+    const FrameView frame{pixels.data(), 640, 480, 640 * 4};
+    const Rect whole{0, 0, 640, 480};
+    EXPECT_TRUE(PresentFrame(frame, std::span<const Rect>(&whole, 1)));
+  }
+};
+
+// Every control kind in one dialog.
+DialogSpec EveryKindDialog(int* asked) {
   DialogSpec dialog = SmallDialog();
+  dialog.resizable = true;
+  dialog.minWidth = 300;
+  dialog.minHeight = 200;
   DialogControl preview = Control(40, DialogControlKind::kImage, "");
   preview.imageWidth = 64;
   preview.imageHeight = 16;
   preview.image.assign(64 * 16, 0xFF336699u);
-  dialog.controls.push_back(preview);
-  LimitDialogFrames(1);
-  testing::internal::CaptureStderr();
+  DialogControl slider = Control(41, DialogControlKind::kSlider, "", 3);
+  slider.tickStep = 2;
+  DialogControl vertical = slider;
+  vertical.id = 42;
+  vertical.vertical = true;
+  vertical.sameLine = true;
+  DialogControl edit = Control(43, DialogControlKind::kEdit, "名前");
+  edit.limit = 12;
+  edit.widthChars = 6;
+  DialogControl list = Control(44, DialogControlKind::kListView, "");
+  list.listView.columns = {{Utf8ToSjis("番号"), 60}, {Utf8ToSjis("内容"), 200}};
+  list.listView.rowCount = 2000;
+  list.listView.checkBoxes = true;
+  list.listView.gridLines = true;
+  list.listView.cellSource = [asked](int row, int column) {
+    ++*asked;
+    return std::to_string(row * 10 + column);
+  };
+  DialogControl tabs = Control(46, DialogControlKind::kTabBar, "");
+  tabs.itemsSjis = {Utf8ToSjis("一般"), Utf8ToSjis("詳細")};
+  DialogControl scroll = Control(47, DialogControlKind::kScrollBar, "");
+  scroll.maximum = 50;
+  DialogControl placed = Control(51, DialogControlKind::kPushButton, "■□★☆○●×〇─━→≫※◆");
+  placed.rect = {8, 400, 200, 24};
+  dialog.controls.insert(dialog.controls.begin(),
+                         {Control(39, DialogControlKind::kGroupBox, "表示"), preview, slider,
+                          vertical, edit, Control(38, DialogControlKind::kGroupEnd, ""), list,
+                          Control(45, DialogControlKind::kStatic, "一行目\nｶﾀｶﾅ"), tabs, scroll,
+                          Control(48, DialogControlKind::kUpDown, "", 4),
+                          Control(49, DialogControlKind::kPushCheck, "固定", 1),
+                          Control(50, DialogControlKind::kStatusGrip, ""), placed});
+  return dialog;
+}
+
+TEST_F(DialogXvfb, OneFrameOfEveryControlKindDrawsAndAsksOnlyForTheRowsShown) {
+  int asked = 0;
+  DialogSpec dialog = EveryKindDialog(&asked);
+  // A new window measures itself in its first frame and shows in the second.
+  LimitDialogFrames(2);
   EXPECT_EQ(RunModalDialog(&dialog, nullptr), DialogEnd::kCancel);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  LimitDialogFrames(0);
-  DestroyMainWindow();
-  ForceBackend(Backend::kHeadless);
+  EXPECT_GT(asked, 0);
+  EXPECT_LT(asked, 2 * 60);  // the rows that fit, not 2,000
+  EXPECT_FALSE(dialog.rect.Empty());
+  EXPECT_GT(FindDialogControl(dialog, 44)->listView.rowsThatFit, 0);
+}
+
+TEST_F(DialogXvfb, TwoDialogsBuildTheFontAtlasOnce) {
+  const int before = DialogFontBuilds();
+  DialogSpec first = SmallDialog();
+  DialogSpec second = SmallDialog();
+  RunModalDialog(&first, nullptr);
+  RunModalDialog(&second, nullptr);
+  EXPECT_EQ(DialogFontBuilds(), before + 1);
+}
+
+TEST_F(DialogXvfb, APopupAMenuBarAndAModelessDialogDrawOverTheFrame) {
+  MenuItem sub;
+  sub.captionSjis = Utf8ToSjis("設定");
+  MenuItem leaf;
+  leaf.id = 21;
+  leaf.captionSjis = Utf8ToSjis("音量");
+  leaf.checked = true;
+  sub.children = {leaf};
+  EXPECT_EQ(ShowPopupMenu({sub, leaf}, {100, 100}), 0);
+
+  SetMenuBar({sub});
+  EXPECT_GT(MenuBarHeight(), 0);
+  DialogSpec spec = SmallDialog();
+  const ModelessHandle handle = OpenModelessDialog(spec, nullptr);
+  ASSERT_NE(handle, 0);
+  PresentGrey();
+  PumpEvents();
+  Event event;
+  while (PollEvent(&event)) {
+  }
+  PresentGrey();
+  EXPECT_FALSE(ModelessDialogRect(handle).Empty());
+  CloseModelessDialog(handle);
+  RemoveMenuBar();
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ void ScheduleInputScript(std::string_view text) {
   std::vector<platform::headless::ScriptedEvent> events;
   std::string error;
   ASSERT_TRUE(platform::headless::ParseInputScript(text, &events, &error)) << error;
-  for (const auto& e : events) platform::headless::ScheduleEvent(e.poll, e.event);
+  for (const auto& e : events) platform::headless::ScheduleScripted(e);
 }
 
 void HeadlessSession::Script(std::string_view text) { ScheduleInputScript(text); }

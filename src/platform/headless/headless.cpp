@@ -55,6 +55,13 @@ struct State {
   std::optional<GlyphScript> glyphScript;
   std::vector<DialogSpec> dialogs;
   std::deque<DialogAnswer> dialogAnswers;
+  std::vector<std::pair<int, DialogAnswer>> scriptedDialogs;  // by poll, in poll order
+  std::vector<RecordedMenu> menus;
+  std::deque<int> menuAnswers;
+  std::vector<std::pair<int, int>> scriptedMenus;  // poll, id
+  std::vector<std::pair<int, std::vector<DialogStep>>> modelessSteps;
+  std::vector<ModelessRecord> modelessLog;
+  std::vector<std::string> scriptErrors;
 };
 
 State state;
@@ -106,6 +113,103 @@ void NoteDelivered(const Event& event) {
       break;
     default:
       break;
+  }
+}
+
+void NoteScriptError(const std::string& error) {
+  std::fprintf(stderr, "sunfable: a scripted step was refused: %s\n", error.c_str());
+  state.scriptErrors.push_back(error);
+}
+
+// Takes the first answer scheduled at or before the current poll, if any.
+template <typename T>
+std::optional<T> TakeScripted(std::vector<std::pair<int, T>>* scripted) {
+  for (auto it = scripted->begin(); it != scripted->end(); ++it) {
+    if (it->first <= state.pollCount) {
+      T answer = std::move(it->second);
+      scripted->erase(it);
+      return answer;
+    }
+  }
+  return std::nullopt;
+}
+
+void NoteModelessAction(ModelessHandle handle, ModelessAction action) {
+  state.modelessLog.push_back({handle, action, state.pollCount});
+}
+
+void ApplySteps(DialogSpec& dialog, const DialogChange& onChange,
+                const std::vector<DialogStep>& steps) {
+  for (const DialogStep& step : steps) {
+    if (dialog.ended) break;
+    std::string error;
+    if (!ApplyDialogStep(dialog, onChange, step, &error)) NoteScriptError(error);
+  }
+}
+
+// A dialog that is not closable ends as its default button (else OK) would, so that a run
+// without an answer for it never waits.
+void EndAsDefault(DialogSpec& dialog, const DialogChange& onChange) {
+  const int id = dialog.defaultButton != 0 ? dialog.defaultButton : kIdOk;
+  if (DialogControl* button = FindDialogControl(dialog, id)) {
+    PressDialogControl(dialog, *button, onChange);
+  }
+  if (!dialog.ended) EndDialog(dialog, id);
+}
+
+// Delivers steps scheduled for this poll to the last opened modeless dialog.
+void StepModelessDialogs() {
+  while (std::optional<std::vector<DialogStep>> steps = TakeScripted(&state.modelessSteps)) {
+    const auto& open = ModelessDialogs();
+    if (open.empty()) {
+      NoteScriptError("no modeless dialog is open");
+      continue;
+    }
+    ModelessDialog& dialog = *open.back();
+    NoteModelessAction(dialog.handle, ModelessAction::kStepped);
+    ApplySteps(dialog.spec, dialog.onChange, *steps);
+  }
+}
+
+bool PointIn(const Rect& r, int x, int y) {
+  return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+}
+
+// Whether the event goes to a modeless dialog or the menu bar instead of the game, as the
+// toolkit's layer takes what lands on it. A press over a dialog gives it the focus, one beside
+// it takes the focus back to the game.
+bool TakenByToolkit(const Event& event) {
+  switch (event.type) {
+    case EventType::kMouseMove:
+    case EventType::kButtonDown:
+    case EventType::kButtonUp:
+    case EventType::kWheel: {
+      const int x = event.type == EventType::kWheel ? state.cursor.x : event.x;
+      const int y = event.type == EventType::kWheel ? state.cursor.y : event.y;
+      ModelessDialog* over = nullptr;
+      for (const auto& dialog : ModelessDialogs()) {
+        if (dialog->shown && PointIn(dialog->spec.rect, x, y)) over = dialog.get();
+      }
+      if (event.type == EventType::kButtonDown) {
+        for (const auto& dialog : ModelessDialogs()) dialog->focused = dialog.get() == over;
+      }
+      return over != nullptr || (MenuBarShownNow() && y >= 0 && y < kMenuBarPixels);
+    }
+    case EventType::kKeyDown:
+    case EventType::kKeyUp:
+      return ModelessDialogHasFocus();
+    case EventType::kInitMenu:
+      if (!MenuBarShownNow()) NoteScriptError("there is no menu bar to open");
+      return !MenuBarShownNow();
+    case EventType::kMenuCommand: {
+      const MenuItem* item = FindMenuItem(CurrentMenuBar(), event.command);
+      if (MenuBarShownNow() && item != nullptr && item->enabled) return false;
+      NoteScriptError("the menu bar shows no item " + std::to_string(event.command) +
+                      " that can be chosen");
+      return true;
+    }
+    default:
+      return false;
   }
 }
 
@@ -275,6 +379,7 @@ class Video final : public VideoBackend {
                             [](const ScriptedEvent& e) { return e.poll > state.pollCount; });
     for (auto it = state.scheduled.begin(); it != due; ++it) state.ready.push_back(it->event);
     state.scheduled.erase(state.scheduled.begin(), due);
+    StepModelessDialogs();
     if (state.closeAfter > 0 && state.pollCount == state.closeAfter + 1) {
       Event close;
       close.type = EventType::kClose;
@@ -292,11 +397,14 @@ class Video final : public VideoBackend {
     if (!eventDue) Sleep(ms);
   }
   bool PollEvent(Event* event) override {
-    if (state.ready.empty()) return false;
-    *event = state.ready.front();
-    state.ready.pop_front();
-    NoteDelivered(*event);
-    return true;
+    while (!state.ready.empty()) {
+      *event = state.ready.front();
+      state.ready.pop_front();
+      const bool taken = TakenByToolkit(*event);
+      NoteDelivered(*event);
+      if (!taken) return true;
+    }
+    return false;
   }
 
   bool Present(const FrameView& frame, std::span<const Rect> dirty, const Rect& source,
@@ -379,31 +487,73 @@ class Video final : public VideoBackend {
 
   std::optional<DialogEnd> RunDialog(DialogSpec* dialog, const DialogChange& onChange,
                                      std::string*) override {
-    state.dialogs.push_back(*dialog);
-    if (state.dialogAnswers.empty()) return DialogEnd::kCancel;
-    const DialogAnswer answer = state.dialogAnswers.front();
-    state.dialogAnswers.pop_front();
-    for (const auto& [id, value] : answer.values) {
-      SetDialogValue(*dialog, id, value);
-      if (onChange) onChange(*dialog, id);
+    state.dialogs.push_back(RecordedDialog(*dialog));
+    std::optional<DialogAnswer> answer;
+    if (!state.dialogAnswers.empty()) {
+      answer = std::move(state.dialogAnswers.front());
+      state.dialogAnswers.pop_front();
+    } else {
+      answer = TakeScripted(&state.scriptedDialogs);
     }
-    return answer.end;
+    if (answer) {
+      std::vector<DialogStep> steps;
+      for (const auto& [id, value] : answer->values) {
+        DialogStep step;
+        step.kind = DialogStepKind::kSet;
+        step.id = id;
+        step.value = value;
+        steps.push_back(step);
+      }
+      steps.insert(steps.end(), answer->steps.begin(), answer->steps.end());
+      ApplySteps(*dialog, onChange, steps);
+      if (!dialog->ended && (answer->end == DialogEnd::kOk || dialog->closable)) {
+        EndDialog(*dialog, answer->end == DialogEnd::kOk ? kIdOk : kIdCancel);
+      }
+    } else if (dialog->closable) {
+      EndDialog(*dialog, kIdCancel);
+    }
+    if (!dialog->ended) EndAsDefault(*dialog, onChange);
+    return EndOfResult(dialog->result);
+  }
+
+  std::optional<int> PopupMenu(const Menu& menu, Point position, std::string*) override {
+    state.menus.push_back({menu, position});
+    std::optional<int> answer;
+    if (!state.menuAnswers.empty()) {
+      answer = state.menuAnswers.front();
+      state.menuAnswers.pop_front();
+    } else {
+      answer = TakeScripted(&state.scriptedMenus);
+    }
+    if (!answer || *answer == 0) return 0;
+    const MenuItem* item = FindMenuItem(menu, *answer);
+    if (item == nullptr || !item->enabled) {
+      NoteScriptError("the menu has no item " + std::to_string(*answer) + " that can be chosen");
+      return 0;
+    }
+    return *answer;
+  }
+
+  int MenuBarPixels() const override { return kMenuBarPixels; }
+
+  bool NoteModeless(ModelessDialog& dialog, ModelessChange change, std::string*) override {
+    static constexpr ModelessAction kActions[] = {ModelessAction::kOpened, ModelessAction::kShown,
+                                                  ModelessAction::kHidden, ModelessAction::kCentred,
+                                                  ModelessAction::kClosed};
+    Rect& rect = dialog.spec.rect;
+    const bool placeNew = change == ModelessChange::kOpened && rect.Empty();
+    if (placeNew) {
+      rect.width = kModelessWidth;
+      rect.height = kModelessHeight;
+    }
+    if (placeNew || change == ModelessChange::kCentred) {
+      rect.x = (state.window.width - rect.width) / 2;
+      rect.y = (state.window.height - rect.height) / 2;
+    }
+    NoteModelessAction(dialog.handle, kActions[static_cast<int>(change)]);
+    return true;
   }
 };
-
-bool ParseNumber(std::istringstream& in, int* value) {
-  std::string word;
-  if (!(in >> word)) return false;
-  // Decimal, or hexadecimal after 0x (a leading 0 does not mean octal here).
-  bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
-  char* end = nullptr;
-  long parsed = std::strtol(word.c_str(), &end, hex ? 16 : 10);
-  if (end == word.c_str() || *end != '\0' || parsed < -1000000000L || parsed > 1000000000L) {
-    return false;
-  }
-  *value = static_cast<int>(parsed);
-  return true;
-}
 
 bool ParseButton(std::istringstream& in, MouseButton* button) {
   std::string word;
@@ -429,26 +579,33 @@ Event MouseEvent(EventType type, MouseButton button, int x, int y) {
   return event;
 }
 
-// Parses the part of a script line after the poll number into one or more events.
-bool ParseScriptEvent(std::istringstream& in, std::vector<Event>* events) {
+// Parses the part of a script line after the poll number into one or more events, or an answer.
+bool ParseScriptEvent(std::istringstream& in, std::vector<Event>* events, ScriptedEvent* answer) {
   std::string what;
   if (!(in >> what)) return false;
+  if (what == "dialog" || what == "modeless") {
+    answer->kind = what == "dialog" ? ScriptedKind::kDialog : ScriptedKind::kModeless;
+    std::string steps;
+    std::getline(in, steps);
+    return ParseDialogSteps(steps, &answer->steps);
+  }
   int a = 0, b = 0;
   MouseButton button = MouseButton::kLeft;
   if (what == "key" || what == "keydown" || what == "keyup") {
-    if (!ParseNumber(in, &a) || a < 0 || a >= kKeyCount) return false;
+    if (!ReadScriptNumber(in, &a) || a < 0 || a >= kKeyCount) return false;
     if (what != "keyup") events->push_back(KeyEvent(true, a));
     if (what != "keydown") events->push_back(KeyEvent(false, a));
   } else if (what == "move") {
-    if (!ParseNumber(in, &a) || !ParseNumber(in, &b)) return false;
+    if (!ReadScriptNumber(in, &a) || !ReadScriptNumber(in, &b)) return false;
     events->push_back(MouseEvent(EventType::kMouseMove, button, a, b));
   } else if (what == "click" || what == "down" || what == "up") {
-    if (!ParseButton(in, &button) || !ParseNumber(in, &a) || !ParseNumber(in, &b)) return false;
+    if (!ParseButton(in, &button) || !ReadScriptNumber(in, &a) || !ReadScriptNumber(in, &b))
+      return false;
     events->push_back(MouseEvent(EventType::kMouseMove, button, a, b));
     if (what != "up") events->push_back(MouseEvent(EventType::kButtonDown, button, a, b));
     if (what != "down") events->push_back(MouseEvent(EventType::kButtonUp, button, a, b));
   } else if (what == "wheel") {
-    if (!ParseNumber(in, &a)) return false;
+    if (!ReadScriptNumber(in, &a)) return false;
     Event event;
     event.type = EventType::kWheel;
     event.wheelDelta = a;
@@ -463,6 +620,18 @@ bool ParseScriptEvent(std::istringstream& in, std::vector<Event>* events) {
     Event event;
     event.type = EventType::kClose;
     events->push_back(event);
+  } else if (what == "menu") {
+    if (!ReadScriptNumber(in, &answer->menuId) || answer->menuId < 0) return false;
+    answer->kind = ScriptedKind::kMenu;
+  } else if (what == "bar") {
+    if (!ReadScriptNumber(in, &a) || a <= 0) return false;
+    Event open;
+    open.type = EventType::kInitMenu;
+    Event command;
+    command.type = EventType::kMenuCommand;
+    command.command = a;
+    events->push_back(open);
+    events->push_back(command);
   } else {
     return false;
   }
@@ -477,7 +646,7 @@ bool ParsePollList(const char* text, std::vector<int>* polls) {
   while (std::getline(in, item, ',')) {
     std::istringstream number(item);
     int poll = 0;
-    if (!ParseNumber(number, &poll) || poll < 1) return false;
+    if (!ReadScriptNumber(number, &poll) || poll < 1) return false;
     polls->push_back(poll);
   }
   return !polls->empty();
@@ -497,7 +666,7 @@ bool LoadInputScript(const char* path) {
     std::fprintf(stderr, "sunfable: %s: %s\n", path, error.c_str());
     return false;
   }
-  for (const ScriptedEvent& e : events) ScheduleEvent(e.poll, e.event);
+  for (const ScriptedEvent& e : events) ScheduleScripted(e);
   return true;
 }
 
@@ -514,7 +683,42 @@ FrameView LastFrameView() {
 void ScheduleEvent(int poll, const Event& event) {
   auto after = std::upper_bound(state.scheduled.begin(), state.scheduled.end(), poll,
                                 [](int p, const ScriptedEvent& e) { return p < e.poll; });
-  state.scheduled.insert(after, {poll, event});
+  ScriptedEvent scripted;
+  scripted.poll = poll;
+  scripted.event = event;
+  state.scheduled.insert(after, scripted);
+}
+
+// Keeps the answers in poll order, those of one poll in the order scheduled.
+template <typename T>
+void InsertByPoll(std::vector<std::pair<int, T>>* scripted, int poll, T answer) {
+  auto after = std::upper_bound(scripted->begin(), scripted->end(), poll,
+                                [](int p, const auto& e) { return p < e.first; });
+  scripted->insert(after, {poll, std::move(answer)});
+}
+
+void ScheduleScripted(const ScriptedEvent& scripted) {
+  switch (scripted.kind) {
+    case ScriptedKind::kEvent:
+      ScheduleEvent(scripted.poll, scripted.event);
+      break;
+    case ScriptedKind::kMenu:
+      InsertByPoll(&state.scriptedMenus, scripted.poll, scripted.menuId);
+      break;
+    case ScriptedKind::kDialog: {
+      DialogAnswer answer;
+      answer.steps = scripted.steps;
+      InsertByPoll(&state.scriptedDialogs, scripted.poll, answer);
+      break;
+    }
+    case ScriptedKind::kModeless:
+      ScheduleModelessSteps(scripted.poll, scripted.steps);
+      break;
+  }
+}
+
+void ScheduleModelessSteps(int poll, const std::vector<DialogStep>& steps) {
+  InsertByPoll(&state.modelessSteps, poll, steps);
 }
 
 void PushEvent(const Event& event) { state.ready.push_back(event); }
@@ -538,11 +742,19 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptedEvent>* events,
     std::istringstream pollText(first);
     int poll = 0;
     std::vector<Event> parsed;
-    if (!ParseNumber(pollText, &poll) || poll < 1 || !ParseScriptEvent(in, &parsed)) {
+    ScriptedEvent answer;
+    if (!ReadScriptNumber(pollText, &poll) || poll < 1 || !ParseScriptEvent(in, &parsed, &answer)) {
       *error = "line " + std::to_string(lineNumber) + ": cannot read \"" + line + "\"";
       return false;
     }
-    for (const Event& event : parsed) events->push_back({poll, event});
+    answer.poll = poll;
+    if (answer.kind != ScriptedKind::kEvent) events->push_back(std::move(answer));
+    for (const Event& event : parsed) {
+      ScriptedEvent scripted;
+      scripted.poll = poll;
+      scripted.event = event;
+      events->push_back(scripted);
+    }
   }
   return true;
 }
@@ -599,6 +811,14 @@ const std::vector<DialogSpec>& Dialogs() { return state.dialogs; }
 
 void QueueDialogAnswer(const DialogAnswer& answer) { state.dialogAnswers.push_back(answer); }
 
+const std::vector<std::string>& UiScriptErrors() { return state.scriptErrors; }
+
+const std::vector<RecordedMenu>& Menus() { return state.menus; }
+
+void QueueMenuAnswer(int id) { state.menuAnswers.push_back(id); }
+
+const std::vector<ModelessRecord>& ModelessLog() { return state.modelessLog; }
+
 void SetGlyphScript(const GlyphScript& script) { state.glyphScript = script; }
 
 void ClearGlyphScript() { state.glyphScript.reset(); }
@@ -607,6 +827,7 @@ const GlyphScript* ActiveGlyphScript() { return state.glyphScript ? &*state.glyp
 
 void Reset() {
   state = State{};
+  ResetDialogToolkit();
   ResetAudio();
 }
 
@@ -614,7 +835,7 @@ bool ConfigureFromEnvironment() {
   if (const char* frames = std::getenv("SUNFABLE_HEADLESS_FRAMES")) {
     std::istringstream in(frames);
     int n = 0;
-    if (!ParseNumber(in, &n) || n < 1) {
+    if (!ReadScriptNumber(in, &n) || n < 1) {
       std::fprintf(stderr, "sunfable: SUNFABLE_HEADLESS_FRAMES must be a number of 1 or more\n");
       return false;
     }
@@ -623,7 +844,7 @@ bool ConfigureFromEnvironment() {
   if (const char* step = std::getenv("SUNFABLE_HEADLESS_CLOCK_STEP")) {
     std::istringstream in(step);
     int ms = 0;
-    if (!ParseNumber(in, &ms) || ms < 0 || ms > 1000) {
+    if (!ReadScriptNumber(in, &ms) || ms < 0 || ms > 1000) {
       std::fprintf(stderr, "sunfable: SUNFABLE_HEADLESS_CLOCK_STEP must be 0 to 1000 ms\n");
       return false;
     }

@@ -29,6 +29,13 @@
 //   9 wheel -120        wheel turned one notch toward the player
 //   9 focus off         focus lost ("on": gained)
 //  12 close             close request
+//  14 menu 10041        the first popup menu shown at or after poll 14 answers 10041 (0: dismissed)
+//  15 bar 10030         the menu bar's item 10030 chosen: kInitMenu, then kMenuCommand
+//  16 dialog STEPS      the first dialog run at or after poll 16 takes these steps
+//  17 modeless STEPS    the steps reach the last opened modeless dialog at poll 17
+//
+// STEPS are separated by ';' in the form of dialog_steps.h, for example
+// "set 20 1; type 30 abc; press 40; wait 1000; end ok".
 #pragma once
 
 #include <cstdint>
@@ -41,6 +48,7 @@
 #include "platform/events.h"
 #include "platform/fonts.h"
 #include "platform/gpu_present.h"
+#include "platform/headless/dialog_steps.h"
 #include "platform/present.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -101,9 +109,14 @@ void FailGpuCreate(const std::string& reason);
 // Resets the device: the next present reports it lost, the next draw restores it.
 void LoseGpuDevice();
 
+// A line of the input script: an event, or an answer for a menu, a dialog or a modeless dialog.
+enum class ScriptedKind { kEvent, kMenu, kDialog, kModeless };
 struct ScriptedEvent {
   int poll = 0;
   Event event;
+  ScriptedKind kind = ScriptedKind::kEvent;
+  int menuId = 0;
+  std::vector<DialogStep> steps;
 };
 
 // Makes the event arrive during the given poll (1 = the first PumpEvents after Reset). Events of
@@ -111,6 +124,8 @@ struct ScriptedEvent {
 void ScheduleEvent(int poll, const Event& event);
 // Makes the event available to the next PollEvent.
 void PushEvent(const Event& event);
+// Schedules a parsed script line: its event, or its answer.
+void ScheduleScripted(const ScriptedEvent& scripted);
 // PumpEvents calls since Reset.
 int PollCount();
 // The time the last wait for events asked for, and how many waits there were; a wait ends at
@@ -163,15 +178,51 @@ void ClearGlyphScript();
 // The script set now, or null.
 const GlyphScript* ActiveGlyphScript();
 
-// The dialogs run so far, as they were at their start.
+// The popup menus shown so far, as built, and where.
+struct RecordedMenu {
+  Menu menu;
+  Point position;
+};
+const std::vector<RecordedMenu>& Menus();
+// The next popup menu answers id (answers queue up; 0 dismisses it). Without an answer, queued
+// or scripted, a menu is dismissed.
+void QueueMenuAnswer(int id);
+
+// The dialogs run so far, as they were at their start (list views with every cell written out).
 const std::vector<DialogSpec>& Dialogs();
-// The next dialog takes these values (in order, each heard as the player's change) and ends so;
-// dialogs without a queued answer end with Cancel at once.
+// The next dialog takes these values, then these steps (in order, each heard as the player's
+// action) and, when they did not end it, ends as end says. A close (Cancel) that a dialog which
+// is not closable ignores, and a dialog of that kind without any answer, end as its default
+// button (else its OK button) would; a closable dialog without an answer ends with Cancel at
+// once.
 struct DialogAnswer {
+  DialogAnswer() = default;
+  DialogAnswer(DialogEnd end, std::vector<std::pair<int, int>> values,
+               std::vector<DialogStep> steps = {})
+      : end(end), values(std::move(values)), steps(std::move(steps)) {}
   DialogEnd end = DialogEnd::kCancel;
   std::vector<std::pair<int, int>> values;  // control id, value
+  std::vector<DialogStep> steps;
 };
 void QueueDialogAnswer(const DialogAnswer& answer);
+// The scripted steps refused (a control not shown, a row or item out of range), with the reason.
+const std::vector<std::string>& UiScriptErrors();
+
+// What happened to modeless dialogs, in order, with the poll it happened in.
+enum class ModelessAction { kOpened, kShown, kHidden, kCentred, kClosed, kStepped };
+struct ModelessRecord {
+  ModelessHandle handle = 0;
+  ModelessAction action = ModelessAction::kOpened;
+  int poll = 0;
+};
+const std::vector<ModelessRecord>& ModelessLog();
+// Steps that reach the last opened modeless dialog during the given poll.
+void ScheduleModelessSteps(int poll, const std::vector<DialogStep>& steps);
+// The size a modeless dialog without a rectangle of its own is given.
+constexpr int kModelessWidth = 320;
+constexpr int kModelessHeight = 240;
+// The menu bar's height while it shows.
+constexpr int kMenuBarPixels = 20;
 
 // The display: its own mode (1920 x 1080 after Reset), which the display also takes now.
 void SetDesktopSize(int width, int height);

@@ -2,234 +2,1041 @@
 
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
-#include <memory>
+#include <algorithm>
+#include <cfloat>
+#include <vector>
 
+#include "platform/clock.h"
 #include "platform/fonts.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/text_encoding.h"
+#include "platform/video_backend.h"
 
 namespace sf::platform {
+
 namespace {
 
 int frameLimit = 0;
+int fontBuilds = 0;
 
 constexpr float kFontPixels = 18.0f;
 // The dialogs' texts are Japanese: the atlas is built from this family.
 constexpr char kDialogFamily[] = "IPAGothic";
 
-struct TextureDeleter {
-  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-};
-using Texture = std::unique_ptr<SDL_Texture, TextureDeleter>;
-
-// One ImGui context for the run of one dialog, with the font atlas in a texture of the renderer.
-class ImGuiSession {
- public:
-  ImGuiSession(SDL_Window* window, SDL_Renderer* renderer) : renderer_(renderer) {
-    IMGUI_CHECKVERSION();
-    context_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.LogFilename = nullptr;
-    const std::string fontFile = FontFamilyFile(kDialogFamily);
-    if (fontFile.empty() ||
-        io.Fonts->AddFontFromFileTTF(fontFile.c_str(), kFontPixels, nullptr,
-                                     io.Fonts->GetGlyphRangesJapanese()) == nullptr) {
-      error_ = "the dialog font is not installed";
-      return;
+// Every character that Shift-JIS (code page 932) can encode, as glyph ranges for the atlas.
+const ImWchar* Cp932GlyphRanges() {
+  static ImVector<ImWchar> ranges;
+  if (!ranges.empty()) return ranges.Data;
+  ImFontGlyphRangesBuilder builder;
+  auto add = [&](const std::string& sjis) {
+    const std::string utf8 = SjisToUtf8(sjis);
+    unsigned int codepoint = 0;
+    if (ImTextCharFromUtf8(&codepoint, utf8.c_str(), utf8.c_str() + utf8.size()) > 0 &&
+        codepoint != 0xFFFD && codepoint <= 0xFFFF) {
+      builder.AddChar(static_cast<ImWchar>(codepoint));
     }
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    atlas_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                   width, height));
-    if (!atlas_) {
-      error_ = SDL_GetError();
-      return;
-    }
-    SDL_UpdateTexture(atlas_.get(), nullptr, pixels, width * 4);
-    SDL_SetTextureBlendMode(atlas_.get(), SDL_BLENDMODE_BLEND);
-    io.Fonts->SetTexID(static_cast<ImTextureID>(atlas_.get()));
-    if (!ImGui_ImplSDL2_InitForSDLRenderer(window)) {
-      error_ = "the dialog cannot take the window's input";
-      return;
-    }
-    platformStarted_ = true;
+  };
+  for (int c = 0x20; c <= 0xDF; ++c) {
+    if (c < 0x7F || c >= 0xA1) add(std::string(1, static_cast<char>(c)));
   }
-  ~ImGuiSession() {
-    if (platformStarted_) ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext(context_);
-  }
-  ImGuiSession(const ImGuiSession&) = delete;
-  ImGuiSession& operator=(const ImGuiSession&) = delete;
-
-  const std::string& Error() const { return error_; }
-
-  // Draws ImGui's lists through the renderer's triangle call, each command cut to its clip.
-  void Render() {
-    const ImDrawData* data = ImGui::GetDrawData();
-    if (data == nullptr) return;
-    SDL_Rect oldClip;
-    SDL_RenderGetClipRect(renderer_, &oldClip);
-    for (int n = 0; n < data->CmdListsCount; ++n) {
-      const ImDrawList* list = data->CmdLists[n];
-      const ImDrawVert* vertices = list->VtxBuffer.Data;
-      for (const ImDrawCmd& cmd : list->CmdBuffer) {
-        if (cmd.UserCallback != nullptr) continue;
-        const ImVec2 origin = data->DisplayPos;
-        const SDL_Rect clip{static_cast<int>(cmd.ClipRect.x - origin.x),
-                            static_cast<int>(cmd.ClipRect.y - origin.y),
-                            static_cast<int>(cmd.ClipRect.z - cmd.ClipRect.x),
-                            static_cast<int>(cmd.ClipRect.w - cmd.ClipRect.y)};
-        if (clip.w <= 0 || clip.h <= 0) continue;
-        SDL_RenderSetClipRect(renderer_, &clip);
-        const ImDrawVert* first = vertices + cmd.VtxOffset;
-        SDL_RenderGeometryRaw(renderer_, static_cast<SDL_Texture*>(cmd.GetTexID()),
-                              reinterpret_cast<const float*>(&first->pos), sizeof(ImDrawVert),
-                              reinterpret_cast<const SDL_Color*>(&first->col), sizeof(ImDrawVert),
-                              reinterpret_cast<const float*>(&first->uv), sizeof(ImDrawVert),
-                              list->VtxBuffer.Size - static_cast<int>(cmd.VtxOffset),
-                              list->IdxBuffer.Data + cmd.IdxOffset, static_cast<int>(cmd.ElemCount),
-                              sizeof(ImDrawIdx));
-      }
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead > 0x9F && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F) continue;
+      add(std::string{static_cast<char>(lead), static_cast<char>(trail)});
     }
-    SDL_RenderSetClipRect(renderer_, oldClip.w > 0 ? &oldClip : nullptr);
   }
+  builder.BuildRanges(&ranges);
+  return ranges.Data;
+}
 
- private:
-  SDL_Renderer* renderer_;
-  ImGuiContext* context_ = nullptr;
-  Texture atlas_;
-  bool platformStarted_ = false;
-  std::string error_;
+// A caption for Dear ImGui: the text's convertible part, then a hidden id.
+std::string Label(const std::string& sjis, int id) {
+  return SjisToUtf8(sjis) + "##" + std::to_string(id);
+}
+
+}  // namespace
+
+// What the drawing of one dialog keeps between frames.
+struct DialogUiState {
+  struct ImageTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    std::uint32_t changes = 0;
+  };
+  std::map<int, ImageTexture> images;
+  std::map<int, int> shownTabs;    // tab bar id -> the tab last shown
+  std::map<int, bool> editActive;  // edit id -> active in the last frame
+  int frame = 0;
+  int focusedId = 0;
+  int heldImage = 0;
+  int dropTarget = 0;                      // the edit under the mouse that takes dropped files
+  std::vector<std::pair<int, bool>> keys;  // virtual key, down
+  std::vector<std::string> drops;          // dropped paths (UTF-8)
+  bool closeRequested = false;
+  bool focused = false;  // the window has the keyboard focus
+
+  ~DialogUiState() {
+    for (auto& [id, image] : images) {
+      if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
+    }
+  }
 };
 
-Texture ImageTexture(SDL_Renderer* renderer, const DialogControl& control) {
+namespace {
+
+using Actions = std::vector<std::function<void()>>;
+
+SDL_Texture* ImageTextureFor(SDL_Renderer* renderer, DialogUiState& state,
+                             const DialogControl& control) {
   if (control.imageWidth <= 0 || control.imageHeight <= 0 ||
       control.image.size() < static_cast<std::size_t>(control.imageWidth) * control.imageHeight) {
     return nullptr;
   }
-  Texture texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                    control.imageWidth, control.imageHeight));
-  if (texture) {
-    SDL_UpdateTexture(texture.get(), nullptr, control.image.data(), control.imageWidth * 4);
+  DialogUiState::ImageTexture& image = state.images[control.id];
+  if (image.texture == nullptr || image.width != control.imageWidth ||
+      image.height != control.imageHeight) {
+    if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
+    image.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      control.imageWidth, control.imageHeight);
+    image.width = control.imageWidth;
+    image.height = control.imageHeight;
+    image.changes = control.imageChanges + 1;
   }
-  return texture;
+  if (image.texture != nullptr && image.changes != control.imageChanges) {
+    SDL_UpdateTexture(image.texture, nullptr, control.image.data(), control.imageWidth * 4);
+    image.changes = control.imageChanges;
+  }
+  return image.texture;
 }
 
-// Lays out one control; the id of a changed one goes to *changed, a pressed button's to *pressed.
+DialogEvent MakeEvent(DialogEventKind kind, int id) {
+  DialogEvent event;
+  event.kind = kind;
+  event.id = id;
+  return event;
+}
+
+// Hands an event to the handler after the frame, when the control still exists.
+void Later(Actions* actions, DialogSpec& dialog, const DialogChange& onChange, DialogEvent event) {
+  actions->push_back([&dialog, &onChange, event] { NotifyDialog(dialog, onChange, event); });
+}
+
+struct EditFilter {
+  const DialogControl* edit;
+  std::size_t length;  // Shift-JIS bytes taken so far
+};
+
+int FilterEditCharacter(ImGuiInputTextCallbackData* data) {
+  auto* filter = static_cast<EditFilter*>(data->UserData);
+  char utf8[5] = {};
+  ImTextCharToUtf8(utf8, data->EventChar);
+  std::string sjis;
+  if (!EditTakesCharacter(*filter->edit, utf8, filter->length, &sjis)) return 1;
+  filter->length += sjis.size();
+  return 0;
+}
+
+void DrawEdit(DialogSpec& dialog, const DialogControl& control, const DialogChange& onChange,
+              DialogUiState& state, Actions* actions) {
+  std::string utf8 = SjisToUtf8(control.textSjis);
+  const std::size_t capacity = std::max<std::size_t>(
+      utf8.size() + 1, control.limit > 0 ? static_cast<std::size_t>(control.limit) * 3 + 1 : 1024);
+  utf8.resize(capacity, '\0');
+  // The filter counts from the text's length: a deletion in the same frame only leaves room.
+  EditFilter filter{&control, control.textSjis.size()};
+  ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackCharFilter;
+  if (!control.horizontalScroll) flags |= ImGuiInputTextFlags_NoHorizontalScroll;
+  const int id = control.id;
+  const bool changed = ImGui::InputText(Label({}, id).c_str(), utf8.data(), capacity, flags,
+                                        FilterEditCharacter, &filter);
+  const bool wasActive = state.editActive[id];
+  state.editActive[id] = ImGui::IsItemActive();
+  if (ImGui::IsItemActive() || ImGui::IsItemFocused()) state.focusedId = id;
+  if (control.acceptsDrops && ImGui::IsItemHovered()) state.dropTarget = id;
+  if (changed) {
+    std::string sjis = Utf8ToSjis(utf8.c_str());
+    actions->push_back([&dialog, &onChange, id, sjis] {
+      if (DialogControl* edit = FindDialogControl(dialog, id)) edit->textSjis = sjis;
+      NotifyDialog(dialog, onChange, MakeEvent(DialogEventKind::kChanged, id));
+    });
+  }
+  if (wasActive && !ImGui::IsItemActive()) {
+    const bool enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
+                       ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));
+    Later(actions, dialog, onChange,
+          MakeEvent(enter ? DialogEventKind::kEnter : DialogEventKind::kFocusLost, id));
+  }
+}
+
+void DrawListBox(DialogSpec& dialog, DialogControl& control, const DialogChange& onChange,
+                 DialogUiState& state, Actions* actions) {
+  const float height = control.rect.Empty() ? 8 * ImGui::GetTextLineHeightWithSpacing()
+                                            : static_cast<float>(control.rect.height);
+  const int id = control.id;
+  if (!ImGui::BeginListBox(Label({}, id).c_str(), ImVec2(-FLT_MIN, height))) return;
+  const float rowHeight = ImGui::GetTextLineHeightWithSpacing();
+  if (state.frame == 1) ImGui::SetScrollY(control.topIndex * rowHeight);
+  for (int i = 0; i < static_cast<int>(control.itemsSjis.size()); ++i) {
+    const bool selected = control.value == i;
+    if (ImGui::Selectable(Label(control.itemsSjis[i], i).c_str(), selected) && !selected) {
+      actions->push_back([&dialog, &onChange, id, i] {
+        if (DialogControl* list = FindDialogControl(dialog, id)) {
+          SelectListRow(dialog, *list, i, SelectMode::kOnly, onChange);
+        }
+      });
+    }
+    if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(0)) {
+      DialogEvent event = MakeEvent(DialogEventKind::kDoubleClick, id);
+      event.row = i;
+      Later(actions, dialog, onChange, event);
+    }
+    if (ImGui::IsItemFocused()) state.focusedId = id;
+  }
+  control.topIndex = static_cast<int>(ImGui::GetScrollY() / rowHeight);
+  ImGui::EndListBox();
+}
+
+void DrawListView(DialogSpec& dialog, DialogControl& control, const DialogChange& onChange,
+                  DialogUiState& state, Actions* actions) {
+  ListViewData& list = control.listView;
+  const int columns = std::max<int>(1, static_cast<int>(list.columns.size()));
+  const int id = control.id;
+  ImGuiTableFlags flags = ImGuiTableFlags_Resizable | ImGuiTableFlags_ScrollY |
+                          ImGuiTableFlags_ScrollX | ImGuiTableFlags_RowBg;
+  if (list.gridLines) flags |= ImGuiTableFlags_Borders;
+  const ImVec2 size(control.rect.Empty() ? 0.0f : static_cast<float>(control.rect.width),
+                    control.rect.Empty() ? 12 * ImGui::GetTextLineHeightWithSpacing()
+                                         : static_cast<float>(control.rect.height));
+  if (!ImGui::BeginTable(Label({}, id).c_str(), columns, flags, size)) return;
+  for (int c = 0; c < columns; ++c) {
+    const ListColumn column =
+        c < static_cast<int>(list.columns.size()) ? list.columns[c] : ListColumn{};
+    ImGui::TableSetupColumn(Label(column.titleSjis, c).c_str(), ImGuiTableColumnFlags_WidthFixed,
+                            static_cast<float>(column.width));
+  }
+  ImGui::TableSetupScrollFreeze(0, 1);
+  ImGui::TableHeadersRow();
+  const float rowHeight = ImGui::GetTextLineHeightWithSpacing();
+  if (list.scrollToRow >= 0 || state.frame == 1) {
+    const int top = list.scrollToRow >= 0 ? list.scrollToRow : control.topIndex;
+    ImGui::SetScrollY(top * rowHeight);
+    list.scrollToRow = -1;
+  }
+  const ImGuiIO& io = ImGui::GetIO();
+  ImGuiListClipper clipper;
+  clipper.Begin(ListRowCount(list), rowHeight);
+  while (clipper.Step()) {
+    for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; ++row) {
+      const std::uint32_t rowState = ListRowState(list, row);
+      ImGui::TableNextRow(ImGuiTableRowFlags_None, rowHeight);
+      ImGui::TableSetColumnIndex(0);
+      ImGui::PushID(row);
+      if (list.checkBoxes) {
+        bool checked = (rowState & kRowCheckMask) == kRowChecked;
+        if (ImGui::Checkbox("##check", &checked)) {
+          actions->push_back([&dialog, &onChange, id, row] {
+            if (DialogControl* view = FindDialogControl(dialog, id)) {
+              ToggleListRowCheck(dialog, *view, row, onChange);
+            }
+          });
+        }
+        ImGui::SameLine();
+      }
+      const std::string first = SjisToUtf8(ListCellText(list, row, 0));
+      ImGui::Selectable(
+          (first + "##row").c_str(), (rowState & kRowSelected) != 0,
+          ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowDoubleClick);
+      const bool hovered = ImGui::IsItemHovered();
+      if (ImGui::IsItemFocused()) state.focusedId = id;
+      if (hovered && (ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1))) {
+        state.focusedId = id;
+        const bool right = ImGui::IsMouseClicked(1);
+        const bool twice = ImGui::IsMouseDoubleClicked(0);
+        const SelectMode mode = io.KeyShift  ? SelectMode::kRange
+                                : io.KeyCtrl ? SelectMode::kToggle
+                                             : SelectMode::kOnly;
+        actions->push_back([&dialog, &onChange, id, row, right, twice, mode] {
+          DialogControl* view = FindDialogControl(dialog, id);
+          if (view == nullptr) return;
+          if (!right || (ListRowState(view->listView, row) & kRowSelected) == 0) {
+            SelectListRow(dialog, *view, row, right ? SelectMode::kOnly : mode, onChange);
+          }
+          DialogEvent event = MakeEvent(right   ? DialogEventKind::kRightClick
+                                        : twice ? DialogEventKind::kDoubleClick
+                                                : DialogEventKind::kClick,
+                                        id);
+          event.row = row;
+          NotifyDialog(dialog, onChange, event);
+        });
+      }
+      ImGui::PopID();
+      for (int c = 1; c < columns; ++c) {
+        ImGui::TableSetColumnIndex(c);
+        ImGui::TextUnformatted(SjisToUtf8(ListCellText(list, row, c)).c_str());
+      }
+    }
+  }
+  control.topIndex = static_cast<int>(ImGui::GetScrollY() / rowHeight);
+  if (const ImGuiTable* table = ImGui::GetCurrentTable()) {
+    for (int c = 0; c < static_cast<int>(list.columns.size()) && c < table->ColumnsCount; ++c) {
+      list.columns[c].width = static_cast<int>(table->Columns[c].WidthGiven);
+    }
+    const float inner =
+        table->InnerWindow != nullptr ? table->InnerWindow->InnerRect.GetHeight() : 0.0f;
+    list.rowsThatFit = std::max(0, static_cast<int>((inner - rowHeight) / rowHeight));
+  }
+  ImGui::EndTable();
+}
+
+void DrawImage(SDL_Renderer* renderer, DialogSpec& dialog, const DialogControl& control,
+               const DialogChange& onChange, DialogUiState& state, Actions* actions) {
+  SDL_Texture* texture = ImageTextureFor(renderer, state, control);
+  const int id = control.id;
+  const float width = static_cast<float>(
+      control.rect.Empty() ? control.imageWidth : std::min(control.imageWidth, control.rect.width));
+  const float height =
+      static_cast<float>(control.rect.Empty() ? control.imageHeight
+                                              : std::min(control.imageHeight, control.rect.height));
+  if (texture == nullptr || width <= 0 || height <= 0) {
+    ImGui::Dummy(ImVec2(std::max(width, 1.0f), std::max(height, 1.0f)));
+    return;
+  }
+  // Shown 1:1 and cut to its rectangle.
+  ImGui::Image(static_cast<ImTextureID>(texture), ImVec2(width, height), ImVec2(0, 0),
+               ImVec2(width / control.imageWidth, height / control.imageHeight));
+  const ImVec2 origin = ImGui::GetItemRectMin();
+  const ImVec2 mouse = ImGui::GetMousePos();
+  auto mouseEvent = [&](DialogEventKind kind, ImageMouse what) {
+    DialogEvent event = MakeEvent(kind, id);
+    event.mouse = what;
+    event.x = static_cast<int>(mouse.x - origin.x);
+    event.y = static_cast<int>(mouse.y - origin.y);
+    Later(actions, dialog, onChange, event);
+  };
+  if (ImGui::IsItemHovered()) {
+    if (ImGui::IsMouseDoubleClicked(0)) {
+      mouseEvent(DialogEventKind::kDoubleClick, ImageMouse::kLeftDown);
+    } else if (ImGui::IsMouseClicked(0)) {
+      state.heldImage = id;
+      state.focusedId = id;
+      mouseEvent(DialogEventKind::kMouse, ImageMouse::kLeftDown);
+    }
+    if (ImGui::IsMouseClicked(1)) {
+      state.focusedId = id;
+      mouseEvent(DialogEventKind::kMouse, ImageMouse::kRightDown);
+    }
+    const float wheel = ImGui::GetIO().MouseWheel;
+    if (wheel != 0.0f) {
+      DialogEvent event = MakeEvent(DialogEventKind::kWheel, id);
+      event.wheelDelta = static_cast<int>(wheel * 120.0f);
+      Later(actions, dialog, onChange, event);
+    }
+  }
+  if (state.heldImage == id) {
+    const ImVec2 delta = ImGui::GetIO().MouseDelta;
+    if (ImGui::IsMouseReleased(0)) {
+      state.heldImage = 0;
+      mouseEvent(DialogEventKind::kMouse, ImageMouse::kLeftUp);
+    } else if (delta.x != 0.0f || delta.y != 0.0f) {
+      mouseEvent(DialogEventKind::kMouse, ImageMouse::kMove);
+    }
+  }
+}
+
+void DrawScrollBar(DialogSpec& dialog, const DialogControl& control, const DialogChange& onChange,
+                   Actions* actions) {
+  const int id = control.id;
+  auto scroll = [&](int code, int position) {
+    DialogEvent event = MakeEvent(DialogEventKind::kScroll, id);
+    event.scrollCode = code;
+    event.position = position;
+    Later(actions, dialog, onChange, event);
+  };
+  if (ImGui::ArrowButton(Label({}, -1 - id).c_str(),
+                         control.vertical ? ImGuiDir_Up : ImGuiDir_Left)) {
+    scroll(kSbLineUp, control.value);
+  }
+  if (!control.vertical) ImGui::SameLine();
+  int position = control.value;
+  const bool moved =
+      control.vertical
+          ? ImGui::VSliderInt(Label({}, id).c_str(),
+                              ImVec2(ImGui::GetFrameHeight(),
+                                     control.rect.Empty() ? 120.0f : control.rect.height - 40.0f),
+                              &position, control.maximum, control.minimum, "")
+          : ImGui::SliderInt(Label({}, id).c_str(), &position, control.minimum, control.maximum,
+                             "");
+  if (moved) scroll(kSbThumbTrack, position);
+  if (ImGui::IsItemDeactivatedAfterEdit()) {
+    scroll(kSbThumbPosition, position);
+    scroll(kSbEndScroll, position);
+  }
+  if (!control.vertical) ImGui::SameLine();
+  if (ImGui::ArrowButton(Label({}, -100000 - id).c_str(),
+                         control.vertical ? ImGuiDir_Down : ImGuiDir_Right)) {
+    scroll(kSbLineDown, control.value);
+  }
+}
+
+void DrawTabBar(DialogSpec& dialog, const DialogControl& control, const DialogChange& onChange,
+                DialogUiState& state, Actions* actions) {
+  const int id = control.id;
+  if (!ImGui::BeginTabBar(Label({}, id).c_str())) return;
+  auto shown = state.shownTabs.find(id);
+  const bool force = shown == state.shownTabs.end() || shown->second != control.value;
+  for (int i = 0; i < static_cast<int>(control.itemsSjis.size()); ++i) {
+    const ImGuiTabItemFlags flags =
+        force && i == control.value ? ImGuiTabItemFlags_SetSelected : ImGuiTabItemFlags_None;
+    if (ImGui::BeginTabItem(Label(control.itemsSjis[i], i).c_str(), nullptr, flags)) {
+      if (!force && i != control.value) {
+        actions->push_back([&dialog, &onChange, id, i] {
+          SetDialogValue(dialog, id, i);
+          NotifyDialog(dialog, onChange, MakeEvent(DialogEventKind::kChanged, id));
+        });
+      }
+      state.shownTabs[id] = force ? control.value : i;
+      ImGui::EndTabItem();
+    }
+  }
+  ImGui::EndTabBar();
+}
+
+// Draws one control; what the player did becomes actions run after the frame.
 void DrawControl(SDL_Renderer* renderer, DialogSpec& dialog, DialogControl& control,
-                 std::vector<Texture>* images, int* changed, int* pressed) {
-  const std::string label = SjisToUtf8(control.textSjis) + "##" + std::to_string(control.id);
+                 const DialogChange& onChange, DialogUiState& state, Actions* actions,
+                 std::vector<ImVec2>* groups) {
+  const int id = control.id;
+  auto pressed = [&] {
+    actions->push_back([&dialog, &onChange, id] {
+      if (DialogControl* button = FindDialogControl(dialog, id)) {
+        PressDialogControl(dialog, *button, onChange);
+      }
+    });
+  };
+  auto valueChanged = [&](int value) {
+    actions->push_back([&dialog, &onChange, id, value] {
+      SetDialogValue(dialog, id, value);
+      NotifyDialog(dialog, onChange, MakeEvent(DialogEventKind::kChanged, id));
+    });
+  };
   ImGui::BeginDisabled(!control.enabled);
   switch (control.kind) {
-    case DialogControlKind::kList: {
-      if (ImGui::BeginListBox(label.c_str(), ImVec2(-1.0f, 8 * ImGui::GetTextLineHeight()))) {
-        for (int i = 0; i < static_cast<int>(control.itemsSjis.size()); ++i) {
-          const bool selected = control.value == i;
-          if (ImGui::Selectable(SjisToUtf8(control.itemsSjis[i]).c_str(), selected) && !selected) {
-            SetDialogValue(dialog, control.id, i);
-            *changed = control.id;
-          }
-          if (selected && ImGui::IsWindowAppearing()) ImGui::SetScrollHereY();
-        }
-        ImGui::EndListBox();
-      }
+    case DialogControlKind::kList:
+      DrawListBox(dialog, control, onChange, state, actions);
       break;
-    }
     case DialogControlKind::kRadio:
-      if (ImGui::RadioButton(label.c_str(), control.value != 0) && control.value == 0) {
-        SetDialogValue(dialog, control.id, 1);
-        *changed = control.id;
+      if (ImGui::RadioButton(Label(control.textSjis, id).c_str(), control.value != 0) &&
+          control.value == 0) {
+        pressed();
       }
       break;
     case DialogControlKind::kCheck: {
       bool on = control.value != 0;
-      if (ImGui::Checkbox(label.c_str(), &on)) {
-        SetDialogValue(dialog, control.id, on ? 1 : 0);
-        *changed = control.id;
-      }
+      if (ImGui::Checkbox(Label(control.textSjis, id).c_str(), &on)) pressed();
+      break;
+    }
+    case DialogControlKind::kPushCheck: {
+      const bool on = control.value != 0;
+      if (on)
+        ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+      if (ImGui::Button(Label(control.textSjis, id).c_str())) pressed();
+      if (on) ImGui::PopStyleColor();
       break;
     }
     case DialogControlKind::kImage:
-      if (Texture texture = ImageTexture(renderer, control)) {
-        ImGui::Image(static_cast<ImTextureID>(texture.get()),
-                     ImVec2(static_cast<float>(control.imageWidth),
-                            static_cast<float>(control.imageHeight)));
-        images->push_back(std::move(texture));
-      }
+      DrawImage(renderer, dialog, control, onChange, state, actions);
       break;
     case DialogControlKind::kButton:
-      if (ImGui::Button(label.c_str())) *pressed = control.id;
-      ImGui::SameLine();
+    case DialogControlKind::kPushButton: {
+      const ImVec2 size = control.rect.Empty() ? ImVec2(0, 0)
+                                               : ImVec2(static_cast<float>(control.rect.width),
+                                                        static_cast<float>(control.rect.height));
+      if (ImGui::Button(Label(control.textSjis, id).c_str(), size)) pressed();
+      break;
+    }
+    case DialogControlKind::kStatic:
+      ImGui::TextUnformatted(SjisToUtf8(control.textSjis).c_str());
+      break;
+    case DialogControlKind::kSlider: {
+      int value = control.value;
+      const bool moved =
+          control.vertical
+              ? ImGui::VSliderInt(Label({}, id).c_str(),
+                                  ImVec2(ImGui::GetFrameHeight(),
+                                         control.rect.Empty() ? 120.0f : control.rect.height),
+                                  &value, control.minimum, control.maximum)
+              : ImGui::SliderInt(Label({}, id).c_str(), &value, control.minimum, control.maximum);
+      if (moved && control.tickStep > 1) {
+        value = control.minimum + (value - control.minimum + control.tickStep / 2) /
+                                      control.tickStep * control.tickStep;
+        value = std::min(value, control.maximum);
+      }
+      if (moved && value != control.value) valueChanged(value);
+      break;
+    }
+    case DialogControlKind::kEdit:
+      DrawEdit(dialog, control, onChange, state, actions);
+      break;
+    case DialogControlKind::kListView:
+      DrawListView(dialog, control, onChange, state, actions);
+      break;
+    case DialogControlKind::kGroupBox:
+      ImGui::TextUnformatted(SjisToUtf8(control.textSjis).c_str());
+      groups->push_back(ImGui::GetCursorScreenPos());
+      ImGui::Indent();
+      ImGui::BeginGroup();
+      break;
+    case DialogControlKind::kGroupEnd:
+      if (!groups->empty()) {
+        ImGui::EndGroup();
+        ImGui::Unindent();
+        const ImVec2 start = groups->back();
+        groups->pop_back();
+        const ImVec2 end = ImGui::GetItemRectMax();
+        ImGui::GetWindowDrawList()->AddRect(
+            ImVec2(start.x - 4, start.y - 4),
+            ImVec2(
+                std::max(end.x, ImGui::GetWindowContentRegionMax().x + ImGui::GetWindowPos().x - 4),
+                end.y + 4),
+            ImGui::GetColorU32(ImGuiCol_Border));
+        ImGui::Dummy(ImVec2(0, 4));
+      }
+      break;
+    case DialogControlKind::kUpDown: {
+      int value = control.value;
+      if (ImGui::InputInt(Label({}, id).c_str(), &value)) {
+        value = std::clamp(value, std::min(control.minimum, control.maximum),
+                           std::max(control.minimum, control.maximum));
+        if (value != control.value) valueChanged(value);
+      }
+      break;
+    }
+    case DialogControlKind::kTabBar:
+      DrawTabBar(dialog, control, onChange, state, actions);
+      break;
+    case DialogControlKind::kScrollBar:
+      DrawScrollBar(dialog, control, onChange, actions);
+      break;
+    case DialogControlKind::kStatusGrip:
       break;
   }
+  if (ImGui::IsItemFocused()) state.focusedId = id;
   ImGui::EndDisabled();
+}
+
+// Places the next control: at its rectangle (client coordinates), on the line of the one
+// before, or with a width in full-width characters.
+void PlaceControl(const DialogControl& control, bool first) {
+  if (!control.rect.Empty()) {
+    ImGui::SetCursorPos(ImVec2(static_cast<float>(control.rect.x),
+                               static_cast<float>(control.rect.y) + ImGui::GetFrameHeight()));
+    if (control.kind != DialogControlKind::kButton &&
+        control.kind != DialogControlKind::kPushButton) {
+      ImGui::SetNextItemWidth(static_cast<float>(control.rect.width));
+    }
+    return;
+  }
+  if (control.sameLine && !first) ImGui::SameLine();
+  if (control.widthChars > 0) {
+    ImGui::SetNextItemWidth(static_cast<float>(control.widthChars) * ImGui::GetFontSize());
+  } else if (control.kind == DialogControlKind::kEdit ||
+             control.kind == DialogControlKind::kSlider ||
+             control.kind == DialogControlKind::kUpDown) {
+    ImGui::SetNextItemWidth(12 * ImGui::GetFontSize());
+  }
+}
+
+// Draws a dialog's window for this frame. Returns the actions to run after it.
+Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const DialogChange& onChange,
+                         DialogUiState& state, const char* windowId, bool centre, bool disabled) {
+  Actions actions;
+  ++state.frame;
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  const bool appearing = state.frame == 1;
+  if (!dialog.rect.Empty() && appearing) {
+    ImGui::SetNextWindowPos(
+        ImVec2(static_cast<float>(dialog.rect.x), static_cast<float>(dialog.rect.y)));
+    if (dialog.resizable) {
+      ImGui::SetNextWindowSize(
+          ImVec2(static_cast<float>(dialog.rect.width), static_cast<float>(dialog.rect.height)));
+    }
+  } else if (centre || (dialog.rect.Empty() && appearing)) {
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  }
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
+  if (dialog.resizable) {
+    ImGui::SetNextWindowSizeConstraints(
+        ImVec2(static_cast<float>(dialog.minWidth), static_cast<float>(dialog.minHeight)),
+        ImVec2(FLT_MAX, FLT_MAX));
+  } else {
+    flags |= ImGuiWindowFlags_AlwaysAutoResize;
+  }
+  bool open = true;
+  const std::string caption = SjisToUtf8(dialog.captionSjis) + "###" + windowId;
+  if (ImGui::Begin(caption.c_str(), dialog.closable ? &open : nullptr, flags)) {
+    ImGui::BeginDisabled(disabled);
+    std::vector<ImVec2> groups;
+    bool first = true;
+    for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
+      DialogControl& control = dialog.controls[i];
+      if (!control.visible) continue;
+      PlaceControl(control, first);
+      first = false;
+      if (appearing && control.id == dialog.focusId && control.id != 0) {
+        ImGui::SetKeyboardFocusHere();
+      }
+      DrawControl(renderer, dialog, control, onChange, state, &actions, &groups);
+    }
+    while (!groups.empty()) {
+      ImGui::EndGroup();
+      ImGui::Unindent();
+      groups.pop_back();
+    }
+    ImGui::EndDisabled();
+    const bool focused = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);
+    state.focused = focused;
+    if (focused && !disabled && !ImGui::IsAnyItemActive()) {
+      if (dialog.defaultButton != 0 &&
+          ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)) {
+        const int id = dialog.defaultButton;
+        actions.push_back([&dialog, &onChange, id] {
+          if (DialogControl* button = FindDialogControl(dialog, id)) {
+            PressDialogControl(dialog, *button, onChange);
+          }
+        });
+      }
+      if (dialog.closable && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+        open = false;
+      }
+    }
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    dialog.rect = {static_cast<int>(pos.x - viewport->Pos.x),
+                   static_cast<int>(pos.y - viewport->Pos.y), static_cast<int>(size.x),
+                   static_cast<int>(size.y)};
+  }
+  ImGui::End();
+  if (!open) state.closeRequested = true;
+  // Keys, then dropped files, go to the focused control.
+  const int focusedId = state.focusedId;
+  const DialogControl* focusedControl = FindDialogControl(dialog, focusedId);
+  const bool focusedList =
+      focusedControl != nullptr && (focusedControl->kind == DialogControlKind::kListView ||
+                                    focusedControl->kind == DialogControlKind::kImage);
+  for (const auto& [vk, down] : state.keys) {
+    if (focusedId != 0 && (dialog.hearKeys || (focusedList && down))) {
+      DialogEvent event = MakeEvent(DialogEventKind::kKey, focusedId);
+      event.key = vk;
+      event.down = down;
+      Later(&actions, dialog, onChange, event);
+    }
+  }
+  state.keys.clear();
+  for (const std::string& path : state.drops) {
+    if (state.dropTarget == 0) continue;
+    DialogEvent event = MakeEvent(DialogEventKind::kDrop, state.dropTarget);
+    event.textSjis = Utf8ToSjis(path);
+    Later(&actions, dialog, onChange, event);
+  }
+  state.drops.clear();
+  state.dropTarget = 0;
+  return actions;
+}
+
+void RunActions(const Actions& actions, const DialogSpec& dialog) {
+  for (const auto& action : actions) {
+    if (dialog.ended) break;
+    action();
+  }
+}
+
+// Draws a menu's items; the chosen id goes to *chosen. rightArmed: a right press was seen while
+// the menu was up, so that its release chooses.
+void DrawMenuItems(const Menu& menu, int* chosen, bool rightArmed) {
+  for (std::size_t i = 0; i < menu.size(); ++i) {
+    const MenuItem& item = menu[i];
+    if (item.separator) {
+      ImGui::Separator();
+      continue;
+    }
+    const std::string label = Label(item.captionSjis, static_cast<int>(i));
+    if (!item.children.empty()) {
+      if (ImGui::BeginMenu(label.c_str(), item.enabled)) {
+        DrawMenuItems(item.children, chosen, rightArmed);
+        ImGui::EndMenu();
+      }
+      continue;
+    }
+    if (ImGui::MenuItem(label.c_str(), nullptr, item.checked, item.enabled)) *chosen = item.id;
+    if (item.enabled && rightArmed && ImGui::IsItemHovered() && ImGui::IsMouseReleased(1)) {
+      *chosen = item.id;
+    }
+  }
 }
 
 }  // namespace
 
 void LimitDialogFrames(int frames) { frameLimit = frames; }
 
-std::optional<DialogEnd> RunSdlDialog(SDL_Window* window, SDL_Renderer* renderer,
-                                      const std::function<void()>& drawBackground,
-                                      DialogSpec* dialog, const DialogChange& onChange,
-                                      std::string* error) {
-  if (window == nullptr || renderer == nullptr) {
-    *error = "there is no main window";
-    return std::nullopt;
+int DialogFontBuilds() { return fontBuilds; }
+
+SdlUiLayer::SdlUiLayer(SDL_Window* window, SDL_Renderer* renderer)
+    : window_(window), renderer_(renderer) {}
+
+SdlUiLayer::~SdlUiLayer() {
+  modelessStates_.clear();
+  if (context_ != nullptr) {
+    ImGui::SetCurrentContext(context_);
+    if (platformStarted_) ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(context_);
   }
-  ImGuiSession session(window, renderer);
-  if (!session.Error().empty()) {
-    *error = session.Error();
-    return std::nullopt;
+  if (atlas_ != nullptr) SDL_DestroyTexture(atlas_);
+}
+
+bool SdlUiLayer::Start(std::string* error) {
+  if (platformStarted_) return true;
+  if (!startError_.empty() || window_ == nullptr || renderer_ == nullptr) {
+    *error = startError_.empty() ? "there is no main window" : startError_;
+    return false;
   }
-  const std::string caption = SjisToUtf8(dialog->captionSjis) + "###dialog";
-  std::optional<DialogEnd> end;
+  IMGUI_CHECKVERSION();
+  context_ = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  const std::string fontFile = FontFamilyFile(kDialogFamily);
+  if (fontFile.empty() || io.Fonts->AddFontFromFileTTF(fontFile.c_str(), kFontPixels, nullptr,
+                                                       Cp932GlyphRanges()) == nullptr) {
+    startError_ = "the dialog font is not installed";
+    *error = startError_;
+    return false;
+  }
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+  ++fontBuilds;
+  atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width,
+                             height);
+  if (atlas_ == nullptr) {
+    startError_ = SDL_GetError();
+    *error = startError_;
+    return false;
+  }
+  SDL_UpdateTexture(atlas_, nullptr, pixels, width * 4);
+  SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
+  io.Fonts->SetTexID(static_cast<ImTextureID>(atlas_));
+  io.Fonts->ClearTexData();
+  if (!ImGui_ImplSDL2_InitForSDLRenderer(window_)) {
+    startError_ = "the dialogs cannot take the window's input";
+    *error = startError_;
+    return false;
+  }
+  platformStarted_ = true;
+  lastTick_ = TimeGetTime();
+  return true;
+}
+
+int SdlUiLayer::MenuBarPixels() { return static_cast<int>(kFontPixels) + 2 * 3; }
+
+bool SdlUiLayer::HasOverlay() const {
+  if (MenuBarShownNow()) return true;
+  const auto& dialogs = ModelessDialogs();
+  return std::any_of(dialogs.begin(), dialogs.end(), [](const auto& d) { return d->shown; });
+}
+
+bool SdlUiLayer::TakeEvent(const SDL_Event& sdl, std::deque<Event>* events) {
+  if (!platformStarted_ || !HasOverlay()) return false;
+  ImGui::SetCurrentContext(context_);
+  ImGui_ImplSDL2_ProcessEvent(&sdl);
+  const ImGuiIO& io = ImGui::GetIO();
+  switch (sdl.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (MenuBarShownNow() && sdl.button.y < MenuBarPixels() && !barPopupOpen_) {
+        Event open;
+        open.type = EventType::kInitMenu;
+        events->push_back(open);
+      }
+      [[fallthrough]];
+    case SDL_MOUSEBUTTONUP:
+      return io.WantCaptureMouse || (MenuBarShownNow() && sdl.button.y < MenuBarPixels());
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+      return io.WantCaptureMouse;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (!ModelessDialogHasFocus() && !barPopupOpen_) return false;
+      const int vk = VirtualKeyFromSdl(sdl.key.keysym, (SDL_GetModState() & KMOD_NUM) != 0);
+      if (vk != 0 && sdl.key.repeat == 0) overlayKeys_.push_back({vk, sdl.type == SDL_KEYDOWN});
+      return true;
+    }
+    case SDL_TEXTINPUT:
+      return ModelessDialogHasFocus();
+    default:
+      return false;
+  }
+}
+
+void SdlUiLayer::DrawMenuBar(bool disabled, std::deque<Event>* events) {
+  if (!MenuBarShownNow()) return;
+  int chosen = 0;
+  barPopupOpen_ = false;
+  if (ImGui::BeginMainMenuBar()) {
+    ImGui::BeginDisabled(disabled);
+    const Menu& bar = CurrentMenuBar();
+    for (std::size_t i = 0; i < bar.size(); ++i) {
+      const MenuItem& item = bar[i];
+      const std::string label = Label(item.captionSjis, static_cast<int>(i));
+      if (item.children.empty()) {
+        if (!item.separator &&
+            ImGui::MenuItem(label.c_str(), nullptr, item.checked, item.enabled)) {
+          chosen = item.id;
+        }
+      } else if (ImGui::BeginMenu(label.c_str(), item.enabled)) {
+        barPopupOpen_ = true;
+        DrawMenuItems(item.children, &chosen, false);
+        ImGui::EndMenu();
+      }
+    }
+    ImGui::EndDisabled();
+    ImGui::EndMainMenuBar();
+  }
+  if (chosen != 0 && events != nullptr) {
+    Event command;
+    command.type = EventType::kMenuCommand;
+    command.command = chosen;
+    events->push_back(command);
+  }
+}
+
+void SdlUiLayer::DrawModelessDialogs(bool disabled) {
+  const std::uint32_t now = TimeGetTime();
+  const std::uint32_t elapsed = now - lastTick_;
+  lastTick_ = now;
+  // Handles, not records: a handler may open or close dialogs.
+  std::vector<ModelessHandle> handles;
+  for (const auto& dialog : ModelessDialogs()) {
+    if (dialog->shown) handles.push_back(dialog->handle);
+  }
+  std::vector<std::pair<ModelessHandle, Actions>> pending;
+  for (ModelessHandle handle : handles) {
+    ModelessDialog* dialog = FindModeless(handle);
+    auto& state = modelessStates_[handle];
+    if (!state) state = std::make_unique<DialogUiState>();
+    if (dialog->focused) {
+      state->keys.assign(overlayKeys_.begin(), overlayKeys_.end());
+    }
+    const std::string windowId = "modeless" + std::to_string(handle);
+    Actions actions = DrawDialogWindow(renderer_, dialog->spec, dialog->onChange, *state,
+                                       windowId.c_str(), dialog->centre, disabled);
+    dialog->centre = false;
+    if (!disabled) dialog->focused = state->focused;
+    if (state->closeRequested) {
+      state->closeRequested = false;
+      actions.push_back([handle] {
+        if (ModelessDialog* d = FindModeless(handle)) {
+          NotifyDialog(d->spec, d->onChange, MakeEvent(DialogEventKind::kClose, 0));
+        }
+      });
+    }
+    if (!disabled) {
+      actions.push_back([handle, elapsed] {
+        if (ModelessDialog* d = FindModeless(handle)) {
+          DialogEvent tick = MakeEvent(DialogEventKind::kTick, 0);
+          tick.elapsedMs = elapsed;
+          NotifyDialog(d->spec, d->onChange, tick);
+        }
+      });
+    }
+    pending.emplace_back(handle, std::move(actions));
+  }
+  overlayKeys_.clear();
+  for (auto& [handle, actions] : pending) {
+    for (const auto& action : actions) {
+      // An action may close its dialog: the rest of its actions are dropped with it.
+      if (FindModeless(handle) == nullptr) break;
+      action();
+    }
+  }
+}
+
+void SdlUiLayer::ForgetModeless(ModelessHandle handle) { modelessStates_.erase(handle); }
+
+void SdlUiLayer::DrawOverlay(std::deque<Event>* events) {
+  std::string error;
+  if (!Start(&error)) return;
+  ImGui::SetCurrentContext(context_);
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  DrawMenuBar(false, events);
+  DrawModelessDialogs(false);
+  ImGui::Render();
+  RenderDrawData();
+}
+
+// Draws ImGui's lists through the renderer's triangle call, each command cut to its clip.
+void SdlUiLayer::RenderDrawData() {
+  const ImDrawData* data = ImGui::GetDrawData();
+  if (data == nullptr) return;
+  SDL_Rect oldClip;
+  SDL_RenderGetClipRect(renderer_, &oldClip);
+  for (int n = 0; n < data->CmdListsCount; ++n) {
+    const ImDrawList* list = data->CmdLists[n];
+    const ImDrawVert* vertices = list->VtxBuffer.Data;
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      if (cmd.UserCallback != nullptr) continue;
+      const ImVec2 origin = data->DisplayPos;
+      const SDL_Rect clip{static_cast<int>(cmd.ClipRect.x - origin.x),
+                          static_cast<int>(cmd.ClipRect.y - origin.y),
+                          static_cast<int>(cmd.ClipRect.z - cmd.ClipRect.x),
+                          static_cast<int>(cmd.ClipRect.w - cmd.ClipRect.y)};
+      if (clip.w <= 0 || clip.h <= 0) continue;
+      SDL_RenderSetClipRect(renderer_, &clip);
+      const ImDrawVert* first = vertices + cmd.VtxOffset;
+      SDL_RenderGeometryRaw(renderer_, static_cast<SDL_Texture*>(cmd.GetTexID()),
+                            reinterpret_cast<const float*>(&first->pos), sizeof(ImDrawVert),
+                            reinterpret_cast<const SDL_Color*>(&first->col), sizeof(ImDrawVert),
+                            reinterpret_cast<const float*>(&first->uv), sizeof(ImDrawVert),
+                            list->VtxBuffer.Size - static_cast<int>(cmd.VtxOffset),
+                            list->IdxBuffer.Data + cmd.IdxOffset, static_cast<int>(cmd.ElemCount),
+                            sizeof(ImDrawIdx));
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, oldClip.w > 0 ? &oldClip : nullptr);
+}
+
+namespace {
+
+// Pumps the window's events into Dear ImGui for a loop of a modal dialog or a menu. A close
+// request ends the loop and is kept for the program; so does a lost focus for a menu.
+struct LoopEvents {
   bool quit = false;
-  for (int frame = 1; !end; ++frame) {
+  bool focusLost = false;
+  bool rightPressed = false;
+  std::vector<std::pair<int, bool>> keys;
+  std::vector<std::string> drops;
+
+  void Pump() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
       ImGui_ImplSDL2_ProcessEvent(&event);
-      if (event.type == SDL_QUIT ||
-          (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-        quit = true;
-        end = DialogEnd::kCancel;
+      switch (event.type) {
+        case SDL_QUIT:
+          quit = true;
+          break;
+        case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost = true;
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (event.button.button == SDL_BUTTON_RIGHT) rightPressed = true;
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          const int vk = VirtualKeyFromSdl(event.key.keysym, (SDL_GetModState() & KMOD_NUM) != 0);
+          if (vk != 0 && event.key.repeat == 0) keys.push_back({vk, event.type == SDL_KEYDOWN});
+          break;
+        }
+        case SDL_DROPFILE:
+          if (event.drop.file != nullptr) {
+            drops.emplace_back(event.drop.file);
+            SDL_free(event.drop.file);
+          }
+          break;
+        default:
+          break;
       }
     }
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    bool open = true;
-    int changed = 0, pressed = 0;
-    std::vector<Texture> images;
-    if (ImGui::Begin(caption.c_str(), &open,
-                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse |
-                         ImGuiWindowFlags_NoSavedSettings)) {
-      for (DialogControl& control : dialog->controls) {
-        if (!control.visible) continue;
-        if (frame == 1 && control.id == dialog->focusId) ImGui::SetKeyboardFocusHere();
-        DrawControl(renderer, *dialog, control, &images, &changed, &pressed);
-      }
-    }
-    ImGui::End();
-    ImGui::Render();
-    drawBackground();
-    session.Render();
-    SDL_RenderPresent(renderer);
-    if (changed != 0 && onChange) onChange(*dialog, changed);
-    if (pressed == 1) end = DialogEnd::kOk;
-    if (pressed == 2 || !open) end = DialogEnd::kCancel;
-    if (frameLimit > 0 && frame >= frameLimit && !end) end = DialogEnd::kCancel;
   }
-  // The program still hears of a close request made while the dialog was up.
-  if (quit) {
+
+  // The program still hears of a close request made while the loop ran.
+  void PassOnQuit() const {
+    if (!quit) return;
     SDL_Event event{};
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
   }
-  return end;
+};
+
+}  // namespace
+
+std::optional<DialogEnd> SdlUiLayer::RunModal(const std::function<void()>& drawPicture,
+                                              DialogSpec* dialog, const DialogChange& onChange,
+                                              std::string* error) {
+  if (!Start(error)) return std::nullopt;
+  ImGui::SetCurrentContext(context_);
+  DialogUiState state;
+  LoopEvents loop;
+  std::uint32_t lastTick = TimeGetTime();
+  for (int frame = 1; !dialog->ended; ++frame) {
+    loop.Pump();
+    if (loop.quit && dialog->closable) EndDialog(*dialog, kIdCancel);
+    state.keys = std::move(loop.keys);
+    loop.keys.clear();
+    state.drops = std::move(loop.drops);
+    loop.drops.clear();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    DrawMenuBar(true, nullptr);
+    DrawModelessDialogs(true);
+    Actions actions = DrawDialogWindow(renderer_, *dialog, onChange, state, "dialog", false, false);
+    ImGui::Render();
+    drawPicture();
+    RenderDrawData();
+    SDL_RenderPresent(renderer_);
+    RunActions(actions, *dialog);
+    if (state.closeRequested && dialog->closable && !dialog->ended) EndDialog(*dialog, kIdCancel);
+    state.closeRequested = false;
+    if (!dialog->ended) {
+      const std::uint32_t now = TimeGetTime();
+      DialogEvent tick = MakeEvent(DialogEventKind::kTick, 0);
+      tick.elapsedMs = now - lastTick;
+      lastTick = now;
+      NotifyDialog(*dialog, onChange, tick);
+    }
+    if (frameLimit > 0 && frame >= frameLimit && !dialog->ended) EndDialog(*dialog, kIdCancel);
+  }
+  loop.PassOnQuit();
+  lastTick_ = TimeGetTime();
+  return EndOfResult(dialog->result);
+}
+
+std::optional<int> SdlUiLayer::RunPopup(const std::function<void()>& drawPicture, const Menu& menu,
+                                        Point position, std::string* error) {
+  if (!Start(error)) return std::nullopt;
+  ImGui::SetCurrentContext(context_);
+  LoopEvents loop;
+  int chosen = 0;
+  for (int frame = 1;; ++frame) {
+    loop.Pump();
+    if (loop.quit || loop.focusLost) break;
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    DrawMenuBar(true, nullptr);
+    DrawModelessDialogs(true);
+    if (frame == 1) {
+      ImGui::OpenPopup("##popup");
+      ImGui::SetNextWindowPos(
+          ImVec2(static_cast<float>(position.x), static_cast<float>(position.y)));
+    }
+    const bool open = ImGui::BeginPopup("##popup");
+    if (open) {
+      DrawMenuItems(menu, &chosen, loop.rightPressed);
+      ImGui::EndPopup();
+    }
+    ImGui::Render();
+    drawPicture();
+    RenderDrawData();
+    SDL_RenderPresent(renderer_);
+    if (chosen != 0 || !open) break;
+    if (frameLimit > 0 && frame >= frameLimit) break;
+  }
+  loop.PassOnQuit();
+  return chosen;
 }
 
 }  // namespace sf::platform

@@ -2,6 +2,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,11 +37,14 @@ class Video final : public VideoBackend {
       return false;
     }
     SyncToggles();
+    ui_ = std::make_unique<SdlUiLayer>(window_, renderer_);
     return true;
   }
 
   void DestroyWindow() override {
     GpuFree();
+    ui_.reset();
+    pending_.clear();
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -238,10 +243,15 @@ class Video final : public VideoBackend {
       return true;
     }
     SDL_Event sdl;
-    while (SDL_PollEvent(&sdl) != 0) {
+    while (pending_.empty() && SDL_PollEvent(&sdl) != 0) {
+      // What lands on the menu bar or a modeless dialog is theirs, not the game's.
+      if (ui_ != nullptr && ui_->TakeEvent(sdl, &pending_)) continue;
       if (Translate(sdl, event)) return true;
     }
-    return false;
+    if (pending_.empty()) return false;
+    *event = pending_.front();
+    pending_.pop_front();
+    return true;
   }
 
   bool Present(const FrameView& frame, std::span<const Rect> dirty, const Rect& source,
@@ -444,8 +454,41 @@ class Video final : public VideoBackend {
 
   std::optional<DialogEnd> RunDialog(DialogSpec* dialog, const DialogChange& onChange,
                                      std::string* error) override {
-    return RunSdlDialog(
-        window_, renderer_, [this] { Draw(); }, dialog, onChange, error);
+    if (ui_ == nullptr) {
+      *error = "there is no main window";
+      return std::nullopt;
+    }
+    return ui_->RunModal([this] { Draw(); }, dialog, onChange, error);
+  }
+
+  std::optional<int> PopupMenu(const Menu& menu, Point position, std::string* error) override {
+    if (ui_ == nullptr) {
+      *error = "there is no main window";
+      return std::nullopt;
+    }
+    return ui_->RunPopup([this] { Draw(); }, menu, position, error);
+  }
+
+  int MenuBarPixels() const override { return SdlUiLayer::MenuBarPixels(); }
+
+  bool NoteModeless(ModelessDialog& dialog, ModelessChange change, std::string* error) override {
+    switch (change) {
+      case ModelessChange::kOpened:
+        if (ui_ == nullptr) {
+          *error = "there is no main window";
+          return false;
+        }
+        return ui_->Start(error);
+      case ModelessChange::kCentred:
+        dialog.centre = true;
+        break;
+      case ModelessChange::kClosed:
+        if (ui_ != nullptr) ui_->ForgetModeless(dialog.handle);
+        break;
+      default:
+        break;
+    }
+    return true;
   }
 
   static void Upload(SDL_Texture* texture, const FrameView& frame, const Rect& rect) {
@@ -472,8 +515,10 @@ class Video final : public VideoBackend {
     if (gpu_.width != 0) gpu_.lost = true;
   }
 
+  // The picture, then the menu bar and the modeless dialogs over it.
   void Render() {
     Draw();
+    if (ui_ != nullptr && ui_->HasOverlay()) ui_->DrawOverlay(&pending_);
     SDL_RenderPresent(renderer_);
   }
 
@@ -606,6 +651,8 @@ class Video final : public VideoBackend {
   bool gpuShown_ = false;  // the last picture shown was the GPU presenter's
   DisplayMode lastDisplayMode_;
   bool displayChanged_ = false;
+  std::unique_ptr<SdlUiLayer> ui_;
+  std::deque<Event> pending_;  // events of the menu bar, delivered before the window's own
 };
 
 }  // namespace

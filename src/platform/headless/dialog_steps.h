@@ -1,0 +1,71 @@
+// Scripted answers of dialogs: each step is heard by the dialog's handler as the player's action.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui.h"
+
+namespace sf::platform::headless {
+
+enum class DialogStepKind {
+  kSet,      // id value
+  kType,     // id text (UTF-8, typed as the keyboard would)
+  kPress,    // id: a button, check box, radio or push-like check box
+  kKeyDown,  // id value: the virtual key on that control
+  kKeyUp,
+  kWait,            // value ms: the clock moves and the handler ticks
+  kEnd,             // end: OK or Cancel (a close, which a dialog that is not closable ignores)
+  kSelectRow,       // id row, with modifier
+  kClickRow,        // id row
+  kDoubleClickRow,  // id row
+  kRightClickRow,   // id row
+  kToggleRowCheck,  // id row
+  kDrop,            // id text: a path dropped on an edit
+  kScroll,          // id value (scroll code) x (position)
+  kChooseTab,       // id value
+  kImagePress,      // id x y
+  kImageMove,
+  kImageRelease,
+  kImageDoubleClick,
+  kImageRightPress,
+  kWheel,  // id value (120 per notch)
+};
+enum class RowModifier { kNone, kShift, kCtrl };
+
+struct DialogStep {
+  DialogStepKind kind = DialogStepKind::kEnd;
+  int id = 0;
+  int value = 0;
+  int row = 0;
+  int x = 0;
+  int y = 0;
+  RowModifier modifier = RowModifier::kNone;
+  std::string textUtf8;
+  DialogEnd end = DialogEnd::kCancel;
+};
+
+// Reads the next word as a number of the input script: decimal, or hexadecimal after 0x.
+bool ReadScriptNumber(std::istringstream& in, int* value);
+
+// Reads steps separated by ';':
+//   set ID V | type ID TEXT | press ID | keydown ID VK | keyup ID VK | wait MS
+//   end ok | end cancel | end ID (presses button ID)
+//   select ID ROW [shift|ctrl] | click ID ROW | dblclick ID ROW | rclick ID ROW | check ID ROW
+//   drop ID PATH | scroll ID CODE POS | tab ID INDEX | wheel ID DELTA
+//   ipress ID X Y | imove ID X Y | irelease ID X Y | idblclick ID X Y | irpress ID X Y
+// False on a step it cannot read.
+bool ParseDialogSteps(std::string_view text, std::vector<DialogStep>* steps);
+
+// Applies one step to the dialog as the player's action. A step naming a control the dialog does
+// not show, or a row, item or position it does not have, changes nothing: false, the reason in
+// *error.
+bool ApplyDialogStep(DialogSpec& dialog, const DialogChange& onChange, const DialogStep& step,
+                     std::string* error);
+
+// A copy of the dialog as drawn: list views with sources get their rows and states written out.
+DialogSpec RecordedDialog(const DialogSpec& dialog);
+
+}  // namespace sf::platform::headless
