@@ -43,7 +43,7 @@ void StepSerialPdtChannels(int side, int flag) {
 void UpdateMovingLayers() {
   if (RenderEngine.captureShowsCursor() != 0) RenderEngine.prepareCursorDraw();
   ScreenZoomStep();
-  RenderEngine.stepLayerQuakes();
+  RenderEngine.layerQuakeStepAll();
   RenderEngine.stepScreenQuakeZoom();
   ScreenFilterRestore();
   RenderEngine.sysBtnUpdate();

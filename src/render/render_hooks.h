@@ -27,7 +27,7 @@ struct RenderHooks {
   // Transitions, quakes, serial images and backgrounds.
   void (*wipePrepareFrame)();
   void (*wipeDraw)();
-  void (*stepLayerQuakes)();
+  void (*layerQuakeStepAll)();
   void (*stepScreenQuakeZoom)();
   void (*stepSerialPdtChannel)(int channel, int side, int flag);
   int (*haikeiSlotInUse)(int slot);

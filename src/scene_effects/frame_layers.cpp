@@ -6,7 +6,6 @@
 
 namespace sf {
 
-void StepLayerQuakes() {}                    // Stand-in: quakes
 void StepSerialPdtChannel(int, int, int) {}  // Stand-in: serial-image animations
 void HikCopyAnimState(int, int) {}           // Stand-in: hik animation
 

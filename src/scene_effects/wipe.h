@@ -140,21 +140,19 @@ void StepSerialPdtAnmWait(int channel, int keyEnds);
 int HikIsAnimWaiting(int slot);
 
 // What an EX call keeps aside at its start: masks, animation frames and slots, backgrounds and
-// their buffers, layer shakes and quakes.
+// their buffers and quakes.
 void MaskBankSaveForExcall();
 void AnimFramesSaveForExcall();
 void AnimSlotsSaveForExcall();
 void HaikeiBufSaveForExcall();
-void LayerShakeSaveForExcall();
 void QuakeSaveForExcall();
 // What an EX call kept aside comes back: animation slots (their clocks re-based), animation
-// frames, masks, background buffers and backgrounds, layer shakes and quakes.
+// frames, masks, background buffers and backgrounds, and quakes.
 void RestoreAnimSlotsAfterExcall();
 void ReleaseAnimFramesAfterExcall();
 void MaskBankRestoreAfterExcall();
 void HaikeiBufRestoreAfterExcall();
 void RebaseAnimSlots();
-void LayerShakeRestoreAfterExcall();
 void QuakeRestoreAfterExcall();
 
 }  // namespace sf

@@ -181,7 +181,7 @@ void InstallRenderHooks() {
   r.specialCallRuns = SpecialCallFlag;
   r.wipePrepareFrame = WipePrepareFrame;
   r.wipeDraw = [] { WipeDraw(); };
-  r.stepLayerQuakes = StepLayerQuakes;
+  r.layerQuakeStepAll = LayerQuakeStepAll;
   r.stepScreenQuakeZoom = StepScreenQuakeZoom;
   r.stepSerialPdtChannel = StepSerialPdtChannel;
   r.haikeiSlotInUse = HaikeiSlotInUse;

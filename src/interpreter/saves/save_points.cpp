@@ -230,7 +230,7 @@ void ReloadImagesAndBuffers() {
 
 void StopEventsAndShakes() {
   ResumePcmEventsAfterLoad();
-  StopAllLayerShakes();
+  LayerQuakeRestoreAfterLoad();
   ScreenQuakeClear();
 }
 

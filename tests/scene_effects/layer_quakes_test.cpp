@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/clocks.h"
+#include "base/key_state.h"
+#include "config/gameexe_config.h"
+#include "effects_fixture.h"
+#include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/event_commands.h"
+#include "interpreter/flow/far_call.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/scene_files.h"
+#include "interpreter/saves/save_state_block.h"
+#include "interpreter/waits/waits.h"
+#include "objects/obj_hooks.h"
+#include "recording_fakes.h"
+#include "render/render_hooks.h"
+#include "scene_effects/shaking.h"
+#include "support/key_frames.h"
+#include "support/scene_builder.h"
+#include "support/scene_image.h"
+#include "text/msg_win_hooks.h"
+
+namespace sf::test {
+namespace {
+
+class LayerQuakesTest : public EffectsScreenTest {
+ protected:
+  void SetUp() override {
+    EffectsScreenTest::SetUp();
+    StartScreen(64, 48);
+    LayerShakeInitAll();
+    LayerShakeInitExcallCopies();
+    PlantKeys({});  // no press left by an earlier test
+    ShakePattern& three = Gameexe.tables.shakePattern[5];
+    three.count = 3;
+    three.step[0] = {4, 0, 20};
+    three.step[1] = {0, -6, 20};
+    three.step[2] = {-2, 2, 20};
+  }
+  void TearDown() override {
+    LayerShakeFreeAll();
+    LayerShakeFreeExcallCopies();
+    PlantKeys({});
+    LayerQuakeModule = {};
+    Gameexe.tables.shakePattern = {};
+    ClearCallSwitches();
+    SpecialCallActive = 0;
+    UnhandledCommandFlag = 0;
+    EffectsScreenTest::TearDown();
+  }
+
+  // A command of module 12; one without values has no parameter list.
+  static void Quake(int opcode, int overload, const std::vector<int>& values) {
+    if (values.empty()) {
+      InstallSceneImage(1, Cmd8(1, 12, opcode, 0, overload));
+      LiveSceneRecord.cur = LiveSceneRecord.bytecode;
+      DispatchCommand(LiveStateBlock.interpContext, LiveSceneRecord);
+      return;
+    }
+    std::vector<std::string> params;
+    for (int v : values) params.push_back(Lit(v));
+    Run(12, opcode, overload, params);
+  }
+  // A frame as the main loop runs it: the scenario's wait state (EVENT would run the test's
+  // command again), then the render's quake step.
+  static int Step(int ms = 20) {
+    if (CurrentProcState() == kProcEvent) {
+      AnimClock += ms;
+    } else {
+      Frame(ms);
+    }
+    LayerQuakeStepAll();
+    return CurrentProcState();
+  }
+  static QuakeRecord& Rec(int channel, int side, int target) {
+    return LiveStateBlock.layerQuakeChannels[channel].side[side].target[target];
+  }
+  static int Running() {
+    int n = 0;
+    for (const LayerQuakeChannel& c : LiveStateBlock.layerQuakeChannels) {
+      for (const LayerQuakeSide& s : c.side) {
+        for (const QuakeRecord& r : s.target) n += r.state != 0 ? 1 : 0;
+      }
+    }
+    return n;
+  }
+  static std::pair<int, int> Offsets(int side, int target) {
+    int x = -99, y = -99;
+    LayerQuakeOffsets(side, target, &x, &y);
+    return {x, y};
+  }
+};
+
+// The background alone of channel 0's front: 1100 with amplitude 20 and period 200.
+const std::vector<int> kBackgroundQuake = {20, 200, 0, 0, 0, 0, 1, 0};
+
+TEST_F(LayerQuakesTest, SetupsFillTheirChannelSideAndTargets) {
+  struct Case {
+    const char* name;
+    int opcode, overload;
+    std::vector<int> params;
+    int channel, side, target, running;
+    int state, ampX, ampY, periodX, periodY, modeX, count, fade, carry, pattern;
+  };
+  const Case cases[] = {
+      {"front background", 1100, 0, kBackgroundQuake, 0, 0, 2, 1, 1, 0, 10, 0, 200, 0, 0, 0, 0, 0},
+      {"channel and carry",
+       1100,
+       2,
+       {20, 200, 1, 2, 1, 0, 0, 0, 2, 1},
+       2,
+       0,
+       0,
+       1,
+       1,
+       0,
+       10,
+       0,
+       200,
+       0,
+       1,
+       2,
+       1,
+       0},
+      {"back side", 2100, 0, kBackgroundQuake, 0, 1, 2, 1, 1, 0, 10, 0, 200, 0, 0, 0, 0, 0},
+      {"other digit front", 5100, 0, kBackgroundQuake, 0, 0, 2, 1, 1, 0, 10, 0, 200, 0, 0, 0, 0, 0},
+      {"type 7", 1203, 0, {20, 200, 0, 0, 0, 0, 0, 1}, 0, 0, 3, 1, 1, 10, 0, 200, 0, 1, 0, 0, 0, 0},
+      {"apart",
+       1102,
+       1,
+       {30, 300, 40, 400, 2, 1, 1, 1, 0, 0, 3},
+       3,
+       0,
+       1,
+       2,
+       1,
+       15,
+       20,
+       300,
+       400,
+       0,
+       2,
+       1,
+       0,
+       0},
+      {"circle",
+       1103,
+       0,
+       {30, 300, 40, 400, 0, 0, 0, 0, 1, 0},
+       0,
+       0,
+       2,
+       1,
+       2,
+       15,
+       20,
+       300,
+       400,
+       0,
+       0,
+       0,
+       0,
+       0},
+      {"pattern", 1300, 1, {5, 2, 1, 0, 1, 0, 0, 1}, 1, 0, 1, 1, 3, 0, 0, 0, 0, 0, 2, 1, 0, 5},
+      {"channel 4",
+       1100,
+       1,
+       {20, 200, 0, 0, 1, 1, 1, 1, 4},
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayerQuakeClearAll();
+    Quake(c.opcode, c.overload, c.params);
+    EXPECT_EQ(UnhandledCommandFlag, 0);
+    EXPECT_EQ(Running(), c.running);
+    const QuakeRecord& r = Rec(c.channel, c.side, c.target);
+    EXPECT_EQ(r.state, c.state);
+    EXPECT_EQ(r.ampX, c.ampX);
+    EXPECT_EQ(r.ampY, c.ampY);
+    EXPECT_EQ(r.periodX, c.periodX);
+    EXPECT_EQ(r.periodY, c.periodY);
+    EXPECT_EQ(r.modeX, c.modeX);
+    EXPECT_EQ(r.count, c.count);
+    EXPECT_EQ(r.fade, c.fade);
+    EXPECT_EQ(r.pattern, c.pattern);
+    EXPECT_EQ(LiveStateBlock.layerQuakeChannels[c.channel].side[c.side].carry, c.carry);
+  }
+
+  // An unknown pattern leaves the side stopped and sets nothing.
+  Quake(1100, 0, {20, 200, 0, 0, 1, 1, 1, 1});
+  Quake(1300, 0, {40, 0, 0, 1, 1, 1, 1});
+  EXPECT_EQ(Running(), 0);
+  // Unknown opcodes and set-ups read nothing; an overload not listed steps over its parameters.
+  for (int opcode : {1104, 6, 1000, 99}) {
+    UnhandledCommandFlag = 0;
+    Quake(opcode, 0, {});
+    EXPECT_EQ(UnhandledCommandFlag, 1) << opcode;
+  }
+  UnhandledCommandFlag = 0;
+  Quake(1100, 3, {20, 200, 0, 0, 1, 1, 1, 1, 0, 0, 5});
+  Quake(0, 3, {1, 2, 3});
+  EXPECT_EQ(UnhandledCommandFlag, 0);
+  EXPECT_EQ(Running(), 0);
+}
+
+TEST_F(LayerQuakesTest, TheSumsReachEveryReader) {
+  Quake(1100, 1, {20, 200, 0, 0, 0, 0, 1, 0, 0});  // background, Y +-10
+  Quake(1100, 1, {10, 200, 0, 0, 0, 0, 1, 0, 1});  // background, Y +-5
+  Quake(1101, 1, {20, 200, 0, 0, 1, 1, 0, 0, 2});  // windows, X +-10
+  Quake(1203, 1, {8, 200, 0, 0, 0, 0, 0, 1, 3});   // objects, X 0..+8
+  Quake(2100, 0, {40, 200, 0, 0, 0, 0, 1, 0});     // the back side's background, Y +-20
+  Step(50);                                        // a quarter period
+  EXPECT_EQ(Offsets(0, 2), std::make_pair(0, 15));
+  EXPECT_EQ(Offsets(0, 0), std::make_pair(10, 0));
+  EXPECT_EQ(Offsets(0, 1), std::make_pair(10, 0));
+  EXPECT_EQ(Offsets(0, 3), std::make_pair(4, 0));
+  EXPECT_EQ(Offsets(1, 2), std::make_pair(0, 20));
+  EXPECT_EQ(QuakeOffsets.y[0], 15);
+  EXPECT_EQ(QuakeOffsets.y[1], 20);
+  for (auto [side, target] : {std::pair{2, 0}, std::pair{0, 4}, std::pair{-1, 2}}) {
+    EXPECT_EQ(Offsets(side, target), std::make_pair(0, 0));
+  }
+  // The windows and the objects read them through their hooks.
+  int x = 0, y = 0;
+  MsgWinEngine.layerQuakeOffsets(0, 1, &x, &y);
+  EXPECT_EQ(x, 10);
+  int32_t words[8] = {};
+  ObjEngine.layerQuakeOffsets(0, words);
+  EXPECT_EQ(std::vector<int32_t>(words, words + 8),
+            (std::vector<int32_t>{10, 0, 10, 0, 0, 15, 4, 0}));
+}
+
+TEST_F(LayerQuakesTest, StopsAndWaits) {
+  // 0 with 500 fades channel 0's front out; a second 0 ends it at once.
+  Quake(1100, 0, kBackgroundQuake);
+  Quake(0, 0, {500});
+  EXPECT_EQ(Rec(0, 0, 2).stopping, 1);
+  Quake(0, 2, {});
+  EXPECT_EQ(Running(), 0);
+  Quake(1100, 0, kBackgroundQuake);
+  Quake(0, 0, {500});
+  for (int i = 0; i < 24; ++i) Step(20);
+  EXPECT_EQ(Rec(0, 0, 2).state, 1);
+  Step(20);
+  EXPECT_EQ(Rec(0, 0, 2).state, 0);
+
+  // 1 stops every front.
+  Quake(1100, 1, {20, 200, 0, 0, 1, 0, 0, 0, 1});
+  Quake(1100, 1, {20, 200, 0, 0, 1, 0, 0, 0, 3});
+  Quake(1, 1, {});
+  EXPECT_EQ(Running(), 0);
+
+  // 10 on an endless quake returns at once; a wait on channel 1 is not held by channel 2.
+  Quake(1100, 0, kBackgroundQuake);
+  Quake(10, 0, {0});
+  EXPECT_EQ(CurrentProcState(), kProcEvent);
+  Quake(1100, 2, {20, 200, 3, 0, 1, 0, 0, 0, 2, 0});
+  Quake(10, 0, {1});
+  EXPECT_EQ(CurrentProcState(), kProcEvent);
+  Quake(11, 0, {});
+  EXPECT_EQ(CurrentProcState(), kProcQuakeWait);
+  // Ending the timed channels leaves the endless channel 0 running.
+  LayerQuakeEndTimed(-1);
+  EXPECT_EQ(Rec(0, 0, 2).state, 1);
+  EXPECT_EQ(Rec(2, 0, 0).state, 0);
+  Step();
+  EXPECT_EQ(CurrentProcState(), kProcEvent);
+
+  // 3100 with count 3 and period 200: the scene goes on once 600 ms have passed.
+  Quake(3100, 0, {20, 200, 3, 0, 0, 0, 1, 0});
+  EXPECT_EQ(CurrentProcState(), kProcQuakeWait);
+  int elapsed = 0;
+  while (CurrentProcState() == kProcQuakeWait && elapsed < 2000) {
+    Step(20);
+    elapsed += 20;
+  }
+  EXPECT_GT(elapsed, 600);
+  EXPECT_LE(elapsed, 640);
+
+  // 4100 with a count ends the quake and the wait on a decide press.
+  Quake(4100, 0, {20, 200, 10, 0, 0, 0, 1, 0});
+  EXPECT_EQ(Step(), kProcQuakeWait);
+  PlantKeys({{kKeyDecide, KeyFrame::kReleased}});
+  EXPECT_EQ(Step(), kProcEvent);
+  EXPECT_EQ(Rec(0, 0, 2).state, 0);
+}
+
+TEST_F(LayerQuakesTest, TransitionsCarryAndCommitTheSides) {
+  // Carried (channel 0), not carried (channel 1), prepared on the back (channel 2), copied to
+  // the back (channel 3).
+  Quake(1100, 2, {20, 200, 0, 0, 0, 0, 1, 0, 0, 1});
+  Quake(1100, 2, {20, 200, 0, 0, 0, 0, 1, 0, 1, 0});
+  Quake(2101, 2, {20, 200, 0, 0, 0, 0, 1, 0, 2, 0});
+  Quake(1100, 2, {20, 200, 0, 0, 0, 0, 0, 1, 3, 0});
+  Step(30);
+  Quake(2, 0, {3});
+  LayerQuakeCarryIntoTransition();
+  LayerQuakeCommitTransition();
+  EXPECT_EQ(Rec(0, 0, 2).state, 1);
+  EXPECT_EQ(Rec(1, 0, 2).state, 0);
+  EXPECT_EQ(Rec(2, 0, 2).state, 1);
+  EXPECT_EQ(Rec(2, 0, 2).ampX, 10);
+  EXPECT_EQ(Rec(3, 0, 3).state, 1);
+  EXPECT_EQ(LayerQuakeModule.work[3][0][3].y.phase, 30);  // it runs on from where it stood
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(Rec(c, 1, 2).state + Rec(c, 1, 3).state, 0);
+
+  // A carry flag with nothing running is cleared; opcodes 4 and 5 clear carry flags.
+  LiveStateBlock.layerQuakeChannels[1].side[0].carry = 1;
+  LayerQuakeCarryIntoTransition();
+  EXPECT_EQ(LiveStateBlock.layerQuakeChannels[1].side[0].carry, 0);
+  LiveStateBlock.layerQuakeChannels[2].side[0].carry = 1;
+  Quake(4, 0, {2});
+  Quake(4, 0, {7});
+  EXPECT_EQ(LiveStateBlock.layerQuakeChannels[2].side[0].carry, 0);
+  Quake(5, 0, {});
+  EXPECT_EQ(LiveStateBlock.layerQuakeChannels[0].side[0].carry, 0);
+}
+
+TEST_F(LayerQuakesTest, SuppressionHoldsAndTheLastFrameRepaints) {
+  // Skip mode ends a timed quake in its first frame and holds an endless one at 0.
+  Quake(1100, 1, {20, 200, 2, 0, 0, 0, 1, 0, 1});
+  Quake(1100, 0, kBackgroundQuake);
+  Step(20);
+  SkipTransitions = 1;
+  Step(20);
+  EXPECT_EQ(Rec(1, 0, 2).state, 0);
+  EXPECT_EQ(Offsets(0, 2), std::make_pair(0, 0));
+  Step(20);
+  SkipTransitions = 0;
+  Step(30);  // on from the 20 ms it stood at
+  EXPECT_EQ(Offsets(0, 2).second, 10);
+
+  // A channel held by its call switch during a special call shows 0; the others move on.
+  Quake(1101, 1, {20, 200, 0, 0, 0, 0, 1, 0, 2});
+  SpecialCallActive = 1;
+  CallSwitches.shake[0] = 1;
+  Step(50);
+  EXPECT_EQ(Offsets(0, 2).first, 10);
+  EXPECT_EQ(Offsets(0, 2).second, 0);
+  SpecialCallActive = 0;
+
+  // The frame after a background quake stops still repaints the whole screen.
+  Step(20);
+  SceneEffectsFakes.recording = true;
+  LayerQuakeStopAll(0);
+  Step(20);
+  const size_t redraws = SceneEffectsFakes.calls.size();
+  ASSERT_GE(redraws, 1u);
+  EXPECT_EQ(SceneEffectsFakes.calls[0].rfind("RequestFullRedraw", 0), 0u);
+  Step(20);
+  EXPECT_EQ(SceneEffectsFakes.calls.size(), redraws);
+}
+
+TEST_F(LayerQuakesTest, LoadsAndSpecialCallsKeepOnlyEndlessQuakes) {
+  Quake(1100, 0, kBackgroundQuake);                // endless
+  Quake(1100, 1, {20, 200, 5, 0, 0, 0, 1, 0, 1});  // timed
+  Quake(1300, 1, {5, 0, 0, 1, 0, 0, 0, 2});        // a pattern, damaged below
+  Step(20);
+  Step(20);
+  Step(20);  // the pattern at its third step
+  // An EX call: the copies come back at the return, the endless quake from where it stood.
+  LayerShakeSaveForExcall();
+  LayerQuakeStopAll(0);
+  Quake(1100, 0, {50, 100, 0, 0, 0, 0, 1, 0});
+  LayerShakeRestoreAfterExcall();
+  EXPECT_EQ(Rec(0, 0, 2).ampY, 10);
+  EXPECT_EQ(Rec(1, 0, 2).state, 0);
+  EXPECT_EQ(LayerQuakeModule.work[0][0][2].y.phase, 60);
+  Step(190);  // 250 ms into the period of 200: its quarter
+  EXPECT_EQ(Offsets(0, 2).second, 10);
+
+  // A load of damaged records: repaired, the pattern's step index forgotten.
+  LiveStateBlock.layerQuakeChannels[2].side[0].target[0].pattern = 77;
+  QuakeRecord& hostile = LiveStateBlock.layerQuakeChannels[3].side[1].target[1];
+  hostile.state = 9;
+  QuakeRecord& wide = LiveStateBlock.layerQuakeChannels[3].side[0].target[2];
+  wide.state = 1;
+  wide.ampX = -32768;
+  wide.period = wide.periodX = -5;
+  Quake(1300, 1, {5, 0, 0, 1, 0, 0, 0, 1});
+  LayerQuakeModule.work[1][0][0].stepIndex = 31;
+  Gameexe.tables.shakePattern[5].count = 3;
+  LayerQuakeRestoreAfterLoad();
+  EXPECT_EQ(Rec(0, 0, 2).state, 1);
+  EXPECT_EQ(Rec(2, 0, 0).state, 0);
+  EXPECT_EQ(hostile.state, 0);
+  EXPECT_EQ(wide.ampX, -64);
+  EXPECT_EQ(wide.periodX, 0);
+  EXPECT_EQ(LayerQuakeModule.work[1][0][0].stepIndex, 0);
+  Step(10);
+  EXPECT_EQ(Offsets(0, 0).first, 4);
+}
+
+TEST_F(LayerQuakesTest, AnyShakeRunsOnlyOnTheFront) {
+  EXPECT_EQ(IsAnyShakeRunning(), 0);
+  Quake(2100, 0, kBackgroundQuake);
+  EXPECT_EQ(IsAnyShakeRunning(), 0);
+  Quake(1100, 0, kBackgroundQuake);
+  EXPECT_EQ(IsAnyShakeRunning(), 1);
+  LayerQuakeClearAll();
+  LiveStateBlock.screenQuakeRecord.state = 1;
+  EXPECT_EQ(IsAnyShakeRunning(), 1);
+}
+
+}  // namespace
+}  // namespace sf::test
