@@ -103,7 +103,14 @@ HeadedList ReadHeadedList(const char* position, HeadReader readHead, int* head,
 }
 
 void AtLeastOne(std::span<int> values) { GameexeClampValues<1, INT_MAX>(values); }
-void AtLeastZero(std::span<int> values) { GameexeClampValues<0, INT_MAX>(values); }
+void MojiSize(std::span<int> values) {
+  GameexeClampValues<kMsgWinMinMojiSize, kMsgWinMaxMojiSize>(values);
+}
+void MojiRep(std::span<int> values) {
+  GameexeClampValues<-kMsgWinMaxMojiSize, kMsgWinMaxMojiSize>(values);
+}
+void MojiCnt(std::span<int> values) { GameexeClampValues<1, kMsgWinMaxMojiCnt>(values); }
+void MojiPos(std::span<int> values) { GameexeClampValues<0, kMsgWinMaxMojiPos>(values); }
 void FrameSetOrNone(std::span<int> values) {
   if (values[0] < 0 || values[0] >= kWakuSetCount) values[0] = -1;
 }
@@ -114,28 +121,28 @@ void FrameNumber(std::span<int> values) {
 void AnimTime(std::span<int> values) { values[0] = GameexeAnimTime(values[0]); }
 void RubySize(std::span<int> values) {
   constexpr int kSmallestRuby = 8;
-  values[0] = values[0] <= 0 ? 0 : std::max(values[0], kSmallestRuby);
+  values[0] = values[0] <= 0 ? 0 : std::clamp(values[0], kSmallestRuby, kMsgWinMaxMojiSize);
 }
 void Switch(std::span<int> values) { values[0] = values[0] != 0; }
 
 int ParseMsgWinValueKeys(MsgWinSettings& w, const char* position, int* errorFlag,
                          const char** outPosition) {
   const GameexeListKey keys[] = {
-      {"MOJI_SIZE=", &w.mojiSize},
-      {"MOJI_REP=", w.mojiRep, 2},
-      {"MOJI_CNT=", w.mojiCnt, 2, AtLeastOne},
+      {"MOJI_SIZE=", &w.mojiSize, 1, MojiSize},
+      {"MOJI_REP=", w.mojiRep, 2, MojiRep},
+      {"MOJI_CNT=", w.mojiCnt, 2, MojiCnt},
       {"MOJI_MIN=", w.mojiMin, 2, AtLeastOne},
-      {"MOJI_POS=", w.mojiPos, 4, AtLeastZero},
+      {"MOJI_POS=", w.mojiPos, 4, MojiPos},
       {"MOJI_SHADOW=", &w.mojiShadow, 1, Switch},
       {"R_COMMAND_MOD=", &w.rCommandMod},
       {"NAME_MOD=", &w.nameMod},
       {"NAME_RETURN=", &w.nameReturn},
       {"NAME_CENTERING=", &w.nameCentering},
       {"NAME_POS=", w.namePos, 2},
-      {"NAME_MOJI_SIZE=", &w.nameMojiSize},
-      {"NAME_MOJI_REP=", &w.nameMojiRep},
+      {"NAME_MOJI_SIZE=", &w.nameMojiSize, 1, MojiSize},
+      {"NAME_MOJI_REP=", &w.nameMojiRep, 1, MojiRep},
       {"NAME_MOJI_MIN=", &w.nameMojiMin, 1, AtLeastOne},
-      {"NAME_MOJI_POS=", w.nameMojiPos, 2, AtLeastZero},
+      {"NAME_MOJI_POS=", w.nameMojiPos, 2, MojiPos},
       {"NAME_WAKU_DIR=", &w.nameWakuDir},
       {"NAME_WAKU_SETNO=", &w.nameWakuSetNo, 1, FrameSetOrNone},
       {"OPEN_ANM_MOD=", &w.openAnmMod},

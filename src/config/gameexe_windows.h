@@ -34,6 +34,13 @@ constexpr std::array<int, 5> kDefaultWindowAttr = {100, 100, 160, 200, 0};
 constexpr int kDefaultAnimTime = 500;
 constexpr int GameexeAnimTime(int ms) { return ms >= 0 && ms <= 10000 ? ms : kDefaultAnimTime; }
 
+// The bounds of a window's character size and spacing, counts and margins, configured or loaded:
+// the layout sums and multiplies them in int.
+constexpr int kMsgWinMinMojiSize = 8;
+constexpr int kMsgWinMaxMojiSize = 256;
+constexpr int kMsgWinMaxMojiCnt = 1024;
+constexpr int kMsgWinMaxMojiPos = 4096;
+
 // A face slot of a message window (5 values of "FACE." m "=").
 struct MsgWinFace {
   int values[5] = {0, 0, 0, 0, 1};

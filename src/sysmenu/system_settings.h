@@ -4,12 +4,11 @@
 
 namespace sf {
 
-// The player's settings of transitions and text speed that the system save does not hold (the
+// The player's settings of transitions that the system save does not hold (the
 // skip of unread text, the auto mode and its times and the wheel are its fields).
 struct PlayerSettingsRecord {
   int clickSkip = 1;          // a click ends a running transition
   int instantTransition = 0;  // transitions end at once
-  int noWaitText = 0;         // text appears at once
 };
 extern PlayerSettingsRecord PlayerSettings;
 

@@ -177,26 +177,33 @@ void SetMsgWinPriority(int window, int priority) {
 }
 
 void BuildMsgWinOrder() {
+  bool placed[kMsgWinCount] = {};
+  bool gaps = false;
   for (int p = 0; p < kMsgWinCount; ++p) {
+    MsgWinOrder[p] = -1;
     for (int window = 0; window < kMsgWinCount; ++window) {
       if (MsgWinStates[window].priority == p) {
         MsgWinOrder[p] = window;
+        placed[window] = true;
         break;
       }
     }
+    gaps = gaps || MsgWinOrder[p] < 0;
+  }
+  if (!gaps) return;
+  // A priority that two windows share (a window's priority put back from its page store) leaves
+  // a gap: the windows left out fill the gaps in their order, so every window is drawn once.
+  int next = 0;
+  for (int& entry : MsgWinOrder) {
+    if (entry >= 0) continue;
+    while (placed[next]) ++next;
+    entry = next;
+    placed[next] = true;
   }
   if (DebugModeFlag == 0 || MsgWinPriorityBoxShown != 0) return;
-  bool seen[kMsgWinCount] = {};
-  for (int window : MsgWinOrder) {
-    if (!ValidWindow(window)) continue;
-    if (seen[window]) {
-      MsgWinPriorityBoxShown = 1;
-      platform::ShowMessageBox(platform::MessageBoxOwner::kMainWindow, kPriorityProblem,
-                               kDebugCaption, platform::MessageBoxKind::kOk);
-      return;
-    }
-    seen[window] = true;
-  }
+  MsgWinPriorityBoxShown = 1;
+  platform::ShowMessageBox(platform::MessageBoxOwner::kMainWindow, kPriorityProblem, kDebugCaption,
+                           platform::MessageBoxKind::kOk);
 }
 
 int HitTestMsgWinButton(int window, int button) {

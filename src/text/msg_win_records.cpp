@@ -353,7 +353,6 @@ void InitMsgWin(int window) {
   std::fill(std::begin(work.oldRect), std::end(work.oldRect), -1);
   std::fill(std::begin(work.oldRect2), std::end(work.oldRect2), -1);
   work.used = 0;
-  work.hidden = 0;
   work.clearState = work.cleared = 0;
   work.keyWaited = work.overflowWaitSuppressed = 0;
   work.kindBreakRequest = work.msgKind = work.msgKindPrevious = 0;
@@ -814,7 +813,7 @@ int MsgWinIsUsed(int window) {
 
 void DropUnusedShowRequests() {
   for (MsgWinWork& work : MsgWinWorks) {
-    if (work.used == 0 || work.hidden != 0) work.requested = 0;
+    if (work.used == 0 || work.clearState != 0) work.requested = 0;
   }
 }
 

@@ -20,8 +20,6 @@ namespace sf {
 
 constexpr int kMsgWinFaceCount = 8;
 constexpr int kMsgWinButtonCount = 16;
-constexpr int kMsgWinMinMojiSize = 8;
-constexpr int kMsgWinMaxMojiSize = 256;
 constexpr int kFaceNameSize = 36;
 
 // The saved part of a face slot.
@@ -274,7 +272,6 @@ struct MsgWinWork {
   int clearState = 0;  // 1 or 2 while the text is being cleared
   int cleared = 0;
   std::uint8_t used = 0;  // used since last closed
-  std::uint8_t hidden = 0;
   // The rectangles last covered by freed glyph buffers (-1 = none) and their redraw bytes.
   std::uint8_t oldRectRedraw = 0;
   int oldRect[4] = {-1, -1, -1, -1};
@@ -590,7 +587,7 @@ void MsgWinDropClearMark(int window);
 int MsgWinIsUsed(int window);
 // Marks the window used with a show request.
 void MsgWinRequestShow(int window);
-// Every window that is not in use or is hidden loses its show request.
+// Every window that is not in use or is being cleared loses its show request.
 void DropUnusedShowRequests();
 void MsgWinMarkHoldsText(int window);
 int MsgWinHasPendingName(int window);

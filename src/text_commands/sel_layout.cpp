@@ -267,7 +267,6 @@ int StartTextSel(InterpContext& ctx, SceneRecord& rec, int window, int kind, int
   LayoutSelItems(list, window, kind, *hasCursorCodes != 0 ? 1 : cursorImage, cursorSelect);
   list.highlight = list.pressed = list.drawState = -1;
   list.chosenRectKept = 0;
-  MsgWinWorks[window].hidden = 0;
   return 1;
 }
 

@@ -272,7 +272,7 @@ int LookupSpeakerName(const char* name) {
   const int count = std::min(tables.namaeCount, kNamaeCount);
   for (int i = 0; i < count; ++i) {
     const NamaeEntry& entry = tables.namae[i];
-    if (entry.used != 0 && std::strncmp(entry.name, name, kNamaeNameSize) == 0) return i;
+    if (std::strncmp(entry.name, name, kNamaeNameSize) == 0) return i;
   }
   return -1;
 }

@@ -131,6 +131,28 @@ TEST_F(MsgWinPropsTest, DuplicatePrioritiesShowTheDebugBoxOnce) {
   EXPECT_EQ(MsgWinOrder[5], 4) << "the lowest window number takes the place";
 }
 
+// Priorities that stop being a permutation, changed twice: every window keeps one place in the
+// order, none is left out for a place another one took before.
+TEST_F(MsgWinPropsTest, TheOrderHoldsEveryWindowOnceWhenPrioritiesCollide) {
+  const auto expectEveryWindowOnce = [] {
+    BuildMsgWinOrder();
+    bool seen[kMsgWinCount] = {};
+    for (int window : MsgWinOrder) {
+      ASSERT_TRUE(window >= 0 && window < kMsgWinCount);
+      EXPECT_FALSE(seen[window]) << window;
+      seen[window] = true;
+    }
+  };
+  MsgWinStates[4].priority = 5;
+  expectEveryWindowOnce();
+  EXPECT_EQ(MsgWinOrder[5], 4);
+  MsgWinStates[4].priority = 4;
+  MsgWinStates[20].priority = 63;
+  expectEveryWindowOnce();
+  EXPECT_EQ(MsgWinOrder[4], 4);
+  EXPECT_EQ(MsgWinOrder[63], 20);
+}
+
 // Each corner measures the button's offset from its own corner of the window; a button without
 // size never hits.
 TEST_F(MsgWinPropsTest, FrameButtonsAreHitFromTheirCorner) {

@@ -82,6 +82,29 @@ TEST_F(MsgPrinterTest, WithoutWaitsTheWholeTextGoesOutInOneRun) {
   EXPECT_EQ(MsgTextChanged, 0);
 }
 
+// The player's no-wait modes (no wait, no wait by page) put the page out in the frame the text
+// command runs; the per-character mode types it out.
+TEST_F(MsgPrinterTest, TheNoWaitModesShowThePageAtOnce) {
+  const struct {
+    int mode;
+    size_t printed;
+  } cases[] = {{0, 1}, {1, 3}, {2, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    TearDown();
+    SetUp();
+    OpenWindow(10, 3);
+    MessageSpeed = 40;
+    MessageSpeedMode = c.mode;
+    UpdateSkipFlags();
+    MsgSpeedBase = AnimClock;  // the first character is due now, the next 40 ms later
+    Install("\x82\xa0\x82\xa2\x82\xa4" + test::SetA(0, 1));
+    Run();
+    EXPECT_EQ(test::PrintedCodes().size(), c.printed);
+    EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][0], c.printed == 3 ? 1 : 0);
+  }
+}
+
 TEST_F(MsgPrinterTest, BehindTheScheduleSeveralCharactersGoInOneFrame) {
   OpenWindow(10, 3);
   MessageSpeed = 40;
@@ -271,6 +294,24 @@ TEST_F(MsgPrinterTest, TextAfterAPageKeyWaitClearsThePageAndTheWindowHoldsTextAg
   EXPECT_EQ(MsgWinStates[0].textX, 0);
   // So the page's later characters find the window holding text and take no save point.
   EXPECT_EQ(IsAnyMsgWinOpen(0), 1);
+}
+
+// After a clear-all, the next text's start takes the show request of every window being cleared
+// but the one printing: another window closes in that frame, with its text, instead of being
+// emptied in place and closing as an empty box one text start later.
+TEST_F(MsgPrinterTest, AClearAllClosesTheOtherWindowsAtTheNextTextStart) {
+  OpenWindow(20, 3);
+  InitMsgWin(1);
+  MsgWinWorks[1].used = MsgWinWorks[1].shown = MsgWinWorks[1].requested = 1;
+  MsgWinWorks[1].layout.hasText = 1;
+  NoWait();
+  RequestClearAllMsgWins();
+  Install("\x82\xa0");
+  PrepareTextOutput(Ctx(), Rec(), kTextPrepareMessage);
+  EXPECT_EQ(MsgWinWorks[1].clearState, 2);
+  EXPECT_EQ(MsgWinWorks[1].requested, 0);
+  EXPECT_EQ(MsgWinWorks[1].shown, 1);  // it closes from here, its text still on it
+  EXPECT_EQ(MsgWinWorks[0].requested, 1);
 }
 
 }  // namespace

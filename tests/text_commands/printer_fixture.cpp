@@ -30,7 +30,7 @@ namespace {
 void ResetPrinterGlobals() {
   MsgWinOpenWait = MsgPageCharCount = 0;
   MsgSpeedBase = MsgSpeedCount = 0;
-  MessageSpeed = 0;
+  MessageSpeed = MessageSpeedMode = 0;
   PendingVoiceReplay = 0;
   SkipSwitches = {};
   UpdateSkipFlags();
@@ -103,7 +103,6 @@ void PrinterTest::NoWait() {
 
 void PrinterTest::AddNamae(const char* name, const char* shown, int mode, int c1, int c2) {
   NamaeEntry& e = Gameexe.tables.namae[Gameexe.tables.namaeCount++];
-  e.used = 1;
   std::strcpy(e.name, name);
   std::strcpy(e.shownName, shown);
   e.value[0] = mode;

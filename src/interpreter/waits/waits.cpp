@@ -24,6 +24,7 @@
 #include "sysmenu/sys_com.h"
 #include "sysmenu/system_settings.h"
 #include "text/msg_windows.h"
+#include "text/text_resources.h"
 
 namespace sf {
 
@@ -320,7 +321,7 @@ void UpdateSkipFlags() {
   SetSkipFlag(SkipAnimWaits, active);
   SetSkipFlag(SkipTextWait, active || deferred || MsgNoWaitOnce == 1 || MsgNoWaitHold == 1 ||
                                 (clickCandidate && (s.msgTextMode == 0 || s.msgInstant == 1)) ||
-                                (PlayerSettings.noWaitText != 0 && s.msgTextMode == 0));
+                                (MessageSpeedMode != 0 && s.msgTextMode == 0));
 }
 
 void CancelReadSkipOnInput() {

@@ -10,6 +10,7 @@
 #include "interpreter/waits/choice_waits.h"
 #include "interpreter/waits/waits.h"
 #include "sysmenu/system_settings.h"
+#include "text/text_resources.h"
 
 namespace sf {
 namespace {
@@ -24,6 +25,7 @@ class SpecialCallSkipTest : public ::testing::Test {
     SpecialCallKept = {};
     SpecialCallRequests = {};
     PlayerSettings = {};
+    MessageSpeedMode = 0;
     SystemSave.skipUnread = SystemSave.autoMode = SystemSave.wheelDownReads = 0;
     SystemSave.autoReadSkip = 0;
     GameexeSetDefaults();

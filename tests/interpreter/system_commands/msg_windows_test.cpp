@@ -25,6 +25,7 @@
 #include "interpreter/waits/waits.h"
 #include "support/scene_builder.h"
 #include "sysmenu/system_settings.h"
+#include "text/text_resources.h"
 
 namespace sf {
 namespace {
@@ -256,6 +257,7 @@ class SysWindowEraseTest : public SysMsgWinTest {
     MsgWinsHidden = MsgWinUiMode = 0;
     SkipSwitches = {};
     PlayerSettings = {};
+    MessageSpeedMode = 0;
     SystemSave.skipUnread = 0;
     SysMsgWinTest::TearDown();
   }

@@ -36,6 +36,7 @@ class SysSettingsTest : public test::CommandTest {
     saved_ = SystemSave;
     savedFont_ = FontSettings;
     savedSpeed_ = MessageSpeed;
+    savedSpeedMode_ = MessageSpeedMode;
     savedProgram_ = Gameexe.program;
     savedFormat_ = SoundOutputFormat;
     shellCalls.clear();
@@ -49,6 +50,7 @@ class SysSettingsTest : public test::CommandTest {
     SystemSave = saved_;
     FontSettings = savedFont_;
     MessageSpeed = savedSpeed_;
+    MessageSpeedMode = savedSpeedMode_;
     Gameexe.program = savedProgram_;
     SetSoundOutputFormat(savedFormat_);
     TakeTextRefreshRequest();
@@ -63,6 +65,7 @@ class SysSettingsTest : public test::CommandTest {
   SystemSaveRecord saved_{};
   FontSettingsRecord savedFont_{};
   int savedSpeed_ = 0;
+  int savedSpeedMode_ = 0;
   int savedFormat_ = 0;
   GameexeProgramConfig savedProgram_{};
 };

@@ -23,6 +23,7 @@
 #include "support/key_frames.h"
 #include "sysmenu/system_settings.h"
 #include "text/msg_windows.h"
+#include "text/text_resources.h"
 #include "text/waku_images.h"
 
 namespace sf {
@@ -56,6 +57,7 @@ class MsgKeyWaitTest : public ::testing::Test {
   static void ResetAll() {
     ResetInput();
     PlayerSettings = {};
+    MessageSpeedMode = 0;
     SystemSave.skipUnread = SystemSave.autoMode = SystemSave.wheelDownReads = 0;
     SystemSave.autoReadSkip = 0;
     SkipSwitches = {};

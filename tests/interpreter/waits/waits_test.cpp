@@ -20,6 +20,7 @@
 #include "support/key_frames.h"
 #include "sysmenu/system_settings.h"
 #include "text/msg_windows.h"
+#include "text/text_resources.h"
 
 namespace sf {
 namespace {
@@ -49,6 +50,7 @@ class WaitsTest : public ::testing::Test {
     ActiveWaitTimers = {};
     SkipSwitches = {};
     PlayerSettings = {};
+    MessageSpeedMode = 0;
     SystemSave.skipUnread = SystemSave.autoMode = SystemSave.wheelDownReads = 0;
     SystemSave.autoReadSkip = 0;
     SpecialCallDeferred = SpecialCallPending = PopupDeferred = PopupFromLastFrame = 0;
@@ -62,6 +64,7 @@ class WaitsTest : public ::testing::Test {
     ResetInput();
     SkipSwitches = {};
     PlayerSettings = {};
+    MessageSpeedMode = 0;
     SystemSave.skipUnread = SystemSave.autoMode = SystemSave.wheelDownReads = 0;
     SystemSave.autoReadSkip = 0;
     ActiveWaitTimers = {};
