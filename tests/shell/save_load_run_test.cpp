@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "interpreter/flow/proc_state.h"
 #include "interpreter/saves/save_files.h"
 #include "interpreter/saves/save_state_block.h"
 #include "platform/clock.h"
@@ -44,12 +45,17 @@ struct Seen {
   int a0 = -1;
   int a5 = -1;
   int a7 = -1;
+  int procState = -1;
 } seen;
 void RecordAtShutdown(const char* step) {
   if (std::strcmp(step, "ReleaseVoiceCaches") != 0) return;
   const InterpContext& ctx = LiveStateBlock.interpContext;
-  seen = {ctx.scene, ctx.offset, LiveStateBlock.localVars.intBanks[0][0],
-          LiveStateBlock.localVars.intBanks[0][5], LiveStateBlock.localVars.intBanks[0][7]};
+  seen = {ctx.scene,
+          ctx.offset,
+          LiveStateBlock.localVars.intBanks[0][0],
+          LiveStateBlock.localVars.intBanks[0][5],
+          LiveStateBlock.localVars.intBanks[0][7],
+          CurrentProcState()};
 }
 
 void RunGame(test::GameFolder& game, int startScene, int polls) {
@@ -143,9 +149,11 @@ TEST(SaveLoadRun, AGameSavedInOneRunIsLoadedInTheNext) {
   clock.StepPerRead(5);
   RunGame(game, 2, 2000);
   clock.StepPerRead(0);
-  // The saved game stands where it saved, after its save command, with the variables it saved.
+  // The saved game goes on where it saved, after its save command, with the variables it saved:
+  // the scene's last command, its key wait, runs.
   EXPECT_EQ(seen.scene, 1);
-  EXPECT_EQ(seen.offset, static_cast<int>(saving.size()));
+  EXPECT_EQ(seen.offset, static_cast<int>(scene1.size()));
+  EXPECT_EQ(seen.procState, kProcDontJumpTimeWaitKey);
   EXPECT_EQ(seen.a0, 42);
   EXPECT_EQ(seen.a5, 0);
 

@@ -213,7 +213,7 @@ void TruncateCallStack(InterpContext& ctx, int newDepth) {
 
 int CorrectSavedPosition(int32_t* offset, int size, const uint8_t* bytecode,
                          const uint8_t* marker) {
-  if (bytecode == nullptr || size < kPosMarkerSize) {
+  if (bytecode == nullptr || size <= 0) {
     DebugMsgReport(bytecode == nullptr ? kNoBytecodeText : kShortBytecodeText, nullptr,
                    kDebugMsgError, kDebugMsgNoCategory);
     return 0;
@@ -221,9 +221,11 @@ int CorrectSavedPosition(int32_t* offset, int size, const uint8_t* bytecode,
   uint8_t wanted[kPosMarkerSize];
   std::memcpy(wanted, marker, kPosMarkerSize);
   BlankMarkerOperands(wanted);
+  // A candidate near the scene's end is padded with zeros as the marker taken there was, so a
+  // position in the last 32 bytes, the scene's end included, is found again.
   auto matches = [&](int64_t candidate) {
     uint8_t found[kPosMarkerSize];
-    std::memcpy(found, bytecode + candidate, kPosMarkerSize);
+    CopyPosMarker(bytecode, size, static_cast<int>(candidate), found);
     BlankMarkerOperands(found);
     return std::memcmp(found, wanted, kPosMarkerSize) == 0;
   };
@@ -231,9 +233,9 @@ int CorrectSavedPosition(int32_t* offset, int size, const uint8_t* bytecode,
   for (int64_t step = 0; step < kMaxMarkerSearch; ++step) {
     const int64_t forward = start + step;
     const int64_t backward = start - step;
-    const bool forwardOk = forward >= 0 && forward < size - kPosMarkerSize;
-    const bool backwardOk = backward >= 0 && backward + kPosMarkerSize <= size;
-    if (forward >= size - kPosMarkerSize && backward < 0) break;  // both directions are spent
+    const bool forwardOk = forward >= 0 && forward <= size;
+    const bool backwardOk = backward >= 0 && backward <= size;
+    if (forward > size && backward < 0) break;  // both directions are spent
     int64_t hit = -1;
     if (forwardOk && matches(forward)) {
       hit = forward;

@@ -102,16 +102,18 @@ bool ReadSaveParams(SceneRecord& rec, const SaveCmdForm& form, int* slot, const 
 
 // The scenario's save to a slot (0 to 256; SR 0 for any other): with takeSavePoint a new save
 // point is taken first when the gate allows it, and the file is always written from the latest
-// save point. SR = SaveToSlot's result.
-void DataSave(InterpContext& ctx, SceneRecord& rec, int slot, bool takeSavePoint, bool confirm,
-              bool playSound, const char* title) {
+// save point. SR = SaveToSlot's result, which it also returns.
+int DataSave(InterpContext& ctx, SceneRecord& rec, int slot, bool takeSavePoint, bool confirm,
+             bool playSound, const char* title) {
   SetStoreRegister(0);
-  if (!IsSaveSlot(slot)) return;
+  if (!IsSaveSlot(slot)) return 0;
   // A refused save point is reported by the gate; the save goes on from the previous one.
   if (takeSavePoint) {
     SetSavePoint(&ctx, &rec, -1, static_cast<int>(SavePointKind::kDataSaveCommand), nullptr, title);
   }
-  SetStoreRegister(SaveToSlot(slot, playSound, confirm));
+  const int saved = SaveToSlot(slot, playSound, confirm);
+  SetStoreRegister(saved);
+  return saved;
 }
 
 // The scenario's load of a slot: tested first, then requested behind a fade-out; keepChoicePoint
@@ -141,11 +143,18 @@ void SlotListCommand(InterpContext& ctx, SceneRecord& rec, int opcode) {
     return;
   }
   switch (opcode) {
+    // A save that did not happen answers as no choice: the slot keeps its old file.
     case 3000:
-      SaveToSlot(slot, true, true);
+      if (SaveToSlot(slot, true, true) == 0) {
+        SetStoreRegister(-1);
+        return;
+      }
       break;
     case 3100:
-      DataSave(ctx, rec, slot, false, false, true, nullptr);
+      if (DataSave(ctx, rec, slot, false, false, true, nullptr) == 0) {
+        SetStoreRegister(-1);
+        return;
+      }
       break;
     case 3001:
     case 3101:

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int32_t kToneCurveMax = 999;
 
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
 // The scenario's assignment of a kind, -1 when it is not set.
 int32_t AssignedCurve(int kind, int object) {
   const SaveStateBlock& b = LiveStateBlock;
@@ -51,11 +53,13 @@ void ParseToneCurveOption(const char* text, int32_t* value) {
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0;) {
     if (IsStrLeadByte(*p)) {
       p += StrCharBytes(reinterpret_cast<const char*>(p));
-    } else if (*p >= '0' && *p <= '9') {
-      // A run too long for the curves saturates; it only has to stay above the largest curve.
+    } else if (IsDigit(*p) || (*p == '-' && IsDigit(p[1]))) {
+      const bool negative = *p == '-';
+      if (negative) ++p;
+      // A run too long for the curves saturates; it only has to stay outside the curves.
       int32_t run = 0;
-      for (; *p >= '0' && *p <= '9'; ++p) run = std::min(run * 10 + (*p - '0'), kToneCurveMax + 1);
-      number = run;
+      for (; IsDigit(*p); ++p) run = std::min(run * 10 + (*p - '0'), kToneCurveMax + 1);
+      number = negative ? -run : run;
     } else {
       if (*p == 'M' || *p == 'm') flags |= kToneCurveMFlag;
       if (*p == 'R' || *p == 'r') flags |= kToneCurveRFlag;

@@ -193,7 +193,7 @@ TEST_F(SavedPositionTest, FindsAMovedMarkerAndIgnoresRenumberedLines) {
 
   offset = 5000;  // far outside: both directions are spent without a read past the end
   EXPECT_EQ(CorrectSavedPosition(&offset, 600, other.data(), marker), 0);
-  EXPECT_EQ(CorrectSavedPosition(&offset, 31, other.data(), marker), 0);
+  EXPECT_EQ(CorrectSavedPosition(&offset, 0, other.data(), marker), 0);
   EXPECT_EQ(Messages().back(), Utf8ToSjis("■ＥＲＲ：シーンアドレス(Size)"));
   EXPECT_EQ(CorrectSavedPosition(&offset, 600, nullptr, marker), 0);
   EXPECT_EQ(Messages().back(), Utf8ToSjis("■ＥＲＲ：シーンアドレス(NULL)"));

@@ -326,5 +326,34 @@ TEST_F(RestoreSavePointTest, ALostPositionStopsTheInterpreter) {
   EXPECT_NE(NewestComment().find("\x83Z\x81[\x83u\x88\xca\x92u"), std::string::npos);
 }
 
+// A position in the scene's last bytes is found again: a save point at its last command, in a
+// scene of one command, and after its last command.
+TEST_F(RestoreSavePointTest, APositionAtTheScenesEndIsFoundAgain) {
+  const struct {
+    std::string bytecode;
+    bool atEnd;
+  } cases[] = {{"0123456789 and the rest of the scene that leads to MARK", false},
+               {"MARK", false},
+               {"0123456789 MARK", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytecode);
+    SaveInScene(c.bytecode);
+    if (c.atEnd) {
+      LiveStateBlock.interpContext.offset = static_cast<int32_t>(c.bytecode.size());
+      TakeSavePoint(static_cast<int>(SavePointKind::kSavePointCommand), nullptr);
+    }
+    const int32_t savedOffset = LiveStateBlock.interpContext.offset;
+    LiveStateBlock.interpContext.offset = 0;
+    ReleaseSceneData(LiveStateBlock.interpContext, LiveSceneRecord);
+
+    RestoreSavePoint();
+
+    EXPECT_EQ(LiveSceneRecord.stop, 0);
+    EXPECT_EQ(LiveStateBlock.interpContext.offset, savedOffset);
+    LiveSceneRecord.stop = 0;
+    ReleaseSceneData(LiveStateBlock.interpContext, LiveSceneRecord);
+  }
+}
+
 }  // namespace
 }  // namespace sf

@@ -35,6 +35,13 @@ TEST(ToneCurveOption, LastNumberWinsAndFlagsStandOnItOrOnAThousand) {
        "4",
        4},  // a double-byte digit is no number
       {"x", -1},
+      {"-1", -1},  // a sign belongs to the number after it
+      {"-1M", 1000 + kToneCurveMFlag},
+      {"-0", 0},
+      {"-5", -1},
+      {"-99999999999999999999", -1},
+      {"7-", 7},
+      {"- 7", 7},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.text), c.value) << c.text;
 }
