@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "audio/cd_audio.h"
+#include "audio/debug_sound_records.h"
 #include "audio/ds_channels.h"
 #include "audio/dshow_channels.h"
 #include "audio/sound_locks.h"
@@ -159,6 +160,7 @@ void TakeName(const char* name, int playCount) {
   BgmState.previousPlayCount = BgmState.playCount;
   StrCopy(BgmState.name, name, kNameBytes);
   BgmState.playCount = playCount;
+  NoteDebugBgm(name);
 }
 
 }  // namespace

@@ -39,4 +39,13 @@ extern DebugSoundRecordsState DebugSoundRecords;
 // Every name empty, every number -1.
 void ResetDebugSoundRecords();
 
+// The sound code notes what it starts: a music by name, a voice, a numbered PCM channel's file
+// and play count, an automatic PCM channel's file (output buffers 48 to 55), a system sound on
+// its slot (buffers 4 to 19). Channels and slots outside the records are not noted.
+void NoteDebugBgm(const char* name);
+void NoteDebugKoe(int voice, int layout);
+void NoteDebugPcm(int channel, const char* name, int playCount);
+void NoteDebugSe(int channel, const char* name);
+void NoteDebugSysSe(int slot, int number);
+
 }  // namespace sf

@@ -9,7 +9,6 @@
 
 #include "audio/dshow_channels.h"
 #include "audio/sound_locks.h"
-#include "base/system_save_record.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 
@@ -227,7 +226,6 @@ void InitDirectSound() {
       DsChannelStreams[c] = PcmStream{};
     }
   }
-  DsKeepPrimary = SystemSave.soundNoiseFix != 0 ? 1 : 0;
   device.exists = platform::AudioOpen(SoundQualityFormat(SoundOutputFormat));
   device.idle = false;
   if (device.exists && SoundThreadsRun()) device.thread = std::jthread(StreamThreadLoop);

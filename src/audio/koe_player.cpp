@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "audio/bgm.h"
+#include "audio/debug_sound_records.h"
 #include "audio/ds_channels.h"
 #include "audio/dshow_channels.h"
 #include "audio/sound_hooks.h"
@@ -166,6 +167,7 @@ int PlayKoe(int voiceNo, int layout, int context, int force, int characterVolume
   PcmStreamFree(stream);
   PcmStreamFromMemory(stream, pcm.block, pcm.bytes, pcm.channels, pcm.bits, pcm.rate);
   if (speed != 0) ChangeVoiceSpeedStream(stream, speed);
+  NoteDebugKoe(voiceNo, layout);
   PlaySoundFile(-1, &stream, &KoeSoundRequest, p.buffer, nullptr, KindPackSlot[kFoldNameKoe],
                 nullptr, -1, 1, 0, -1, -1, -1, 4, 0, characterVolume);
   return 2;

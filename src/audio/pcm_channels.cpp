@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/debug_sound_records.h"
 #include "audio/ds_channels.h"
 #include "audio/pcm_buffers.h"
 #include "audio/sound_files.h"
@@ -89,6 +90,7 @@ void PlayPcm(const char* name, int channel, int playCount, int fadeIn, int calle
     buffer = -4;
   } else if (Numbered(channel)) {
     Record(PcmNumberedHistory[channel], name, playCount);
+    NoteDebugPcm(channel, name, playCount);
     request = &PcmSoundRequests[channel];
     buffer = kDsPcmChannel + channel;
   } else {
@@ -116,6 +118,7 @@ void PlayPcm(const char* name, int channel, int playCount, int fadeIn, int calle
   if (channel == -1 && played >= kDsAutoPcmChannel &&
       played < kDsAutoPcmChannel + kPcmAutoChannelCount) {
     Record(PcmAutoHistory[played - kDsAutoPcmChannel], name, playCount);
+    NoteDebugSe(played - kDsAutoPcmChannel, name);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "audio/system_se.h"
 
+#include "audio/debug_sound_records.h"
 #include "audio/ds_channels.h"
 #include "audio/dshow_channels.h"
 #include "audio/sound_files.h"
@@ -51,6 +52,7 @@ int PlaySystemSe(int n) {
   }
   SystemSeSlots[slot].previous = SystemSeSlots[slot].number;
   SystemSeSlots[slot].number = n;
+  NoteDebugSysSe(slot, n);
   const int buffer = kDsSystemSeChannel + slot;
   const int packSlot = KindPackSlot[kFoldNameWav];
   const PcmStream& preloaded = SystemSeBuffers[n];

@@ -151,6 +151,9 @@ std::int32_t AnimValueEval(AnimValue& v, std::uint32_t elapsed) {
     case kAnimQuarticDecelerate:
       v.current = EvalQuartic(v, false);
       break;
+    case kAnimStopped:  // held at the start until the end
+      v.current = v.elapsed >= v.duration ? v.end : v.start;
+      break;
     default:
       v.current = EvalLinear(v);
       break;

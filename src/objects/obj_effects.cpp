@@ -74,8 +74,6 @@ int32_t Sign(int32_t v) { return v < 0 ? -1 : 1; }
 
 // The value of an AnimValue from `from` to `to` over duration with an easing at t.
 int32_t Ease(int32_t from, int32_t to, uint32_t duration, int easing, uint32_t t) {
-  // Held: the start value until the end (the animated values stop there instead).
-  if (easing == 255) return t < duration ? from : to;
   AnimValue v{};
   v.start = from;
   v.end = to;

@@ -336,7 +336,21 @@ void InstallEngineHooks() {
     if (MsgWinIsOpen(LastSelList.window) != 0) MsgWinCountChange(LastSelList.window);
     FreeSelList(&LastSelList);
   };
+  // The scenario's switches and extra-button states, which start as configured.
+  MsgWinEngine.buttonSwitchOn = [](int button) {
+    return button >= 0 && button < kWindowButtonSlots && LiveStateBlock.windowButtonUse[button] != 0
+               ? 1
+               : 0;
+  };
+  MsgWinEngine.extraButtonState = [](int extra) {
+    return extra >= 0 && extra < kWindowButtonExtraCount
+               ? int{LiveStateBlock.windowButtonMode[kWindowButtonExtra0 + extra]}
+               : 0;
+  };
   MsgWinEngine.buttonUsable = IsMsgWinBtnUsable;
+  MsgWinEngine.keyWaitCursorNo = [](int page) {
+    return int{page != 0 ? LiveStateBlock.keyWaitPCursor : LiveStateBlock.keyWaitRCursor};
+  };
   MsgWinEngine.frameButtonMouse = [](int window, int button) {
     if (Hover.kind != kHoverFrameBtn || Hover.id != button || Hover.window != window) return 0;
     return ButtonSets[1].pressStart == button ? 2 : 1;

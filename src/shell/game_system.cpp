@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "audio/bgm.h"
+#include "audio/ds_channels.h"
 #include "audio/movie.h"
 #include "audio/pcm_buffers.h"
 #include "audio/pcm_events.h"
 #include "audio/sound_system.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
+#include "base/system_save_record.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
 #include "config/gameexe_tables.h"
@@ -209,8 +211,10 @@ void InitScreenEffects(const GameSystemArgs&) {
   ScreenFilterInit();
 }
 
-// No movie plays and no sound is requested.
+// The player's keep-the-device switch reaches the sound system; no movie plays and no sound is
+// requested.
 void InitSound(const GameSystemArgs&) {
+  DsKeepPrimary = SystemSave.soundNoiseFix != 0 ? 1 : 0;
   ResetSoundRequest(BgmSoundRequest);
   std::fill(std::begin(BgmExtraState.switches), std::end(BgmExtraState.switches), 0);
   InitBgm();

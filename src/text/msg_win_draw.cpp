@@ -374,7 +374,7 @@ void DrawSelHighlight(const MsgWinWork& work, int window) {
 void DrawKeyWaitCursor(int window) {
   const KeyWaitCursorRecord& cursor = KeyWaitCursor;
   if (cursor.window != window || cursor.shown == 0 || MsgWinEngine.msgKeyWaiting() == 0) return;
-  const int n = cursor.kind != 0 ? Gameexe.program.keyWaitPCursor : Gameexe.program.keyWaitRCursor;
+  const int n = MsgWinEngine.keyWaitCursorNo(cursor.kind);
   if (n < 0 || n >= kTextCursors || IsTextCursorLoaded(n) == 0) return;
   G00Draw(&TextCursorImage[n].image, &cursor.disp, 0, cursor.frame.current, 0, 0);
 }

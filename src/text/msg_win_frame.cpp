@@ -180,8 +180,7 @@ DisplayParams keyWaitCursorPrevious = [] {
 // a new cell, a move and its end are marked for redrawing.
 void MarkKeyWaitCursor() {
   DisplayParams& disp = KeyWaitCursor.disp;
-  const int n =
-      KeyWaitCursor.kind != 0 ? Gameexe.program.keyWaitPCursor : Gameexe.program.keyWaitRCursor;
+  const int n = MsgWinEngine.keyWaitCursorNo(KeyWaitCursor.kind);
   const bool drawn = KeyWaitCursor.shown != 0 && IsTextCursorLoaded(n) != 0 &&
                      MsgWinEngine.msgKeyWaiting() != 0 &&
                      IsMsgWinVisible(KeyWaitCursor.window, 0) == 1;

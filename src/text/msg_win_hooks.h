@@ -74,6 +74,9 @@ struct MsgWinHooks {
   int (*btnChoiceWait)();
   int (*backlogDistance)();
   int (*choicesHiddenForCall)();
+  // The key-wait cursor image of the page wait (page 1) or the line-end wait (0): the scenario's
+  // choice, which starts as configured.
+  int (*keyWaitCursorNo)(int page);
 };
 extern MsgWinHooks MsgWinEngine;
 

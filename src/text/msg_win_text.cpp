@@ -85,6 +85,10 @@ constexpr MsgWinHooks kNeutralMsgWinHooks = {
     .btnChoiceWait = NoAnswer,
     .backlogDistance = NoAnswer,
     .choicesHiddenForCall = NoAnswer,
+    .keyWaitCursorNo =
+        [](int page) {
+          return page != 0 ? Gameexe.program.keyWaitPCursor : Gameexe.program.keyWaitRCursor;
+        },
 };
 MsgWinHooks MsgWinEngine = kNeutralMsgWinHooks;
 
@@ -706,7 +710,7 @@ void ClearMsgWinPendingText() {
 }
 
 void PlaceKeyWaitCursor(int page, int window) {
-  const int cursor = page != 0 ? Gameexe.program.keyWaitPCursor : Gameexe.program.keyWaitRCursor;
+  const int cursor = MsgWinEngine.keyWaitCursorNo(page);
   KeyWaitCursorRecord& record = KeyWaitCursor;
   if (!ValidWindow(window) || cursor < 0 || cursor >= kTextCursors) {
     record.shown = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/debug_sound_records.h"
 #include "audio/ds_channels.h"
 #include "audio/dshow_channels.h"
 #include "audio/sound_requests.h"
@@ -107,6 +108,7 @@ TEST_F(BgmTest, AskingAgainForTheLoopingPieceChangesNothingAOneShotRestarts) {
   AddMusic("title", kRate);
   RegisterFile("title", "title");
   PlayBgm("title", 0, 0, 0, -1, -1);
+  EXPECT_STREQ(DebugSoundRecords.pendingBgm, "title") << "noted for the debugger";
   Run(kRate / 2);
   const int reached = GetBgmPosition();
   EXPECT_GE(reached, 400);

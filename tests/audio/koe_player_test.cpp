@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/debug_sound_records.h"
 #include "audio/ds_channels.h"
 #include "audio/sound_fader.h"
 #include "audio/sound_hooks.h"
@@ -92,6 +93,7 @@ TEST_F(KoePlayerTest, VoicesAlternateBuffersAndOverlapForTheFadeOut) {
   EXPECT_EQ(KoePlayer.started, 1);
   EXPECT_EQ(KoeHoldFlag, 1);
   EXPECT_EQ(SavedKoe.number, kVoice);
+  EXPECT_EQ(DebugSoundRecords.pendingKoe, kVoice) << "noted for the debugger";
   Run(kRate / 10);
   PlayMessageKoe(kVoice, -1, 0, 1);
   EXPECT_EQ(KoePlayer.buffer, 2);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/debug_sound_records.h"
 #include "audio/ds_channels.h"
 #include "audio/pcm_buffers.h"
 #include "audio/pcm_events.h"
@@ -191,6 +192,22 @@ TEST_F(PcmChannelsTest, AutomaticChannelsTakeFreeBuffersAndKeepNoRequest) {
   EXPECT_STREQ(PcmAutoHistory[kPcmAutoChannelCount - 1].name, "long");
   StopPcm(0, -1);
   EXPECT_EQ(IsDsChannelActive(kDsAutoPcmChannel), 0);
+}
+
+// What starts is noted for the debugger: numbered and automatic PCM channels and system sounds.
+TEST_F(PcmChannelsTest, StartsAreNotedForTheDebugger) {
+  ResetDebugSoundRecords();
+  AddRamp("long", kRate);
+  SetSystemSe(2, "long");
+  PlayPcm("long", 5, 3, 0, 0);
+  PlayPcm("long", -1, 1, 0, 0);
+  const int played = PlaySystemSe(2);
+  ASSERT_GE(played, kDsSystemSeChannel);
+  EXPECT_STREQ(DebugSoundRecords.pendingPcm[5], "long");
+  EXPECT_EQ(DebugSoundRecords.pendingPcmValue[5], 3);
+  EXPECT_STREQ(DebugSoundRecords.pendingSe[0], "long");
+  EXPECT_EQ(DebugSoundRecords.pendingSysSe[played - kDsSystemSeChannel], 2);
+  ResetDebugSoundRecords();
 }
 
 TEST_F(PcmChannelsTest, EachVolumeGroupFollowsItsSwitch) {

@@ -95,6 +95,29 @@ TEST_F(AnimValueTest, StoppedValueIsFrozenAtItsStart) {
   }
 }
 
+// Evaluated from fields filled directly, as the object motions do: a held value keeps its start
+// until the end.
+TEST_F(AnimValueTest, EvaluatesTheTypesAtTheStartTheMiddleAndTheEnd) {
+  const struct {
+    std::int32_t type;
+    std::int32_t at[3];  // elapsed 0, 500 and 1000 of 1000 ms
+  } cases[] = {{kAnimLinear, {10, 55, 100}},
+               {kAnimLoop, {10, 60, 10}},
+               {kAnimBackAndForth, {0, 50, 100}},
+               {kAnimStopped, {10, 10, 100}}};
+  for (const auto& c : cases) {
+    for (int i = 0; i < 3; ++i) {
+      AnimValue w{};
+      w.start = 10;
+      w.end = w.endA = 100;
+      w.type = c.type;
+      w.duration = 1000;
+      EXPECT_EQ(AnimValueEval(w, static_cast<std::uint32_t>(i * 500)), c.at[i])
+          << "type " << c.type << " at " << i * 500 << " ms";
+    }
+  }
+}
+
 TEST_F(AnimValueTest, StepsAgainstTheClockOfItsSelector) {
   const struct {
     std::int32_t selector;

@@ -3,6 +3,9 @@
 # cmake -DPROGRAM=... -DDEMO=... -DWORK=... -P bad_start_input.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+# The runs play a copy of the demo: the build's demo folder is never written.
+file(COPY ${DEMO}/ DESTINATION ${WORK}/demo PATTERN SAVEDATA EXCLUDE)
+set(DEMO ${WORK}/demo)
 set(base SUNFABLE_BACKEND=headless SUNFABLE_REGISTRY=temporary XDG_CONFIG_HOME=${WORK}/config
     XDG_DATA_HOME=${WORK}/data)
 

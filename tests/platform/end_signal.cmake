@@ -4,6 +4,9 @@
 # cmake -DPROGRAM=... -DDEMO=... -DWORK=... -P end_signal.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/tmp)
+# The runs play a copy of the demo: the build's demo folder is never written.
+file(COPY ${DEMO}/ DESTINATION ${WORK}/demo PATTERN SAVEDATA EXCLUDE)
+set(DEMO ${WORK}/demo)
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SUNFABLE_BACKEND=headless SUNFABLE_REGISTRY=temporary
           TMPDIR=${WORK}/tmp XDG_CONFIG_HOME=${WORK}/config XDG_DATA_HOME=${WORK}/data

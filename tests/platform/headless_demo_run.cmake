@@ -7,6 +7,11 @@
 # cmake -DPROGRAM=... -DDEMO=... -DWORK=... -P headless_demo_run.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+set(built_demo ${DEMO})
+file(GLOB_RECURSE built_files LIST_DIRECTORIES true RELATIVE ${built_demo} ${built_demo}/*)
+# The runs play a copy of the demo: the build's demo folder is never written.
+file(COPY ${DEMO}/ DESTINATION ${WORK}/demo PATTERN SAVEDATA EXCLUDE)
+set(DEMO ${WORK}/demo)
 file(WRITE ${WORK}/input.txt "# the player closes the window\n4 close\n")
 set(environment SUNFABLE_BACKEND=headless SUNFABLE_HEADLESS_FRAMES=10
     XDG_CONFIG_HOME=${WORK}/config XDG_DATA_HOME=${WORK}/data
@@ -119,4 +124,10 @@ string(FIND "${log}" "81a1826482718271" error)
 if(NOT error EQUAL -1)
   file(READ ${logs} text)
   message(FATAL_ERROR "the demo's start scene reported an error to the debug log:\n${text}")
+endif()
+
+# Nothing was written into the build's demo folder: it holds the same files.
+file(GLOB_RECURSE files_after LIST_DIRECTORIES true RELATIVE ${built_demo} ${built_demo}/*)
+if(NOT files_after STREQUAL built_files)
+  message(FATAL_ERROR "a run wrote into the build's demo folder ${built_demo}")
 endif()

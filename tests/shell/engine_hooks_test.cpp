@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "config/gameexe_program.h"
 #include "interpreter/flow/event_commands.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/proc_state.h"
@@ -12,6 +13,7 @@
 #include "interpreter/waits/msg_key_wait.h"
 #include "interpreter/waits/waits.h"
 #include "objects/obj_hooks.h"
+#include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
 
 namespace sf {
@@ -33,6 +35,7 @@ class ObjEngineHooksTest : public ::testing::Test {
     ClearCallSwitches();
     ClearSaveStateBlock(LiveStateBlock);
     ResetObjHooks();
+    ResetMsgWinHooks();
   }
 };
 
@@ -89,6 +92,32 @@ TEST_F(ObjEngineHooksTest, FreezeAndSwitchGroupsComeFromTheScenario) {
   EXPECT_EQ(ObjEngine.switchGroupFlag(2), 0);
   EXPECT_EQ(ObjEngine.switchGroupFlag(3), 0);
   EXPECT_EQ(ObjEngine.switchGroupFlag(0), 0);
+}
+
+// The frame buttons follow the scenario's switches and the states it gives the extra buttons.
+TEST_F(ObjEngineHooksTest, FrameButtonsFollowTheScenariosSwitchesAndExtraStates) {
+  LiveStateBlock.windowButtonUse[kWindowButtonAutoMode] = 1;
+  EXPECT_EQ(MsgWinEngine.buttonSwitchOn(kWindowButtonAutoMode), 1);
+  LiveStateBlock.windowButtonUse[kWindowButtonAutoMode] = 0;
+  EXPECT_EQ(MsgWinEngine.buttonSwitchOn(kWindowButtonAutoMode), 0);
+  EXPECT_EQ(MsgWinEngine.buttonSwitchOn(-1), 0);
+  EXPECT_EQ(MsgWinEngine.buttonSwitchOn(kWindowButtonSlots), 0);
+  LiveStateBlock.windowButtonMode[kWindowButtonExtra0 + 2] = 5;
+  EXPECT_EQ(MsgWinEngine.extraButtonState(2), 5);
+  EXPECT_EQ(MsgWinEngine.extraButtonState(0), 0);
+  EXPECT_EQ(MsgWinEngine.extraButtonState(kWindowButtonExtraCount), 0);
+}
+
+// The key-wait cursors are the scenario's: a number it sets outside the images shows none.
+TEST_F(ObjEngineHooksTest, KeyWaitCursorsAreTheScenariosChoice) {
+  LiveStateBlock.keyWaitRCursor = 3;
+  LiveStateBlock.keyWaitPCursor = 7;
+  EXPECT_EQ(MsgWinEngine.keyWaitCursorNo(0), 3);
+  EXPECT_EQ(MsgWinEngine.keyWaitCursorNo(1), 7);
+  KeyWaitCursor.shown = 1;
+  LiveStateBlock.keyWaitRCursor = 40;
+  PlaceKeyWaitCursor(0, 0);
+  EXPECT_EQ(KeyWaitCursor.shown, 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "audio/sound_requests.h"
 #include "interpreter/flow/proc_state.h"
+#include "platform/audio_device.h"
 #include "shell/whole_run.h"
 #include "support/game_folder.h"
 #include "support/scene_source.h"
@@ -28,6 +29,7 @@ constexpr int kVoice = 100005;  // archive Z0001, entry 5 (the default layout, 2
 struct AtShutdown {
   std::string music;
   int procState = -1;
+  bool devicePaused = false;
   test::MixedSound sound;
 } seen;
 
@@ -35,6 +37,7 @@ void RecordAtShutdown(const char* step) {
   if (std::strcmp(step, "ReleaseVoiceCaches") != 0) return;
   seen.music = BgmSoundRequest.current.name;
   seen.procState = CurrentProcState();
+  seen.devicePaused = platform::AudioIsPaused();
   seen.sound = test::TakeMixedSound();
 }
 
@@ -166,6 +169,29 @@ TEST(SoundSceneRun, AVoiceLowersTheMusicWhichComesBackAfterItsEnd) {
   EXPECT_GT(halves[10], 2 * lowered);
   EXPECT_LT(halves[10], full * 9 / 10);
   for (size_t half = 16; half < 22; ++half) EXPECT_GT(halves[half], full - 100) << half;
+}
+
+// The player's keep-the-device switch, set in one run, comes back from the system save at the next
+// start: the device stays open through three seconds of silence after a sound.
+TEST(SoundSceneRun, TheSavedKeepDeviceSwitchHoldsTheDeviceOpenAtTheNextStart) {
+  for (const int keep : {0, 1}) {
+    SCOPED_TRACE(keep);
+    test::GameFolder game;
+    game.AddFile("WAV/blip.wav", ToneWav(200, kTuneLevel));
+    game.WriteGameexe({kCaption, kStart});
+    const std::string setSwitch = "scene 1\n  cmd 1:4:2054 " + std::to_string(keep) + "\n";
+    EXPECT_EQ(RunScene(game, setSwitch.c_str(), 20), 0);
+    EXPECT_EQ(RunScene(game, R"(
+scene 1
+  cmd 1:21:1 "blip" 0    # a short PCM sound, waited for
+  wait 3000
+  keywait
+)",
+                       600),
+              0);
+    EXPECT_EQ(seen.procState, kProcDontJumpTimeWaitKey);
+    EXPECT_EQ(seen.devicePaused, keep == 0);
+  }
 }
 
 }  // namespace
