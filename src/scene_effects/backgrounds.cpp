@@ -66,7 +66,7 @@ void CopyName(char (&to)[kHaikeiNameSize], const char* from) {
 void ResetWorkHead(HaikeiSlotWork* work) {
   work->kind = kHaikeiEmpty;
   work->g00 = -1;
-  work->hik = HikData{ScreenW(), ScreenH(), 0};
+  HikClearRecord(&work->hik);
 }
 
 void ResetWork(HaikeiSlotWork* work) {
@@ -277,11 +277,12 @@ void HaikeiLoadFile(HaikeiSlotWork* work, const char* name, HaikeiSlotSettings* 
     const int bytes = LoadFileOrPackEntry(hikName, file, kindSlot, packSlot);
     if (bytes > 0) {
       if (CgAutoMarkSwitch != 0) CgTableSetFlagByName(1, name);
-      HikParse(file.As<const std::uint8_t>(), bytes, &work->hik);
-      if (work->hik.usable != 0) {
+      work->hik.state = 1;
+      HikParse(file.As<const std::uint8_t>(), bytes, &work->hik, hikName);
+      if (work->hik.state != 0) {
         HikPrepareSteps(&work->hik);
         HikStart(&work->hik, targetStep);
-        HikLoadCells(&work->hik, tone, targetStep);
+        HikLoadCells(&work->hik, targetStep, tone, 1);
         settings->targetStep = targetStep;
         work->kind = kHaikeiHik;
       }
@@ -289,7 +290,7 @@ void HaikeiLoadFile(HaikeiSlotWork* work, const char* name, HaikeiSlotSettings* 
     MemFree(file);
     // A hik that cannot be used leaves the g00 of the same name to be tried.
     if (work->kind == kHaikeiHik) return;
-    work->hik = HikData{ScreenW(), ScreenH(), 0};
+    HikClearRecord(&work->hik);
   }
   const int g00 = G00FsLoad(name, tone, 0, 1, 0, 1, 1);
   if (g00 < 0) {
@@ -411,7 +412,7 @@ void HaikeiSaveForExcall() {
     copy.held = true;
     copy.settings = SettingsOf(slot);
     copy.work = HaikeiWork[slot];
-    if (copy.work.kind == kHaikeiHik) HikCopyLayers(&HaikeiWork[slot].hik, &copy.work.hik);
+    if (copy.work.kind == kHaikeiHik) HikCopyLayers(&copy.work.hik, &HaikeiWork[slot].hik);
     AddRefs(copy.work);
   }
 }
@@ -425,7 +426,7 @@ void HaikeiRestoreAfterExcall() {
     const std::int32_t changes = HaikeiWork[slot].display.changeCount + 1;
     SettingsOf(slot) = copy.settings;
     HaikeiWork[slot] = copy.work;
-    if (copy.work.kind == kHaikeiHik) HikCopyLayers(&copy.work.hik, &HaikeiWork[slot].hik);
+    if (copy.work.kind == kHaikeiHik) HikCopyLayers(&HaikeiWork[slot].hik, &copy.work.hik);
     HaikeiWork[slot].display.changeCount = changes;
   }
   RebaseHaikeiAnimClocks();

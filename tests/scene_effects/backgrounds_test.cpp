@@ -34,6 +34,7 @@
 #include "support/cg_table_writer.h"
 #include "support/file_set_writer.h"
 #include "support/golden_picture.h"
+#include "support/hik_writer.h"
 #include "support/image_writers.h"
 #include "support/save_file_reader.h"
 
@@ -58,8 +59,8 @@ class BackgroundsTest : public test::EffectsScreenTest {
     }
     folder_.AddFile("G00/big.g00",
                     test::G00Type0File(kBigW, kBigH, test::Picture(kBigW, kBigH, 3)));
-    // Not a usable hik: the g00 of the same name is loaded instead.
-    folder_.AddFile("HIK/bg_a.hik", std::string("not a hik"));
+    // A damaged hik (its layer count runs past the end): the g00 of the same name is loaded.
+    folder_.AddFile("HIK/bg_a.hik", test::HikFileBuilder().Magic().Header({}).Int(3).Bytes());
     folder_.AddFile("DAT/sets.dat",
                     test::FileSetFile({{"ROOM", kFileSetBackground, 0, 0, {"bg_a", "bg_b"}}}));
     StrCopy(Gameexe.program.fileSetFileName, "sets.dat", kDataFileNameSize);
@@ -282,7 +283,9 @@ TEST_F(BackgroundsTest, PositionsAreClampedIntoTheImage) {
   Gameexe.early.screenHeight = 480;
   HaikeiSlotWork work{};
   work.kind = kHaikeiEmpty;
-  work.hik = {800, 600, 0};
+  HikClearRecord(&work.hik);
+  work.hik.width = 800;
+  work.hik.height = 600;
   struct Case {
     int x, baseX, wantX, wantBaseX;
   };
