@@ -44,7 +44,7 @@ void UpdateMovingLayers() {
   if (RenderEngine.captureShowsCursor() != 0) RenderEngine.prepareCursorDraw();
   ScreenZoomStep();
   RenderEngine.layerQuakeStepAll();
-  RenderEngine.stepScreenQuakeZoom();
+  RenderEngine.fullQuakeStep();
   ScreenFilterRestore();
   RenderEngine.sysBtnUpdate();
   RenderEngine.updateMsgWins();

@@ -28,7 +28,7 @@ struct RenderHooks {
   void (*wipePrepareFrame)();
   void (*wipeDraw)();
   void (*layerQuakeStepAll)();
-  void (*stepScreenQuakeZoom)();
+  void (*fullQuakeStep)();
   void (*stepSerialPdtChannel)(int channel, int side, int flag);
   int (*haikeiSlotInUse)(int slot);
   void (*haikeiInvalidateChanged)(int side);

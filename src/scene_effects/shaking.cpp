@@ -287,10 +287,4 @@ int IsAnyShakeRunning() {
   return LiveStateBlock.screenQuakeRecord.state != kQuakeOff ? 1 : 0;
 }
 
-void ScreenQuakeClear() {}            // Stand-in: the full-screen quake
-void ScreenQuakeInit() {}             // Stand-in: the full-screen quake
-void QuakeClearExcallCopy() {}        // Stand-in: the full-screen quake
-int FullQuakeIsTimed() { return 0; }  // Stand-in: the full-screen quake
-void FullQuakeEndTimed() {}           // Stand-in: the full-screen quake
-
 }  // namespace sf

@@ -2,8 +2,6 @@
 // apart, each with a front side (the page on screen) and a back side (the page the next
 // transition brings), and command module 1:12 that drives them. Their records lie in the save
 // state block; their work, the special-call copies and the frame's sums are the module's own.
-//
-// The full-screen quake is not built yet: its functions here are stand-ins.
 #pragma once
 
 #include <cstdint>
@@ -86,15 +84,5 @@ int IsAnyShakeRunning();
 
 // Command module 1:12.
 void ExecQuakeCommand(InterpContext& ctx, SceneRecord& rec, int side);
-
-// The full-screen quake, not built yet.
-// The screen-quake record reset and stamped with the clock; its special-call copy cleared.
-void ScreenQuakeInit();
-void QuakeClearExcallCopy();
-// Stops the screen quake.
-void ScreenQuakeClear();
-// Whether the full-screen quake is timed; ending clears a timed one at once.
-int FullQuakeIsTimed();
-void FullQuakeEndTimed();
 
 }  // namespace sf

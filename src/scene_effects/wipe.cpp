@@ -452,12 +452,10 @@ void MaskBankSaveForExcall() {}         // Stand-in: masks
 void AnimFramesSaveForExcall() {}       // Stand-in: frame animations
 void AnimSlotsSaveForExcall() {}        // Stand-in: frame animations
 void HaikeiBufSaveForExcall() {}        // Stand-in: backgrounds
-void QuakeSaveForExcall() {}            // Stand-in: quakes
 void RestoreAnimSlotsAfterExcall() {}   // Stand-in: frame animations
 void ReleaseAnimFramesAfterExcall() {}  // Stand-in: frame animations
 void MaskBankRestoreAfterExcall() {}    // Stand-in: masks
 void HaikeiBufRestoreAfterExcall() {}   // Stand-in: backgrounds
 void RebaseAnimSlots() {}               // Stand-in: frame animations
-void QuakeRestoreAfterExcall() {}       // Stand-in: quakes
 
 }  // namespace sf

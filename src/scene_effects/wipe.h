@@ -145,7 +145,6 @@ void MaskBankSaveForExcall();
 void AnimFramesSaveForExcall();
 void AnimSlotsSaveForExcall();
 void HaikeiBufSaveForExcall();
-void QuakeSaveForExcall();
 // What an EX call kept aside comes back: animation slots (their clocks re-based), animation
 // frames, masks, background buffers and backgrounds, and quakes.
 void RestoreAnimSlotsAfterExcall();
@@ -153,6 +152,5 @@ void ReleaseAnimFramesAfterExcall();
 void MaskBankRestoreAfterExcall();
 void HaikeiBufRestoreAfterExcall();
 void RebaseAnimSlots();
-void QuakeRestoreAfterExcall();
 
 }  // namespace sf

@@ -41,6 +41,7 @@
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/cg_table.h"
 #include "scene_effects/frame_layers.h"
+#include "scene_effects/full_quake.h"
 #include "scene_effects/grp_commands.h"
 #include "scene_effects/shaking.h"
 #include "scene_effects/wipe.h"
@@ -182,7 +183,7 @@ void InstallRenderHooks() {
   r.wipePrepareFrame = WipePrepareFrame;
   r.wipeDraw = [] { WipeDraw(); };
   r.layerQuakeStepAll = LayerQuakeStepAll;
-  r.stepScreenQuakeZoom = StepScreenQuakeZoom;
+  r.fullQuakeStep = FullQuakeStep;
   r.stepSerialPdtChannel = StepSerialPdtChannel;
   r.haikeiSlotInUse = HaikeiSlotInUse;
   r.haikeiInvalidateChanged = HaikeiInvalidateChanged;

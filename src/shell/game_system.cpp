@@ -50,6 +50,7 @@
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/cg_table.h"
 #include "scene_effects/frame_anims.h"
+#include "scene_effects/full_quake.h"
 #include "scene_effects/grp_commands.h"
 #include "scene_effects/masks.h"
 #include "scene_effects/shaking.h"

@@ -7,7 +7,7 @@
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/waits/screen_fades.h"
 #include "render/render_fixture.h"
-#include "scene_effects/frame_layers.h"
+#include "scene_effects/full_quake.h"
 #include "support/golden_picture.h"
 
 namespace sf::test {
@@ -96,7 +96,7 @@ TEST_F(GoldenFramesTest, HalfWayFadeOut) {
 }
 
 TEST_F(GoldenFramesTest, ZoomAt150PercentAsPresented) {
-  RenderEngine.stepScreenQuakeZoom = StepScreenQuakeZoom;
+  RenderEngine.fullQuakeStep = FullQuakeStep;
   ScreenZoomSetPercent(0, 150, 0);
   ScreenZoomSetCentre(20, 30, 0, 0);
   Frame();

@@ -5,7 +5,7 @@
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/saves/save_state_block.h"
 #include "render/render_fixture.h"
-#include "scene_effects/frame_layers.h"
+#include "scene_effects/full_quake.h"
 
 namespace sf::test {
 namespace {
@@ -14,7 +14,7 @@ class PresentedZoomTest : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    RenderEngine.stepScreenQuakeZoom = StepScreenQuakeZoom;
+    RenderEngine.fullQuakeStep = FullQuakeStep;
     PresentedShakeZoom = {};
   }
   void TearDown() override {

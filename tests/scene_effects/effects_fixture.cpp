@@ -15,6 +15,8 @@
 #include "graphics/redraw_map.h"
 #include "interpreter/flow/command_params.h"
 #include "interpreter/flow/dispatch.h"
+#include "interpreter/flow/event_commands.h"
+#include "interpreter/flow/far_call.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/scene_files.h"
 #include "interpreter/flow/shell_hooks.h"
@@ -30,6 +32,7 @@
 #include "scene_effects/wipe.h"
 #include "shell/engine_hooks.h"
 #include "support/blit_reference.h"
+#include "support/key_frames.h"
 #include "support/scene_builder.h"
 #include "support/scene_image.h"
 
@@ -59,6 +62,12 @@ void EffectsScreenTest::SetUp() {
 
 void EffectsScreenTest::TearDown() {
   StopScreen();
+  // What the quake tests set: patterns, call switches, key presses.
+  Gameexe.tables.shakePattern = {};
+  ClearCallSwitches();
+  SpecialCallActive = 0;
+  UnhandledCommandFlag = 0;
+  PlantKeys({});
   ResetGrpWindowCalls();
   SceneEffectsFakes = {};
   ReleaseSceneImage();
@@ -131,6 +140,43 @@ void EffectsScreenTest::Run(int module, int opcode, int overload,
   FreeCommandParams(kCommandParamCount, CommandParams);
   EXPECT_EQ(LiveSceneRecord.cur - LiveSceneRecord.bytecode, static_cast<long>(bytes.size()))
       << "opcode " << opcode << " left parameters unread";
+}
+
+void EffectsScreenTest::RunValues(int module, int opcode, int overload,
+                                  const std::vector<int>& values) {
+  if (!values.empty()) {
+    std::vector<std::string> params;
+    for (int v : values) params.push_back(Lit(v));
+    Run(module, opcode, overload, params);
+    return;
+  }
+  InstallSceneImage(1, Cmd8(1, module, opcode, 0, overload));
+  LiveSceneRecord.cur = LiveSceneRecord.bytecode;
+  DispatchCommand(LiveStateBlock.interpContext, LiveSceneRecord);
+}
+
+int EffectsScreenTest::FrameThen(void (*renderStep)(), int ms) {
+  if (CurrentProcState() == kProcEvent) {
+    AnimClock += ms;
+  } else {
+    Frame(ms);
+  }
+  renderStep();
+  return CurrentProcState();
+}
+
+int EffectsScreenTest::MsInState(int state, void (*renderStep)(), int ms) {
+  int elapsed = 0;
+  while (CurrentProcState() == state && elapsed < 2000) {
+    FrameThen(renderStep, ms);
+    elapsed += ms;
+  }
+  return elapsed;
+}
+
+std::vector<int> EffectsScreenTest::QuakeFields(const QuakeRecord& r) {
+  return {r.state, r.ampX,  r.ampY,  r.periodX, r.periodY,
+          r.modeX, r.modeY, r.count, r.fade,    r.pattern};
 }
 
 std::vector<std::string> EffectsScreenTest::Named(const char* name,

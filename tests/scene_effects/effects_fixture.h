@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "scene_effects/quake_record.h"
 #include "support/game_folder.h"
 
 namespace sf::test {
@@ -28,6 +29,15 @@ class EffectsScreenTest : public ::testing::Test {
   // One module command, run as the main loop runs it; its parameters must all be read.
   static void Run(int module, int opcode, int overload, const std::vector<std::string>& params);
   static std::vector<std::string> Named(const char* name, std::initializer_list<int> values);
+  // A command of integer values; one without values has no parameter list.
+  static void RunValues(int module, int opcode, int overload, const std::vector<int>& values);
+  // A frame with a render step after it: the clock alone while the scenario is in EVENT (its step
+  // would run the test's command again), else the scenario's state; the state it ends in.
+  static int FrameThen(void (*renderStep)(), int ms = 20);
+  // Such frames while the scenario stays in state, for at most 2 s; the ms they took.
+  static int MsInState(int state, void (*renderStep)(), int ms = 20);
+  // A quake record's state, ampX, ampY, periodX, periodY, modeX, modeY, count, fade and pattern.
+  static std::vector<int> QuakeFields(const QuakeRecord& r);
   // One frame as the frame driver runs it, ms after the one before; the state it ends in.
   static int Frame(int ms = 20);
   // Frames until the scenario's state is EVENT again; the number of frames.

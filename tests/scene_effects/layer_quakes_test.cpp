@@ -12,7 +12,6 @@
 #include "interpreter/flow/event_commands.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/proc_state.h"
-#include "interpreter/flow/scene_files.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/waits/waits.h"
 #include "objects/obj_hooks.h"
@@ -21,7 +20,6 @@
 #include "scene_effects/shaking.h"
 #include "support/key_frames.h"
 #include "support/scene_builder.h"
-#include "support/scene_image.h"
 #include "text/msg_win_hooks.h"
 
 namespace sf::test {
@@ -44,38 +42,14 @@ class LayerQuakesTest : public EffectsScreenTest {
   void TearDown() override {
     LayerShakeFreeAll();
     LayerShakeFreeExcallCopies();
-    PlantKeys({});
     LayerQuakeModule = {};
-    Gameexe.tables.shakePattern = {};
-    ClearCallSwitches();
-    SpecialCallActive = 0;
-    UnhandledCommandFlag = 0;
     EffectsScreenTest::TearDown();
   }
 
-  // A command of module 12; one without values has no parameter list.
   static void Quake(int opcode, int overload, const std::vector<int>& values) {
-    if (values.empty()) {
-      InstallSceneImage(1, Cmd8(1, 12, opcode, 0, overload));
-      LiveSceneRecord.cur = LiveSceneRecord.bytecode;
-      DispatchCommand(LiveStateBlock.interpContext, LiveSceneRecord);
-      return;
-    }
-    std::vector<std::string> params;
-    for (int v : values) params.push_back(Lit(v));
-    Run(12, opcode, overload, params);
+    RunValues(12, opcode, overload, values);
   }
-  // A frame as the main loop runs it: the scenario's wait state (EVENT would run the test's
-  // command again), then the render's quake step.
-  static int Step(int ms = 20) {
-    if (CurrentProcState() == kProcEvent) {
-      AnimClock += ms;
-    } else {
-      Frame(ms);
-    }
-    LayerQuakeStepAll();
-    return CurrentProcState();
-  }
+  static int Step(int ms = 20) { return FrameThen(LayerQuakeStepAll, ms); }
   static QuakeRecord& Rec(int channel, int side, int target) {
     return LiveStateBlock.layerQuakeChannels[channel].side[side].target[target];
   }
@@ -103,11 +77,21 @@ TEST_F(LayerQuakesTest, SetupsFillTheirChannelSideAndTargets) {
     const char* name;
     int opcode, overload;
     std::vector<int> params;
-    int channel, side, target, running;
-    int state, ampX, ampY, periodX, periodY, modeX, count, fade, carry, pattern;
+    int channel, side, target, running, carry;
+    // state, ampX, ampY, periodX, periodY, modeX, modeY, count, fade, pattern
+    std::vector<int> fields;
   };
   const Case cases[] = {
-      {"front background", 1100, 0, kBackgroundQuake, 0, 0, 2, 1, 1, 0, 10, 0, 200, 0, 0, 0, 0, 0},
+      {"front background",
+       1100,
+       0,
+       kBackgroundQuake,
+       0,
+       0,
+       2,
+       1,
+       0,
+       {1, 0, 10, 0, 200, 0, 0, 0, 0, 0}},
       {"channel and carry",
        1100,
        2,
@@ -117,18 +101,28 @@ TEST_F(LayerQuakesTest, SetupsFillTheirChannelSideAndTargets) {
        0,
        1,
        1,
+       {1, 0, 10, 0, 200, 0, 0, 1, 2, 0}},
+      {"back side", 2100, 0, kBackgroundQuake, 0, 1, 2, 1, 0, {1, 0, 10, 0, 200, 0, 0, 0, 0, 0}},
+      {"other digit front",
+       5100,
        0,
-       10,
+       kBackgroundQuake,
        0,
-       200,
        0,
-       1,
        2,
        1,
-       0},
-      {"back side", 2100, 0, kBackgroundQuake, 0, 1, 2, 1, 1, 0, 10, 0, 200, 0, 0, 0, 0, 0},
-      {"other digit front", 5100, 0, kBackgroundQuake, 0, 0, 2, 1, 1, 0, 10, 0, 200, 0, 0, 0, 0, 0},
-      {"type 7", 1203, 0, {20, 200, 0, 0, 0, 0, 0, 1}, 0, 0, 3, 1, 1, 10, 0, 200, 0, 1, 0, 0, 0, 0},
+       0,
+       {1, 0, 10, 0, 200, 0, 0, 0, 0, 0}},
+      {"type 7",
+       1203,
+       0,
+       {20, 200, 0, 0, 0, 0, 0, 1},
+       0,
+       0,
+       3,
+       1,
+       0,
+       {1, 10, 0, 200, 0, 1, 0, 0, 0, 0}},
       {"apart",
        1102,
        1,
@@ -137,16 +131,8 @@ TEST_F(LayerQuakesTest, SetupsFillTheirChannelSideAndTargets) {
        0,
        1,
        2,
-       1,
-       15,
-       20,
-       300,
-       400,
        0,
-       2,
-       1,
-       0,
-       0},
+       {1, 15, 20, 300, 400, 0, 0, 2, 1, 0}},
       {"circle",
        1103,
        0,
@@ -155,17 +141,9 @@ TEST_F(LayerQuakesTest, SetupsFillTheirChannelSideAndTargets) {
        0,
        2,
        1,
-       2,
-       15,
-       20,
-       300,
-       400,
        0,
-       0,
-       0,
-       0,
-       0},
-      {"pattern", 1300, 1, {5, 2, 1, 0, 1, 0, 0, 1}, 1, 0, 1, 1, 3, 0, 0, 0, 0, 0, 2, 1, 0, 5},
+       {2, 15, 20, 300, 400, 0, 0, 0, 0, 0}},
+      {"pattern", 1300, 1, {5, 2, 1, 0, 1, 0, 0, 1}, 1, 0, 1, 1, 0, {3, 0, 0, 0, 0, 0, 0, 2, 1, 5}},
       {"channel 4",
        1100,
        1,
@@ -175,15 +153,7 @@ TEST_F(LayerQuakesTest, SetupsFillTheirChannelSideAndTargets) {
        0,
        0,
        0,
-       0,
-       0,
-       0,
-       0,
-       0,
-       0,
-       0,
-       0,
-       0},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,16 +161,7 @@ TEST_F(LayerQuakesTest, SetupsFillTheirChannelSideAndTargets) {
     Quake(c.opcode, c.overload, c.params);
     EXPECT_EQ(UnhandledCommandFlag, 0);
     EXPECT_EQ(Running(), c.running);
-    const QuakeRecord& r = Rec(c.channel, c.side, c.target);
-    EXPECT_EQ(r.state, c.state);
-    EXPECT_EQ(r.ampX, c.ampX);
-    EXPECT_EQ(r.ampY, c.ampY);
-    EXPECT_EQ(r.periodX, c.periodX);
-    EXPECT_EQ(r.periodY, c.periodY);
-    EXPECT_EQ(r.modeX, c.modeX);
-    EXPECT_EQ(r.count, c.count);
-    EXPECT_EQ(r.fade, c.fade);
-    EXPECT_EQ(r.pattern, c.pattern);
+    EXPECT_EQ(QuakeFields(Rec(c.channel, c.side, c.target)), c.fields);
     EXPECT_EQ(LiveStateBlock.layerQuakeChannels[c.channel].side[c.side].carry, c.carry);
   }
 
@@ -287,11 +248,7 @@ TEST_F(LayerQuakesTest, StopsAndWaits) {
   // 3100 with count 3 and period 200: the scene goes on once 600 ms have passed.
   Quake(3100, 0, {20, 200, 3, 0, 0, 0, 1, 0});
   EXPECT_EQ(CurrentProcState(), kProcQuakeWait);
-  int elapsed = 0;
-  while (CurrentProcState() == kProcQuakeWait && elapsed < 2000) {
-    Step(20);
-    elapsed += 20;
-  }
+  const int elapsed = MsInState(kProcQuakeWait, LayerQuakeStepAll);
   EXPECT_GT(elapsed, 600);
   EXPECT_LE(elapsed, 640);
 

@@ -15,6 +15,7 @@
 #include "object_commands/obj_create_cmd.h"
 #include "object_commands/obj_mgmt_cmd.h"
 #include "object_commands/obj_prop_cmd.h"
+#include "scene_effects/full_quake.h"
 #include "scene_effects/grp_commands.h"
 #include "scene_effects/shaking.h"
 #include "sound_commands/sound_cmds.h"
@@ -50,6 +51,7 @@ constexpr HandlerTableType BuildHandlerTable() {
   table[1][10] = ExecStrCmd;
   table[1][11] = ExecFlagArrayCmd;
   table[1][12] = ExecQuakeCommand;
+  table[1][13] = ExecFullQuakeCommand;
   table[1][20] = ExecBgmCmd;
   table[1][21] = ExecPcmCmd;
   table[1][22] = ExecSeCmd;

@@ -15,6 +15,7 @@
 #include "objects/obj_records.h"
 #include "objects/obj_waits.h"
 #include "scene_effects/backgrounds.h"
+#include "scene_effects/full_quake.h"
 #include "scene_effects/shaking.h"
 #include "scene_effects/wipe.h"
 #include "sysmenu/sys_com.h"

@@ -28,6 +28,7 @@
 #include "objects/obj_waits.h"
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/frame_anims.h"
+#include "scene_effects/full_quake.h"
 #include "scene_effects/grp_commands.h"
 #include "scene_effects/shaking.h"
 #include "sysmenu/edit_box.h"
@@ -231,7 +232,7 @@ void ReloadImagesAndBuffers() {
 void StopEventsAndShakes() {
   ResumePcmEventsAfterLoad();
   LayerQuakeRestoreAfterLoad();
-  ScreenQuakeClear();
+  FullQuakeRestoreAfterLoad();
 }
 
 void ReloadCursorArea() {

@@ -16,6 +16,7 @@
 #include "interpreter/waits/waits.h"
 #include "render/screen_filter.h"
 #include "scene_effects/backgrounds.h"
+#include "scene_effects/full_quake.h"
 #include "scene_effects/shaking.h"
 #include "scene_effects/timed_effects.h"
 
