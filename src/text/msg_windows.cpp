@@ -12,12 +12,9 @@ int MsgKeyPhase = 0;
 // The next frame's EVENT step asks afresh whether its run printed text.
 void EndMsgPrinterFrame() { MsgTextChanged = 0; }
 
-int BacklogReopenWanted() { return 0; }       // Stand-in: the backlog
-void RequestBacklogReopen() {}                // Stand-in: the backlog
-int MsgBacklogCanOpen() { return 0; }         // Stand-in: the backlog
-int SelBtnHasDecideAnime(int) { return 0; }   // Stand-in: button choices
-void StartSelBtnDecideAnime(int) {}           // Stand-in: button choices
-int StepSelBtnDecideAnime(int) { return 0; }  // Stand-in: button choices
+int BacklogReopenWanted() { return 0; }  // Stand-in: the backlog
+void RequestBacklogReopen() {}           // Stand-in: the backlog
+int MsgBacklogCanOpen() { return 0; }    // Stand-in: the backlog
 MsgBkCountRecord MsgBkCounts;
 int MsgBkEntryKoe(int) { return -1; }  // Stand-in: the backlog
 void PrepareMsgBkWork() {}             // Stand-in: the backlog

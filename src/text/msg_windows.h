@@ -615,11 +615,6 @@ void ResetSelCursor();
 void MsgWinScreenPos(int window, int* x, int* y);
 // Clears the windows' marks of text waiting to be shown.
 void ClearMsgWinPendingText();
-// The image-button choice of set `set`: whether it has a decision animation; starting it (it
-// pushes BTNSELDESIDE_ANM); one step of it (1 while it runs); its running state reset.
-int SelBtnHasDecideAnime(int set);
-void StartSelBtnDecideAnime(int set);
-int StepSelBtnDecideAnime(int set);
 
 // The message windows as the window buttons and the backlog see them.
 int MsgWinIsOpen(int window);

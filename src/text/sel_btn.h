@@ -14,6 +14,9 @@ namespace sf {
 
 constexpr int kSelBtnSlots = 16;
 
+// The set's three animations, in the order of its keys.
+enum SelBtnAnmCode : int { kSelBtnOpenAnm = 0, kSelBtnSelectAnm = 1, kSelBtnCloseAnm = 2 };
+
 // The four looks of a button, in the order of the set's state keys.
 enum SelBtnStateCode : int {
   kSelBtnNormal = 0,
@@ -119,16 +122,30 @@ int IsSelBtnLive();
 int SelBtnPlacedSelCursor();
 
 // The buttons' open and close: started by the frame's window update when the record's request
-// changed (1 when it started one); started with a time, a direction and a type (the types' own
-// animations are not built yet: each open or close ends at its first step); stepped in
-// MESSWIND_ANM (1 while it runs); whether one runs.
+// changed (1 when it started one, with the set's OPEN_ANM or CLOSE_ANM, or at once while
+// animations are made instant); started with a time, a direction and a type 1 to 8 (others, and
+// any while skipping, end at the first step); stepped in MESSWIND_ANM (1 while it runs, finish
+// ends it at once); whether one runs.
 int UpdateSelBtnOpenClose();
 void StartSelBtnOpenCloseAnime(int ms, int opening, int type);
 int StepSelBtnOpenCloseAnime(int finish);
 int IsSelBtnAnimating();
+// The offset a slide of type 2 to 5 (from above, below, the left, the right) starts an opening
+// button at, 0 on an axis where the button lies beyond that edge; an opening button starts at the
+// offset and goes to 0, a closing one goes from where it is to the offset.
+void GetSelBtnSlideOffset(const SelBtnButton& button, int type, int* dx, int* dy);
+void SetSelBtnSlideOffset(SelBtnButton& button, int dx, int dy, int opening);
 // The windows' close-all, saved close and reopen take the buttons with them over ms; 1 when
 // something started.
 int CloseSelBtnWithWindows(int ms, int kind);
 int ReopenSelBtnWithWindows(int ms, int kind);
+
+// The decision: whether the live record's set has a SELECT_ANM; its start (type 1 fades the other
+// buttons, 2 fades them toward the decided one, 3 hides them at once; while skipping nothing runs)
+// and its step in BTNSELDESIDE_ANM (1 while it runs; finish ends it at once), which leaves the
+// other buttons hidden.
+int SelBtnHasDecideAnime();
+void StartSelBtnDecideAnime(int type, int ms);
+int StepSelBtnDecideAnime(int finish);
 
 }  // namespace sf

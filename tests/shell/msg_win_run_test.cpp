@@ -198,13 +198,15 @@ TEST(MsgWinRun, AClickOnTheSecondItemOfAChoiceAnswersOne) {
 
 // Two buttons of 200 x 48 centred across the screen, a pattern of the picture per state; their
 // captions centred in the cell, and yellow (entry 1) while hovered.
-void WriteButtonGame(test::GameFolder& game, const char* source) {
+void WriteButtonGame(test::GameFolder& game, const char* source,
+                     std::string_view openAnm = "#SELBTN.000.OPEN_ANM=0,500",
+                     std::string_view selectAnm = "#SELBTN.000.SELECT_ANM=0,500") {
   game.WriteGameexe(
       {"#CAPTION=\"BUTTONS\"", "#SEEN_START=1", "#SCREENSIZE_MOD=0", "#INIT_SCREENMODE=1",
        "#INIT_FONT_TYPE=0", "#COLOR_TABLE.001=255,255,0", "#SELBTN.000.NAME=\"btn\"",
        "#SELBTN.000.BASEPOS=0,150", "#SELBTN.000.REPPOS=0,60", "#SELBTN.000.CENTERING=1,0",
        "#SELBTN.000.MOJIPOSREP=0,12", "#SELBTN.000.MOJIPOSMOD=1", "#SELBTN.000.MOJISELECTCOL=1",
-       "#SELBTN.000.SELECT=1,0,0,255,0", "#SELBTN.000.PUSH=2,0,2,255,0"});
+       "#SELBTN.000.SELECT=1,0,0,255,0", "#SELBTN.000.PUSH=2,0,2,255,0", openAnm, selectAnm});
   const std::uint32_t patterns[4] = {0xFF203060u, 0xFF3050A0u, 0xFF102040u, 0xFF404040u};
   std::vector<test::ChipChunkSpec> cells;
   for (std::uint32_t colour : patterns) {
@@ -243,6 +245,35 @@ TEST(MsgWinRun, AClickOnTheSecondButtonAnswersOneAndTheButtonsGo) {
   for (std::uint32_t colour : Colours(Captured(game, kGone))) {
     ASSERT_EQ(colour, 0u) << "a button is still drawn";
   }
+}
+
+// The buttons slide in from above over 400 ms, the last first; with SELECT_ANM 1 the button not
+// chosen fades out over 300 ms while the chosen one keeps its hovered look, and only then does the
+// choice end and the buttons close.
+TEST(MsgWinRun, ButtonsSlideInAndTheOtherFadesBeforeTheChoiceEnds) {
+  test::GameFolder game;
+  WriteButtonGame(game, kButtonScene, "#SELBTN.000.OPEN_ANM=2,400", "#SELBTN.000.SELECT_ANM=1,300");
+  constexpr int kSliding = 12, kClosed = 172;
+  const std::vector<int> fading = {156, 160, 164, 168};
+  std::vector<int> captures = {kSliding, kClosed};
+  captures.insert(captures.end(), fading.begin(), fading.end());
+  RunGame(game, "150 move 320 230\n152 click left 320 230\n", captures, 200);
+  EXPECT_EQ(seen.choice, 1);
+  EXPECT_EQ(seen.selBtnSet, -1);
+  EXPECT_TRUE(MatchesGolden("selbtn_run_slide_open", Captured(game, kSliding)));
+  // The blue of a pixel inside the first button, and inside the chosen one.
+  const auto blue = [&game](int poll, int y) {
+    return Colours(Captured(game, poll))[static_cast<size_t>(y) * kW + 225] & 0xFFu;
+  };
+  std::uint32_t last = 96;  // the first button's normal pattern
+  for (int poll : fading) {
+    SCOPED_TRACE(poll);
+    EXPECT_LT(blue(poll, 155), last);
+    EXPECT_GT(blue(poll, 155), 0u);
+    EXPECT_EQ(blue(poll, 215), 160u);  // the hovered pattern
+    last = blue(poll, 155);
+  }
+  for (std::uint32_t colour : Colours(Captured(game, kClosed))) ASSERT_EQ(colour, 0u);
 }
 
 }  // namespace

@@ -401,9 +401,14 @@ void SelDecide(int result) {
   if (SelCmdKind == kSelCmdButton && chosen >= 0 && chosen < list.count) {
     SelBtnLive.decidedNumber = list.Items()[chosen].value;
   }
-  if (SelCmdKind == kSelCmdButton && SelBtnHasDecideAnime(SelBtnLive.set) != 0) {
+  if (SelCmdKind == kSelCmdButton && SelBtnHasDecideAnime() != 0) {
     EndSelWait();
-    StartSelBtnDecideAnime(SelBtnLive.set);
+    const SelBtnAnim& anim = Gameexe.choices.selBtn[SelBtnLive.set].anims[kSelBtnSelectAnm];
+    StartSelBtnDecideAnime(anim.values[0], anim.values[1]);
+    // The click that decided does not skip the answer to it.
+    RequestKeyResetFromInterpreter();
+    PushCurrentProcState();
+    SetProcState(kProcBtnSelDesideAnm, nullptr);
     return;
   }
   if (SelCmdKind != kSelCmdButton && LiveStateBlock.selFlushUse != 0 &&
@@ -451,7 +456,10 @@ void StepSelFlush() {
 }
 
 void StepSelDecideAnime() {
-  if (SelBtnLive.set >= 0 && StepSelBtnDecideAnime(SelBtnLive.set) != 0) return;
+  if (SelBtnLive.set >= 0 && SelBtnLive.animType != -1 &&
+      StepSelBtnDecideAnime(KeyState[kKeyDecide].releasedLatch != 0 ? 1 : 0) != 0) {
+    return;
+  }
   SelEndWindows();
   MoveSelListToLast(&CurrentSelList);
   EndSelWait();

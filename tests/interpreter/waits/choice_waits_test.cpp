@@ -297,6 +297,44 @@ TEST_F(ChoiceWaitsTest, AButtonChoiceHoversWithItsSetAndClosesItsButtonsAtTheDec
   Hover = {};
 }
 
+// With a SELECT_ANM the interpreter waits in BTNSELDESIDE_ANM while the other buttons fade and
+// only then ends the choice, which closes the buttons.
+TEST_F(ChoiceWaitsTest, AButtonChoiceEndsWhenItsDecisionAnimationHasRun) {
+  SelCmdKind = kSelCmdButton;
+  SelBtnLive.set = 0;
+  SelBtnLive.openRequested = SelBtnLive.openShown = 1;
+  for (int slot = 0; slot < 2; ++slot) {
+    SelBtnLive.buttons[slot].number = 10 + slot;
+    SelBtnLive.buttons[slot].present = 1;
+  }
+  Gameexe.choices.selBtn[0].anims[kSelBtnSelectAnm].values[0] = 1;
+  Gameexe.choices.selBtn[0].anims[kSelBtnSelectAnm].values[1] = 100;
+  LiveStateBlock.procState.state = kProcEvent;
+  PushCurrentProcState();
+  MakeList({0, 0});
+  ClickAndStep(1);
+  EXPECT_EQ(LiveLocalVars().storeRegister, 11);
+  ASSERT_EQ(CurrentProcState(), kProcBtnSelDesideAnm);
+  // The next frames begin with the keys reset, as the decision asked.
+  input = {};
+  ApplyKeys();
+  EXPECT_EQ(SelBtnLive.animType, 1);
+  const int start = AnimClock;
+  for (int at : {50, 99}) {
+    AnimClock = start + at;
+    StepSelDecideAnime();
+    EXPECT_EQ(CurrentProcState(), kProcBtnSelDesideAnm) << at;
+    EXPECT_EQ(SelBtnLive.openRequested, 1);
+  }
+  AnimClock = start + 100;
+  StepSelDecideAnime();
+  EXPECT_EQ(CurrentProcState(), kProcEvent);
+  EXPECT_EQ(SelBtnLive.buttons[0].visible, 0);
+  EXPECT_EQ(SelBtnLive.openRequested, 0);
+  EXPECT_EQ(SelBtnLive.freeAfterClose, 1);
+  ResetSelBtnRecord(SelBtnLive);
+}
+
 TEST_F(ChoiceWaitsTest, AButtonObjectChoiceIsNotDecidedByTheRightButton) {
   SelCmdKind = kSelCmdBtnObj;
   LiveStateBlock.btnObjGroup.current = 0;
