@@ -22,6 +22,7 @@ enum class EventType {
   kDisplayChange,  // the display's mode changed (the window's own request or from outside)
   kInitMenu,       // the player opened the menu bar, before any of its popups shows
   kMenuCommand,    // command: the id of the menu bar's item the player chose
+  kToolHostClose,  // the player asks to close the debug window host (never the game's close)
 };
 
 enum class MouseButton { kLeft, kRight, kMiddle };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/text_encoding.h"
+#include "platform/tool_ui.h"
 #include "platform/video_backend.h"
 
 namespace sf::platform {
@@ -23,7 +24,9 @@ MenuBarState menuBar;
 std::vector<std::unique_ptr<ModelessDialog>> modelessDialogs;
 ModelessHandle nextModeless = 1;
 
-void ReportFailure(std::string_view captionSjis, const std::string& reason) {
+}  // namespace
+
+void ReportToolkitFailure(std::string_view captionSjis, const std::string& reason) {
   if (failureReporter != nullptr) {
     failureReporter(captionSjis, reason);
   } else {
@@ -31,6 +34,8 @@ void ReportFailure(std::string_view captionSjis, const std::string& reason) {
                  reason.c_str());
   }
 }
+
+namespace {
 
 int ItemsDepth(const Menu& menu) {
   int deepest = 0;
@@ -92,20 +97,21 @@ const MenuItem* FindMenuItem(const Menu& menu, int id) {
 int ShowPopupMenu(const Menu& menu, Point clientPosition) {
   if (menu.empty()) return 0;
   if (MenuDepth(menu) > kMaxMenuDepth) {
-    ReportFailure({}, "the menu nests deeper than " + std::to_string(kMaxMenuDepth) + " levels");
+    ReportToolkitFailure({},
+                         "the menu nests deeper than " + std::to_string(kMaxMenuDepth) + " levels");
     return 0;
   }
   std::string error;
   std::optional<int> chosen = ActiveVideo().PopupMenu(menu, clientPosition, &error);
   if (chosen) return *chosen;
-  ReportFailure({}, "cannot show the menu: " + error);
+  ReportToolkitFailure({}, "cannot show the menu: " + error);
   return 0;
 }
 
 void SetMenuBar(const Menu& menu) {
   if (MenuDepth(menu) > kMaxMenuDepth) {
-    ReportFailure({},
-                  "the menu bar nests deeper than " + std::to_string(kMaxMenuDepth) + " levels");
+    ReportToolkitFailure(
+        {}, "the menu bar nests deeper than " + std::to_string(kMaxMenuDepth) + " levels");
     return;
   }
   menuBar.menu = menu;
@@ -133,10 +139,14 @@ void EndDialog(DialogSpec& dialog, int result) {
 DialogEnd RunModalDialog(DialogSpec* dialog, const DialogChange& onChange) {
   dialog->ended = false;
   dialog->result = 0;
+  if (dialog->tool.inHost && !OpenToolHost()) {
+    EndDialog(*dialog, kIdCancel);
+    return DialogEnd::kCancel;
+  }
   std::string error;
   std::optional<DialogEnd> end = ActiveVideo().RunDialog(dialog, onChange, &error);
   if (!end) {
-    ReportFailure(dialog->captionSjis, error);
+    ReportToolkitFailure(dialog->captionSjis, error);
     EndDialog(*dialog, kIdCancel);
     return DialogEnd::kCancel;
   }
@@ -222,13 +232,14 @@ std::uint32_t ListRowState(const ListViewData& list, int row) {
 }
 
 ModelessHandle OpenModelessDialog(const DialogSpec& spec, const DialogChange& onChange) {
+  if (spec.tool.inHost && !OpenToolHost()) return 0;
   auto dialog = std::make_unique<ModelessDialog>();
   dialog->handle = nextModeless++;
   dialog->spec = spec;
   dialog->onChange = onChange;
   std::string error;
   if (!ActiveVideo().NoteModeless(*dialog, ModelessChange::kOpened, &error)) {
-    ReportFailure(spec.captionSjis, error);
+    ReportToolkitFailure(spec.captionSjis, error);
     return 0;
   }
   modelessDialogs.push_back(std::move(dialog));
@@ -280,8 +291,8 @@ Rect ModelessDialogRect(ModelessHandle handle) {
 bool IsPointOverModelessDialog(Point point) {
   for (const auto& dialog : modelessDialogs) {
     const Rect& r = dialog->spec.rect;
-    if (dialog->shown && point.x >= r.x && point.x < r.x + r.width && point.y >= r.y &&
-        point.y < r.y + r.height) {
+    if (dialog->shown && !dialog->spec.tool.inHost && point.x >= r.x && point.x < r.x + r.width &&
+        point.y >= r.y && point.y < r.y + r.height) {
       return true;
     }
   }
@@ -289,8 +300,14 @@ bool IsPointOverModelessDialog(Point point) {
 }
 
 bool ModelessDialogHasFocus() {
-  return std::any_of(modelessDialogs.begin(), modelessDialogs.end(),
-                     [](const auto& dialog) { return dialog->shown && dialog->focused; });
+  return std::any_of(modelessDialogs.begin(), modelessDialogs.end(), [](const auto& dialog) {
+    return dialog->shown && dialog->focused && !dialog->spec.tool.inHost;
+  });
+}
+
+bool IsModelessDialogFocused(ModelessHandle handle) {
+  const ModelessDialog* dialog = FindModeless(handle);
+  return dialog != nullptr && dialog->shown && dialog->focused;
 }
 
 void NotifyDialog(DialogSpec& dialog, const DialogChange& onChange, const DialogEvent& event) {

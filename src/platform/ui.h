@@ -161,6 +161,17 @@ constexpr int kIdCancel = 2;
 
 enum class DialogEnd { kOk, kCancel };
 
+// What a dialog shown in the debug window host (tool_ui.h) has beyond other dialogs.
+struct ToolWindowSpec {
+  bool inHost = false;  // in the host instead of over the main window
+  int windowId = 0;     // names the window for scripts
+  bool smallCaption = false;
+  bool disabled = false;
+  bool bringToFront = false;  // requests, done at the next drawing and then cleared
+  bool takeFocus = false;
+  Menu menu;  // a menu bar of its own (empty: none); a choice is heard as kCommand
+};
+
 struct DialogSpec {
   std::string captionSjis;
   std::vector<DialogControl> controls;
@@ -172,6 +183,7 @@ struct DialogSpec {
   Rect rect;              // in the main window's client area (empty: centred); left final
   int defaultButton = 0;  // the button Enter presses (0: none)
   bool hearKeys = false;  // the handler hears key presses of the focused control
+  ToolWindowSpec tool;
   // Set by EndDialog or the host when the dialog ends.
   bool ended = false;
   int result = 0;
@@ -204,7 +216,20 @@ enum class DialogEventKind {
   kWheel,        // an image: wheelDelta, 120 per notch
   kTick,         // each frame of the dialog's loop: elapsedMs of the platform clock since the last
   kClose,        // a modeless dialog's close box or Escape: its owner hides or closes it
+  kMoving,       // a window of the host dragged: rect proposed; the handler may change
+                 // dialog.rect, which the window takes from the next frame
+  kSizing,       // a window of the host sized: rect proposed, edge the sizing code (1-8)
+  kCommand,      // an item (key) of a host window's own menu bar was chosen
 };
+// The sizing codes: the edge or corner dragged.
+constexpr int kSizingLeft = 1;
+constexpr int kSizingRight = 2;
+constexpr int kSizingTop = 3;
+constexpr int kSizingTopLeft = 4;
+constexpr int kSizingTopRight = 5;
+constexpr int kSizingBottom = 6;
+constexpr int kSizingBottomLeft = 7;
+constexpr int kSizingBottomRight = 8;
 enum class ImageMouse { kLeftDown, kMove, kLeftUp, kRightDown };
 
 struct DialogEvent {
@@ -224,6 +249,8 @@ struct DialogEvent {
   int wheelDelta = 0;
   std::uint32_t elapsedMs = 0;
   std::string textSjis;
+  Rect rect;
+  int edge = 0;
 };
 
 // Hears each thing the player did, after the control's value changed; it may change any control
@@ -274,7 +301,9 @@ DialogSpec* ModelessDialogSpec(ModelessHandle dialog);
 Rect ModelessDialogRect(ModelessHandle dialog);
 // Whether a shown modeless dialog lies over the client point.
 bool IsPointOverModelessDialog(Point clientPoint);
-// Whether a modeless dialog holds the keyboard focus.
+// Whether a modeless dialog over the main window holds the keyboard focus.
 bool ModelessDialogHasFocus();
+// Whether this modeless dialog is the focused window (of the main window or of the host).
+bool IsModelessDialogFocused(ModelessHandle dialog);
 
 }  // namespace sf::platform

@@ -59,6 +59,12 @@ void ToggleListRowCheck(DialogSpec& dialog, DialogControl& list, int row,
 void PressDialogControl(DialogSpec& dialog, DialogControl& control, const DialogChange& onChange);
 // The bytes of the UTF-8 character that starts with lead (1 for a stray byte).
 std::size_t Utf8CharacterLength(unsigned char lead);
+// Tells the failure reporter of ui.h (stderr without one) that a menu, dialog or the host could
+// not be shown.
+void ReportToolkitFailure(std::string_view captionSjis, const std::string& reason);
+// Where the debug window host opens: beside the main window where the usable area leaves room
+// for its least width, else over the usable area.
+Rect ToolHostPlacement(const ScreenArea& usable, const Rect& mainWindow);
 // Forgets the menu bar and every modeless dialog (a headless reset).
 void ResetDialogToolkit();
 
@@ -132,6 +138,14 @@ class VideoBackend {
   // Hears of a modeless dialog opened, shown, hidden, centred or closed; an open that cannot be
   // made returns false with the reason.
   virtual bool NoteModeless(ModelessDialog& dialog, ModelessChange change, std::string* error) = 0;
+
+  // The debug window host of tool_ui.h.
+  virtual bool OpenToolHost(std::string* error) = 0;
+  virtual void CloseToolHost() = 0;
+  virtual bool ToolHostOpen() const = 0;
+  virtual Rect ToolHostScreenRect() const = 0;
+  virtual bool ToolHostFocused() const = 0;
+  virtual Point ToolHostCursor() const = 0;
 };
 
 // The back end that ActiveBackend() names.

@@ -9,34 +9,27 @@
 #include "platform/headless/headless.h"
 #include "platform/present.h"
 #include "platform/text_encoding.h"
+#include "platform/tool_ui.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "support/dialog_fixtures.h"
 #include "support/headless_session.h"
 
 namespace sf::platform {
 namespace {
 
-DialogControl Control(int id, DialogControlKind kind, const char* textUtf8, int value = 0) {
-  DialogControl control;
-  control.id = id;
-  control.kind = kind;
-  control.textSjis = Utf8ToSjis(textUtf8);
-  control.value = value;
-  return control;
-}
-
 // A list, two radios of one group, a check box and the two buttons.
 DialogSpec SmallDialog() {
   DialogSpec dialog;
   dialog.captionSjis = Utf8ToSjis("フォント設定");
-  DialogControl list = Control(10, DialogControlKind::kList, "");
+  DialogControl list = test::DialogControlOf(10, DialogControlKind::kList, "");
   list.itemsSjis = {"IPAGothic", "IPAMincho"};
   dialog.controls = {list,
-                     Control(20, DialogControlKind::kRadio, "影なし", 1),
-                     Control(21, DialogControlKind::kRadio, "影あり"),
-                     Control(30, DialogControlKind::kCheck, "太字"),
-                     Control(1, DialogControlKind::kButton, "OK"),
-                     Control(2, DialogControlKind::kButton, "キャンセル")};
+                     test::DialogControlOf(20, DialogControlKind::kRadio, "影なし", 1),
+                     test::DialogControlOf(21, DialogControlKind::kRadio, "影あり"),
+                     test::DialogControlOf(30, DialogControlKind::kCheck, "太字"),
+                     test::DialogControlOf(1, DialogControlKind::kButton, "OK"),
+                     test::DialogControlOf(2, DialogControlKind::kButton, "キャンセル")};
   dialog.focusId = 2;
   return dialog;
 }
@@ -105,20 +98,20 @@ DialogSpec EveryKindDialog(int* asked) {
   dialog.resizable = true;
   dialog.minWidth = 300;
   dialog.minHeight = 200;
-  DialogControl preview = Control(40, DialogControlKind::kImage, "");
+  DialogControl preview = test::DialogControlOf(40, DialogControlKind::kImage, "");
   preview.imageWidth = 64;
   preview.imageHeight = 16;
   preview.image.assign(64 * 16, 0xFF336699u);
-  DialogControl slider = Control(41, DialogControlKind::kSlider, "", 3);
+  DialogControl slider = test::DialogControlOf(41, DialogControlKind::kSlider, "", 3);
   slider.tickStep = 2;
   DialogControl vertical = slider;
   vertical.id = 42;
   vertical.vertical = true;
   vertical.sameLine = true;
-  DialogControl edit = Control(43, DialogControlKind::kEdit, "名前");
+  DialogControl edit = test::DialogControlOf(43, DialogControlKind::kEdit, "名前");
   edit.limit = 12;
   edit.widthChars = 6;
-  DialogControl list = Control(44, DialogControlKind::kListView, "");
+  DialogControl list = test::DialogControlOf(44, DialogControlKind::kListView, "");
   list.listView.columns = {{Utf8ToSjis("番号"), 60}, {Utf8ToSjis("内容"), 200}};
   list.listView.rowCount = 2000;
   list.listView.checkBoxes = true;
@@ -127,19 +120,21 @@ DialogSpec EveryKindDialog(int* asked) {
     ++*asked;
     return std::to_string(row * 10 + column);
   };
-  DialogControl tabs = Control(46, DialogControlKind::kTabBar, "");
+  DialogControl tabs = test::DialogControlOf(46, DialogControlKind::kTabBar, "");
   tabs.itemsSjis = {Utf8ToSjis("一般"), Utf8ToSjis("詳細")};
-  DialogControl scroll = Control(47, DialogControlKind::kScrollBar, "");
+  DialogControl scroll = test::DialogControlOf(47, DialogControlKind::kScrollBar, "");
   scroll.maximum = 50;
-  DialogControl placed = Control(51, DialogControlKind::kPushButton, "■□★☆○●×〇─━→≫※◆");
+  DialogControl placed =
+      test::DialogControlOf(51, DialogControlKind::kPushButton, "■□★☆○●×〇─━→≫※◆");
   placed.rect = {8, 400, 200, 24};
-  dialog.controls.insert(dialog.controls.begin(),
-                         {Control(39, DialogControlKind::kGroupBox, "表示"), preview, slider,
-                          vertical, edit, Control(38, DialogControlKind::kGroupEnd, ""), list,
-                          Control(45, DialogControlKind::kStatic, "一行目\nｶﾀｶﾅ"), tabs, scroll,
-                          Control(48, DialogControlKind::kUpDown, "", 4),
-                          Control(49, DialogControlKind::kPushCheck, "固定", 1),
-                          Control(50, DialogControlKind::kStatusGrip, ""), placed});
+  dialog.controls.insert(
+      dialog.controls.begin(),
+      {test::DialogControlOf(39, DialogControlKind::kGroupBox, "表示"), preview, slider, vertical,
+       edit, test::DialogControlOf(38, DialogControlKind::kGroupEnd, ""), list,
+       test::DialogControlOf(45, DialogControlKind::kStatic, "一行目\nｶﾀｶﾅ"), tabs, scroll,
+       test::DialogControlOf(48, DialogControlKind::kUpDown, "", 4),
+       test::DialogControlOf(49, DialogControlKind::kPushCheck, "固定", 1),
+       test::DialogControlOf(50, DialogControlKind::kStatusGrip, ""), placed});
   return dialog;
 }
 
@@ -155,13 +150,13 @@ TEST_F(DialogXvfb, OneFrameOfEveryControlKindDrawsAndAsksOnlyForTheRowsShown) {
   EXPECT_GT(FindDialogControl(dialog, 44)->listView.rowsThatFit, 0);
 }
 
-TEST_F(DialogXvfb, TwoDialogsBuildTheFontAtlasOnce) {
-  const int before = DialogFontBuilds();
+TEST_F(DialogXvfb, TwoDialogsBuildTheFontAtlasOnceForTheRun) {
   DialogSpec first = SmallDialog();
   DialogSpec second = SmallDialog();
   RunModalDialog(&first, nullptr);
   RunModalDialog(&second, nullptr);
-  EXPECT_EQ(DialogFontBuilds(), before + 1);
+  // Also across the main windows of earlier tests, and for the host's context.
+  EXPECT_EQ(DialogFontBuilds(), 1);
 }
 
 TEST_F(DialogXvfb, APopupAMenuBarAndAModelessDialogDrawOverTheFrame) {
@@ -188,6 +183,46 @@ TEST_F(DialogXvfb, APopupAMenuBarAndAModelessDialogDrawOverTheFrame) {
   EXPECT_FALSE(ModelessDialogRect(handle).Empty());
   CloseModelessDialog(handle);
   RemoveMenuBar();
+}
+
+TEST_F(DialogXvfb, TheHostOpensBesideTheMainWindowAndDrawsItsWindows) {
+  int asked = 0;
+  DialogSpec list = EveryKindDialog(&asked);
+  list.tool.inHost = true;
+  list.tool.windowId = 316;
+  list.captionSjis = Utf8ToSjis("汎用デバッグウィンドウ");
+  list.rect = {10, 10, 600, 500};
+  DialogSpec flags = SmallDialog();
+  flags.tool.inHost = true;
+  flags.tool.windowId = 319;
+  flags.captionSjis = Utf8ToSjis("フラグ");
+  flags.tool.menu = {MenuItem{}};
+  flags.tool.menu[0].id = 1;
+  flags.tool.menu[0].captionSjis = Utf8ToSjis("検索");
+  const ModelessHandle first = OpenModelessDialog(list, nullptr);
+  const ModelessHandle second = OpenModelessDialog(flags, nullptr);
+  ASSERT_NE(first, 0);
+  ASSERT_NE(second, 0);
+  ASSERT_TRUE(IsToolHostOpen());
+  const WindowSize host = ToolHostClientSize();
+  EXPECT_GE(host.width, kToolHostMinWidth);
+  EXPECT_GE(host.height, kToolHostMinHeight);
+  for (int frame = 0; frame < 4; ++frame) {
+    PresentGrey();
+    PumpEvents();
+    Event event;
+    while (PollEvent(&event)) {
+    }
+  }
+  EXPECT_GT(asked, 0);
+  EXPECT_LT(asked, 4 * 2 * 60);
+  DialogSpec modal = SmallDialog();
+  modal.tool.inHost = true;
+  LimitDialogFrames(2);
+  EXPECT_EQ(RunModalDialog(&modal, nullptr), DialogEnd::kCancel);
+  CloseToolHost();
+  EXPECT_FALSE(IsToolHostOpen());
+  EXPECT_EQ(ModelessDialogSpec(first), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/text_encoding.h"
 #include "platform/ui.h"
+#include "support/dialog_fixtures.h"
 #include "support/headless_session.h"
 #include "support/virtual_clock.h"
 
@@ -111,14 +112,6 @@ TEST(MenuBar, AScriptedChoiceIsHeardAsInitMenuThenTheCommand) {
   EXPECT_EQ(MenuBarHeight(), 0);
 }
 
-DialogControl Control(int id, DialogControlKind kind, const char* textUtf8 = "") {
-  DialogControl control;
-  control.id = id;
-  control.kind = kind;
-  control.textSjis = Utf8ToSjis(textUtf8);
-  return control;
-}
-
 headless::DialogStep Step(headless::DialogStepKind kind, int id, int value = 0) {
   headless::DialogStep step;
   step.kind = kind;
@@ -128,22 +121,15 @@ headless::DialogStep Step(headless::DialogStepKind kind, int id, int value = 0) 
   return step;
 }
 
-struct Heard {
-  std::vector<DialogEvent> events;
-  DialogChange Handler() {
-    return [this](DialogSpec&, const DialogEvent& event) { events.push_back(event); };
-  }
-};
-
 TEST(DialogSteps, ReachTheHandlerInOrderAndItsChangesStand) {
   test::HeadlessSession session;
   test::VirtualClock clock(5000);
   DialogSpec dialog;
-  DialogControl slider = Control(10, DialogControlKind::kSlider);
+  DialogControl slider = test::DialogControlOf(10, DialogControlKind::kSlider);
   slider.maximum = 20;
-  dialog.controls = {slider, Control(20, DialogControlKind::kStatic, "0"),
-                     Control(30, DialogControlKind::kPushButton, "適用"),
-                     Control(kIdOk, DialogControlKind::kButton, "OK")};
+  dialog.controls = {slider, test::DialogControlOf(20, DialogControlKind::kStatic, "0"),
+                     test::DialogControlOf(30, DialogControlKind::kPushButton, "適用"),
+                     test::DialogControlOf(kIdOk, DialogControlKind::kButton, "OK")};
   std::vector<DialogEventKind> kinds;
   std::uint32_t ticked = 0;
   const DialogChange handler = [&](DialogSpec& d, const DialogEvent& event) {
@@ -174,8 +160,8 @@ TEST(DialogSteps, ADialogThatIsNotClosableEndsOnlyByItsButtons) {
   DialogSpec dialog;
   dialog.closable = false;
   dialog.defaultButton = 40;
-  dialog.controls = {Control(40, DialogControlKind::kButton, "決定")};
-  Heard heard;
+  dialog.controls = {test::DialogControlOf(40, DialogControlKind::kButton, "決定")};
+  test::HeardDialogEvents heard;
   const DialogChange handler = [&](DialogSpec& d, const DialogEvent& event) {
     heard.events.push_back(event);
     if (event.kind == DialogEventKind::kPressed) EndDialog(d, 7);
@@ -217,7 +203,7 @@ TEST(DialogSteps, TypingLeavesOutWhatShiftJisCannotHoldOrTheLimitRefuses) {
   };
   for (const Case& c : cases) {
     DialogSpec dialog;
-    DialogControl edit = Control(10, DialogControlKind::kEdit);
+    DialogControl edit = test::DialogControlOf(10, DialogControlKind::kEdit);
     edit.limit = c.limit;
     edit.numbersOnly = c.numbers;
     dialog.controls = {edit};
@@ -236,7 +222,7 @@ TEST(DialogSteps, TypingLeavesOutWhatShiftJisCannotHoldOrTheLimitRefuses) {
 
 // A list view of 1,000 rows that draws its cells from a source.
 DialogControl SourcedList(int id, int* asked) {
-  DialogControl list = Control(id, DialogControlKind::kListView);
+  DialogControl list = test::DialogControlOf(id, DialogControlKind::kListView);
   list.listView.columns = {{Utf8ToSjis("番号"), 60}, {Utf8ToSjis("内容"), 200}};
   list.listView.rowCount = 1000;
   list.listView.cellSource = [asked](int row, int column) {
@@ -251,7 +237,7 @@ TEST(DialogSteps, AListViewIsRecordedWholeAndItsRowsAreChecked) {
   int asked = 0;
   DialogSpec dialog;
   dialog.controls = {SourcedList(50, &asked)};
-  Heard heard;
+  test::HeardDialogEvents heard;
   using K = headless::DialogStepKind;
   headless::QueueDialogAnswer(
       {DialogEnd::kOk, {}, {Step(K::kDoubleClickRow, 50, 5), Step(K::kClickRow, 50, 1000)}});
@@ -279,7 +265,7 @@ TEST(DialogSteps, AListViewIsRecordedWholeAndItsRowsAreChecked) {
 TEST(DialogSteps, ShiftAndCtrlExtendTheSelectionAndCheckBoxesToggle) {
   test::HeadlessSession session;
   DialogSpec dialog;
-  DialogControl list = Control(60, DialogControlKind::kListView);
+  DialogControl list = test::DialogControlOf(60, DialogControlKind::kListView);
   list.listView.columns = {{"a", 40}};
   list.listView.rows = {{"0"}, {"1"}, {"2"}, {"3"}, {"4"}};
   list.listView.multiSelect = true;
@@ -308,8 +294,8 @@ TEST(ModelessDialog, IsRecordedAndTakesWhatLandsOnIt) {
   DialogSpec spec;
   spec.captionSjis = Utf8ToSjis("状態");
   spec.rect = {400, 0, 200, 100};
-  spec.controls = {Control(10, DialogControlKind::kCheck, "表示")};
-  Heard heard;
+  spec.controls = {test::DialogControlOf(10, DialogControlKind::kCheck, "表示")};
+  test::HeardDialogEvents heard;
   const ModelessHandle handle = OpenModelessDialog(spec, heard.Handler());
   ASSERT_NE(handle, 0);
   ShowModelessDialog(handle, false);

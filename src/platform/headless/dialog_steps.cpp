@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/text_encoding.h"
+#include "platform/tool_ui.h"
 #include "platform/video_backend.h"
 
 namespace sf::platform::headless {
@@ -84,6 +85,19 @@ bool ParseStep(const std::string& text, DialogStep* step) {
     step->kind = DialogStepKind::kScroll;
     if (!ReadScriptNumber(in, &step->id) || !ReadScriptNumber(in, &step->value) ||
         !ReadScriptNumber(in, &step->x)) {
+      return false;
+    }
+  } else if (word == "move" || word == "size") {
+    step->kind = word == "move" ? DialogStepKind::kMoveWindow : DialogStepKind::kSizeWindow;
+    Rect& r = step->rect;
+    if (!ReadScriptNumber(in, &step->id) || !ReadScriptNumber(in, &r.x) ||
+        !ReadScriptNumber(in, &r.y) || !ReadScriptNumber(in, &r.width) ||
+        !ReadScriptNumber(in, &r.height) || r.width <= 0 || r.height <= 0) {
+      return false;
+    }
+    if (step->kind == DialogStepKind::kSizeWindow &&
+        (!ReadScriptNumber(in, &step->value) || step->value < kSizingLeft ||
+         step->value > kSizingBottomRight)) {
       return false;
     }
   } else if (word == "end") {
@@ -294,6 +308,10 @@ bool ApplyDialogStep(DialogSpec& dialog, const DialogChange& onChange, const Dia
     Notify(dialog, onChange, tick);
     return true;
   }
+  if (step.kind == DialogStepKind::kMoveWindow || step.kind == DialogStepKind::kSizeWindow) {
+    *error = "only a window of the debug window host is moved or sized";
+    return false;
+  }
   if (step.kind == DialogStepKind::kEnd) {
     if (step.end == DialogEnd::kCancel && !dialog.closable) {
       *error = "the dialog cannot be closed, only ended by its buttons";
@@ -399,6 +417,22 @@ bool ApplyDialogStep(DialogSpec& dialog, const DialogChange& onChange, const Dia
       break;
   }
   return true;
+}
+
+void ApplyWindowStep(DialogSpec& dialog, const DialogChange& onChange, const DialogStep& step,
+                     WindowSize host) {
+  const bool sizing = step.kind == DialogStepKind::kSizeWindow;
+  Rect proposed = step.rect;
+  if (sizing) {
+    proposed.width = std::max(proposed.width, dialog.minWidth);
+    proposed.height = std::max(proposed.height, dialog.minHeight);
+  }
+  dialog.rect = proposed;
+  DialogEvent event = EventFor(sizing ? DialogEventKind::kSizing : DialogEventKind::kMoving, 0);
+  event.rect = proposed;
+  event.edge = sizing ? step.value : 0;
+  Notify(dialog, onChange, event);
+  dialog.rect = KeepCaptionInside(dialog.rect, host, kToolCaptionPixels);
 }
 
 DialogSpec RecordedDialog(const DialogSpec& dialog) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "platform/window.h"
 
 namespace sf::platform::headless {
 
@@ -31,7 +32,9 @@ enum class DialogStepKind {
   kImageRelease,
   kImageDoubleClick,
   kImageRightPress,
-  kWheel,  // id value (120 per notch)
+  kWheel,       // id value (120 per notch)
+  kMoveWindow,  // rect: a window of the debug window host dragged there
+  kSizeWindow,  // rect, value the sizing edge: a window of the host sized to it
 };
 enum class RowModifier { kNone, kShift, kCtrl };
 
@@ -45,6 +48,7 @@ struct DialogStep {
   RowModifier modifier = RowModifier::kNone;
   std::string textUtf8;
   DialogEnd end = DialogEnd::kCancel;
+  Rect rect;
 };
 
 // Reads the next word as a number of the input script: decimal, or hexadecimal after 0x.
@@ -56,14 +60,24 @@ bool ReadScriptNumber(std::istringstream& in, int* value);
 //   select ID ROW [shift|ctrl] | click ID ROW | dblclick ID ROW | rclick ID ROW | check ID ROW
 //   drop ID PATH | scroll ID CODE POS | tab ID INDEX | wheel ID DELTA
 //   ipress ID X Y | imove ID X Y | irelease ID X Y | idblclick ID X Y | irpress ID X Y
+//   move ID X Y W H | size ID X Y W H EDGE (a window of the host; ID is not read)
 // False on a step it cannot read.
 bool ParseDialogSteps(std::string_view text, std::vector<DialogStep>* steps);
 
-// Applies one step to the dialog as the player's action. A step naming a control the dialog does
+// Applies one step to the dialog as the player's action (a window's move or size is the
+// host's: ApplyWindowStep). A step naming a control the dialog does
 // not show, or a row, item or position it does not have, changes nothing: false, the reason in
 // *error.
 bool ApplyDialogStep(DialogSpec& dialog, const DialogChange& onChange, const DialogStep& step,
                      std::string* error);
+
+// A window of the host dragged or sized to the step's rectangle: the handler hears the proposal
+// (kMoving, kSizing with the edge) and may change dialog.rect; the rectangle is then kept so that
+// its caption stays inside the host.
+void ApplyWindowStep(DialogSpec& dialog, const DialogChange& onChange, const DialogStep& step,
+                     WindowSize host);
+// The caption height of a window in the recorded host.
+constexpr int kToolCaptionPixels = 20;
 
 // A copy of the dialog as drawn: list views with sources get their rows and states written out.
 DialogSpec RecordedDialog(const DialogSpec& dialog);

@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/png_file.h"
+#include "platform/tool_ui.h"
 #include "platform/video_backend.h"
 
 namespace sf::platform::headless {
@@ -62,6 +63,9 @@ struct State {
   std::vector<std::pair<int, std::vector<DialogStep>>> modelessSteps;
   std::vector<ModelessRecord> modelessLog;
   std::vector<std::string> scriptErrors;
+  ToolHostRecord host;
+  std::vector<ToolAction> toolActions;
+  bool hostCloseRequested = false;
 };
 
 State state;
@@ -171,6 +175,42 @@ void StepModelessDialogs() {
   }
 }
 
+// The shown window of the host that a tool line names, or null.
+ModelessDialog* ToolWindow(int windowId) {
+  if (!state.host.open) return nullptr;
+  for (const auto& dialog : ModelessDialogs()) {
+    if (dialog->shown && dialog->spec.tool.inHost && dialog->spec.tool.windowId == windowId) {
+      return dialog.get();
+    }
+  }
+  return nullptr;
+}
+
+// Does the tool actions that are due and whose window the host draws.
+void RunToolActions() {
+  for (std::size_t i = 0; i < state.toolActions.size();) {
+    ToolAction& action = state.toolActions[i];
+    ModelessDialog* window = nullptr;
+    if (action.poll > state.pollCount || !action.refusal.empty() ||
+        (window = ToolWindow(action.windowId)) == nullptr) {
+      ++i;
+      continue;
+    }
+    const DialogStepKind kind = action.step.kind;
+    if (kind == DialogStepKind::kMoveWindow || kind == DialogStepKind::kSizeWindow) {
+      ApplyWindowStep(window->spec, window->onChange, action.step,
+                      {state.host.rect.width, state.host.rect.height});
+    } else if (std::string error;
+               !ApplyDialogStep(window->spec, window->onChange, action.step, &error)) {
+      NoteScriptError(error);
+      action.refusal = error;
+      ++i;
+      continue;
+    }
+    state.toolActions.erase(state.toolActions.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
 bool PointIn(const Rect& r, int x, int y) {
   return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
 }
@@ -188,10 +228,14 @@ bool TakenByToolkit(const Event& event) {
       const int y = event.type == EventType::kWheel ? state.cursor.y : event.y;
       ModelessDialog* over = nullptr;
       for (const auto& dialog : ModelessDialogs()) {
-        if (dialog->shown && PointIn(dialog->spec.rect, x, y)) over = dialog.get();
+        if (dialog->shown && !dialog->spec.tool.inHost && PointIn(dialog->spec.rect, x, y)) {
+          over = dialog.get();
+        }
       }
       if (event.type == EventType::kButtonDown) {
-        for (const auto& dialog : ModelessDialogs()) dialog->focused = dialog.get() == over;
+        for (const auto& dialog : ModelessDialogs()) {
+          if (!dialog->spec.tool.inHost) dialog->focused = dialog.get() == over;
+        }
       }
       return over != nullptr || (MenuBarShownNow() && y >= 0 && y < kMenuBarPixels);
     }
@@ -380,6 +424,13 @@ class Video final : public VideoBackend {
     for (auto it = state.scheduled.begin(); it != due; ++it) state.ready.push_back(it->event);
     state.scheduled.erase(state.scheduled.begin(), due);
     StepModelessDialogs();
+    RunToolActions();
+    if (state.hostCloseRequested && state.host.open) {
+      Event close;
+      close.type = EventType::kToolHostClose;
+      state.ready.push_back(close);
+    }
+    state.hostCloseRequested = false;
     if (state.closeAfter > 0 && state.pollCount == state.closeAfter + 1) {
       Event close;
       close.type = EventType::kClose;
@@ -536,19 +587,52 @@ class Video final : public VideoBackend {
 
   int MenuBarPixels() const override { return kMenuBarPixels; }
 
+  bool OpenToolHost(std::string* error) override {
+    if (!state.window.exists) {
+      *error = "there is no main window";
+      return false;
+    }
+    ToolHostRecord& host = state.host;
+    host.open = true;
+    ++host.opens;
+    host.rect = ToolHostPlacement(UsableDisplayArea(), {state.window.x, state.window.y,
+                                                        state.window.width, state.window.height});
+    host.titleSjis = state.window.titleSjis + kToolHostTitleMark;
+    host.focused = false;
+    return true;
+  }
+  void CloseToolHost() override {
+    if (!state.host.open) return;
+    state.host.open = false;
+    state.host.focused = false;
+    ++state.host.closes;
+  }
+  bool ToolHostOpen() const override { return state.host.open; }
+  Rect ToolHostScreenRect() const override { return state.host.open ? state.host.rect : Rect{}; }
+  bool ToolHostFocused() const override { return state.host.open && state.host.focused; }
+  Point ToolHostCursor() const override { return state.host.cursor; }
+
   bool NoteModeless(ModelessDialog& dialog, ModelessChange change, std::string*) override {
     static constexpr ModelessAction kActions[] = {ModelessAction::kOpened, ModelessAction::kShown,
                                                   ModelessAction::kHidden, ModelessAction::kCentred,
                                                   ModelessAction::kClosed};
     Rect& rect = dialog.spec.rect;
+    const bool inHost = dialog.spec.tool.inHost;
+    const int width = inHost ? state.host.rect.width : state.window.width;
+    const int height = inHost ? state.host.rect.height : state.window.height;
     const bool placeNew = change == ModelessChange::kOpened && rect.Empty();
     if (placeNew) {
       rect.width = kModelessWidth;
       rect.height = kModelessHeight;
     }
     if (placeNew || change == ModelessChange::kCentred) {
-      rect.x = (state.window.width - rect.width) / 2;
-      rect.y = (state.window.height - rect.height) / 2;
+      rect.x = (width - rect.width) / 2;
+      rect.y = (height - rect.height) / 2;
+    }
+    if (inHost) rect = KeepCaptionInside(rect, {width, height}, kToolCaptionPixels);
+    if (inHost && change == ModelessChange::kOpened && dialog.spec.tool.takeFocus) {
+      for (const auto& other : ModelessDialogs()) other->focused = false;
+      dialog.focused = true;
     }
     NoteModelessAction(dialog.handle, kActions[static_cast<int>(change)]);
     return true;
@@ -583,6 +667,20 @@ Event MouseEvent(EventType type, MouseButton button, int x, int y) {
 bool ParseScriptEvent(std::istringstream& in, std::vector<Event>* events, ScriptedEvent* answer) {
   std::string what;
   if (!(in >> what)) return false;
+  if (what == "tool") {
+    answer->kind = ScriptedKind::kTool;
+    int control = 0;
+    std::string step;
+    if (!ReadScriptNumber(in, &answer->windowId) || !ReadScriptNumber(in, &control) ||
+        !(in >> step)) {
+      return false;
+    }
+    std::string rest;
+    std::getline(in, rest);
+    return rest.find(';') == std::string::npos &&
+           ParseDialogSteps(step + " " + std::to_string(control) + rest, &answer->steps) &&
+           answer->steps.size() == 1;
+  }
   if (what == "dialog" || what == "modeless") {
     answer->kind = what == "dialog" ? ScriptedKind::kDialog : ScriptedKind::kModeless;
     std::string steps;
@@ -714,6 +812,15 @@ void ScheduleScripted(const ScriptedEvent& scripted) {
     case ScriptedKind::kModeless:
       ScheduleModelessSteps(scripted.poll, scripted.steps);
       break;
+    case ScriptedKind::kTool:
+      for (const DialogStep& step : scripted.steps) {
+        ToolAction action;
+        action.poll = scripted.poll;
+        action.windowId = scripted.windowId;
+        action.step = step;
+        ScheduleToolAction(action);
+      }
+      break;
   }
 }
 
@@ -818,6 +925,26 @@ const std::vector<RecordedMenu>& Menus() { return state.menus; }
 void QueueMenuAnswer(int id) { state.menuAnswers.push_back(id); }
 
 const std::vector<ModelessRecord>& ModelessLog() { return state.modelessLog; }
+
+const ToolHostRecord& ToolHost() { return state.host; }
+
+void SetToolHostFocus(bool focused) { state.host.focused = focused && state.host.open; }
+
+void SetToolHostCursor(Point cursor) { state.host.cursor = cursor; }
+
+void RequestToolHostClose() { state.hostCloseRequested = true; }
+
+std::vector<DialogSpec> ToolWindows() {
+  std::vector<DialogSpec> windows;
+  for (const auto& dialog : ModelessDialogs()) {
+    if (dialog->spec.tool.inHost) windows.push_back(RecordedDialog(dialog->spec));
+  }
+  return windows;
+}
+
+void ScheduleToolAction(const ToolAction& action) { state.toolActions.push_back(action); }
+
+const std::vector<ToolAction>& PendingToolActions() { return state.toolActions; }
 
 void SetGlyphScript(const GlyphScript& script) { state.glyphScript = script; }
 

@@ -33,6 +33,10 @@
 //  15 bar 10030         the menu bar's item 10030 chosen: kInitMenu, then kMenuCommand
 //  16 dialog STEPS      the first dialog run at or after poll 16 takes these steps
 //  17 modeless STEPS    the steps reach the last opened modeless dialog at poll 17
+//  18 tool 316 20274 dblclick 3
+//                       a step at poll 18 to control 20274 of the host's window 316, written
+//                       as STEP's words with the control after the step's name ("move" and
+//                       "size" take control 0); it waits while the host does not draw them
 //
 // STEPS are separated by ';' in the form of dialog_steps.h, for example
 // "set 20 1; type 30 abc; press 40; wait 1000; end ok".
@@ -110,12 +114,13 @@ void FailGpuCreate(const std::string& reason);
 void LoseGpuDevice();
 
 // A line of the input script: an event, or an answer for a menu, a dialog or a modeless dialog.
-enum class ScriptedKind { kEvent, kMenu, kDialog, kModeless };
+enum class ScriptedKind { kEvent, kMenu, kDialog, kModeless, kTool };
 struct ScriptedEvent {
   int poll = 0;
   Event event;
   ScriptedKind kind = ScriptedKind::kEvent;
   int menuId = 0;
+  int windowId = 0;  // a tool line's window
   std::vector<DialogStep> steps;
 };
 
@@ -218,6 +223,36 @@ struct ModelessRecord {
 const std::vector<ModelessRecord>& ModelessLog();
 // Steps that reach the last opened modeless dialog during the given poll.
 void ScheduleModelessSteps(int poll, const std::vector<DialogStep>& steps);
+// The recorded debug window host: opened beside the main window by ToolHostPlacement.
+struct ToolHostRecord {
+  bool open = false;
+  int opens = 0;
+  int closes = 0;
+  Rect rect;  // on the screen; the client area has its size
+  bool focused = false;
+  Point cursor;  // host client coordinates
+  std::string titleSjis;
+};
+const ToolHostRecord& ToolHost();
+void SetToolHostFocus(bool focused);
+void SetToolHostCursor(Point cursor);
+// The player closes the host: kToolHostClose arrives at the next poll.
+void RequestToolHostClose();
+// The windows of the host as drawn now, in opening order (list views with every cell).
+std::vector<DialogSpec> ToolWindows();
+// A step for a control of a window of the host (by its tool.windowId), due at poll. It waits
+// while the host does not draw that window; one naming a control or row the window does not
+// have is refused, with the reason.
+struct ToolAction {
+  int poll = 0;
+  int windowId = 0;
+  DialogStep step;
+  std::string refusal;
+};
+void ScheduleToolAction(const ToolAction& action);
+// The actions not done: waiting for their window, or refused.
+const std::vector<ToolAction>& PendingToolActions();
+
 // The size a modeless dialog without a rectangle of its own is given.
 constexpr int kModelessWidth = 320;
 constexpr int kModelessHeight = 240;

@@ -12,6 +12,7 @@
 #include "platform/fonts.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/text_encoding.h"
+#include "platform/tool_ui.h"
 #include "platform/video_backend.h"
 
 namespace sf::platform {
@@ -77,7 +78,8 @@ struct DialogUiState {
   std::vector<std::pair<int, bool>> keys;  // virtual key, down
   std::vector<std::string> drops;          // dropped paths (UTF-8)
   bool closeRequested = false;
-  bool focused = false;  // the window has the keyboard focus
+  bool focused = false;    // the window has the keyboard focus
+  bool forceRect = false;  // the handler answered another rectangle than the one proposed
 
   ~DialogUiState() {
     for (auto& [id, image] : images) {
@@ -550,6 +552,67 @@ void PlaceControl(const DialogControl& control, bool first) {
   }
 }
 
+// Draws a menu's items; the chosen id goes to *chosen. rightArmed: a right press was seen while
+// the menu was up, so that its release chooses.
+void DrawMenuItems(const Menu& menu, int* chosen, bool rightArmed) {
+  for (std::size_t i = 0; i < menu.size(); ++i) {
+    const MenuItem& item = menu[i];
+    if (item.separator) {
+      ImGui::Separator();
+      continue;
+    }
+    const std::string label = Label(item.captionSjis, static_cast<int>(i));
+    if (!item.children.empty()) {
+      if (ImGui::BeginMenu(label.c_str(), item.enabled)) {
+        DrawMenuItems(item.children, chosen, rightArmed);
+        ImGui::EndMenu();
+      }
+      continue;
+    }
+    if (ImGui::MenuItem(label.c_str(), nullptr, item.checked, item.enabled)) *chosen = item.id;
+    if (item.enabled && rightArmed && ImGui::IsItemHovered() && ImGui::IsMouseReleased(1)) {
+      *chosen = item.id;
+    }
+  }
+}
+
+bool SameRect(const Rect& a, const Rect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// The sizing code of the edges that moved from old to now; 0 for a move.
+int SizingEdge(const Rect& old, const Rect& now) {
+  if (old.width == now.width && old.height == now.height) return 0;
+  const bool left = old.x != now.x;
+  const bool top = old.y != now.y;
+  const bool right = !left && old.x + old.width != now.x + now.width;
+  const bool bottom = !top && old.y + old.height != now.y + now.height;
+  if (top) return left ? kSizingTopLeft : right ? kSizingTopRight : kSizingTop;
+  if (bottom) return left ? kSizingBottomLeft : right ? kSizingBottomRight : kSizingBottom;
+  return left ? kSizingLeft : kSizingRight;
+}
+
+// A window of the host that the player dragged or sized: the handler hears the rectangle and
+// may answer another, which the window takes at the next frame, its caption kept inside the
+// host.
+void ProposeRect(DialogSpec& dialog, const DialogChange& onChange, DialogUiState& state,
+                 const Rect& proposed, Actions* actions) {
+  const int edge = SizingEdge(dialog.rect, proposed);
+  actions->push_back([&dialog, &onChange, &state, proposed, edge] {
+    dialog.rect = proposed;
+    DialogEvent event =
+        MakeEvent(edge != 0 ? DialogEventKind::kSizing : DialogEventKind::kMoving, 0);
+    event.rect = proposed;
+    event.edge = edge;
+    NotifyDialog(dialog, onChange, event);
+    const ImVec2 host = ImGui::GetMainViewport()->Size;
+    dialog.rect =
+        KeepCaptionInside(dialog.rect, {static_cast<int>(host.x), static_cast<int>(host.y)},
+                          static_cast<int>(ImGui::GetFrameHeight()));
+    if (!SameRect(dialog.rect, proposed)) state.forceRect = true;
+  });
+}
+
 // Draws a dialog's window for this frame. Returns the actions to run after it.
 Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const DialogChange& onChange,
                          DialogUiState& state, const char* windowId, bool centre, bool disabled) {
@@ -557,7 +620,18 @@ Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const Dialo
   ++state.frame;
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   const bool appearing = state.frame == 1;
-  if (!dialog.rect.Empty() && appearing) {
+  const ToolWindowSpec& tool = dialog.tool;
+  if (tool.bringToFront || tool.takeFocus) {
+    ImGui::SetNextWindowFocus();
+    dialog.tool.bringToFront = dialog.tool.takeFocus = false;
+  }
+  if (state.forceRect) {
+    ImGui::SetNextWindowPos(
+        ImVec2(static_cast<float>(dialog.rect.x), static_cast<float>(dialog.rect.y)));
+    ImGui::SetNextWindowSize(
+        ImVec2(static_cast<float>(dialog.rect.width), static_cast<float>(dialog.rect.height)));
+    state.forceRect = false;
+  } else if (!dialog.rect.Empty() && appearing) {
     ImGui::SetNextWindowPos(
         ImVec2(static_cast<float>(dialog.rect.x), static_cast<float>(dialog.rect.y)));
     if (dialog.resizable) {
@@ -575,10 +649,21 @@ Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const Dialo
   } else {
     flags |= ImGuiWindowFlags_AlwaysAutoResize;
   }
+  if (!tool.menu.empty()) flags |= ImGuiWindowFlags_MenuBar;
   bool open = true;
   const std::string caption = SjisToUtf8(dialog.captionSjis) + "###" + windowId;
   if (ImGui::Begin(caption.c_str(), dialog.closable ? &open : nullptr, flags)) {
-    ImGui::BeginDisabled(disabled);
+    ImGui::BeginDisabled(disabled || tool.disabled);
+    if (!tool.menu.empty() && ImGui::BeginMenuBar()) {
+      int chosen = 0;
+      DrawMenuItems(tool.menu, &chosen, false);
+      ImGui::EndMenuBar();
+      if (chosen != 0) {
+        DialogEvent event = MakeEvent(DialogEventKind::kCommand, 0);
+        event.key = chosen;
+        Later(&actions, dialog, onChange, event);
+      }
+    }
     std::vector<ImVec2> groups;
     bool first = true;
     for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
@@ -615,9 +700,13 @@ Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const Dialo
     }
     const ImVec2 pos = ImGui::GetWindowPos();
     const ImVec2 size = ImGui::GetWindowSize();
-    dialog.rect = {static_cast<int>(pos.x - viewport->Pos.x),
+    const Rect now{static_cast<int>(pos.x - viewport->Pos.x),
                    static_cast<int>(pos.y - viewport->Pos.y), static_cast<int>(size.x),
                    static_cast<int>(size.y)};
+    if (tool.inHost && !appearing && !SameRect(now, dialog.rect)) {
+      ProposeRect(dialog, onChange, state, now, &actions);
+    }
+    dialog.rect = now;
   }
   ImGui::End();
   if (!open) state.closeRequested = true;
@@ -654,90 +743,204 @@ void RunActions(const Actions& actions, const DialogSpec& dialog) {
   }
 }
 
-// Draws a menu's items; the chosen id goes to *chosen. rightArmed: a right press was seen while
-// the menu was up, so that its release chooses.
-void DrawMenuItems(const Menu& menu, int* chosen, bool rightArmed) {
-  for (std::size_t i = 0; i < menu.size(); ++i) {
-    const MenuItem& item = menu[i];
-    if (item.separator) {
-      ImGui::Separator();
-      continue;
-    }
-    const std::string label = Label(item.captionSjis, static_cast<int>(i));
-    if (!item.children.empty()) {
-      if (ImGui::BeginMenu(label.c_str(), item.enabled)) {
-        DrawMenuItems(item.children, chosen, rightArmed);
-        ImGui::EndMenu();
-      }
-      continue;
-    }
-    if (ImGui::MenuItem(label.c_str(), nullptr, item.checked, item.enabled)) *chosen = item.id;
-    if (item.enabled && rightArmed && ImGui::IsItemHovered() && ImGui::IsMouseReleased(1)) {
-      *chosen = item.id;
-    }
-  }
-}
-
 }  // namespace
 
 void LimitDialogFrames(int frames) { frameLimit = frames; }
 
 int DialogFontBuilds() { return fontBuilds; }
 
+namespace {
+
+// The atlas's texture id in the shared font atlas: each surface draws its own texture for it.
+ImTextureID const kAtlasMark = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(1));
+
+// The font atlas of the run, built once and shared by the main window's and the host's
+// contexts; null when the dialog font cannot be had.
+ImFontAtlas* SharedAtlas(std::string* error) {
+  static std::unique_ptr<ImFontAtlas> atlas;
+  static std::string failure;
+  if (atlas != nullptr) return atlas.get();
+  if (failure.empty()) {
+    auto built = std::make_unique<ImFontAtlas>();
+    const std::string fontFile = FontFamilyFile(kDialogFamily);
+    if (fontFile.empty() || built->AddFontFromFileTTF(fontFile.c_str(), kFontPixels, nullptr,
+                                                      Cp932GlyphRanges()) == nullptr) {
+      failure = "the dialog font is not installed";
+    } else {
+      unsigned char* pixels = nullptr;
+      int width = 0, height = 0;
+      built->GetTexDataAsRGBA32(&pixels, &width, &height);
+      ++fontBuilds;
+      built->SetTexID(kAtlasMark);
+      atlas = std::move(built);
+      return atlas.get();
+    }
+  }
+  *error = failure;
+  return nullptr;
+}
+
+}  // namespace
+
+// One SDL window with a Dear ImGui context of its own over its renderer.
+struct ImGuiSurface {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool ownsWindow = false;
+  ImGuiContext* context = nullptr;
+  SDL_Texture* atlas = nullptr;
+  bool started = false;
+  std::string error;
+
+  ImGuiSurface(SDL_Window* w, SDL_Renderer* r, bool owns)
+      : window(w), renderer(r), ownsWindow(owns) {}
+  ~ImGuiSurface() {
+    if (context != nullptr) {
+      ImGui::SetCurrentContext(context);
+      if (started) ImGui_ImplSDL2_Shutdown();
+      ImGui::DestroyContext(context);
+    }
+    if (atlas != nullptr) SDL_DestroyTexture(atlas);
+    if (ownsWindow) {
+      if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+      if (window != nullptr) SDL_DestroyWindow(window);
+    }
+  }
+  ImGuiSurface(const ImGuiSurface&) = delete;
+  ImGuiSurface& operator=(const ImGuiSurface&) = delete;
+
+  bool Start(std::string* why) {
+    if (started) {
+      ImGui::SetCurrentContext(context);
+      return true;
+    }
+    if (!error.empty() || window == nullptr || renderer == nullptr) {
+      *why = error.empty() ? "there is no window" : error;
+      return false;
+    }
+    ImFontAtlas* fonts = SharedAtlas(&error);
+    if (fonts == nullptr) {
+      *why = error;
+      return false;
+    }
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    atlas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width,
+                              height);
+    if (atlas == nullptr) {
+      error = SDL_GetError();
+      *why = error;
+      return false;
+    }
+    SDL_UpdateTexture(atlas, nullptr, pixels, width * 4);
+    SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
+    IMGUI_CHECKVERSION();
+    context = ImGui::CreateContext(fonts);
+    // A new context does not become the current one while another is.
+    ImGui::SetCurrentContext(context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    if (!ImGui_ImplSDL2_InitForSDLRenderer(window)) {
+      error = "the dialogs cannot take the window's input";
+      *why = error;
+      return false;
+    }
+    started = true;
+    return true;
+  }
+
+  void NewFrame() {
+    ImGui::SetCurrentContext(context);
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+  }
+
+  // Draws ImGui's lists through the renderer's triangle call, each command cut to its clip.
+  void Render() {
+    const ImDrawData* data = ImGui::GetDrawData();
+    if (data == nullptr) return;
+    SDL_Rect oldClip;
+    SDL_RenderGetClipRect(renderer, &oldClip);
+    for (int n = 0; n < data->CmdListsCount; ++n) {
+      const ImDrawList* list = data->CmdLists[n];
+      const ImDrawVert* vertices = list->VtxBuffer.Data;
+      for (const ImDrawCmd& cmd : list->CmdBuffer) {
+        if (cmd.UserCallback != nullptr) continue;
+        const ImVec2 origin = data->DisplayPos;
+        const SDL_Rect clip{static_cast<int>(cmd.ClipRect.x - origin.x),
+                            static_cast<int>(cmd.ClipRect.y - origin.y),
+                            static_cast<int>(cmd.ClipRect.z - cmd.ClipRect.x),
+                            static_cast<int>(cmd.ClipRect.w - cmd.ClipRect.y)};
+        if (clip.w <= 0 || clip.h <= 0) continue;
+        SDL_RenderSetClipRect(renderer, &clip);
+        const ImDrawVert* first = vertices + cmd.VtxOffset;
+        SDL_Texture* texture =
+            cmd.GetTexID() == kAtlasMark ? atlas : static_cast<SDL_Texture*>(cmd.GetTexID());
+        SDL_RenderGeometryRaw(renderer, texture, reinterpret_cast<const float*>(&first->pos),
+                              sizeof(ImDrawVert), reinterpret_cast<const SDL_Color*>(&first->col),
+                              sizeof(ImDrawVert), reinterpret_cast<const float*>(&first->uv),
+                              sizeof(ImDrawVert),
+                              list->VtxBuffer.Size - static_cast<int>(cmd.VtxOffset),
+                              list->IdxBuffer.Data + cmd.IdxOffset, static_cast<int>(cmd.ElemCount),
+                              sizeof(ImDrawIdx));
+      }
+    }
+    SDL_RenderSetClipRect(renderer, oldClip.w > 0 ? &oldClip : nullptr);
+  }
+
+  std::uint32_t WindowId() const { return window != nullptr ? SDL_GetWindowID(window) : 0; }
+};
+
+namespace {
+
+// The window an event belongs to (0: none, as for a quit request).
+std::uint32_t EventWindow(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      return event.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      return event.key.windowID;
+    case SDL_TEXTEDITING:
+      return event.edit.windowID;
+    case SDL_TEXTINPUT:
+      return event.text.windowID;
+    case SDL_MOUSEMOTION:
+      return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      return event.button.windowID;
+    case SDL_MOUSEWHEEL:
+      return event.wheel.windowID;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPBEGIN:
+    case SDL_DROPCOMPLETE:
+      return event.drop.windowID;
+    default:
+      return 0;
+  }
+}
+
+constexpr std::uint32_t kHostPresentMs = 33;
+
+}  // namespace
+
 SdlUiLayer::SdlUiLayer(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer) {}
+    : main_(std::make_unique<ImGuiSurface>(window, renderer, false)) {}
 
 SdlUiLayer::~SdlUiLayer() {
   modelessStates_.clear();
-  if (context_ != nullptr) {
-    ImGui::SetCurrentContext(context_);
-    if (platformStarted_) ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext(context_);
-  }
-  if (atlas_ != nullptr) SDL_DestroyTexture(atlas_);
+  host_.reset();
+  main_.reset();
 }
 
 bool SdlUiLayer::Start(std::string* error) {
-  if (platformStarted_) return true;
-  if (!startError_.empty() || window_ == nullptr || renderer_ == nullptr) {
-    *error = startError_.empty() ? "there is no main window" : startError_;
-    return false;
-  }
-  IMGUI_CHECKVERSION();
-  context_ = ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.LogFilename = nullptr;
-  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-  const std::string fontFile = FontFamilyFile(kDialogFamily);
-  if (fontFile.empty() || io.Fonts->AddFontFromFileTTF(fontFile.c_str(), kFontPixels, nullptr,
-                                                       Cp932GlyphRanges()) == nullptr) {
-    startError_ = "the dialog font is not installed";
-    *error = startError_;
-    return false;
-  }
-  unsigned char* pixels = nullptr;
-  int width = 0, height = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-  ++fontBuilds;
-  atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width,
-                             height);
-  if (atlas_ == nullptr) {
-    startError_ = SDL_GetError();
-    *error = startError_;
-    return false;
-  }
-  SDL_UpdateTexture(atlas_, nullptr, pixels, width * 4);
-  SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
-  io.Fonts->SetTexID(static_cast<ImTextureID>(atlas_));
-  io.Fonts->ClearTexData();
-  if (!ImGui_ImplSDL2_InitForSDLRenderer(window_)) {
-    startError_ = "the dialogs cannot take the window's input";
-    *error = startError_;
-    return false;
-  }
-  platformStarted_ = true;
-  lastTick_ = TimeGetTime();
+  if (!main_->Start(error)) return false;
+  if (lastTick_ == 0) lastTick_ = TimeGetTime();
   return true;
 }
 
@@ -746,12 +949,13 @@ int SdlUiLayer::MenuBarPixels() { return static_cast<int>(kFontPixels) + 2 * 3; 
 bool SdlUiLayer::HasOverlay() const {
   if (MenuBarShownNow()) return true;
   const auto& dialogs = ModelessDialogs();
-  return std::any_of(dialogs.begin(), dialogs.end(), [](const auto& d) { return d->shown; });
+  return std::any_of(dialogs.begin(), dialogs.end(),
+                     [](const auto& d) { return d->shown && !d->spec.tool.inHost; });
 }
 
 bool SdlUiLayer::TakeEvent(const SDL_Event& sdl, std::deque<Event>* events) {
-  if (!platformStarted_ || !HasOverlay()) return false;
-  ImGui::SetCurrentContext(context_);
+  if (!main_->started || !HasOverlay()) return false;
+  ImGui::SetCurrentContext(main_->context);
   ImGui_ImplSDL2_ProcessEvent(&sdl);
   const ImGuiIO& io = ImGui::GetIO();
   switch (sdl.type) {
@@ -813,25 +1017,27 @@ void SdlUiLayer::DrawMenuBar(bool disabled, std::deque<Event>* events) {
   }
 }
 
-void SdlUiLayer::DrawModelessDialogs(bool disabled) {
+void SdlUiLayer::DrawModelessDialogs(bool inHost, bool disabled) {
+  std::uint32_t& last = inHost ? lastHostTick_ : lastTick_;
   const std::uint32_t now = TimeGetTime();
-  const std::uint32_t elapsed = now - lastTick_;
-  lastTick_ = now;
+  const std::uint32_t elapsed = now - last;
+  last = now;
+  std::deque<std::pair<int, bool>>& keys = inHost ? hostKeys_ : overlayKeys_;
   // Handles, not records: a handler may open or close dialogs.
   std::vector<ModelessHandle> handles;
   for (const auto& dialog : ModelessDialogs()) {
-    if (dialog->shown) handles.push_back(dialog->handle);
+    if (dialog->shown && dialog->spec.tool.inHost == inHost) handles.push_back(dialog->handle);
   }
   std::vector<std::pair<ModelessHandle, Actions>> pending;
   for (ModelessHandle handle : handles) {
     ModelessDialog* dialog = FindModeless(handle);
     auto& state = modelessStates_[handle];
     if (!state) state = std::make_unique<DialogUiState>();
-    if (dialog->focused) {
-      state->keys.assign(overlayKeys_.begin(), overlayKeys_.end());
-    }
+    if (dialog->focused) state->keys.assign(keys.begin(), keys.end());
+    if (inHost) state->drops = hostDrops_;
     const std::string windowId = "modeless" + std::to_string(handle);
-    Actions actions = DrawDialogWindow(renderer_, dialog->spec, dialog->onChange, *state,
+    SDL_Renderer* renderer = inHost ? host_->renderer : main_->renderer;
+    Actions actions = DrawDialogWindow(renderer, dialog->spec, dialog->onChange, *state,
                                        windowId.c_str(), dialog->centre, disabled);
     dialog->centre = false;
     if (!disabled) dialog->focused = state->focused;
@@ -854,7 +1060,8 @@ void SdlUiLayer::DrawModelessDialogs(bool disabled) {
     }
     pending.emplace_back(handle, std::move(actions));
   }
-  overlayKeys_.clear();
+  keys.clear();
+  if (inHost) hostDrops_.clear();
   for (auto& [handle, actions] : pending) {
     for (const auto& action : actions) {
       // An action may close its dialog: the rest of its actions are dropped with it.
@@ -868,53 +1075,142 @@ void SdlUiLayer::ForgetModeless(ModelessHandle handle) { modelessStates_.erase(h
 
 void SdlUiLayer::DrawOverlay(std::deque<Event>* events) {
   std::string error;
-  if (!Start(&error)) return;
-  ImGui::SetCurrentContext(context_);
-  ImGui_ImplSDL2_NewFrame();
-  ImGui::NewFrame();
-  DrawMenuBar(false, events);
-  DrawModelessDialogs(false);
-  ImGui::Render();
-  RenderDrawData();
+  if (HasOverlay() && Start(&error)) {
+    main_->NewFrame();
+    DrawMenuBar(false, events);
+    DrawModelessDialogs(false, false);
+    ImGui::Render();
+    main_->Render();
+  }
+  DrawHost(false, false);
 }
 
-// Draws ImGui's lists through the renderer's triangle call, each command cut to its clip.
-void SdlUiLayer::RenderDrawData() {
-  const ImDrawData* data = ImGui::GetDrawData();
-  if (data == nullptr) return;
-  SDL_Rect oldClip;
-  SDL_RenderGetClipRect(renderer_, &oldClip);
-  for (int n = 0; n < data->CmdListsCount; ++n) {
-    const ImDrawList* list = data->CmdLists[n];
-    const ImDrawVert* vertices = list->VtxBuffer.Data;
-    for (const ImDrawCmd& cmd : list->CmdBuffer) {
-      if (cmd.UserCallback != nullptr) continue;
-      const ImVec2 origin = data->DisplayPos;
-      const SDL_Rect clip{static_cast<int>(cmd.ClipRect.x - origin.x),
-                          static_cast<int>(cmd.ClipRect.y - origin.y),
-                          static_cast<int>(cmd.ClipRect.z - cmd.ClipRect.x),
-                          static_cast<int>(cmd.ClipRect.w - cmd.ClipRect.y)};
-      if (clip.w <= 0 || clip.h <= 0) continue;
-      SDL_RenderSetClipRect(renderer_, &clip);
-      const ImDrawVert* first = vertices + cmd.VtxOffset;
-      SDL_RenderGeometryRaw(renderer_, static_cast<SDL_Texture*>(cmd.GetTexID()),
-                            reinterpret_cast<const float*>(&first->pos), sizeof(ImDrawVert),
-                            reinterpret_cast<const SDL_Color*>(&first->col), sizeof(ImDrawVert),
-                            reinterpret_cast<const float*>(&first->uv), sizeof(ImDrawVert),
-                            list->VtxBuffer.Size - static_cast<int>(cmd.VtxOffset),
-                            list->IdxBuffer.Data + cmd.IdxOffset, static_cast<int>(cmd.ElemCount),
-                            sizeof(ImDrawIdx));
-    }
+bool SdlUiLayer::OpenHost(const Rect& place, const std::string& titleUtf8, std::string* error) {
+  if (host_ != nullptr) return true;
+  std::string fontError;
+  if (SharedAtlas(&fontError) == nullptr) {
+    *error = fontError;
+    return false;
   }
-  SDL_RenderSetClipRect(renderer_, oldClip.w > 0 ? &oldClip : nullptr);
+  SDL_Window* window = SDL_CreateWindow(titleUtf8.c_str(), place.x, place.y, place.width,
+                                        place.height, SDL_WINDOW_RESIZABLE);
+  // Without vsync: presenting the host never holds the game's frame back.
+  SDL_Renderer* renderer =
+      window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  if (window != nullptr && renderer == nullptr) {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  auto host = std::make_unique<ImGuiSurface>(window, renderer, true);
+  if (renderer == nullptr) {
+    *error = SDL_GetError();
+    return false;
+  }
+  // The main window's context stays the current one between the host's frames.
+  ImGuiContext* current = ImGui::GetCurrentContext();
+  const bool started = host->Start(error);
+  ImGui::SetCurrentContext(current);
+  if (!started) return false;
+  host_ = std::move(host);
+  hostFocused_ = false;
+  lastHostPresent_ = 0;
+  lastHostTick_ = TimeGetTime();
+  return true;
+}
+
+void SdlUiLayer::CloseHost() {
+  if (host_ == nullptr) return;
+  // The textures of the host's windows die before its renderer.
+  for (const auto& dialog : ModelessDialogs()) {
+    if (dialog->spec.tool.inHost) modelessStates_.erase(dialog->handle);
+  }
+  ImGuiContext* current = ImGui::GetCurrentContext();
+  host_.reset();
+  ImGui::SetCurrentContext(current == nullptr || main_->context == nullptr ? main_->context
+                                                                           : current);
+  hostFocused_ = false;
+  hostKeys_.clear();
+  hostDrops_.clear();
+}
+
+Rect SdlUiLayer::HostRect() const {
+  if (host_ == nullptr) return {};
+  Rect rect;
+  SDL_GetWindowPosition(host_->window, &rect.x, &rect.y);
+  SDL_GetWindowSize(host_->window, &rect.width, &rect.height);
+  return rect;
+}
+
+bool SdlUiLayer::TakeHostEvent(const SDL_Event& sdl, std::deque<Event>* events) {
+  if (host_ == nullptr || EventWindow(sdl) != host_->WindowId()) return false;
+  switch (sdl.type) {
+    case SDL_WINDOWEVENT:
+      if (sdl.window.event == SDL_WINDOWEVENT_CLOSE) {
+        Event close;
+        close.type = EventType::kToolHostClose;
+        events->push_back(close);
+      } else if (sdl.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                 sdl.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        hostFocused_ = sdl.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      hostCursor_ = {sdl.motion.x, sdl.motion.y};
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      // The key state still follows keys pressed in the host.
+      const int vk = VirtualKeyFromSdl(sdl.key.keysym, (SDL_GetModState() & KMOD_NUM) != 0);
+      if (vk != 0) {
+        NoteInputEvent(KeyEvent(sdl.type == SDL_KEYDOWN, vk, sdl.key.repeat != 0));
+        if (sdl.key.repeat == 0) hostKeys_.push_back({vk, sdl.type == SDL_KEYDOWN});
+      }
+      break;
+    }
+    case SDL_DROPFILE:
+      if (sdl.drop.file != nullptr) {
+        hostDrops_.emplace_back(sdl.drop.file);
+        SDL_free(sdl.drop.file);
+      }
+      return true;
+    default:
+      break;
+  }
+  ImGuiContext* current = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(host_->context);
+  ImGui_ImplSDL2_ProcessEvent(&sdl);
+  ImGui::SetCurrentContext(current);
+  return true;
+}
+
+void SdlUiLayer::DrawHost(bool disabled, bool force) {
+  if (host_ == nullptr || (SDL_GetWindowFlags(host_->window) & SDL_WINDOW_MINIMIZED) != 0) {
+    return;
+  }
+  ImGuiContext* current = ImGui::GetCurrentContext();
+  host_->NewFrame();
+  DrawModelessDialogs(true, disabled);
+  ImGui::Render();
+  const std::uint32_t now = TimeGetTime();
+  if (force || now - lastHostPresent_ >= kHostPresentMs) {
+    lastHostPresent_ = now;
+    SDL_SetRenderDrawColor(host_->renderer, 64, 64, 64, 255);
+    SDL_RenderClear(host_->renderer);
+    host_->Render();
+    SDL_RenderPresent(host_->renderer);
+  }
+  ImGui::SetCurrentContext(current);
 }
 
 namespace {
 
 // Pumps the window's events into Dear ImGui for a loop of a modal dialog or a menu. A close
-// request ends the loop and is kept for the program; so does a lost focus for a menu.
+// request ends the loop and is kept for the program; so does a lost focus for a menu. Events of
+// the other window (the host, or the main window for a dialog in the host) go to other.
 struct LoopEvents {
-  bool quit = false;
+  std::uint32_t windowId = 0;
+  std::function<void(const SDL_Event&)> other;
+  bool quit = false;    // a quit request of the process
+  bool closed = false;  // a close request of the loop's own window
   bool focusLost = false;
   bool rightPressed = false;
   std::vector<std::pair<int, bool>> keys;
@@ -923,13 +1219,23 @@ struct LoopEvents {
   void Pump() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+      const std::uint32_t window = EventWindow(event);
+      if (event.type == SDL_QUIT) {
+        quit = true;
+        continue;
+      }
+      if (window != 0 && window != windowId) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+            !other) {
+          quit = true;
+        }
+        if (other) other(event);
+        continue;
+      }
       ImGui_ImplSDL2_ProcessEvent(&event);
       switch (event.type) {
-        case SDL_QUIT:
-          quit = true;
-          break;
         case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+          if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
           if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost = true;
           break;
         case SDL_MOUSEBUTTONDOWN:
@@ -953,9 +1259,9 @@ struct LoopEvents {
     }
   }
 
-  // The program still hears of a close request made while the loop ran.
+  // The program still hears of a close request of the main window made while the loop ran.
   void PassOnQuit() const {
-    if (!quit) return;
+    if (!quit && !closed) return;
     SDL_Event event{};
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
@@ -964,30 +1270,30 @@ struct LoopEvents {
 
 }  // namespace
 
-std::optional<DialogEnd> SdlUiLayer::RunModal(const std::function<void()>& drawPicture,
-                                              DialogSpec* dialog, const DialogChange& onChange,
-                                              std::string* error) {
-  if (!Start(error)) return std::nullopt;
-  ImGui::SetCurrentContext(context_);
+namespace {
+
+// Runs a modal dialog on a surface until it ends: behind lays out what stays behind it, drawn
+// disabled; picture draws what lies under it. A tick follows each frame.
+void RunModalLoop(ImGuiSurface& surface, LoopEvents& loop, DialogSpec* dialog,
+                  const DialogChange& onChange, const char* windowId,
+                  const std::function<void()>& behind, const std::function<void()>& picture) {
   DialogUiState state;
-  LoopEvents loop;
   std::uint32_t lastTick = TimeGetTime();
   for (int frame = 1; !dialog->ended; ++frame) {
     loop.Pump();
-    if (loop.quit && dialog->closable) EndDialog(*dialog, kIdCancel);
+    if ((loop.quit || loop.closed) && dialog->closable) EndDialog(*dialog, kIdCancel);
     state.keys = std::move(loop.keys);
     loop.keys.clear();
     state.drops = std::move(loop.drops);
     loop.drops.clear();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    DrawMenuBar(true, nullptr);
-    DrawModelessDialogs(true);
-    Actions actions = DrawDialogWindow(renderer_, *dialog, onChange, state, "dialog", false, false);
+    surface.NewFrame();
+    behind();
+    Actions actions =
+        DrawDialogWindow(surface.renderer, *dialog, onChange, state, windowId, false, false);
     ImGui::Render();
-    drawPicture();
-    RenderDrawData();
-    SDL_RenderPresent(renderer_);
+    picture();
+    surface.Render();
+    SDL_RenderPresent(surface.renderer);
     RunActions(actions, *dialog);
     if (state.closeRequested && dialog->closable && !dialog->ended) EndDialog(*dialog, kIdCancel);
     state.closeRequested = false;
@@ -1000,24 +1306,80 @@ std::optional<DialogEnd> SdlUiLayer::RunModal(const std::function<void()>& drawP
     }
     if (frameLimit > 0 && frame >= frameLimit && !dialog->ended) EndDialog(*dialog, kIdCancel);
   }
+}
+
+}  // namespace
+
+std::optional<DialogEnd> SdlUiLayer::RunModal(const std::function<void()>& drawPicture,
+                                              DialogSpec* dialog, const DialogChange& onChange,
+                                              std::string* error) {
+  if (dialog->tool.inHost) return RunModalInHost(dialog, onChange, error);
+  if (!Start(error)) return std::nullopt;
+  LoopEvents loop;
+  loop.windowId = main_->WindowId();
+  // The host's events wait: no debug window runs while the game's dialog is up.
+  loop.other = [](const SDL_Event&) {};
+  RunModalLoop(
+      *main_, loop, dialog, onChange, "dialog",
+      [this] {
+        DrawMenuBar(true, nullptr);
+        DrawModelessDialogs(false, true);
+      },
+      drawPicture);
   loop.PassOnQuit();
   lastTick_ = TimeGetTime();
+  return EndOfResult(dialog->result);
+}
+
+// A modal dialog of the debugger: the host's other windows are drawn disabled behind it and no
+// game frame runs meanwhile; a close request of the main window waits for the message loop.
+std::optional<DialogEnd> SdlUiLayer::RunModalInHost(DialogSpec* dialog,
+                                                    const DialogChange& onChange,
+                                                    std::string* error) {
+  if (host_ == nullptr) {
+    *error = "the debug window host is not open";
+    return std::nullopt;
+  }
+  ImGuiContext* current = ImGui::GetCurrentContext();
+  LoopEvents loop;
+  loop.windowId = host_->WindowId();
+  bool mainClosed = false;
+  loop.other = [&mainClosed](const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
+      mainClosed = true;
+    }
+  };
+  SDL_Renderer* renderer = host_->renderer;
+  RunModalLoop(
+      *host_, loop, dialog, onChange, "hostdialog", [this] { DrawModelessDialogs(true, true); },
+      [renderer] {
+        SDL_SetRenderDrawColor(renderer, 64, 64, 64, 255);
+        SDL_RenderClear(renderer);
+      });
+  // The host's own close ends the dialog only; the game's close waits for its message loop.
+  if (mainClosed || loop.quit) {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+  }
+  ImGui::SetCurrentContext(current);
+  lastHostTick_ = TimeGetTime();
   return EndOfResult(dialog->result);
 }
 
 std::optional<int> SdlUiLayer::RunPopup(const std::function<void()>& drawPicture, const Menu& menu,
                                         Point position, std::string* error) {
   if (!Start(error)) return std::nullopt;
-  ImGui::SetCurrentContext(context_);
   LoopEvents loop;
+  loop.windowId = main_->WindowId();
+  loop.other = [](const SDL_Event&) {};
   int chosen = 0;
   for (int frame = 1;; ++frame) {
     loop.Pump();
-    if (loop.quit || loop.focusLost) break;
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
+    if (loop.quit || loop.closed || loop.focusLost) break;
+    main_->NewFrame();
     DrawMenuBar(true, nullptr);
-    DrawModelessDialogs(true);
+    DrawModelessDialogs(false, true);
     if (frame == 1) {
       ImGui::OpenPopup("##popup");
       ImGui::SetNextWindowPos(
@@ -1030,8 +1392,8 @@ std::optional<int> SdlUiLayer::RunPopup(const std::function<void()>& drawPicture
     }
     ImGui::Render();
     drawPicture();
-    RenderDrawData();
-    SDL_RenderPresent(renderer_);
+    main_->Render();
+    SDL_RenderPresent(main_->renderer);
     if (chosen != 0 || !open) break;
     if (frameLimit > 0 && frame >= frameLimit) break;
   }

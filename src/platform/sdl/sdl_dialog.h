@@ -1,6 +1,7 @@
 // The dialog toolkit of the SDL back end: one Dear ImGui layer over the main window for the run,
 // which draws the menu bar and the modeless dialogs at every present and runs the modal dialogs
-// and popup menus in loops of their own.
+// and popup menus in loops of their own; and the debug window host, a second window with a
+// Dear ImGui context of its own that shares the font atlas.
 #pragma once
 
 #include <SDL.h>
@@ -15,12 +16,10 @@
 #include "platform/events.h"
 #include "platform/ui.h"
 
-struct ImGuiContext;
-
 namespace sf::platform {
 
 struct DialogUiState;
-struct ModelessDialog;
+struct ImGuiSurface;
 
 class SdlUiLayer {
  public:
@@ -29,7 +28,7 @@ class SdlUiLayer {
   SdlUiLayer(const SdlUiLayer&) = delete;
   SdlUiLayer& operator=(const SdlUiLayer&) = delete;
 
-  // Starts Dear ImGui and builds the font atlas on first use; false with the reason otherwise.
+  // Starts Dear ImGui over the main window on first use; false with the reason otherwise.
   bool Start(std::string* error);
   // Whether there is anything over the game: the menu bar or a shown modeless dialog.
   bool HasOverlay() const;
@@ -37,9 +36,9 @@ class SdlUiLayer {
   // not hear it. Opening the menu bar adds kInitMenu to *events.
   bool TakeEvent(const SDL_Event& sdl, std::deque<Event>* events);
   // Draws the menu bar and the modeless dialogs over the picture the renderer holds; a choice
-  // from the bar adds kMenuCommand to *events.
+  // from the bar adds kMenuCommand to *events. Then draws the host, when it is open.
   void DrawOverlay(std::deque<Event>* events);
-  // Runs a modal dialog or a popup menu over drawPicture until it ends.
+  // Runs a modal dialog (over drawPicture, or in the host) or a popup menu until it ends.
   std::optional<DialogEnd> RunModal(const std::function<void()>& drawPicture, DialogSpec* dialog,
                                     const DialogChange& onChange, std::string* error);
   std::optional<int> RunPopup(const std::function<void()>& drawPicture, const Menu& menu,
@@ -48,21 +47,37 @@ class SdlUiLayer {
   void ForgetModeless(ModelessHandle handle);
   static int MenuBarPixels();
 
- private:
-  void RenderDrawData();
-  void DrawModelessDialogs(bool disabled);
-  void DrawMenuBar(bool disabled, std::deque<Event>* events);
+  // The debug window host.
+  bool OpenHost(const Rect& place, const std::string& titleUtf8, std::string* error);
+  void CloseHost();
+  bool HostOpen() const { return host_ != nullptr; }
+  Rect HostRect() const;
+  bool HostFocused() const { return host_ != nullptr && hostFocused_; }
+  Point HostCursor() const { return hostCursor_; }
+  // Takes an event of the host's window (true), so that the main window never hears it; a close
+  // request of the host adds kToolHostClose to *events.
+  bool TakeHostEvent(const SDL_Event& sdl, std::deque<Event>* events);
+  // Draws the host's windows; presented at most about 30 times a second unless forced.
+  void DrawHost(bool disabled, bool force);
 
-  SDL_Window* window_;
-  SDL_Renderer* renderer_;
-  ImGuiContext* context_ = nullptr;
-  SDL_Texture* atlas_ = nullptr;
-  bool platformStarted_ = false;
-  std::string startError_;
+ private:
+  void DrawModelessDialogs(bool inHost, bool disabled);
+  void DrawMenuBar(bool disabled, std::deque<Event>* events);
+  std::optional<DialogEnd> RunModalInHost(DialogSpec* dialog, const DialogChange& onChange,
+                                          std::string* error);
+
+  std::unique_ptr<ImGuiSurface> main_;
+  std::unique_ptr<ImGuiSurface> host_;
+  bool hostFocused_ = false;
+  Point hostCursor_;
+  std::uint32_t lastHostPresent_ = 0;
   std::uint32_t lastTick_ = 0;
+  std::uint32_t lastHostTick_ = 0;
   bool barPopupOpen_ = false;
   std::map<ModelessHandle, std::unique_ptr<DialogUiState>> modelessStates_;
   std::deque<std::pair<int, bool>> overlayKeys_;  // keys for the focused modeless dialog
+  std::deque<std::pair<int, bool>> hostKeys_;     // keys for the host's focused window
+  std::vector<std::string> hostDrops_;            // paths dropped on the host
 };
 
 }  // namespace sf::platform

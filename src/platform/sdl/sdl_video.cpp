@@ -12,6 +12,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_start.h"
 #include "platform/text_encoding.h"
+#include "platform/tool_ui.h"
 #include "platform/video_backend.h"
 
 namespace sf::platform {
@@ -245,7 +246,10 @@ class Video final : public VideoBackend {
     SDL_Event sdl;
     while (pending_.empty() && SDL_PollEvent(&sdl) != 0) {
       // What lands on the menu bar or a modeless dialog is theirs, not the game's.
-      if (ui_ != nullptr && ui_->TakeEvent(sdl, &pending_)) continue;
+      if (ui_ != nullptr &&
+          (ui_->TakeHostEvent(sdl, &pending_) || ui_->TakeEvent(sdl, &pending_))) {
+        continue;
+      }
       if (Translate(sdl, event)) return true;
     }
     if (pending_.empty()) return false;
@@ -471,6 +475,26 @@ class Video final : public VideoBackend {
 
   int MenuBarPixels() const override { return SdlUiLayer::MenuBarPixels(); }
 
+  bool OpenToolHost(std::string* error) override {
+    if (ui_ == nullptr) {
+      *error = "there is no main window";
+      return false;
+    }
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &width, &height);
+    const Rect place = ToolHostPlacement(UsableDisplayArea(), {x, y, width, height});
+    const std::string title = std::string(SDL_GetWindowTitle(window_)) + kToolHostTitleMark;
+    return ui_->OpenHost(place, title, error);
+  }
+  void CloseToolHost() override {
+    if (ui_ != nullptr) ui_->CloseHost();
+  }
+  bool ToolHostOpen() const override { return ui_ != nullptr && ui_->HostOpen(); }
+  Rect ToolHostScreenRect() const override { return ui_ != nullptr ? ui_->HostRect() : Rect{}; }
+  bool ToolHostFocused() const override { return ui_ != nullptr && ui_->HostFocused(); }
+  Point ToolHostCursor() const override { return ui_ != nullptr ? ui_->HostCursor() : Point{}; }
+
   bool NoteModeless(ModelessDialog& dialog, ModelessChange change, std::string* error) override {
     switch (change) {
       case ModelessChange::kOpened:
@@ -515,10 +539,10 @@ class Video final : public VideoBackend {
     if (gpu_.width != 0) gpu_.lost = true;
   }
 
-  // The picture, then the menu bar and the modeless dialogs over it.
+  // The picture, then the menu bar and the modeless dialogs over it; the host draws its own.
   void Render() {
     Draw();
-    if (ui_ != nullptr && ui_->HasOverlay()) ui_->DrawOverlay(&pending_);
+    if (ui_ != nullptr) ui_->DrawOverlay(&pending_);
     SDL_RenderPresent(renderer_);
   }
 

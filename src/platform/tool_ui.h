@@ -1,0 +1,35 @@
+// The debug window host: a second top-level window that holds the debug windows, each a dialog
+// of ui.h opened with tool.inHost. Opened on demand, closed with its last window; its place is
+// not remembered between runs. A close request of the host is heard as kToolHostClose.
+#pragma once
+
+#include "platform/input.h"
+#include "platform/present.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+
+namespace sf::platform {
+
+// Opens the host beside the main window (false when it cannot be made), closes it with the
+// windows in it.
+bool OpenToolHost();
+void CloseToolHost();
+bool IsToolHostOpen();
+// Its client size and its rectangle on the screen.
+WindowSize ToolHostClientSize();
+Rect ToolHostScreenRect();
+bool ToolHostHasFocus();
+// The cursor in host client coordinates, and whether it lies over the host's client area.
+Point ToolHostCursor();
+bool IsCursorOverToolHost();
+// The host's title: the main window's title and this mark.
+inline constexpr char kToolHostTitleMark[] = " - debug";
+// The least size the host opens at.
+inline constexpr int kToolHostMinWidth = 1024;
+inline constexpr int kToolHostMinHeight = 768;
+
+// Keeps a window's rectangle so that its caption (captionHeight high, at least minVisible wide)
+// stays inside the host's client area.
+Rect KeepCaptionInside(Rect rect, WindowSize host, int captionHeight);
+
+}  // namespace sf::platform
