@@ -45,6 +45,7 @@
 #include "scene_effects/grp_commands.h"
 #include "scene_effects/shaking.h"
 #include "scene_effects/wipe.h"
+#include "shell/bgm_tracks.h"
 #include "shell/cursor_areas.h"
 #include "shell/debug_frame.h"
 #include "shell/devices.h"
@@ -61,6 +62,7 @@
 #include "sysmenu/edit_box.h"
 #include "sysmenu/sys_btns.h"
 #include "sysmenu/sys_com.h"
+#include "sysmenu/sysmenu_hooks.h"
 #include "sysmenu/system_settings.h"
 #include "text/bitmap_text.h"
 #include "text/fonts.h"
@@ -222,6 +224,7 @@ void InstallEngineHooks() {
   InterpreterShell.writeSystemSave = WriteSystemSave;
   platform::SetMessageBoxFailureReporter(ReportMessageBoxFailure);
   InterpreterShell.requestKeyReset = RequestKeyReset;
+  SysMenuShell.bgmCdChoice = [] { return static_cast<int>(BgmStartUp.cdChoice); };
   InterpreterShell.runDebugHoldLoop = [] { RunDebugHoldLoop(); };
   InterpreterShell.pumpDebugMessages = [] { PumpDebugMessages(); };
   InterpreterShell.setMousePos = SetMousePos;

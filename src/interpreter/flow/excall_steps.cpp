@@ -18,6 +18,7 @@
 #include "scene_effects/full_quake.h"
 #include "scene_effects/shaking.h"
 #include "scene_effects/wipe.h"
+#include "sysmenu/message_settings.h"
 #include "sysmenu/sys_com.h"
 #include "text/msg_windows.h"
 #include "text/sel_btn.h"

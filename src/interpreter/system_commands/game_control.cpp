@@ -19,6 +19,8 @@
 #include "interpreter/vars/int_var_banks.h"
 #include "sysmenu/resolution_dialog.h"
 #include "sysmenu/sys_com.h"
+#include "sysmenu/sys_com_menu.h"
+#include "sysmenu/system_settings.h"
 
 namespace sf {
 

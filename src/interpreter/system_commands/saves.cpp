@@ -17,6 +17,7 @@
 #include "interpreter/vars/alloc_banks.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "sysmenu/sys_com.h"
+#include "sysmenu/sys_com_menu.h"
 
 namespace sf {
 namespace {

@@ -22,6 +22,7 @@
 #include "platform/window.h"
 #include "sysmenu/edit_box.h"
 #include "sysmenu/sys_com.h"
+#include "sysmenu/sys_com_menu.h"
 #include "sysmenu/system_settings.h"
 #include "text/msg_windows.h"
 #include "text/text_resources.h"

@@ -1,0 +1,7 @@
+#include "sysmenu/sysmenu_hooks.h"
+
+namespace sf {
+
+SysMenuShellHooks SysMenuShell{};
+
+}  // namespace sf
