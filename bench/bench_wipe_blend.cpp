@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "base/memory.h"
@@ -26,49 +25,13 @@
 #include "paired_timing.h"
 #include "render/render_hooks.h"
 #include "scene_effects/wipe.h"
+#include "wipe_bench.h"
 
 namespace {
 
-void FillRandom(std::uint32_t* pixels, int count, std::uint32_t seed) {
-  std::mt19937 rng(seed);
-  for (int i = 0; i < count; ++i) pixels[i] = static_cast<std::uint32_t>(rng()) | 0xFF000000u;
-}
-
-// A full-screen blit at constant alpha 128, the frame's own kernel, onto dst.
-sf::FullBlitRecord FullBlitOf(const std::uint32_t* src, std::uint32_t* dst, int width, int height) {
-  sf::FullBlitRecord r{};
-  r.dstPixels = dst;
-  r.dstWidth = width;
-  r.dstHeight = height;
-  r.srcPixels = src;
-  r.srcWidth = width;
-  r.srcHeight = height;
-  r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
-  r.alpha = 128;
-  return r;
-}
-
-// The frame's pixels within storage, placed in a 4 KB page as far as they can be from both
-// pictures'. A store and a later load 4 KB apart look alike to the processor until their whole
-// addresses are compared, so a frame that by chance lay a few bytes from a picture made the blit
-// or the frame wait on that in some runs and not in others.
-std::uint32_t* PlaceFrame(std::vector<std::uint32_t>& storage, size_t pixels, const void* a,
-                          const void* b) {
-  constexpr std::uintptr_t kPage = 4096, kLine = 64;
-  storage.assign(pixels + (kPage + kLine) / 4, 0);
-  const auto start = reinterpret_cast<std::uintptr_t>(storage.data());
-  const std::uintptr_t aligned = (start + kLine - 1) & ~(kLine - 1);
-  const auto distance = [&](std::uintptr_t at, const void* picture) {
-    const std::uintptr_t d = (at - reinterpret_cast<std::uintptr_t>(picture)) % kPage;
-    return std::min(d, kPage - d);
-  };
-  std::uintptr_t best = aligned, bestDistance = 0;
-  for (std::uintptr_t at = aligned; at < aligned + kPage; at += kLine) {
-    const std::uintptr_t d = std::min(distance(at, a), distance(at, b));
-    if (d > bestDistance) best = at, bestDistance = d;
-  }
-  return storage.data() + (best - start) / 4;
-}
+using wipe_bench::FillRandom;
+using wipe_bench::FullBlitOf;
+using wipe_bench::PlaceFrame;
 
 // Frame pass: out = a ^ b. Blit pass: out ^= a. A cache line a step on SSE2 vectors, which every
 // x86-64 has, so that the passes wait on memory rather than on their own instructions.

@@ -25,8 +25,10 @@
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/frame_anims.h"
 #include "scene_effects/grp_commands.h"
+#include "scene_effects/masks.h"
 #include "scene_effects/shaking.h"
 #include "scene_effects/wipe_fades.h"
+#include "scene_effects/wipe_mask_files.h"
 
 namespace sf {
 
@@ -72,7 +74,7 @@ struct WipeTypeRow {
 };
 
 // The display numbers that name a style. The styles of the slide, zoom, rotation, wave, block,
-// interval, cell and mask-file families run as the fade until they are built.
+// interval and cell families run as the fade until they are built.
 constexpr std::pair<int, int> kDefinedTypes[] = {
     {0, 5},     {10, 10},   {15, 18},   {20, 21},   {25, 25},   {27, 27},   {30, 31},
     {34, 40},   {45, 45},   {50, 50},   {54, 54},   {61, 65},   {100, 102}, {110, 120},
@@ -88,6 +90,8 @@ constexpr std::array<WipeTypeRow, kWipeTypeLast + 1> BuildWipeTypeTable() {
   }
   for (int n : kWipeMaskShapeTypes) table[n].setup = WipeSetupMaskShape;
   table[54].setup = WipeSetupImageMask;
+  for (int n = 900; n <= 903; ++n) table[n].setup = WipeSetupMaskFile;
+  table[910].setup = WipeSetupMaskFileZoom;
   table[0].setup = SetupAsFade;
   table[3].setup = SetupAsFade;
   table[1].setup = SetupNone;
@@ -342,7 +346,7 @@ void WipeFinish() {
   RequestFullRedraw();
 }
 
-void WipePrepareFrame() {}  // Stand-in: the zoom-mask transition (910) prepares its mask here
+void WipePrepareFrame() { WipePrepareMaskZoom(); }
 
 int WipeDraw() {
   const WipeParamsRecord& p = P();
@@ -428,6 +432,10 @@ void WipeAnimSetSlot(int slot, int start, int end, int duration) {
   WipeAnim[slot].duration = duration;
 }
 
+void WipeMaskZoomAlloc(MaskSlotRecord& image, int width, int height) {
+  MaskImageAlloc(image, width, height, "VYK_MASKZOOM");
+}
+
 void WipeSetupFade() { WipeAnimSetSlot(kWipeAnimAlpha, 0, 255, P().time); }
 
 void WipeSetMaskReveal(int softness, int duration) {
@@ -448,13 +456,11 @@ void WipeReportBadType(int type) {
 void StepSerialPdtAnmWait(int, int) {}   // Stand-in: serial image animations
 int HikIsAnimWaiting(int) { return 0; }  // Stand-in: hik background animations
 
-void MaskBankSaveForExcall() {}         // Stand-in: masks
 void AnimFramesSaveForExcall() {}       // Stand-in: frame animations
 void AnimSlotsSaveForExcall() {}        // Stand-in: frame animations
 void HaikeiBufSaveForExcall() {}        // Stand-in: backgrounds
 void RestoreAnimSlotsAfterExcall() {}   // Stand-in: frame animations
 void ReleaseAnimFramesAfterExcall() {}  // Stand-in: frame animations
-void MaskBankRestoreAfterExcall() {}    // Stand-in: masks
 void HaikeiBufRestoreAfterExcall() {}   // Stand-in: backgrounds
 void RebaseAnimSlots() {}               // Stand-in: frame animations
 

@@ -36,6 +36,7 @@ enum WipeAnimSlot : int {
   kWipeAnimWavePhase = 4,
   kWipeAnimMaskOffset = 7,
   kWipeAnimMaskZoom = 8,
+  kWipeAnimAngle = 23,
 };
 extern WipeAnimValue WipeAnim[kWipeAnimCount];
 
@@ -129,6 +130,9 @@ void WipeSetupFade();
 // The mask reveal of the mask styles: shift 8 - clamp(softness, 0, 8), slot 7 from -255 << shift
 // to 255 over the duration.
 void WipeSetMaskReveal(int softness, int duration);
+// Frees the image's block and empties it; for sides above 0 gives it width x height bytes under
+// "VYK_MASKZOOM" (left empty when they cannot be had).
+void WipeMaskZoomAlloc(MaskSlotRecord& image, int width, int height);
 // Reports a display number without a style (debug mode only) before it runs as a fade.
 void WipeReportBadType(int type);
 // 1 for a display number that has a style of its own (0..910).
@@ -139,17 +143,15 @@ void StepSerialPdtAnmWait(int channel, int keyEnds);
 // 1 while background slot holds a hik animation that the scenario waits for.
 int HikIsAnimWaiting(int slot);
 
-// What an EX call keeps aside at its start: masks, animation frames and slots, backgrounds and
-// their buffers and quakes.
-void MaskBankSaveForExcall();
+// What an EX call keeps aside at its start (the masks: scene_effects/masks.h): animation frames
+// and slots, backgrounds and their buffers and quakes.
 void AnimFramesSaveForExcall();
 void AnimSlotsSaveForExcall();
 void HaikeiBufSaveForExcall();
 // What an EX call kept aside comes back: animation slots (their clocks re-based), animation
-// frames, masks, background buffers and backgrounds, and quakes.
+// frames, background buffers and backgrounds, and quakes.
 void RestoreAnimSlotsAfterExcall();
 void ReleaseAnimFramesAfterExcall();
-void MaskBankRestoreAfterExcall();
 void HaikeiBufRestoreAfterExcall();
 void RebaseAnimSlots();
 

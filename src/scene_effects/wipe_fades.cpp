@@ -32,16 +32,6 @@ int LimitBlock(int e, int fallback) { return e <= 0 ? fallback : std::clamp(e, 1
 // The fan's exponent: 0..3, anything else (negatives too) 0.
 int FanExponent(int e) { return static_cast<unsigned>(e) <= 3 ? e : 0; }
 
-// Without a mask the transition is the plain fade 50.
-void FallBackToFade() {
-  WipeFreeWork();
-  WipeWork.maskInvert = 0;
-  WipeWork.softShift = 0;
-  WipeAnimSetSlot(kWipeAnimMaskOffset, 0, 0, 0);
-  WipeParams.type = kWipeFade;
-  WipeSetupFade();
-}
-
 enum class Invert { kNever, kAlways, kE1Is1, kE1Is1Or3 };
 
 // One display number's shape and the arguments it passes (the table of the mask shapes).
@@ -186,6 +176,16 @@ int MaskFromSourceBank() {
 
 }  // namespace
 
+void WipeFallBackToFade() {
+  WipeFreeWork();
+  WipeWork.maskInvert = 0;
+  WipeWork.softShift = 0;
+  WipeWork.maskMode = kWipeMaskTile;
+  WipeAnimSetSlot(kWipeAnimMaskOffset, 0, 0, 0);
+  WipeParams.type = kWipeFade;
+  WipeSetupFade();
+}
+
 void WipeSetupMaskShape() {
   const WipeParamsRecord& p = WipeParams;
   const ShapeCall c = ShapeCallOf(p.type);
@@ -195,7 +195,7 @@ void WipeSetupMaskShape() {
   WipeWork.maskOriginY = p.dstY;
   if (MaskDrawShape(c.shape, c.param1, WipeWork.mask, c.width, c.height, c.orient, c.param2,
                     c.param3) == 0) {
-    FallBackToFade();
+    WipeFallBackToFade();
   }
 }
 
@@ -203,7 +203,7 @@ void WipeSetupImageMask() {
   const WipeParamsRecord& p = WipeParams;
   const int made = p.sameBackground != 0 ? MaskFromNextBackground() : MaskFromSourceBank();
   if (made == 0) {
-    FallBackToFade();
+    WipeFallBackToFade();
     return;
   }
   WipeWork.maskOriginX = p.dstX;

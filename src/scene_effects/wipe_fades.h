@@ -10,6 +10,9 @@ inline constexpr int kWipeMaskShapeTypes[] = {4,   5,   10,  25,  27,  30,  31, 
                                               61,  62,  63,  64,  65,  100, 101, 102, 110,
                                               111, 120, 130, 140, 150, 180, 181};
 
+// A mask transition without its mask: the work freed, the mask settings back to their set-up
+// values, and the plain fade 50 in its place.
+void WipeFallBackToFade();
 // The display numbers of the mask shapes: the invert rule, the reveal with softness E2 and the
 // shape's mask at the destination point. A mask that cannot be made turns the transition into
 // the fade 50.

@@ -43,6 +43,7 @@
 #include "scene_effects/frame_layers.h"
 #include "scene_effects/full_quake.h"
 #include "scene_effects/grp_commands.h"
+#include "scene_effects/masks.h"
 #include "scene_effects/shaking.h"
 #include "scene_effects/wipe.h"
 #include "shell/bgm_tracks.h"
@@ -385,6 +386,8 @@ void InstallEngineHooks() {
   };
   MsgWinEngine.backlogDistance = [] { return MsgBkBrowse.position; };
   MsgWinEngine.choicesHiddenForCall = [] { return static_cast<int>(CallSwitches.selBtn); };
+  GrpStackEngine.maskBankLoadFile = MaskBankLoadFile;
+  GrpStackEngine.maskBankCopyFromBank = MaskBankCopyFromBank;
   GrpStackEngine.clearShownBackground = GrpForgetShownBg;
   GrpStackEngine.stackWindowOpen = IsGrpStackWindowOpen;
   GrpStackEngine.setStackRow = SetGrpStackRow;

@@ -49,6 +49,15 @@ std::vector<std::uint32_t> Picture(int w, int h, std::uint32_t seed) {
   return pixels;
 }
 
+void FillTransitionPictures(std::uint32_t* old, std::uint32_t* next, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      old[y * w + x] = 0xFF000000u | (x * 4 & 0xFF) << 16 | (y * 5 & 0xFF) << 8 | 0x30;
+      next[y * w + x] = 0xFF000000u | 0x20 << 16 | ((255 - y * 5) & 0xFF) << 8 | (x * 4 & 0xFF);
+    }
+  }
+}
+
 void EffectsScreenTest::SetUp() {
   MemStartUp();
   DebugMsgRingInit();

@@ -18,6 +18,10 @@ namespace sf::test {
 // An opaque picture whose pixels differ from each other.
 std::vector<std::uint32_t> Picture(int w, int h, std::uint32_t seed);
 
+// The two pictures of the transition tests: gradients of different hues, so that every pixel of
+// a frame shows which picture (or which blend of both) it came from.
+void FillTransitionPictures(std::uint32_t* old, std::uint32_t* next, int w, int h);
+
 class EffectsScreenTest : public ::testing::Test {
  protected:
   void SetUp() override;

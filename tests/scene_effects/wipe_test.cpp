@@ -14,6 +14,7 @@
 #include "base/image_decoders.h"
 #include "base/memory.h"
 #include "config/gameexe_config.h"
+#include "effects_fixture.h"
 #include "graphics/draw_surface.h"
 #include "graphics/g00_image.h"
 #include "graphics/image_banks.h"
@@ -521,14 +522,8 @@ TEST_F(WipeTest, AMaskThatCannotBeAllocatedMakesTheFade) {
 // Whole frames at half time over two built pictures: the fade and a concentric-rectangle wipe.
 TEST_F(WipeTest, FadeAndShapeWipeFramesAtHalfTimeMatchGoldenPictures) {
   auto build = [] {
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        ImageBank[kBankScreen].Pixels()[y * kWidth + x] =
-            0xFF000000u | (x * 4) << 16 | (y * 5) << 8 | 0x30;
-        ImageBank[kBankScreenCopy].Pixels()[y * kWidth + x] =
-            0xFF000000u | 0x20 << 16 | (255 - y * 5) << 8 | (x * 4);
-      }
-    }
+    test::FillTransitionPictures(ImageBank[kBankScreen].Pixels(),
+                                 ImageBank[kBankScreenCopy].Pixels(), kWidth, kHeight);
   };
   struct Case {
     const char* name;

@@ -51,6 +51,15 @@ Bytes G00Type1File(int width, int height, std::span<const uint32_t> palette,
   return G00FileWithBlock(1, width, height, PackLzssBytes(data));
 }
 
+Bytes M00File(int width, int height, std::span<const uint8_t> levels) {
+  Bytes file;
+  Put16(file, static_cast<uint32_t>(width));
+  Put16(file, static_cast<uint32_t>(height));
+  const Bytes block = PackLzssBytes(levels);
+  file.insert(file.end(), block.begin(), block.end());
+  return file;
+}
+
 Bytes ChipPartBytes(const std::vector<ChipChunkSpec>& chunks, int alphaFlag) {
   ChipPartHeader header{};
   header.alphaFlag = static_cast<uint8_t>(alphaFlag);

@@ -1,4 +1,4 @@
-// Writers of g00 and PDT image files for tests, fuzz seeds and benchmarks, built from the file
+// Writers of g00, m00 and PDT image files for tests, fuzz seeds and benchmarks, built from the file
 // formats: g00 data is packed with the engine's own LZSS encoders; PDT streams are written item
 // by item or by a small run encoder.
 #pragma once
@@ -50,6 +50,10 @@ Bytes G00CellsFile(const std::vector<ChipChunkSpec>& cells);
 // Type 2 of count patterns, each one part of a single w x h chunk of the pixel filling its cell
 // (pattern i is region i).
 Bytes G00PatternsFile(int count, int w, int h, uint32_t pixel);
+
+// An m00 mask file: width and height, then the levels (width x height, row after row) packed by
+// the engine's byte-LZSS encoder.
+Bytes M00File(int width, int height, std::span<const uint8_t> levels);
 
 // A PDT item stream: flag bytes read from bit 7 down, a new one after every 8 items.
 class PdtStreamBuilder {

@@ -35,6 +35,7 @@
 #include "platform/ui.h"
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/full_quake.h"
+#include "scene_effects/masks.h"
 #include "scene_effects/shaking.h"
 #include "scene_effects/wipe.h"
 #include "text/msg_windows.h"

@@ -16,6 +16,7 @@
 #include "objects/obj_waits.h"
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/full_quake.h"
+#include "scene_effects/masks.h"
 #include "scene_effects/shaking.h"
 #include "scene_effects/wipe.h"
 #include "sysmenu/message_settings.h"
