@@ -8,6 +8,7 @@
 
 #include "base/memory.h"
 #include "config/gameexe_config.h"
+#include "frame_screen.h"
 #include "graphics/draw_surface.h"
 #include "graphics/full_blit.h"
 #include "graphics/image_banks.h"
@@ -44,15 +45,7 @@ void DrawLayerBank(int, int level, int, int, int, int) {
 }
 
 void BM_RenderFrameEightAlphaLayers(benchmark::State& state) {
-  sf::MemStartUp();
-  sf::BuildBlendTables();
-  sf::Gameexe.early.screenWidth = kWidth;
-  sf::Gameexe.early.screenHeight = kHeight;
-  sf::MemAlloc(sf::FrameBuffer.block, kWidth * kHeight * 4, "MEMWIN");
-  sf::FrameBuffer.width = kWidth;
-  sf::FrameBuffer.height = kHeight;
-  sf::RedrawMapCreate(kWidth, kHeight);
-  sf::BankInit(1);
+  bench::StartFrameScreen(kWidth, kHeight);
   std::mt19937 rng(7);
   for (int i = 0; i <= kLayers + 1; ++i) {
     const int bank = i == 0 ? 0 : kFirstLayerBank + i - 1;
@@ -77,13 +70,7 @@ void BM_RenderFrameEightAlphaLayers(benchmark::State& state) {
   state.counters["ms_per_frame"] = frameNs / 1e6;
   state.counters["vs_8_memcpy"] = memcpyNs / frameNs;
 
-  sf::ResetRenderHooks();
-  sf::BankFreeAll(1);
-  sf::RedrawMapFree();
-  if (sf::RedrawRectList.block.handle != 0) sf::MemFree(sf::RedrawRectList.block);
-  sf::RedrawRectList = {};
-  sf::MemFree(sf::FrameBuffer.block);
-  sf::FrameBuffer = {};
+  bench::StopFrameScreen();
 }
 BENCHMARK(BM_RenderFrameEightAlphaLayers)->Unit(benchmark::kMillisecond);
 
