@@ -33,7 +33,7 @@ namespace {
 // "#SEEN_START" of the demo's Gameexe.ini.
 constexpr int kDemoStartScene = 1;
 // demo.scene's last key wait, where the runs end: the line after the load has been read.
-constexpr int kLastPauseLine = 79;
+constexpr int kLastPauseLine = 86;
 // "■ＥＲＲ", the start of every error the interpreter reports.
 constexpr char kErrorMark[] = "\x81\xa1\x82\x64\x82\x71\x82\x71";
 
@@ -44,17 +44,20 @@ std::string script;
 constexpr int kPolls = 1200;
 
 // The moments whose pictures are pinned, by poll, each where nothing moves but the key-wait
-// cursor's cells; "%s" is the answer's name where the picture depends on it.
+// cursor's cells or a quake on the virtual clock; "%s" is the answer's name where the picture
+// depends on it, and a picture of one answer's run names it.
 struct Capture {
   int poll;
   const char* golden;
+  const char* onlyFor = nullptr;
 };
 constexpr Capture kCaptures[] = {
-    {38, "demo/dawn_faded_in"},   // the fade over, the window not yet open
-    {250, "demo/first_page"},     // both lines printed, the key-wait cursor after them
-    {402, "demo/choice_on_%s"},   // the pointer on the answer's item, not yet pressed
-    {590, "demo/answer_%s"},      // the answer's background and its line
-    {990, "demo/after_load_%s"},  // the windows emptied by the load, the restored count
+    {38, "demo/dawn_faded_in"},        // the fade over, the window not yet open
+    {250, "demo/first_page"},          // both lines printed, the key-wait cursor after them
+    {402, "demo/choice_on_%s"},        // the pointer on the answer's item, not yet pressed
+    {470, "demo/sea_rocking", "sea"},  // the sea background shaken up, the black band below it
+    {590, "demo/answer_%s"},           // the answer's background and its line
+    {990, "demo/after_load_%s"},       // the windows emptied by the load, the restored count
 };
 std::string captureDir;
 
@@ -149,6 +152,7 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
     }
 
     for (const Capture& capture : kCaptures) {
+      if (capture.onlyFor != nullptr && std::strcmp(capture.onlyFor, c.answer) != 0) continue;
       char name[64];
       std::snprintf(name, sizeof name, capture.golden, c.answer);
       SCOPED_TRACE(name);
