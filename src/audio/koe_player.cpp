@@ -20,7 +20,7 @@
 #include "base/pack_archive.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
-#include "text/text_resources.h"
+#include "text/koe_sync.h"
 
 namespace sf {
 

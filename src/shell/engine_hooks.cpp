@@ -67,6 +67,7 @@
 #include "sysmenu/system_settings.h"
 #include "text/bitmap_text.h"
 #include "text/fonts.h"
+#include "text/koe_sync.h"
 #include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
 #include "text/sel_btn.h"
@@ -289,6 +290,7 @@ void InstallEngineHooks() {
     return out->data != nullptr ? 1 : 0;
   };
   PatAnimEngine.restoreGanAnime = RestoreGanAnimeOf;
+  PatAnimEngine.koeSyncMouth = GetKoeSyncMouth;
   MsgWinEngine.textSkip = [] { return SkipActive; };
   MsgWinEngine.specialCallActive = [] { return SpecialCallActive; };
   MsgWinEngine.windowsPutAway = [] { return MsgWinsHidden; };

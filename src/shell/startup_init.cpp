@@ -43,6 +43,7 @@
 #include "shell/system_save.h"
 #include "shell/window_mode.h"
 #include "sysmenu/resolution_dialog.h"
+#include "text/koe_sync.h"
 #include "text/pictographs.h"
 #include "text/text_resources.h"
 

@@ -1,5 +1,5 @@
 // What the text subsystem keeps for the whole run: the font settings and the fonts with their
-// glyph cache, the message speeds, and the lip-sync file.
+// glyph cache, and the message speeds.
 #pragma once
 
 #include <cstdint>
@@ -39,13 +39,5 @@ extern FontSettingsRecord FontSettings;
 // The message speed and its mode.
 extern int MessageSpeed;
 extern int MessageSpeedMode;
-
-// Not built yet: these keep their callers correct until lip sync lands.
-void LoadKoeSyncFile();
-void FreeKoeSyncFile();
-// The mouths of the speaker move with it, at the sample rate of the voice; cleared when the
-// voice stops.
-void StartKoeSync(int voice, int rate);
-void ClearKoeSync();
 
 }  // namespace sf
