@@ -163,9 +163,9 @@ enum class DialogEnd { kOk, kCancel };
 
 // What a dialog shown in the debug window host (tool_ui.h) has beyond other dialogs.
 struct ToolWindowSpec {
-  bool inHost = false;  // in the host instead of over the main window
-  int windowId = 0;     // names the window for scripts
-  bool smallCaption = false;
+  bool inHost = false;        // in the host instead of over the main window
+  int windowId = 0;           // names the window for scripts
+  bool smallCaption = false;  // a tool window's lower title bar
   bool disabled = false;
   bool bringToFront = false;  // requests, done at the next drawing and then cleared
   bool takeFocus = false;

@@ -195,6 +195,7 @@ TEST_F(DialogXvfb, TheHostOpensBesideTheMainWindowAndDrawsItsWindows) {
   DialogSpec flags = SmallDialog();
   flags.tool.inHost = true;
   flags.tool.windowId = 319;
+  flags.tool.smallCaption = true;
   flags.captionSjis = Utf8ToSjis("フラグ");
   flags.tool.menu = {MenuItem{}};
   flags.tool.menu[0].id = 1;

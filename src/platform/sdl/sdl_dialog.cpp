@@ -74,9 +74,9 @@ struct DialogUiState {
   int frame = 0;
   int focusedId = 0;
   int heldImage = 0;
-  int dropTarget = 0;                      // the edit under the mouse that takes dropped files
-  std::vector<std::pair<int, bool>> keys;  // virtual key, down
-  std::vector<std::string> drops;          // dropped paths (UTF-8)
+  int dropTarget = 0;  // the edit under the mouse that takes dropped files
+  std::vector<DialogKey> keys;
+  std::vector<std::string> drops;  // dropped paths (UTF-8)
   bool closeRequested = false;
   bool focused = false;    // the window has the keyboard focus
   bool forceRect = false;  // the handler answered another rectangle than the one proposed
@@ -652,7 +652,13 @@ Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const Dialo
   if (!tool.menu.empty()) flags |= ImGuiWindowFlags_MenuBar;
   bool open = true;
   const std::string caption = SjisToUtf8(dialog.captionSjis) + "###" + windowId;
-  if (ImGui::Begin(caption.c_str(), dialog.closable ? &open : nullptr, flags)) {
+  // A tool window's small caption: the title bar without its padding.
+  if (tool.smallCaption) {
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 0.0f));
+  }
+  const bool shown = ImGui::Begin(caption.c_str(), dialog.closable ? &open : nullptr, flags);
+  if (tool.smallCaption) ImGui::PopStyleVar();
+  if (shown) {
     ImGui::BeginDisabled(disabled || tool.disabled);
     if (!tool.menu.empty() && ImGui::BeginMenuBar()) {
       int chosen = 0;
@@ -716,11 +722,13 @@ Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const Dialo
   const bool focusedList =
       focusedControl != nullptr && (focusedControl->kind == DialogControlKind::kListView ||
                                     focusedControl->kind == DialogControlKind::kImage);
-  for (const auto& [vk, down] : state.keys) {
-    if (focusedId != 0 && (dialog.hearKeys || (focusedList && down))) {
+  // A list or picture hears the first press only; a dialog that asks for keys hears them all.
+  for (const DialogKey& key : state.keys) {
+    if (focusedId != 0 && (dialog.hearKeys || (focusedList && key.down && !key.repeat))) {
       DialogEvent event = MakeEvent(DialogEventKind::kKey, focusedId);
-      event.key = vk;
-      event.down = down;
+      event.key = key.vk;
+      event.down = key.down;
+      event.repeat = key.repeat;
       Later(&actions, dialog, onChange, event);
     }
   }
@@ -975,7 +983,7 @@ bool SdlUiLayer::TakeEvent(const SDL_Event& sdl, std::deque<Event>* events) {
     case SDL_KEYUP: {
       if (!ModelessDialogHasFocus() && !barPopupOpen_) return false;
       const int vk = VirtualKeyFromSdl(sdl.key.keysym, (SDL_GetModState() & KMOD_NUM) != 0);
-      if (vk != 0 && sdl.key.repeat == 0) overlayKeys_.push_back({vk, sdl.type == SDL_KEYDOWN});
+      if (vk != 0) overlayKeys_.push_back({vk, sdl.type == SDL_KEYDOWN, sdl.key.repeat != 0});
       return true;
     }
     case SDL_TEXTINPUT:
@@ -1022,7 +1030,7 @@ void SdlUiLayer::DrawModelessDialogs(bool inHost, bool disabled) {
   const std::uint32_t now = TimeGetTime();
   const std::uint32_t elapsed = now - last;
   last = now;
-  std::deque<std::pair<int, bool>>& keys = inHost ? hostKeys_ : overlayKeys_;
+  std::deque<DialogKey>& keys = inHost ? hostKeys_ : overlayKeys_;
   // Handles, not records: a handler may open or close dialogs.
   std::vector<ModelessHandle> handles;
   for (const auto& dialog : ModelessDialogs()) {
@@ -1162,7 +1170,7 @@ bool SdlUiLayer::TakeHostEvent(const SDL_Event& sdl, std::deque<Event>* events) 
       const int vk = VirtualKeyFromSdl(sdl.key.keysym, (SDL_GetModState() & KMOD_NUM) != 0);
       if (vk != 0) {
         NoteInputEvent(KeyEvent(sdl.type == SDL_KEYDOWN, vk, sdl.key.repeat != 0));
-        if (sdl.key.repeat == 0) hostKeys_.push_back({vk, sdl.type == SDL_KEYDOWN});
+        hostKeys_.push_back({vk, sdl.type == SDL_KEYDOWN, sdl.key.repeat != 0});
       }
       break;
     }
@@ -1213,7 +1221,7 @@ struct LoopEvents {
   bool closed = false;  // a close request of the loop's own window
   bool focusLost = false;
   bool rightPressed = false;
-  std::vector<std::pair<int, bool>> keys;
+  std::vector<DialogKey> keys;
   std::vector<std::string> drops;
 
   void Pump() {
@@ -1244,7 +1252,7 @@ struct LoopEvents {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
           const int vk = VirtualKeyFromSdl(event.key.keysym, (SDL_GetModState() & KMOD_NUM) != 0);
-          if (vk != 0 && event.key.repeat == 0) keys.push_back({vk, event.type == SDL_KEYDOWN});
+          if (vk != 0) keys.push_back({vk, event.type == SDL_KEYDOWN, event.key.repeat != 0});
           break;
         }
         case SDL_DROPFILE:

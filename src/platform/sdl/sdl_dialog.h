@@ -21,6 +21,13 @@ namespace sf::platform {
 struct DialogUiState;
 struct ImGuiSurface;
 
+// A key pressed or released on a dialog's focused control.
+struct DialogKey {
+  int vk = 0;
+  bool down = true;
+  bool repeat = false;
+};
+
 class SdlUiLayer {
  public:
   SdlUiLayer(SDL_Window* window, SDL_Renderer* renderer);
@@ -75,9 +82,9 @@ class SdlUiLayer {
   std::uint32_t lastHostTick_ = 0;
   bool barPopupOpen_ = false;
   std::map<ModelessHandle, std::unique_ptr<DialogUiState>> modelessStates_;
-  std::deque<std::pair<int, bool>> overlayKeys_;  // keys for the focused modeless dialog
-  std::deque<std::pair<int, bool>> hostKeys_;     // keys for the host's focused window
-  std::vector<std::string> hostDrops_;            // paths dropped on the host
+  std::deque<DialogKey> overlayKeys_;   // keys for the focused modeless dialog
+  std::deque<DialogKey> hostKeys_;      // keys for the host's focused window
+  std::vector<std::string> hostDrops_;  // paths dropped on the host
 };
 
 }  // namespace sf::platform
