@@ -10,6 +10,7 @@
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/file_access.h"
+#include "base/folders.h"
 #include "base/format.h"
 #include "base/lzss.h"
 #include "base/pack_archive.h"
@@ -109,13 +110,13 @@ const char* ScenePackArchiveName() {
 }
 
 // The scene pack's path: in the TXT folder, in the data folder, or its archive in the data folder.
+// A name that would leave the game folder gives an empty path: the pack is missing.
 void BuildSeenPackPath(char* path) {
   if (SeenPackInBaseFolder == 0) {
-    FormatString(path, kPathSize, "%s\\%s\\%s", BaseFolderTable[kBaseSlotData],
-                 KindFolderTable[TxtKindSlot()], ScenePackName());
+    BuildPath(path, kBaseSlotData, TxtKindSlot(), ScenePackName(), kPathSize);
   } else {
-    FormatString(path, kPathSize, "%s\\%s", BaseFolderTable[0],
-                 SeenPackBaseOffset != 0 ? ScenePackArchiveName() : ScenePackName());
+    BuildPath(path, 0, -1, SeenPackBaseOffset != 0 ? ScenePackArchiveName() : ScenePackName(),
+              kPathSize);
   }
 }
 

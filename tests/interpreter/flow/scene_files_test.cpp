@@ -280,6 +280,19 @@ TEST_F(SceneFilesTest, ThePackMayBeAnEntryOfTheDataArchive) {
   EXPECT_EQ(std::string(path), std::string(BaseFolderTable[0]) + "\\TARVOSKDATA.PAK");
 }
 
+// A pack name with a parent element is a missing pack: nothing outside the folders is read.
+TEST_F(SceneFilesTest, APackNameThatLeavesItsFolderIsAMissingPack) {
+  const std::vector<uint8_t> pack =
+      SeenPackWriter().Add(9, SeenFileBuilder().Bytecode("outside").Build()).Build();
+  game_.AddFile("outside/Seen.txt", pack);
+  game_.AddFile("data/outside/Seen.txt", pack);
+  std::strcpy(Gameexe.program.foldNameTable[0].pack, "..\\outside\\Seen.txt");
+  SetMode(1);
+  EXPECT_EQ(Load(9), "(failed)");
+  std::strcpy(Gameexe.program.foldNameTable[0].pack, "outside\\Seen.txt");
+  EXPECT_EQ(Load(9), "outside") << "a name inside the folder is read";
+}
+
 TEST_F(SceneFilesTest, PackIndexAndReadFlagCounts) {
   DebugModeFlag = 1;
   SetMode(1);
