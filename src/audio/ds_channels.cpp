@@ -344,10 +344,14 @@ void PlayDsChannel(int channel, int startByte, int loopStartByte, int endByte, i
   const int factor = rate <= 11025 ? 1 : rate <= 22050 ? 2 : rate <= 48000 ? 4 : 8;
   const int cap = channels * unit * factor * 49152;
   const int ringBytes = std::min(std::max(src.firstPassBytes, src.loopBytes), cap);
+  if (ringBytes <= 0) {
+    ReleaseSource(channel);
+    return;
+  }
   ch.buffer = platform::AudioBufferCreate(SourceFormat(src), ringBytes);
   try {
     ch.scratch.assign(static_cast<size_t>(ringBytes), 0);
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {
     ch.scratch = {};
     FreeDsChannel(channel);
     return;

@@ -146,6 +146,11 @@ bool NwaHeaderValid(const NwaHeader& header, int64_t rangeBytes) {
     return false;
   }
   if (header.lastBlockSamples > header.blockSamples) return false;
+  // The blocks give exactly the samples the header counts, so the stream reaches its end.
+  if ((int64_t{header.blockCount} - 1) * header.blockSamples + header.lastBlockSamples !=
+      header.sampleCount) {
+    return false;
+  }
   const int64_t producible = int64_t{header.blockCount} * header.blockSamples * 2;
   if (header.dataBytes > producible || header.dataBytes > kMaxDecodedPcmBytes) return false;
   return kNwaHeaderBytes + int64_t{header.blockCount} * 4 <= rangeBytes;

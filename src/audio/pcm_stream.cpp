@@ -3,6 +3,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -395,13 +396,19 @@ int PcmStreamOpen(PcmStream& stream, const char* fileName, uint32_t fileOffset, 
     PcmStreamFree(stream);
     return 0;
   }
-  // A sound loaded whole plays only the bytes that are there.
-  if (stream.inMemory != 0 && stream.kind == kPcmRaw && kind != 2) {
-    const int64_t present = stream.loadedBytes - (stream.data - stream.dataBlock.As<uint8_t>());
+  // A sound plays only the bytes that are there: loaded whole, those read; streamed, those its
+  // file or archive entry holds after the data start.
+  if (stream.kind == kPcmRaw && kind != 2) {
+    const int64_t present =
+        stream.inMemory != 0
+            ? stream.loadedBytes - (stream.data - stream.dataBlock.As<uint8_t>())
+            : RangeBytes(stream, fileOffset, length) - (int64_t{stream.dataOffset} - fileOffset);
     if (present < stream.dataBytes)
       stream.dataBytes = static_cast<uint32_t>(std::max<int64_t>(present, 0));
   }
-  stream.sampleCount = static_cast<int32_t>(stream.dataBytes / BytesPerUnit(stream));
+  // Byte counts of the samples are kept in an int.
+  const uint32_t unit = static_cast<uint32_t>(BytesPerUnit(stream));
+  stream.sampleCount = static_cast<int32_t>(std::min(stream.dataBytes / unit, INT32_MAX / unit));
   if (stream.kind == kPcmRaw) stream.format.sampleCount = static_cast<uint32_t>(stream.sampleCount);
   if (stream.inMemory != 0) stream.file.Close();
   return 1;

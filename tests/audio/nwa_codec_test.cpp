@@ -198,6 +198,8 @@ TEST(NwaCodec, WholeDecodeRefusesHeadersThatDoNotHold) {
       patched(44, 0),                // a block inside the header
       patched(48, 0x7FFFFFFF),       // a block past the end
       patched(40, 0x10000),          // a last block past the end
+      patched(36, 0),                // a last block without samples: the count is never reached
+      patched(28, 1200),             // more samples than the blocks give
       patched(0, 3),                 // three channels
       patched(0, 1 | (8 << 16)),     // 8-bit data
       patched(8, 6),                 // level 6

@@ -194,6 +194,30 @@ TEST_F(PcmChannelsTest, AutomaticChannelsTakeFreeBuffersAndKeepNoRequest) {
   EXPECT_EQ(IsDsChannelActive(kDsAutoPcmChannel), 0);
 }
 
+// A WAV whose data chunk claims more than its file holds, and a plain NWA whose data runs past its
+// file, play what they have and end, so a wait for them ends.
+TEST_F(PcmChannelsTest, DataPastTheFilesEndIsNotWaitedFor) {
+  const std::vector<int16_t> samples(kRate / 10 * 2, 1000);
+  folder_.AddFile(WavPath("claims"),
+                  test::BuildRiff({test::WavFmtChunk(2, 16, kRate),
+                                   test::WavDataChunk(test::PcmBytes(samples), 0xFFFFFFFF)}));
+  test::NwaSpec spec;
+  spec.level = -1;
+  spec.channels = 2;
+  spec.rate = kRate;
+  std::vector<uint8_t> plain = test::EncodeNwa(spec, samples).file;
+  for (int i = 0; i < 4; ++i) plain[20 + i] = 0xF0;  // the data's bytes
+  folder_.AddFile(std::string(KindFolderTable[kKindSlotWav]) + "/plain.nwa", plain);
+
+  PlayPcm("claims", 0, 1, 0, 0);
+  ASSERT_EQ(IsPcmPlaying(0), 1);
+  PlayPcm("plain", 1, 1, 0, 0);
+  ASSERT_EQ(IsPcmPlaying(1), 1);
+  Run(kRate / 2);
+  EXPECT_EQ(IsPcmPlaying(0), 0) << "ended with the file's 100 ms";
+  EXPECT_EQ(IsPcmPlaying(1), 0);
+}
+
 // What starts is noted for the debugger: numbered and automatic PCM channels and system sounds.
 TEST_F(PcmChannelsTest, StartsAreNotedForTheDebugger) {
   ResetDebugSoundRecords();
