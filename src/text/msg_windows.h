@@ -247,6 +247,8 @@ struct MsgWinWork {
   // Set by an overflow: the pending text was restarted; the new page keeps the indentation.
   int lineRestarted = 0;
   int lineKeepIndent = 0;
+  // The page began with the speaker name and holds no scene character yet.
+  int nameOnlyPage = 0;
   // pendingPos and the line state, moved aside over a scenario call.
   int stashPendingPos = 0;
   int stashLineRestarted = 0;

@@ -132,11 +132,14 @@ void HandleMsgOverflow(InterpContext& ctx, int window, const SourceText& text, S
   } else {
     EnterMsgKeyWait(ctx, 1, 1);
   }
-  // A speaker name printed into the text is printed again at the top of the new page.
-  if (work.pendingText.data != nullptr) {
+  // A speaker name printed into the text is printed again at the top of the new page. A name that
+  // did not fit a page goes on where it stopped, and after a page that held only the name the text
+  // goes on without it, so that every page moves the text on.
+  if (work.pendingText.data != nullptr && text.source != kSourcePending && work.nameOnlyPage == 0) {
     work.pendingPos = 1;
     work.lineRestarted = 1;
   }
+  work.nameOnlyPage = work.pendingText.data != nullptr && work.pendingPos != 0 ? 1 : 0;
   if (work.pendingText.data == nullptr || Gameexe.windows.msgWin[window].nameMod != 0) {
     work.lineKeepIndent = 1;
   }
@@ -172,6 +175,7 @@ void FinishNameIndent(int window) {
 void OutputMsgChar(int window, int source, const PrintChar& c, int wrapped) {
   const int fromScene = source != kSourcePending ? 1 : 0;
   if (fromScene != 0) {
+    MsgWinWorks[window].nameOnlyPage = 0;
     AddSavePointMessageChar(c.code);
     if (c.isPicto != 0) {
       for (int i = 1; i < 4; ++i) AddSavePointMessageChar(c.picto.codes[i]);

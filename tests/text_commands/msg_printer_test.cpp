@@ -159,6 +159,21 @@ TEST_F(MsgPrinterTest, AFullPageOverflowsIntoAKeyWaitAndKeepsTheCharacter) {
   EXPECT_EQ(State(), kProcEvent);
 }
 
+// A speaker name wider than the whole page is not printed again at the top of every page: the
+// pages move on and the text finishes.
+TEST_F(MsgPrinterTest, ANameWiderThanThePageDoesNotHoldTheTextBack) {
+  OpenWindow(2, 1);
+  NoWait();
+  StrDupToBlock(MsgWinWorks[0].pendingText, "\x82\x60\x82\x61\x82\x62", "NAME");
+  MsgWinWorks[0].pendingPos = 1;
+  Install("\x82\xa0" + test::SetA(0, 1));
+  for (int page = 0; page < 10 && LiveStateBlock.localVars.intBanks[0][0] == 0; ++page) {
+    Run();
+    while (State() != kProcEvent && State() != kProcNone) PopProcStateEx();
+  }
+  EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][0], 1);
+}
+
 TEST_F(MsgPrinterTest, WithoutATextAreaTheCharacterIsLost) {
   OpenWindow(10, 3);
   NoWait();
