@@ -22,6 +22,9 @@ std::atomic<FileYieldFunction> yieldFunction{ZeroSleep};
 std::atomic<FileMoveFunction> moveFunction{platform::MovePath};
 std::atomic<FileMoveFunction> exchangeFunction{platform::ExchangeFiles};
 
+// The swap's temporary: the first slot's name, this, the second slot's name.
+constexpr char kSwapInfix[] = "_swap_";
+
 void Yield() { yieldFunction.load()(); }
 
 // The path of name in the slots; false for a null name or a path that does not fit.
@@ -244,7 +247,8 @@ int SaveFolderSwapFiles(const char* first, const char* second) {
   // In one step where the file system can, so that no moment leaves a slot without its file.
   if (exchangeFunction.load()(firstPath, secondPath)) return 1;
 
-  const std::string swap = std::string(first) + "_swap";
+  // The temporary names both slots, so that a start after a cut-off swap can finish or undo it.
+  const std::string swap = std::string(first) + kSwapInfix + second;
   char swapPath[kPathSize];
   if (!SaveFolderPath(swapPath, swap.c_str())) return 0;
   if (KindOf(swapPath) != platform::PathKind::kNone) {
@@ -286,6 +290,24 @@ int RepairSaveFolderSwaps(const char* folder) {
   if (folder == nullptr) return 0;
   constexpr std::string_view kSwapEnd = "_swap";
   int repaired = 0;
+  // first + kSwapInfix + second holds first's save: with first missing the swap had moved nothing
+  // into first yet (back to first); with second missing second's save had moved into first (on to
+  // second). With both present it is left alone.
+  const std::string pattern = std::string("*") + kSwapInfix + "*";
+  for (const platform::FolderEntry& entry : platform::ListFolder(folder, pattern.c_str())) {
+    const size_t infix = entry.name.find(kSwapInfix);
+    if (entry.kind != platform::PathKind::kFile || infix == std::string::npos || infix == 0)
+      continue;
+    const std::string base = std::string(folder) + "\\";
+    const std::string swapPath = base + entry.name;
+    const std::string firstPath = base + entry.name.substr(0, infix);
+    const std::string secondPath = base + entry.name.substr(infix + std::strlen(kSwapInfix));
+    if (platform::GetPathKind(firstPath) == platform::PathKind::kNone) {
+      if (moveFunction.load()(swapPath, firstPath)) ++repaired;
+    } else if (platform::GetPathKind(secondPath) == platform::PathKind::kNone) {
+      if (moveFunction.load()(swapPath, secondPath)) ++repaired;
+    }
+  }
   for (const platform::FolderEntry& entry : platform::ListFolder(folder, "*_swap")) {
     const std::string_view name = entry.name;
     if (entry.kind != platform::PathKind::kFile || name.size() <= kSwapEnd.size()) continue;

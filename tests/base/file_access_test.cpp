@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -293,16 +294,42 @@ TEST_F(FileAccess, ASwapCutOffAfterItsFirstRenameIsRepairedAtTheNextStart) {
   EXPECT_EQ(Contents(SaveFile("c.sav_swap")), "stale");
 }
 
+// A process killed after any of the three renames of a swap: the next start finishes or undoes
+// it, and both slots hold one of the two saves each.
+bool MoveThenDieAfter(std::string_view from, std::string_view to) {
+  return movesMade++ <= failingMove && platform::MovePath(from, to);
+}
+
+TEST_F(FileAccess, ASwapCutOffAfterAnyRenameLosesNoSlot) {
+  const std::string folder = fs::path(SaveFile("a.sav")).parent_path().string();
+  for (int killedAfter = 0; killedAfter < 3; ++killedAfter) {
+    SCOPED_TRACE(killedAfter);
+    game_.AddFile("Save/SaveData/a.sav", "A");
+    game_.AddFile("Save/SaveData/b.sav", "B");
+    SetSaveFolderExchangeFunction(NoExchange);
+    SetSaveFolderMoveFunction(MoveThenDieAfter);
+    failingMove = killedAfter;
+    movesMade = 0;
+    SaveFolderSwapFiles("a.sav", "b.sav");
+    SetSaveFolderMoveFunction(nullptr);
+
+    RepairSaveFolderSwaps(folder.c_str());
+    const std::set<std::string> saves = {Contents(SaveFile("a.sav")), Contents(SaveFile("b.sav"))};
+    EXPECT_EQ(saves, (std::set<std::string>{"A", "B"}));
+    EXPECT_EQ(Contents(SaveFile("a.sav_swap_b.sav")), "<missing>");
+  }
+}
+
 TEST_F(FileAccess, SwapExchangesMovesAndRefusesSameNames) {
   SetSaveFolderExchangeFunction(NoExchange);
   game_.AddFile("Save/SaveData/a.sav", "A");
   game_.AddFile("Save/SaveData/b.sav", "B");
-  game_.AddFile("Save/SaveData/a.sav_swap", "stale");
-  fs::permissions(SaveFile("a.sav_swap"), fs::perms::owner_write, fs::perm_options::remove);
+  game_.AddFile("Save/SaveData/a.sav_swap_b.sav", "stale");
+  fs::permissions(SaveFile("a.sav_swap_b.sav"), fs::perms::owner_write, fs::perm_options::remove);
   EXPECT_EQ(SaveFolderSwapFiles("a.sav", "b.sav"), 1);
   EXPECT_EQ(Contents(SaveFile("a.sav")), "B");
   EXPECT_EQ(Contents(SaveFile("b.sav")), "A");
-  EXPECT_EQ(Contents(SaveFile("a.sav_swap")), "<missing>");
+  EXPECT_EQ(Contents(SaveFile("a.sav_swap_b.sav")), "<missing>");
 
   EXPECT_EQ(SaveFolderSwapFiles("a.sav", "A.SAV"), 0);
   EXPECT_EQ(SaveFolderSwapFiles("a.sav", nullptr), 0);
