@@ -5,6 +5,7 @@
 
 #include "base/clip_geometry.h"
 #include "base/clocks.h"
+#include "base/maths.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "graphics/g00_fs.h"
@@ -108,7 +109,7 @@ void StepTimedAnime(const AnimeOps& ops, bool gan) {
     s.startTime = now;
   } else {
     uint32_t elapsed =
-        static_cast<uint32_t>(s.carryTime) + static_cast<uint32_t>(now - s.startTime);
+        static_cast<uint32_t>(s.carryTime) + static_cast<uint32_t>(WrapSub(now, s.startTime));
     if (mode == kAnimeEyeBlink || mode == kAnimeMouthFlap) {
       if (elapsed >= static_cast<uint32_t>(s.waitTime)) {
         ops.step(t, r);
@@ -381,7 +382,8 @@ void StepObjAnmAnime() {
       s.startTime = now;
     }
   }
-  if (stepNow || static_cast<uint32_t>(now - s.startTime) >= static_cast<uint32_t>(s.waitTime)) {
+  if (stepNow ||
+      static_cast<uint32_t>(WrapSub(now, s.startTime)) >= static_cast<uint32_t>(s.waitTime)) {
     s.startTime = now;
     AnmStep(&s, w->imageSlot);
     if (!s.deleteRequest) {
@@ -416,11 +418,11 @@ void StepObjBustShot() {
     BustShotResetParts(r, w);
     p.eyeStart = p.mouthStart = now;
   } else {
-    if (static_cast<uint32_t>(now - p.eyeStart) >= static_cast<uint32_t>(p.eyeWait)) {
+    if (static_cast<uint32_t>(WrapSub(now, p.eyeStart)) >= static_cast<uint32_t>(p.eyeWait)) {
       p.eyeStart = now;
       BustShotStepPart(1, r, w);
     }
-    if (static_cast<uint32_t>(now - p.mouthStart) >= static_cast<uint32_t>(p.mouthWait)) {
+    if (static_cast<uint32_t>(WrapSub(now, p.mouthStart)) >= static_cast<uint32_t>(p.mouthWait)) {
       p.mouthStart = now;
       BustShotStepPart(2, r, w);
     }

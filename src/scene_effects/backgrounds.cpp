@@ -8,6 +8,7 @@
 #include "base/clocks.h"
 #include "base/debug_log.h"
 #include "base/folders.h"
+#include "base/maths.h"
 #include "base/memory.h"
 #include "base/pack_archive.h"
 #include "base/sjis_string.h"
@@ -598,7 +599,7 @@ void HaikeiStepScroll(int slot) {
   if (!ValidSlot(slot)) return;
   HaikeiSlotSettings& s = SettingsOf(slot);
   if (s.inUse == 0 || s.scrollDuration == 0) return;
-  s.scrollElapsed += AnimClock - s.scrollStamp;
+  s.scrollElapsed = WrapAdd(s.scrollElapsed, WrapSub(AnimClock, s.scrollStamp));
   s.scrollStamp = AnimClock;
   if (static_cast<std::uint32_t>(s.scrollElapsed) >= static_cast<std::uint32_t>(s.scrollDuration)) {
     s.scrollDuration = 0;

@@ -13,6 +13,7 @@
 #include "base/debug_mode.h"
 #include "base/file_error_box.h"
 #include "base/folders.h"
+#include "base/maths.h"
 #include "graphics/pattern_anime.h"
 #include "objects/obj_anime_control.h"
 #include "objects/obj_display.h"
@@ -225,6 +226,20 @@ TEST_F(BustShotTest, TheEyeBlinksThroughItsPatternsAndWaitsAnewAfterEachBlink) {
   EXPECT_EQ(Parts().pattern[2], 0);
   Frame(now + 20000);
   EXPECT_EQ(Parts().pattern[1], 0);
+}
+
+// The animation clock wraps by design: an eye whose wait runs across the wrap blinks on time.
+TEST_F(BustShotTest, TheEyeBlinksAcrossTheClocksWrap) {
+  Parse(Table({"ALICE"}));
+  LoadObjFile(0, 0, 0, "alice", -1, nullptr, nullptr, 0);
+  const int32_t start = INT32_MAX - 10;
+  Frame(start);
+  Frame(start);
+  const int wait = Parts().eyeWait;
+  Frame(WrapAdd(start, wait - 1));
+  EXPECT_EQ(Parts().pattern[1], 0);
+  Frame(WrapAdd(start, wait));
+  EXPECT_EQ(Parts().pattern[1], 1);
 }
 
 TEST_F(BustShotTest, TheMouthOpensAndClosesWhileTheVoiceMouthIsOpen) {
