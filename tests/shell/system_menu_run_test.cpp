@@ -1,0 +1,87 @@
+// Whole runs of the program: the player saves and loads through the right-click system menu.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/memory.h"
+#include "interpreter/saves/save_state_block.h"
+#include "platform/headless/headless.h"
+#include "support/game_folder.h"
+#include "support/scene_builder.h"
+#include "support/seen_files.h"
+#include "support/virtual_clock.h"
+#include "whole_run.h"
+
+namespace sf {
+namespace {
+
+using test::Lit;
+using test::SetA;
+
+// A time wait far beyond the run holds the scene; a right click opens the menu over it.
+const std::string kHold = test::Cmd8(1, 4, 100, 1, 0) + test::ParamList({Lit(10000000)});
+
+int sceneAtEnd = -1;
+std::string script;
+void Observe(const char* step) {
+  if (!script.empty()) {
+    std::vector<platform::headless::ScriptedEvent> events;
+    std::string error;
+    ASSERT_TRUE(platform::headless::ParseInputScript(script, &events, &error)) << error;
+    for (const auto& event : events) platform::headless::ScheduleScripted(event);
+    script.clear();
+  }
+  if (std::string(step) == "ReleaseVoiceCaches") sceneAtEnd = LiveStateBlock.interpContext.scene;
+}
+
+void RunGame(test::GameFolder& game, int startScene, const std::string& input, int polls) {
+  game.WriteGameexe({"#SEEN_START=" + std::to_string(startScene), "#SAVEPOINT_SEENTOP=1"});
+  script = input;
+  sceneAtEnd = -1;
+  EXPECT_EQ(test::RunWholeProgram(game, polls, Observe), 0);
+  MemStartUp();
+}
+
+bool HasBox(const char* caption) {
+  for (const auto& box : platform::headless::MessageBoxes()) {
+    if (box.captionSjis == caption) return true;
+  }
+  return false;
+}
+
+TEST(SystemMenuRun, ThePlayerSavesAndLoadsThroughTheRightClickMenu) {
+  test::GameFolder game;
+  game.AddFile("SEEN.TXT",
+               test::SeenPackWriter()
+                   .Add(1, test::SeenFileBuilder().Bytecode(SetA(0, 42) + kHold).Build())
+                   .Add(2, test::SeenFileBuilder().Bytecode(SetA(5, 9) + kHold).Build())
+                   .Build());
+  // A right click during the wait; the popup's save item of slot 2.
+  RunGame(game, 1, "10 down right 10 10\n12 up right 10 10\n12 menu 21002\n", 40);
+  ASSERT_TRUE(std::ifstream(game.PathOf("SAVEDATA/save002.sav")).good());
+
+  // Another game; the popup's load item of slot 2 brings the saved one back.
+  test::VirtualClock clock;
+  clock.StepPerRead(5);
+  RunGame(game, 2, "10 down right 10 10\n12 up right 10 10\n12 menu 22002\n", 2000);
+  EXPECT_EQ(sceneAtEnd, 1);
+
+  // A damaged slot says so and the game goes on.
+  {
+    std::fstream file(game.PathOf("SAVEDATA/save002.sav"),
+                      std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(0, std::ios::end);
+    file.write("damage", 6);
+  }
+  RunGame(game, 2, "10 down right 10 10\n12 up right 10 10\n12 menu 22002\n", 200);
+  clock.StepPerRead(0);
+  // セーブデータエラー
+  EXPECT_TRUE(HasBox("\x83Z\x81[\x83u\x83\x66\x81[\x83^\x83G\x83\x89\x81["));
+  EXPECT_EQ(sceneAtEnd, 2);
+  test::EndWholeRuns();
+}
+
+}  // namespace
+}  // namespace sf
