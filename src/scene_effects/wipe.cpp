@@ -29,6 +29,7 @@
 #include "scene_effects/shaking.h"
 #include "scene_effects/wipe_fades.h"
 #include "scene_effects/wipe_mask_files.h"
+#include "scene_effects/wipe_slides.h"
 
 namespace sf {
 
@@ -73,8 +74,8 @@ struct WipeTypeRow {
   WipeSetup secondPhase = nullptr;
 };
 
-// The display numbers that name a style. The styles of the slide, zoom, rotation, wave, block,
-// interval and cell families run as the fade until they are built.
+// The display numbers that name a style. The styles of the zoom, rotation, wave, block, interval
+// and cell families run as the fade until they are built.
 constexpr std::pair<int, int> kDefinedTypes[] = {
     {0, 5},     {10, 10},   {15, 18},   {20, 21},   {25, 25},   {27, 27},   {30, 31},
     {34, 40},   {45, 45},   {50, 50},   {54, 54},   {61, 65},   {100, 102}, {110, 120},
@@ -90,6 +91,10 @@ constexpr std::array<WipeTypeRow, kWipeTypeLast + 1> BuildWipeTypeTable() {
   }
   for (int n : kWipeMaskShapeTypes) table[n].setup = WipeSetupMaskShape;
   table[54].setup = WipeSetupImageMask;
+  for (int n : {15, 16, 17, 18, 20, 21}) table[n] = {true, WipeSetupSlide, WipeDrawSlide, nullptr};
+  for (int n : {34, 36, 38}) table[n] = {true, WipeSetupStrips, WipeDrawStripsIn, nullptr};
+  for (int n : {35, 37, 39}) table[n] = {true, WipeSetupStrips, WipeDrawStripsOut, nullptr};
+  for (int n = 112; n <= 119; ++n) table[n] = {true, WipeSetupSplit, WipeDrawSplit, nullptr};
   for (int n = 900; n <= 903; ++n) table[n].setup = WipeSetupMaskFile;
   table[910].setup = WipeSetupMaskFileZoom;
   table[0].setup = SetupAsFade;
