@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "base/key_state.h"
 #include "config/gameexe_config.h"
 #include "effects_fixture.h"
+#include "graphics/image_banks.h"
+#include "graphics/redraw_map.h"
 #include "graphics/screen_zoom.h"
 #include "interpreter/flow/dispatch.h"
 #include "interpreter/flow/event_commands.h"
@@ -16,6 +19,8 @@
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/waits/waits.h"
+#include "render/render_frame.h"
+#include "support/golden_picture.h"
 #include "support/key_frames.h"
 #include "support/scene_builder.h"
 
@@ -254,6 +259,39 @@ TEST_F(FullQuakeTest, SpecialCallsAndLoadsBringBackOnlyAnEndlessQuake) {
   EXPECT_EQ(r.periodY, 0);
   EXPECT_EQ(r.alternate, 1);
   Step(20);
+}
+
+// The picture as the player sees it: shaken down by 8 pixels with black above, and pulsed by a
+// zoom quake about a point.
+TEST_F(FullQuakeTest, ThePresentedViewMatchesGoldenFrames) {
+  constexpr int kW = 320, kH = 240;
+  BankEnsureSize(0, kW, kH);
+  const std::vector<std::uint32_t> picture = Picture(kW, kH, 9);
+  std::copy(picture.begin(), picture.end(), ImageBank[0].Pixels());
+  struct Case {
+    int opcode, overload;
+    std::vector<int> params;
+    int ms;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {1100, 0, {16, 100, 0, 0}, 25, "full_quake_shaken_down"},
+      {1400, 1, {102, 400, 0, 0, 100, 80}, 100, "full_quake_zoom_pulse"},
+  };
+  std::vector<std::uint32_t> view(kW * kH);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    Quake(c.opcode, c.overload, c.params);
+    AnimClock += c.ms;
+    FullRedrawFlag = 1;
+    LastPresentedBuffer = PresentedBuffer;
+    RenderFrame();
+    ASSERT_TRUE(DrawPresentedView(view.data()));
+    EXPECT_TRUE(MatchesGoldenPicture(c.golden, view.data(), kW, kH));
+    if (c.opcode == 1100) {
+      EXPECT_EQ(view[8 * kW], picture[0]);
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "base/key_state.h"
 #include "config/gameexe_config.h"
 #include "effects_fixture.h"
+#include "graphics/image_banks.h"
+#include "graphics/redraw_map.h"
 #include "interpreter/flow/dispatch.h"
 #include "interpreter/flow/event_commands.h"
 #include "interpreter/flow/far_call.h"
@@ -16,8 +19,10 @@
 #include "interpreter/waits/waits.h"
 #include "objects/obj_hooks.h"
 #include "recording_fakes.h"
+#include "render/render_frame.h"
 #include "render/render_hooks.h"
 #include "scene_effects/shaking.h"
+#include "support/golden_picture.h"
 #include "support/key_frames.h"
 #include "support/scene_builder.h"
 #include "text/msg_win_hooks.h"
@@ -375,6 +380,26 @@ TEST_F(LayerQuakesTest, AnyShakeRunsOnlyOnTheFront) {
   LayerQuakeClearAll();
   LiveStateBlock.screenQuakeRecord.state = 1;
   EXPECT_EQ(IsAnyShakeRunning(), 1);
+}
+
+// A full-screen bank 0 shaken by a background quake of both axes, at two moments of its period:
+// the picture moved, black where it left the screen.
+TEST_F(LayerQuakesTest, AShakenBackgroundMatchesGoldenFrames) {
+  constexpr int kW = 64, kH = 48;
+  BankEnsureSize(0, kW, kH);
+  const std::vector<std::uint32_t> picture = Picture(kW, kH, 5);
+  std::copy(picture.begin(), picture.end(), ImageBank[0].Pixels());
+  Quake(1102, 0, {16, 120, 12, 120, 0, 0, 0, 0, 1, 0});
+  for (const auto& [ms, name] : {std::pair{30, "layer_quake_background_quarter"},
+                                 std::pair{60, "layer_quake_background_three_quarters"}}) {
+    AnimClock += ms;
+    FullRedrawFlag = 1;
+    LastPresentedBuffer = PresentedBuffer;
+    RenderFrame();
+    EXPECT_NE(QuakeOffsets.x[0], 0);
+    EXPECT_EQ(Shown()[0] == 0xFF000000u, QuakeOffsets.x[0] > 0 || QuakeOffsets.y[0] > 0) << name;
+    EXPECT_TRUE(MatchesGoldenPicture(name, Shown(), kW, kH));
+  }
 }
 
 }  // namespace
