@@ -106,11 +106,6 @@ void CopyNameField(char (&out)[N], const char (&field)[N]) {
 
 bool KeyReleasedThisFrame(int vk) { return KeyState[kKeyVirtual + vk].releasedEdge != 0; }
 
-bool IsBacklogState(int procState) {
-  return procState == kProcMessWindMsgBk || procState == kProcMessWindMsgBkMove ||
-         procState == kProcFullScreenMsgBk;
-}
-
 // A voice number split by its layout: layout 2 has four digits of group and five of number,
 // layout 1 three and five, layout 0 three and four.
 struct VoiceParts {
@@ -213,7 +208,7 @@ void OpenSourceAtCurrentPosition() {
   if (procState == kProcFullScreenMsgBk) RebuildCurrentTextFromFullScreenMsgBk();
   int scene = LiveStateBlock.interpContext.scene;
   int line = LiveStateBlock.interpContext.line;
-  if (IsBacklogState(procState)) MsgBkShownPosition(&scene, &line);
+  if (IsBacklogProcState(procState)) MsgBkShownPosition(&scene, &line);
   OpenSceneSourceInEditor(scene, line);
 }
 
@@ -357,7 +352,7 @@ void CopyDebugReport() {
   const std::int64_t maxKb = memory.peakTotal / 1024 + 1;
   const std::int64_t nowKb = memory.currentTotal / 1024 + 1;
   const int procState = CurrentProcState();
-  const bool backlog = IsBacklogState(procState);
+  const bool backlog = IsBacklogProcState(procState);
   if (procState == kProcFullScreenMsgBk) RebuildCurrentTextFromFullScreenMsgBk();
   const InterpContext& ctx = LiveStateBlock.interpContext;
   int scene = ctx.scene, line = ctx.line;

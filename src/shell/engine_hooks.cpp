@@ -364,12 +364,12 @@ void InstallEngineHooks() {
   };
   MsgWinEngine.mouseOnFrameButton = IsMouseOnFrameBtn;
   MsgWinEngine.readSkipping = [] { return SkipActive; };
-  MsgWinEngine.inBacklog = [] {
+  MsgWinEngine.inBacklog = [] { return IsBacklogProcState(CurrentProcState()) ? 1 : 0; };
+  MsgWinEngine.msgBkCollect = [] { return LiveStateBlock.msgBkCollect != 0 ? 1 : 0; };
+  MsgWinEngine.msgBkState = [] {
     const int state = CurrentProcState();
-    return state == kProcMessWindMsgBk || state == kProcMessWindMsgBkMove ||
-                   state == kProcFullScreenMsgBk
-               ? 1
-               : 0;
+    if (state == kProcMessWindMsgBk) return 1;
+    return state == kProcMessWindMsgBkMove ? 2 : 0;
   };
   MsgWinEngine.activeSelWindow = [] { return CurrentSelList.window; };
   MsgWinEngine.selHoveredPressed = [](int* hovered, int* pressed) {
@@ -390,6 +390,7 @@ void InstallEngineHooks() {
   MsgWinEngine.choicesHiddenForCall = [] { return static_cast<int>(CallSwitches.selBtn); };
   GrpStackEngine.maskBankLoadFile = MaskBankLoadFile;
   GrpStackEngine.maskBankCopyFromBank = MaskBankCopyFromBank;
+  MsgWinEngine.msgBkRepeat = [] { return MsgBkBrowse.repeat; };
   GrpStackEngine.clearShownBackground = GrpForgetShownBg;
   GrpStackEngine.stackWindowOpen = IsGrpStackWindowOpen;
   GrpStackEngine.setStackRow = SetGrpStackRow;

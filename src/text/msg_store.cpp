@@ -5,6 +5,7 @@
 #include "audio/voice_search.h"
 #include "base/debug_log.h"
 #include "base/format.h"
+#include "text/msg_backlog.h"
 #include "text/msg_windows.h"
 
 namespace sf {
@@ -16,7 +17,6 @@ int MsgStorePendingKoeLayout = 0;
 char DebugSpeakerName[kDebugSpeakerNameSize] = {};
 
 void RebuildCurrentTextFromFullScreenMsgBk() {}  // Stand-in: the full-screen backlog
-void MsgBkShownPosition(int*, int*) {}           // Stand-in: the message backlogs
 
 namespace {
 
@@ -33,12 +33,15 @@ constexpr int kLogNameSize = 1280;
 
 }  // namespace
 
+// The backlog's ring goes with the stores, so that a multi-message's steps leave it as it was.
 void CopyAllMsgStoresToCopies() {
   for (MsgWinWork& work : MsgWinWorks) CopyMsgStore(work.nameStore, work.msgStore);
+  BackupMsgBkRing();
 }
 
 void CopyAllMsgStoresFromCopies() {
   for (MsgWinWork& work : MsgWinWorks) CopyMsgStore(work.msgStore, work.nameStore);
+  RestoreMsgBkRing();
 }
 
 void FreeMsgStoreKeepName(MsgStore& store) {

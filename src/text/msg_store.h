@@ -112,9 +112,10 @@ void ClearCurrentMsgText();
 // The current speaker's name as the debugger shows it.
 constexpr int kDebugSpeakerNameSize = 1024;
 extern char DebugSpeakerName[kDebugSpeakerNameSize];
-// Not built yet: the current text rebuilt from the full-screen backlog, and the scene and line
-// of the backlog entry shown (left as they are without one).
+// Not built yet: the current text rebuilt from the full-screen backlog.
 void RebuildCurrentTextFromFullScreenMsgBk();
+// The scene and line of the page the window backlog shows (left as they are outside it; not built
+// yet for the full-screen backlog).
 void MsgBkShownPosition(int* scene, int* line);
 
 }  // namespace sf

@@ -77,6 +77,12 @@ struct MsgWinHooks {
   // The key-wait cursor image of the page wait (page 1) or the line-end wait (0): the scenario's
   // choice, which starts as configured.
   int (*keyWaitCursorNo)(int page);
+  // The backlog: the scenario's run-time switch that lets pages into it; the backlog state (1
+  // MESSWIND_MSGBK, 2 MESSWIND_MSGBKMOVE, 0 another) and whether the last paging came from an
+  // input held down.
+  int (*msgBkCollect)();
+  int (*msgBkState)();
+  int (*msgBkRepeat)();
 };
 extern MsgWinHooks MsgWinEngine;
 

@@ -12,6 +12,7 @@
 #include "config/gameexe_config.h"
 #include "graphics/g00_fs.h"
 #include "text/fonts.h"
+#include "text/msg_backlog.h"
 #include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
 #include "text/screen_overlays.h"
@@ -89,6 +90,9 @@ constexpr MsgWinHooks kNeutralMsgWinHooks = {
         [](int page) {
           return page != 0 ? Gameexe.program.keyWaitPCursor : Gameexe.program.keyWaitRCursor;
         },
+    .msgBkCollect = [] { return 1; },
+    .msgBkState = NoAnswer,
+    .msgBkRepeat = NoAnswer,
 };
 MsgWinHooks MsgWinEngine = kNeutralMsgWinHooks;
 
@@ -821,12 +825,13 @@ int CountMsgStoreRecords() {
 
 namespace {
 
-// The first voice of each window's replayed page, for the voice replay.
+// The first voice of each window's replayed page and its layout byte, for the voice replay.
 std::array<int, kMsgWinCount> FirstKoe = [] {
   std::array<int, kMsgWinCount> none;
   none.fill(-1);
   return none;
 }();
+std::array<int, kMsgWinCount> FirstKoeLayout = {};
 
 // How a replay draws: the shadow switch, the backlog's colours and the pictograph colour switch.
 struct ReplayStyle {
@@ -881,11 +886,11 @@ void RestoreMsgWinLayout(int window, const MsgStoreSnapshot shot) {
   if (shot.open != 0) ++work.wakuDisp.changeCount;
 }
 
-void ReplayMsgWinName(int window, const MsgStore& store, const ReplayStyle& style) {
+void ReplayMsgWinName(int window, const char* name, int nameShown, const MsgStoreSnapshot& shot,
+                      const ReplayStyle& style) {
   MsgWinWork& work = MsgWinWorks[window];
-  const char* name = static_cast<const char*>(store.name.data);
   const bool named = name != nullptr && name[0] != 0;
-  if (named && store.nameShown != 0) {
+  if (named && nameShown != 0) {
     SetMsgWinName(name, window);
   } else {
     ClearMsgWinName(work);
@@ -895,10 +900,10 @@ void ReplayMsgWinName(int window, const MsgStore& store, const ReplayStyle& styl
   if (work.nameBoxUsed == 0) return;
   TextColours colours;
   if (style.backlog) {
-    colours = BacklogColours(window, store.snapshot.nameShadow, style.shadow);
+    colours = BacklogColours(window, shot.nameShadow, style.shadow);
   } else {
-    colours.text = store.snapshot.nameColour;
-    colours.shadow = style.shadow ? store.snapshot.nameShadow : -1;
+    colours.text = shot.nameColour;
+    colours.shadow = style.shadow ? shot.nameShadow : -1;
   }
   DrawMsgWinNameText(window, name, colours, style.shadow);
 }
@@ -929,6 +934,13 @@ void ReplayMsgStoreRecords(int window, const MsgStoreRecord* records, int count,
       AddPictoGlyph(work.glyphs, record.size, record.x, record.y, group, dim, record.picto,
                     coloured ? ColourBytes(colours.text) : nullptr, ColourBytes(colours.shadow));
     }
+    if (style.backlog && record.voice != -1) {
+      AddKoeReplayIcon(window, record.x, record.y, record.voice, record.voiceLayout);
+      if (FirstKoe[window] == -1) {
+        FirstKoe[window] = record.voice;
+        FirstKoeLayout[window] = record.voiceLayout;
+      }
+    }
     if (DebugModeFlag != 0) AppendCurrentText(record.kind, record.picto, record.code);
   }
 }
@@ -952,7 +964,7 @@ void ReplayLiveMsgWin(int window, int facesMode, const ReplayStyle& style) {
   const MsgStore& store = work.msgStore;
   MsgWinStates[window].priority = store.snapshot.priority;
   RestoreMsgWinLayout(window, store.snapshot);
-  ReplayMsgWinName(window, store, style);
+  ReplayMsgWinName(window, store.name.As<const char>(), store.nameShown, store.snapshot, style);
   ReplayMsgStoreRecords(window, static_cast<const MsgStoreRecord*>(store.records.data), store.count,
                         style);
   if (facesMode == 2) {
@@ -962,6 +974,67 @@ void ReplayLiveMsgWin(int window, int facesMode, const ReplayStyle& style) {
   }
 }
 
+// The packed faces of a backlog entry, walked within their size: each named face set again, the
+// empty ones (and all past a cut list) released with their change counter bumped.
+void ReplayPackedFaces(int window, const std::uint8_t* faces, int size) {
+  constexpr int kTail = static_cast<int>(sizeof(MsgWinFaceState)) - kFaceNameSize;
+  int at = 0;
+  for (int face = 0; face < kMsgWinFaceCount; ++face) {
+    const void* end =
+        faces != nullptr && at < size ? std::memchr(faces + at, 0, size - at) : nullptr;
+    const int length = end != nullptr
+                           ? static_cast<int>(static_cast<const std::uint8_t*>(end) - (faces + at))
+                           : -1;
+    const bool named = length > 0 && length < kFaceNameSize && at + length + 1 + kTail <= size;
+    if (!named) {
+      ReleaseMsgWinFace(window, face);
+      ++MsgWinWorks[window].faces[face].changeCount;
+      // An empty slot is one NUL; anything unreadable ends the list.
+      at = length == 0 ? at + 1 : size;
+      continue;
+    }
+    char name[kFaceNameSize];
+    std::memcpy(name, faces + at, length + 1);
+    std::int32_t mode;
+    std::memcpy(&mode, faces + at + length + 1, sizeof mode);
+    at += length + 1 + kTail;
+    SetMsgWinFace(face, window, name, mode, 1, 0);
+  }
+}
+
+// The window's page at the backlog's ring position (-1 none): a window without an entry there
+// does not show on that page.
+void ReplayBacklogMsgWin(int window, int position, int facesMode, const ReplayStyle& style,
+                         bool* published) {
+  MsgWinWork& work = MsgWinWorks[window];
+  MsgBkEntryView view;
+  if (position < 0 || GetMsgBkEntry(window, position, &view) == 0) {
+    FreeMsgWinGlyphs(work);
+    work.requested = 0;
+    return;
+  }
+  const MsgStoreSnapshot shot = *view.snapshot;
+  if (!*published) {
+    SetMsgBkShownPosition(shot.scene, shot.line);
+    *published = true;
+  }
+  if (DebugModeFlag != 0 && CurrentMsgText.length > 0 && (view.count > 0 || view.name != nullptr)) {
+    AppendCurrentTextNewline();
+  }
+  RestoreMsgWinLayout(window, shot);
+  ReplayMsgWinName(window, view.name, view.nameFlag, shot, style);
+  ReplayMsgStoreRecords(window, view.records, view.count, style);
+  if (facesMode != 0) ReplayPackedFaces(window, view.faces, view.facesSize);
+}
+
+// Skipped text goes out without shadows; in the backlog window, pages flipped through by an input
+// held down do, except the newest and the oldest.
+bool ReplayShadow(int distance) {
+  if (MsgWinEngine.msgBkState() != 1) return ShadowSwitch();
+  const bool flipping = MsgWinEngine.msgBkRepeat() != 0;
+  return !(flipping && distance > 0 && distance < MsgBkCounts.entries - 1);
+}
+
 }  // namespace
 
 void RedrawAllMsgWinText(int live, int distance, int facesMode, int backlogStyle) {
@@ -969,27 +1042,28 @@ void RedrawAllMsgWinText(int live, int distance, int facesMode, int backlogStyle
   ReplayStyle style;
   style.backlog = backlogStyle != 0;
   style.pictoColour = style.backlog && Gameexe.program.eMojiMsgBkMod != 0;
-  // Pages read in the backlog keep their shadows; skipped text goes out without them.
-  style.shadow = live == 0 || ShadowSwitch();
+  style.shadow = ReplayShadow(distance);
   ClearCurrentMsgText();
+  const int position = live != 0 ? -1 : MsgBkPositionAt(distance);
+  bool published = false;
   for (int window = 0; window < kMsgWinCount; ++window) {
     FirstKoe[window] = -1;
+    if (live == 0) {
+      if (position >= 0) {
+        MsgWinStates[window].priority =
+            std::clamp(static_cast<int>(MsgBkWork.priority[position][window]), 0, kMsgWinCount - 1);
+      }
+      ReplayBacklogMsgWin(window, position, facesMode, style, &published);
+      continue;
+    }
     const MsgStore& store = MsgWinWorks[window].msgStore;
     const bool hasText = store.count > 0 || store.name.data != nullptr;
-    if (DebugModeFlag != 0 && live != 0 && hasText && CurrentMsgText.length > 0) {
-      AppendCurrentTextNewline();
-    }
-    if (live != 0) {
-      ReplayLiveMsgWin(window, facesMode, style);
-    } else if (ReplayMsgBkEntry(window, distance, style.shadow ? 1 : 0, facesMode, backlogStyle) ==
-               0) {
-      MsgWinWork& work = MsgWinWorks[window];
-      FreeMsgWinGlyphs(work);
-      work.requested = 0;
-    }
+    if (DebugModeFlag != 0 && hasText && CurrentMsgText.length > 0) AppendCurrentTextNewline();
+    ReplayLiveMsgWin(window, facesMode, style);
   }
 }
 
 int MsgWinKoeNumber(int window) { return ValidWindow(window) ? FirstKoe[window] : -1; }
+int MsgWinKoeLayout(int window) { return ValidWindow(window) ? FirstKoeLayout[window] : 0; }
 
 }  // namespace sf

@@ -12,25 +12,18 @@ int MsgKeyPhase = 0;
 // The next frame's EVENT step asks afresh whether its run printed text.
 void EndMsgPrinterFrame() { MsgTextChanged = 0; }
 
-int BacklogReopenWanted() { return 0; }  // Stand-in: the backlog
-void RequestBacklogReopen() {}           // Stand-in: the backlog
-int MsgBacklogCanOpen() { return 0; }    // Stand-in: the backlog
 MsgBkCountRecord MsgBkCounts;
-int MsgBkEntryKoe(int) { return -1; }  // Stand-in: the backlog
-void PrepareMsgBkWork() {}             // Stand-in: the backlog
-void ClearKoeReplayIcons() {}          // Stand-in: voice replay icons
-void CommitFsMsgBkPage() {}            // Stand-in: the full-screen backlog
-void BackupFsMsgBkPage() {}            // Stand-in: the full-screen backlog
-void RestoreFsMsgBkPage() {}           // Stand-in: the full-screen backlog
-void LoadFsMsgBkSet(int) {}            // Stand-in: the full-screen backlog
-void LayoutFsMsgBk() {}                // Stand-in: the full-screen backlog
-void RenderVisibleFsMsgBk() {}         // Stand-in: the full-screen backlog
-void StepFsMsgBk() {}                  // Stand-in: the full-screen backlog
+void ClearKoeReplayIcons() {}                      // Stand-in: voice replay icons
+void AddKoeReplayIcon(int, int, int, int, int) {}  // Stand-in: voice replay icons
+void CommitFsMsgBkPage() {}                        // Stand-in: the full-screen backlog
+void BackupFsMsgBkPage() {}                        // Stand-in: the full-screen backlog
+void RestoreFsMsgBkPage() {}                       // Stand-in: the full-screen backlog
+void LoadFsMsgBkSet(int) {}                        // Stand-in: the full-screen backlog
+void LayoutFsMsgBk() {}                            // Stand-in: the full-screen backlog
+void RenderVisibleFsMsgBk() {}                     // Stand-in: the full-screen backlog
+void StepFsMsgBk() {}                              // Stand-in: the full-screen backlog
 
-void MsgBkStoreAll(int) {}                               // Stand-in: the message backlog
 void FsMsgBkAppendCharOfWin(int, int, int, int, int) {}  // Stand-in: the full-screen backlog
-void InitMsgBk() {}                                      // Stand-in: the message backlog
-void FreeMsgBk() {}                                      // Stand-in: the message backlog
 void InitFsMsgBk() {}                                    // Stand-in: the full-screen backlog
 void FreeFsMsgBk() {}                                    // Stand-in: the full-screen backlog
 void ResetFsMsgBkView() {}                               // Stand-in: the full-screen backlog
@@ -38,7 +31,5 @@ void ReleaseFsMsgBkImages() {}                           // Stand-in: the full-s
 void DiscardFsMsgBkTextImages() {}                       // Stand-in: the full-screen backlog
 int CheckFsMsgBkKoeIconFile(int, char*) { return 2; }    // Stand-in: the full-screen backlog
 int CheckFsMsgBkItemFile(int, int, char*) { return 2; }  // Stand-in: the full-screen backlog
-
-int ReplayMsgBkEntry(int, int, int, int, int) { return 0; }  // Stand-in: the message backlog
 
 }  // namespace sf

@@ -507,11 +507,9 @@ void UpdateMsgStoreFacesOfWin(int window);
 // The records of all 64 stores.
 int CountMsgStoreRecords();
 
-// Not built yet: the backlog's store of every window's page, and the full-screen backlog's page.
+// Every window's page stored in the backlog at its ring position; with force the position stays
+// (the current page, shown at distance 0). Not built yet: the full-screen backlog's page feed.
 void MsgBkStoreAll(int force);
-// The window's page of the backlog entry at distance replayed (shadow switch, faces, backlog
-// colours as RedrawAllMsgWinText takes them); 0 when the window has none there.
-int ReplayMsgBkEntry(int window, int distance, int shadow, int facesMode, int backlogStyle);
 void FsMsgBkAppendCharOfWin(int window, int size, int code, int kind, int picto);
 
 // Set by the text printers when a bytecode run printed text; read by the EVENT step.
@@ -598,17 +596,20 @@ int MsgWinHasPendingName(int window);
 void StepFsMsgBk();
 
 void HideSelCursor();
-// The backlog was open when the EX call began, or its reopening is pending.
+// The backlog across an EX call: whether it was open when the call began (kept then), the answer
+// whether it is to open again (open at the call, or a reopen pending), the request that leaves
+// the reopen pending, and the backlog's opening taking it (1 when one was pending).
+void KeepMsgBkOpenAtCall(int open);
 int BacklogReopenWanted();
 void RequestBacklogReopen();
+int TakeBacklogReopen();
 
 // The message windows during special and EX calls: the interrupt display switch (the setter
 // gives 1 when it changed, and the open windows are redrawn); one more change counted for a window
-// in use; whether the message backlog can be opened.
+// in use.
 extern int MsgWinInterruptSwitch;
 int SetMsgWinInterruptSwitch(int on);
 void MsgWinCountChange(int window);
-int MsgBacklogCanOpen();
 
 // The choice cursor goes back to none (image -2, window -1, its parameters cleared).
 void ResetSelCursor();
@@ -623,8 +624,10 @@ int MsgWinIsOpen(int window);
 // 1 when the game mouse is on frame button id (0..15) of the window, placed from its corner of
 // the window's outer rectangle.
 int HitTestMsgWinButton(int window, int id);
-// The window's voice number, -1 none.
+// The first voice of the window's page as last replayed in the backlog's style (-1 none), and its
+// layout byte.
 int MsgWinKoeNumber(int window);
+int MsgWinKoeLayout(int window);
 // The window follows the mouse from the game position where its drag began.
 void StartMsgWinDrag(int window, int mouseX, int mouseY);
 // The key-wait cursor of the message key wait is no longer wanted.
@@ -642,18 +645,20 @@ void RedrawAllMsgWinText(int live, int distance, int facesMode, int backlogStyle
 // The store's layout snapshot taken from the window as it is now.
 void SnapshotMsgWinLayout(int window);
 // The window backlog's and the full-screen backlog's entry counts, and whether the backlog
-// opens full screen; kept by the message store and the backlogs (not built yet: empty).
+// opens full screen ("#WINDOW_MSGBK_BACKUP=2", taken at game-system start); kept by the
+// backlogs (not built yet: the full-screen backlog's count).
 struct MsgBkCountRecord {
   int entries = 0;
   int fsEntries = 0;
   int fsMode = 0;
 };
 extern MsgBkCountRecord MsgBkCounts;
-// The voice of the window backlog's entry at position, -1 none.
+// The voice the backlog's voice button replays on the page at position, -1 none.
 int MsgBkEntryKoe(int position);
-// The backlog's work record is prepared for browsing; its voice replay icons are emptied.
-void PrepareMsgBkWork();
+// Not built yet: the voice replay icons emptied; one placed at a voiced character of a window's
+// replayed page.
 void ClearKoeReplayIcons();
+void AddKoeReplayIcon(int window, int x, int y, int voice, int layout);
 // The full-screen backlog: the collected page committed, the design set loaded, laid out, drawn.
 void CommitFsMsgBkPage();
 // The page being collected, with the ring's positions, copied aside and back (a multi-message
@@ -663,7 +668,7 @@ void RestoreFsMsgBkPage();
 void LoadFsMsgBkSet(int set);
 void LayoutFsMsgBk();
 void RenderVisibleFsMsgBk();
-// The backlog's 64 per-window slots and counters cleared; the backlog emptied.
+// The backlog's 64 per-window rings and counters cleared (nothing freed); the backlog emptied.
 void InitMsgBk();
 void FreeMsgBk();
 // The full-screen backlog: its collection state reset, emptied, its view reset, its images

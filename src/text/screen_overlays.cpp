@@ -27,9 +27,6 @@ int IsAnyModeIconShown() { return 0; }  // Stand-in: the mode icons
 void MarkModeIconsRedraw() {}           // Stand-in: the mode icons
 void DrawModeIcons() {}                 // Stand-in: the mode icons
 void CommitModeIcons() {}               // Stand-in: the mode icons
-void MarkMsgBkWindowRedraw() {}         // Stand-in: the backlog windows
-void DrawMsgBkWindow() {}               // Stand-in: the backlog windows
-void CommitMsgBkWindow() {}             // Stand-in: the backlog windows
 void MarkFsMsgBkRedraw() {}             // Stand-in: the backlog windows
 void DrawFsMsgBk() {}                   // Stand-in: the backlog windows
 void CommitFsMsgBkRedraw() {}           // Stand-in: the backlog windows

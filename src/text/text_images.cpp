@@ -94,9 +94,6 @@ void ResetCursorDisplay(DisplayParams& display) { DisplayParamsReset(&display, 0
 void InitModeIcons() {}                           // Stand-in: mode icons
 void FreeModeIcons() {}                           // Stand-in: mode icons
 int CheckModeIconFiles(int, char*) { return 2; }  // Stand-in: mode icons
-void LoadMsgBkWindow() {}                         // Stand-in: the backlog window
-void FreeMsgBkWindow() {}                         // Stand-in: the backlog window
-int CheckMsgBkWindowFile(char*) { return 2; }     // Stand-in: the backlog window
 void LoadKoeReplayIcon() {}                       // Stand-in: the voice replay icon
 void FreeKoeReplayIcon() {}                       // Stand-in: the voice replay icon
 int CheckKoeReplayIconFile(char*) { return 2; }   // Stand-in: the voice replay icon

@@ -1,8 +1,8 @@
 // The images the message windows load for each game: the text cursors, the mode icons, the
 // backlog window and the voice replay icon (the frames are in waku_images.h); each with the
 // existence check that the start-up report uses (2 no name configured, 1 found, 0 missing with
-// the configured name copied to nameOut when given). Not built yet: the mode icons, the backlog
-// window and the voice replay icon.
+// the configured name copied to nameOut when given). Not built yet: the mode icons and the voice
+// replay icon.
 #pragma once
 
 #include "config/gameexe_program.h"
@@ -42,7 +42,8 @@ void InitModeIcons();
 void FreeModeIcons();
 int CheckModeIconFiles(int icon, char* nameOut);
 
-// The backlog window image ("#MSGBK_WINDOW.") and the voice replay icon with its half-size copy.
+// The backlog window image ("#MSGBK_WINDOW.", msg_backlog_window.cpp) and the voice replay icon
+// with its half-size copy.
 void LoadMsgBkWindow();
 void FreeMsgBkWindow();
 int CheckMsgBkWindowFile(char* nameOut);

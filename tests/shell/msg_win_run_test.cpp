@@ -20,10 +20,8 @@
 #include "shell/whole_run.h"
 #include "support/game_folder.h"
 #include "support/golden_picture.h"
-#include "support/headless_session.h"
 #include "support/image_writers.h"
 #include "support/scene_source.h"
-#include "support/virtual_clock.h"
 #include "text/sel_btn.h"
 
 namespace sf {
@@ -96,35 +94,18 @@ struct AtShutdown {
   int selBtnSet = -2;  // the live button record's set
 } seen;
 
-std::string runScript;
-std::vector<int> runCaptures;
-std::string captureDir;
-
-void ObserveRun(const char* step) {
-  if (std::strcmp(step, "CreateFrameBuffer") == 0) {
-    test::ScheduleInputScript(runScript);
-    platform::headless::SetCapture(captureDir, runCaptures);
-  }
-  if (std::strcmp(step, "ReleaseVoiceCaches") != 0) return;
+void NoteShutdown() {
   seen.procState = CurrentProcState();
   seen.choice = LiveStateBlock.localVars.intBanks[0][3];
   seen.selBtnSet = SelBtnLive.set;
 }
 
-// Runs the game for polls polls with the input script, the virtual clock moving 5 ms a read,
-// and keeps the pictures shown at the listed polls.
+// Runs the game for polls polls with the input script and keeps the pictures shown at the listed
+// polls.
 void RunGame(test::GameFolder& game, const std::string& script, const std::vector<int>& captures,
              int polls) {
-  runScript = script;
-  runCaptures = captures;
-  captureDir = game.PathOf("frames");
-  game.AddFolder("frames");
   seen = {};
-  test::VirtualClock clock;
-  clock.StepPerRead(5);
-  EXPECT_EQ(test::RunWholeProgram(game, polls, ObserveRun), 0);
-  clock.StepPerRead(0);
-  test::EndWholeRuns();
+  test::RunScriptedGame(game, script, captures, polls, NoteShutdown);
 }
 
 platform::PngPicture Captured(const test::GameFolder& game, int poll) {

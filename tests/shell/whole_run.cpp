@@ -1,7 +1,10 @@
 #include "shell/whole_run.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "base/debug_mode.h"
@@ -12,6 +15,8 @@
 #include "platform/single_instance.h"
 #include "shell/shell_records.h"
 #include "shell/startup.h"
+#include "support/headless_session.h"
+#include "support/virtual_clock.h"
 
 namespace sf::test {
 
@@ -48,6 +53,38 @@ int RunWholeProgram(const GameFolder& game, int polls, ShellStepObserver observe
   // The run's debug switches would set the next configuration's defaults.
   CommandLineDebugOff = CommandLineDebugOn = 0;
   return result;
+}
+
+namespace {
+
+struct ScriptedRun {
+  std::string script;
+  std::vector<int> captures;
+  std::string captureDir;
+  void (*atShutdown)() = nullptr;
+} scriptedRun;
+
+void ObserveScriptedRun(const char* step) {
+  if (std::strcmp(step, "CreateFrameBuffer") == 0) {
+    ScheduleInputScript(scriptedRun.script);
+    platform::headless::SetCapture(scriptedRun.captureDir, scriptedRun.captures);
+  }
+  if (std::strcmp(step, "ReleaseVoiceCaches") == 0 && scriptedRun.atShutdown != nullptr) {
+    scriptedRun.atShutdown();
+  }
+}
+
+}  // namespace
+
+void RunScriptedGame(GameFolder& game, const std::string& script, const std::vector<int>& captures,
+                     int polls, void (*atShutdown)()) {
+  scriptedRun = {script, captures, game.PathOf("frames"), atShutdown};
+  game.AddFolder("frames");
+  VirtualClock clock;
+  clock.StepPerRead(5);
+  EXPECT_EQ(RunWholeProgram(game, polls, ObserveScriptedRun), 0);
+  clock.StepPerRead(0);
+  EndWholeRuns();
 }
 
 void EndWholeRuns() {

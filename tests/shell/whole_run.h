@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "shell/devices.h"
@@ -17,6 +18,13 @@ namespace sf::test {
 // (null for none) sees the shell's steps during the run.
 int RunWholeProgram(const GameFolder& game, int polls, ShellStepObserver observer,
                     const char* commandLine = "");
+
+// Runs the game for polls polls with the input script, the virtual clock moving 5 ms a read, and
+// keeps the pictures shown at the listed polls in the folder's "frames"; atShutdown (null for
+// none) sees the shell's records when the run releases its voice caches at its end. Ends with
+// EndWholeRuns.
+void RunScriptedGame(GameFolder& game, const std::string& script, const std::vector<int>& captures,
+                     int polls, void (*atShutdown)());
 
 // What the headless sound device has mixed so far in the run, channels interleaved, in the
 // device's format.

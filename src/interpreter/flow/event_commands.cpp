@@ -210,6 +210,16 @@ void SetLiveMouseAction(bool all, int n, int value) {
   }
 }
 
+bool BacklogOnProcStack() {
+  if (IsBacklogProcState(CurrentProcState())) return true;
+  const ProcStack& stack = LiveStateBlock.procStack;
+  const int count = std::clamp(stack.count, 0, kProcStackSize);
+  for (int i = 0; i < count; ++i) {
+    if (IsBacklogProcState(stack.states[i])) return true;
+  }
+  return false;
+}
+
 // The window animation of the EX call's closing and reopening windows: 1 or -1 (none).
 int ExCallWindowAnim(int animate) { return animate != 0 ? 1 : -1; }
 
@@ -424,6 +434,8 @@ bool OrderRange(int* from, int* to, int count) {
 }  // namespace
 
 void ExCallPush(int animate, int freezing) {
+  // A call started from the backlog returns into it.
+  KeepMsgBkOpenAtCall(BacklogOnProcStack() ? 1 : 0);
   SetMsgWinHiddenFlag(1);
   ExCallMark = 1;
   if (freezing != 0) ExcallFreezeFlag = 1;

@@ -568,6 +568,11 @@ const ProcStateInfo& ProcStateInfoOf(int state) {
 
 int CurrentProcState() { return Current().state; }
 
+bool IsBacklogProcState(int state) {
+  return state == kProcMessWindMsgBk || state == kProcMessWindMsgBkMove ||
+         state == kProcFullScreenMsgBk;
+}
+
 void SetProcState(int state, const ProcParams* params) {
   ProcStateRecord& current = Current();
   current.state = state;

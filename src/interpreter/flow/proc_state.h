@@ -133,6 +133,8 @@ static_assert(sizeof(ProcStack) == 2180);
 
 // The current state of the live block.
 int CurrentProcState();
+// One of the backlog's states: MESSWIND_MSGBK, MESSWIND_MSGBKMOVE, FULLSCREEN_MSGBK.
+bool IsBacklogProcState(int state);
 
 // Makes a state current with the block copied (none: only word 0 = 0); sub-step 0. The stack is
 // not touched.

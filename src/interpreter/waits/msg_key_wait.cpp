@@ -24,6 +24,7 @@
 #include "objects/obj_waits.h"
 #include "sysmenu/sys_com.h"
 #include "sysmenu/system_settings.h"
+#include "text/msg_backlog.h"
 #include "text/msg_windows.h"
 #include "text/screen_overlays.h"
 #include "text/sel_btn.h"
@@ -57,11 +58,7 @@ bool Completed(int id) {
 bool CompletedIn(int set, int id) { return ButtonSets[set].releasedOn == id; }
 bool Repeating(int record) { return KeyState[record].held != 0 && KeyState[record].phase == 3; }
 bool Released(int record) { return KeyState[record].releasedEdge != 0; }
-bool InBacklog() {
-  const int state = CurrentProcState();
-  return state == kProcMessWindMsgBk || state == kProcMessWindMsgBkMove ||
-         state == kProcFullScreenMsgBk;
-}
+bool InBacklog() { return IsBacklogProcState(CurrentProcState()); }
 bool BacklogButtonInUse() { return CommonUse(2) || CommonUse(3) || CommonUse(4); }
 int BacklogEntryCount() {
   return MsgBkCounts.fsMode != 0 ? MsgBkCounts.fsEntries : MsgBkCounts.entries;
@@ -174,13 +171,15 @@ bool TryHideMsgWins() {
 }
 
 bool TryOpenMsgBk() {
+  // An EX call that began in the backlog returns into it.
+  const bool reopen = TakeBacklogReopen() != 0;
   if (LiveStateBlock.msgBkOpen == 0 || !BacklogButtonInUse()) return false;
   const bool bySysBtn =
       CompletedIn(kSysBtnSet, 2) || CompletedIn(kSysBtnSet, 3) || CompletedIn(kSysBtnSet, 4);
   const bool byButton =
       CompletedIn(kFrameBtnSet, 2) || CompletedIn(kFrameBtnSet, 3) || CompletedIn(kFrameBtnSet, 4);
   const bool byPageUp = Repeating(kKeyPageUp) || Released(kKeyPageUp);
-  if (!bySysBtn && !byButton && !byPageUp && Input.wheelUpCount == 0) return false;
+  if (!bySysBtn && !byButton && !byPageUp && Input.wheelUpCount == 0 && !reopen) return false;
   // In debug mode Page Up opens the window form, so the developer can step through it.
   const bool windowForm = DebugModeFlag != 0 && byPageUp && !bySysBtn && !byButton;
   const int fullScreen = MsgBkCounts.fsMode != 0 && !windowForm ? 1 : 0;
@@ -320,12 +319,14 @@ int MsgBkWindowInput() {
     PushCurrentProcState();
     MsgBkBrowse.dragX = Input.gameMouseX;
     MsgBkBrowse.dragY = Input.gameMouseY;
+    StartMsgBkWindowDrag(Input.gameMouseX, Input.gameMouseY);
     SetProcState(kProcMessWindMsgBkMove, nullptr);
     return MsgBkKeyRules();
   }
   if (replay && pressed) {
-    ReplayKoe(MsgBkEntryKoe(MsgBkBrowse.position), LiveStateBlock.koeLayout & 0xFF,
-              kKoeReplayContext);
+    int layout = 0;
+    const int koe = MsgBkEntryKoeLayout(MsgBkBrowse.position, &layout);
+    ReplayKoe(koe, layout, kKoeReplayContext);
     return kBkNothing;
   }
   if (MsgBkBrowse.pressOutside != 0 && Released(kKeyDecide) && offButtons) return kBkClose;
@@ -495,7 +496,8 @@ void EnterMsgBk(int fullScreen, int bySysBtn, int byButton) {
     MsgBkBrowse.openedBySysBtn = bySysBtn;
     MsgBkBrowse.openedByButton = byButton;
     MsgBkBrowse.repeat = Repeating(kKeyPageUp) ? 1 : 0;
-    PrepareMsgBkWork();
+    // The page shown now is stored too, at distance 0.
+    MsgBkStoreAll(1);
     MsgBkBrowse.position = 1;
     ClearKoeReplayIcons();
     RedrawAllMsgWinText(0, MsgBkBrowse.position, 1, 1);
@@ -573,8 +575,17 @@ void StepMsgBkWindowMove() {
   MsgWinOpenWait = 1;
 }
 
-void ProcessMsgBkWindowInput() {}  // Stand-in: backlog window input
-void HitTestKoeReplayIcons() {}    // Stand-in: voice replay icons of the backlog
+void ProcessMsgBkWindowInput() {
+  const MsgBkWindowHit hit = ProcessMsgBkWindowHits();
+  if (hit.kind == -1 || Hover.kind != kHoverNone) return;
+  if (hit.kind == kHoverBacklogWindow) {
+    Hover = {kHoverBacklogWindow, hit.id, -1};
+  } else {
+    Hover = {kHoverFrameBtn, hit.id, hit.window};
+  }
+}
+
+void HitTestKoeReplayIcons() {}  // Stand-in: voice replay icons of the backlog
 
 void LoadUsedWakuSets() {
   bool used[kWakuSetCount][kWakuFrameCount];

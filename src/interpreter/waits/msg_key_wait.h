@@ -121,7 +121,8 @@ void StepMsgWinMove();
 void StepMsgWinErase();
 void StepMsgBkWindow();
 void StepMsgBkWindowMove();
-// Stand-ins of the backlog window's own input (its parts and voice icons under the mouse).
+// The backlog window's input: what it finds under the mouse becomes the Hover. Not built yet:
+// the voice replay icons under the mouse.
 void ProcessMsgBkWindowInput();
 void HitTestKoeReplayIcons();
 

@@ -64,6 +64,7 @@ class JumpCommandsTest : public ::testing::Test {
   void TearDown() override {
     ReleaseSceneData(Ctx(), rec_);
     FreeSeenPackIndex();
+    FreeMsgBk();  // a backlog opened after a call stored its page
     GameexeRebuild(Gameexe.program);
     ClearSaveStateBlock(LiveStateBlock);
     ResetDebugMsgHooks();

@@ -16,12 +16,15 @@
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/shell_hooks.h"
+#include "interpreter/recording_fakes.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/system_commands/system_settings.h"
 #include "interpreter/waits/waits.h"
 #include "objects/obj_record.h"
 #include "support/key_frames.h"
 #include "sysmenu/system_settings.h"
+#include "text/msg_backlog.h"
+#include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
 #include "text/text_resources.h"
 #include "text/waku_images.h"
@@ -48,6 +51,7 @@ class MsgKeyWaitTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetAll();
+    FreeMsgBk();
     FreeAllMsgWins();
     ClearSaveStateBlock(LiveStateBlock);
     DebugMsgRingFree();
@@ -365,6 +369,85 @@ TEST_F(MsgKeyWaitTest, TheBacklogOpensAtTheNewestPageAndPagesUpTo999) {
     EXPECT_EQ(MsgBkBrowse.position, 0);
     EXPECT_EQ(MsgWinUiMode, 0);
   }
+}
+
+// Window 0 shows a page of one line break whose voice is `voice` (layout byte 7), or none.
+void BacklogPage(int voice) {
+  MsgWinWork& work = MsgWinWorks[0];
+  FreeMsgStore(work.msgStore);
+  work.used = work.requested = 1;
+  AppendMsgStoreOfWin(0, 3, 0, 0, 20, 0, 0, 0, -1, -1, 0);
+  work.msgStore.records.As<MsgStoreRecord>()[0].voice = voice;
+  work.msgStore.records.As<MsgStoreRecord>()[0].voiceLayout = 7;
+}
+
+TEST_F(MsgKeyWaitTest, TheVoiceButtonReplaysTheShownPagesFirstVoiceWithItsLayout) {
+  InitMsgBk();
+  BacklogPage(300);
+  MsgBkStoreAll(0);
+  BacklogPage(-1);
+  EnterMsgBk(0, 0, 0);
+  EXPECT_EQ(MsgBkCounts.entries, 1);
+  MsgWinWorks[0].wakuDisp.show = 1;
+  test::InterpreterFakes.calls.clear();
+  Hover = {kHoverFrameBtn, 15, 0};
+  test::PlantKeys({{kKeyDecide, test::KeyFrame::kPressed}});
+  StepMsgBkWindow();
+  EXPECT_EQ(test::InterpreterFakes.calls, std::vector<std::string>{"ReplayKoe 300 7 1"});
+  EXPECT_EQ(CurrentProcState(), kProcMessWindMsgBk);
+  MsgWinUiMode = 0;
+}
+
+TEST_F(MsgKeyWaitTest, TheBacklogWindowsBoxesAndTheDragStartReachTheHover) {
+  // The backlog state as the engine's hooks tell it to the text.
+  MsgWinEngine.msgBkState = [] {
+    const int state = CurrentProcState();
+    return state == kProcMessWindMsgBk ? 1 : state == kProcMessWindMsgBkMove ? 2 : 0;
+  };
+  const int screenWidth = Gameexe.early.screenWidth, screenHeight = Gameexe.early.screenHeight;
+  Gameexe.early.screenWidth = 640;
+  Gameexe.early.screenHeight = 480;
+  InitMsgBk();
+  BacklogPage(-1);
+  MsgBkStoreAll(0);
+  BacklogWindowConfig& c = Gameexe.choices.backlogWindow;
+  MsgBkWindow.image.block.handle = 1;  // a window is held: its boxes answer
+  MsgBkWindow.cellWidth = MsgBkWindow.cellHeight = 20;
+  MsgBkWindow.x = 100;
+  MsgBkWindow.y = 50;
+  WriteBlockInt(LiveStateBlock, 1572, 1);
+  EnterMsgBk(0, 0, 0);
+  PlaceGameCursor(c.moveBox[0] + 101, c.moveBox[1] + 51);
+  ProcessMsgBkWindowInput();
+  EXPECT_EQ(Hover.kind, kHoverBacklogWindow);
+  EXPECT_EQ(Hover.id, 2);
+  test::PlantKeys({{kKeyDecide, test::KeyFrame::kPressed}});
+  StepMsgBkWindow();
+  EXPECT_EQ(CurrentProcState(), kProcMessWindMsgBkMove);
+  // The window follows the mouse from where the drag began.
+  PlaceGameCursor(Input.gameMouseX + 30, Input.gameMouseY);
+  ProcessMsgBkWindowInput();
+  EXPECT_EQ(MsgBkWindow.x, 130);
+  MsgBkWindow = {};
+  MsgWinUiMode = 0;
+  ResetMsgWinHooks();
+  Gameexe.early.screenWidth = screenWidth;
+  Gameexe.early.screenHeight = screenHeight;
+}
+
+TEST_F(MsgKeyWaitTest, AnExCallThatBeganInTheBacklogReturnsIntoIt) {
+  InitMsgBk();
+  BacklogPage(-1);
+  MsgBkStoreAll(0);
+  WriteBlockInt(LiveStateBlock, 1572, 1);
+  KeepMsgBkOpenAtCall(1);
+  ASSERT_EQ(BacklogReopenWanted(), 1);
+  RequestBacklogReopen();
+  EnterKeyWait();
+  EXPECT_EQ(PollWaitInput(1), kPollBacklogOpened);
+  EXPECT_EQ(CurrentProcState(), kProcMessWindMsgBk);
+  EXPECT_EQ(BacklogReopenWanted(), 0);
+  MsgWinUiMode = 0;
 }
 
 TEST_F(MsgKeyWaitTest, RepeatedPagingAsksForOneTextRefreshWhenItEnds) {

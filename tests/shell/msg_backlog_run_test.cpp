@@ -1,0 +1,214 @@
+// Whole headless runs of a small game that prints three pages and is then read back in the
+// backlog: the wheel pages back and forth through the earlier pages in the window, the cancel key
+// brings the live page back; and the backlog window drawn over a page read back. The pictures
+// are compared with those the live pages showed, and with a golden one in tests/data/golden.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "interpreter/flow/proc_state.h"
+#include "platform/headless/headless.h"
+#include "platform/png_file.h"
+#include "shell/whole_run.h"
+#include "support/game_folder.h"
+#include "support/golden_picture.h"
+#include "support/image_writers.h"
+#include "support/scene_source.h"
+#include "text/msg_windows.h"
+
+namespace sf {
+namespace {
+
+constexpr int kW = 640, kH = 480;
+
+constexpr char kThreePages[] = R"(
+scene 1
+  text "いちまいめ"
+  pause
+  text "にまいめ"
+  pause
+  text "さんまいめ"
+  pause
+)";
+
+// The backlog window: 8 cells of 96 x 48 stacked: a blue body, a grey shadow, and the buttons
+// (older normal, newer normal, hovered, disabled) as 32 x 32 squares on transparent cells.
+std::vector<uint8_t> BacklogWindowImage() {
+  constexpr std::uint32_t kPalette[] = {0x00000000u, 0xFF3050A0u, 0xFF606060u,
+                                        0xFFC0C0C0u, 0xFFFFE080u, 0xFF707070u};
+  constexpr std::uint8_t kCellColour[8] = {1, 2, 3, 3, 4, 4, 5, 5};
+  std::vector<std::uint8_t> indices;
+  for (int y = 0; y < 8 * 48; ++y) {
+    const int cell = y / 48;
+    for (int x = 0; x < 96; ++x) {
+      const bool square = y % 48 < 32 && x < 32;
+      indices.push_back(cell < 2 || square ? kCellColour[cell] : 0);
+    }
+  }
+  return test::G00Type1File(96, 8 * 48, kPalette, indices);
+}
+
+// Saves slot 3 at its start, prints three pages and then loads the save, once: the global G[0]
+// tells the loaded game to wait for a key.
+constexpr char kPagesThenLoad[] = R"(
+scene 1
+  cmd 1:4:3104:1 3
+  if G[0] == 1 goto loaded
+  text "いちまいめ"
+  pause
+  text "にまいめ"
+  pause
+  text "さんまいめ"
+  set G[0] = 1
+  cmd 1:4:3108:1 3
+  label loaded
+  keywait
+)";
+
+// Window 0 at the bottom, unframed, with the backlog's text colours those of the live text.
+constexpr const char* kCommonKeys[] = {"#CAPTION=\"BACKLOG\"",
+                                       "#SEEN_START=1",
+                                       "#SCREENSIZE_MOD=0",
+                                       "#INIT_SCREENMODE=1",
+                                       "#INIT_FONT_TYPE=0",
+                                       "#WINDOW.000.MOJI_SIZE=24",
+                                       "#WINDOW.000.MOJI_REP=0,8",
+                                       "#WINDOW.000.MOJI_CNT=20,3",
+                                       "#WINDOW.000.MOJI_POS=16,16,16,16",
+                                       "#WINDOW.000.POS=0:40,330",
+                                       "#WINDOW.000.MOJI_SHADOW=1",
+                                       "#WINDOW.000.MSGBK_MOJI_COLOR=0,255",
+                                       "#WINDOW.000.ATTR_MOD=1",
+                                       "#WINDOW.000.ATTR=16,32,96,200,1"};
+void WriteGame(test::GameFolder& game, bool backlogWindow, const char* source = kThreePages) {
+  if (backlogWindow) {
+    game.WriteGameexe({kCommonKeys[0],
+                       kCommonKeys[1],
+                       kCommonKeys[2],
+                       kCommonKeys[3],
+                       kCommonKeys[4],
+                       kCommonKeys[5],
+                       kCommonKeys[6],
+                       kCommonKeys[7],
+                       kCommonKeys[8],
+                       kCommonKeys[9],
+                       kCommonKeys[10],
+                       kCommonKeys[11],
+                       kCommonKeys[12],
+                       kCommonKeys[13],
+                       "#MSGBK_WINDOW.NAME=\"bkwin\"",
+                       "#MSGBK_WINDOW.POS=500,40",
+                       "#MSGBK_WINDOW.SIZE=96,48",
+                       "#MSGBK_WINDOW.KAGE_POS=4,4",
+                       "#MSGBK_WINDOW.LEFT_POS=8,8",
+                       "#MSGBK_WINDOW.RIGHT_POS=56,8"});
+    game.AddFile("g00/bkwin.g00", BacklogWindowImage());
+  } else {
+    game.WriteGameexe({kCommonKeys[0], kCommonKeys[1], kCommonKeys[2], kCommonKeys[3],
+                       kCommonKeys[4], kCommonKeys[5], kCommonKeys[6], kCommonKeys[7],
+                       kCommonKeys[8], kCommonKeys[9], kCommonKeys[10], kCommonKeys[11],
+                       kCommonKeys[12], kCommonKeys[13]});
+  }
+  const test::SceneSourceResult scene = test::CompileSceneSource(source);
+  ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
+  game.AddFile("Seen.txt", scene.pack);
+}
+
+struct AtShutdown {
+  int procState = -1;
+  int entries = -1;
+} seen;
+
+void NoteShutdown() {
+  seen.procState = CurrentProcState();
+  seen.entries = MsgBkCounts.entries;
+}
+
+void RunGame(test::GameFolder& game, const std::string& script, const std::vector<int>& captures,
+             int polls) {
+  seen = {};
+  test::RunScriptedGame(game, script, captures, polls, NoteShutdown);
+}
+
+// The colour bytes of a picture shown at a poll, without the alpha the frame leaves undefined.
+std::vector<std::uint32_t> Colours(const test::GameFolder& game, int poll) {
+  platform::PngPicture picture;
+  EXPECT_TRUE(
+      platform::ReadPngFile(platform::headless::CapturePath(game.PathOf("frames"), poll), &picture))
+      << "poll " << poll;
+  std::vector<std::uint32_t> colours(picture.pixels.size() / 4);
+  std::memcpy(colours.data(), picture.pixels.data(), colours.size() * 4);
+  for (std::uint32_t& colour : colours) colour &= 0xFFFFFFu;
+  return colours;
+}
+
+// Where the window's text has ink: the pixels of the window's inside that differ from its fill
+// (the backlog lights the fill up, so only the text is compared).
+std::vector<bool> Ink(const test::GameFolder& game, int poll) {
+  const std::vector<std::uint32_t> colours = Colours(game, poll);
+  std::vector<bool> ink;
+  if (colours.size() != static_cast<size_t>(kW) * kH) return ink;
+  const std::uint32_t fill = colours[335 * kW + 45];
+  for (int y = 332; y < 448; ++y) {
+    for (int x = 42; x < 586; ++x) ink.push_back(colours[y * kW + x] != fill);
+  }
+  return ink;
+}
+
+// Three pages: clicks at polls 150 and 250; the third page waits from 300 on.
+constexpr int kPage1 = 140, kPage2 = 240, kPage3 = 340;
+constexpr char kPages[] = "150 click left 320 240\n250 click left 320 240\n";
+
+TEST(MsgBkRun, TheWheelPagesThroughTheEarlierPagesAndTheCancelKeyReturns) {
+  test::GameFolder game;
+  WriteGame(game, false);
+  constexpr int kBack1 = 380, kBack2 = 420, kForward = 460, kClosed = 500;
+  RunGame(game,
+          std::string(kPages) + "360 wheel 120\n400 wheel 120\n440 wheel -120\n480 key 0x1B\n",
+          {kPage1, kPage2, kPage3, kBack1, kBack2, kForward, kClosed}, 520);
+  EXPECT_EQ(seen.procState, kProcMsgKeyWait);
+  EXPECT_EQ(seen.entries, 2);
+  const std::vector<bool> page1 = Ink(game, kPage1);
+  const std::vector<bool> page2 = Ink(game, kPage2);
+  const std::vector<bool> page3 = Ink(game, kPage3);
+  ASSERT_FALSE(page1 == page2);
+  ASSERT_FALSE(page2 == page3);
+  EXPECT_TRUE(Ink(game, kBack1) == page2) << "the second page is not shown";
+  EXPECT_TRUE(Ink(game, kBack2) == page1) << "the first page is not shown";
+  EXPECT_TRUE(Ink(game, kForward) == page2) << "the wheel down did not come back";
+  EXPECT_TRUE(Colours(game, kClosed) == Colours(game, kPage3)) << "the live page did not come back";
+}
+
+TEST(MsgBkRun, TheBacklogWindowShowsOverAPageReadBack) {
+  test::GameFolder game;
+  WriteGame(game, true);
+  constexpr int kBack1 = 380;
+  RunGame(game, std::string(kPages) + "360 wheel 120\n", {kBack1}, 400);
+  platform::PngPicture picture;
+  ASSERT_TRUE(platform::ReadPngFile(platform::headless::CapturePath(game.PathOf("frames"), kBack1),
+                                    &picture));
+  EXPECT_TRUE(test::MatchesGoldenPicture(
+      "msgbk_window_run", reinterpret_cast<const std::uint32_t*>(picture.pixels.data()),
+      picture.width, picture.height));
+}
+
+TEST(MsgBkRun, ALoadEmptiesTheBacklog) {
+  test::GameFolder game;
+  WriteGame(game, false, kPagesThenLoad);
+  RunGame(game, kPages, {}, 700);
+  EXPECT_EQ(seen.procState, kProcDontJumpTimeWaitKey);
+  EXPECT_EQ(seen.entries, 0);
+  // Without the load the two pages stay.
+  test::GameFolder kept;
+  std::string source = kPagesThenLoad;
+  source.erase(source.find("  cmd 1:4:3108:1 3\n"), std::strlen("  cmd 1:4:3108:1 3\n"));
+  WriteGame(kept, false, source.c_str());
+  RunGame(kept, kPages, {}, 700);
+  EXPECT_EQ(seen.entries, 2);
+}
+
+}  // namespace
+}  // namespace sf
