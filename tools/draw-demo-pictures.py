@@ -117,9 +117,8 @@ def town():
     return rows
 
 
-def window_frame():
-    """The message window's frame: a see-through panel with a light, rounded border."""
-    width, height, radius, border = 620, 130, 14, 3
+def rounded_plate(width, height, radius, border, fill):
+    """A see-through plate of the fill colour with a light, rounded border."""
     rows = []
     for y in range(height):
         row = []
@@ -135,9 +134,14 @@ def window_frame():
             elif inside <= border:
                 row.append((210, 220, 246, 255))
             else:
-                row.append((16, 24, 52, 184))
+                row.append(fill)
         rows.append(row)
     return rows
+
+
+def window_frame():
+    """The message window's frame: a see-through panel with a light, rounded border."""
+    return rounded_plate(620, 130, 14, 3, (16, 24, 52, 184))
 
 
 def key_cursor():
@@ -152,6 +156,53 @@ def key_cursor():
     return rows
 
 
+def sysbtn_panel():
+    """The system buttons' panel: a small plate in the window's style."""
+    return rounded_plate(116, 40, 8, 2, (16, 24, 52, 160))
+
+
+def sysbtn_icon(button, x, y):
+    """Whether pixel x, y (0..31) of a 32 x 32 cell is on the icon of button 1, 13 or 14."""
+    if button == 1:  # erase the window: a small window outline
+        return 7 <= x <= 24 and 9 <= y <= 22 and (x in (7, 24) or y in (9, 10, 22))
+    if button == 13:  # read skip: two triangles pointing on
+        for left in (8, 16):
+            dx, dy = x - left, abs(y - 16)
+            if 0 <= dx <= 7 and dy <= 7 - dx:
+                return True
+        return False
+    if button == 14:  # auto mode: one triangle
+        dx, dy = x - 11, abs(y - 16)
+        return 0 <= dx <= 10 and dy <= (10 - dx) * 7 // 10
+    return False
+
+
+def system_buttons():
+    """The system buttons' common image: a row of eight 32 x 32 patterns for each of the 16
+    buttons (rest, under the pointer, pressed, disabled, switched on, shown but not acting); the
+    demo draws the buttons 1 (erase the window), 13 (read skip) and 14 (auto mode)."""
+    size, patterns, buttons = 32, 8, 16
+    looks = [  # disc, icon
+        ((40, 56, 104, 230), (226, 232, 250, 255)),
+        ((72, 100, 176, 240), (255, 255, 255, 255)),
+        ((24, 34, 70, 240), (200, 208, 232, 255)),
+        ((60, 62, 70, 200), (124, 126, 134, 255)),
+        ((196, 140, 40, 240), (255, 246, 210, 255)),
+        ((96, 84, 60, 210), (176, 164, 136, 255)),
+    ]
+    rows = [[(0, 0, 0, 0)] * (patterns * size) for _ in range(buttons * size)]
+    for button in (1, 13, 14):
+        for pattern, (disc, icon) in enumerate(looks):
+            shift = 1 if pattern == 2 else 0
+            for y in range(size):
+                for x in range(size):
+                    if math.hypot(x - 15.5, y - 15.5) > 14.5:
+                        continue
+                    on_icon = sysbtn_icon(button, x - shift, y - shift)
+                    rows[button * size + y][pattern * size + x] = icon if on_icon else disc
+    return rows
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "demo", "pictures")
@@ -161,6 +212,8 @@ def main():
     write_png(os.path.join(folder, "bg_town.png"), W, H, town(), False)
     write_png(os.path.join(folder, "waku.png"), 620, 130, window_frame(), True)
     write_png(os.path.join(folder, "keycur.png"), 128, 16, key_cursor(), True)
+    write_png(os.path.join(folder, "sysbtn_panel.png"), 116, 40, sysbtn_panel(), True)
+    write_png(os.path.join(folder, "sysbtn.png"), 256, 512, system_buttons(), True)
 
 
 if __name__ == "__main__":

@@ -198,9 +198,9 @@ void InstallRenderHooks() {
   r.haikeiCommitFrame = HaikeiCommitFrame;
   r.sysBtnUpdate = SysBtnUpdate;
   r.isSysBtnPanelShown = IsSysBtnPanelShown;
-  r.markSysBtnRedraw = MarkSysBtnRedraw;
-  r.drawSysBtns = DrawSysBtns;
-  r.commitSysBtnRedraw = CommitSysBtnRedraw;
+  r.markSysBtnRedraw = SysBtnUpdateButtons;
+  r.drawSysBtns = SysBtnDraw;
+  r.commitSysBtnRedraw = SysBtnCommit;
   r.updateMouseActionAreaMarks = UpdateMouseActionAreaMarks;
   r.drawMouseActionAreaMarks = DrawMouseActionAreaMarks;
   r.drawDebugRedrawMask = DrawRedrawMaskOverlay;

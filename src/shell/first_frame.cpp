@@ -412,15 +412,15 @@ void CheckMsgBkWindow(FileCheckReport& report, char* name) {
 
 void CheckSysBtns(FileCheckReport& report, char* name) {
   for (int set = 0; set < kSysBtnSetCount; ++set) {
-    report.Item(CheckSysBtnFile(set, name), kSysBtnNameDetail, set, name);
-    report.Item(CheckSysBtnBtnFile(set, name), kSysBtnBtnDetail, set, name);
+    report.Item(SysBtnFileExists(set, name), kSysBtnNameDetail, set, name);
+    report.Item(SysBtnBtnFileExists(set, name), kSysBtnBtnDetail, set, name);
     for (int b = 0; b < kButtonImageCount; ++b) {
-      report.Item(CheckSysBtnNamedBtnFile(set, b, name), kSysBtnNamedDetail, set,
-                  kButtonImageKeys[b], name);
+      report.Item(SysBtnNamedFileExists(set, b, name), kSysBtnNamedDetail, set, kButtonImageKeys[b],
+                  name);
     }
     for (int k = 0; k < kWindowButtonExtraCount; ++k) {
       for (int m = 0; m < kExtraButtonImageCount; ++m) {
-        report.Item(CheckSysBtnExBtnFile(set, k, m, name), kSysBtnExDetail, set, k, m, name);
+        report.Item(SysBtnExFileExists(set, k, m, name), kSysBtnExDetail, set, k, m, name);
       }
     }
   }

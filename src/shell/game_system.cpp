@@ -366,7 +366,7 @@ void ReleaseWindows(const GameSystemArgs&) {
   FreeAllMsgWins();
   FreeMultiMsg(LiveMultiMsg);
   FreeMultiMsgSaved();
-  SysBtnFree();
+  SysBtnFreeSet();
   FreeAllWakuImages();
   FreeTextCursors();
   FreeMsgBkWindow();

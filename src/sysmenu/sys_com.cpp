@@ -24,6 +24,7 @@
 #include "sysmenu/resolution_dialog.h"
 #include "sysmenu/save_load_dialog.h"
 #include "sysmenu/sound_settings_dialogs.h"
+#include "sysmenu/sys_btns.h"
 #include "sysmenu/sys_com_menu.h"
 #include "sysmenu/sysmenu_hooks.h"
 #include "sysmenu/system_settings.h"
@@ -34,11 +35,6 @@ namespace sf {
 
 int SystemMenuSwitch = 1;
 int SysComHideWinRequest = 0;
-
-int IsSysBtnShown() { return 0; }            // Stand-in: the system buttons
-int SysBtnCurrentSet() { return 0; }         // Stand-in: the system buttons
-int SysBtnHitTest(int) { return 0; }         // Stand-in: the system buttons
-void WindowExBtnStartOpenClose(int, int) {}  // Stand-in: the system buttons
 
 namespace {
 

@@ -69,14 +69,6 @@ int SysComOnMenuId(int id);
 // Command 12: the player's window frame 0..7, the frames of every window reloaded.
 void SysComSetWindowFrame(int type);
 
-// The system buttons, not built yet (stand-ins): whether they are shown, the set shown (0 to 7),
-// and whether the mouse is on button id of that set.
-int IsSysBtnShown();
-int SysBtnCurrentSet();
-int SysBtnHitTest(int id);
-// Starts the opening (open 1) or closing fade of the window extra buttons over time ms. Not built
-// yet.
-void WindowExBtnStartOpenClose(int open, int time);
 // The system menu asked to hide the message windows.
 extern int SysComHideWinRequest;
 

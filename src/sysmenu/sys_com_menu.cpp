@@ -23,6 +23,7 @@
 #include "platform/events.h"
 #include "platform/input.h"
 #include "sysmenu/save_load_dialog.h"
+#include "sysmenu/sys_btns.h"
 #include "sysmenu/sys_com.h"
 #include "sysmenu/sysmenu_hooks.h"
 

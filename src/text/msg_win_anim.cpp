@@ -224,7 +224,7 @@ int IsMsgWinAnimating() {
 }
 
 void CloseAllMsgWins(int kind) {
-  MsgWinEngine.sysBtnStartOpenClose(0);
+  MsgWinEngine.sysBtnStartOpenClose(0, kind);
   bool started = false;
   for (int window = 0; window < kMsgWinCount; ++window) {
     MsgWinWork& work = MsgWinWorks[window];
@@ -238,7 +238,7 @@ void CloseAllMsgWins(int kind) {
 }
 
 void CloseSavedMsgWins(int kind) {
-  MsgWinEngine.sysBtnStartOpenClose(0);
+  MsgWinEngine.sysBtnStartOpenClose(0, kind);
   bool started = false;
   for (int window = 0; window < kMsgWinCount; ++window) {
     if (MsgWinCallSlotShown(window) == 0) continue;
@@ -252,7 +252,7 @@ void CloseSavedMsgWins(int kind) {
 }
 
 void ReopenSavedMsgWins(int kind) {
-  MsgWinEngine.sysBtnStartOpenClose(1);
+  MsgWinEngine.sysBtnStartOpenClose(1, kind);
   for (int window = 0; window < kMsgWinCount; ++window) {
     if (MsgWinCallSlotShown(window) == 0) continue;
     MsgWinWork& work = MsgWinWorks[window];

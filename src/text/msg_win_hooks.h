@@ -54,8 +54,9 @@ struct MsgWinHooks {
   int (*skipKeyHeld)();
   int (*instantAnimations)();
   int (*noFadeSkip)();
-  // The system buttons' fade out (0) or in (1), and whether it still runs.
-  void (*sysBtnStartOpenClose)(int open);
+  // The system buttons' fade out (direction 0) or in (1) with the windows' animation value (0 and
+  // -1 immediate), and whether it still runs.
+  int (*sysBtnStartOpenClose)(int direction, int mode);
   int (*sysBtnFading)();
   // The last finished choice, kept for its window, is let go.
   void (*releaseLastSelList)();

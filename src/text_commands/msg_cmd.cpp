@@ -21,6 +21,7 @@
 #include "interpreter/system_commands/tone_curve_option.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "interpreter/waits/waits.h"
+#include "sysmenu/sys_btns.h"
 #include "sysmenu/sys_com.h"
 #include "text/msg_store.h"
 #include "text/msg_windows.h"
@@ -324,7 +325,7 @@ void SysBtnOpenClose(int opcode, int overload, SceneRecord& rec) {
                    kDebugMsgNoCategory);
     return;
   }
-  WindowExBtnStartOpenClose(opcode == 400 ? 1 : 0, time);
+  WindowExBtnStartOpenClose(opcode == 400 ? 1 : 0, 0, time);
 }
 
 // Opcodes 404 to 409 and 504 to 509 on one override.

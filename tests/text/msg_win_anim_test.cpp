@@ -9,7 +9,7 @@ namespace {
 
 struct AnmWait {
   int entered = 0, opened = -1, waitsForSysBtns = -1, left = 0;
-  int skipKey = 0, sysBtnFading = 0, sysBtnCalls = 0, sysBtnOpen = -1;
+  int skipKey = 0, sysBtnFading = 0, sysBtnCalls = 0, sysBtnOpen = -1, sysBtnMode = -2;
 };
 AnmWait Wait;
 
@@ -28,9 +28,11 @@ class MsgWinAnimTest : public test::MsgWinFixture {
     MsgWinEngine.leaveAnmState = [] { ++Wait.left; };
     MsgWinEngine.skipKeyHeld = [] { return Wait.skipKey; };
     MsgWinEngine.sysBtnFading = [] { return Wait.sysBtnFading; };
-    MsgWinEngine.sysBtnStartOpenClose = [](int open) {
+    MsgWinEngine.sysBtnStartOpenClose = [](int open, int mode) {
       ++Wait.sysBtnCalls;
       Wait.sysBtnOpen = open;
+      Wait.sysBtnMode = mode;
+      return 0;
     };
   }
   void TearDown() override {
@@ -172,6 +174,7 @@ TEST_F(MsgWinAnimTest, CloseAllWaitsForTheSystemButtons) {
   CloseAllMsgWins(1);
   EXPECT_EQ(Wait.sysBtnCalls, 1);
   EXPECT_EQ(Wait.sysBtnOpen, 0);
+  EXPECT_EQ(Wait.sysBtnMode, 1) << "the windows' animation value goes to the buttons";
   EXPECT_EQ(Wait.entered, 1);
   EXPECT_EQ(Work(2).anmKind, 1001);
   EXPECT_EQ(Work(5).requested, 0);

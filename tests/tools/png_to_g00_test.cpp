@@ -11,6 +11,9 @@
 
 #include "base/image_decoders.h"
 #include "base/memory.h"
+#include "graphics/g00_draw.h"
+#include "graphics/g00_image.h"
+#include "support/blit_reference.h"
 #include "support/game_folder.h"
 
 namespace sf::test {
@@ -66,6 +69,38 @@ TEST(PngToG00, TheDemosPicturesComeBackPixelForPixel) {
     // Type 0 keeps no alpha: its pixels come back opaque, as the picture's are.
     EXPECT_TRUE(pixels == PixelsOf(picture)) << c.picture;
   }
+}
+
+// The system buttons' common image, cut into 32 x 32 cells: one pattern per cell, row by row.
+TEST(PngToG00, ACutPictureGivesOnePatternPerCell) {
+  MemStartUp();
+  EnsureBlendTables();
+  platform::PngPicture picture;
+  ASSERT_TRUE(platform::ReadPngFile(std::string(SUNFABLE_SOURCE_DIR) + "/demo/pictures/sysbtn.png",
+                                    &picture));
+  GameFolder folder;
+  folder.AddFile("g00/cut.g00", G00CellsFromPicture(picture, 32, 32));
+  folder.UseAsDataFolder();
+  G00Image image{};
+  ASSERT_EQ(ImageLoadByName("cut", &image, nullptr, -1, false, true, false, false, false), 1);
+  ASSERT_EQ(G00ImageGetPatternCount(&image), 8 * 16);
+  const std::vector<uint32_t> all = PixelsOf(picture);
+  for (int pattern : {13 * 8 + 4, 14 * 8 + 2}) {
+    std::vector<uint32_t> cell(32 * 32);
+    G00CopyPattern(&image, pattern, cell.data(), 32, 32);
+    std::vector<uint32_t> expected;
+    for (int y = 0; y < 32; ++y) {
+      const auto row = all.begin() + (pattern / 8 * 32 + y) * picture.width + pattern % 8 * 32;
+      expected.insert(expected.end(), row, row + 32);
+    }
+    EXPECT_TRUE(cell == expected) << "pattern " << pattern;
+  }
+  MemFree(image.block);
+
+  EXPECT_EQ(ConvertPngToG00(std::string(SUNFABLE_SOURCE_DIR) + "/demo/pictures/sysbtn.png",
+                            folder.PathOf("out.g00"), 48, 32),
+            "the picture is not a whole number of cells");
+  EXPECT_FALSE(std::filesystem::exists(folder.PathOf("out.g00")));
 }
 
 TEST(PngToG00, WhatIsNotAPngIsRefusedAndNothingIsWritten) {

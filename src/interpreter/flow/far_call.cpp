@@ -212,7 +212,7 @@ struct SpecialCallBackupRecord {
   int msgNoWaitOnce;
   ProcStateRecord procState;
   ProcStack procStack;
-  int32_t menuValues[8];  // the six system-button ints and the two message-window ints
+  SpecialCallMenuValues menuValues;
   BtnObjGroup btnObjGroup;
 };
 SpecialCallBackupRecord SpecialCallBackup;
@@ -335,15 +335,9 @@ void LeaveTimersAndAreas() {
   LiveStateBlock.btnObjGroup = SpecialCallBackup.btnObjGroup;
 }
 
-void EnterMenuValues() {
-  std::memcpy(SpecialCallBackup.menuValues, LiveStateBlock.specialCallMenuValues,
-              sizeof SpecialCallBackup.menuValues);
-}
+void EnterMenuValues() { SpecialCallBackup.menuValues = LiveStateBlock.specialCallMenuValues; }
 
-void LeaveMenuValues() {
-  std::memcpy(LiveStateBlock.specialCallMenuValues, SpecialCallBackup.menuValues,
-              sizeof SpecialCallBackup.menuValues);
-}
+void LeaveMenuValues() { LiveStateBlock.specialCallMenuValues = SpecialCallBackup.menuValues; }
 
 void HideMsgWinsForCall() { SetMsgWinHiddenFlag(1); }
 void EnterSystemState() { SetAsideSystemState(LiveSceneRecord); }

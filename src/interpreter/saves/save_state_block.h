@@ -26,6 +26,7 @@
 #include "interpreter/vars/int_var_banks.h"
 #include "objects/obj_record.h"
 #include "scene_effects/quake_record.h"
+#include "sysmenu/sys_btns.h"
 #include "text/msg_cmd_state.h"
 #include "text/msg_windows.h"
 
@@ -55,6 +56,14 @@ struct SavePointInfo {
   uint8_t padding793[11];
   int32_t textSource;  // 0 none, 1 text choice, 2 button-object choice, 3 message
 };
+
+// What a special call sets aside and puts back at its return: the system buttons' game state,
+// then two ints of the message windows.
+struct SpecialCallMenuValues {
+  SysBtnGameState sysBtn;
+  int32_t msgWin[2];
+};
+static_assert(sizeof(SpecialCallMenuValues) == 32 && offsetof(SpecialCallMenuValues, msgWin) == 24);
 
 // Items of the system-command menu whose states other commands read.
 constexpr int kSysComReadJump = 25;
@@ -186,7 +195,7 @@ struct SaveStateBlock {
   int32_t cursorAreaEnabled;
 
   MsgWinState msgWinStates[kMsgWinCount];
-  int32_t specialCallMenuValues[8];  // system-button state, then two message-window values
+  SpecialCallMenuValues specialCallMenuValues;
 
   // Graphics command stack, replayed into the banks after a load.
   GrpStackEntry grpStackEntries[kGrpStackSize];

@@ -22,6 +22,7 @@
 #include "interpreter/waits/choice_waits.h"
 #include "interpreter/waits/waits.h"
 #include "objects/obj_waits.h"
+#include "sysmenu/sys_btns.h"
 #include "sysmenu/sys_com.h"
 #include "sysmenu/system_settings.h"
 #include "text/msg_backlog.h"

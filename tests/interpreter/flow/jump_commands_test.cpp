@@ -399,7 +399,7 @@ class SpecialCallTest : public FarCallTest {
     append(&LiveStateBlock.procState, sizeof LiveStateBlock.procState);
     append(&LiveStateBlock.procStack, sizeof LiveStateBlock.procStack);
     append(&LiveStateBlock.btnObjGroup, sizeof LiveStateBlock.btnObjGroup);
-    append(LiveStateBlock.specialCallMenuValues, sizeof LiveStateBlock.specialCallMenuValues);
+    append(&LiveStateBlock.specialCallMenuValues, sizeof LiveStateBlock.specialCallMenuValues);
     return bytes;
   }
   // Writes a pattern over the same regions (packed S strings left alone: they are a format).
@@ -417,7 +417,8 @@ class SpecialCallTest : public FarCallTest {
     LiveStateBlock.procStack.count = 2;
     LiveStateBlock.procStack.states[1] = seed;
     std::memset(&LiveStateBlock.btnObjGroup, seed, sizeof LiveStateBlock.btnObjGroup);
-    LiveStateBlock.specialCallMenuValues[7] = seed;
+    LiveStateBlock.specialCallMenuValues.msgWin[1] = seed;
+    LiveStateBlock.specialCallMenuValues.sysBtn.commandFade.progress = seed;
   }
 };
 
