@@ -118,20 +118,15 @@ void StepAlongLine(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32
     x += sx * std::min(steps, dx);
     y += sy * std::min(steps, dy);
   } else {
+    // The walk's minor-axis moves after s steps, in closed form: a long line costs no more than
+    // a short one (a hik layer's path is laid out every frame).
     const bool xMajor = dx > dy;
     const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-    int64_t& majorPos = xMajor ? x : y;
-    int64_t& minorPos = xMajor ? y : x;
-    const int64_t majorStep = xMajor ? sx : sy, minorStep = xMajor ? sy : sx;
-    int64_t e = -major;
-    for (int64_t i = 0; i < major && i < steps; ++i) {
-      majorPos += majorStep;
-      e += 2 * minor;
-      if (e >= 0) {
-        minorPos += minorStep;
-        e -= 2 * major;
-      }
-    }
+    const int64_t s = std::min(steps, major);
+    const auto k = static_cast<int64_t>((static_cast<__int128>(2 * minor) * s + major) /
+                                        (2 * static_cast<__int128>(major)));
+    x += sx * (xMajor ? s : k);
+    y += sy * (xMajor ? k : s);
   }
   *outX = static_cast<int32_t>(x);
   *outY = static_cast<int32_t>(y);

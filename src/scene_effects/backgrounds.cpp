@@ -20,6 +20,7 @@
 #include "graphics/grp_stack.h"
 #include "graphics/image_banks.h"
 #include "graphics/tone_curve.h"
+#include "interpreter/flow/event_commands.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/saves/thumbnails.h"
@@ -144,6 +145,22 @@ void AddRefs(HaikeiSlotWork& work) {
   if (work.kind == kHaikeiHik) HikAddCellRefs(&work.hik);
 }
 
+// A hik whose picture moves: a started layer playing an animated pattern that does not hold, or
+// an auto-scroll or path layer with a period.
+bool HikAnimates(const HikData& hik) {
+  for (int l = 0; l < hik.layerCount; ++l) {
+    const HikLayer& layer = HikLayersOf(&hik)[l];
+    if (layer.started == 0) continue;
+    const bool animated = layer.pattern >= 0 && layer.pattern < layer.patternCount &&
+                          HikPatternsOf(&layer)[layer.pattern].kind == 1 && layer.hold == 0;
+    const bool scrolled =
+        layer.autoScroll != 0 && (layer.scrollXPeriod > 0 || layer.scrollYPeriod > 0);
+    const bool moved = layer.path != 0 && layer.pathPeriod > 0;
+    if (animated || scrolled || moved) return true;
+  }
+  return false;
+}
+
 void FreeExcallCopy(HaikeiExcallCopy& copy, bool withImages) {
   if (copy.held && withImages) HaikeiReleaseWork(&copy.work);
   if (copy.held && !withImages && copy.work.kind == kHaikeiHik) HikFreeLayers(&copy.work.hik);
@@ -172,9 +189,18 @@ void HaikeiBufFreeAll() {}              // Stand-in: hik preload buffers
 void HaikeiBufFreeExcallCopies(int) {}  // Stand-in: hik preload buffers
 void HaikeiBufReloadAll() {}            // Stand-in: hik preload buffers
 
-// A scroll moves the picture, so a still screen must not sleep through it.
+// A scroll or an animation moves the picture, so a still screen must not sleep through it.
 int HaikeiSlotRunning(int slot) {
-  return HaikeiIsScrolling(slot);  // Stand-in: a hik slot's running animation also counts
+  if (HaikeiIsScrolling(slot) != 0) return 1;
+  return ValidSlot(slot) && HaikeiWork[slot].kind == kHaikeiHik && HikAnimates(HaikeiWork[slot].hik)
+             ? 1
+             : 0;
+}
+
+int HaikeiIsAnimWaiting(int slot) {
+  return ValidSlot(slot) && HaikeiWork[slot].kind == kHaikeiHik
+             ? HikIsAnimWaiting(&HaikeiWork[slot].hik)
+             : 0;
 }
 
 void HaikeiInitSlots() {
@@ -643,6 +669,8 @@ void HaikeiUpdate(int slot, int step) {
     work.display.x = px;
     work.display.y = py;
   } else if (work.kind == kHaikeiHik) {
+    // A freezing EX call holds the animation's time.
+    if (ExcallFreezeFlag == 1) work.hik.clock = AnimClock;
     if (step != 0) HikAnimStep(&work.hik, AnimClock);
     HikResetLayerRects(&work.hik);
     HikLayoutLayers(&work.hik, px, py, ScreenW(), ScreenH());
@@ -705,6 +733,7 @@ void HaikeiCommitFrame(int slot) {
   if (!ValidSlot(slot)) return;
   HaikeiSlotWork& work = HaikeiWork[slot];
   if (work.kind == kHaikeiG00) DisplayParamsCopy(&work.display, &work.previous, nullptr, nullptr);
+  if (work.kind == kHaikeiHik) HikEndFrameRects(&work.hik);
 }
 
 }  // namespace sf

@@ -46,6 +46,8 @@ void HaikeiBufFreeAll();
 void HaikeiBufFreeExcallCopies(int withData);
 // 1 while the background slot (0, 1) runs its animation or effect.
 int HaikeiSlotRunning(int slot);
+// 1 while the slot holds a hik whose play-once or chained pattern has not reached its hold.
+int HaikeiIsAnimWaiting(int slot);
 
 // Empties the settings (tone, target step and the scroll's ends, easing and timing are kept) and
 // forgets the file set.

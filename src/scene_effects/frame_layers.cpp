@@ -1,8 +1,14 @@
 #include "scene_effects/frame_layers.h"
 
+#include "scene_effects/backgrounds.h"
+
 namespace sf {
 
 void StepSerialPdtChannel(int, int, int) {}  // Stand-in: serial-image animations
-void HikCopyAnimState(int, int) {}           // Stand-in: hik animation
+
+void HikCopyAnimState(int from, int to) {
+  if (from < 0 || from >= kHaikeiSlotCount || to < 0 || to >= kHaikeiSlotCount) return;
+  HikCopyAnimState(&HaikeiWork[from].hik, &HaikeiWork[to].hik);
+}
 
 }  // namespace sf

@@ -7,11 +7,9 @@
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/format.h"
-#include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "graphics/g00_fs.h"
 #include "interpreter/saves/thumbnails.h"
-#include "interpreter/waits/waits.h"
 
 namespace sf {
 
@@ -91,10 +89,6 @@ struct HikReader {
 int ScreenW() { return Gameexe.early.screenWidth; }
 int ScreenH() { return Gameexe.early.screenHeight; }
 
-HikLayer* Layers(const HikData* data) { return data->layers.As<HikLayer>(); }
-HikPattern* Patterns(const HikLayer* layer) { return layer->patterns.As<HikPattern>(); }
-HikCell* Cells(const HikPattern* pattern) { return pattern->cells.As<HikCell>(); }
-
 // A counted array whose records parseOne reads in turn.
 template <typename T, typename Parse>
 bool ParseRecords(HikReader& r, int minBytes, const char* tag, MemBlock* block, std::int32_t* count,
@@ -125,10 +119,10 @@ void CopyArray(MemBlock* dst, std::int32_t* dstCount, const MemBlock& src, std::
 template <typename Fn>
 void ForEachCell(const HikData* data, Fn fn) {
   for (int l = 0; l < data->layerCount; ++l) {
-    const HikLayer& layer = Layers(data)[l];
+    const HikLayer& layer = HikLayersOf(data)[l];
     for (int p = 0; p < layer.patternCount; ++p) {
-      HikPattern& pattern = Patterns(&layer)[p];
-      for (int c = 0; c < pattern.cellCount; ++c) fn(layer, pattern, Cells(&pattern)[c]);
+      HikPattern& pattern = HikPatternsOf(&layer)[p];
+      for (int c = 0; c < pattern.cellCount; ++c) fn(layer, pattern, HikCellsOf(&pattern)[c]);
     }
   }
 }
@@ -306,13 +300,12 @@ bool DecodeAtLoad(const HikData* data, const HikLayer& layer, const HikPattern& 
                   int targetStep) {
   if (targetStep == -1) return true;
   const bool stepAhead = pattern.step >= targetStep || pattern.step == layer.lastStep;
-  const bool unhurried = Gameexe.program.animeHispeedMode != 0 || SkipActive == 0;
-  const bool envShown = data->envEffect == 0 || SystemSave.shownSwitches[kShownWeather] != 0;
-  return stepAhead && unhurried && envShown;
+  return stepAhead && HikIsSkipping(data) == 0;
 }
 
-// The debug statistics over the distinct slots that the cells hold.
-void CountImages(HikData* data) {
+}  // namespace
+
+void HikCountImages(HikData* data) {
   ForEachCell(data, [](const HikLayer&, const HikPattern&, const HikCell& cell) {
     if (cell.image >= 0) G00FsTable[cell.image].debugCountMark = 0;
   });
@@ -325,8 +318,6 @@ void CountImages(HikData* data) {
     data->imageBytes += G00FsTable[cell.image].dataSize;
   });
 }
-
-}  // namespace
 
 void HikClearRecord(HikData* data) {
   *data = HikData{};
@@ -395,7 +386,7 @@ void HikLoadCells(HikData* data, int targetStep, int tone, int markSeen) {
     const int decodeNow = DecodeAtLoad(data, layer, pattern, targetStep) ? 1 : 0;
     cell.image = G00FsLoad(cell.name, tone, 1, decodeNow, 1, markSeen, 0);
   });
-  if (DebugModeFlag != 0) CountImages(data);
+  if (DebugModeFlag != 0) HikCountImages(data);
 }
 
 void HikReleaseAllCells(HikData* data) {
@@ -403,7 +394,7 @@ void HikReleaseAllCells(HikData* data) {
 }
 
 void HikReleasePatternCells(HikPattern* pattern) {
-  for (int c = 0; c < pattern->cellCount; ++c) DropImage(Cells(pattern)[c]);
+  for (int c = 0; c < pattern->cellCount; ++c) DropImage(HikCellsOf(pattern)[c]);
 }
 
 void HikAddCellRefs(HikData* data) {
@@ -413,19 +404,19 @@ void HikAddCellRefs(HikData* data) {
 }
 
 void HikFreePatternCells(HikPattern* pattern) {
-  for (int c = 0; c < pattern->cellCount; ++c) Cells(pattern)[c].image = -1;
+  for (int c = 0; c < pattern->cellCount; ++c) HikCellsOf(pattern)[c].image = -1;
   MemFree(pattern->cells);
   pattern->cellCount = 0;
 }
 
 void HikFreeLayer(HikLayer* layer) {
-  for (int p = 0; p < layer->patternCount; ++p) HikFreePatternCells(&Patterns(layer)[p]);
+  for (int p = 0; p < layer->patternCount; ++p) HikFreePatternCells(&HikPatternsOf(layer)[p]);
   MemFree(layer->patterns);
   layer->patternCount = 0;
 }
 
 void HikFreeLayers(HikData* data) {
-  for (int l = 0; l < data->layerCount; ++l) HikFreeLayer(&Layers(data)[l]);
+  for (int l = 0; l < data->layerCount; ++l) HikFreeLayer(&HikLayersOf(data)[l]);
   MemFree(data->layers);
   data->layerCount = 0;
   data->state = 0;
@@ -442,13 +433,14 @@ void HikCopyPatterns(HikLayer* dst, const HikLayer* src) {
   CopyArray<HikPattern>(&dst->patterns, &dst->patternCount, src->patterns, src->patternCount,
                         "HAIKEI_DATA");
   for (int p = 0; p < dst->patternCount; ++p) {
-    HikCopyCells(&Patterns(dst)[p], &Patterns(src)[p]);
+    HikCopyCells(&HikPatternsOf(dst)[p], &HikPatternsOf(src)[p]);
   }
 }
 
 void HikCopyLayers(HikData* dst, const HikData* src) {
   CopyArray<HikLayer>(&dst->layers, &dst->layerCount, src->layers, src->layerCount, "HAIKEI_LAYER");
-  for (int l = 0; l < dst->layerCount; ++l) HikCopyPatterns(&Layers(dst)[l], &Layers(src)[l]);
+  for (int l = 0; l < dst->layerCount; ++l)
+    HikCopyPatterns(&HikLayersOf(dst)[l], &HikLayersOf(src)[l]);
 }
 
 const char* HikFindThumbnailCell(const HikData* data) {
@@ -458,15 +450,5 @@ const char* HikFindThumbnailCell(const HikData* data) {
   });
   return found;
 }
-
-void HikPrepareSteps(HikData*) {}                      // Stand-in: hik animation
-void HikStart(HikData*, int) {}                        // Stand-in: hik animation
-void HikAnimStep(HikData*, int) {}                     // Stand-in: hik animation
-void HikResetLayerRects(HikData*) {}                   // Stand-in: hik layer layout
-void HikLayoutLayers(HikData*, int, int, int, int) {}  // Stand-in: hik layer layout
-void HikReleasePassedCells(HikData*) {}                // Stand-in: hik animation
-void HikRestampClock(HikData*, int) {}                 // Stand-in: hik animation
-void HikInvalidate(HikData*) {}                        // Stand-in: hik layer drawing
-void HikDrawLayers(HikData*) {}                        // Stand-in: hik layer drawing
 
 }  // namespace sf

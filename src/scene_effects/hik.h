@@ -1,8 +1,9 @@
 // hik background animations: a file of layers, each playing patterns of cells that name g00
 // images. The parser reads the file into the records below, the cells' images are registered in
 // the G00 file system and shared by reference, and the records are released and deep-copied for
-// the background slots and their EX-call copies. The animation and the layer layout and drawing
-// are not built yet: their functions here are stand-ins that leave a hik still and undrawn.
+// the background slots and their EX-call copies. The animation (hik_anim.cpp) moves each layer
+// through its patterns toward a target step; the layout (hik_layers.cpp) places, scrolls, clips
+// and draws the layers.
 #pragma once
 
 #include <cstdint>
@@ -80,7 +81,6 @@ struct HikLayer {
   std::int32_t stretchW, stretchH;
   std::int32_t pathPhase;
   std::int32_t pathX, pathY;
-  std::int32_t layerAlpha;
   HikRect visibleRect;
   std::uint8_t drawAlpha;
   std::int32_t visible;
@@ -113,6 +113,11 @@ struct HikData {
   std::int32_t layerCount;
 };
 
+// The arrays of a record; each is null when its count is 0.
+inline HikLayer* HikLayersOf(const HikData* data) { return data->layers.As<HikLayer>(); }
+inline HikPattern* HikPatternsOf(const HikLayer* layer) { return layer->patterns.As<HikPattern>(); }
+inline HikCell* HikCellsOf(const HikPattern* pattern) { return pattern->cells.As<HikCell>(); }
+
 // An empty record (state 0, the header's defaults, the screen's size); owns no arrays after it,
 // so the caller frees any first.
 void HikClearRecord(HikData* data);
@@ -129,6 +134,8 @@ void HikParse(const std::uint8_t* bytes, int size, HikData* data, const char* fi
 // decoded now when targetStep is -1 or the cell's step can still be shown without hurrying;
 // the others on first use. markSeen lets the loader mark the images as seen CGs.
 void HikLoadCells(HikData* data, int targetStep, int tone, int markSeen);
+// The debug statistics recounted over the distinct images the cells hold.
+void HikCountImages(HikData* data);
 // Drop the references of every cell image, or of one pattern's cells, and forget the indices.
 void HikReleaseAllCells(HikData* data);
 void HikReleasePatternCells(HikPattern* pattern);
@@ -148,19 +155,35 @@ void HikCopyCells(HikPattern* dst, const HikPattern* src);
 // null when none.
 const char* HikFindThumbnailCell(const HikData* data);
 
-// The animation and the layout, not built yet.
+// The animation (its steps, the per-frame step, the release of passed cells).
+// A hik is skipping while message skipping hurries it or it is an environment effect the player
+// switched off: its time counts as 0 and waiting patterns complete at once.
+int HikIsSkipping(const HikData* data);
+// Numbers the steps of every layer's patterns; the clock starts at AnimClock.
 void HikPrepareSteps(HikData* data);
+// Starts every layer at the target step (a negative one counts as 0).
 void HikStart(HikData* data, int targetStep);
-// The per-frame animation step, the layout of its layers at the slot's position and the release
-// of cells no step will show again.
-void HikAnimStep(HikData* data, int clock);
-void HikResetLayerRects(HikData* data);
-void HikLayoutLayers(HikData* data, int x, int y, int screenWidth, int screenHeight);
+// The per-frame step at the clock now.
+void HikAnimStep(HikData* data, int now);
+// Drops the images of patterns and cells the animation can no longer show.
 void HikReleasePassedCells(HikData* data);
 // The animation clock restarts at the clock (no time passes for it).
 void HikRestampClock(HikData* data, int clock);
-// Marks the layers' changed screen areas; draws the layers onto the draw surface.
+// 1 while a layer plays a play-once or chained pattern that has not reached its hold.
+int HikIsAnimWaiting(const HikData* data);
+// dst takes src's animation state (both the same hik: the same background shown again).
+void HikCopyAnimState(const HikData* src, HikData* dst);
+
+// The layout and drawing of the layers.
+void HikRandomPhase(HikLayer* layer);
+void HikResetLayerRects(HikData* data);
+// Lays out the layers with the background's top-left at (x, y) on the screen.
+void HikLayoutLayers(HikData* data, int x, int y, int screenWidth, int screenHeight);
+// Marks the changed layers' old and new visible rectangles for redraw.
 void HikInvalidate(HikData* data);
+// Draws the layers onto the draw surface within its clip, layer 0 on top.
 void HikDrawLayers(HikData* data);
+// After the frame: this frame's rectangles become the previous ones.
+void HikEndFrameRects(HikData* data);
 
 }  // namespace sf

@@ -458,8 +458,7 @@ void WipeReportBadType(int type) {
   DebugMsgReport(text, nullptr, kDebugMsgError, kDebugMsgNoCategory);
 }
 
-void StepSerialPdtAnmWait(int, int) {}   // Stand-in: serial image animations
-int HikIsAnimWaiting(int) { return 0; }  // Stand-in: hik background animations
+void StepSerialPdtAnmWait(int, int) {}  // Stand-in: serial image animations
 
 void AnimFramesSaveForExcall() {}       // Stand-in: frame animations
 void AnimSlotsSaveForExcall() {}        // Stand-in: frame animations

@@ -140,8 +140,6 @@ int WipeTypeDefined(int type);
 
 // The step of SERIALPDTANMWAIT.
 void StepSerialPdtAnmWait(int channel, int keyEnds);
-// 1 while background slot holds a hik animation that the scenario waits for.
-int HikIsAnimWaiting(int slot);
 
 // What an EX call keeps aside at its start (the masks: scene_effects/masks.h): animation frames
 // and slots, backgrounds and their buffers and quakes.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 
 namespace sf {
 namespace {
@@ -106,6 +108,47 @@ TEST(StepAlongLine, StopsAfterNStepsOrAtTheEnd) {
     EXPECT_EQ(x, c.x) << c.toX << "," << c.toY << " n=" << c.n;
     EXPECT_EQ(y, c.y) << c.toX << "," << c.toY << " n=" << c.n;
   }
+}
+
+// The point agrees with the step-by-step walk on every line and step count of a small range, and
+// walks of 2^31 steps across the 32-bit range are answered at once.
+TEST(StepAlongLine, MatchesTheWalkAndTakesTheWholeRange) {
+  const auto walk = [](int32_t x2, int32_t y2, int32_t n, int32_t* outX, int32_t* outY) {
+    const int64_t dx = std::llabs(int64_t{x2}), dy = std::llabs(int64_t{y2});
+    const int64_t sx = x2 >= 0 ? 1 : -1, sy = y2 >= 0 ? 1 : -1;
+    int64_t x = 0, y = 0, e = -std::max(dx, dy);
+    for (int64_t i = 0; i < std::max(dx, dy) && i < n; ++i) {
+      if (dx > dy) {
+        x += sx;
+        e += 2 * dy;
+        if (e >= 0 && dy != 0) y += sy, e -= 2 * dx;
+      } else {
+        y += sy;
+        e += 2 * dx;
+        if (e >= 0 && dx != 0) x += sx, e -= 2 * dy;
+      }
+    }
+    *outX = static_cast<int32_t>(x);
+    *outY = static_cast<int32_t>(y);
+  };
+  for (int32_t x2 = -12; x2 <= 12; ++x2) {
+    for (int32_t y2 = -12; y2 <= 12; ++y2) {
+      for (int32_t n = 0; n <= 14; ++n) {
+        int32_t x = 0, y = 0, wx = 0, wy = 0;
+        StepAlongLine(0, 0, x2, y2, n, &x, &y);
+        walk(x2, y2, n, &wx, &wy);
+        ASSERT_EQ(x, wx) << x2 << "," << y2 << " n=" << n;
+        ASSERT_EQ(y, wy) << x2 << "," << y2 << " n=" << n;
+      }
+    }
+  }
+  int32_t x = 0, y = 0;
+  StepAlongLine(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX - 1, INT32_MAX, &x, &y);
+  EXPECT_EQ(x, -1);
+  EXPECT_EQ(y, -1);
+  StepAlongLine(-1000000000, 0, 1000000000, 7, INT32_MAX, &x, &y);
+  EXPECT_EQ(x, 1000000000);
+  EXPECT_EQ(y, 7);
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
 // hik files on arbitrary bytes: parsed, their cells' images registered from a game folder that
-// holds one g00 (decoded at once or on first use), the layers deep-copied with the copy's
-// references added, then everything released and freed as a background slot does.
+// holds one g00 (decoded at once or on first use), the animation started and stepped over a few
+// frames with its target raised, the layers laid out and the passed cells released, the layers
+// deep-copied with the copy's references added and the animation state mirrored, then
+// everything released and freed as a background slot does.
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/clocks.h"
 #include "base/folders.h"
 #include "base/memory.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
 #include "fuzz_folder.h"
+#include "graphics/draw_surface.h"
 #include "graphics/g00_fs.h"
+#include "kernels/blend_tables.h"
 #include "scene_effects/hik.h"
 #include "support/image_writers.h"
 
@@ -32,6 +37,10 @@ void PrepareFolder() {
     sf::Gameexe.early.screenWidth = 640;
     sf::Gameexe.early.screenHeight = 480;
     sf::G00FsInit();
+    sf::BuildBlendTables();
+    static std::vector<uint32_t> frame(64 * 48);
+    sf::DrawSurface = {frame.data(), 64, 48};
+    sf::DrawClip = {-1, -1, -1, -1};
     return true;
   }();
   (void)done;
@@ -47,13 +56,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hik.state = 1;
   sf::HikParse(data, static_cast<int>(size), &hik, "fuzz.hik");
   sf::HikLoadCells(&hik, size % 2 == 0 ? -1 : 0, -1, 0);
+  sf::HikPrepareSteps(&hik);
+  sf::HikStart(&hik, static_cast<int>(size % 4) - 1);
+  for (int frame = 0; frame < 8; ++frame) {
+    sf::AnimClock += frame * 37;
+    sf::HikAnimStep(&hik, sf::AnimClock);
+    sf::HikResetLayerRects(&hik);
+    sf::HikLayoutLayers(&hik, -frame, frame, 64, 48);
+    sf::HikReleasePassedCells(&hik);
+    sf::HikInvalidate(&hik);
+    sf::HikDrawLayers(&hik);
+    sf::HikEndFrameRects(&hik);
+    if (frame % 3 == 2) ++hik.targetStep;
+  }
+  const int waiting = sf::HikIsAnimWaiting(&hik);
   sf::HikData copy = hik;
   sf::HikCopyLayers(&copy, &hik);
   sf::HikAddCellRefs(&copy);
+  sf::HikCopyAnimState(&hik, &copy);
   const char* thumbnail = sf::HikFindThumbnailCell(&copy);
   sf::HikReleaseAllCells(&hik);
   sf::HikFreeLayers(&hik);
   sf::HikReleaseAllCells(&copy);
   sf::HikFreeLayers(&copy);
-  return thumbnail != nullptr && sf::G00FsCountUsed() != 0 ? 1 : 0;
+  return thumbnail != nullptr && waiting == 7 ? 1 : 0;
 }

@@ -26,6 +26,7 @@
 #include "objects/obj_waits.h"
 #include "render/render_frame.h"
 #include "render/render_hooks.h"
+#include "scene_effects/backgrounds.h"
 #include "scene_effects/wipe.h"
 #include "sound_commands/sound_wait_states.h"
 #include "text/msg_windows.h"
@@ -483,7 +484,7 @@ int StepCurrentState(bool* polled) {
       StepSerialPdtAnmWait(Word(0), Word(1));
       return kFrameShown;
     case kProcHaikeiAnmWait:
-      if (HikIsAnimWaiting(1) == 0) PopProcStateEx();
+      if (HaikeiIsAnimWaiting(0) == 0) PopProcStateEx();
       return kFrameShown;
     default:
       // NONE, the sound-effect and voice-fade waits, and any number a loaded file may hold have
