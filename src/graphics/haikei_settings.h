@@ -5,11 +5,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace sf {
 
 constexpr int kHaikeiSlotCount = 2;
 constexpr int kHaikeiNameSize = 36;
+constexpr int kHaikeiBufCount = 32;
+
+// A hik preload buffer as saved: the hik's name without its tone option (empty: not in use) and
+// its tone curve. The backgrounds of the scene effects write it.
+struct HaikeiBufRecord {
+  char name[kHaikeiNameSize];
+  std::int32_t tone;  // -1 none
+};
+static_assert(std::is_standard_layout_v<HaikeiBufRecord>);
+static_assert(sizeof(HaikeiBufRecord) == 40);
+static_assert(offsetof(HaikeiBufRecord, name) == 0);
+static_assert(offsetof(HaikeiBufRecord, tone) == 36);
 
 // Pending scroll kinds: none, prepared for the next background, carried over from slot 0.
 enum HaikeiPendingScroll : std::uint8_t {

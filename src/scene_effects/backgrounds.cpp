@@ -7,6 +7,7 @@
 #include "base/anim_value.h"
 #include "base/clocks.h"
 #include "base/debug_log.h"
+#include "base/debug_mode.h"
 #include "base/folders.h"
 #include "base/maths.h"
 #include "base/memory.h"
@@ -37,6 +38,7 @@
 namespace sf {
 
 HaikeiSlotWork HaikeiWork[kHaikeiSlotCount];
+std::int32_t HaikeiBufChanges[kHaikeiBufCount] = {};
 char HaikeiShownName[kHaikeiNameSize] = {};
 std::int32_t HaikeiShownTone = -1;
 
@@ -54,6 +56,43 @@ struct HaikeiExcallCopy {
   HaikeiSlotWork work;
 };
 HaikeiExcallCopy ExcallCopies[kHaikeiSlotCount];
+
+// The preload buffers' parsed hiks (not saved), and what an EX call sets aside of them.
+HikData BufData[kHaikeiBufCount];
+struct HaikeiBufExcallCopy {
+  bool held = false;
+  HaikeiBufRecord record;
+  HikData data;
+};
+HaikeiBufExcallCopy BufCopies[kHaikeiBufCount];
+
+bool ValidBuf(int buf) { return buf >= 0 && buf < kHaikeiBufCount; }
+HaikeiBufRecord& BufRecord(int buf) { return LiveStateBlock.haikeiBufs[buf]; }
+
+void ReleaseHik(HikData* hik) {
+  HikReleaseAllCells(hik);
+  HikFreeLayers(hik);
+  HikClearRecord(hik);
+}
+
+// Reads and parses the hik of the name (the extension becomes "hik") from the HIK folder or
+// pack; false when there is none or it cannot be read. The caller tests the record's state.
+bool ReadHikFile(const char* name, HikData* hik) {
+  char hikName[kPathSize];
+  StrCopy(hikName, name, kPathSize);
+  SetPathExt(hikName, "hik");
+  const int kindSlot = FoldNameKindSlot[kFoldNameHik];
+  const int packSlot = KindPackSlot[kFoldNameHik];
+  if (FileOrPackEntryExists(hikName, kBaseSlotData, kindSlot, packSlot) == 0) return false;
+  MemBlock file;
+  const int bytes = LoadFileOrPackEntry(hikName, file, kindSlot, packSlot);
+  if (bytes > 0) {
+    hik->state = 1;
+    HikParse(file.As<const std::uint8_t>(), bytes, hik, hikName);
+  }
+  MemFree(file);
+  return bytes > 0;
+}
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < kHaikeiSlotCount; }
 HaikeiSlotSettings& SettingsOf(int slot) { return LiveStateBlock.haikeiSlotSettings[slot]; }
@@ -183,11 +222,93 @@ void RepairSettings(HaikeiSlotSettings& s) {
 
 }  // namespace
 
-void HaikeiBufInitAll() {}              // Stand-in: hik preload buffers
-void HaikeiBufInitExcallCopies() {}     // Stand-in: hik preload buffers
-void HaikeiBufFreeAll() {}              // Stand-in: hik preload buffers
-void HaikeiBufFreeExcallCopies(int) {}  // Stand-in: hik preload buffers
-void HaikeiBufReloadAll() {}            // Stand-in: hik preload buffers
+void HaikeiBufInitAll() {
+  for (int buf = 0; buf < kHaikeiBufCount; ++buf) {
+    BufRecord(buf).name[0] = '\0';
+    BufRecord(buf).tone = -1;
+    HikClearRecord(&BufData[buf]);
+  }
+}
+
+void HaikeiBufInitExcallCopies() {
+  for (HaikeiBufExcallCopy& copy : BufCopies) copy = HaikeiBufExcallCopy{};
+}
+
+int HaikeiBufClear(int buf) {
+  if (!ValidBuf(buf)) return 0;
+  BufRecord(buf).name[0] = '\0';
+  ReleaseHik(&BufData[buf]);
+  if (DebugModeFlag != 0) ++HaikeiBufChanges[buf];
+  return 1;
+}
+
+void HaikeiBufFreeAll() {
+  for (int buf = 0; buf < kHaikeiBufCount; ++buf) HaikeiBufClear(buf);
+}
+
+void HaikeiBufLoad(int buf, const char* name, int tone) {
+  if (!ValidBuf(buf)) return;
+  HaikeiBufClear(buf);
+  if (name == nullptr || name[0] == '\0') return;
+  HikData& hik = BufData[buf];
+  if (!ReadHikFile(name, &hik) || hik.state == 0) {
+    ReleaseHik(&hik);
+    return;
+  }
+  // Decoded now and never started: a background of the same hik finds its images ready.
+  HikLoadCells(&hik, -1, tone, 0);
+  StrCopy(BufRecord(buf).name, name, kHaikeiNameSize);
+  BufRecord(buf).tone = tone;
+}
+
+int HaikeiBufCount() {
+  int count = 0;
+  for (int buf = 0; buf < kHaikeiBufCount; ++buf) count += BufRecord(buf).name[0] != '\0' ? 1 : 0;
+  return count;
+}
+
+void HaikeiBufReloadAll() {
+  for (int buf = 0; buf < kHaikeiBufCount; ++buf) {
+    HaikeiBufRecord saved = BufRecord(buf);
+    // A loaded record may hold anything: its name ends inside its field.
+    saved.name[kHaikeiNameSize - 1] = '\0';
+    HaikeiBufLoad(buf, saved.name, saved.tone);
+  }
+}
+
+void HaikeiBufFreeExcallCopies(int withData) {
+  for (HaikeiBufExcallCopy& copy : BufCopies) {
+    if (copy.held && withData != 0) HikReleaseAllCells(&copy.data);
+    if (copy.held) HikFreeLayers(&copy.data);
+    copy = HaikeiBufExcallCopy{};
+  }
+}
+
+void HaikeiBufSaveForExcall() {
+  HaikeiBufFreeExcallCopies(1);
+  for (int buf = 0; buf < kHaikeiBufCount; ++buf) {
+    HaikeiBufExcallCopy& copy = BufCopies[buf];
+    copy.held = true;
+    copy.record = BufRecord(buf);
+    copy.data = BufData[buf];
+    HikCopyLayers(&copy.data, &BufData[buf]);
+    HikAddCellRefs(&copy.data);
+    HaikeiBufClear(buf);
+  }
+}
+
+void HaikeiBufRestoreAfterExcall() {
+  for (int buf = 0; buf < kHaikeiBufCount; ++buf) {
+    HaikeiBufClear(buf);
+    const HaikeiBufExcallCopy& copy = BufCopies[buf];
+    if (!copy.held) continue;
+    BufRecord(buf) = copy.record;
+    BufData[buf] = copy.data;
+    HikCopyLayers(&BufData[buf], &copy.data);
+  }
+  // The live buffers now hold the copies' references.
+  HaikeiBufFreeExcallCopies(0);
+}
 
 // A scroll or an animation moves the picture, so a still screen must not sleep through it.
 int HaikeiSlotRunning(int slot) {
@@ -294,31 +415,19 @@ void HaikeiSetSlot(const char* name, const char* fileSetName, int slot, int tone
 void HaikeiLoadFile(HaikeiSlotWork* work, const char* name, HaikeiSlotSettings* settings, int tone,
                     int targetStep) {
   if (name == nullptr) return;
-  char hikName[kPathSize];
-  StrCopy(hikName, name, kPathSize);
-  SetPathExt(hikName, "hik");
-  const int kindSlot = FoldNameKindSlot[kFoldNameHik];
-  const int packSlot = KindPackSlot[kFoldNameHik];
-  if (FileOrPackEntryExists(hikName, kBaseSlotData, kindSlot, packSlot) != 0) {
-    MemBlock file;
-    const int bytes = LoadFileOrPackEntry(hikName, file, kindSlot, packSlot);
-    if (bytes > 0) {
-      if (CgAutoMarkSwitch != 0) CgTableSetFlagByName(1, name);
-      work->hik.state = 1;
-      HikParse(file.As<const std::uint8_t>(), bytes, &work->hik, hikName);
-      if (work->hik.state != 0) {
-        HikPrepareSteps(&work->hik);
-        HikStart(&work->hik, targetStep);
-        HikLoadCells(&work->hik, targetStep, tone, 1);
-        settings->targetStep = targetStep;
-        work->kind = kHaikeiHik;
-      }
+  if (ReadHikFile(name, &work->hik)) {
+    if (CgAutoMarkSwitch != 0) CgTableSetFlagByName(1, name);
+    if (work->hik.state != 0) {
+      HikPrepareSteps(&work->hik);
+      HikStart(&work->hik, targetStep);
+      HikLoadCells(&work->hik, targetStep, tone, 1);
+      settings->targetStep = targetStep;
+      work->kind = kHaikeiHik;
+      return;
     }
-    MemFree(file);
-    // A hik that cannot be used leaves the g00 of the same name to be tried.
-    if (work->kind == kHaikeiHik) return;
-    HikClearRecord(&work->hik);
   }
+  // A hik that cannot be used leaves the g00 of the same name to be tried.
+  HikClearRecord(&work->hik);
   const int g00 = G00FsLoad(name, tone, 0, 1, 0, 1, 1);
   if (g00 < 0) {
     work->hik.width = ScreenW();

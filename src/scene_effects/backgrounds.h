@@ -2,7 +2,8 @@
 // loading a g00 image or a hik animation into a slot, showing it through a transition and
 // committing it at the transition's end, position and timed scroll, the per-frame update and
 // drawing, and the copies kept over an EX call. The slots' settings live in the save state block.
-// The 32 hik preload buffers are not built yet (stand-ins).
+// The 32 hik preload buffers keep hiks parsed with their images decoded, so that a background of
+// the same hik finds them ready; they never animate or draw.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,19 @@ void HaikeiBufInitAll();
 void HaikeiBufInitExcallCopies();
 void HaikeiBufFreeAll();
 void HaikeiBufFreeExcallCopies(int withData);
+// A buffer (0..31) loaded with the hik of the name: parsed and its cells decoded now; a missing
+// or unreadable hik leaves it empty. Other buffer numbers do nothing.
+void HaikeiBufLoad(int buf, const char* name, int tone);
+// Empties a buffer, releasing its images; 0 for a buffer number outside 0..31.
+int HaikeiBufClear(int buf);
+// The buffers that hold a name.
+int HaikeiBufCount();
+// At an EX call the buffers go to copies and stay empty in the called scene; at its return they
+// come back with their images.
+void HaikeiBufSaveForExcall();
+void HaikeiBufRestoreAfterExcall();
+// Advanced for a buffer at each change in debug mode (the preloaded-backgrounds debug window).
+extern std::int32_t HaikeiBufChanges[kHaikeiBufCount];
 // 1 while the background slot (0, 1) runs its animation or effect.
 int HaikeiSlotRunning(int slot);
 // 1 while the slot holds a hik whose play-once or chained pattern has not reached its hold.

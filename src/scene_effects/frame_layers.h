@@ -1,5 +1,5 @@
-// What the frame render asks each frame of the backgrounds and the serial-image animations. Not
-// built yet: every function here is a stand-in.
+// What the frame render asks each frame of the backgrounds and the serial-image animations. The
+// serial-image step is not built yet (a stand-in).
 #pragma once
 
 namespace sf {

@@ -462,10 +462,8 @@ void StepSerialPdtAnmWait(int, int) {}  // Stand-in: serial image animations
 
 void AnimFramesSaveForExcall() {}       // Stand-in: frame animations
 void AnimSlotsSaveForExcall() {}        // Stand-in: frame animations
-void HaikeiBufSaveForExcall() {}        // Stand-in: backgrounds
 void RestoreAnimSlotsAfterExcall() {}   // Stand-in: frame animations
 void ReleaseAnimFramesAfterExcall() {}  // Stand-in: frame animations
-void HaikeiBufRestoreAfterExcall() {}   // Stand-in: backgrounds
 void RebaseAnimSlots() {}               // Stand-in: frame animations
 
 }  // namespace sf

@@ -145,12 +145,10 @@ void StepSerialPdtAnmWait(int channel, int keyEnds);
 // and slots, backgrounds and their buffers and quakes.
 void AnimFramesSaveForExcall();
 void AnimSlotsSaveForExcall();
-void HaikeiBufSaveForExcall();
 // What an EX call kept aside comes back: animation slots (their clocks re-based), animation
 // frames, background buffers and backgrounds, and quakes.
 void RestoreAnimSlotsAfterExcall();
 void ReleaseAnimFramesAfterExcall();
-void HaikeiBufRestoreAfterExcall();
 void RebaseAnimSlots();
 
 }  // namespace sf

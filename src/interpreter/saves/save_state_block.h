@@ -187,9 +187,9 @@ struct SaveStateBlock {
 
   // Backgrounds and serial PDT animations.
   HaikeiSlotSettings haikeiSlotSettings[kHaikeiSlotCount];
-  uint8_t haikeiBufs[32][40];             // HaikeiBuf: hik preload name and tone curve
-  uint8_t serialPdtFrameSlots[1024][44];  // SerialPdtFrameSlot
-  uint8_t serialPdtChannels[8][22784];    // SerialPdtChannel
+  HaikeiBufRecord haikeiBufs[kHaikeiBufCount];  // hik preload names and tone curves
+  uint8_t serialPdtFrameSlots[1024][44];        // SerialPdtFrameSlot
+  uint8_t serialPdtChannels[8][22784];          // SerialPdtChannel
 
   char cursorAreaMapName[36];  // empty = no cursor-area map
   int32_t cursorAreaEnabled;
