@@ -9,6 +9,7 @@
 
 #include "base/debug_mode.h"
 #include "base/memory.h"
+#include "interpreter/waits/waits.h"
 #include "platform/audio_device.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
@@ -45,6 +46,8 @@ int RunWholeProgram(const GameFolder& game, int polls, ShellStepObserver observe
   platform::headless::Reset();
   platform::SetInstanceFolder(game.PathOf("instances"));
   ResetShellRecords();
+  // The player's skip switch lives as long as the process: a run begins with it off.
+  SkipSwitches = {};
   SetShellStepObserver(observer);
   platform::headless::CloseAfterPolls(polls);
   const std::string modulePath = game.Path() + "/game.exe";
