@@ -24,6 +24,7 @@ class ObjEngineHooksTest : public ::testing::Test {
   void SetUp() override {
     ClearSaveStateBlock(LiveStateBlock);
     ClearCallSwitches();
+    SkipActive = 0;
     InstallEngineHooks();
   }
   void TearDown() override {

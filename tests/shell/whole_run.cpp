@@ -21,6 +21,17 @@
 
 namespace sf::test {
 
+namespace {
+
+// The player's skip switch and the frame's skip live as long as the process: a run begins with
+// them off, as a fresh program does, and leaves them off for the tests after it.
+void ResetSkipState() {
+  SkipSwitches = {};
+  SkipActive = 0;
+}
+
+}  // namespace
+
 std::vector<int> MixedSound::Peaks(int ms, size_t startMs) const {
   const auto count = [this](size_t span) {
     return static_cast<size_t>(rate) * span / 1000 * static_cast<size_t>(channels);
@@ -46,8 +57,7 @@ int RunWholeProgram(const GameFolder& game, int polls, ShellStepObserver observe
   platform::headless::Reset();
   platform::SetInstanceFolder(game.PathOf("instances"));
   ResetShellRecords();
-  // The player's skip switch lives as long as the process: a run begins with it off.
-  SkipSwitches = {};
+  ResetSkipState();
   SetShellStepObserver(observer);
   platform::headless::CloseAfterPolls(polls);
   const std::string modulePath = game.Path() + "/game.exe";
@@ -96,6 +106,7 @@ void EndWholeRuns() {
   platform::headless::Reset();
   MemStartUp();
   DebugModeFlag = 0;
+  ResetSkipState();
 }
 
 }  // namespace sf::test
