@@ -30,6 +30,7 @@ class QuakeRecordsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MemStartUp();
+    test::SceneEffectsFakes = {};
     Gameexe.early.screenWidth = 640;
     Gameexe.early.screenHeight = 480;
     AnimClock = 1000;

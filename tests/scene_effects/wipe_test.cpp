@@ -74,6 +74,7 @@ class WipeTest : public ::testing::Test {
     Fill(kBankScreenCopy, kNew);
   }
   void TearDown() override {
+    test::SceneEffectsFakes = {};
     ClearTransitionWorkFields();
     BankFreeAll(1);
     RedrawMapFree();
