@@ -318,6 +318,12 @@ int HaikeiSlotRunning(int slot) {
              : 0;
 }
 
+void HaikeiRaiseTargetStep(int slot) {
+  if (!ValidSlot(slot)) return;
+  ++SettingsOf(slot).targetStep;
+  if (HaikeiWork[slot].kind == kHaikeiHik) ++HaikeiWork[slot].hik.targetStep;
+}
+
 int HaikeiIsAnimWaiting(int slot) {
   return ValidSlot(slot) && HaikeiWork[slot].kind == kHaikeiHik
              ? HikIsAnimWaiting(&HaikeiWork[slot].hik)

@@ -16,6 +16,13 @@
 
 namespace sf {
 
+struct InterpContext;
+struct SceneRecord;
+
+// The handler of module 1:40 in the dispatch table: shows, hik steps, positions, scrolls and the
+// preload buffers.
+void ExecHaikeiCommand(InterpContext& ctx, SceneRecord& rec, int side);
+
 // What a slot holds now (not saved): the image, the file set it came from, and how it was drawn
 // this frame and the frame before.
 enum HaikeiKind : std::int32_t { kHaikeiEmpty = 0, kHaikeiG00 = 1, kHaikeiHik = 2 };
@@ -60,6 +67,9 @@ void HaikeiBufRestoreAfterExcall();
 extern std::int32_t HaikeiBufChanges[kHaikeiBufCount];
 // 1 while the background slot (0, 1) runs its animation or effect.
 int HaikeiSlotRunning(int slot);
+// The slot's hik target step raised by one, in its settings and in the running hik: the layers
+// move on.
+void HaikeiRaiseTargetStep(int slot);
 // 1 while the slot holds a hik whose play-once or chained pattern has not reached its hold.
 int HaikeiIsAnimWaiting(int slot);
 

@@ -169,6 +169,15 @@ void HaikeiWindowCloseAfterScroll() {
   RequestMsgWinsClosed(0);
 }
 
+void HaikeiWindowCloseAfterShow() {
+  // A show skipped as a repeat leaves the windows open.
+  if (GrpTransitionSkipFlag != 0) {
+    GrpTransitionSkipFlag = 0;
+    return;
+  }
+  if (LiveStateBlock.waipWindowClose != 0) RequestMsgWinsClosed(0);
+}
+
 void WaipWindowClose() {
   if (InterruptCallActive != 0) return;
   if (ScreenWindowHideFlag() != 0) {

@@ -76,6 +76,9 @@ void ClearAllMsgWinShowRequests();
 // Closes the message windows before the picture changes, when "#GRPCOM_WINDOWCLOSE=" is on for
 // this game and no interrupt call runs.
 void HaikeiWindowCloseAfterScroll();
+// After a background show under "#WAIP_WINDOWCLOSE=": the windows close unless the show was
+// skipped as a repeat, whose skip flag is cleared instead.
+void HaikeiWindowCloseAfterShow();
 // The same for the display commands under "#WAIP_WINDOWCLOSE="; while the screen commands hide
 // the windows, the presented frame is kept in bank 0 first and the page goes to the backlog.
 void WaipWindowClose();

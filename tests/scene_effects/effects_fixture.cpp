@@ -32,6 +32,7 @@
 #include "scene_effects/wipe.h"
 #include "shell/engine_hooks.h"
 #include "support/blit_reference.h"
+#include "support/image_writers.h"
 #include "support/key_frames.h"
 #include "support/scene_builder.h"
 #include "support/scene_image.h"
@@ -56,6 +57,19 @@ void FillTransitionPictures(std::uint32_t* old, std::uint32_t* next, int w, int 
       next[y * w + x] = 0xFF000000u | 0x20 << 16 | ((255 - y * 5) & 0xFF) << 8 | (x * 4 & 0xFF);
     }
   }
+}
+
+std::vector<std::uint8_t> TranslucentG00(int w, int h, std::uint32_t tint) {
+  std::vector<std::uint32_t> palette;
+  std::vector<std::uint8_t> indices;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      indices.push_back(static_cast<std::uint8_t>(palette.size()));
+      palette.push_back(static_cast<std::uint32_t>(x * 255 / (w - 1)) << 24 | tint |
+                        static_cast<std::uint32_t>(y * 9));
+    }
+  }
+  return G00Type1File(w, h, palette, indices);
 }
 
 void EffectsScreenTest::SetUp() {
@@ -141,14 +155,16 @@ void EffectsScreenTest::StopScreen() {
 
 void EffectsScreenTest::Run(int module, int opcode, int overload,
                             const std::vector<std::string>& params) {
-  const std::string bytes =
-      Cmd8(1, module, opcode, static_cast<int>(params.size()), overload) + ParamList(params);
+  RunBytes(Cmd8(1, module, opcode, static_cast<int>(params.size()), overload) + ParamList(params));
+}
+
+void EffectsScreenTest::RunBytes(const std::string& bytes) {
   InstallSceneImage(1, bytes);
   LiveSceneRecord.cur = LiveSceneRecord.bytecode;
   DispatchCommand(LiveStateBlock.interpContext, LiveSceneRecord);
   FreeCommandParams(kCommandParamCount, CommandParams);
   EXPECT_EQ(LiveSceneRecord.cur - LiveSceneRecord.bytecode, static_cast<long>(bytes.size()))
-      << "opcode " << opcode << " left parameters unread";
+      << "opcode " << CommandHeader.opcode << " left parameters unread";
 }
 
 void EffectsScreenTest::RunValues(int module, int opcode, int overload,

@@ -22,6 +22,9 @@ std::vector<std::uint32_t> Picture(int w, int h, std::uint32_t seed);
 // a frame shows which picture (or which blend of both) it came from.
 void FillTransitionPictures(std::uint32_t* old, std::uint32_t* next, int w, int h);
 
+// A g00 picture whose alpha grows along each row from 0 to 255, in the tint's colours.
+std::vector<std::uint8_t> TranslucentG00(int w, int h, std::uint32_t tint);
+
 class EffectsScreenTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -32,6 +35,8 @@ class EffectsScreenTest : public ::testing::Test {
 
   // One module command, run as the main loop runs it; its parameters must all be read.
   static void Run(int module, int opcode, int overload, const std::vector<std::string>& params);
+  // A command whose bytes the test wrote, run the same way; every byte must be read.
+  static void RunBytes(const std::string& bytes);
   static std::vector<std::string> Named(const char* name, std::initializer_list<int> values);
   // A command of integer values; one without values has no parameter list.
   static void RunValues(int module, int opcode, int overload, const std::vector<int>& values);

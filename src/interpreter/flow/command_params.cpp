@@ -200,4 +200,32 @@ void FreeCommandParams(int count, CommandParam* slots) {
   }
 }
 
+void ReadCommandItems(std::span<CommandItem> items, CodeCursor& at, int count,
+                      std::span<const char* const> signatures) {
+  auto stepOver = [&at] {
+    if (!at.AtEnd()) ++at.pos;
+  };
+  for (int i = 0; i < count && !at.AtEnd(); ++i) {
+    stepOver();
+    const int kind = at.Peek();
+    stepOver();
+    CommandItem dropped;
+    CommandItem& item = static_cast<size_t>(i) < items.size() ? items[i] : dropped;
+    item.kind = kind;
+    if (kind >= 0 && static_cast<size_t>(kind) < signatures.size() && signatures[kind] != nullptr) {
+      ReadCommandParams(item.params, at, signatures[kind]);
+    }
+    SkipParamSeparators(at);
+    FreeCommandItems({&dropped, 1});
+  }
+  stepOver();
+}
+
+void FreeCommandItems(std::span<CommandItem> items) {
+  for (CommandItem& item : items) {
+    FreeCommandParams(kCommandItemSlots, item.params);
+    item = CommandItem{};
+  }
+}
+
 }  // namespace sf

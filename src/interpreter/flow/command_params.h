@@ -55,4 +55,17 @@ int CheckStrVarParam(CodeCursor at);
 // Frees the strings of the first count slots.
 void FreeCommandParams(int count, CommandParam* slots);
 
+// The item list some commands give after an "@": count items, each a byte stepped over, its kind
+// byte and the kind's bracketed parameters (a kind without a signature reads none), with
+// separators after it; then one byte ends the list. Items past the span are read and dropped.
+constexpr int kCommandItemSlots = 10;
+struct CommandItem {
+  int kind = -1;  // -1 when the item was not read
+  CommandParam params[kCommandItemSlots];
+};
+void ReadCommandItems(std::span<CommandItem> items, CodeCursor& at, int count,
+                      std::span<const char* const> signatures);
+// Frees the items' strings; they read as not read afterwards.
+void FreeCommandItems(std::span<CommandItem> items);
+
 }  // namespace sf

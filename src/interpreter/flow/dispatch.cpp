@@ -15,6 +15,7 @@
 #include "object_commands/obj_create_cmd.h"
 #include "object_commands/obj_mgmt_cmd.h"
 #include "object_commands/obj_prop_cmd.h"
+#include "scene_effects/backgrounds.h"
 #include "scene_effects/full_quake.h"
 #include "scene_effects/grp_commands.h"
 #include "scene_effects/shaking.h"
@@ -58,6 +59,7 @@ constexpr HandlerTableType BuildHandlerTable() {
   table[1][23] = ExecKoeCmd;
   table[1][26] = ExecMovieCmd;
   table[1][33] = ExecGrpCommand;
+  table[1][40] = ExecHaikeiCommand;
   for (int module : {60, 61, 62, 63, 64}) table[1][module] = ExecObjMgmtCmd;
   table[1][71] = table[1][72] = ExecObjCreateCmd;
   table[2][61] = table[2][62] = ExecObjChildMgmtCmd;
