@@ -39,57 +39,6 @@ bool UserBank(int bank) { return bank >= 0 && bank <= kUserBankLast; }
 // Parameter i of the running command.
 int Value(int i) { return CommandParams[i].value; }
 
-// The effect record R: an entry of the "#SEL." table with what the overload replaces, or all
-// seventeen values from the parameters. Parameter 0 is the bank or the file name.
-void BuildEffect(int overload, bool timed, WipeEffectEntry* r) {
-  auto alphaOf = [](int alpha) { return alpha >= 1 && alpha <= 254 ? alpha : 255; };
-  auto rectFrom = [r](int first) {
-    int x1 = Value(first), y1 = Value(first + 1), x2 = Value(first + 2), y2 = Value(first + 3);
-    GrpRectFromSize(x1, y1, x2, y2);
-    r->rect[0] = x1;
-    r->rect[1] = y1;
-    r->rect[2] = x2;
-    r->rect[3] = y2;
-    r->delta[0] = Value(first + 4);
-    r->delta[1] = Value(first + 5);
-  };
-  if (overload == 4) {
-    *r = WipeEffectEntry{};
-    rectFrom(1);
-    r->time = std::max(Value(7), 0);
-    r->displayNo = Value(8);
-    for (int i = 0; i < 6; ++i) r->effect[i] = Value(9 + i);
-    r->alpha = alphaOf(Value(15));
-    r->last = Value(16);
-    return;
-  }
-  GetWipeEffectEntry(Value(1), r);
-  int next = 2;
-  if (timed) {
-    if (Value(next) >= 0) r->time = Value(next);
-    ++next;
-  }
-  if (overload >= 2) {
-    rectFrom(next);
-    next += 6;
-  }
-  if (overload == 1 || overload == 3) r->alpha = alphaOf(Value(next));
-}
-
-// The signature of an overload: the first parameter, the entry number, the time of the timed
-// forms, then what the overload adds; overload 4 gives all seventeen values.
-void SignatureOf(DisplayKind kind, int overload, bool timed, char* out) {
-  static constexpr const char* kTails[] = {"", "$", "$$$$$$", "$$$$$$$"};
-  out[0] = kind == DisplayKind::kWaip ? '$' : 'S';
-  out[1] = '\0';
-  if (overload == 4) {
-    std::strcat(out, "$$$$$$$$$$$$$$$$");
-    return;
-  }
-  std::strcat(out, timed ? "$$" : "$");
-  std::strcat(out, kTails[overload]);
-}
-
 // What the transition shows: a rectangle of a bank placed at dx, dy.
 struct Shown {
   int bank = kBankScreenCopy;
@@ -114,6 +63,52 @@ bool RepeatsShownBg(const char* upperName, int tone, int level) {
 
 }  // namespace
 
+void GrpBuildEffect(int first, int overload, bool timed, WipeEffectEntry* r) {
+  auto alphaOf = [](int alpha) { return alpha >= 1 && alpha <= 254 ? alpha : 255; };
+  auto rectFrom = [r](int at) {
+    int x1 = Value(at), y1 = Value(at + 1), x2 = Value(at + 2), y2 = Value(at + 3);
+    GrpRectFromSize(x1, y1, x2, y2);
+    r->rect[0] = x1;
+    r->rect[1] = y1;
+    r->rect[2] = x2;
+    r->rect[3] = y2;
+    r->delta[0] = Value(at + 4);
+    r->delta[1] = Value(at + 5);
+  };
+  if (overload == 4) {
+    *r = WipeEffectEntry{};
+    rectFrom(first);
+    r->time = std::max(Value(first + 6), 0);
+    r->displayNo = Value(first + 7);
+    for (int i = 0; i < 6; ++i) r->effect[i] = Value(first + 8 + i);
+    r->alpha = alphaOf(Value(first + 14));
+    r->last = Value(first + 15);
+    return;
+  }
+  GetWipeEffectEntry(Value(first), r);
+  int next = first + 1;
+  if (timed) {
+    if (Value(next) >= 0) r->time = Value(next);
+    ++next;
+  }
+  if (overload >= 2) {
+    rectFrom(next);
+    next += 6;
+  }
+  if (overload == 1 || overload == 3) r->alpha = alphaOf(Value(next));
+}
+
+void GrpEffectSignature(const char* head, int overload, bool timed, char (&out)[24]) {
+  static constexpr const char* kTails[] = {"", "$", "$$$$$$", "$$$$$$$"};
+  StrCopy(out, head, sizeof out);
+  if (overload == 4) {
+    std::strcat(out, "$$$$$$$$$$$$$$$$");
+    return;
+  }
+  std::strcat(out, timed ? "$$" : "$");
+  std::strcat(out, kTails[overload]);
+}
+
 void ExecGrpDisplayCmd(InterpContext&, SceneRecord& rec) {
   const int overload = CommandHeader.overload;
   int opcode = CommandHeader.opcode;
@@ -126,12 +121,12 @@ void ExecGrpDisplayCmd(InterpContext&, SceneRecord& rec) {
     return;
   }
   char signature[24];
-  SignatureOf(kind, overload, timed, signature);
+  GrpEffectSignature(kind == DisplayKind::kWaip ? "$" : "S", overload, timed, signature);
   ReadGrpCommandParams(rec, signature);
   if (timed) opcode -= kTimedOffset;
 
   WipeEffectEntry r;
-  BuildEffect(overload, timed, &r);
+  GrpBuildEffect(1, overload, timed, &r);
   GrpStackEntry entry = GrpStackEntryFor(opcode);
   entry.tone = -1;
   entry.rect2X1 = r.rect[0];

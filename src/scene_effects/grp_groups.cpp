@@ -20,8 +20,6 @@ void ReadGrpCommandParams(SceneRecord& rec, const char* signature) {
 
 // Stand-in: bank, mask, clear, pixel and shake commands
 void ExecGrpBankCmd(InterpContext&, SceneRecord& rec) { SkipGrpCommandParams(rec); }
-// Stand-in: background-with-characters display commands
-void ExecGrpBgChrCmd(InterpContext&, SceneRecord& rec) { SkipGrpCommandParams(rec); }
 // Stand-in: copy, fill and colour filter commands
 void ExecGrpCopyCmd(InterpContext&, SceneRecord& rec) { SkipGrpCommandParams(rec); }
 // Stand-in: copy, fill and colour filter commands

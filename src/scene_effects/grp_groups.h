@@ -1,7 +1,10 @@
 // The command groups of module 1:33, each reading its own parameters. The display commands
-// (grp_display.cpp) and the loads and text (grp_loads.cpp) are built; the other groups are not
-// built yet: each is a stand-in that steps over its command's parameters and changes nothing.
+// (grp_display.cpp), the backgrounds with characters (grp_bgchr.cpp) and the loads and text
+// (grp_loads.cpp) are built; the other groups are not built yet: each is a stand-in that steps
+// over its command's parameters and changes nothing.
 #pragma once
+
+#include "config/gameexe_choices.h"
 
 namespace sf {
 
@@ -36,6 +39,15 @@ void ExecGrpFlashRepeatCmd(InterpContext& ctx, SceneRecord& rec);
 void ExecGrpScrollCmd(InterpContext& ctx, SceneRecord& rec);
 void ExecGrpShiftCmd(InterpContext& ctx, SceneRecord& rec);
 void ExecGrpSlideCmd(InterpContext& ctx, SceneRecord& rec);
+
+// The effect record R of the display commands, from the parameters read: the entry numbered by
+// parameter first (outside 0..999 entry 0) with what the overload replaces (the time after the
+// number in the timed forms, the rectangle and destination, the alpha, clamped to 1..254 else
+// 255), or for overload 4 all sixteen values from parameter first on.
+void GrpBuildEffect(int first, int overload, bool timed, WipeEffectEntry* r);
+// Its signature (overload 0..4): head (the bank or name before the entry number), the entry
+// number, the time of the timed forms and what the overload adds.
+void GrpEffectSignature(const char* head, int overload, bool timed, char (&out)[24]);
 
 // Steps over the parameters of the running command by its header's argument count.
 void SkipGrpCommandParams(SceneRecord& rec);

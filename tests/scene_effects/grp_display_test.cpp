@@ -47,20 +47,6 @@ using test::Quoted;
 constexpr int kW = 32;
 constexpr int kH = 24;
 
-// The same picture with an alpha that grows along each row.
-test::Bytes TranslucentG00(int w, int h) {
-  std::vector<std::uint32_t> palette;
-  std::vector<std::uint8_t> indices;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      indices.push_back(static_cast<std::uint8_t>(palette.size()));
-      palette.push_back(static_cast<std::uint32_t>(x * 255 / (w - 1)) << 24 | 0x00C08040u |
-                        static_cast<std::uint32_t>(y * 9));
-    }
-  }
-  return test::G00Type1File(w, h, palette, indices);
-}
-
 class GrpDisplayTest : public test::EffectsScreenTest {
  protected:
   void SetUp() override {
@@ -70,7 +56,7 @@ class GrpDisplayTest : public test::EffectsScreenTest {
                       test::G00Type0File(kW, kH, test::Picture(kW, kH, name[3] * 5)));
     }
     folder_.AddFile("G00/small.g00", test::G00Type0File(8, 6, test::Picture(8, 6, 90)));
-    folder_.AddFile("G00/chr.g00", TranslucentG00(8, 6));
+    folder_.AddFile("G00/chr.g00", test::TranslucentG00(8, 6, 0x00C08040u));
     StartScreen(kW, kH);
     WipeEffectEntry& e = Gameexe.choices.wipe[7];
     e = WipeEffectEntry{};

@@ -23,6 +23,7 @@ void __real__ZN2sf16HaikeiCommitNextEv();
 void __real__ZN2sf12FlipObjSidesEv();
 void __real__ZN2sf24SerialPdtCommitAfterWipeEv();
 void __real__ZN2sf26LayerQuakeCommitTransitionEv();
+void __real__ZN2sf25SerialPdtNoteScreenChangeEi(int covers);
 void __real__ZN2sf17RequestFullRedrawEv();
 int __real__ZN2sf22ScreenSavePointBlockedEv();
 int __real__ZN2sf20ScreenWindowHideFlagEv();
@@ -67,6 +68,11 @@ void __wrap__ZN2sf12FlipObjSidesEv() {
 void __wrap__ZN2sf24SerialPdtCommitAfterWipeEv() {
   Note("SerialPdtCommitAfterWipe");
   __real__ZN2sf24SerialPdtCommitAfterWipeEv();
+}
+
+void __wrap__ZN2sf25SerialPdtNoteScreenChangeEi(int covers) {
+  Note("SerialPdtNoteScreenChange " + std::to_string(covers));
+  __real__ZN2sf25SerialPdtNoteScreenChangeEi(covers);
 }
 
 void __wrap__ZN2sf26LayerQuakeCommitTransitionEv() {
