@@ -2,10 +2,6 @@
 
 namespace sf {
 
-void StepWeatherShared() {}                     // Stand-in: weather objects
-void DrawDebugBtnObjRects() {}                  // Stand-in: object debug overlays
-void DrawDebugObjRects() {}                     // Stand-in: object debug overlays
-void DrawDebugSelectedObjMark() {}              // Stand-in: object debug overlays
-int TakeDebugObjOverlayRequest() { return 0; }  // Stand-in: object debug overlays
+void StepWeatherShared() {}  // Stand-in: weather objects
 
 }  // namespace sf

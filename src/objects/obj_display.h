@@ -1,6 +1,6 @@
 // What the frame compositor asks of the graphic objects: their per-frame update, the marking and
-// commit of their display records, and their drawing level by level. Not built yet: the weather
-// drift and the debug overlays are stand-ins.
+// commit of their display records, and their drawing level by level (the debug overlays are in
+// objects/obj_debug_overlay.h). Not built yet: the weather drift is a stand-in.
 #pragma once
 
 namespace sf {
@@ -21,11 +21,5 @@ void DrawObjSideLevel(int side, int level, int lower, int upper, int transition,
 int IsAnyFrontObjShown();
 // Per-frame step of the weather drift values that the weather objects share.
 void StepWeatherShared();
-// The debug overlays drawn onto the presented frame.
-void DrawDebugBtnObjRects();
-void DrawDebugObjRects();
-void DrawDebugSelectedObjMark();
-// 1 when the debug overlays drew over the last frame; the request is cleared.
-int TakeDebugObjOverlayRequest();
 
 }  // namespace sf

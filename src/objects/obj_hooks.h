@@ -1,8 +1,8 @@
 // What the graphic objects read from the layers above them: the background scroll, the
 // scenario's switches, the skip and wait keys, the window put-away state, the printer's text
-// expansion, the running transition's level and the debugger's display level and watch. Every
-// member has a neutral answer until start-up installs the engine's own (InstallEngineHooks of the
-// shell); a test may replace one.
+// expansion, the running transition's level, the debugger's display level, watch and selection,
+// and the save thumbnails' table. Every member has a neutral answer until start-up installs the
+// engine's own (InstallEngineHooks of the shell); a test may replace one.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,11 @@ struct ObjHooks {
   int (*wipeObjectLevel)();
   // The parent (object, side) whose children the debugger watches; 0 when none.
   int (*watchedChildParent)(int* object, int* side);
+  // The object debugger's switch that marks its selection: 1 while on, with the selected object
+  // and child (-1 the object itself).
+  int (*debugSelection)(int* object, int* child);
+  // The thumbnail table's name for an image file name; null when the table has none.
+  const char* (*lookupThumbnailName)(const char* name);
 };
 extern ObjHooks ObjEngine;
 

@@ -101,16 +101,18 @@ int NoExpansion(const char*, MemBlock*) { return 0; }
 int NoWipeLevel() { return -1; }
 int NoVoice() { return -1; }
 int NoWatchedParent(int*, int*) { return 0; }
+int NoSelection(int*, int*) { return 0; }
+const char* NoThumbnail(const char*) { return nullptr; }
+
+constexpr ObjHooks kNeutralObjHooks = {
+    NoBackground, NoQuake,    Off, OffFor,      OffFor, OnFor,       Off,
+    Off,          NoVoice,    Off, NoExpansion, Off,    NoWipeLevel, NoWatchedParent,
+    NoSelection,  NoThumbnail};
 
 }  // namespace
 
-ObjHooks ObjEngine = {NoBackground, NoQuake, Off,         OffFor,         OffFor,
-                      OnFor,        Off,     Off,         NoVoice,        Off,
-                      NoExpansion,  Off,     NoWipeLevel, NoWatchedParent};
-void ResetObjHooks() {
-  ObjEngine = {NoBackground, NoQuake, Off, OffFor,      OffFor, OnFor,       Off,
-               Off,          NoVoice, Off, NoExpansion, Off,    NoWipeLevel, NoWatchedParent};
-}
+ObjHooks ObjEngine = kNeutralObjHooks;
+void ResetObjHooks() { ObjEngine = kNeutralObjHooks; }
 
 int ObjCount() { return std::clamp(Gameexe.tables.objectMax, 1, kObjMaxCount); }
 
@@ -460,25 +462,6 @@ int IsAnyObjAnimating() {
     }
   }
   return 0;
-}
-
-void InitBtnObjGroups() {
-  BtnObjGroup& groups = LiveBtnObjGroup;
-  groups.current = -1;
-  for (BtnObjGroupEntry& group : groups.groups) {
-    const BtnObjPair none{-1, -1};
-    group = {-1, none, none, none, none, none, 0};
-  }
-}
-
-int GetObjBtnNo(int object, int child) {
-  const ObjectRecord* record = GetObjRecord(object, 0);
-  if (!record) return -1;
-  if (child < 0) return record->button.btnNo;
-  const ObjChildTable& table = GetObjWork(object, 0)->children;
-  ObjChildRecord* children = ObjChildren(table);
-  if (!children || child >= table.count) return -1;
-  return children[child].record.button.btnNo;
 }
 
 void WeatherWindReset() {}  // Stand-in: the weather objects

@@ -161,11 +161,6 @@ void ResetObjAnimeStartTimes();
 // groups within their ranges. Runs before the objects are re-created after a load.
 void RepairLoadedObjRecords();
 
-// Button-object groups: none current, every pair and cancel sound -1, every flag 0.
-void InitBtnObjGroups();
-// The BtnNo of the front object (child < 0) or of a child of the front parent; -1 when none.
-int GetObjBtnNo(int object, int child);
-
 // 1 while a record's one-shot, loop or repeat animation runs (not ended).
 int IsRecAnimating(const ObjectRecord& record);
 // 1 while a front object animates: an image or ANM animation, any weather object, or an

@@ -11,6 +11,7 @@
 #include "graphics/g00_fs.h"
 #include "graphics/pattern_anime.h"
 #include "objects/anm_anime.h"
+#include "objects/btn_objects.h"
 #include "objects/bust_shots.h"
 #include "objects/children/obj_children.h"
 #include "objects/obj_display.h"

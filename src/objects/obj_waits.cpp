@@ -47,8 +47,4 @@ int StepObjChildEveWait(int parent, int side, int child1, int child2, int code, 
   return 1;
 }
 
-int BtnObjSelInput(int, int, int) { return 0; }  // Stand-in: button objects
-int BtnObjDecidedValue(int) { return 0; }        // Stand-in: button objects
-void BtnObjResetGroupPairs(int) {}               // Stand-in: button objects
-
 }  // namespace sf

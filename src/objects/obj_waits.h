@@ -1,5 +1,4 @@
-// What the interpreter waits for on objects: animations and events. Not built yet: the
-// button-object choice is a stand-in.
+// What the interpreter waits for on objects: animations and events.
 #pragma once
 
 namespace sf {
@@ -18,15 +17,6 @@ int StepObjChildEveWait(int parent, int side, int child1, int child2, int code, 
 // Whether an object refuses a save point: 0 none, 1 a child object, 2 a save thumbnail.
 int CheckObjChildOrThumb();
 
-// The button-object choice of group 0..9 for this frame: hit test of its buttons and their
-// children, the left and right buttons and the cancel key, each with its button's sounds. Gives
-// a choice input result (0 nothing, 1/101 decided, 2 cancelled, 3 moved, 4/104 press held,
-// 5/105 released off, 6/106 press began); a decision or cancel is taken only when allowed.
-int BtnObjSelInput(int group, int decisionAllowed, int cancelAllowed);
-// The value of the button (or child) decided in the group.
-int BtnObjDecidedValue(int group);
-// The group's hit, pushed and decided buttons are forgotten.
-void BtnObjResetGroupPairs(int group);
 // 1 when an object that hides with the windows (the space key) is shown or runs its show or hide
 // effect.
 int IsObjSpaceKeyShown();

@@ -1,6 +1,10 @@
 #include "render/render_hooks.h"
 
+#include "base/system_save_record.h"
+#include "graphics/draw_surface.h"
+#include "objects/obj_debug_overlay.h"
 #include "objects/obj_display.h"
+#include "objects/obj_hooks.h"
 #include "text/msg_windows.h"
 #include "text/screen_overlays.h"
 #include "text/sel_btn.h"
@@ -20,10 +24,14 @@ int ZeroSide(int) { return 0; }
 void NoneSerial(int, int, int) {}
 void NoneSlots(int, int) {}
 
+// Over the whole composed picture, each overlay under its switch: the button-object areas and
+// the object display rectangles of the system save, and the object debugger's selection.
 void DrawDebugObjOverlays() {
-  DrawDebugBtnObjRects();
-  DrawDebugObjRects();
-  DrawDebugSelectedObjMark();
+  DrawClip = {0, 0, DrawSurface.width - 1, DrawSurface.height - 1};
+  if (SystemSave.debugOverlayFlags[5] != 0) DrawButtonDebugRects();
+  if (SystemSave.debugOverlayFlags[6] != 0) DrawShownDebugRects();
+  int object = -1, child = -1;
+  if (ObjEngine.debugSelection(&object, &child) != 0) DrawSelectedObjDebugRect();
 }
 
 constexpr RenderHooks kDefaultRenderHooks = {Zero,

@@ -30,6 +30,7 @@
 #include "interpreter/flow/shell_hooks.h"
 #include "interpreter/saves/save_files.h"
 #include "interpreter/saves/save_state_block.h"
+#include "interpreter/saves/thumbnails.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "interpreter/waits/choice_waits.h"
 #include "interpreter/waits/msg_key_wait.h"
@@ -280,6 +281,7 @@ void InstallEngineHooks() {
                : 0;
   };
   ObjEngine.animationFrozen = [] { return ExcallFreezeFlag; };
+  ObjEngine.lookupThumbnailName = [](const char* name) { return LookupThumbnailName(name, true); };
   // Groups 1 and 2 follow the player's object switches only while the scenario lets those
   // switches take effect.
   ObjEngine.switchGroupFlag = [](int group) {

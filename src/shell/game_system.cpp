@@ -44,6 +44,7 @@
 #include "interpreter/waits/msg_key_wait.h"
 #include "interpreter/waits/waits.h"
 #include "objects/anm_anime.h"
+#include "objects/btn_objects.h"
 #include "objects/obj_records.h"
 #include "objects/obj_wipe.h"
 #include "render/screen_filter.h"

@@ -20,6 +20,7 @@
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "interpreter/waits/waits.h"
+#include "objects/btn_objects.h"
 #include "objects/obj_record.h"
 #include "objects/obj_records.h"
 #include "objects/obj_waits.h"
@@ -145,10 +146,10 @@ int GroupIndexParam(SceneRecord& rec, int overload, int* cancelSe) {
 
 int ButtonOf(const BtnObjPair& pair) { return GetObjBtnNo(pair.object, pair.child); }
 
-// The decided button of the current group: -1 while the group is blocked, -2 when none.
-int DecidedButton(const BtnObjGroupEntry& group, const BtnObjPair& pair) {
-  if (group.flag != 0) return -1;
-  return pair.object < 0 ? -2 : ButtonOf(pair);
+// A decided button's number: -1 while the group is blocked, -2 when none was decided.
+int DecidedButton(const BtnObjPair& pair, int number) {
+  if (GetBtnObjGroupFlag() != 0) return -1;
+  return pair.object < 0 ? -2 : number;
 }
 
 void QueryBtnObjGroup(int opcode) {
@@ -165,17 +166,17 @@ void QueryBtnObjGroup(int opcode) {
       break;
     case 31:
     case 33:
-      result = ButtonOf(group.pushed);
+      result = GetBtnObjPushNo();
       break;
     case 32:
     case 34:
-      result = DecidedButton(group, group.decided);
+      result = DecidedButton(group.decided, GetBtnObjDecideNo());
       break;
     case 35:
       result = ButtonOf(group.pushedRight);
       break;
     default:
-      result = DecidedButton(group, group.decidedRight);
+      result = DecidedButton(group.decidedRight, ButtonOf(group.decidedRight));
       break;
   }
 }
@@ -421,11 +422,11 @@ void ExecSelCmd(InterpContext& ctx, SceneRecord& rec, int) {
   switch (opcode) {
     case 20: {
       const int group = overload == 0 ? GroupIndexParam(rec, 0, &cancelSe) : 0;
-      BtnObjResetGroupPairs(group);
+      ResetBtnObjGroup(group);
       return;
     }
     case 21:
-      for (int group = 0; group < kBtnObjGroupCount; ++group) BtnObjResetGroupPairs(group);
+      ResetBtnObjGroups();
       return;
     case 22:
     case 122: {

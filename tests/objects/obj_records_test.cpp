@@ -11,6 +11,7 @@
 #include "graphics/gan_files.h"
 #include "graphics/redraw_map.h"
 #include "interpreter/saves/save_state_block.h"
+#include "objects/btn_objects.h"
 #include "objects/obj_test_fixture.h"
 #include "objects/obj_waits.h"
 #include "support/image_writers.h"

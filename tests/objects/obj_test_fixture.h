@@ -21,6 +21,7 @@
 #include "graphics/pattern_anime.h"
 #include "graphics/redraw_map.h"
 #include "objects/anm_anime.h"
+#include "objects/btn_objects.h"
 #include "objects/obj_anime_control.h"
 #include "objects/obj_hooks.h"
 #include "objects/obj_records.h"

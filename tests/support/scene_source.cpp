@@ -95,6 +95,7 @@ std::optional<std::string> ParseVar(const Token& token) {
 
 std::optional<std::string> ParseValue(const Token& token) {
   if (std::optional<int32_t> value = ParseInt(token, INT32_MIN, INT32_MAX)) return Lit(*value);
+  if (!token.quoted && token.text == "RESULT") return Var(kBankRegister);
   return ParseVar(token);
 }
 

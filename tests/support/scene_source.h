@@ -5,7 +5,8 @@
 //   scene N                  starts scene N (0 to 9999); the statements below are its bytecode
 //   entry N                  entry point N (0 to 99) is here; a scene without one starts at its top
 //   label NAME               names this place for goto and gosub in the same scene
-//   set VAR OP VALUE         OP is = += -= *= /= %=; VALUE an integer or a VAR
+//   set VAR OP VALUE         OP is = += -= *= /= %=; VALUE an integer, a VAR or RESULT (the
+//                            result register, where commands leave their answer)
 //   goto NAME                jumps to a label
 //   if VAR OP VALUE goto NAME   jumps when the comparison holds; OP is == != < <= > >=
 //   gosub NAME               calls a label; "return" comes back after the gosub

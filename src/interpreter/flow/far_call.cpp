@@ -32,6 +32,7 @@
 #include "interpreter/waits/choice_waits.h"
 #include "interpreter/waits/msg_key_wait.h"
 #include "interpreter/waits/waits.h"
+#include "objects/btn_objects.h"
 #include "objects/obj_waits.h"
 #include "sysmenu/tone_curve_assign.h"
 #include "text/msg_windows.h"
@@ -283,8 +284,7 @@ void PutBackSystemState(SceneRecord& rec) {
 // The button-object groups go aside with the pairs of the current group cleared; the call starts
 // without a current group.
 void SaveBtnObjGroupsForCall() {
-  const int group = CurrentBtnObjGroup();
-  if (group >= 0) BtnObjResetGroupPairs(group);
+  ResetCurBtnObjGroup();
   SpecialCallBackup.btnObjGroup = LiveStateBlock.btnObjGroup;
   ClearBtnObjGroup();
 }

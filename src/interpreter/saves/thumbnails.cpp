@@ -15,7 +15,9 @@
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/shell_hooks.h"
 #include "interpreter/saves/save_files.h"
+#include "objects/obj_debug_overlay.h"
 #include "platform/text_encoding.h"
+#include "scene_effects/backgrounds.h"
 
 namespace sf {
 
@@ -239,13 +241,13 @@ const char* LookupThumbnailName(const char* name, bool upperCaseFirst) {
   return nullptr;
 }
 
-// The shown background, the object images and the serial PDT frames come before the graphics
-// stack; their owners are not built yet, so the graphics stack is the one source asked.
+// The shown background first, then the first object image and the graphics stack.
 void PickExclusiveThumbnailName() {
   if (ThumbnailTable.count <= 0) return;
-  if (const char* found = GrpStackFindThumbnail()) {
-    StrCopy(ThumbnailCapture.exclusiveName, found, kThumbnailNameSize);
-  }
+  const char* found = HaikeiFindThumbnailName(0);
+  if (!found) found = GetFirstObjImageName();
+  if (!found) found = GrpStackFindThumbnail();
+  if (found) StrCopy(ThumbnailCapture.exclusiveName, found, kThumbnailNameSize);
 }
 
 SaveThumbnail PrepareSaveThumbnail() {

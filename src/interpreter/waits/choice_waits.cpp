@@ -22,6 +22,7 @@
 #include "interpreter/vars/int_var_banks.h"
 #include "interpreter/waits/msg_key_wait.h"
 #include "interpreter/waits/waits.h"
+#include "objects/btn_objects.h"
 #include "objects/obj_waits.h"
 #include "text/msg_windows.h"
 #include "text/sel_btn.h"
@@ -361,7 +362,7 @@ void SelDecide(int result) {
     storeRegister = -1;
     NoteResult(kCancelDetail);
     if (SelCmdKind == kSelCmdBtnObj) {
-      BtnObjResetGroupPairs(CurrentBtnObjGroup());
+      ResetCurBtnObjGroup();
       ClearBtnObjGroup();
       SelEndWindows();
     } else {
@@ -378,7 +379,7 @@ void SelDecide(int result) {
   SetSelPoint(false);
   const int chosen = list.highlight;
   if (SelCmdKind == kSelCmdBtnObj) {
-    storeRegister = BtnObjDecidedValue(CurrentBtnObjGroup());
+    storeRegister = GetBtnObjDecideNo();
     FormatString(detail, kValueDetail, storeRegister);
     NoteResult(detail);
     ClearBtnObjGroup();

@@ -25,6 +25,7 @@
 #include "interpreter/system_commands/system_settings.h"
 #include "interpreter/waits/msg_key_wait.h"
 #include "interpreter/waits/waits.h"
+#include "objects/btn_objects.h"
 #include "support/scene_builder.h"
 #include "support/seen_files.h"
 
@@ -444,6 +445,32 @@ TEST_F(SpecialCallTest, ASystemCallPutsBackEverythingItsSceneChanged) {
   EXPECT_EQ(Ctx().scene, 1);
   EXPECT_EQ(Offset(), 2);
   EXPECT_TRUE(SetAsideRegions() == before);
+}
+
+TEST_F(SpecialCallTest, TheCurrentButtonObjectGroupComesBackEmptied) {
+  Gameexe.program.systemCallLoad = {2, 0};
+  InitBtnObjGroups();
+  BtnObjGroup& groups = LiveStateBlock.btnObjGroup;
+  groups.current = 2;
+  groups.groups[2] = {5, {1, -1}, {1, -1}, {1, 0}, {1, -1}, {1, -1}, 1};
+  groups.groups[4].hit = {3, -1};
+  PendingSpecialCall = 1;
+  StartCancelOrSystemCall(Ctx(), rec_);
+  ASSERT_EQ(SpecialCallActive, 1);
+  const auto emptied = [&] {
+    const BtnObjGroupEntry& g = groups.groups[2];
+    return g.hit.object == -1 && g.pushed.object == -1 && g.decided.object == -1 &&
+           g.pushedRight.object == -1 && g.decidedRight.object == -1 && g.flag == 0 &&
+           g.cancelSe == 5 && groups.groups[4].hit.object == 3;
+  };
+  EXPECT_EQ(groups.current, -1);
+  EXPECT_TRUE(emptied());
+  // The call's scene runs a choice of its own.
+  groups.current = 6;
+  groups.groups[2].hit = {0, -1};
+  ReturnFromSpecialCall(kFarCallSystem, Ctx(), rec_);
+  EXPECT_EQ(groups.current, 2);
+  EXPECT_TRUE(emptied());
 }
 
 TEST_F(SpecialCallTest, SpecialCallsDoNotNest) {

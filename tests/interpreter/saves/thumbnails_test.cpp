@@ -9,10 +9,13 @@
 #include "base/folders.h"
 #include "base/lzss.h"
 #include "config/gameexe_config.h"
+#include "graphics/g00_fs.h"
 #include "graphics/image_scale.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/shell_hooks.h"
 #include "interpreter/saves/save_files.h"
+#include "objects/obj_hooks.h"
+#include "objects/obj_records.h"
 #include "support/blit_reference.h"
 #include "support/game_folder.h"
 #include "support/image_writers.h"
@@ -212,6 +215,37 @@ TEST_F(Thumbnails, AnExclusiveThumbnailIsDrawnAtTheThumbnailSize) {
   ASSERT_EQ(SaveToSlot(4, false, false), 1);
   EXPECT_EQ(ThumbnailCapture.exclusive.handle, 0u);  // freed after the save
   EXPECT_EQ(GetSaveHeader(4)->thumbnailWidth, 80);
+}
+
+TEST_F(Thumbnails, ASaveAtASpecialCallCarriesTheFirstObjectImagesThumbnail) {
+  std::strcpy(Gameexe.program.thumbnailTableFileName, "THUMBTBL.DAT");
+  game_.AddFile("DAT/THUMBTBL.DAT", TableFile(2, u"objpic\0sm_obj\0bg01\0sm_bg01\0"s));
+  LoadThumbnailTable();
+  std::vector<uint32_t> pixels(100 * 70, 0xFF336699u);
+  game_.AddFile("G00/SM_OBJ.g00", test::G00Type0File(100, 70, pixels));
+  ObjEngine.lookupThumbnailName = [](const char* name) { return LookupThumbnailName(name, true); };
+  constexpr int kSlot = 7;
+  std::strcpy(G00FsTable[kSlot].name, "OBJPIC");
+  GetObjRecord(0, 0)->type = kObjImage;
+  GetObjWork(0, 0)->imageSlot = kSlot;
+
+  SavePointExists = 1;
+  CaptureThumbnailAtSpecialCall();
+  EXPECT_STREQ(ThumbnailCapture.exclusiveName, "SM_OBJ");
+  SpecialCallActive = 1;
+  ASSERT_EQ(SaveToSlot(3, false, false), 1);
+  MemBlock saved;
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(LoadSaveThumbnail(3, &width, &height, &saved, nullptr));
+  EXPECT_EQ(width, 80);
+  EXPECT_EQ(saved.As<uint32_t>()[0] & 0xFFFFFF, 0x336699u);
+  MemFree(saved);
+
+  GetObjRecord(0, 0)->type = kObjNone;
+  GetObjWork(0, 0)->imageSlot = -1;
+  G00FsTable[kSlot].name[0] = '\0';
+  ResetObjHooks();
 }
 
 }  // namespace
