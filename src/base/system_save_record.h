@@ -66,6 +66,16 @@ struct ScreenSettings {
   int32_t clocks[12];  // the clock state of the save state block, in its order
 };
 
+// What the save/load list dialog remembers of its last closing. Unused until shown is set.
+struct SaveLoadDlgMemory {
+  int32_t shown;
+  int32_t left, top, right, bottom;  // the window in the main window's client area
+  int32_t columnWidth[2];
+  int32_t topRow;
+  int32_t focusedRow;  // -1 none
+  int32_t doubleClickConfirms;
+};
+
 // The record, written and read whole. Where the file format leaves bytes unnamed they stay as
 // their owners left them (0 from start-up). Fields of the debugger that the format does not place
 // live in its free space:
@@ -114,9 +124,7 @@ struct SystemSaveRecord {
   int32_t shownSwitches[4];  // weather, object 1, object 2, extra colour
   int32_t originalSettings[2];
   int32_t playerSupportSettings[5];  // -1 where the player chose none
-  int32_t unused2968;
-  uint8_t free2972[32];
-  int32_t unused3004;
+  SaveLoadDlgMemory saveLoadDlg;
   uint8_t soundFormatSet;
   uint8_t padding3009[3];
   int32_t debugWindowsHidden;
@@ -192,9 +200,16 @@ SF_REGION(SystemSaveRecord, koeVolume, 2668, 256);
 SF_REGION(SystemSaveRecord, shownSwitches, 2924, 16);
 SF_REGION(SystemSaveRecord, originalSettings, 2940, 8);
 SF_REGION(SystemSaveRecord, playerSupportSettings, 2948, 20);
-SF_REGION(SystemSaveRecord, unused2968, 2968, 4);
-SF_REGION(SystemSaveRecord, free2972, 2972, 32);
-SF_REGION(SystemSaveRecord, unused3004, 3004, 4);
+SF_REGION(SaveLoadDlgMemory, shown, 0, 4);
+SF_REGION(SaveLoadDlgMemory, left, 4, 4);
+SF_REGION(SaveLoadDlgMemory, bottom, 16, 4);
+SF_REGION(SaveLoadDlgMemory, columnWidth, 20, 8);
+SF_REGION(SaveLoadDlgMemory, topRow, 28, 4);
+SF_REGION(SaveLoadDlgMemory, focusedRow, 32, 4);
+SF_REGION(SaveLoadDlgMemory, doubleClickConfirms, 36, 4);
+static_assert(sizeof(SaveLoadDlgMemory) == 40);
+
+SF_REGION(SystemSaveRecord, saveLoadDlg, 2968, 40);
 SF_REGION(SystemSaveRecord, soundFormatSet, 3008, 1);
 SF_REGION(SystemSaveRecord, padding3009, 3009, 3);
 SF_REGION(SystemSaveRecord, debugWindowsHidden, 3012, 4);

@@ -176,6 +176,7 @@ struct DialogSpec {
   std::string captionSjis;
   std::vector<DialogControl> controls;
   int focusId = 0;       // the control that has the focus at the start
+  int focusRequest = 0;  // a request: this control takes the focus at the next drawing (then 0)
   bool closable = true;  // false: Escape and the close box do nothing
   bool resizable = false;
   int minWidth = 0;  // a resizable dialog's least size
@@ -218,7 +219,8 @@ enum class DialogEventKind {
   kClose,        // a modeless dialog's close box or Escape: its owner hides or closes it
   kMoving,       // a window of the host dragged: rect proposed; the handler may change
                  // dialog.rect, which the window takes from the next frame
-  kSizing,       // a window of the host sized: rect proposed, edge the sizing code (1-8)
+  kSizing,       // a window of the host or a resizable dialog sized: rect proposed, edge the
+                 // sizing code (1-8); the handler may change dialog.rect as for kMoving
   kCommand,      // an item (key) of a host window's own menu bar was chosen
 };
 // The sizing codes: the edge or corner dragged.

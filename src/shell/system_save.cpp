@@ -122,8 +122,7 @@ void InitSystemSaveDefaults() {
   save.originalSettings[0] = program.initOriginalSeting1Mod;
   save.originalSettings[1] = program.initOriginalSeting2Mod;
   std::fill(std::begin(save.playerSupportSettings), std::end(save.playerSupportSettings), -1);
-  save.unused2968 = 0;
-  save.unused3004 = 0;
+  save.saveLoadDlg = {};
   save.soundFormatSet = 1;
   save.bankViewerUpdateMode = BankViewerState.updateMode;
 }

@@ -36,12 +36,27 @@ void Observe(const char* step) {
   if (std::string(step) == "ReleaseVoiceCaches") sceneAtEnd = LiveStateBlock.interpContext.scene;
 }
 
-void RunGame(test::GameFolder& game, int startScene, const std::string& input, int polls) {
-  game.WriteGameexe({"#SEEN_START=" + std::to_string(startScene), "#SAVEPOINT_SEENTOP=1"});
+void RunGame(test::GameFolder& game, int startScene, const std::string& input, int polls,
+             bool listDialog = false) {
+  const std::string start = "#SEEN_START=" + std::to_string(startScene);
+  if (listDialog) {
+    game.WriteGameexe({start, "#SAVEPOINT_SEENTOP=1", "#SAVELOADDLG_USE=1"});
+  } else {
+    game.WriteGameexe({start, "#SAVEPOINT_SEENTOP=1"});
+  }
   script = input;
   sceneAtEnd = -1;
   EXPECT_EQ(test::RunWholeProgram(game, polls, Observe), 0);
   MemStartUp();
+}
+
+// Scene 1 sets A[0] and scene 2 A[5], each then waiting.
+void AddTwoScenes(test::GameFolder& game) {
+  game.AddFile("SEEN.TXT",
+               test::SeenPackWriter()
+                   .Add(1, test::SeenFileBuilder().Bytecode(SetA(0, 42) + kHold).Build())
+                   .Add(2, test::SeenFileBuilder().Bytecode(SetA(5, 9) + kHold).Build())
+                   .Build());
 }
 
 bool HasBox(const char* caption) {
@@ -53,11 +68,7 @@ bool HasBox(const char* caption) {
 
 TEST(SystemMenuRun, ThePlayerSavesAndLoadsThroughTheRightClickMenu) {
   test::GameFolder game;
-  game.AddFile("SEEN.TXT",
-               test::SeenPackWriter()
-                   .Add(1, test::SeenFileBuilder().Bytecode(SetA(0, 42) + kHold).Build())
-                   .Add(2, test::SeenFileBuilder().Bytecode(SetA(5, 9) + kHold).Build())
-                   .Build());
+  AddTwoScenes(game);
   // A right click during the wait; the popup's save item of slot 2.
   RunGame(game, 1, "10 down right 10 10\n12 up right 10 10\n12 menu 21002\n", 40);
   ASSERT_TRUE(std::ifstream(game.PathOf("SAVEDATA/save002.sav")).good());
@@ -80,6 +91,31 @@ TEST(SystemMenuRun, ThePlayerSavesAndLoadsThroughTheRightClickMenu) {
   // セーブデータエラー
   EXPECT_TRUE(HasBox("\x83Z\x81[\x83u\x83\x66\x81[\x83^\x83G\x83\x89\x81["));
   EXPECT_EQ(sceneAtEnd, 2);
+  test::EndWholeRuns();
+}
+
+TEST(SystemMenuRun, WithTheListDialogThePlayerChoosesTheSlotInIt) {
+  test::GameFolder game;
+  AddTwoScenes(game);
+  // The popup's save item opens the dialog, which is widened and saves into slot 4.
+  RunGame(game, 1,
+          "10 down right 10 10\n12 up right 10 10\n12 menu 20001\n"
+          "12 dialog size 0 30 40 500 360 8; click 20251 4; press 20303\n",
+          40, true);
+  ASSERT_TRUE(std::ifstream(game.PathOf("SAVEDATA/save004.sav")).good());
+
+  // In another run the load item's dialog opens where the player left it; slot 4 loads.
+  test::VirtualClock clock;
+  clock.StepPerRead(5);
+  RunGame(game, 2,
+          "10 down right 10 10\n12 up right 10 10\n12 menu 20021\n"
+          "12 dialog click 20251 4; press 20303\n",
+          2000, true);
+  clock.StepPerRead(0);
+  EXPECT_EQ(sceneAtEnd, 1);
+  const auto& dialogs = platform::headless::Dialogs();
+  ASSERT_FALSE(dialogs.empty());
+  EXPECT_EQ(dialogs.back().rect, (platform::Rect{30, 40, 500, 360}));
   test::EndWholeRuns();
 }
 

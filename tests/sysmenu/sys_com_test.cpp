@@ -28,6 +28,7 @@
 #include "platform/input.h"
 #include "platform/process.h"
 #include "support/game_folder.h"
+#include "sysmenu/slot_header.h"
 #include "sysmenu/sys_com_menu.h"
 #include "sysmenu/sysmenu_hooks.h"
 
@@ -111,19 +112,7 @@ class SysComTest : public ::testing::Test {
   static std::string Caption(int n) { return Gameexe.tables.sysComItem[n].caption; }
   // A save header of this game written into a slot's file.
   void WriteSave(int slot, const char* subtitle, int subtitleBytes) {
-    SaveHeader header{};
-    header.headerSize = kSaveHeaderSize;
-    header.version = kSaveFileVersion;
-    header.time = {2026, 12, 3, 16, 9, 5, 0, 0};
-    std::strcpy(header.gameId, Gameexe.program.caption);
-    std::memcpy(header.subtitle, subtitle, subtitleBytes);
-    header.bodyOffset = kSaveHeaderSize;
-    header.bodyRawSize = kSaveBodyRawSize;
-    char name[16];
-    SaveFileName(name, slot);
-    std::ofstream(game_.SavePath(name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(&header), sizeof header);
-    ClearSaveHeaderCache();
+    test::WriteSlotHeader(game_, slot, Gameexe.program.caption, subtitle, subtitleBytes);
   }
 
   test::GameFolder game_;

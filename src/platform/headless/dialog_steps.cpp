@@ -87,6 +87,15 @@ bool ParseStep(const std::string& text, DialogStep* step) {
         !ReadScriptNumber(in, &step->x)) {
       return false;
     }
+  } else if (word == "colwidth") {
+    step->kind = DialogStepKind::kColumnWidth;
+    if (!ReadScriptNumber(in, &step->id) || !ReadScriptNumber(in, &step->x) ||
+        !ReadScriptNumber(in, &step->value) || step->value < 0) {
+      return false;
+    }
+  } else if (word == "top") {
+    step->kind = DialogStepKind::kListTop;
+    if (!ReadScriptNumber(in, &step->id) || !ReadScriptNumber(in, &step->row)) return false;
   } else if (word == "move" || word == "size") {
     step->kind = word == "move" ? DialogStepKind::kMoveWindow : DialogStepKind::kSizeWindow;
     Rect& r = step->rect;
@@ -261,6 +270,14 @@ bool StepFits(const DialogSpec& dialog, const DialogControl& control, const Dial
              refuse("the point lies outside the picture");
     case DialogStepKind::kWheel:
       return control.kind == Kind::kImage || refuse("it is not an image");
+    case DialogStepKind::kColumnWidth:
+      if (control.kind != Kind::kListView) return refuse("it is not a list view");
+      return (step.x >= 0 && step.x < static_cast<int>(control.listView.columns.size())) ||
+             refuse("no column " + std::to_string(step.x));
+    case DialogStepKind::kListTop:
+      if (control.kind != Kind::kListView) return refuse("it is not a list view");
+      return (step.row >= 0 && step.row < RowsOf(control)) ||
+             refuse("no row " + std::to_string(step.row));
     default:
       (void)dialog;
       return true;
@@ -412,6 +429,12 @@ bool ApplyDialogStep(DialogSpec& dialog, const DialogChange& onChange, const Dia
       Notify(dialog, onChange, event);
       break;
     }
+    case DialogStepKind::kColumnWidth:
+      control->listView.columns[static_cast<std::size_t>(step.x)].width = step.value;
+      break;
+    case DialogStepKind::kListTop:
+      control->topIndex = step.row;
+      break;
     default:
       ApplyImage(dialog, onChange, step);
       break;

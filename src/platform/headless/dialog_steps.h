@@ -32,9 +32,11 @@ enum class DialogStepKind {
   kImageRelease,
   kImageDoubleClick,
   kImageRightPress,
-  kWheel,       // id value (120 per notch)
-  kMoveWindow,  // rect: a window of the debug window host dragged there
-  kSizeWindow,  // rect, value the sizing edge: a window of the host sized to it
+  kWheel,        // id value (120 per notch)
+  kMoveWindow,   // rect: a window of the debug window host dragged there
+  kSizeWindow,   // rect, value the sizing edge: a window of the host or a resizable dialog
+  kColumnWidth,  // id x (column) value (width): the player drags a list view's column edge
+  kListTop,      // id row: the player scrolls a list view so that row is on top
 };
 enum class RowModifier { kNone, kShift, kCtrl };
 
@@ -60,7 +62,8 @@ bool ReadScriptNumber(std::istringstream& in, int* value);
 //   select ID ROW [shift|ctrl] | click ID ROW | dblclick ID ROW | rclick ID ROW | check ID ROW
 //   drop ID PATH | scroll ID CODE POS | tab ID INDEX | wheel ID DELTA
 //   ipress ID X Y | imove ID X Y | irelease ID X Y | idblclick ID X Y | irpress ID X Y
-//   move ID X Y W H | size ID X Y W H EDGE (a window of the host; ID is not read)
+//   move ID X Y W H | size ID X Y W H EDGE (a window of the host or the dialog; ID is not read)
+//   colwidth ID COLUMN WIDTH | top ID ROW (a list view)
 // False on a step it cannot read.
 bool ParseDialogSteps(std::string_view text, std::vector<DialogStep>* steps);
 
@@ -71,7 +74,8 @@ bool ParseDialogSteps(std::string_view text, std::vector<DialogStep>* steps);
 bool ApplyDialogStep(DialogSpec& dialog, const DialogChange& onChange, const DialogStep& step,
                      std::string* error);
 
-// A window of the host dragged or sized to the step's rectangle: the handler hears the proposal
+// A window of the host (or a dialog over the main window, host then its client size) dragged or
+// sized to the step's rectangle: the handler hears the proposal
 // (kMoving, kSizing with the edge) and may change dialog.rect; the rectangle is then kept so that
 // its caption stays inside the host.
 void ApplyWindowStep(DialogSpec& dialog, const DialogChange& onChange, const DialogStep& step,

@@ -55,6 +55,7 @@ struct State {
   std::string gpuCreateFailure;
   std::optional<GlyphScript> glyphScript;
   std::vector<DialogSpec> dialogs;
+  std::vector<DialogSpec> endedDialogs;
   std::deque<DialogAnswer> dialogAnswers;
   std::vector<std::pair<int, DialogAnswer>> scriptedDialogs;  // by poll, in poll order
   std::vector<RecordedMenu> menus;
@@ -146,6 +147,15 @@ void ApplySteps(DialogSpec& dialog, const DialogChange& onChange,
                 const std::vector<DialogStep>& steps) {
   for (const DialogStep& step : steps) {
     if (dialog.ended) break;
+    const bool sizing = step.kind == DialogStepKind::kSizeWindow;
+    if ((sizing || step.kind == DialogStepKind::kMoveWindow) && !dialog.tool.inHost) {
+      if (sizing && !dialog.resizable) {
+        NoteScriptError("the dialog cannot be resized");
+      } else {
+        ApplyWindowStep(dialog, onChange, step, GetClientSize());
+      }
+      continue;
+    }
     std::string error;
     if (!ApplyDialogStep(dialog, onChange, step, &error)) NoteScriptError(error);
   }
@@ -564,6 +574,12 @@ class Video final : public VideoBackend {
       EndDialog(*dialog, kIdCancel);
     }
     if (!dialog->ended) EndAsDefault(*dialog, onChange);
+    state.endedDialogs.push_back(*dialog);
+    // Sources may not outlive the dialog; a list with them keeps only its own data here.
+    for (DialogControl& control : state.endedDialogs.back().controls) {
+      control.listView.cellSource = nullptr;
+      control.listView.rowStateSource = nullptr;
+    }
     return EndOfResult(dialog->result);
   }
 
@@ -915,6 +931,7 @@ void LoseGpuDevice() {
 }
 
 const std::vector<DialogSpec>& Dialogs() { return state.dialogs; }
+const std::vector<DialogSpec>& EndedDialogs() { return state.endedDialogs; }
 
 void QueueDialogAnswer(const DialogAnswer& answer) { state.dialogAnswers.push_back(answer); }
 

@@ -193,8 +193,10 @@ const std::vector<RecordedMenu>& Menus();
 // or scripted, a menu is dismissed.
 void QueueMenuAnswer(int id);
 
-// The dialogs run so far, as they were at their start (list views with every cell written out).
+// The dialogs run so far, as they were at their start (list views with every cell written out),
+// and as they were when they ended (list views with cell sources without their cells).
 const std::vector<DialogSpec>& Dialogs();
+const std::vector<DialogSpec>& EndedDialogs();
 // The next dialog takes these values, then these steps (in order, each heard as the player's
 // action) and, when they did not end it, ends as end says. A close (Cancel) that a dialog which
 // is not closable ignores, and a dialog of that kind without any answer, end as its default

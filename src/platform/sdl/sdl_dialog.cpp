@@ -592,9 +592,9 @@ int SizingEdge(const Rect& old, const Rect& now) {
   return left ? kSizingLeft : kSizingRight;
 }
 
-// A window of the host that the player dragged or sized: the handler hears the rectangle and
-// may answer another, which the window takes at the next frame, its caption kept inside the
-// host.
+// A window of the host, or a resizable dialog, that the player dragged or sized: the handler
+// hears the rectangle and may answer another, which the window takes at the next frame, its
+// caption kept inside the host.
 void ProposeRect(DialogSpec& dialog, const DialogChange& onChange, DialogUiState& state,
                  const Rect& proposed, Actions* actions) {
   const int edge = SizingEdge(dialog.rect, proposed);
@@ -677,8 +677,10 @@ Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const Dialo
       if (!control.visible) continue;
       PlaceControl(control, first);
       first = false;
-      if (appearing && control.id == dialog.focusId && control.id != 0) {
+      if (control.id != 0 &&
+          ((appearing && control.id == dialog.focusId) || control.id == dialog.focusRequest)) {
         ImGui::SetKeyboardFocusHere();
+        if (control.id == dialog.focusRequest) dialog.focusRequest = 0;
       }
       DrawControl(renderer, dialog, control, onChange, state, &actions, &groups);
     }
@@ -709,7 +711,7 @@ Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const Dialo
     const Rect now{static_cast<int>(pos.x - viewport->Pos.x),
                    static_cast<int>(pos.y - viewport->Pos.y), static_cast<int>(size.x),
                    static_cast<int>(size.y)};
-    if (tool.inHost && !appearing && !SameRect(now, dialog.rect)) {
+    if ((tool.inHost || dialog.resizable) && !appearing && !SameRect(now, dialog.rect)) {
       ProposeRect(dialog, onChange, state, now, &actions);
     }
     dialog.rect = now;
