@@ -3,7 +3,6 @@
 // splits (15, 20, 112), squeezed ones (16, 118), masked strips (34) and unmasked ones (38).
 #include <benchmark/benchmark.h>
 
-#include "base/anim_value.h"
 #include "render/render_hooks.h"
 #include "scene_effects/wipe.h"
 #include "scene_effects/wipe_slides.h"
@@ -19,20 +18,12 @@ void BM_WipeSlide(benchmark::State& state) {
   const int type = static_cast<int>(state.range(0));
   sf::WipeParamsRecord& p = sf::WipeParams;
   p.type = type;
-  p.time = kTime;
   p.effect[0] = 2;  // sideways
   p.effect[1] = 8;  // 8-pixel strips
-  if (type >= 112) {
-    sf::WipeSetupSplit();
-  } else if (type >= 34) {
-    sf::WipeSetupStrips();
-  } else {
-    sf::WipeSetupSlide();
-  }
-  sf::WipeAnimSetSlot(sf::kWipeAnimProgress, 0, kTime, kTime);
-  sf::WipeStartAnims();
-  for (sf::WipeHalfRecord& half : sf::WipeHalf) sf::AnimValueEval(half.offset.anim, kTime / 2);
-  for (sf::WipeAnimValue& v : sf::WipeAnim) sf::AnimValueEval(v.anim, kTime / 2);
+  const auto setup = type >= 112  ? sf::WipeSetupSplit
+                     : type >= 34 ? sf::WipeSetupStripSlide
+                                  : sf::WipeSetupSlide;
+  wipe_bench::Screen::SetUpAt(setup, kTime, kTime / 2);
   screen.Measure(state, [] { sf::WipeDraw(); });
 }
 BENCHMARK(BM_WipeSlide)

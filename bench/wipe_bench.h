@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "base/anim_value.h"
 #include "base/memory.h"
 #include "graphics/draw_surface.h"
 #include "graphics/full_blit.h"
@@ -123,15 +124,36 @@ class Screen {
 
   // The median time of the three-stream loop over the two pictures into the frame.
   double ThreeStreamNanoseconds() const {
+    return MedianOf([&] {
+      ThreeStream(sf::ImageBank[26].Pixels(), sf::ImageBank[27].Pixels(), frame_, Pixels());
+    });
+  }
+
+  // The median time of 101 runs of call.
+  template <class Call>
+  static double MedianOf(Call&& call) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> ns;
     for (int run = 0; run < 101; ++run) {
       const Clock::time_point start = Clock::now();
-      ThreeStream(sf::ImageBank[26].Pixels(), sf::ImageBank[27].Pixels(), frame_, Pixels());
+      call();
       benchmark::ClobberMemory();
       ns.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count());
     }
     return bench::MedianNanoseconds(ns);
+  }
+
+  // The style's set-up as WipeSetupByType runs it (slot 0 over the time, slot 2 opaque, slot 7
+  // 0), its values started and evaluated at ms.
+  static void SetUpAt(void (*setup)(), int time, int ms) {
+    sf::WipeParams.time = time;
+    sf::WipeAnimSetSlot(sf::kWipeAnimProgress, 0, time, time);
+    sf::WipeAnimSetSlot(sf::kWipeAnimAlpha, 255, 255, 0);
+    sf::WipeAnimSetSlot(sf::kWipeAnimMaskOffset, 0, 0, 0);
+    setup();
+    sf::WipeStartAnims();
+    for (sf::WipeHalfRecord& half : sf::WipeHalf) sf::AnimValueEval(half.offset.anim, ms);
+    for (sf::WipeAnimValue& v : sf::WipeAnim) sf::AnimValueEval(v.anim, ms);
   }
 
  private:

@@ -31,16 +31,30 @@ int64_t MosaicDenominator(int64_t m) {
   return m;
 }
 
+// The grid position whose source pixel position j shows: the step at which the accumulator
+// last wrapped (n <= d, so it wraps at most once a step).
+int64_t MosaicSample(int64_t j, int64_t n, int64_t d) {
+  if (n == 0) return 0;
+  const int64_t wraps = j * n / d;
+  return (wraps * d + n - 1) / n;
+}
+
+// Draws grid positions x0 .. x0 + cols - 1 and y0 .. y0 + rows - 1 of the mosaic whose grid
+// starts at src and dst: the blocks lie where the whole rectangle puts them.
 template <bool kOpaque>
 void ZoomBlitRows(const uint32_t* src, int64_t srcStride, uint32_t* dst, int64_t dstStride,
-                  int32_t cols, int32_t rows, int64_t n, int64_t d, int32_t alpha) {
+                  int64_t x0, int64_t y0, int32_t cols, int32_t rows, int64_t n, int64_t d,
+                  int32_t alpha) {
   const int32_t* weight = ClrRow(alpha);
-  int64_t rowAcc = 0;
-  const uint32_t* sampleRow = src;
-  for (int32_t y = 0; y < rows; ++y, dst += dstStride) {
-    int64_t colAcc = 0;
-    int32_t sampleCol = 0;
-    for (int32_t x = 0; x < cols; ++x) {
+  const int64_t colAccStart = x0 * n - (x0 * n / d) * d;
+  const int64_t colSampleStart = MosaicSample(x0, n, d);
+  int64_t rowAcc = y0 * n - (y0 * n / d) * d;
+  const uint32_t* sampleRow = src + MosaicSample(y0, n, d) * srcStride;
+  dst += y0 * dstStride;
+  for (int64_t y = y0; y < y0 + rows; ++y, dst += dstStride) {
+    int64_t colAcc = colAccStart;
+    int64_t sampleCol = colSampleStart;
+    for (int64_t x = x0; x < x0 + cols; ++x) {
       const uint32_t s = sampleRow[sampleCol];
       if constexpr (kOpaque) {
         dst[x] = s;
@@ -68,6 +82,14 @@ const std::array<int32_t, 64> ZoomCurveTable = MakeZoomCurve();
 void ZoomBlit(int32_t srcX2, int32_t destX, int32_t destY, const uint32_t* srcPixels,
               int32_t srcWidth, int32_t srcHeight, int32_t srcX1, int32_t srcY1, int32_t srcY2,
               int32_t zoom, int32_t alpha) {
+  ZoomBlitClipped(srcX2, destX, destY, srcPixels, srcWidth, srcHeight, srcX1, srcY1, srcY2, zoom,
+                  alpha, 0, 0, DrawSurface.width - 1, DrawSurface.height - 1);
+}
+
+void ZoomBlitClipped(int32_t srcX2, int32_t destX, int32_t destY, const uint32_t* srcPixels,
+                     int32_t srcWidth, int32_t srcHeight, int32_t srcX1, int32_t srcY1,
+                     int32_t srcY2, int32_t zoom, int32_t alpha, int32_t clipX1, int32_t clipY1,
+                     int32_t clipX2, int32_t clipY2) {
   alpha &= 0xFF;
   const DrawSurfaceRecord surface = DrawSurface;
   if (!surface.pixels || !srcPixels || alpha == 0) return;
@@ -100,6 +122,11 @@ void ZoomBlit(int32_t srcX2, int32_t destX, int32_t destY, const uint32_t* srcPi
   }
   const int64_t cols = x2 - x1 + 1, rows = y2 - y1 + 1;
   if (cols <= 0 || rows <= 0) return;
+  // The part of the cut rectangle inside the clip, counted from its corner.
+  const int64_t ox1 = std::max<int64_t>(clipX1 - dx1, 0), oy1 = std::max<int64_t>(clipY1 - dy1, 0);
+  const int64_t ox2 = std::min<int64_t>(clipX2 - dx1, cols - 1);
+  const int64_t oy2 = std::min<int64_t>(clipY2 - dy1, rows - 1);
+  if (ox1 > ox2 || oy1 > oy2) return;
 
   zoom &= 0xFF;
   if (zoom == 0) {
@@ -113,10 +140,10 @@ void ZoomBlit(int32_t srcX2, int32_t destX, int32_t destY, const uint32_t* srcPi
     plain.originX = static_cast<int32_t>(x1);
     plain.originY = static_cast<int32_t>(y1);
     plain.destY = static_cast<int32_t>(dy1);
-    plain.clipX1 = static_cast<int32_t>(dx1);
-    plain.clipY1 = static_cast<int32_t>(dy1);
-    plain.clipX2 = static_cast<int32_t>(dx2);
-    plain.clipY2 = static_cast<int32_t>(dy2);
+    plain.clipX1 = static_cast<int32_t>(dx1 + ox1);
+    plain.clipY1 = static_cast<int32_t>(dy1 + oy1);
+    plain.clipX2 = static_cast<int32_t>(dx1 + ox2);
+    plain.clipY2 = static_cast<int32_t>(dy1 + oy2);
     plain.alpha = alpha;
     plain.blendMode = kBlendNormal;
     FullBlit(static_cast<int32_t>(dx1), plain);
@@ -126,12 +153,14 @@ void ZoomBlit(int32_t srcX2, int32_t destX, int32_t destY, const uint32_t* srcPi
   const int64_t n = ZoomCurveTable[zoom / 4] * d / ZoomCurveTable[0];
   const uint32_t* src = srcPixels + y1 * srcWidth + x1;
   uint32_t* dst = surface.pixels + dy1 * surface.width + dx1;
+  const auto drawCols = static_cast<int32_t>(ox2 - ox1 + 1);
+  const auto drawRows = static_cast<int32_t>(oy2 - oy1 + 1);
   if (alpha == 255) {
-    ZoomBlitRows<true>(src, srcWidth, dst, surface.width, static_cast<int32_t>(cols),
-                       static_cast<int32_t>(rows), n, d, alpha);
+    ZoomBlitRows<true>(src, srcWidth, dst, surface.width, ox1, oy1, drawCols, drawRows, n, d,
+                       alpha);
   } else {
-    ZoomBlitRows<false>(src, srcWidth, dst, surface.width, static_cast<int32_t>(cols),
-                        static_cast<int32_t>(rows), n, d, alpha);
+    ZoomBlitRows<false>(src, srcWidth, dst, surface.width, ox1, oy1, drawCols, drawRows, n, d,
+                        alpha);
   }
 }
 

@@ -18,5 +18,11 @@ extern const std::array<int32_t, 64> ZoomCurveTable;
 void ZoomBlit(int32_t srcX2, int32_t destX, int32_t destY, const uint32_t* srcPixels,
               int32_t srcWidth, int32_t srcHeight, int32_t srcX1, int32_t srcY1, int32_t srcY2,
               int32_t zoom, int32_t alpha);
+// As ZoomBlit, drawing only inside the inclusive clip (in surface coordinates); the blocks stay
+// where the whole rectangle puts them, so a redraw of part of it draws the same pixels there.
+void ZoomBlitClipped(int32_t srcX2, int32_t destX, int32_t destY, const uint32_t* srcPixels,
+                     int32_t srcWidth, int32_t srcHeight, int32_t srcX1, int32_t srcY1,
+                     int32_t srcY2, int32_t zoom, int32_t alpha, int32_t clipX1, int32_t clipY1,
+                     int32_t clipX2, int32_t clipY2);
 
 }  // namespace sf

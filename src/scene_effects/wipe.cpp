@@ -29,7 +29,9 @@
 #include "scene_effects/shaking.h"
 #include "scene_effects/wipe_fades.h"
 #include "scene_effects/wipe_mask_files.h"
+#include "scene_effects/wipe_rotations.h"
 #include "scene_effects/wipe_slides.h"
+#include "scene_effects/wipe_zooms.h"
 
 namespace sf {
 
@@ -74,8 +76,8 @@ struct WipeTypeRow {
   WipeSetup secondPhase = nullptr;
 };
 
-// The display numbers that name a style. The styles of the zoom, rotation, wave, block, interval
-// and cell families run as the fade until they are built.
+// The display numbers that name a style. The styles of the wave, block, interval and cell
+// families run as the fade until they are built.
 constexpr std::pair<int, int> kDefinedTypes[] = {
     {0, 5},     {10, 10},   {15, 18},   {20, 21},   {25, 25},   {27, 27},   {30, 31},
     {34, 40},   {45, 45},   {50, 50},   {54, 54},   {61, 65},   {100, 102}, {110, 120},
@@ -92,9 +94,25 @@ constexpr std::array<WipeTypeRow, kWipeTypeLast + 1> BuildWipeTypeTable() {
   for (int n : kWipeMaskShapeTypes) table[n].setup = WipeSetupMaskShape;
   table[54].setup = WipeSetupImageMask;
   for (int n : {15, 16, 17, 18, 20, 21}) table[n] = {true, WipeSetupSlide, WipeDrawSlide, nullptr};
-  for (int n : {34, 36, 38}) table[n] = {true, WipeSetupStrips, WipeDrawStripsIn, nullptr};
-  for (int n : {35, 37, 39}) table[n] = {true, WipeSetupStrips, WipeDrawStripsOut, nullptr};
+  for (int n : {34, 36, 38}) table[n] = {true, WipeSetupStripSlide, WipeDrawStripsIn, nullptr};
+  for (int n : {35, 37, 39}) table[n] = {true, WipeSetupStripSlide, WipeDrawStripsOut, nullptr};
   for (int n = 112; n <= 119; ++n) table[n] = {true, WipeSetupSplit, WipeDrawSplit, nullptr};
+  for (int n = 160; n <= 166; ++n) table[n] = {true, WipeSetupRectZoom, WipeDrawRectZoom, nullptr};
+  table[162].secondPhase = WipeSetupRectZoomSecond;
+  for (int n = 185; n <= 187; ++n) {
+    table[n] = {true, WipeSetupPerspectiveZoom, WipeDrawPerspectiveZoom, nullptr};
+  }
+  table[187].secondPhase = WipeSetupPerspectiveZoomSecond;
+  for (int n = 300; n <= 303; ++n) {
+    table[n] = {true, WipeSetupDoubleZoom, WipeDrawDoubleZoom, nullptr};
+  }
+  for (int n : {260, 263, 265, 267, 269}) {
+    table[n] = {true, WipeSetupRotation, WipeDrawRotationIn, nullptr};
+  }
+  for (int n : {261, 264, 266, 268, 270}) {
+    table[n] = {true, WipeSetupRotation, WipeDrawRotationOut, nullptr};
+  }
+  table[262] = {true, WipeSetupRotation, WipeDrawRotationThrough, WipeSetupRotationSecond};
   for (int n = 900; n <= 903; ++n) table[n].setup = WipeSetupMaskFile;
   table[910].setup = WipeSetupMaskFileZoom;
   table[0].setup = SetupAsFade;

@@ -12,7 +12,7 @@ namespace sf {
 int WipeQuarticSlowDown(int start, int end, int t, int time);
 
 void WipeSetupSlide();
-void WipeSetupStrips();
+void WipeSetupStripSlide();
 void WipeSetupSplit();
 
 void WipeDrawSlide(int x1, int y1, int x2, int y2);

@@ -111,5 +111,23 @@ TEST_F(ZoomBlitTest, EdgesCutTheRectangleInPlace) {
   EXPECT_EQ(Draw(0, 255, -20, 0), std::vector<uint32_t>(kW * kH, kBack));
 }
 
+// A clipped draw shows inside the clip what the whole draw shows there, blocks and all.
+TEST_F(ZoomBlitTest, AClippedDrawKeepsTheBlocksOfTheWholeRectangle) {
+  for (int zoom : {0, 90, 170, 200, 254}) {
+    for (int alpha : {255, 100}) {
+      const std::vector<uint32_t> whole = Draw(zoom, alpha);
+      surface.assign(kW * kH, kBack);
+      ZoomBlitClipped(21, 5, 6, src.data(), kW, kH, 2, 3, 14, zoom, alpha, 9, 8, 17, 30);
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          const bool inside = x >= 9 && x <= 17 && y >= 8;
+          ASSERT_EQ(surface[y * kW + x], inside ? whole[y * kW + x] : kBack)
+              << zoom << " " << alpha << " " << x << " " << y;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sf

@@ -9,53 +9,28 @@
 #include <vector>
 
 #include "base/clocks.h"
-#include "effects_fixture.h"
 #include "graphics/draw_surface.h"
 #include "graphics/image_banks.h"
 #include "graphics/redraw_map.h"
 #include "render/render_hooks.h"
 #include "scene_effects/wipe.h"
 #include "support/golden_picture.h"
+#include "wipe_fixture.h"
 
 namespace sf {
 namespace {
 
-constexpr int kW = 64, kH = 48;
-constexpr int kTime = 400;
-constexpr std::uint32_t kUntouched = 0x00ABCDEF;
+using test::kH;
+using test::kTime;
+using test::kUntouched;
+using test::kW;
 
-class WipeSlidesTest : public test::EffectsScreenTest {
+class WipeSlidesTest : public test::WipeStyleTest {
  protected:
-  void SetUp() override {
-    EffectsScreenTest::SetUp();
-    StartScreen(kW, kH);
-  }
-  // The transition of the whole screen (or of its top h rows), walked to the frame whose clock
-  // starts its animations.
+  // The transition of the whole screen (or of its top h rows).
   static void Begin(int type, int e1, int e2, int e3 = 0, int e4 = 0, int h = kH) {
-    test::FillTransitionPictures(ImageBank[kBankScreen].Pixels(),
-                                 ImageBank[kBankScreenCopy].Pixels(), kW, kH);
-    FullRedrawFlag = 1;
-    WipeStart(0, 0, kW - 1, h - 1, 0, 0, kBankScreenCopy, kBankScreen, kTime, type, e1, e2, e3, e4,
-              0, 0, 11, 0, 0, 1);
-    Frame();
-    Frame();
-    Frame();
+    WipeStyleTest::Begin(type, {e1, e2, e3, e4}, kTime, h);
   }
-  // The transition frame as it stands, drawn alone within the clip onto untouched pixels.
-  static std::vector<std::uint32_t> Draw(int x1 = 0, int y1 = 0, int x2 = kW - 1, int y2 = kH - 1) {
-    std::vector<std::uint32_t> frame(kW * kH, kUntouched);
-    const DrawSurfaceRecord surface = DrawSurface;
-    const DrawClipRect clip = DrawClip;
-    DrawSurface = {frame.data(), kW, kH};
-    DrawClip = {x1, y1, x2, y2};
-    WipeDraw();
-    DrawSurface = surface;
-    DrawClip = clip;
-    return frame;
-  }
-  static std::uint32_t Old(int x, int y) { return ImageBank[26].Pixels()[y * kW + x]; }
-  static std::uint32_t New(int x, int y) { return ImageBank[27].Pixels()[y * kW + x]; }
 };
 
 TEST_F(WipeSlidesTest, TheQuarticSlowDownEndsExactlyAndNeverOverflows) {
@@ -187,45 +162,18 @@ TEST_F(WipeSlidesTest, SplitsCutAnOddHeightUnevenlyAndSqueezeTheirHalves) {
 // A redraw of part of the screen draws the pixels of the whole frame there and nothing else.
 TEST_F(WipeSlidesTest, APartialRedrawDrawsOnlyInsideItsClip) {
   for (int type : {15, 16, 17, 18, 20, 21, 34, 35, 38, 112, 113, 118, 119}) {
-    SCOPED_TRACE(type);
-    Begin(type, type == 18 ? 2 : 0, 3);
-    Frame(kTime * 3 / 8);
-    const std::vector<std::uint32_t> whole = Draw();
-    const std::vector<std::uint32_t> part = Draw(10, 7, 10 + kW / 2 - 1, 7 + kH / 2 - 1);
-    for (int y = 0; y < kH; ++y) {
-      for (int x = 0; x < kW; ++x) {
-        const bool inside = x >= 10 && x < 10 + kW / 2 && y >= 7 && y < 7 + kH / 2;
-        ASSERT_EQ(part[y * kW + x], inside ? whole[y * kW + x] : kUntouched) << x << " " << y;
-      }
-    }
-    Finish();
+    ExpectPartialRedrawsMatch(type, {type == 18 ? 2 : 0, 3});
   }
 }
 
 TEST_F(WipeSlidesTest, FramesOfEveryStyleMatchTheGoldenSheet) {
-  struct Row {
-    int type, e1, e2;
-  };
-  const Row rows[] = {
-      {15, 0, 0},  {16, 1, 1},  {17, 2, 0},  {18, 3, 1},  {20, 0, 0},  {21, 2, 1},  {34, 1, 4},
-      {35, 0, 4},  {36, 1, 2},  {37, 0, 2},  {38, 1, 0},  {39, 0, 0},  {112, 0, 0}, {113, 1, 0},
-      {114, 0, 0}, {115, 1, 0}, {116, 0, 0}, {117, 1, 0}, {118, 0, 0}, {119, 1, 0},
-  };
-  constexpr int kRows = static_cast<int>(std::size(rows)), kColumns = 3;
-  std::vector<std::uint32_t> sheet(static_cast<size_t>(kW) * kColumns * kH * kRows);
-  for (int r = 0; r < kRows; ++r) {
-    SCOPED_TRACE(rows[r].type);
-    Begin(rows[r].type, rows[r].e1, rows[r].e2);
-    for (int c = 0; c < kColumns; ++c) {
-      Frame(kTime / 4);
-      for (int y = 0; y < kH; ++y) {
-        std::memcpy(&sheet[(static_cast<size_t>(r) * kH + y) * kW * kColumns + c * kW],
-                    Shown() + y * kW, kW * 4);
-      }
-    }
-    Finish();
-  }
-  EXPECT_TRUE(test::MatchesGoldenPicture("wipe_slides", sheet.data(), kW * kColumns, kH * kRows));
+  ExpectSheet("wipe_slides",
+              {
+                  {15, {0, 0}},  {16, {1, 1}},  {17, {2, 0}},  {18, {3, 1}},  {20, {0, 0}},
+                  {21, {2, 1}},  {34, {1, 4}},  {35, {0, 4}},  {36, {1, 2}},  {37, {0, 2}},
+                  {38, {1, 0}},  {39, {0, 0}},  {112, {0, 0}}, {113, {1, 0}}, {114, {0, 0}},
+                  {115, {1, 0}}, {116, {0, 0}}, {117, {1, 0}}, {118, {0, 0}}, {119, {1, 0}},
+              });
 }
 
 }  // namespace
