@@ -458,7 +458,7 @@ void GrpRotateCopy(int sourceBank, int sx1, int sy1, int sx2, int sy2, int sourc
                    int computeOnly) {
   const bool outs = outX1 && outY1 && outX2 && outY2;
   if (outs) *outX1 = *outY1 = *outX2 = *outY2 = -1;
-  if (alpha == 0 || zoomX == 0 || zoomY == 0) return;
+  if ((alpha & 0xFF) == 0 || zoomX == 0 || zoomY == 0) return;
   if (!ValidBank(sourceBank) || !ValidBank(destinationBank)) return;
   EnsurePixels(sourceBank);
   EnsurePixels(destinationBank);

@@ -1,8 +1,11 @@
 // The command groups of module 1:33, each reading its own parameters. The display commands
-// (grp_display.cpp), the backgrounds with characters (grp_bgchr.cpp) and the loads and text
-// (grp_loads.cpp) are built; the other groups are not built yet: each is a stand-in that steps
-// over its command's parameters and changes nothing.
+// (grp_display.cpp), the backgrounds with characters (grp_bgchr.cpp), the loads and text
+// (grp_loads.cpp), the copies, fills and filters (grp_copies.cpp) and the special copies
+// (grp_special_copies.cpp) are built; the other groups are not built yet: each is a stand-in that
+// steps over its command's parameters and changes nothing.
 #pragma once
+
+#include <cstdint>
 
 #include "config/gameexe_choices.h"
 
@@ -10,6 +13,7 @@ namespace sf {
 
 struct InterpContext;
 struct SceneRecord;
+struct GrpStackEntry;
 
 // GRPKEEP and its recall, bank sizing and copying, mask loads, GCLS, pixels and shakes.
 void ExecGrpBankCmd(InterpContext& ctx, SceneRecord& rec);
@@ -54,5 +58,29 @@ void SkipGrpCommandParams(SceneRecord& rec);
 // Reads the running command's parameters by the signature into CommandParams; the scene's
 // position moves past them.
 void ReadGrpCommandParams(SceneRecord& rec, const char* signature);
+// Reads count integer parameters ("$" each) of the running command.
+void ReadGrpValueParams(SceneRecord& rec, int count);
+// Parameter i of the running command as an integer.
+int GrpParamValue(int i);
+// The banks the scenario draws into or reads from: 0..15.
+bool GrpIsUserBank(int bank);
+// The corner form of an opcode: a size form (1000 and above) less 1000.
+int GrpBaseOpcode(int opcode);
+
+// Takes the running command's integer parameters in order, from the first.
+class GrpValueCursor {
+ public:
+  int Next();
+  // x1, y1, x2, y2 as corners: a size form's converted.
+  void Rect(std::int32_t& x1, std::int32_t& y1, std::int32_t& x2, std::int32_t& y2);
+  // The same, but four -1 stay as they are: they stand for the whole bank.
+  void RectOrWhole(std::int32_t& x1, std::int32_t& y1, std::int32_t& x2, std::int32_t& y2);
+  // The copies' two forms: source bank and destination bank, the whole source to 0, 0; or x1,
+  // y1, x2, y2, source bank, dx, dy, destination bank.
+  void CopyPlaces(bool rect, GrpStackEntry& e);
+
+ private:
+  int next_ = 0;
+};
 
 }  // namespace sf

@@ -1,5 +1,7 @@
 #include "effects_fixture.h"
 
+#include <cstring>
+
 #include "base/clocks.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
@@ -231,6 +233,12 @@ std::vector<std::uint32_t> EffectsScreenTest::BankPixels(int bank) {
   const ImageBankRecord& b = ImageBank[bank];
   if (b.block.data == nullptr) return {};
   return std::vector<std::uint32_t>(b.Pixels(), b.Pixels() + b.width * b.height);
+}
+
+void EffectsScreenTest::FillBank(int bank, int w, int h, std::uint32_t seed) {
+  BankEnsureSize(bank, w, h);
+  const std::vector<std::uint32_t> pixels = Picture(w, h, seed);
+  std::memcpy(ImageBank[bank].Pixels(), pixels.data(), pixels.size() * 4);
 }
 
 const std::uint32_t* EffectsScreenTest::Shown() {

@@ -52,6 +52,8 @@ class EffectsScreenTest : public ::testing::Test {
   // Frames until the scenario's state is EVENT again; the number of frames.
   static int Finish();
   static std::vector<std::uint32_t> BankPixels(int bank);
+  // The bank re-created at w x h holding Picture(w, h, seed).
+  static void FillBank(int bank, int w, int h, std::uint32_t seed);
   static const std::uint32_t* Shown();
 
   GameFolder folder_;

@@ -182,14 +182,14 @@ TEST_F(GrpCommandTest, OpcodesOutsideTheTableAreUnhandled) {
 
 TEST_F(GrpCommandTest, ClosingStepsFollowTheSwitchesTheInterruptCallAndTheSkipFlag) {
   LiveStateBlock.grpComWindowClose = 1;
-  // BOXFILL into bank 20 is refused, but the windows still close first and nothing is recorded.
-  Exec(201);
+  // PDTEXPAND into bank 20 is refused, but the windows still close first and nothing is recorded.
+  Exec(70, 1);
   EXPECT_EQ(Events, (std::vector<std::string>{"page 1 0", "requests"}));
   EXPECT_EQ(GrpStackCount, 0);
 
   Events.clear();
   InterruptCallActive = 1;
-  Exec(201);
+  Exec(70, 1);
   Exec(73, 1);
   EXPECT_TRUE(Events.empty());
   InterruptCallActive = 0;

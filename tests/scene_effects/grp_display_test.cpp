@@ -81,11 +81,6 @@ class GrpDisplayTest : public test::EffectsScreenTest {
     return out;
   }
   static const GrpStackEntry& Last() { return GrpStackEntries[GrpStackCount - 1]; }
-  static void FillBank(int bank, int w, int h, std::uint32_t seed) {
-    BankEnsureSize(bank, w, h);
-    const std::vector<std::uint32_t> pixels = test::Picture(w, h, seed);
-    std::memcpy(ImageBank[bank].Pixels(), pixels.data(), pixels.size() * 4);
-  }
   // What the replay of the whole stack builds in empty banks is what the commands left.
   static void ExpectReplayRebuildsBank0(const char* after) {
     const std::vector<std::uint32_t> shown = BankPixels(kBankScreen);
