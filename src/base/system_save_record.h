@@ -17,7 +17,6 @@ constexpr int32_t kSystemSaveVersion = 10002;
 constexpr char kSystemSaveTag[] = "VYK_SYSTEM_SAVE";
 constexpr int kSystemSaveFontFaceSize = 32;
 constexpr int kDebugPathSize = 520;
-constexpr int kDebugWindowPlacementSize = 288;
 constexpr int kSystemSaveDebugWindows = 64;
 constexpr int kKoeCharacters = 64;
 
@@ -33,6 +32,59 @@ constexpr int kShownWeather = 0;
 constexpr int kShownObject1 = 1;
 constexpr int kShownObject2 = 2;
 constexpr int kShownExColor = 3;
+
+// A debug window's stored place: 72 ints. A second record of the same layout keeps the read-flag
+// information window's second list.
+constexpr int kDebugListColumns = 64;
+struct DebugWindowPlacement {
+  int32_t notStored;  // 1: nothing stored (the template's size, centred); 0: a placement stored
+  int32_t reopen;     // 1: opened again when the windows come back or at start
+  int32_t left;       // the window rectangle in the debug window host
+  int32_t top;
+  int32_t width;
+  int32_t height;
+  int32_t topRow;       // the list's top visible row
+  int32_t selectedRow;  // the first selected row, -1 none
+  int32_t columnWidths[kDebugListColumns];
+};
+
+// The placement of a modal debug dialog: its stored mark (1 nothing stored) and rectangle, then
+// ints of its own.
+template <int N>
+struct DebugDialogPlacement {
+  int32_t notStored;
+  int32_t values[N - 1];
+};
+
+// The message window information window's view (0 to 4) and whether it shows unused windows.
+struct MsgWinInfoSettings {
+  int32_t view;
+  int32_t showUnused;
+};
+
+// The frame capture's settings.
+struct CaptureSettings {
+  char folder[kDebugPathSize];
+  char name[kDebugPathSize];
+  int32_t startNumber;
+  int32_t framesPerSecond;
+  int32_t threshold;
+  int32_t captureCursor;
+  int32_t countDown;
+};
+
+// The object information window's settings.
+struct ObjInfoSettings {
+  int32_t values[7];
+};
+
+// The source debugger's options.
+struct SourceDebuggerOptions {
+  int32_t autoTrace;
+  int32_t clickAdvances;  // a click or Enter on the game screen goes on
+  int32_t fontSize;
+  int32_t tabHistoryMode;
+};
 
 // The local time of a write, field by field as the system's clock gives it.
 struct SystemSaveTime {
@@ -78,10 +130,8 @@ struct SaveLoadDlgMemory {
 
 // The record, written and read whole. Where the file format leaves bytes unnamed they stay as
 // their owners left them (0 from start-up). Fields of the debugger that the format does not place
-// live in its free space:
-//   21512  bankViewerUpdateMode  the graphics-bank window's update mode (0 by hand, 1 per frame,
-//                                2 after every change)
-// and of the player's settings:
+// live in its free space (412 to 420, 21512 to 24424, 24712 to 24872), and so does one of the
+// player's settings:
 //   408    autoReadSkip          read skip turns itself on at text already read
 struct SystemSaveRecord {
   int32_t recordSize;  // always kSystemSaveSize
@@ -97,7 +147,8 @@ struct SystemSaveRecord {
   int32_t windowFrameType;
   int32_t windowAttr[5];  // four values 0 to 255 and a switch
   int32_t autoReadSkip;
-  uint8_t free412[12];
+  MsgWinInfoSettings msgWinInfoSettings;
+  int32_t readFlagAutoFollow;  // the read-flag window follows the text
   int32_t bgmKoeFadeUse;
   int32_t bgmKoeFadeVolume;
   int32_t koeMode;    // 0 voice and text, 1 text only, 2 voice only
@@ -128,12 +179,27 @@ struct SystemSaveRecord {
   uint8_t soundFormatSet;
   uint8_t padding3009[3];
   int32_t debugWindowsHidden;
-  uint8_t debugWindowPlacements[kSystemSaveDebugWindows][kDebugWindowPlacementSize];
+  DebugWindowPlacement debugWindowPlacements[kSystemSaveDebugWindows];
   int32_t debugMsgFilter[16];  // the first nine are the debug message filter's switches
+  // The graphics-bank window: update mode (0 by hand, 1 per frame, 2 after every change), view
+  // and size mode.
   int32_t bankViewerUpdateMode;
-  uint8_t free21516[2908];
-  uint8_t readFlagWindowPlacement[kDebugWindowPlacementSize];
-  uint8_t free24712[164];
+  int32_t bankViewerView;
+  int32_t bankViewerSizeMode;
+  int32_t objColumnSets[5][64];  // the object information window's five column sets
+  int32_t objColumnWidths[64];
+  int32_t objChildColumnWidths[64];
+  CaptureSettings captureSettings;
+  ObjInfoSettings objInfoSettings;
+  int32_t quickSaveEnabled[5];                     // the quick save/load window's save switches
+  DebugWindowPlacement debugWindowExtraPlacement;  // the read-flag window's second list
+  DebugDialogPlacement<11> flagStatusPlacement;
+  DebugDialogPlacement<9> readFlagStatusPlacement;
+  DebugDialogPlacement<7> sceneSelectPlacement;
+  DebugDialogPlacement<7> cgStatusPlacement;
+  int32_t sceneChoice[2];  // the scene select's stored scene and entry, -1 none
+  SourceDebuggerOptions sourceDebuggerOptions;
+  uint8_t free24872[4];
 };
 
 SF_REGION(ScreenSettings, processPriority, 0, 4);
@@ -158,6 +224,14 @@ SF_REGION(ScreenSettings, fontQuality, 100, 4);
 SF_REGION(ScreenSettings, fontWeight, 104, 4);
 SF_REGION(ScreenSettings, clocks, 108, 48);
 static_assert(sizeof(ScreenSettings) == 156);
+SF_REGION(DebugWindowPlacement, notStored, 0, 4);
+SF_REGION(DebugWindowPlacement, reopen, 4, 4);
+SF_REGION(DebugWindowPlacement, left, 8, 4);
+SF_REGION(DebugWindowPlacement, topRow, 24, 4);
+SF_REGION(DebugWindowPlacement, selectedRow, 28, 4);
+SF_REGION(DebugWindowPlacement, columnWidths, 32, 256);
+static_assert(sizeof(DebugWindowPlacement) == 288);
+static_assert(sizeof(CaptureSettings) == 1060);
 static_assert(sizeof(SystemSaveTime) == 16);
 
 SF_REGION(SystemSaveRecord, recordSize, 0, 4);
@@ -173,7 +247,8 @@ SF_REGION(SystemSaveRecord, extraVolumes, 364, 20);
 SF_REGION(SystemSaveRecord, windowFrameType, 384, 4);
 SF_REGION(SystemSaveRecord, windowAttr, 388, 20);
 SF_REGION(SystemSaveRecord, autoReadSkip, 408, 4);
-SF_REGION(SystemSaveRecord, free412, 412, 12);
+SF_REGION(SystemSaveRecord, msgWinInfoSettings, 412, 8);
+SF_REGION(SystemSaveRecord, readFlagAutoFollow, 420, 4);
 SF_REGION(SystemSaveRecord, bgmKoeFadeUse, 424, 4);
 SF_REGION(SystemSaveRecord, bgmKoeFadeVolume, 428, 4);
 SF_REGION(SystemSaveRecord, koeMode, 432, 4);
@@ -216,9 +291,22 @@ SF_REGION(SystemSaveRecord, debugWindowsHidden, 3012, 4);
 SF_REGION(SystemSaveRecord, debugWindowPlacements, 3016, 18432);
 SF_REGION(SystemSaveRecord, debugMsgFilter, 21448, 64);
 SF_REGION(SystemSaveRecord, bankViewerUpdateMode, 21512, 4);
-SF_REGION(SystemSaveRecord, free21516, 21516, 2908);
-SF_REGION(SystemSaveRecord, readFlagWindowPlacement, 24424, 288);
-SF_REGION(SystemSaveRecord, free24712, 24712, 164);
+SF_REGION(SystemSaveRecord, bankViewerView, 21516, 4);
+SF_REGION(SystemSaveRecord, bankViewerSizeMode, 21520, 4);
+SF_REGION(SystemSaveRecord, objColumnSets, 21524, 1280);
+SF_REGION(SystemSaveRecord, objColumnWidths, 22804, 256);
+SF_REGION(SystemSaveRecord, objChildColumnWidths, 23060, 256);
+SF_REGION(SystemSaveRecord, captureSettings, 23316, 1060);
+SF_REGION(SystemSaveRecord, objInfoSettings, 24376, 28);
+SF_REGION(SystemSaveRecord, quickSaveEnabled, 24404, 20);
+SF_REGION(SystemSaveRecord, debugWindowExtraPlacement, 24424, 288);
+SF_REGION(SystemSaveRecord, flagStatusPlacement, 24712, 44);
+SF_REGION(SystemSaveRecord, readFlagStatusPlacement, 24756, 36);
+SF_REGION(SystemSaveRecord, sceneSelectPlacement, 24792, 28);
+SF_REGION(SystemSaveRecord, cgStatusPlacement, 24820, 28);
+SF_REGION(SystemSaveRecord, sceneChoice, 24848, 8);
+SF_REGION(SystemSaveRecord, sourceDebuggerOptions, 24856, 16);
+SF_REGION(SystemSaveRecord, free24872, 24872, 4);
 static_assert(sizeof(SystemSaveRecord) == kSystemSaveSize);
 static_assert(std::is_standard_layout_v<SystemSaveRecord> &&
               std::is_trivially_copyable_v<SystemSaveRecord>);

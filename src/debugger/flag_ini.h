@@ -7,5 +7,7 @@ namespace sf {
 void ResetFlagIni();
 void LoadFlagIni();
 void FreeFlagIni();
+// The title "flag.ini" gives flag window n (0 to 19), or null without one.
+const char* FlagWindowTitle(int window);
 
 }  // namespace sf

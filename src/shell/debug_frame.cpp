@@ -17,7 +17,10 @@
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "debugger/bank_viewer.h"
+#include "debugger/debug_dialogs.h"
+#include "debugger/debug_host.h"
 #include "debugger/debug_window.h"
+#include "debugger/editor_launch.h"
 #include "debugger/source_debugger.h"
 #include "graphics/redraw_map.h"
 #include "interpreter/flow/proc_state.h"
@@ -227,19 +230,11 @@ void RunHotKeys() {
     DropKeyEdges(kKeyVirtual + platform::kVkF1 + 2);
   }
   if (KeyReleasedThisFrame(platform::kVkF1 + 3)) ToggleOverlay(kOverlayRedrawMask);
-  if (KeyReleasedThisFrame(platform::kVkF1 + 4)) ShowFlagStatusDialog();
-  if (KeyReleasedThisFrame(platform::kVkF1 + 5)) ShowReadFlagStatusDialog();
+  if (KeyReleasedThisFrame(platform::kVkF1 + 4)) FlagStatusDlgShow();
+  if (KeyReleasedThisFrame(platform::kVkF1 + 5)) OpenReadFlagStatus();
   if (KeyReleasedThisFrame(platform::kVkF1 + 6)) ToggleBankWindow();
   if (KeyReleasedThisFrame(platform::kVkF1 + 7)) ToggleDebugMessageWindow();
-  if (KeyReleasedThisFrame(platform::kVkF1 + 8)) {
-    if (SystemSave.debugWindowsHidden == 0) {
-      CloseAllDebugWindows();
-      SystemSave.debugWindowsHidden = 1;
-    } else {
-      ReopenDebugWindows();
-      SystemSave.debugWindowsHidden = 0;
-    }
-  }
+  if (KeyReleasedThisFrame(platform::kVkF1 + 8)) ToggleDebugWindowsHidden();
 }
 
 // Home and End slow both clocks (both together stop them), Insert and Delete speed them up; the
@@ -258,14 +253,6 @@ void ApplyDebugClockSpeeds() {
   if (insert || del) {
     const int multiplier = insert && del ? 32 : insert ? 8 : 4;
     FrameClocks.waitClockMultiplier = FrameClocks.animClockMultiplier = multiplier;
-  }
-}
-
-void ToggleDebugWindowSlot(int slot) {
-  if (DebugWindowTable[slot] != 0) {
-    CloseDebugWindow(slot);
-  } else {
-    OpenDebugWindow(slot);
   }
 }
 
@@ -324,6 +311,7 @@ void RunSecondDebugBlock() {
   if (DebugWindowTable[kSlotObjWatch] != 0) WatchObjChanges(1);
   if (DebugWindowTable[kSlotObjChildWatch] != 0) WatchObjChildChanges(1);
   RefreshDebugWindows(0);
+  DrawDebugWindows();
   StepHoldRelease();
   RunHotKeys();
   RefreshDebugTitle();
@@ -343,7 +331,10 @@ int RunDebugHoldLoop() {
 }
 
 int PumpDebugMessages() {
-  if (DebugModeFlag != 0) HandleWaitingEvents();
+  if (DebugModeFlag != 0) {
+    HandleWaitingEvents();
+    DrawDebugWindows();
+  }
   return 0;
 }
 
@@ -439,8 +430,8 @@ void AskRestartFromStart() {
   RestartFromSeen(kRestartHeadline, scene, entry, nullptr);
 }
 
-void ToggleBankWindow() { ToggleDebugWindowSlot(kDebugWindowSlotBanks); }
+void ToggleBankWindow() { ToggleDebugWindow(kDebugWindowSlotBanks); }
 
-void ToggleDebugMessageWindow() { ToggleDebugWindowSlot(kDebugWindowSlotMessages); }
+void ToggleDebugMessageWindow() { ToggleDebugWindow(kDebugWindowSlotMessages); }
 
 }  // namespace sf

@@ -16,6 +16,7 @@
 #include "debugger/debug_capture.h"
 #include "debugger/debug_msg_window.h"
 #include "debugger/debug_window.h"
+#include "debugger/debugger_shell.h"
 #include "debugger/grp_stack_window.h"
 #include "graphics/file_set.h"
 #include "graphics/g00_fs.h"
@@ -24,6 +25,8 @@
 #include "graphics/grp_stack.h"
 #include "graphics/image_banks.h"
 #include "graphics/pattern_anime.h"
+#include "graphics/redraw_map.h"
+#include "graphics/rotate_blit.h"
 #include "interpreter/flow/event_commands.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/proc_state.h"
@@ -38,6 +41,7 @@
 #include "objects/obj_anime_control.h"
 #include "objects/obj_hooks.h"
 #include "platform/ui.h"
+#include "platform/window.h"
 #include "render/render_hooks.h"
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/cg_table.h"
@@ -58,6 +62,8 @@
 #include "shell/mouse_cursor.h"
 #include "shell/presentation.h"
 #include "shell/setup_info.h"
+#include "shell/startup.h"
+#include "shell/startup_init.h"
 #include "shell/system_save.h"
 #include "shell/window_mode.h"
 #include "shell/window_proc.h"
@@ -211,6 +217,51 @@ void InstallRenderHooks() {
 
 }  // namespace
 
+namespace {
+
+// The debugger's view of the shell: the restart and its kept point (the command line's scene,
+// which F1 reads too), the main window, and the player's Direct3D and MMX choices.
+void SetPlayerSupportSetting(int setting, int use) {
+  PlayerSupportSettings[setting] = use;
+  ResolvedSettings[setting] = {use, kSettingPlayer};
+}
+
+void InstallDebuggerShell() {
+  DebuggerShell.restartFromSeen = RestartFromSeen;
+  DebuggerShell.keptRestartPoint = [](int* scene, int* entry) {
+    *scene = StartUpSwitches.startScene;
+    *entry = StartUpSwitches.startEntry;
+    return StartUpSwitches.startSceneGiven;
+  };
+  DebuggerShell.keepRestartPoint = [](int valid, int scene, int entry) {
+    StartUpSwitches.startSceneGiven = valid;
+    StartUpSwitches.startScene = valid != 0 ? scene : 1;
+    StartUpSwitches.startEntry = valid != 0 ? entry : 0;
+  };
+  DebuggerShell.startScene = [] { return Gameexe.program.seenStart; };
+  DebuggerShell.shuttingDown = [] { return ShuttingDownFlag; };
+  DebuggerShell.mainMenuId = [] { return Display.menuPresent != 0 ? AppStart.mainMenuId : 0; };
+  DebuggerShell.mainWindowRect = [] {
+    const platform::Point at = platform::GetMainWindowPosition();
+    const platform::WindowSize size = platform::GetClientSize();
+    return WinRect{at.x, at.y, at.x + size.width, at.y + size.height};
+  };
+  DebuggerShell.moveMainWindow = [](const WinRect& rect) {
+    platform::MoveMainWindow(rect.left, rect.top);
+  };
+  DebuggerShell.d3dUse = [] { return ResolvedSettings[kSupportD3dUse].value; };
+  DebuggerShell.setD3dUse = [](int use) { SetPlayerSupportSetting(kSupportD3dUse, use); };
+  DebuggerShell.mmxUse = [] { return ResolvedSettings[kSupportMmxUse].value; };
+  DebuggerShell.setMmxUse = [](int use) {
+    SetPlayerSupportSetting(kSupportMmxUse, use);
+    MmxUseSetting = use;
+    WriteMmxUseSetting(use);
+  };
+  DebuggerShell.fullRedraw = [] { FullRedrawFlag = 1; };
+}
+
+}  // namespace
+
 void InstallEngineHooks() {
   DebugMsgEngine = {
       InterpreterPosition, ScenarioSuppressesNotes, SpecialCallRuns,      InterruptCallRuns,
@@ -219,6 +270,7 @@ void InstallEngineHooks() {
   G00FsEngine = {SaveThumbnailIntoImage, SaveIdentity};
   FileSetEngine = {ReadSelectorVar, GeneralSetting};
   ModalBoxFrame = {BeginModalBox, EndModalBox};
+  InstallDebuggerShell();
   ImageBankEngine = {NoteDebugBankChange};
   GrpBankOpsEngine = {SetTextFont, DrawGlyph, ConvertNumberToDigits, SaveThumbnailPixels};
   InterpreterShell.frameBuffer = PresentedFrameBuffer;

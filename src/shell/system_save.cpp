@@ -11,6 +11,7 @@
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
 #include "debugger/bank_viewer.h"
+#include "debugger/debug_window.h"
 #include "interpreter/saves/save_files.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -77,7 +78,7 @@ bool SystemSaveAcceptable(const uint8_t* data, int size) {
   for (const auto& path : record.debugPaths) {
     if (!Terminated(path)) return false;
   }
-  return InRange(record.bankViewerUpdateMode, 0, 2);
+  return true;
 }
 
 void InitSystemSaveDefaults() {
@@ -125,6 +126,7 @@ void InitSystemSaveDefaults() {
   save.saveLoadDlg = {};
   save.soundFormatSet = 1;
   save.bankViewerUpdateMode = BankViewerState.updateMode;
+  save.sceneChoice[0] = save.sceneChoice[1] = -1;
 }
 
 void PackScreenSettings(ScreenSettings* dst) {
@@ -187,6 +189,7 @@ void ReadSystemSave() {
     if (size > 0 && block.data != nullptr) {
       if (SystemSaveAcceptable(block.As<const uint8_t>(), size)) {
         std::memcpy(&SystemSave, block.data, sizeof SystemSave);
+        SanitizeDebuggerSystemSave(SystemSave);
         UnpackScreenSettings(&SystemSave.screen);
         BankViewerState.updateMode = SystemSave.bankViewerUpdateMode;
       } else {
@@ -222,6 +225,7 @@ void WriteSystemSave() {
     save.windowPos[1] = position.y;
   }
   save.bankViewerUpdateMode = BankViewerState.updateMode;
+  SaveAllDebugWindowPlacements();
   // The player is not troubled with a failed write; the developer finds it in the log.
   if (!SafetySaveFileRetry(name, &save, sizeof save)) {
     char detail[kPathSize + 64];

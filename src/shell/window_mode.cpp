@@ -14,14 +14,18 @@
 #include "config/gameexe_config.h"
 #include "graphics/redraw_map.h"
 #include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/ui.h"
 #include "platform/user_folders.h"
 #include "platform/window.h"
 #include "render/render_frame.h"
+#include "resources/menus.h"
 #include "shell/command_line.h"
 #include "shell/frame_driver.h"
 #include "shell/presentation.h"
 #include "shell/setup_info.h"
 #include "shell/startup.h"
+#include "shell/window_proc.h"
 #include "sysmenu/resolution_dialog.h"
 
 namespace sf {
@@ -41,6 +45,8 @@ constexpr std::uint32_t kSettleTimersEnd = 10000;
 // The resolution dialog lists at most this many modes, whatever the system offers.
 constexpr std::size_t kDisplayModeListMax = 256;
 constexpr std::size_t kUserNameBufferSize = 2048;
+// In full screen the menu bar shows while the cursor is in the picture's top rows.
+constexpr int kMenuRevealRows = 4;
 
 int ClampWindowMode(int mode) {
   if (mode < 0 || mode > 7) return 1;
@@ -186,12 +192,36 @@ void NoteDisplayChange(std::uint32_t now) {
   for (int& timer : display.displaySettleTimers) timer = 0;
 }
 
-void UpdateMenuBarByCursor() {}  // Stand-in: the window menu draws the bar
-void AttachMenuBar() {           // Stand-in: the window menu draws the bar
-  display.menuPresent = AppStart.mainMenuId != 0 ? 1 : 0;
+void UpdateMenuBarByCursor() {
+  if (display.fullScreenLayout == 0 || AppStart.mainMenuId == 0) return;
+  const bool inTopRows = platform::GetCursorPosition().y < kMenuRevealRows;
+  if (inTopRows == (display.menuPresent != 0)) return;
+  if (inTopRows) {
+    AttachMenuBar();
+  } else {
+    DetachMenuBar();
+  }
+  PlaceMainWindow(display.screenWidth, display.screenHeight, 1);
+  RequestRedraw();
 }
-void DetachMenuBar() { display.menuPresent = 0; }  // Stand-in: the window menu draws the bar
-void FixWrappedMenuBar(int, int) {}                // Stand-in: the window menu draws the bar
+
+void AttachMenuBar() {
+  DetachMenuBar();
+  if (AppStart.mainMenuId == 0) return;
+  platform::SetMenuBar(LoadMenuResource(AppStart.mainMenuId));
+  display.menuPresent = 1;
+  display.menuBarHeight = platform::MenuBarHeight();
+  UpdateMainMenuTexts();
+}
+
+void DetachMenuBar() {
+  if (display.menuPresent != 0) platform::RemoveMenuBar();
+  display.menuPresent = 0;
+  display.menuBarHeight = 0;
+}
+
+// The toolkit's bar keeps to one row however narrow the window.
+void FixWrappedMenuBar(int, int) {}
 
 void SetWindowMode(int mode, int allowDisplayChange) {
   mode = ClampWindowMode(mode);

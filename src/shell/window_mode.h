@@ -107,8 +107,6 @@ void RestoreDisplaySettings(const ScreenSettings& saved, int takeFullScreenSize)
 // A display change happened at time now: the settle timers start again.
 void NoteDisplayChange(std::uint32_t now);
 
-// Not built yet: the menu bar waits for the window menu, which draws it; until then no bar is
-// attached and no menu row takes client area.
 // Shows or hides the menu bar by the cursor position in full-screen mode.
 void UpdateMenuBarByCursor();
 // Attaches the menu of the main menu id (replacing a present one); removes a present bar.

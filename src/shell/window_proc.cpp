@@ -8,11 +8,14 @@
 #include "audio/sound_system.h"
 #include "base/format.h"
 #include "base/sjis_string.h"
+#include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "debugger/debug_menu.h"
+#include "debugger/debug_window.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "resources/menus.h"
 #include "shell/devices.h"
 #include "shell/frame_driver.h"
 #include "shell/key_input.h"
@@ -296,6 +299,16 @@ void MainWndProc(const platform::Event& event) {
     case EventType::kDisplayChange:
       MainWndProc(WindowMessage::kDisplayChange, 0, 0);
       break;
+    case EventType::kInitMenu:
+      MainWndProc(WindowMessage::kInitMenu, 0, 0);
+      break;
+    case EventType::kMenuCommand:
+      MainWndProc(WindowMessage::kCommand, static_cast<std::uint32_t>(event.command), 0);
+      break;
+    case EventType::kToolHostClose:
+      // Closing the host hides the debug windows as F9 does.
+      if (SystemSave.debugWindowsHidden == 0) ToggleDebugWindowsHidden();
+      break;
     default:
       break;
   }
@@ -354,6 +367,18 @@ void OnMainMenuCommand(std::uint32_t wParam, std::uint32_t lParam) {
 
 const MainMenuItem* FindMainMenuItem(int id) { return FindItem(id); }
 
+void ShowMainMenuItems() {
+  if (platform::CurrentMenuBar().empty()) return;
+  platform::Menu bar = platform::CurrentMenuBar();
+  for (const MainMenuItem& item : menuTable.items) {
+    platform::MenuItem* shown = FindMenuItemById(bar, item.id);
+    if (shown == nullptr) continue;
+    if (item.text[0] != '\0') shown->captionSjis = item.text;
+    shown->checked = item.checked != 0;
+  }
+  platform::SetMenuBar(bar);
+}
+
 void SetMenuItemTextCheck(const char* text, int id, int value, int current) {
   MainMenuItem* item = FindItem(id);
   if (item == nullptr) return;
@@ -379,6 +404,7 @@ void UpdateMainMenuTexts() {
   for (int level = 0; level <= kCpuLoadLevelMax; ++level) {
     SetMenuItemTextCheck(nullptr, kCmdCpuLoadFirst + level, level, FramePacing.cpuLoadLevel);
   }
+  ShowMainMenuItems();
   UpdateDebugMenuChecks();
 }
 

@@ -116,6 +116,9 @@ const MainMenuItem* FindMainMenuItem(int id);
 // current.
 void SetMenuItemTextCheck(const char* text, int id, int value, int current);
 
+// Shows the items' texts and check marks in the menu bar.
+void ShowMainMenuItems();
+
 // Writes the window-size captions with the sizes of this screen and sets every check mark.
 // Nothing without a menu. The menu bar is drawn from the items each frame, so no redraw is asked.
 void UpdateMainMenuTexts();

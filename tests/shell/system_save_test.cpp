@@ -15,6 +15,7 @@
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
 #include "debugger/bank_viewer.h"
+#include "debugger/debug_window.h"
 #include "interpreter/saves/save_files.h"
 #include "platform/files.h"
 #include "shell/frame_driver.h"
@@ -93,6 +94,8 @@ TEST_F(SystemSaveTest, WriteThenReadBringsBackEveryField) {
     bytes[i] = static_cast<uint8_t>(i * 31 + 7);
   }
   for (auto& path : SystemSave.debugPaths) path[kDebugPathSize - 1] = '\0';
+  // The debugger's fields within their ranges, which reading would mend.
+  SanitizeDebuggerSystemSave(SystemSave);
   SystemSave.bankViewerUpdateMode = 2;
   BankViewerState.updateMode = 2;
   ChooseProcessPriority(0);
@@ -243,6 +246,43 @@ TEST_F(SystemSaveTest, DebugFilterSurvivesARestart) {
   EXPECT_EQ(DebugMsgFilter[kDebugMsgErrorsOnly], 1);
   EXPECT_EQ(DebugMsgFilter[kDebugMsgSavePoint], 1);
   EXPECT_EQ(&DebugMsgFilter[0], &SystemSave.debugMsgFilter[0]);
+}
+
+TEST_F(SystemSaveTest, DebugWindowPlacesSurviveARestartAndOddDebugFieldsTakeDefaults) {
+  DebugWindowPlacement& placement = SystemSave.debugWindowPlacements[12];
+  placement = {0, 1, 30, 40, 500, 300, 4, 6, {90, 120}};
+  SystemSave.debugWindowsHidden = 1;
+  SystemSave.sceneChoice[0] = 120;
+  SystemSave.sceneChoice[1] = 5;
+  WriteSystemSave();
+  std::string bytes = FileBytes();
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(kSystemSaveSize));
+  auto put = [&](size_t offset, int32_t value) {
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+  };
+  put(21512, 7);                  // the bank window's update mode
+  put(24852, 100);                // the scene choice's entry
+  put(3016 + 12 * 288 + 36, -3);  // column 1 of slot 12
+  WriteFileBytes(bytes);
+  std::memset(&SystemSave, 0, sizeof SystemSave);
+  InitSystemSaveDefaults();
+  SystemSave.koeVolume[0] = 99;
+  ReadSystemSave();
+  // The file is taken, the player's settings with it.
+  EXPECT_EQ(SystemSave.koeVolume[0], 255);
+  const DebugWindowPlacement& read = SystemSave.debugWindowPlacements[12];
+  EXPECT_EQ(read.notStored, 0);
+  EXPECT_EQ(read.reopen, 1);
+  EXPECT_EQ(read.left, 30);
+  EXPECT_EQ(read.height, 300);
+  EXPECT_EQ(read.selectedRow, 6);
+  EXPECT_EQ(read.columnWidths[0], 90);
+  EXPECT_EQ(read.columnWidths[1], 6);
+  EXPECT_EQ(SystemSave.debugWindowsHidden, 1);
+  EXPECT_EQ(SystemSave.bankViewerUpdateMode, 0);
+  EXPECT_EQ(SystemSave.sceneChoice[0], -1);
+  EXPECT_EQ(SystemSave.sceneChoice[1], -1);
+  BankViewerState.updateMode = 0;
 }
 
 // A run that ends before any window mode was set writes a file the next start still accepts.

@@ -1,0 +1,21 @@
+// The debugger's modal dialogs as the menu and the hot keys open them. Not built yet: each is a
+// stand-in until the unit that builds its dialog lands.
+#pragma once
+
+namespace sf {
+
+void FileSetCheckDlgShow();    // 308, the file-set file check
+void DebugMsgFilterDlgShow();  // 304, the debug message output settings
+void DebugSettingsDlgShow();   // 306, the debug settings
+void BgmStatusDlgShow();       // 307, the BGM status
+void FlagStatusDlgShow();      // 309, the flag status (F5)
+void G00ListDlgShow();         // 310, the G00/PDT file list
+void NameRegistryDlgShow();    // 312, the name registration
+void OpenReadFlagStatus();     // 313, the read-flag status (F6)
+void OpenRegistryStatus();     // 314, the registry status
+void OpenSerialPdtStatus();    // 315, the serial PDT status
+void CgStatusDlgShow();        // 355, the CG table status
+// 303, the scene select: 1 when a scene was chosen (stored as the scene choice), else 0.
+int OpenSceneSelect();
+
+}  // namespace sf

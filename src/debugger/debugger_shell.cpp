@@ -1,0 +1,25 @@
+#include "debugger/debugger_shell.h"
+
+namespace sf {
+
+namespace {
+
+void NoRestart(const char*, int, int, const char*) {}
+int NoKeptPoint(int*, int*) { return 0; }
+void KeepNothing(int, int, int) {}
+int No() { return 0; }
+WinRect NoRect() { return {}; }
+void NoMove(const WinRect&) {}
+void NoSet(int) {}
+void Nothing() {}
+
+constexpr DebuggerShellHooks kNeutralHooks = {
+    NoRestart, NoKeptPoint, KeepNothing, No, No, No, NoRect, NoMove, No, NoSet, No, NoSet, Nothing};
+
+}  // namespace
+
+DebuggerShellHooks DebuggerShell = kNeutralHooks;
+
+void ResetDebuggerShellHooks() { DebuggerShell = kNeutralHooks; }
+
+}  // namespace sf

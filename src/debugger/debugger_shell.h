@@ -1,0 +1,40 @@
+// What the debugger asks of the shell above it. Every member has a neutral answer until start-up
+// installs the shell's own (InstallEngineHooks); a test may replace one.
+#pragma once
+
+#include "base/window_snap.h"
+
+namespace sf {
+
+struct DebuggerShellHooks {
+  // Restarts the game at the scene and entry with the title and an optional note.
+  void (*restartFromSeen)(const char* title, int scene, int entry, const char* note);
+  // The kept restart point (the command line's scene, later a second start's request), which F1
+  // also uses: 1 and the point when one is kept.
+  int (*keptRestartPoint)(int* scene, int* entry);
+  void (*keepRestartPoint)(int valid, int scene, int entry);
+  // The configured start scene.
+  int (*startScene)();
+  // 1 while the program shuts down.
+  int (*shuttingDown)();
+  // The menu chosen for the main window's bar (201, 202 or 203), 0 without a bar.
+  int (*mainMenuId)();
+  // The main window's rectangle on the screen, and moving it.
+  WinRect (*mainWindowRect)();
+  void (*moveMainWindow)(const WinRect& rect);
+  // The Direct3D and MMX use settings (0 off, 1 on): reading them, and setting them in the
+  // settings and the system save with their changed marks. MMX is written to the registry at
+  // once (WriteMmxUseSetting); Direct3D at shutdown.
+  int (*d3dUse)();
+  void (*setD3dUse)(int use);
+  int (*mmxUse)();
+  void (*setMmxUse)(int use);
+  // A full redraw of the game's picture.
+  void (*fullRedraw)();
+};
+extern DebuggerShellHooks DebuggerShell;
+
+// Puts every hook back to its neutral answer.
+void ResetDebuggerShellHooks();
+
+}  // namespace sf

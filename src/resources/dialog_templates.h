@@ -1,0 +1,54 @@
+// Dialog templates as data: a caption, a client size, a style and the controls with their ids,
+// kinds, captions and rectangles (client pixels). Each debugger unit keeps its templates in a
+// file of its own; FindDialogTemplate looks through all of them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/ui.h"
+
+namespace sf {
+
+enum DialogTemplateStyle : std::uint32_t {
+  kTemplateToolWindow = 0x1,  // the small caption of a tool window
+  kTemplateSizable = 0x2,
+  kTemplateCloseBox = 0x4,
+  kTemplateMenu = 0x8,  // a menu bar of its own
+};
+
+// Control styles.
+enum DialogTemplateControlStyle : std::uint32_t {
+  kControlHidden = 0x1,
+  kControlDisabled = 0x2,
+  kControlNumbers = 0x4,      // an edit that takes digits only
+  kControlAcceptsDrop = 0x8,  // an edit that takes a dropped file's path
+};
+
+struct DialogTemplateControl {
+  int id;
+  platform::DialogControlKind kind;
+  const char* caption;  // Shift-JIS; may be null
+  int x;
+  int y;
+  int width;
+  int height;
+  std::uint32_t style;
+};
+
+struct DialogTemplate {
+  int id;
+  const char* caption;  // Shift-JIS
+  int width;            // client size
+  int height;
+  std::uint32_t style;
+  std::span<const DialogTemplateControl> controls;
+};
+
+// The template of that id, or null.
+const DialogTemplate* FindDialogTemplate(int id);
+
+// The templates of the debug window framework: 316, 318, 319.
+std::span<const DialogTemplate> FrameworkDialogTemplates();
+
+}  // namespace sf
