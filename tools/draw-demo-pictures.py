@@ -117,6 +117,30 @@ def town():
     return rows
 
 
+def clouds():
+    """A strip of dusk clouds for the town's hik: it tiles sideways, so that the hik's auto
+    scroll can move it across the sky without a seam."""
+    width, height = 320, 140
+    # Puffs (x, y, radius x, radius y); x wraps around the strip's width.
+    puffs = [(40, 60, 46, 20), (82, 48, 34, 22), (120, 64, 40, 16), (210, 92, 54, 18),
+             (250, 80, 30, 20), (290, 98, 36, 14)]
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            cover = 0.0
+            for px, py, rx, ry in puffs:
+                dx = abs(x - px)
+                dx = min(dx, width - dx)
+                d = (dx / rx) ** 2 + ((y - py) / ry) ** 2
+                cover = max(cover, 1.0 - d)
+            alpha = int(round(min(max(cover * 2.0, 0.0), 1.0) * 200))
+            shade = mix((255, 226, 214), (196, 150, 170), (y - 40) / 80)
+            row.append(shade + (alpha,))
+        rows.append(row)
+    return rows
+
+
 def rounded_plate(width, height, radius, border, fill):
     """A see-through plate of the fill colour with a light, rounded border."""
     rows = []
@@ -210,6 +234,7 @@ def main():
     write_png(os.path.join(folder, "bg_dawn.png"), W, H, dawn(), False)
     write_png(os.path.join(folder, "bg_sea.png"), W, H, sea(), False)
     write_png(os.path.join(folder, "bg_town.png"), W, H, town(), False)
+    write_png(os.path.join(folder, "clouds.png"), 320, 140, clouds(), True)
     write_png(os.path.join(folder, "waku.png"), 620, 130, window_frame(), True)
     write_png(os.path.join(folder, "keycur.png"), 128, 16, key_cursor(), True)
     write_png(os.path.join(folder, "sysbtn_panel.png"), 116, 40, sysbtn_panel(), True)

@@ -33,7 +33,7 @@ namespace {
 // "#SEEN_START" of the demo's Gameexe.ini.
 constexpr int kDemoStartScene = 1;
 // demo.scene's last key wait, where the runs end: the line after the load has been read.
-constexpr int kLastPauseLine = 88;
+constexpr int kLastPauseLine = 89;
 // "■ＥＲＲ", the start of every error the interpreter reports.
 constexpr char kErrorMark[] = "\x81\xa1\x82\x64\x82\x71\x82\x71";
 
@@ -70,6 +70,7 @@ struct AtShutdown {
   int loaded = -1;  // G[0]
   std::string subtitle;
   std::string background;
+  std::string haikei;  // the background module 1:40 showed last
   std::vector<std::string> errors;
   test::MixedSound sound;
 } seen;
@@ -91,6 +92,7 @@ void ObserveRun(const char* step) {
   seen.loaded = LiveGlobalVars.bankG[0];
   seen.subtitle = LiveStateBlock.gameSubtitle;
   seen.background = LiveStateBlock.lastBgName;
+  seen.haikei = LiveStateBlock.lastHaikeiName;
   seen.sound = test::TakeMixedSound();
   for (int i = 0; i < DebugMsgRing.count; ++i) {
     const DebugMsgEntry& entry = DebugMsgRing.entries[i];
@@ -105,8 +107,9 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
     const char* answer;
     int pickY;               // the item's row in the choice window
     const char* background;  // as the BG command keeps it, upper-cased
+    const char* haikei;      // the town's is a hik of module 1:40
   };
-  const Case cases[] = {{"sea", 375, "BG_SEA"}, {"town", 407, "BG_TOWN"}};
+  const Case cases[] = {{"sea", 375, "BG_SEA", ""}, {"town", 407, "BG_DAWN", "town"}};
   for (int answer = 0; answer < 2; ++answer) {
     const Case& c = cases[answer];
     SCOPED_TRACE(c.answer);
@@ -115,7 +118,7 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
     for (const char* file : {"Gameexe.ini", "Seen.txt"}) {
       std::filesystem::copy_file(demo / file, game.PathOf(file));
     }
-    for (const char* folder : {"g00", "bgm", "wav"}) {
+    for (const char* folder : {"g00", "hik", "bgm", "wav"}) {
       std::filesystem::copy(demo / folder, game.PathOf(folder));
     }
     const std::string y = std::to_string(c.pickY);
@@ -138,6 +141,7 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
     EXPECT_EQ(seen.procState, kProcMsgKeyWait);
     EXPECT_EQ(seen.answer, answer);
     EXPECT_EQ(seen.background, c.background);
+    EXPECT_EQ(seen.haikei, c.haikei);
     // The walk count was 1 at the save and 99 before the load; the load brought 1 back, and the
     // global flag that the load leaves alone sent the game on past the load.
     EXPECT_EQ(seen.walks, 1);

@@ -55,4 +55,18 @@ class HikFileBuilder {
 std::vector<std::uint8_t> HikFile(const std::vector<HikTag>& header,
                                   const std::vector<HikLayerSpec>& layers);
 
+// The text form of a hik, one statement a line ("#" starts a comment, indentation is free):
+//   header TAG VALUE...       a header tag (before the first layer)
+//   layer [NAME]              starts a layer
+//   pattern                   starts a pattern of the latest layer
+//   cell G00 [MS [PATTERN]]   a cell of the latest pattern: its g00, time (100) and pattern (-1)
+//   tag TAG VALUE...          a tag of the latest layer, pattern or cell, whichever came last
+// The file it gives, or the first error and its line (from 1).
+struct HikTextResult {
+  std::vector<std::uint8_t> file;
+  std::string error;
+  int errorLine = 0;
+};
+HikTextResult CompileHikText(std::string_view text);
+
 }  // namespace sf::test
