@@ -77,6 +77,7 @@ enum class PropSpecial {
   kText,
   kTextStyle,
   kPatQuery,
+  kWeather,
   kSkip
 };
 
@@ -453,7 +454,7 @@ const PropChannel kPropChannels[] = {
      .read = ReadParam<&ObjParamBlock::scrollRateY>,
      .childSet = Child<ObjChildSetScrollRateY>},
     // The weather parameters all at once; their commands are not built yet.
-    {.ch = 31, .k = 0, .special = PropSpecial::kSkip},
+    {.ch = 31, .k = 0, .special = PropSpecial::kWeather},
     {.ch = 32,
      .set = Obj<ObjSetOrder>,
      .read = ReadParam<&ObjParamBlock::order>,
@@ -584,8 +585,8 @@ const PropChannel kPropChannels[] = {
      .read = ReadParam<&ObjParamBlock::centerPosY>,
      .childSet = Child<ObjChildSetCenterPosY, kTimed>},
     // Weather parameters; their commands are not built yet.
-    {.ch = 56, .k = 0, .special = PropSpecial::kSkip},
-    {.ch = 57, .k = 0, .special = PropSpecial::kSkip},
+    {.ch = 56, .k = 0, .special = PropSpecial::kWeather},
+    {.ch = 57, .k = 0, .special = PropSpecial::kWeather},
     // Overload 0 gives no value: RepPatNo 0.
     {.ch = 58,
      .overloads = 2,
@@ -593,7 +594,7 @@ const PropChannel kPropChannels[] = {
      .set = Obj<ObjSetRepPatNo>,
      .read = [](const ObjectRecord* r, int, int* out) { out[0] = r ? r->repPatNo : 0; },
      .childSet = Child<ObjChildSetRepPatNo>},
-    {.ch = 59, .k = 0, .special = PropSpecial::kSkip},
+    {.ch = 59, .k = 0, .special = PropSpecial::kWeather},
     // Whether the object takes the player's window-background colour.
     {.ch = 60,
      .set = Obj<ObjSetFilterLink>,
@@ -968,6 +969,47 @@ int SetValueCount(const PropChannel& c, bool* timed) {
   return c.k;
 }
 
+// The weather channels, plain and for one object or a range only: 31 all words of kind 0, 59
+// all words of kind 1, 56 the alpha group, each rebuilding the particles, and 57 the shown count.
+void RunWeatherSet(int ch, bool range, int side, SceneRecord& rec) {
+  const int lead = range ? 2 : 1;
+  const int count = ch == 31 ? 15 : ch == 59 ? 17 : ch == 56 ? 5 : 1;
+  ReadObjCmdParams(rec, Signature(lead + count).c_str());
+  const int object1 = Param(0), object2 = range ? Param(1) : object1;
+  const auto v = [&](int i) { return Param(lead + i); };
+  const auto each = [&](auto one, auto ranged, auto... values) {
+    if (range) {
+      ranged(object1, object2, side, values...);
+    } else {
+      one(object1, side, values...);
+    }
+  };
+  if (ch == 57) {
+    each(ObjSetWeatherDispCnt, ObjSetWeatherDispCntRange, v(0));
+    return;
+  }
+  if (ch == 56) {
+    each(ObjSetWeatherTr, ObjSetWeatherTrRange, v(0), v(1), v(2), v(3), v(4));
+  } else {
+    each(ObjSetWeatherType, ObjSetWeatherTypeRange, ch == 31 ? 0 : 1);
+    each(ObjSetWeatherDispCnt, ObjSetWeatherDispCntRange, v(0));
+    each(ObjSetWeatherPat, ObjSetWeatherPatRange, v(1), v(2), v(3), v(4));
+    each(ObjSetWeatherMove, ObjSetWeatherMoveRange, v(5), v(6), v(7));
+    each(ObjSetWeatherTr, ObjSetWeatherTrRange, 0, 255, 0, 0, 0);
+    int area = 11;
+    if (ch == 31) {
+      each(ObjSetWeatherWords17, ObjSetWeatherWords17Range, v(8), v(9), v(10));
+    } else {
+      each(ObjSetWeatherWords25, ObjSetWeatherWords25Range, v(8), v(9));
+      each(ObjSetWeatherWords27, ObjSetWeatherWords27Range, v(10), v(11));
+      each(ObjSetWeatherWord29, ObjSetWeatherWord29Range, v(12));
+      area = 13;
+    }
+    each(ObjSetWeatherArea, ObjSetWeatherAreaRange, v(area), v(area + 1), v(area + 2), v(area + 3));
+  }
+  each(ObjRestartWeather, ObjRestartWeatherRange);
+}
+
 // One channel by the scheme: the module's form, then the variant.
 void RunPropChannel(const PropChannel& c, int variant, bool child, int side, SceneRecord& rec) {
   const PropForm form = FormOfModule(CommandHeader.module);
@@ -975,6 +1017,14 @@ void RunPropChannel(const PropChannel& c, int variant, bool child, int side, Sce
   const bool addForm = form == PropForm::kAdd || form == PropForm::kAddRange;
   if (form == PropForm::kNone || c.special == PropSpecial::kSkip || (addForm && c.add == nullptr)) {
     SkipObjCmdParams(rec);
+    return;
+  }
+  if (c.special == PropSpecial::kWeather) {
+    if (form == PropForm::kOne || form == PropForm::kRange) {
+      RunWeatherSet(c.ch, form == PropForm::kRange, side, rec);
+    } else {
+      SkipObjCmdParams(rec);
+    }
     return;
   }
   if (addForm) {

@@ -1,6 +1,6 @@
 // What the frame compositor asks of the graphic objects: their per-frame update, the marking and
 // commit of their display records, and their drawing level by level (the debug overlays are in
-// objects/obj_debug_overlay.h). Not built yet: the weather drift is a stand-in.
+// objects/obj_debug_overlay.h, the weather wind in objects/wind.h).
 #pragma once
 
 namespace sf {
@@ -19,7 +19,5 @@ void SaveObjSideDrawState(int side, int lower, int upper, int transition);
 void DrawObjSideLevel(int side, int level, int lower, int upper, int transition, int normalPass);
 // 1 when a front-side object exists and is shown or its show/hide effect runs.
 int IsAnyFrontObjShown();
-// Per-frame step of the weather drift values that the weather objects share.
-void StepWeatherShared();
 
 }  // namespace sf

@@ -16,6 +16,7 @@
 #include "objects/obj_display.h"
 #include "objects/obj_hooks.h"
 #include "objects/obj_sort.h"
+#include "objects/weather.h"
 
 namespace sf {
 namespace {
@@ -161,7 +162,7 @@ void MarkObjRedraw(ObjectRecord* r, ObjectWork* w) {
   if (r->type == kObjWeather) {
     if (Shown(w->disp)) {
       CalcWeatherRects(&w->weather, w->imageSlot, w->disp);
-      MarkWeatherRedraw(&w->weather);
+      MarkWeatherRedraw(&w->weather, w->disp, w->dispPrev);
     }
   } else if (r->button.act >= 0 || Shown(w->disp)) {
     // A hidden button still gets its rectangle, so that showing it redraws the right area.
@@ -469,10 +470,5 @@ void DrawObjSideLevel(int side, int level, int lower, int upper, int transition,
     if (const ObjectRecord* r = GetObjRecord(i, side)) DrawObjByType(i, *r, *GetObjWork(i, side));
   }
 }
-
-void CalcWeatherRects(WeatherParticleSet*, int, const DisplayParams&) {}   // Stand-in: weather
-void MarkWeatherRedraw(const WeatherParticleSet*) {}                       // Stand-in: weather
-void DrawWeather(const WeatherParticleSet*, int, const DisplayParams&) {}  // Stand-in: weather
-void SaveWeatherDrawState(WeatherParticleSet*) {}                          // Stand-in: weather
 
 }  // namespace sf

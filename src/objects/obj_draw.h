@@ -18,12 +18,4 @@ void CalcObjNumberExtent(int slot, const ObjNumberFormat& format, const ObjDigit
 // Draws one object onto the DrawSurface within DrawClip.
 void DrawObjByType(int object, const ObjectRecord& record, const ObjectWork& work);
 
-// Not built yet (stand-ins until the weather objects land):
-// A weather object's particles: their rectangles this frame, the redraw marks of those that
-// changed, their drawing with the object's image and their drawn state kept after the frame.
-void CalcWeatherRects(WeatherParticleSet* set, int slot, const DisplayParams& d);
-void MarkWeatherRedraw(const WeatherParticleSet* set);
-void DrawWeather(const WeatherParticleSet* set, int slot, const DisplayParams& d);
-void SaveWeatherDrawState(WeatherParticleSet* set);
-
 }  // namespace sf

@@ -12,6 +12,7 @@
 #include "objects/obj_effects.h"
 #include "objects/obj_text.h"
 #include "objects/obj_update.h"
+#include "objects/weather.h"
 
 namespace sf {
 

@@ -464,6 +464,4 @@ int IsAnyObjAnimating() {
   return 0;
 }
 
-void WeatherWindReset() {}  // Stand-in: the weather objects
-
 }  // namespace sf

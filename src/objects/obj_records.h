@@ -12,10 +12,28 @@
 
 namespace sf {
 
-// The particles of a weather object; the weather code fills them.
+// The particles of a weather object and the values validated from its words
+// (objects/weather.h).
+constexpr int kWeatherSpreadTables = 6;
+constexpr int kWeatherSpreadSlots = 8;
 struct WeatherParticleSet {
   int32_t count;
-  MemBlock particles;  // "weather_sub"
+  MemBlock particles;  // "weather_sub": count WeatherParticle
+  int32_t words[kWeatherParamCount];
+  int32_t x1, y1, x2, y2;  // the area
+  int32_t width, height;
+  int32_t patternCount;
+  int32_t backwards;  // the path runs from its end to its start
+  int32_t moveTime;
+  int32_t clip[4];  // the area on the screen this frame, all -1 = none
+  int32_t scrollX, scrollY, scrollRemainder;
+  // Start x, start y, pattern phase, move phase, sway phase and blink wait.
+  int32_t spread[kWeatherSpreadTables][kWeatherSpreadSlots];
+  int32_t spreadStep[kWeatherSpreadTables];
+  // The pattern interval's, move time's, sway period's and sway divisor's.
+  int32_t jitter[4];
+  int32_t spawnCounter;
+  int32_t lastStep;  // AnimClock
 };
 
 // The three images of a bust shot (base, eye, mouth): their patterns, the patterns drawn last
@@ -167,12 +185,9 @@ int IsRecAnimating(const ObjectRecord& record);
 // animated image child of a parent.
 int IsAnyObjAnimating();
 
-// Not built yet (stand-ins until their owners land):
 // The object snapshot emptied without releasing (start-up, and once restored), respectively
-// released (game-system release).
+// released (game-system release); objects/obj_snapshot.cpp.
 void InitObjSnapshot();
 void FreeObjSnapshot();
-// The two wind-sway generators of the weather effect restarted from their configuration.
-void WeatherWindReset();
 
 }  // namespace sf

@@ -21,6 +21,7 @@
 #include "objects/obj_loading.h"
 #include "objects/obj_sort.h"
 #include "objects/obj_text.h"
+#include "objects/weather.h"
 #include "text/bitmap_text.h"
 #include "text/text_resources.h"
 
@@ -649,10 +650,5 @@ int IsAnyFrontObjShown() {
   }
   return 0;
 }
-
-void CreateWeather(const int32_t*, WeatherParticleSet*, int32_t, int) {}  // Stand-in: weather
-void StepWeather(WeatherParticleSet*, DisplayParams*) {}                  // Stand-in: weather
-void SyncBackWeather(int) {}                                              // Stand-in: weather
-void SetWeatherShownCount(WeatherParticleSet*, int, int) {}               // Stand-in: weather
 
 }  // namespace sf

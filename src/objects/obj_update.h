@@ -42,11 +42,4 @@ void StepObjChildren();
 void UpdateObjHitRects();
 void UpdateChildHitRects();
 
-// Not built yet (stand-ins until their owners land): weather particles.
-void CreateWeather(const int32_t* params, WeatherParticleSet* set, int32_t now, int startMode);
-void StepWeather(WeatherParticleSet* set, DisplayParams* d);
-void SyncBackWeather(int object);
-// The particles shown from now on; on the back side those from that count on are freed.
-void SetWeatherShownCount(WeatherParticleSet* set, int shown, int backSide);
-
 }  // namespace sf

@@ -63,7 +63,7 @@ void UpdateMovingLayers() {
   }
   RenderEngine.haikeiStepScroll(0);
   RenderEngine.haikeiStepScroll(1);
-  RenderEngine.stepWeatherShared();
+  RenderEngine.stepWind();
 }
 
 bool CursorDrawn() {

@@ -5,6 +5,7 @@
 #include "objects/obj_debug_overlay.h"
 #include "objects/obj_display.h"
 #include "objects/obj_hooks.h"
+#include "objects/wind.h"
 #include "text/msg_windows.h"
 #include "text/screen_overlays.h"
 #include "text/sel_btn.h"
@@ -65,7 +66,7 @@ constexpr RenderHooks kDefaultRenderHooks = {Zero,
                                              SaveObjSideDrawState,
                                              DrawObjSideLevel,
                                              IsAnyFrontObjShown,
-                                             StepWeatherShared,
+                                             StepWind,
                                              TakeDebugObjOverlayRequest,
                                              DrawDebugObjOverlays,
                                              UpdateMsgWins,

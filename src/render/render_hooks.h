@@ -60,7 +60,7 @@ struct RenderHooks {
   void (*drawObjSideLevel)(int side, int level, int lower, int upper, int transition,
                            int normalPass);
   int (*isAnyFrontObjShown)();
-  void (*stepWeatherShared)();
+  void (*stepWind)();  // the weather wind, after both object sides
   int (*takeDebugObjOverlayRequest)();
   void (*drawDebugObjOverlays)();
   // Message windows, button choices, mode icons and backlog windows.

@@ -47,6 +47,7 @@
 #include "objects/btn_objects.h"
 #include "objects/obj_records.h"
 #include "objects/obj_wipe.h"
+#include "objects/wind.h"
 #include "render/screen_filter.h"
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/cg_table.h"
@@ -190,7 +191,7 @@ void InitImagesAndEffects(const GameSystemArgs&) {
   HaikeiInitExcallCopies();
   SerialPdtInitFrames();
   SerialPdtInitChannels();
-  WeatherWindReset();
+  InitWind();
 }
 
 void InitChoices(const GameSystemArgs&) {
