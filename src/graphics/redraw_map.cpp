@@ -129,8 +129,8 @@ void RedrawBuildRectList() {
 }
 
 void RequestFullRedraw() {
-  if (RedrawRectList.block.handle != 0) MemFree(RedrawRectList.block);
-  RedrawRectList = {};
+  // The list's block is kept: a quake asks for this every frame.
+  RedrawRectList.count = 0;
   PushRedrawRect(RedrawRectList, 0, 0, Gameexe.early.screenWidth - 1,
                  Gameexe.early.screenHeight - 1);
   FullRedrawFlag = 1;

@@ -32,7 +32,7 @@ struct RedrawRect {
 
 // The changed screen rectangles of the frame: the merge fills it, the presentation reads it.
 struct RedrawRectListRecord {
-  MemBlock block;  // capacity RedrawRects, tag "REDISPRECT"; no block while empty
+  MemBlock block;  // capacity RedrawRects, tag "REDISPRECT"; no block before the first push
   std::int32_t capacity;
   std::int32_t count;
 

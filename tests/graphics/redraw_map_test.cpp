@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "config/gameexe_config.h"
+
 namespace sf {
 namespace {
 
@@ -135,6 +137,24 @@ TEST_F(RedrawMapTest, MergeGrowsTheListPastFiveHundredTwelve) {
   EXPECT_EQ(Rects()[0], (RedrawRect{0, 0, 7, 7}));
   EXPECT_EQ(Rects()[511], (RedrawRect{496, 192, 503, 199}));
   EXPECT_EQ(Rects()[512], (RedrawRect{512, 192, 519, 199}));
+}
+
+// A quake asks for the whole screen every frame: the list is replaced in the block it has.
+TEST_F(RedrawMapTest, AFullRedrawReplacesTheListInItsOwnBlock) {
+  Gameexe.early.screenWidth = 640;
+  Gameexe.early.screenHeight = 480;
+  PushRedrawRect(RedrawRectList, 1, 2, 3, 4);
+  PushRedrawRect(RedrawRectList, 5, 6, 7, 8);
+  const MemHandle block = RedrawRectList.block.handle;
+  for (int frame = 0; frame < 3; ++frame) {
+    FullRedrawFlag = 0;
+    RequestFullRedraw();
+    EXPECT_EQ(RedrawRectList.block.handle, block);
+    EXPECT_EQ(Rects(), (std::vector<RedrawRect>{{0, 0, 639, 479}}));
+    EXPECT_EQ(FullRedrawFlag, 1);
+  }
+  FullRedrawFlag = 0;
+  Gameexe.early = GameexeEarlyConfig{};
 }
 
 TEST_F(RedrawMapTest, MarkListMarksEveryItem) {
