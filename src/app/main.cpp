@@ -4,6 +4,7 @@
 // used when it holds "Gameexe.ini" (in any case), else the demo folder that comes with the
 // program: beside it (the build copies it there) or in the installed data folder.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +13,10 @@
 #include <vector>
 
 #include "base/folders.h"
+#include "interpreter/flow/proc_state.h"
+#include "interpreter/saves/save_state_block.h"
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/png_file.h"
@@ -26,8 +30,20 @@ namespace {
 namespace fs = std::filesystem;
 namespace platform = sf::platform;
 
-// A headless run without SUNFABLE_HEADLESS_FRAMES ends after this many frames.
-constexpr int kDefaultHeadlessFrames = 120;
+// A headless run without SUNFABLE_HEADLESS_FRAMES ends at the game's first key wait, so that its
+// last frame shows the first page of text, or after this much game time, or these many frames
+// when its clock stands still.
+constexpr std::uint32_t kDefaultHeadlessMs = 10000;
+constexpr int kDefaultHeadlessFrames = 3000;
+// ... with the clock moving this many ms at each read (SUNFABLE_HEADLESS_CLOCK_STEP overrides it).
+constexpr std::uint32_t kDefaultHeadlessClockStep = 5;
+
+bool reachedKeyWait = false;
+
+bool FirstPageShownOrTimeUp() {
+  reachedKeyWait = sf::LiveStateBlock.procState.state == sf::kProcMsgKeyWait;
+  return reachedKeyWait || platform::VirtualTime() >= kDefaultHeadlessMs;
+}
 
 // The demo game that comes with the program, found from the program file so that the program
 // can be moved or installed: "demo" beside it, else "../share/sunfable/demo".
@@ -82,8 +98,9 @@ void ReportHeadlessRun(const fs::path& gameFolder, int frames) {
   const fs::path folder =
       capture != nullptr && capture[0] != '\0' ? fs::path(capture) : fs::path(".");
   const std::string path = fs::absolute(folder / "last_frame.png").lexically_normal().string();
-  std::printf("sunfable: ran %d frames headless on %s\n", frames,
-              fs::absolute(gameFolder).lexically_normal().string().c_str());
+  std::printf("sunfable: ran %d frames headless on %s%s\n", frames,
+              fs::absolute(gameFolder).lexically_normal().string().c_str(),
+              reachedKeyWait ? ", up to the game's first key wait" : "");
   if (platform::WritePngFile(path, platform::headless::LastFrameView())) {
     std::printf("sunfable: last frame written to %s\n", path.c_str());
   }
@@ -99,6 +116,9 @@ int main(int argc, char** argv) {
   const bool headless = platform::SelectBackend() == platform::Backend::kHeadless;
   if (headless && std::getenv("SUNFABLE_HEADLESS_FRAMES") == nullptr) {
     platform::headless::CloseAfterPolls(kDefaultHeadlessFrames);
+    platform::headless::CloseWhen(FirstPageShownOrTimeUp);
+    // The paced frames alone move the virtual clock a few ms each; text and fades want more.
+    platform::SetVirtualTimeStepPerRead(kDefaultHeadlessClockStep);
   }
   if (headless && !platform::headless::ConfigureFromEnvironment()) return 2;
   const std::string commandLine = sf::JoinCommandLine(switches);
@@ -110,6 +130,7 @@ int main(int argc, char** argv) {
   }
   const int exitCode = sf::WinMain(modulePath.c_str(), commandLine.c_str(), 0);
   // Every poll but the one that brought the close ran a frame.
-  if (headless) ReportHeadlessRun(gameFolder, std::max(platform::headless::PollCount() - 1, 0));
+  if (headless && exitCode == 0)
+    ReportHeadlessRun(gameFolder, std::max(platform::headless::PollCount() - 1, 0));
   return exitCode;
 }

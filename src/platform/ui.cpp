@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/process.h"
 #include "platform/text_encoding.h"
 #include "platform/tool_ui.h"
 #include "platform/video_backend.h"
@@ -62,8 +65,77 @@ std::size_t Utf8CharacterLength(unsigned char lead) {
   return 1;
 }
 
+namespace {
+
+// The buttons of the box drawn as a dialog, by answer; their control ids are kBoxButtonBase plus
+// the answer.
+constexpr int kBoxButtonBase = 10;
+
+// The same question as a dialog in the game window, for a desktop that cannot show the box; a
+// dialog closed or not shown gives the safe answer.
+MessageBoxAnswer AskInDialog(std::string_view textSjis, std::string_view captionSjis,
+                             MessageBoxKind kind) {
+  using enum MessageBoxAnswer;
+  std::vector<std::pair<MessageBoxAnswer, const char*>> buttons;
+  switch (kind) {
+    case MessageBoxKind::kYesNo:
+      buttons = {{kYes, "Yes"}, {kNo, "No"}};
+      break;
+    case MessageBoxKind::kOkCancel:
+      buttons = {{kOk, "OK"}, {kCancel, "Cancel"}};
+      break;
+    case MessageBoxKind::kYesNoCancel:
+      buttons = {{kYes, "Yes"}, {kNo, "No"}, {kCancel, "Cancel"}};
+      break;
+    default:
+      buttons = {{kOk, "OK"}};
+      break;
+  }
+  DialogSpec dialog;
+  dialog.captionSjis = captionSjis;
+  DialogControl text;
+  text.kind = DialogControlKind::kStatic;
+  text.textSjis = textSjis;
+  dialog.controls.push_back(text);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    DialogControl button;
+    button.id = kBoxButtonBase + static_cast<int>(buttons[i].first);
+    button.kind = DialogControlKind::kPushButton;
+    button.textSjis = buttons[i].second;
+    button.sameLine = i > 0;
+    dialog.controls.push_back(button);
+  }
+  dialog.focusId = kBoxButtonBase + static_cast<int>(buttons.front().first);
+  RunModalDialog(&dialog, [](DialogSpec& shown, const DialogEvent& event) {
+    if (event.kind == DialogEventKind::kPressed && event.id >= kBoxButtonBase) {
+      EndDialog(shown, event.id);
+    }
+  });
+  const int answer = dialog.result - kBoxButtonBase;
+  for (const auto& [offered, label] : buttons) {
+    if (static_cast<int>(offered) == answer) return offered;
+  }
+  return SafeMessageBoxAnswer(kind);
+}
+
+}  // namespace
+
+MessageBoxAnswer SafeMessageBoxAnswer(MessageBoxKind kind) {
+  switch (kind) {
+    case MessageBoxKind::kYesNo:
+      return MessageBoxAnswer::kNo;
+    case MessageBoxKind::kOkCancel:
+    case MessageBoxKind::kYesNoCancel:
+      return MessageBoxAnswer::kCancel;
+    default:
+      return MessageBoxAnswer::kOk;
+  }
+}
+
 MessageBoxAnswer ShowMessageBox(MessageBoxOwner owner, std::string_view textSjis,
                                 std::string_view captionSjis, MessageBoxKind kind) {
+  // A process asked to end asks nothing more: the ordered shutdown is under way.
+  if (EndSignalPending()) return SafeMessageBoxAnswer(kind);
   std::string error;
   std::optional<MessageBoxAnswer> answer =
       ActiveVideo().MessageBox(owner, textSjis, captionSjis, kind, &error);
@@ -73,8 +145,7 @@ MessageBoxAnswer ShowMessageBox(MessageBoxOwner owner, std::string_view textSjis
   } else {
     std::fprintf(stderr, "sunfable: cannot show a message box: %s\n", error.c_str());
   }
-  const bool yes = kind == MessageBoxKind::kYesNo || kind == MessageBoxKind::kYesNoCancel;
-  return yes ? MessageBoxAnswer::kYes : MessageBoxAnswer::kOk;
+  return AskInDialog(textSjis, captionSjis, kind);
 }
 
 void SetMessageBoxFailureReporter(MessageBoxFailureReporter reporter) {

@@ -25,6 +25,9 @@ enum class MessageBoxOwner { kNone, kMainWindow };
 // kCancel.
 MessageBoxAnswer ShowMessageBox(MessageBoxOwner owner, std::string_view textSjis,
                                 std::string_view captionSjis, MessageBoxKind kind);
+// The answer that loses nothing: No to a quit or an overwrite, Cancel where there is one. A
+// question nobody could be asked, and a box open when the process is asked to end, take it.
+MessageBoxAnswer SafeMessageBoxAnswer(MessageBoxKind kind);
 
 // Hears of boxes, menus and dialogs that could not be shown: their caption (Shift-JIS) and the
 // reason. Start-up installs one that writes to the debug log; without one the failure goes to

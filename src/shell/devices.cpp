@@ -182,10 +182,8 @@ void InitOnCreate() {
     return;
   }
   ReportShellStep("InitSystemAtStartUp");
-  if (InitSystemAtStartUp() != 0) {
-    PostMainWindowMessage(WindowMessage::kDestroy, 0, 0);
-    return;
-  }
+  // A game that cannot start has posted the window's end already.
+  if (InitSystemAtStartUp() != 0) return;
   ReportShellStep("ReadSystemSave");
   ReadSystemSave();
   ReportShellStep("SetSoundOutputFormat");

@@ -27,6 +27,7 @@
 #include "shell/key_input.h"
 #include "shell/mouse_cursor.h"
 #include "shell/setup_info.h"
+#include "shell/startup.h"
 #include "shell/startup_init.h"
 #include "sysmenu/sys_btns.h"
 #include "text/msg_windows.h"
@@ -632,7 +633,14 @@ void StartGameFirstFrame() {
   int entry = 0;
   FirstFrameStartScene(&scene, &entry);
   InterpContext& ctx = LiveStateBlock.interpContext;
-  LoadSeen(ctx, LiveSceneRecord, scene, 0);
+  // The load has reported why in debug mode; a game that cannot start ends instead of showing a
+  // black window.
+  if (LoadSeen(ctx, LiveSceneRecord, scene, 0) == 0) {
+    char reason[64];
+    FormatString(reason, "the start scene %d cannot be loaded", scene);
+    EndRunAtStart(reason);
+    return;
+  }
   SetSeenStartPos(ctx, scene, entry, LiveSceneRecord);
   SetScenePosition(LiveSceneRecord, ctx);
   SetSavePoint(&ctx, &LiveSceneRecord, -1, static_cast<int>(SavePointKind::kSceneChange), nullptr,

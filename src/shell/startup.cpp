@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
 #include "debugger/debug_menu.h"
+#include "interpreter/saves/save_files.h"
 #include "interpreter/saves/save_state_block.h"
 #include "kernels/blend_tables.h"
 #include "platform/clock.h"
@@ -130,11 +132,20 @@ void MarkMainWindowDestroyed() {
 
 void MarkShutdownDone() { appStart.shutdownDone = 1; }
 
+void EndRunAtStart(const char* reason) {
+  std::fprintf(stderr, "sunfable: %s: %s\n", platform::ResolvePath(BaseFolderTable[0]).c_str(),
+               reason);
+  appStart.startFailed = 1;
+  SaveEnabledFlag = 0;
+  if (!MainWindowDestroyPosted()) PostMainWindowMessage(WindowMessage::kDestroy, 0, 0);
+}
+
 void StartUpApp(const char* modulePath, const char* commandLine, int showCommand) {
   TakeCommandLine(commandLine, showCommand);
   InstallEngineHooks();
   MemStartUp();
   appStart.shutdownDone = 0;
+  appStart.startFailed = 0;
   GameStarted = 0;
   SeenPackReloadFlag = 1;
 

@@ -32,6 +32,7 @@ struct AppStartState {
   int mainWindowExists = 0;             // the window was created
   int running = 0;                      // frames run only while 1
   int shutdownDone = 0;                 // set by the ordered shutdown
+  int startFailed = 0;                  // the game could not start: the program ends with 1
 };
 extern const AppStartState& AppStart;
 
@@ -47,6 +48,10 @@ void MarkMainWindowRunning();
 void MarkMainWindowDestroyed();
 // The ordered shutdown has run; it does not run again.
 void MarkShutdownDone();
+// Ends a run whose game cannot start (no configuration, no scenes, no start scene): says why on
+// stderr with the game folder, turns saving off so that nothing is written into the folder, and
+// destroys the main window; the program's exit status is then 1.
+void EndRunAtStart(const char* reason);
 
 // The packed scene of a forwarded restart that names no scene.
 constexpr int kForwardedNoScene = 10000;

@@ -91,7 +91,11 @@ void ApplyWorkPath() {
 }
 
 // A file that cannot be read leaves the defaults with their fix-ups; the reader has told why.
-void LoadConfiguration() { GameexeLoad(); }
+// A folder without the file holds no game: after the reader's box the run ends.
+void LoadConfiguration() {
+  GameexeLoad();
+  if (FileExists("gameexe.ini", 0, -1) != 1) EndRunAtStart("the folder holds no Gameexe.ini");
+}
 
 void LoadDebugFlagNames() {
   ResetFlagIni();
@@ -159,6 +163,19 @@ void WarnMissingScenePack() {
 
 void EnableSaving() { SaveEnabledFlag = 1; }
 
+// A game without any scene (no scene pack, as a file or archive entry, and no loose scene file)
+// has nothing to run; found before the save folder is made, so that nothing is written.
+void RequireScenes() {
+  CheckSeenPack();
+  BuildSeenLocationTable();
+  const bool packInTxtFolder = FileExists(ScenePackName(), kBaseSlotData, FoldNameKindSlot[0]) == 1;
+  bool looseScene = false;
+  for (const std::uint8_t location : SeenLocationTable) looseScene = looseScene || location != 0;
+  if (ScenePackIsFile() || ScenePackIsEntry() || packInTxtFolder || looseScene) return;
+  WarnMissingScenePack();
+  EndRunAtStart("the folder holds no scenes (no scene pack and no scene files)");
+}
+
 struct Step {
   const char* name;
   void (*run)();
@@ -180,6 +197,7 @@ constexpr Step kStartUpSteps[] = {
     {"CdAudioRoutines", RunCdAudioRoutines},
     {"SecondDebugLock", ApplySecondDebugLock},
     {"DecideBgmCdPlay", DecideBgmCdPlay},
+    {"RequireScenes", RequireScenes},
     {"PrepareSaveFolder", PrepareSaveFolder},
     {"MovieCrashMarker", RewriteMovieCrashMarker},
     {"CheckSeenPack", CheckSeenPack},
@@ -236,9 +254,11 @@ void SaveFullScreenSize() {
 }  // namespace
 
 int InitSystemAtStartUp() {
+  SaveEnabledFlag = 0;
   for (const Step& step : kStartUpSteps) {
     ReportShellStep(step.name);
     step.run();
+    if (AppStart.startFailed != 0) return 1;
   }
   return 0;
 }

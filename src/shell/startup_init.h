@@ -20,7 +20,8 @@ extern int SaveFolderCdDrive;
 // 1 from the first step of ShutdownSystem: the restart command is ignored from then on.
 extern int ShuttingDownFlag;
 
-// Runs the whole start-up sequence; returns 0 (no step stops it).
+// Runs the whole start-up sequence; returns 0, or 1 when a folder without a configuration or
+// without scenes ended the run (EndRunAtStart).
 int InitSystemAtStartUp();
 
 // The steps of the sequence that the tests reach on their own.

@@ -68,7 +68,7 @@ void OnDestroy(std::uint32_t lParam) {
   // The last frame drawn is shown before the window goes: a run of one frame shows that frame.
   if (PaintPending()) PaintMainWindow();
   ShutdownApp();
-  QuitMessageLoop(0);
+  QuitMessageLoop(AppStart.startFailed != 0 ? 1 : 0);
 }
 
 void OnClose() {
@@ -325,6 +325,8 @@ void DispatchPostedMessages() {
     MainWndProc(posted.message, posted.wParam, posted.lParam);
   }
 }
+
+void DiscardPostedMessages() { postedMessages.clear(); }
 
 bool MainWindowDestroyPosted() {
   for (const PostedMessage& posted : postedMessages) {

@@ -44,6 +44,8 @@ void MainWndProc(const platform::Event& event);
 void PostMainWindowMessage(WindowMessage message, std::uint32_t wParam, std::uint32_t lParam);
 // Hands every queued message to MainWndProc, also those posted while doing so.
 void DispatchPostedMessages();
+// Forgets the queued messages, for a new run of the shell in the same process.
+void DiscardPostedMessages();
 // Whether the main window's destruction waits among the queued messages.
 bool MainWindowDestroyPosted();
 

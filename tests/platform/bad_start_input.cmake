@@ -31,3 +31,5 @@ expect_refused("a clock step out of range" "SUNFABLE_HEADLESS_CLOCK_STEP"
                SUNFABLE_HEADLESS_CLOCK_STEP=-5 ${PROGRAM} ${DEMO})
 expect_refused("a missing input script" "SUNFABLE_HEADLESS_INPUT"
                SUNFABLE_HEADLESS_INPUT=${WORK}/missing.txt ${PROGRAM} ${DEMO})
+expect_refused("capture polls that are no numbers" "SUNFABLE_CAPTURE_AT"
+               SUNFABLE_CAPTURE_AT=soon ${PROGRAM} ${DEMO})

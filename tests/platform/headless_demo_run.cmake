@@ -81,6 +81,44 @@ if(NOT EXISTS ${WORK}/elsewhere/relative/frame00001.png)
   message(FATAL_ERROR "the first poll presented no frame\n${output}${errors}")
 endif()
 
+# The capture folder alone takes the last frame and nothing else; the capture polls alone write
+# their pictures into the current folder.
+file(MAKE_DIRECTORY ${WORK}/capture_only ${WORK}/polls_only)
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env ${environment} SUNFABLE_CAPTURE=${WORK}/capture_only
+          ${PROGRAM} /DEBUGOFF ${DEMO}
+  WORKING_DIRECTORY ${WORK}/elsewhere
+  RESULT_VARIABLE result
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors)
+file(GLOB captured RELATIVE ${WORK}/capture_only ${WORK}/capture_only/*)
+if(NOT result EQUAL 0 OR NOT captured STREQUAL "last_frame.png")
+  message(FATAL_ERROR "SUNFABLE_CAPTURE alone: exit ${result}, wrote ${captured}\n${output}${errors}")
+endif()
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env ${environment} SUNFABLE_CAPTURE_AT=2 ${PROGRAM} /DEBUGOFF ${DEMO}
+  WORKING_DIRECTORY ${WORK}/polls_only
+  RESULT_VARIABLE result
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors)
+if(NOT result EQUAL 0 OR NOT EXISTS ${WORK}/polls_only/frame00002.png
+   OR NOT EXISTS ${WORK}/polls_only/last_frame.png)
+  message(FATAL_ERROR "SUNFABLE_CAPTURE_AT alone: exit ${result}\n${output}${errors}")
+endif()
+
+# Without a frame count the run goes on to the game's first key wait, so that its last frame
+# shows the first page of text, and says so.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env SUNFABLE_BACKEND=headless XDG_CONFIG_HOME=${WORK}/config
+          XDG_DATA_HOME=${WORK}/data ${PROGRAM} /DEBUGOFF ${DEMO}
+  WORKING_DIRECTORY ${WORK}/elsewhere
+  RESULT_VARIABLE result
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors)
+if(NOT result EQUAL 0 OR NOT output MATCHES "up to the game's first key wait")
+  message(FATAL_ERROR "the default run did not reach the first key wait: exit ${result}\n${output}${errors}")
+endif()
+
 # A game folder named with characters Shift-JIS lacks, and one whose path is 509 bytes long.
 string(LENGTH "${WORK}/" base_length)
 math(EXPR pad "509 - ${base_length} - 2 * 151")

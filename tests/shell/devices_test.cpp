@@ -60,7 +60,7 @@ TEST_F(DevicesTest, CreationAndShutdownRunTheirStepsInOrderOnce) {
   expected.insert(expected.end(), kAfterStartUp.begin(), kAfterStartUp.end());
   const std::vector<std::string> steps = TakeSteps();
   EXPECT_EQ(WithoutStartUpSteps(steps), expected);
-  EXPECT_EQ(steps.size(), expected.size() + 26);
+  EXPECT_EQ(steps.size(), expected.size() + 27);
   EXPECT_EQ(SaveEnabledFlag, 1);
 
   EXPECT_EQ(FrameBuffer.width, 320);

@@ -15,6 +15,8 @@ namespace sf::test {
 
 inline void ResetShellRecords() {
   ResetAppStart();
+  // A message an earlier run posted and never handled (its end, say) would reach this one.
+  DiscardPostedMessages();
   ResetDisplay();
   ResetFramePacing();
   ResetInput();

@@ -67,6 +67,7 @@ void ShellStartTest::TearDown() {
 void ShellStartTest::UseGame(std::initializer_list<std::string_view> gameexeLines,
                              std::string commandLine) {
   game_.WriteGameexe(gameexeLines);
+  game_.AddFile("Seen.txt", "scenes");
   commandLine_ = std::move(commandLine);
   TakeCommandLine(commandLine_.c_str(), 0);
 }

@@ -22,7 +22,8 @@ class ShellStartTest : public ::testing::Test {
   // The user's data folder of the run (XDG_DATA_HOME), inside the game folder.
   std::string DataHome() const { return game_.Path() + "/userdata"; }
 
-  // Writes Gameexe.ini and makes command line the engine switches of the run.
+  // Writes Gameexe.ini and a scene pack (the start-up refuses a folder without scenes) and makes
+  // command line the engine switches of the run.
   void UseGame(std::initializer_list<std::string_view> gameexeLines, std::string commandLine = "");
 
   // Steps the observer saw since the last call, and clears them.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "interpreter/flow/run_script.h"
 #include "interpreter/saves/save_state_block.h"
 #include "platform/headless/headless.h"
+#include "platform/process.h"
 #include "platform/window.h"
 #include "shell/startup.h"
 #include "shell/startup_init.h"
@@ -51,6 +53,7 @@ class WholeRun : public ::testing::Test {
 
 TEST_F(WholeRun, ScriptedCloseEndsARunInOrderWithoutLeaks) {
   test::GameFolder game({"#MEMORY=1", "#SEEN_TEXT_CURENT=0"});
+  test::AddWaitingScene(game);
   Run(game, 3);
 
   EXPECT_EQ(platform::headless::PollCount(), 4);
@@ -98,6 +101,29 @@ TEST_F(WholeRun, TheStartSceneRunsItsSubroutineAndWaits) {
   EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][0], 7);
   EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][1], 9);
   EXPECT_EQ(CurrentProcState(), kProcTimeWait);
+}
+
+// A box nobody answers does not hold the program: an end request (SIGTERM) while it waits closes
+// it with the answer that loses nothing, and the ordered shutdown runs.
+void LeaveTheCloseQuestionUnanswered(const char* step) {
+  RecordStep(step);
+  if (std::strcmp(step, "CreateFrameBuffer") == 0) {
+    platform::headless::LeaveNextMessageBoxUnanswered([] { std::raise(SIGTERM); });
+  }
+}
+
+TEST_F(WholeRun, AnEndRequestWhileABoxWaitsClosesItAndEndsInOrder) {
+  test::GameFolder game({"#SEEN_START=1"});
+  test::AddWaitingScene(game);
+  steps.clear();
+  EXPECT_EQ(test::RunWholeProgram(game, 3, LeaveTheCloseQuestionUnanswered), 0);
+  const auto& boxes = platform::headless::MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].kind, platform::MessageBoxKind::kYesNo);
+  EXPECT_TRUE(platform::headless::UiScriptErrors().empty());
+  EXPECT_EQ(steps.back(), "ShutdownDone");
+  EXPECT_EQ(AppStart.shutdownDone, 1);
+  EXPECT_FALSE(platform::EndSignalPending());
 }
 
 TEST_F(WholeRun, AScenarioThatEndsTheGameEndsTheProgramThroughTheLoop) {

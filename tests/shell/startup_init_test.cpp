@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "shell/shell_start_fixture.h"
 #include "shell/startup.h"
 #include "shell/window_mode.h"
+#include "shell/window_proc.h"
 #include "support/pack_archive_writer.h"
 #include "text/text_resources.h"
 
@@ -86,32 +88,16 @@ TEST_F(StartUpTest, OnlyTheFirstLockKeepsMemoryTrackingOff) {
 TEST_F(StartUpTest, StepsRunInOrderAndSavingIsEnabledLast) {
   UseGame({"#MEMORY=0"});
   InitSystemAtStartUp();
-  const std::vector<std::string> expected = {"KeepFrameBuffer",
-                                             "ParseCommandLine",
-                                             "WorkPath",
-                                             "GameexeSetDefaults",
-                                             "GameexeLoad",
-                                             "LoadFlagIni",
-                                             "FirstDebugLock",
-                                             "MemoryTracking",
-                                             "OpenKindArchives",
-                                             "ReadSetupRegistry",
-                                             "ApplySetupFolders",
-                                             "CdAudioSettings",
-                                             "CdAudioRoutines",
-                                             "SecondDebugLock",
-                                             "DecideBgmCdPlay",
-                                             "PrepareSaveFolder",
-                                             "MovieCrashMarker",
-                                             "CheckSeenPack",
-                                             "SeenPackWarning",
-                                             "BuildSeenLocationTable",
-                                             "InitDebugLogSettings",
-                                             "GameexeLogSummary",
-                                             "InitEnvironmentDefaults",
-                                             "InitRedrawMapAndRuntime",
-                                             "LoadStartUpDataFiles",
-                                             "SaveEnabled"};
+  const std::vector<std::string> expected = {
+      "KeepFrameBuffer",         "ParseCommandLine",     "WorkPath",
+      "GameexeSetDefaults",      "GameexeLoad",          "LoadFlagIni",
+      "FirstDebugLock",          "MemoryTracking",       "OpenKindArchives",
+      "ReadSetupRegistry",       "ApplySetupFolders",    "CdAudioSettings",
+      "CdAudioRoutines",         "SecondDebugLock",      "DecideBgmCdPlay",
+      "RequireScenes",           "PrepareSaveFolder",    "MovieCrashMarker",
+      "CheckSeenPack",           "SeenPackWarning",      "BuildSeenLocationTable",
+      "InitDebugLogSettings",    "GameexeLogSummary",    "InitEnvironmentDefaults",
+      "InitRedrawMapAndRuntime", "LoadStartUpDataFiles", "SaveEnabled"};
   EXPECT_EQ(TakeSteps(), expected);
   EXPECT_EQ(SaveEnabledFlag, 1);
   EXPECT_EQ(ShuttingDownFlag, 0);
@@ -300,15 +286,21 @@ TEST_F(StartUpTest, ScenePackIsFoundAsAFileOrAsAnEntryOfItsSlot) {
   Gameexe.program.seenTextCurent = 1;
 }
 
-TEST_F(StartUpTest, DebugModeWarnsOnceWhenTheScenePackIsMissing) {
+// A folder without scenes holds no game: in debug mode the warning says so, and the start-up
+// ends there, before anything is written into the folder.
+TEST_F(StartUpTest, AFolderWithoutScenesWarnsAndEndsTheRunWritingNothing) {
   UseGame({"#MEMORY=1"});
-  InitSystemAtStartUp();
+  std::filesystem::remove(game_.PathOf("Seen.txt"));
+  EXPECT_EQ(InitSystemAtStartUp(), 1);
   const auto& boxes = platform::headless::MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].textSjis.find(game_.Path() + "\\SEEN.TXT"), std::string::npos);
   EXPECT_EQ(boxes[0].captionSjis, "\x8Cx\x8D\x90");
   EXPECT_EQ(boxes[0].owner, platform::MessageBoxOwner::kNone);
-  EXPECT_EQ(SaveEnabledFlag, 1);  // start-up goes on
+  EXPECT_EQ(AppStart.startFailed, 1);
+  EXPECT_EQ(SaveEnabledFlag, 0);
+  EXPECT_FALSE(std::filesystem::exists(game_.PathOf("SAVEDATA")));
+  EXPECT_TRUE(MainWindowDestroyPosted());
 }
 
 // A game installed where its save folder cannot be made keeps its saves in the user's data

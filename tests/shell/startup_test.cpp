@@ -32,6 +32,7 @@ class StartUp : public ::testing::Test {
     platform::ForceBackend(platform::Backend::kHeadless);
     platform::headless::Reset();
     platform::SetInstanceFolder(folder_.PathOf("instances"));
+    folder_.AddFile("Seen.txt", "scenes");  // a folder without scenes ends its start
     test::ResetShellRecords();
   }
   void TearDown() override {
@@ -163,6 +164,7 @@ TEST_F(StartUp, PreReadScreenSizeAndIcon) {
 
 TEST_F(StartUp, FirstStartOpensTheWindowAndEndOnAFirstStartOpensNone) {
   test::GameFolder game({"#SCREENSIZE_MOD=1"});
+  game.AddFile("Seen.txt", "scenes");  // a folder without scenes ends its start
   const std::string modulePath = game.Path() + "/game.exe";
   EXPECT_EQ(WinMain(modulePath.c_str(), "/END", 0), 0);
   EXPECT_EQ(platform::headless::Window().width, 0);  // no window was ever made

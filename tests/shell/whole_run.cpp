@@ -17,6 +17,8 @@
 #include "shell/shell_records.h"
 #include "shell/startup.h"
 #include "support/headless_session.h"
+#include "support/scene_builder.h"
+#include "support/seen_files.h"
 #include "support/virtual_clock.h"
 
 namespace sf::test {
@@ -49,6 +51,12 @@ std::vector<int> MixedSound::Peaks(int ms, size_t startMs) const {
 MixedSound TakeMixedSound() {
   const platform::AudioFormat format = platform::AudioDeviceFormat();
   return {platform::headless::AudioCaptureSamples(), format.rate, format.channels};
+}
+
+void AddWaitingScene(GameFolder& game) {
+  const std::string wait = Cmd8(1, 4, 100, 1, 0) + "(" + Lit(600000) + ")";
+  game.AddFile("SEEN.TXT",
+               SeenPackWriter().Add(1, SeenFileBuilder().Bytecode(wait).Build()).Build());
 }
 
 int RunWholeProgram(const GameFolder& game, int polls, ShellStepObserver observer,

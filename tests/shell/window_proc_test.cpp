@@ -165,12 +165,16 @@ void RecordRefusedBox(std::string_view caption, std::string_view reason) {
   refusedBoxes.push_back(std::string(caption) + "|" + std::string(reason));
 }
 
-// A desktop that cannot show the confirmation must not leave a window that never closes: the box
-// answers as its default button (Yes) would, and the refusal is reported.
-TEST_F(WindowProcTest, CloseWhoseBoxCannotBeShownClosesAndReportsIt) {
+// A desktop that cannot show the confirmation asks in a dialog of the game window instead, and
+// the refusal is reported; a question nobody answered is never taken as Yes.
+TEST_F(WindowProcTest, CloseWhoseBoxCannotBeShownAsksInTheGameWindow) {
   refusedBoxes.clear();
   platform::SetMessageBoxFailureReporter(RecordRefusedBox);
+  // The player presses the dialog's Yes (button 10 + kYes).
+  std::vector<platform::headless::DialogStep> yes;
+  ASSERT_TRUE(platform::headless::ParseDialogSteps("press 11", &yes));
   platform::headless::QueueMessageBoxFailure();
+  platform::headless::QueueDialogAnswer({platform::DialogEnd::kCancel, {}, yes});
   MainWndProc(WindowMessage::kClose, 0, 0);
   DispatchPostedMessages();
   platform::SetMessageBoxFailureReporter(nullptr);
@@ -178,13 +182,31 @@ TEST_F(WindowProcTest, CloseWhoseBoxCannotBeShownClosesAndReportsIt) {
   ASSERT_EQ(refusedBoxes.size(), 1u);
   EXPECT_EQ(refusedBoxes[0].rfind("\x8Am\x94\x46|", 0), 0u);
   EXPECT_GT(refusedBoxes[0].size(), 5u);  // with its reason
+  ASSERT_FALSE(platform::headless::Dialogs().empty());
+  EXPECT_EQ(platform::headless::Dialogs().back().captionSjis, "\x8Am\x94\x46");
   MemStartUp();
+}
 
-  // An OK box that cannot be shown answers OK.
+// When neither the box nor the dialog gets an answer, each kind takes the answer that loses
+// nothing.
+TEST_F(WindowProcTest, AQuestionNobodyAnswersTakesTheAnswerThatLosesNothing) {
+  using platform::MessageBoxAnswer;
+  using platform::MessageBoxKind;
+  const std::pair<MessageBoxKind, MessageBoxAnswer> cases[] = {
+      {MessageBoxKind::kOk, MessageBoxAnswer::kOk},
+      {MessageBoxKind::kYesNo, MessageBoxAnswer::kNo},
+      {MessageBoxKind::kOkCancel, MessageBoxAnswer::kCancel},
+      {MessageBoxKind::kYesNoCancel, MessageBoxAnswer::kCancel},
+  };
+  for (const auto& [kind, safe] : cases) {
+    platform::headless::QueueMessageBoxFailure();
+    EXPECT_EQ(platform::ShowMessageBox(platform::MessageBoxOwner::kNone, "t", "c", kind), safe);
+  }
+  // The close question: the window stays.
   platform::headless::QueueMessageBoxFailure();
-  EXPECT_EQ(platform::ShowMessageBox(platform::MessageBoxOwner::kNone, "t", "c",
-                                     platform::MessageBoxKind::kOk),
-            platform::MessageBoxAnswer::kOk);
+  MainWndProc(WindowMessage::kClose, 0, 0);
+  DispatchPostedMessages();
+  EXPECT_EQ(AppStart.shutdownDone, 0);
 }
 
 TEST_F(WindowProcTest, InDebugModeCloseAsksOnlyWhenTheWarningIsOn) {

@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/png_file.h"
+#include "platform/process.h"
 #include "platform/tool_ui.h"
 #include "platform/video_backend.h"
 
@@ -47,10 +48,12 @@ struct State {
   std::uint32_t lastEventWait = 0;  // asked of WaitForEvents
   int eventWaits = 0;
   int closeAfter = 0;
+  bool (*closeWhen)() = nullptr;  // asked at each poll until it holds
   std::string captureDir;
   std::vector<int> capturePolls;
   std::vector<RecordedMessageBox> boxes;
   std::deque<std::optional<MessageBoxAnswer>> answers;
+  void (*unanswered)() = nullptr;  // the next box waits, calling this at each step
   GpuRecord gpu;
   std::string gpuCreateFailure;
   std::optional<GlyphScript> glyphScript;
@@ -441,7 +444,9 @@ class Video final : public VideoBackend {
       state.ready.push_back(close);
     }
     state.hostCloseRequested = false;
-    if (state.closeAfter > 0 && state.pollCount == state.closeAfter + 1) {
+    const bool conditionHolds = state.closeWhen != nullptr && state.closeWhen();
+    if (conditionHolds) state.closeWhen = nullptr;
+    if ((state.closeAfter > 0 && state.pollCount == state.closeAfter + 1) || conditionHolds) {
       Event close;
       close.type = EventType::kClose;
       state.ready.push_back(close);
@@ -536,6 +541,7 @@ class Video final : public VideoBackend {
                                              std::string_view captionSjis, MessageBoxKind kind,
                                              std::string* error) override {
     state.boxes.push_back({owner, std::string(textSjis), std::string(captionSjis), kind});
+    if (state.unanswered != nullptr) return WaitUnanswered(kind);
     if (!state.answers.empty()) {
       std::optional<MessageBoxAnswer> answer = state.answers.front();
       state.answers.pop_front();
@@ -545,6 +551,24 @@ class Video final : public VideoBackend {
     const bool yes = kind == MessageBoxKind::kYesNo || kind == MessageBoxKind::kYesNoCancel;
     return yes ? MessageBoxAnswer::kYes : MessageBoxAnswer::kOk;
   }
+
+  // The player never answers: the box waits on the clock, hearing the process's end request
+  // as a real one does, and closes with the answer that loses nothing.
+  static MessageBoxAnswer WaitUnanswered(MessageBoxKind kind) {
+    void (*whileWaiting)() = state.unanswered;
+    state.unanswered = nullptr;
+    constexpr int kLongestWaitMs = 3600 * 1000;
+    for (int waited = 0; !EndSignalPending(); waited += kWaitStepMs) {
+      if (waited >= kLongestWaitMs) {
+        NoteScriptError("an unanswered box waited an hour without an end request");
+        break;
+      }
+      whileWaiting();
+      Sleep(kWaitStepMs);
+    }
+    return SafeMessageBoxAnswer(kind);
+  }
+  static constexpr int kWaitStepMs = 100;
 
   std::optional<DialogEnd> RunDialog(DialogSpec* dialog, const DialogChange& onChange,
                                      std::string*) override {
@@ -854,6 +878,8 @@ int EventWaitCount() { return state.eventWaits; }
 
 void CloseAfterPolls(int n) { state.closeAfter = std::max(n, 0); }
 
+void CloseWhen(bool (*condition)()) { state.closeWhen = condition; }
+
 bool ParseInputScript(std::string_view text, std::vector<ScriptedEvent>* events,
                       std::string* error) {
   std::istringstream lines{std::string(text)};
@@ -898,6 +924,8 @@ const std::vector<RecordedMessageBox>& MessageBoxes() { return state.boxes; }
 void QueueMessageBoxAnswer(MessageBoxAnswer answer) { state.answers.push_back(answer); }
 
 void QueueMessageBoxFailure() { state.answers.push_back(std::nullopt); }
+
+void LeaveNextMessageBoxUnanswered(void (*whileWaiting)()) { state.unanswered = whileWaiting; }
 
 void SetDesktopSize(int width, int height) {
   state.desktop = {width, height};
@@ -1002,14 +1030,14 @@ bool ConfigureFromEnvironment() {
   } else {
     KeepAudioCapture(false);
   }
-  if (const char* dir = std::getenv("SUNFABLE_CAPTURE")) {
-    const char* at = std::getenv("SUNFABLE_CAPTURE_AT");
+  if (const char* at = std::getenv("SUNFABLE_CAPTURE_AT")) {
     std::vector<int> polls;
-    if (at == nullptr || !ParsePollList(at, &polls)) {
+    if (!ParsePollList(at, &polls)) {
       std::fprintf(stderr, "sunfable: SUNFABLE_CAPTURE_AT must list poll numbers (1,60,...)\n");
       return false;
     }
-    SetCapture(dir, polls);
+    const char* dir = std::getenv("SUNFABLE_CAPTURE");
+    SetCapture(dir != nullptr && dir[0] != '\0' ? dir : ".", polls);
   }
   return true;
 }

@@ -6,9 +6,11 @@
 //   SUNFABLE_HEADLESS_CLOCK_STEP=MS
 //                                  the virtual clock also moves MS ms (0 to 1000) at every read,
 //                                  so that fades and timed waits end within a few frames
-//   SUNFABLE_CAPTURE=DIR           with SUNFABLE_CAPTURE_AT=1,60,...: the picture shown during
-//                                  each listed poll (the last frame presented by its end) is
-//                                  written as DIR/frame00060.png
+//   SUNFABLE_CAPTURE=DIR           where the program writes the run's last frame (last_frame.png;
+//                                  without it: the current folder) and the captures below
+//   SUNFABLE_CAPTURE_AT=1,60,...   the picture shown during each listed poll (the last frame
+//                                  presented by its end) is written as frame00060.png in the
+//                                  capture folder (without SUNFABLE_CAPTURE: the current folder)
 //   SUNFABLE_AUDIO_CAPTURE=FILE    what the sound device mixed is written to FILE as a WAV file
 //                                  in the device's format when the device closes (and at exit)
 //
@@ -139,6 +141,8 @@ std::uint32_t LastEventWait();
 int EventWaitCount();
 // A close request arrives during poll n + 1; 0 cancels it.
 void CloseAfterPolls(int n);
+// A close request arrives during the first poll at which condition holds (null: none).
+void CloseWhen(bool (*condition)());
 
 // Parses an input script (format above). On an error, names the line in *error.
 bool ParseInputScript(std::string_view text, std::vector<ScriptedEvent>* events,
@@ -162,6 +166,10 @@ const std::vector<RecordedMessageBox>& MessageBoxes();
 void QueueMessageBoxAnswer(MessageBoxAnswer answer);
 // The next box cannot be shown, as when the desktop refuses it (queued with the answers).
 void QueueMessageBoxFailure();
+// The next box is never answered: it waits on the clock, calling whileWaiting at each step of its
+// wait, until the process is asked to end (platform/process.h), and then closes with
+// SafeMessageBoxAnswer.
+void LeaveNextMessageBoxUnanswered(void (*whileWaiting)());
 
 // A glyph source for tests: while a script is set, every font face renders its glyphs from it
 // (a code it lacks gives an empty box) and has its descent, or fails as it says; which families

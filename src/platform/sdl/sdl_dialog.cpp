@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/fonts.h"
+#include "platform/process.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/text_encoding.h"
 #include "platform/tool_ui.h"
@@ -1222,11 +1223,14 @@ struct LoopEvents {
   bool quit = false;    // a quit request of the process
   bool closed = false;  // a close request of the loop's own window
   bool focusLost = false;
+  bool endSignalled = false;  // the process was asked to end: the loop ends as cancelled
   bool rightPressed = false;
   std::vector<DialogKey> keys;
   std::vector<std::string> drops;
 
   void Pump() {
+    // The signal stays pending for the message loop, which runs the ordered shutdown.
+    if (EndSignalPending()) endSignalled = true;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
       const std::uint32_t window = EventWindow(event);
@@ -1292,6 +1296,7 @@ void RunModalLoop(ImGuiSurface& surface, LoopEvents& loop, DialogSpec* dialog,
   for (int frame = 1; !dialog->ended; ++frame) {
     loop.Pump();
     if ((loop.quit || loop.closed) && dialog->closable) EndDialog(*dialog, kIdCancel);
+    if (loop.endSignalled && !dialog->ended) EndDialog(*dialog, kIdCancel);
     state.keys = std::move(loop.keys);
     loop.keys.clear();
     state.drops = std::move(loop.drops);
@@ -1386,7 +1391,7 @@ std::optional<int> SdlUiLayer::RunPopup(const std::function<void()>& drawPicture
   int chosen = 0;
   for (int frame = 1;; ++frame) {
     loop.Pump();
-    if (loop.quit || loop.closed || loop.focusLost) break;
+    if (loop.quit || loop.closed || loop.focusLost || loop.endSignalled) break;
     main_->NewFrame();
     DrawMenuBar(true, nullptr);
     DrawModelessDialogs(false, true);

@@ -1,18 +1,27 @@
 // The SDL2 back end of the main window, its events, presentation and message boxes.
 #include <SDL.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <deque>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/process.h"
 #include "platform/sdl/sdl_dialog.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_start.h"
 #include "platform/text_encoding.h"
 #include "platform/tool_ui.h"
+#include "platform/ui.h"
 #include "platform/video_backend.h"
 
 namespace sf::platform {
@@ -178,9 +187,16 @@ class Video final : public VideoBackend {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
   }
 
+  // Over the window, the position its own events brought (the desktop-wide one may still be the
+  // one before a warp until the next device event); outside it, the desktop-wide one, so that a
+  // pointer that left is seen outside.
   Point CursorPosition() const override {
     Point point;
     if (window_ == nullptr) return point;
+    if (SDL_GetMouseFocus() == window_) {
+      SDL_GetMouseState(&point.x, &point.y);
+      return point;
+    }
     int windowX = 0, windowY = 0;
     SDL_GetGlobalMouseState(&point.x, &point.y);
     SDL_GetWindowPosition(window_, &windowX, &windowY);
@@ -350,49 +366,42 @@ class Video final : public VideoBackend {
   std::optional<MessageBoxAnswer> MessageBox(MessageBoxOwner owner, std::string_view textSjis,
                                              std::string_view captionSjis, MessageBoxKind kind,
                                              std::string* error) override {
-    const SDL_MessageBoxButtonData okButtons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kOkId,
-         "OK"}};
-    const SDL_MessageBoxButtonData yesNoButtons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYesId, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNoId, "No"}};
-    const SDL_MessageBoxButtonData okCancelButtons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kOkId, "OK"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kCancelId, "Cancel"}};
-    const SDL_MessageBoxButtonData yesNoCancelButtons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYesId, "Yes"},
-        {0, kNoId, "No"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kCancelId, "Cancel"}};
-    std::string text = SjisToUtf8(textSjis);
-    std::string caption = SjisToUtf8(captionSjis);
-    SDL_MessageBoxData data{};
-    data.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    data.window = owner == MessageBoxOwner::kMainWindow ? window_ : nullptr;
-    data.title = caption.c_str();
-    data.message = text.c_str();
+    auto box = std::make_shared<ShownBox>();
+    box->text = SjisToUtf8(textSjis);
+    box->caption = SjisToUtf8(captionSjis);
     switch (kind) {
       case MessageBoxKind::kYesNo:
-        data.numbuttons = 2;
-        data.buttons = yesNoButtons;
+        box->buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYesId, "Yes"},
+                        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNoId, "No"}};
         break;
       case MessageBoxKind::kOkCancel:
-        data.numbuttons = 2;
-        data.buttons = okCancelButtons;
+        box->buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kOkId, "OK"},
+                        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kCancelId, "Cancel"}};
         break;
       case MessageBoxKind::kYesNoCancel:
-        data.numbuttons = 3;
-        data.buttons = yesNoCancelButtons;
+        box->buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYesId, "Yes"},
+                        {0, kNoId, "No"},
+                        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kCancelId, "Cancel"}};
         break;
       default:
-        data.numbuttons = 1;
-        data.buttons = okButtons;
+        box->buttons = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+             kOkId, "OK"}};
         break;
     }
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-      *error = SDL_GetError();
+    SDL_MessageBoxData& data = box->data;
+    data.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    data.window = owner == MessageBoxOwner::kMainWindow ? window_ : nullptr;
+    data.title = box->caption.c_str();
+    data.message = box->text.c_str();
+    data.numbuttons = static_cast<int>(box->buttons.size());
+    data.buttons = box->buttons.data();
+    if (!ShowUntilAnsweredOrEnded(box)) return SafeMessageBoxAnswer(kind);
+    if (box->result != 0) {
+      *error = box->error;
       return std::nullopt;
     }
+    const int pressed = box->pressed;
     switch (kind) {
       case MessageBoxKind::kOk:
         return MessageBoxAnswer::kOk;
@@ -412,6 +421,55 @@ class Video final : public VideoBackend {
   static constexpr int kYesId = 2;
   static constexpr int kNoId = 3;
   static constexpr int kCancelId = 4;
+
+  // A message box shown by a thread of its own, so that an end request of the process is heard
+  // while it waits (the box's own loop hears nothing).
+  struct ShownBox {
+    std::string text;
+    std::string caption;
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    SDL_MessageBoxData data{};
+    std::atomic<bool> done{false};
+    std::atomic<pid_t> thread{0};
+    int result = 0;
+    int pressed = -1;
+    std::string error;
+  };
+
+  // Ends the processes the box's thread started: the desktop's box runs in a child process of
+  // its own on some back ends, a copy of this one that would only note a gentler signal.
+  static void EndBoxProcesses(pid_t thread) {
+    if (thread == 0) return;
+    std::ifstream children("/proc/self/task/" + std::to_string(thread) + "/children");
+    for (pid_t child = 0; children >> child;) kill(child, SIGKILL);
+  }
+
+  // False when the process was asked to end first: the box is taken down without an answer.
+  static bool ShowUntilAnsweredOrEnded(const std::shared_ptr<ShownBox>& box) {
+    std::thread shower([box] {
+      box->thread = static_cast<pid_t>(syscall(SYS_gettid));
+      box->result = SDL_ShowMessageBox(&box->data, &box->pressed);
+      if (box->result != 0) box->error = SDL_GetError();
+      box->done = true;
+    });
+    constexpr auto kPoll = std::chrono::milliseconds(10);
+    while (!box->done && !EndSignalPending()) std::this_thread::sleep_for(kPoll);
+    if (box->done) {
+      shower.join();
+      return true;
+    }
+    // A box that will not go within a second is left to the end of the process.
+    for (int i = 0; i < 100 && !box->done; ++i) {
+      EndBoxProcesses(box->thread);
+      std::this_thread::sleep_for(kPoll);
+    }
+    if (box->done) {
+      shower.join();
+    } else {
+      shower.detach();
+    }
+    return false;
+  }
 
   int DisplayIndex() const {
     const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
