@@ -20,6 +20,8 @@
 #include "interpreter/saves/thumbnails.h"
 #include "interpreter/system_commands/sys_cmd.h"
 #include "interpreter/vars/alloc_banks.h"
+#include "platform/headless/headless.h"
+#include "support/file_size_limit.h"
 #include "support/game_folder.h"
 #include "support/scene_builder.h"
 #include "text/msg_windows.h"
@@ -179,6 +181,30 @@ TEST_F(SysCmdSavesTest, TheSlotListWithoutAChoiceNeitherSavesNorLoads) {
     EXPECT_EQ(State(), kProcEvent) << opcode;
   }
   EXPECT_TRUE(fs::is_empty(fs::path(game_.SavePath("x")).parent_path()));
+}
+
+// A save chosen in the slot list that could not be written answers as no choice, and the slot
+// keeps its old file; with room the same choice saves and answers the slot.
+TEST_F(SysCmdSavesTest, TheSlotListAnswersMinusOneForASaveThatDidNotHappen) {
+  SavePointWithA0(5);
+  ASSERT_EQ(SaveToSlot(2, false, false), 1);
+  SavePointWithA0(9);
+  constexpr int kSlotTwo = 3;  // the popup's item ids are the slots plus 1
+  for (const int opcode : {3000, 3100}) {
+    BackToEvent();
+    platform::headless::QueueMenuAnswer(kSlotTwo);
+    {
+      test::FileSizeLimit limit(1000);
+      Exec(Sys(opcode));
+    }
+    EXPECT_EQ(Sr(), -1) << opcode;
+    EXPECT_EQ(SavedA0(2), 5) << opcode;
+  }
+  BackToEvent();
+  platform::headless::QueueMenuAnswer(kSlotTwo);
+  Exec(Sys(3000));
+  EXPECT_EQ(Sr(), 2);
+  EXPECT_EQ(SavedA0(2), 9);
 }
 
 TEST_F(SysCmdSavesTest, SlotFilesAreCopiedSwappedAndDeleted) {
