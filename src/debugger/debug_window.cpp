@@ -386,6 +386,5 @@ void RebuildReadFlagInfo(int) {}                 // Stand-in: the read-flag info
 void ShowReadFlagInfoPosition(int, int, int) {}  // Stand-in: the read-flag information window
 void SetReadFlagInfoPosition(int, int, int) {}   // Stand-in: the read-flag information window
 void RefreshSaveHistoryWindow() {}               // Stand-in: the save-point history window
-int DebugKeyInputOff() { return 0; }             // Stand-in: the debug command module
 
 }  // namespace sf

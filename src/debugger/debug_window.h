@@ -170,9 +170,6 @@ void ShowReadFlagInfoPosition(int scene, int flag, int keepSelection);
 void SetReadFlagInfoPosition(int scene, int flag, int keepSelection);
 // Shows the save-point history as it now stands when its window is open. Not built yet.
 void RefreshSaveHistoryWindow();
-// The debug commands' key-input-off value: 0 or 2 lets the debug clock keys work, only 0 the hot
-// keys. Not built yet.
-int DebugKeyInputOff();
 // The scene the read-flag status dialog shows (-1 none).
 extern int ReadFlagStatusShownScene;
 

@@ -3,7 +3,8 @@
 namespace sf {
 
 const DialogTemplate* FindDialogTemplate(int id) {
-  for (std::span<const DialogTemplate> set : {FrameworkDialogTemplates()}) {
+  for (std::span<const DialogTemplate> set :
+       {FrameworkDialogTemplates(), DebugCommandDialogTemplates()}) {
     for (const DialogTemplate& dialog : set) {
       if (dialog.id == id) return &dialog;
     }

@@ -50,5 +50,7 @@ const DialogTemplate* FindDialogTemplate(int id);
 
 // The templates of the debug window framework: 316, 318, 319.
 std::span<const DialogTemplate> FrameworkDialogTemplates();
+// The debug commands' input dialogs: 300, 301, 302.
+std::span<const DialogTemplate> DebugCommandDialogTemplates();
 
 }  // namespace sf

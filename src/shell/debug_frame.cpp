@@ -17,6 +17,7 @@
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "debugger/bank_viewer.h"
+#include "debugger/debug_commands.h"
 #include "debugger/debug_dialogs.h"
 #include "debugger/debug_host.h"
 #include "debugger/debug_window.h"
@@ -216,7 +217,7 @@ void OpenSourceAtCurrentPosition() {
 }
 
 void RunHotKeys() {
-  if (DebugKeyInputOff() != 0 || IsGameWindowFocused() == 0) return;
+  if (DebugHotKeyLock() != 0 || IsGameWindowFocused() == 0) return;
   if (KeyReleasedThisFrame('P')) CopyDebugReport();
   if (KeyReleasedThisFrame('O')) OpenSourceAtCurrentPosition();
   if (KeyReleasedThisFrame('I')) RunVoiceTool();
@@ -240,7 +241,7 @@ void RunHotKeys() {
 // Home and End slow both clocks (both together stop them), Insert and Delete speed them up; the
 // pacing clears the ratios after the frame.
 void ApplyDebugClockSpeeds() {
-  const int keyInputOff = DebugKeyInputOff();
+  const int keyInputOff = DebugHotKeyLock();
   if ((keyInputOff != 0 && keyInputOff != 2) || IsGameWindowFocused() == 0) return;
   const bool home = platform::IsKeyDown(platform::kVkHome);
   const bool end = platform::IsKeyDown(platform::kVkEnd);

@@ -14,6 +14,7 @@
 #include "base/text_refresh.h"
 #include "base/window_snap.h"
 #include "config/gameexe_config.h"
+#include "debugger/debug_commands.h"
 #include "debugger/debug_window.h"
 #include "interpreter/saves/save_state_block.h"
 #include "platform/clock.h"
@@ -143,6 +144,9 @@ int ThrottleFrame(int level, int elapsed) {
 
 std::int32_t WaitClockStep(int elapsed) {
   if (FrameClocks.clockOverride != 0) return std::max(FrameClocks.clockOverride, 0);
+  // The scenario's fixed frame step holds only in debug mode.
+  if (DebugModeFlag == 0) FixedFrameStep = 0;
+  if (FixedFrameStep > 0) return FixedFrameStep;
   std::int64_t step = std::max(elapsed, 0);
   // Shift lets the wait clock run at full speed, so that slowed debug runs can skip waits.
   if (platform::IsKeyDown(platform::kVkShift) && IsGameWindowFocused()) return step;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "debugger/debug_commands.h"
 #include "interpreter/flow/event_commands.h"
 #include "interpreter/flow/jump_commands.h"
 #include "interpreter/flow/run_script.h"
@@ -38,7 +39,7 @@ int ReadU16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 // 0:2 ExecSelCmd, 0:3 ExecMsgCmd, 0:4 ExecSpecialCallCmd, 0:6 ExecJumpCmd; 1:5 ExecShellCmd,
 // 1:10 ExecStrCmd, 1:11 ExecFlagArrayCmd, 1:12 to 1:14 the quake and G00BUF commands, 1:20 to
 // 1:26 sound and movies, 1:30 to 1:41 the screen, graphics and background commands, 1:60 to
-// 1:94 the object commands, 1:255 ExecDebugCmd; 2:61 to 2:94 the child-object commands. Until
+// 1:94 the object commands, 1:255 the debug commands; 2:61 to 2:94 the child-object commands. Until
 // then their commands stop the scene as unhandled, as do those of 2:60, 2:63 and 2:64.
 constexpr int kHandlerTypes = 3;
 using HandlerTableType = std::array<std::array<CommandHandler, 256>, kHandlerTypes>;
@@ -60,6 +61,7 @@ constexpr HandlerTableType BuildHandlerTable() {
   table[1][26] = ExecMovieCmd;
   table[1][33] = ExecGrpCommand;
   table[1][40] = ExecHaikeiCommand;
+  table[1][255] = ExecDebugCmd;
   for (int module : {60, 61, 62, 63, 64}) table[1][module] = ExecObjMgmtCmd;
   table[1][71] = table[1][72] = ExecObjCreateCmd;
   table[2][61] = table[2][62] = ExecObjChildMgmtCmd;
