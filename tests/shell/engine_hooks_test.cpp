@@ -5,11 +5,13 @@
 
 #include <cstdint>
 
+#include "base/memory.h"
 #include "config/gameexe_program.h"
 #include "interpreter/flow/event_commands.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/saves/save_state_block.h"
+#include "interpreter/waits/choice_waits.h"
 #include "interpreter/waits/msg_key_wait.h"
 #include "interpreter/waits/waits.h"
 #include "objects/obj_hooks.h"
@@ -119,6 +121,40 @@ TEST_F(ObjEngineHooksTest, KeyWaitCursorsAreTheScenariosChoice) {
   LiveStateBlock.keyWaitRCursor = 40;
   PlaceKeyWaitCursor(0, 0);
   EXPECT_EQ(KeyWaitCursor.shown, 0);
+}
+
+// The button choices read the running choice: the item numbers under the pointer and pressed,
+// whether a button choice waits in SEL or its decision, and the special call's hiding switch.
+TEST_F(ObjEngineHooksTest, ButtonChoicesReadTheRunningChoice) {
+  SelList& list = CurrentSelList;
+  list.count = 3;
+  MemAlloc(list.items, 3 * static_cast<int>(sizeof(SelItem)), "TEST_SEL");
+  for (int i = 0; i < 3; ++i) list.Items()[i].value = 20 + i;
+  list.window = -1;
+  list.highlight = 2;
+  list.pressed = -2;
+  int hovered = 0, pressed = 0;
+  MsgWinEngine.selHoveredPressed(&hovered, &pressed);
+  EXPECT_EQ(hovered, 22);
+  EXPECT_EQ(pressed, -2);
+  EXPECT_EQ(MsgWinEngine.activeSelWindow(), -1);
+  FreeSelList(&list);
+
+  struct Case {
+    int kind, state, wait;
+  };
+  for (const Case& c :
+       {Case{kSelCmdButton, kProcSel, 1}, Case{kSelCmdButton, kProcBtnSelDesideAnm, 2},
+        Case{kSelCmdButton, kProcEvent, 0}, Case{kSelCmdOwnWindow, kProcSel, 0}}) {
+    SelCmdKind = c.kind;
+    LiveStateBlock.procState.state = c.state;
+    EXPECT_EQ(MsgWinEngine.btnChoiceWait(), c.wait) << c.kind << " " << c.state;
+  }
+  CallSwitches.selBtn = 1;
+  EXPECT_EQ(MsgWinEngine.choicesHiddenForCall(), 1);
+  MsgBkBrowse.position = 3;
+  EXPECT_EQ(MsgWinEngine.backlogDistance(), 3);
+  MsgBkBrowse.position = 0;
 }
 
 }  // namespace
