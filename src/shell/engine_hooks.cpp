@@ -445,6 +445,9 @@ void InstallEngineHooks() {
   GrpStackEngine.maskBankLoadFile = MaskBankLoadFile;
   GrpStackEngine.maskBankCopyFromBank = MaskBankCopyFromBank;
   MsgWinEngine.msgBkRepeat = [] { return MsgBkBrowse.repeat; };
+  MsgWinEngine.modeIconSwitch = [](int icon) {
+    return (icon == 0 ? LiveStateBlock.modeIcon0 : LiveStateBlock.modeIcon1) != 0 ? 1 : 0;
+  };
   GrpStackEngine.clearShownBackground = GrpForgetShownBg;
   GrpStackEngine.stackWindowOpen = IsGrpStackWindowOpen;
   GrpStackEngine.setStackRow = SetGrpStackRow;

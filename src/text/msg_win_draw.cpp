@@ -15,6 +15,7 @@
 #include "graphics/g00_draw.h"
 #include "graphics/g00_fs.h"
 #include "graphics/stretch_blit.h"
+#include "text/koe_replay_icons.h"
 #include "text/msg_win_hooks.h"
 #include "text/text_images.h"
 #include "text/text_resources.h"
@@ -539,6 +540,7 @@ void DrawMsgWinText(const MsgWinState& state, MsgWinWork& work, int window,
   PrepareMsgWinDraw(work, window, state, settings, &info);
   if (SetMsgWinZoomMapping(work) == 0) return;
   DrawKeyWaitCursor(window);
+  DrawKoeReplayIcons(window);
   DrawMsgWinGlyphs(work, window, settings);
   DrawSelHighlight(work, window);
   MsgWinMapRects.active = 0;

@@ -10,6 +10,7 @@
 #include "graphics/g00_draw.h"
 #include "graphics/g00_fs.h"
 #include "graphics/redraw_map.h"
+#include "text/koe_replay_icons.h"
 #include "text/msg_win_draw.h"
 #include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
@@ -364,6 +365,7 @@ void UpdateMsgWinFrame(int window) {
       PlaceSelCursor(window, work, item);
       SelHighlightRect(work, window, item, itemRect);
     }
+    MarkKoeReplayIconRects(window);
   } else {
     for (MsgWinFaceWork& face : work.faces) SetImageRect(face.disp, -1);
   }

@@ -12,6 +12,7 @@
 #include "config/gameexe_config.h"
 #include "graphics/g00_fs.h"
 #include "text/fonts.h"
+#include "text/koe_replay_icons.h"
 #include "text/msg_backlog.h"
 #include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
@@ -93,6 +94,7 @@ constexpr MsgWinHooks kNeutralMsgWinHooks = {
     .msgBkCollect = [] { return 1; },
     .msgBkState = NoAnswer,
     .msgBkRepeat = NoAnswer,
+    .modeIconSwitch = [](int) { return 1; },
 };
 MsgWinHooks MsgWinEngine = kNeutralMsgWinHooks;
 

@@ -13,15 +13,13 @@ int MsgKeyPhase = 0;
 void EndMsgPrinterFrame() { MsgTextChanged = 0; }
 
 MsgBkCountRecord MsgBkCounts;
-void ClearKoeReplayIcons() {}                      // Stand-in: voice replay icons
-void AddKoeReplayIcon(int, int, int, int, int) {}  // Stand-in: voice replay icons
-void CommitFsMsgBkPage() {}                        // Stand-in: the full-screen backlog
-void BackupFsMsgBkPage() {}                        // Stand-in: the full-screen backlog
-void RestoreFsMsgBkPage() {}                       // Stand-in: the full-screen backlog
-void LoadFsMsgBkSet(int) {}                        // Stand-in: the full-screen backlog
-void LayoutFsMsgBk() {}                            // Stand-in: the full-screen backlog
-void RenderVisibleFsMsgBk() {}                     // Stand-in: the full-screen backlog
-void StepFsMsgBk() {}                              // Stand-in: the full-screen backlog
+void CommitFsMsgBkPage() {}     // Stand-in: the full-screen backlog
+void BackupFsMsgBkPage() {}     // Stand-in: the full-screen backlog
+void RestoreFsMsgBkPage() {}    // Stand-in: the full-screen backlog
+void LoadFsMsgBkSet(int) {}     // Stand-in: the full-screen backlog
+void LayoutFsMsgBk() {}         // Stand-in: the full-screen backlog
+void RenderVisibleFsMsgBk() {}  // Stand-in: the full-screen backlog
+void StepFsMsgBk() {}           // Stand-in: the full-screen backlog
 
 void FsMsgBkAppendCharOfWin(int, int, int, int, int) {}  // Stand-in: the full-screen backlog
 void InitFsMsgBk() {}                                    // Stand-in: the full-screen backlog

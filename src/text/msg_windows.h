@@ -655,10 +655,6 @@ struct MsgBkCountRecord {
 extern MsgBkCountRecord MsgBkCounts;
 // The voice the backlog's voice button replays on the page at position, -1 none.
 int MsgBkEntryKoe(int position);
-// Not built yet: the voice replay icons emptied; one placed at a voiced character of a window's
-// replayed page.
-void ClearKoeReplayIcons();
-void AddKoeReplayIcon(int window, int x, int y, int voice, int layout);
 // The full-screen backlog: the collected page committed, the design set loaded, laid out, drawn.
 void CommitFsMsgBkPage();
 // The page being collected, with the ring's positions, copied aside and back (a multi-message

@@ -13,22 +13,14 @@ void DrawMsgWinTextsLate() {
   if (Gameexe.derived.objectLevel8 != 0) DrawAllMsgWinTexts();
 }
 void CommitMsgWinRedraw() { CommitAllMsgWins(); }
-void ResetVoiceReplayParts() {}   // Stand-in: the message windows
-void MarkVoiceReplayIcons() {}    // Stand-in: the message windows
-void CommitVoiceReplayIcons() {}  // Stand-in: the message windows
 void StepMsgCursorAnims() {
   AnimValueStep(KeyWaitCursor.frame);
   KeyWaitCursor.disp.pattern = KeyWaitCursor.frame.current;
   AnimValueStep(SelCursor.frame);
   SelCursor.disp.pattern = SelCursor.frame.current;
 }
-void UpdateModeIcons() {}               // Stand-in: the mode icons
-int IsAnyModeIconShown() { return 0; }  // Stand-in: the mode icons
-void MarkModeIconsRedraw() {}           // Stand-in: the mode icons
-void DrawModeIcons() {}                 // Stand-in: the mode icons
-void CommitModeIcons() {}               // Stand-in: the mode icons
-void MarkFsMsgBkRedraw() {}             // Stand-in: the backlog windows
-void DrawFsMsgBk() {}                   // Stand-in: the backlog windows
-void CommitFsMsgBkRedraw() {}           // Stand-in: the backlog windows
+void MarkFsMsgBkRedraw() {}    // Stand-in: the backlog windows
+void DrawFsMsgBk() {}          // Stand-in: the backlog windows
+void CommitFsMsgBkRedraw() {}  // Stand-in: the backlog windows
 
 }  // namespace sf

@@ -1,8 +1,7 @@
 // What the frame compositor asks of the message windows, the button choices, the mode icons and
 // the backlog windows: their per-frame update, the marking and commit of their display records,
-// and their drawing into the DrawSurface inside the DrawClip. The message windows' entries are
-// built, and the button choices and the backlog window; the voice-replay icons, the mode icons and
-// the full-screen backlog are not built yet: their entries are stand-ins.
+// and their drawing into the DrawSurface inside the DrawClip. Not built yet: the full-screen
+// backlog, whose entries are stand-ins.
 #pragma once
 
 namespace sf {

@@ -91,11 +91,4 @@ int IsTextCursorLoaded(int n) {
 
 void ResetCursorDisplay(DisplayParams& display) { DisplayParamsReset(&display, 0, nullptr); }
 
-void InitModeIcons() {}                           // Stand-in: mode icons
-void FreeModeIcons() {}                           // Stand-in: mode icons
-int CheckModeIconFiles(int, char*) { return 2; }  // Stand-in: mode icons
-void LoadKoeReplayIcon() {}                       // Stand-in: the voice replay icon
-void FreeKoeReplayIcon() {}                       // Stand-in: the voice replay icon
-int CheckKoeReplayIconFile(char*) { return 2; }   // Stand-in: the voice replay icon
-
 }  // namespace sf

@@ -1,8 +1,8 @@
 // The images the message windows load for each game: the text cursors, the mode icons, the
 // backlog window and the voice replay icon (the frames are in waku_images.h); each with the
 // existence check that the start-up report uses (2 no name configured, 1 found, 0 missing with
-// the configured name copied to nameOut when given). Not built yet: the mode icons and the voice
-// replay icon.
+// the configured name copied to nameOut when given). The other operations of the mode icons and
+// the voice replay icon are in mode_icons.h and koe_replay_icons.h.
 #pragma once
 
 #include "config/gameexe_program.h"

@@ -98,7 +98,7 @@ TEST_F(ObjEngineHooksTest, FreezeAndSwitchGroupsComeFromTheScenario) {
 }
 
 // The frame buttons follow the scenario's switches and the states it gives the extra buttons.
-TEST_F(ObjEngineHooksTest, FrameButtonsFollowTheScenariosSwitchesAndExtraStates) {
+TEST_F(ObjEngineHooksTest, FrameButtonsAndModeIconsFollowTheScenariosSwitches) {
   LiveStateBlock.windowButtonUse[kWindowButtonAutoMode] = 1;
   EXPECT_EQ(MsgWinEngine.buttonSwitchOn(kWindowButtonAutoMode), 1);
   LiveStateBlock.windowButtonUse[kWindowButtonAutoMode] = 0;
@@ -109,6 +109,11 @@ TEST_F(ObjEngineHooksTest, FrameButtonsFollowTheScenariosSwitchesAndExtraStates)
   EXPECT_EQ(MsgWinEngine.extraButtonState(2), 5);
   EXPECT_EQ(MsgWinEngine.extraButtonState(0), 0);
   EXPECT_EQ(MsgWinEngine.extraButtonState(kWindowButtonExtraCount), 0);
+  // The mode icons' show switches, one per icon.
+  LiveStateBlock.modeIcon0 = 0;
+  LiveStateBlock.modeIcon1 = 1;
+  EXPECT_EQ(MsgWinEngine.modeIconSwitch(0), 0);
+  EXPECT_EQ(MsgWinEngine.modeIconSwitch(1), 1);
 }
 
 // The key-wait cursors are the scenario's: a number it sets outside the images shows none.

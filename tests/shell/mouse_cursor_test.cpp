@@ -141,19 +141,25 @@ TEST_F(MouseCursorTest, SelectionFallsBackToCursorZeroThenToTheArrow) {
   EXPECT_EQ(platform::CurrentGameCursor(), 0);
 }
 
-// A hovered button of a button choice gives the mouse its set's MOUSECURSORNO.
-TEST_F(MouseCursorTest, AHoveredButtonChoiceShowsItsSetsCursor) {
+// A hovered button of a button choice gives the mouse its set's MOUSECURSORNO, a hovered voice
+// replay icon the icon's.
+TEST_F(MouseCursorTest, AHoveredButtonChoiceOrReplayIconShowsItsCursor) {
   Configure(0, "arrow", 2, 500);
   Configure(2, "plain", 1, 500);
   LoadMouseCursors();
   Gameexe.choices.selBtn[4].mouseCursorNo = 2;
-  Hover = {kHoverBtnObj, 4, -1};
-  UpdateMouseCursorChoice();
-  EXPECT_EQ(MouseCursorRun.current, 2);
-  Hover = {};
-  UpdateMouseCursorChoice();
-  EXPECT_EQ(MouseCursorRun.current, 0);
+  Gameexe.choices.koeReplayIcon.mouseCursorNo = 2;
+  for (const HoverRecord& hover :
+       {HoverRecord{kHoverBtnObj, 4, -1}, HoverRecord{kHoverKoeIcon, 0, 3}}) {
+    Hover = hover;
+    UpdateMouseCursorChoice();
+    EXPECT_EQ(MouseCursorRun.current, 2) << hover.kind;
+    Hover = {};
+    UpdateMouseCursorChoice();
+    EXPECT_EQ(MouseCursorRun.current, 0) << hover.kind;
+  }
   Gameexe.choices.selBtn[4].mouseCursorNo = -1;
+  Gameexe.choices.koeReplayIcon.mouseCursorNo = -1;
 }
 
 TEST_F(MouseCursorTest, TwoFramesLoopOnTheFaderClockAndOneFrameStays) {

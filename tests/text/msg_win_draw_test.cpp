@@ -22,6 +22,10 @@
 #include "support/golden_picture.h"
 #include "support/headless_session.h"
 #include "support/image_writers.h"
+#include "text/koe_replay_icons.h"
+#include "text/msg_backlog.h"
+#include "text/screen_overlays.h"
+#include "text/text_images.h"
 #include "text/text_resources.h"
 
 namespace sf {
@@ -519,6 +523,50 @@ TEST_F(MsgWinDrawTest, AZoomingWindowIsDrawnStretched) {
   EXPECT_EQ(Px(120, 53), kBackdrop);
   EXPECT_EQ(Px(120, 55), 0xFFFAFAFAu);
   MsgWinWorks[0].anmValues[kMsgWinAnmZoomX] = MsgWinWorks[0].anmValues[kMsgWinAnmZoomY] = {};
+}
+
+// A backlog page with two voiced lines: each gets the replay icon left of its first glyph,
+// drawn over the box and under the text.
+TEST_F(MsgWinDrawTest, ABacklogPageShowsAReplayIconAtEachVoicedLine) {
+  folder_.AddFile("G00/koeicon.g00", Solid(6, 6, 0xFFF0D000u));
+  KoeReplayIconConfig& icon = Gameexe.choices.koeReplayIcon;
+  StrCopy(icon.name, "koeicon", kImageNameSize);
+  icon.repPos[0] = -8;
+  icon.repPos[1] = 1;
+  LoadKoeReplayIcon();
+  InitMsgBk();
+  Plain(0, 20, 20, 14, 10, 100, 40);
+  Settings(0).mojiCnt[1] = 2;
+  Open({0});
+  MsgWinStates[0].attrMod = 1;
+  SetMsgWinAttr(0, 40, 40, 120, 255, 1);
+  UpdateAllMsgWinGeometry();
+  Print(0, 2);
+  BreakMsgWinLine(0, 0, 0);
+  Print(0, 3);
+  MsgStoreRecord* records = MsgWinWorks[0].msgStore.records.As<MsgStoreRecord>();
+  records[0].voice = 100;
+  records[2].voice = 101;
+  MsgBkStoreAll(0);
+  ClearKoeReplayIcons();
+  RedrawAllMsgWinText(0, 1, 1, 1);
+  ASSERT_EQ(KoeReplayIcons.count, 2);
+  // The glyphs inked white, so that the picture shows where the text lies.
+  for (int offset = 0; MojiGlyph* glyph = MojiGlyphAt(MsgWinWorks[0].glyphs, offset);
+       offset += glyph->size) {
+    std::fill(MojiGlyphPlane(glyph), MojiGlyphPlane(glyph) + glyph->w * glyph->h, 0xFFFFFFFFu);
+  }
+  ResetVoiceReplayParts();
+  Frame();
+  EXPECT_EQ(KoeReplayIcons.parts.count, 2);
+  // Text origin (14, 10), the lines 8 pixels apart, REPPOS (-8, 1).
+  EXPECT_EQ(Px(6, 11), 0xFFF0D000u);
+  EXPECT_EQ(Px(11, 24), 0xFFF0D000u);
+  EXPECT_EQ(Px(5, 11), 0xFF406080u);
+  EXPECT_TRUE(Golden("msgwin_backlog_replay_icons"));
+  FreeMsgBk();
+  FreeKoeReplayIcon();
+  icon = {};
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "sysmenu/sys_btns.h"
 #include "sysmenu/sys_com.h"
 #include "sysmenu/system_settings.h"
+#include "text/koe_replay_icons.h"
 #include "text/msg_backlog.h"
 #include "text/msg_windows.h"
 #include "text/screen_overlays.h"
@@ -289,7 +290,7 @@ int MsgBkKeyRules() {
 }
 
 int MsgBkWindowInput() {
-  bool older = false, newer = false, drag = false, replay = false;
+  bool older = false, newer = false, drag = false, replay = false, icon = false;
   if (Hover.kind == kHoverSysBtn || Hover.kind == kHoverFrameBtn) {
     older = Hover.id == 3;
     newer = Hover.id == 4;
@@ -299,7 +300,7 @@ int MsgBkWindowInput() {
     newer = Hover.id == 1;
     drag = Hover.id == 2;
   } else if (Hover.kind == kHoverKoeIcon) {
-    replay = true;
+    replay = icon = true;
   }
   const bool pressed = KeyState[kKeyDecide].pressedEdge != 0;
   const bool repeating = Repeating(kKeyDecide);
@@ -323,6 +324,10 @@ int MsgBkWindowInput() {
     StartMsgBkWindowDrag(Input.gameMouseX, Input.gameMouseY);
     SetProcState(kProcMessWindMsgBkMove, nullptr);
     return MsgBkKeyRules();
+  }
+  if (icon && pressed) {
+    PlayKoeReplayIcon(Hover.id);
+    return kBkNothing;
   }
   if (replay && pressed) {
     int layout = 0;
@@ -586,7 +591,10 @@ void ProcessMsgBkWindowInput() {
   }
 }
 
-void HitTestKoeReplayIcons() {}  // Stand-in: voice replay icons of the backlog
+void HitTestKoeReplayIcons() {
+  const int icon = HoverKoeReplayIcon(Hover.kind != kHoverNone ? 1 : 0);
+  if (icon >= 0) Hover = {kHoverKoeIcon, icon, KoeReplayIcons.entries[icon].window};
+}
 
 void LoadUsedWakuSets() {
   bool used[kWakuSetCount][kWakuFrameCount];

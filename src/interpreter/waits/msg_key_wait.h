@@ -121,8 +121,8 @@ void StepMsgWinMove();
 void StepMsgWinErase();
 void StepMsgBkWindow();
 void StepMsgBkWindowMove();
-// The backlog window's input: what it finds under the mouse becomes the Hover. Not built yet:
-// the voice replay icons under the mouse.
+// The backlog window's input, then the voice replay icons: what they find under the mouse
+// becomes the Hover (kind 4, the icon's list index, its window).
 void ProcessMsgBkWindowInput();
 void HitTestKoeReplayIcons();
 

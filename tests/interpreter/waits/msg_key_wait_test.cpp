@@ -23,9 +23,11 @@
 #include "objects/obj_record.h"
 #include "support/key_frames.h"
 #include "sysmenu/system_settings.h"
+#include "text/koe_replay_icons.h"
 #include "text/msg_backlog.h"
 #include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
+#include "text/text_images.h"
 #include "text/text_resources.h"
 #include "text/waku_images.h"
 
@@ -396,6 +398,39 @@ TEST_F(MsgKeyWaitTest, TheVoiceButtonReplaysTheShownPagesFirstVoiceWithItsLayout
   EXPECT_EQ(test::InterpreterFakes.calls, std::vector<std::string>{"ReplayKoe 300 7 1"});
   EXPECT_EQ(CurrentProcState(), kProcMessWindMsgBk);
   MsgWinUiMode = 0;
+}
+
+// The backlog page lists an icon at its voiced line; the icon under the mouse takes the Hover
+// unless another element has it, and a press on it replays its voice.
+TEST_F(MsgKeyWaitTest, APressOnAReplayIconReplaysItsVoice) {
+  InitMsgBk();
+  MemAlloc(KoeReplayIcons.image.block, 16, "KOEICON");
+  KoeReplayIcons.width = KoeReplayIcons.height = 8;
+  BacklogPage(300);
+  MsgBkStoreAll(0);
+  BacklogPage(-1);
+  EnterMsgBk(0, 0, 0);
+  ASSERT_EQ(KoeReplayIcons.count, 1);
+  MsgWinWorks[0].wakuDisp.show = 1;
+  BuildMsgWinOrder();
+  int x = 0, y = 0, pair = 0;
+  KoeReplayIconPos(KoeReplayIcons.entries[0], &x, &y, &pair);
+  PlaceGameCursor(x + 7, y + 7);
+  Hover = {kHoverSysBtn, 3, -1};
+  HitTestKoeReplayIcons();
+  EXPECT_EQ(Hover.kind, kHoverSysBtn);
+  EXPECT_EQ(KoeReplayIcons.hovered, -1);
+  Hover = {};
+  HitTestKoeReplayIcons();
+  EXPECT_EQ(Hover.kind, kHoverKoeIcon);
+  EXPECT_EQ(Hover.id, 0);
+  test::InterpreterFakes.calls.clear();
+  test::PlantKeys({{kKeyDecide, test::KeyFrame::kPressed}});
+  StepMsgBkWindow();
+  EXPECT_EQ(test::InterpreterFakes.calls, std::vector<std::string>{"ReplayKoe 300 7 1"});
+  EXPECT_EQ(CurrentProcState(), kProcMessWindMsgBk);
+  MsgWinUiMode = 0;
+  FreeKoeReplayIcon();
 }
 
 TEST_F(MsgKeyWaitTest, TheBacklogWindowsBoxesAndTheDragStartReachTheHover) {
