@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,10 @@
 #include "interpreter/flow/event_commands.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/shell_hooks.h"
+#include "interpreter/saves/game_load.h"
+#include "interpreter/saves/save_files.h"
+#include "interpreter/saves/save_points.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/waits/waits.h"
 #include "objects/obj_hooks.h"
@@ -23,7 +29,9 @@
 #include "render/render_hooks.h"
 #include "scene_effects/shaking.h"
 #include "support/golden_picture.h"
+#include "support/image_writers.h"
 #include "support/key_frames.h"
+#include "support/save_file_reader.h"
 #include "support/scene_builder.h"
 #include "text/msg_win_hooks.h"
 
@@ -369,6 +377,74 @@ TEST_F(LayerQuakesTest, LoadsAndSpecialCallsKeepOnlyEndlessQuakes) {
   EXPECT_EQ(LayerQuakeModule.work[1][0][0].stepIndex, 0);
   Step(10);
   EXPECT_EQ(Offsets(0, 0).first, 4);
+}
+
+// Through a BG command's transition: a carried front quake runs on after the commit, an
+// uncarried one is gone, one set up on the back side comes in, and one copied to the back stays.
+TEST_F(LayerQuakesTest, ABackgroundTransitionCommitsTheSides) {
+  folder_.AddFile("G00/bg.g00", G00Type0File(64, 48, Picture(64, 48, 5)));
+  Quake(1100, 2, {20, 200, 0, 0, 0, 0, 1, 0, 0, 1});
+  Quake(1100, 2, {20, 200, 0, 0, 0, 0, 1, 0, 1, 0});
+  Quake(2101, 2, {20, 200, 0, 0, 0, 0, 1, 0, 2, 0});
+  Quake(1100, 2, {20, 200, 0, 0, 0, 0, 0, 1, 3, 0});
+  Quake(2, 0, {3});
+  Step(30);
+  Run(33, 73, 0, Named("bg", {0}));
+  ASSERT_EQ(CurrentProcState(), kProcWaipReady);
+  Finish();
+  EXPECT_EQ(Rec(0, 0, 2).state, 1);
+  EXPECT_EQ(Rec(1, 0, 2).state, 0);
+  EXPECT_EQ(Rec(2, 0, 2).state, 1);
+  EXPECT_EQ(Rec(3, 0, 3).state, 1);
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(Rec(c, 1, 2).state + Rec(c, 1, 3).state, 0) << c;
+  Step(50);
+  EXPECT_NE(Offsets(0, 2), std::make_pair(0, 0));
+  EXPECT_NE(Offsets(0, 3), std::make_pair(0, 0));
+}
+
+// A game saved to a file and loaded back: the endless quake shakes again, the timed one is gone,
+// and records damaged before the save come back repaired.
+TEST_F(LayerQuakesTest, ASaveFileBringsBackOnlyEndlessQuakesRepaired) {
+  folder_.UseAsSaveFolder();
+  ClearSaveHeaderCache();
+  InterpreterShell.releaseGameSystem = [](int) { LayerShakeFreeAll(); };
+  InterpreterShell.initGameSystem = [](int, int) { LayerShakeInitAll(); };
+  Quake(1100, 0, kBackgroundQuake);                // endless
+  Quake(1100, 1, {20, 200, 5, 0, 0, 0, 1, 0, 1});  // timed
+  Quake(1300, 1, {5, 0, 0, 1, 0, 0, 0, 2});        // a pattern, damaged below
+  Step(20);
+  LiveStateBlock.layerQuakeChannels[2].side[0].target[0].pattern = 77;
+  LiveStateBlock.layerQuakeChannels[3].side[1].target[1].state = 9;
+  QuakeRecord& wide = LiveStateBlock.layerQuakeChannels[3].side[0].target[2];
+  wide.state = 1;
+  wide.ampX = -32768;
+  wide.period = wide.periodX = -5;
+  TakeSavePoint(static_cast<int>(SavePointKind::kMessage), nullptr);
+  ASSERT_EQ(SaveToSlot(1, false, false), 1);
+  char file[16];
+  SaveFileName(file, 1);
+  SaveFileContents saved;
+  ASSERT_EQ(ReadSaveFile(folder_.SavePath(file), Gameexe.program.caption, &saved), "");
+  LayerQuakeChannel onDisk[4];
+  std::memcpy(onDisk, saved.body.data() + offsetof(SaveStateBlock, layerQuakeChannels),
+              sizeof onDisk);
+  EXPECT_EQ(onDisk[0].side[0].target[2].state, 1);
+  EXPECT_EQ(onDisk[3].side[1].target[1].state, 9);
+
+  LayerQuakeClearAll();
+  ASSERT_EQ(LoadSaveSlotState(1, false, false, 0), 1);
+  LiveStateBlock.procState.state = kProcEvent;
+  EXPECT_EQ(Rec(0, 0, 2).state, 1);
+  EXPECT_EQ(Rec(1, 0, 2).state, 0);
+  EXPECT_EQ(Rec(2, 0, 0).state, 0);
+  EXPECT_EQ(Rec(3, 1, 1).state, 0);
+  EXPECT_EQ(Rec(3, 0, 2).ampX, -64);
+  EXPECT_EQ(Rec(3, 0, 2).periodX, 0);
+  Step(50);
+  EXPECT_NE(Offsets(0, 2).second, 0);
+  InterpreterShell = {};
+  SavePointExists = 0;
+  ClearSaveHeaderCache();
 }
 
 TEST_F(LayerQuakesTest, AnyShakeRunsOnlyOnTheFront) {
