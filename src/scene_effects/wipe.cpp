@@ -28,9 +28,11 @@
 #include "scene_effects/masks.h"
 #include "scene_effects/shaking.h"
 #include "scene_effects/wipe_fades.h"
+#include "scene_effects/wipe_intervals.h"
 #include "scene_effects/wipe_mask_files.h"
 #include "scene_effects/wipe_rotations.h"
 #include "scene_effects/wipe_slides.h"
+#include "scene_effects/wipe_waves.h"
 #include "scene_effects/wipe_zooms.h"
 
 namespace sf {
@@ -76,8 +78,8 @@ struct WipeTypeRow {
   WipeSetup secondPhase = nullptr;
 };
 
-// The display numbers that name a style. The styles of the wave, block, interval and cell
-// families run as the fade until they are built.
+// The display numbers that name a style. The styles of the cell family run as the fade until
+// they are built.
 constexpr std::pair<int, int> kDefinedTypes[] = {
     {0, 5},     {10, 10},   {15, 18},   {20, 21},   {25, 25},   {27, 27},   {30, 31},
     {34, 40},   {45, 45},   {50, 50},   {54, 54},   {61, 65},   {100, 102}, {110, 120},
@@ -113,6 +115,14 @@ constexpr std::array<WipeTypeRow, kWipeTypeLast + 1> BuildWipeTypeTable() {
     table[n] = {true, WipeSetupRotation, WipeDrawRotationOut, nullptr};
   }
   table[262] = {true, WipeSetupRotation, WipeDrawRotationThrough, WipeSetupRotationSecond};
+  for (int n : {170, 171}) table[n] = {true, WipeSetupWave, WipeDrawWave, WipeSetupWaveSecond};
+  for (int n = 194; n <= 197; ++n) table[n] = {true, WipeSetupWave, WipeDrawWave, nullptr};
+  for (int n : {190, 191}) table[n] = {true, WipeSetupBlocks, WipeDrawBlocks, nullptr};
+  for (int tens : {200, 220, 230, 240}) {
+    for (int n = tens; n <= tens + 4; ++n) {
+      table[n] = {true, WipeSetupStrips, WipeDrawIntervals, nullptr};
+    }
+  }
   for (int n = 900; n <= 903; ++n) table[n].setup = WipeSetupMaskFile;
   table[910].setup = WipeSetupMaskFileZoom;
   table[0].setup = SetupAsFade;
