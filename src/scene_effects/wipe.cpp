@@ -27,6 +27,7 @@
 #include "scene_effects/grp_commands.h"
 #include "scene_effects/masks.h"
 #include "scene_effects/shaking.h"
+#include "scene_effects/wipe_cells.h"
 #include "scene_effects/wipe_fades.h"
 #include "scene_effects/wipe_intervals.h"
 #include "scene_effects/wipe_mask_files.h"
@@ -78,8 +79,7 @@ struct WipeTypeRow {
   WipeSetup secondPhase = nullptr;
 };
 
-// The display numbers that name a style. The styles of the cell family run as the fade until
-// they are built.
+// The display numbers that name a style.
 constexpr std::pair<int, int> kDefinedTypes[] = {
     {0, 5},     {10, 10},   {15, 18},   {20, 21},   {25, 25},   {27, 27},   {30, 31},
     {34, 40},   {45, 45},   {50, 50},   {54, 54},   {61, 65},   {100, 102}, {110, 120},
@@ -123,6 +123,8 @@ constexpr std::array<WipeTypeRow, kWipeTypeLast + 1> BuildWipeTypeTable() {
       table[n] = {true, WipeSetupStrips, WipeDrawIntervals, nullptr};
     }
   }
+  for (int n = 280; n <= 285; ++n) table[n] = {true, WipeSetupCells, WipeDrawCellsIn, nullptr};
+  for (int n = 290; n <= 295; ++n) table[n] = {true, WipeSetupCells, WipeDrawCellsOut, nullptr};
   for (int n = 900; n <= 903; ++n) table[n].setup = WipeSetupMaskFile;
   table[910].setup = WipeSetupMaskFileZoom;
   table[0].setup = SetupAsFade;

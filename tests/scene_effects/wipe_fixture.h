@@ -39,15 +39,16 @@ class WipeStyleTest : public EffectsScreenTest {
   }
   void TearDown() override {
     MmxUseSetting = savedSmoothing_;
+    FreeRotationRowBuffer();  // the rotation's buffers, freed at shutdown
     EffectsScreenTest::TearDown();
   }
-  // The transition of the whole screen (or of its top h rows), walked to the frame whose clock
-  // starts its animations.
-  static void Begin(int type, const Effects& e, int time = kTime, int h = kH) {
+  // The transition of the whole screen (or of its top-left w x h pixels), walked to the frame whose
+  // clock starts its animations.
+  static void Begin(int type, const Effects& e, int time = kTime, int h = kH, int w = kW) {
     FillTransitionPictures(ImageBank[kBankScreen].Pixels(), ImageBank[kBankScreenCopy].Pixels(), kW,
                            kH);
     FullRedrawFlag = 1;
-    WipeStart(0, 0, kW - 1, h - 1, 0, 0, kBankScreenCopy, kBankScreen, time, type, e.e1, e.e2, e.e3,
+    WipeStart(0, 0, w - 1, h - 1, 0, 0, kBankScreenCopy, kBankScreen, time, type, e.e1, e.e2, e.e3,
               e.e4, e.e5, e.e6, 11, 0, 0, 1);
     Frame();
     Frame();
