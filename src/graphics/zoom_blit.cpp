@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "graphics/draw_surface.h"
 #include "graphics/full_blit.h"
 #include "kernels/blend_tables.h"
+#include "kernels/blend_vector.h"
 
 namespace sf {
 
@@ -40,37 +43,51 @@ int64_t MosaicSample(int64_t j, int64_t n, int64_t d) {
 }
 
 // Draws grid positions x0 .. x0 + cols - 1 and y0 .. y0 + rows - 1 of the mosaic whose grid
-// starts at src and dst: the blocks lie where the whole rectangle puts them.
+// starts at src and dst: the blocks lie where the whole rectangle puts them. A block's row of
+// samples is gathered once and copied or blended into each of its rows.
 template <bool kOpaque>
 void ZoomBlitRows(const uint32_t* src, int64_t srcStride, uint32_t* dst, int64_t dstStride,
                   int64_t x0, int64_t y0, int32_t cols, int32_t rows, int64_t n, int64_t d,
                   int32_t alpha) {
+  // Grows to the widest row drawn and stays: no frame allocates once it has.
+  static std::vector<uint32_t> gathered;
+  if (gathered.size() < static_cast<size_t>(cols)) gathered.resize(static_cast<size_t>(cols));
+  uint32_t* samples = gathered.data();
   const int32_t* weight = ClrRow(alpha);
+  const NormalVectorRowFn blendRow = NormalRowsInUse().constAlpha;
   const int64_t colAccStart = x0 * n - (x0 * n / d) * d;
   const int64_t colSampleStart = MosaicSample(x0, n, d);
   int64_t rowAcc = y0 * n - (y0 * n / d) * d;
-  const uint32_t* sampleRow = src + MosaicSample(y0, n, d) * srcStride;
-  dst += y0 * dstStride;
+  int64_t sampleRow = MosaicSample(y0, n, d), gatheredRow = -1;
+  dst += y0 * dstStride + x0;
   for (int64_t y = y0; y < y0 + rows; ++y, dst += dstStride) {
-    int64_t colAcc = colAccStart;
-    int64_t sampleCol = colSampleStart;
-    for (int64_t x = x0; x < x0 + cols; ++x) {
-      const uint32_t s = sampleRow[sampleCol];
-      if constexpr (kOpaque) {
-        dst[x] = s;
-      } else {
-        dst[x] = BlendColourBytes(s, dst[x], weight);
+    if (sampleRow != gatheredRow) {
+      const uint32_t* row = src + sampleRow * srcStride;
+      int64_t colAcc = colAccStart, sampleCol = colSampleStart;
+      for (int32_t i = 0; i < cols; ++i) {
+        samples[i] = row[sampleCol];
+        colAcc += n;
+        if (colAcc >= d) {
+          colAcc -= d;
+          sampleCol = x0 + i + 1;
+        }
       }
-      colAcc += n;
-      if (colAcc >= d) {
-        colAcc -= d;
-        sampleCol = x + 1;
+      gatheredRow = sampleRow;
+    }
+    if constexpr (kOpaque) {
+      std::memcpy(dst, samples, static_cast<size_t>(cols) * 4);
+    } else {
+      int32_t done = 0;
+      if (blendRow != nullptr) {
+        done = blendRow(reinterpret_cast<const uint8_t*>(samples), reinterpret_cast<uint8_t*>(dst),
+                        cols, alpha);
       }
+      for (int32_t i = done; i < cols; ++i) dst[i] = BlendColourBytes(samples[i], dst[i], weight);
     }
     rowAcc += n;
     if (rowAcc >= d) {
       rowAcc -= d;
-      sampleRow = src + (y + 1) * srcStride;
+      sampleRow = y + 1;
     }
   }
 }

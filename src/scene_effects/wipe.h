@@ -142,11 +142,11 @@ int WipeTypeDefined(int type);
 void StepSerialPdtAnmWait(int channel, int keyEnds);
 
 // What an EX call keeps aside at its start (the masks: scene_effects/masks.h): animation frames
-// and slots, backgrounds and their buffers and quakes.
+// and slots.
 void AnimFramesSaveForExcall();
 void AnimSlotsSaveForExcall();
-// What an EX call kept aside comes back: animation slots (their clocks re-based), animation
-// frames, background buffers and backgrounds, and quakes.
+// What an EX call kept aside comes back: animation slots (their clocks re-based) and animation
+// frames.
 void RestoreAnimSlotsAfterExcall();
 void ReleaseAnimFramesAfterExcall();
 void RebaseAnimSlots();
