@@ -78,21 +78,4 @@ void GrpValueCursor::CopyPlaces(bool rect, GrpStackEntry& e) {
   e.dstBank = Next();
 }
 
-// Stand-in: bank, mask, clear, pixel and shake commands
-void ExecGrpBankCmd(InterpContext&, SceneRecord& rec) { SkipGrpCommandParams(rec); }
-// Stand-in: timed screen effects
-void ExecGrpStretchMoveCmd(InterpContext&, SceneRecord& rec) { SkipGrpCommandParams(rec); }
-// Stand-in: timed screen effects
-void ExecGrpFadeCmd(InterpContext&, SceneRecord& rec) { SkipGrpCommandParams(rec); }
-// Stand-in: timed screen effects
-void ExecGrpFlashCmd(InterpContext&, SceneRecord& rec) { SkipGrpCommandParams(rec); }
-// Stand-in: timed screen effects
-void ExecGrpFlashRepeatCmd(InterpContext&, SceneRecord& rec) { SkipGrpCommandParams(rec); }
-// Stand-in: timed screen effects
-void ExecGrpScrollCmd(InterpContext&, SceneRecord& rec) { SkipGrpCommandParams(rec); }
-// Stand-in: timed screen effects
-void ExecGrpShiftCmd(InterpContext&, SceneRecord& rec) { SkipGrpCommandParams(rec); }
-// Stand-in: timed screen effects
-void ExecGrpSlideCmd(InterpContext&, SceneRecord& rec) { SkipGrpCommandParams(rec); }
-
 }  // namespace sf

@@ -1,8 +1,8 @@
-// The command groups of module 1:33, each reading its own parameters. The display commands
-// (grp_display.cpp), the backgrounds with characters (grp_bgchr.cpp), the loads and text
-// (grp_loads.cpp), the copies, fills and filters (grp_copies.cpp) and the special copies
-// (grp_special_copies.cpp) are built; the other groups are not built yet: each is a stand-in that
-// steps over its command's parameters and changes nothing.
+// The command groups of module 1:33, each reading its own parameters: the bank commands
+// (grp_bank_cmds.cpp), the display commands (grp_display.cpp), the backgrounds with characters
+// (grp_bgchr.cpp), the loads and text (grp_loads.cpp), the copies, fills and filters
+// (grp_copies.cpp), the special copies (grp_special_copies.cpp) and the timed screen effects
+// (timed_effects.cpp).
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // flash, scroll, shift, slide) and of the screen shake: each command fills its record with the
 // start time and enters its wait state, whose per-frame step (interpreter/waits/effect_waits.h)
 // draws from it. Banks are image banks 0 to 32; a negative bank is none. Written by the graphics
-// commands (not built yet), read by the steps.
+// commands (timed_effects.cpp and grp_bank_cmds.cpp), read by the steps.
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,7 @@
 #include "graphics/grp_stack.h"
 #include "graphics/image_banks.h"
 #include "graphics/redraw_map.h"
+#include "graphics/rotate_blit.h"
 #include "interpreter/flow/command_params.h"
 #include "interpreter/flow/dispatch.h"
 #include "interpreter/flow/event_commands.h"
@@ -87,6 +88,8 @@ void EffectsScreenTest::SetUp() {
 
 void EffectsScreenTest::TearDown() {
   StopScreen();
+  // The rotate blit's row buffer lives for the run; each test gives it back.
+  FreeRotationRowBuffer();
   // What the quake tests set: patterns, call switches, key presses.
   Gameexe.tables.shakePattern = {};
   ClearCallSwitches();

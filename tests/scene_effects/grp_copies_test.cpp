@@ -10,7 +10,6 @@
 #include "graphics/grp_bank_ops.h"
 #include "graphics/grp_stack.h"
 #include "graphics/image_banks.h"
-#include "graphics/rotate_blit.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "recording_fakes.h"
 #include "scene_effects/masks.h"
@@ -35,7 +34,6 @@ class GrpCopiesTest : public test::EffectsScreenTest {
   }
   void TearDown() override {
     MaskBankFreeAll();
-    FreeRotationRowBuffer();
     EffectsScreenTest::TearDown();
   }
 

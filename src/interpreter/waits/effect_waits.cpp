@@ -67,35 +67,13 @@ int Extent(std::int32_t a, std::int32_t b) {
 void StepShiftOrSlide(GrpShiftStateRecord& s, bool pushOld) {
   const std::uint32_t t = EffectElapsed(s.startTime, s.duration);
   const bool over = Over(t, s.duration);
-  const int sw = Extent(s.src.x1, s.src.x2), sh = Extent(s.src.y1, s.src.y2);
-  const int dw = Extent(s.dst.x1, s.dst.x2), dh = Extent(s.dst.y1, s.dst.y2);
-  const int mx =
-      over ? sw : static_cast<int>(std::min<std::int64_t>(Scaled(sw, t, s.duration), sw));
-  const int my =
-      over ? sh : static_cast<int>(std::min<std::int64_t>(Scaled(sh, t, s.duration), sh));
-  const int nw = std::min({mx, dw, sw}), nh = std::min({my, dh, sh});
-  const EffectRect& src = s.src;
-  const EffectRect& dst = s.dst;
-  if (nw > 0 && nh > 0) {
-    switch (s.direction) {
-      case 0:
-        Copy(src.x1, src.y2 - my + 1, src.x1 + dw - 1, src.y2 - my + nh, s.newBank, dst.x1, dst.y1,
-             s.dstBank);
-        break;
-      case 1:
-        Copy(src.x1, src.y1 + my - nh, src.x1 + dw - 1, src.y1 + my - 1, s.newBank, dst.x1,
-             dst.y1 + dh - nh, s.dstBank);
-        break;
-      case 2:
-        Copy(src.x2 - mx + 1, src.y1, src.x2 - mx + nw, src.y1 + dh - 1, s.newBank, dst.x1, dst.y1,
-             s.dstBank);
-        break;
-      default:
-        Copy(src.x1 + mx - nw, src.y1, src.x1 + mx - 1, src.y1 + dh - 1, s.newBank,
-             dst.x1 + dw - nw, dst.y1, s.dstBank);
-        break;
-    }
+  const ShiftFrame f = ShiftFrameAt(s, t);
+  if (f.showsNew) {
+    Copy(f.part.x1, f.part.y1, f.part.x2, f.part.y2, s.newBank, f.partX, f.partY, s.dstBank);
   }
+  const int mx = f.enteredX, my = f.enteredY;
+  const int dw = Extent(s.dst.x1, s.dst.x2), dh = Extent(s.dst.y1, s.dst.y2);
+  const EffectRect& dst = s.dst;
   if (pushOld) {
     // The old picture moves out while some of it is left inside the rectangle.
     const int ow = std::min(mx, dw), oh = std::min(my, dh);
@@ -154,6 +132,43 @@ std::int32_t EffectLerp(std::int32_t a, std::int32_t b, std::uint32_t t, std::in
   if (Over(t, duration)) return b;
   const std::int64_t span = static_cast<std::int64_t>(b) - a;
   return static_cast<std::int32_t>(a + Scaled(span, t, duration));
+}
+
+ShiftFrame ShiftFrameAt(const GrpShiftStateRecord& s, std::uint32_t t) {
+  const bool over = Over(t, s.duration);
+  const int sw = Extent(s.src.x1, s.src.x2), sh = Extent(s.src.y1, s.src.y2);
+  const int dw = Extent(s.dst.x1, s.dst.x2), dh = Extent(s.dst.y1, s.dst.y2);
+  ShiftFrame f{};
+  f.enteredX = over ? sw : static_cast<int>(std::min<std::int64_t>(Scaled(sw, t, s.duration), sw));
+  f.enteredY = over ? sh : static_cast<int>(std::min<std::int64_t>(Scaled(sh, t, s.duration), sh));
+  const int mx = f.enteredX, my = f.enteredY;
+  const int nw = std::min({mx, dw, sw}), nh = std::min({my, dh, sh});
+  f.showsNew = nw > 0 && nh > 0;
+  const EffectRect& src = s.src;
+  const EffectRect& dst = s.dst;
+  switch (s.direction) {
+    case 0:
+      f.part = {src.x1, src.y2 - my + 1, src.x1 + dw - 1, src.y2 - my + nh};
+      f.partX = dst.x1;
+      f.partY = dst.y1;
+      break;
+    case 1:
+      f.part = {src.x1, src.y1 + my - nh, src.x1 + dw - 1, src.y1 + my - 1};
+      f.partX = dst.x1;
+      f.partY = dst.y1 + dh - nh;
+      break;
+    case 2:
+      f.part = {src.x2 - mx + 1, src.y1, src.x2 - mx + nw, src.y1 + dh - 1};
+      f.partX = dst.x1;
+      f.partY = dst.y1;
+      break;
+    default:
+      f.part = {src.x1 + mx - nw, src.y1, src.x1 + mx - 1, src.y1 + dh - 1};
+      f.partX = dst.x1 + dw - nw;
+      f.partY = dst.y1;
+      break;
+  }
+  return f;
 }
 
 void StepGrpStretchMove() {

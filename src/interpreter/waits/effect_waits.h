@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "scene_effects/timed_effects.h"
+
 namespace sf {
 
 // The time of a timed effect: AnimClock - start (unsigned), the whole duration while transitions
@@ -13,6 +15,17 @@ namespace sf {
 std::uint32_t EffectElapsed(std::int32_t start, std::int32_t duration);
 // A value from a to b at time t of the duration: held at b from the end on, never past it.
 std::int32_t EffectLerp(std::int32_t a, std::int32_t b, std::uint32_t t, std::int32_t duration);
+
+// What a shift or slide shows at time t: how far the new picture has entered (the source's width
+// and height at the end), and the part of it that lies in the destination rectangle with its
+// place there.
+struct ShiftFrame {
+  int enteredX, enteredY;
+  bool showsNew;
+  EffectRect part;
+  int partX, partY;
+};
+ShiftFrame ShiftFrameAt(const GrpShiftStateRecord& s, std::uint32_t t);
 
 void StepGrpStretchMove();
 void StepGrpFade();
