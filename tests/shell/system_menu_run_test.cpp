@@ -1,11 +1,14 @@
 // Whole runs of the program: the player saves and loads through the right-click system menu.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/memory.h"
+#include "base/system_save_record.h"
 #include "interpreter/saves/save_state_block.h"
 #include "platform/headless/headless.h"
 #include "support/game_folder.h"
@@ -116,6 +119,27 @@ TEST(SystemMenuRun, WithTheListDialogThePlayerChoosesTheSlotInIt) {
   const auto& dialogs = platform::headless::Dialogs();
   ASSERT_FALSE(dialogs.empty());
   EXPECT_EQ(dialogs.back().rect, (platform::Rect{30, 40, 500, 360}));
+  test::EndWholeRuns();
+}
+
+TEST(SystemMenuRun, TheWindowBackgroundDialogChangesTheWindowsAlpha) {
+  test::GameFolder game;
+  AddTwoScenes(game);
+  // The settings' "ウィンドウ背景" item; the dialog makes the background nearly clear.
+  RunGame(game, 1, "10 down right 10 10\n12 up right 10 10\n12 menu 20061\n12 dialog set 20401 7\n",
+          40);
+  const auto& dialogs = platform::headless::Dialogs();
+  ASSERT_FALSE(dialogs.empty());
+  // Its sample is the middle of the screen, here black, not the ramp of a failed capture.
+  const platform::DialogControl& sample = *platform::FindDialogControl(dialogs.back(), 20206);
+  EXPECT_EQ(sample.image[static_cast<std::size_t>(50 * sample.imageWidth + 299)] & 0xFFFFFF, 0u);
+
+  std::ifstream file(game.PathOf("SAVEDATA/GAME.sav"), std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_EQ(bytes.size(), sizeof(SystemSaveRecord));
+  SystemSaveRecord saved;
+  std::memcpy(&saved, bytes.data(), sizeof saved);
+  EXPECT_EQ(saved.windowAttr[3], 7);
   test::EndWholeRuns();
 }
 

@@ -24,6 +24,7 @@
 #include "support/blit_reference.h"
 #include "support/scene_image.h"
 #include "support/seen_files.h"
+#include "sysmenu/message_settings.h"
 #include "text/msg_windows.h"
 
 namespace sf {
@@ -299,6 +300,10 @@ TEST_F(ProcStateTest, TheExCallStepsRunOnePerFrameAndKeepThePresentedFrame) {
   // The instant transition put the frame on the screen bank at once.
   ASSERT_NE(ImageBank[0].block.handle, 0u);
   EXPECT_EQ(std::memcmp(ImageBank[0].Pixels(), kFrame, 4), 0);
+  // The window-background sample shows the frame in its middle; the return would free it.
+  ASSERT_EQ(WindowBackSample.width, kWindowBackSampleWidth);
+  EXPECT_EQ(WindowBackSample.block.As<uint32_t>()[49 * kWindowBackSampleWidth + 148], kFrame[0]);
+  WindowBackSampleFree();
 
   // The return takes the called scenario's last frame into bank 31 and runs the return's
   // transition from it, which commits nothing.
