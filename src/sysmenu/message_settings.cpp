@@ -12,6 +12,7 @@
 #include "graphics/full_blit.h"
 #include "platform/clock.h"
 #include "render/render_frame.h"
+#include "sysmenu/settings_dialog.h"
 #include "sysmenu/sys_com.h"
 #include "text/text_resources.h"
 
@@ -29,12 +30,6 @@ using platform::DialogEvent;
 using platform::DialogEventKind;
 using platform::DialogSpec;
 
-// ＯＫ, 初期設定に戻す
-constexpr char kOkCaption[] = "\x82n\x82j";
-constexpr char kDefaultsCaption[] = "\x8F\x89\x8A\xFA\x90\xDD\x92\xE8\x82\xC9\x96\xDF\x82\xB7";
-// 使用, 不使用
-constexpr char kUseCaption[] = "\x8Eg\x97p";
-constexpr char kNotUseCaption[] = "\x95s\x8Eg\x97p";
 // 通常、文章はマウスのクリックで読み進めます。
 // この機能を使うと、設定した待ち時間の後に自動で読み進めます。
 constexpr char kAutoModeExplanation[] =
@@ -73,9 +68,7 @@ constexpr char kTenCharsFormat[] =
     "%!d\x81"
     "D%!02d \x95"
     "b";
-// 速い, 遅い, ウェイトなし, ページ単位
-constexpr char kFastLabel[] = "\x91\xAC\x82\xA2";
-constexpr char kSlowLabel[] = "\x92x\x82\xA2";
+// ウェイトなし, ページ単位
 constexpr char kNoWaitCaption[] =
     "\x83"
     "E\x83"
@@ -99,57 +92,10 @@ constexpr char kSampleTag[] = "WINDOWBACK_STATUS_SAMPLE";
 constexpr char kWorkTag[] = "VYK_WINDOWBACK_STATUS_TMP";
 constexpr int kSamplePixels = kWindowBackSampleWidth * kWindowBackSampleHeight;
 
-// ---- Building the dialogs
-
 DialogControl Control(int id, DialogControlKind kind, const char* text, bool sameLine = false) {
-  DialogControl control;
-  control.id = id;
-  control.kind = kind;
-  control.textSjis = text;
-  control.sameLine = sameLine;
-  return control;
+  return SettingsControl(id, kind, text, sameLine);
 }
-
-DialogControl Slider(int id, int minimum, int maximum, int tick, int value, bool sameLine) {
-  DialogControl control = Control(id, DialogControlKind::kSlider, "", sameLine);
-  control.minimum = minimum;
-  control.maximum = maximum;
-  control.tickStep = tick;
-  control.value = std::clamp(value, minimum, maximum);
-  return control;
-}
-
-// A dialog titled with its command's caption, centred, that only its OK button ends.
-DialogSpec SettingsDialog(int command) {
-  DialogSpec dialog;
-  dialog.captionSjis = Gameexe.tables.sysComItem[command].caption;
-  dialog.closable = false;
-  dialog.defaultButton = kSettingsOkId;
-  dialog.focusId = kSettingsOkId;
-  return dialog;
-}
-
-void AddButtons(DialogSpec& dialog) {
-  dialog.controls.push_back(
-      Control(kSettingsDefaultsId, DialogControlKind::kPushButton, kDefaultsCaption));
-  dialog.controls.push_back(Control(kSettingsOkId, DialogControlKind::kButton, kOkCaption, true));
-}
-
-DialogControl& Find(DialogSpec& dialog, int id) { return *platform::FindDialogControl(dialog, id); }
-
-// Runs the dialog; its OK button ends it. True when it ended so (not when it could not be shown).
-template <typename Handler>
-bool RunSettingsDialog(DialogSpec& dialog, Handler handler) {
-  const platform::DialogEnd end =
-      platform::RunModalDialog(&dialog, [&](DialogSpec& d, const DialogEvent& event) {
-        if (event.kind == DialogEventKind::kPressed && event.id == kSettingsOkId) {
-          platform::EndDialog(d, kSettingsOkId);
-          return;
-        }
-        handler(d, event);
-      });
-  return end == platform::DialogEnd::kOk;
-}
+DialogControl& Find(DialogSpec& dialog, int id) { return SettingsFind(dialog, id); }
 
 // ---- Dialog 327: auto mode
 
@@ -216,20 +162,20 @@ DialogSpec MsgSettingsDialog() {
   DialogSpec dialog = SettingsDialog(kSysComAutoModeSettings);
   auto& c = dialog.controls;
   c.push_back(Control(0, DialogControlKind::kStatic, kAutoModeExplanation));
-  DialogControl use = Control(kAutoModeUseId, DialogControlKind::kRadio, kUseCaption);
+  DialogControl use = Control(kAutoModeUseId, DialogControlKind::kRadio, kSettingsUseCaption);
   use.group = 1;
   c.push_back(use);
   DialogControl notUse =
-      Control(kAutoModeNotUseId, DialogControlKind::kRadio, kNotUseCaption, true);
+      Control(kAutoModeNotUseId, DialogControlKind::kRadio, kSettingsNotUseCaption, true);
   notUse.group = 1;
   c.push_back(notUse);
   c.push_back(Control(0, DialogControlKind::kStatic, kFormulaIntro));
   c.push_back(Control(0, DialogControlKind::kStatic, kFormula));
   c.push_back(Control(0, DialogControlKind::kStatic, kCharTimeLabel));
-  c.push_back(Slider(kAutoModeCharSliderId, 0, 50, 5, 0, true));
+  c.push_back(SettingsSlider(kAutoModeCharSliderId, 0, 50, 5, 0, true));
   c.push_back(Control(kAutoModeCharTextId, DialogControlKind::kStatic, "", true));
   c.push_back(Control(0, DialogControlKind::kStatic, kMinTimeLabel));
-  c.push_back(Slider(kAutoModeMinSliderId, 0, 100, 10, 0, true));
+  c.push_back(SettingsSlider(kAutoModeMinSliderId, 0, 100, 10, 0, true));
   c.push_back(Control(kAutoModeMinTextId, DialogControlKind::kStatic, "", true));
   c.push_back(Control(0, DialogControlKind::kStatic, kTenCharsLabel));
   c.push_back(Control(kAutoModeTenTextId, DialogControlKind::kStatic, "", true));
@@ -238,7 +184,7 @@ DialogSpec MsgSettingsDialog() {
                               Gameexe.tables.sysComItem[kSysComTimeShort].caption);
   koe.visible = SysComGetState(kSysComTimeShort) != 0;
   c.push_back(koe);
-  AddButtons(dialog);
+  AddSettingsButtons(dialog);
   return dialog;
 }
 
@@ -312,9 +258,9 @@ void TextSpeedDlgProc(DialogSpec& dialog, const DialogEvent& event) {
 DialogSpec TextSpeedDialog() {
   DialogSpec dialog = SettingsDialog(kSysComTextSpeed);
   auto& c = dialog.controls;
-  c.push_back(Control(0, DialogControlKind::kStatic, kFastLabel));
-  c.push_back(Slider(kTextSpeedSliderId, 10, 100, 10, MessageSpeed, true));
-  c.push_back(Control(0, DialogControlKind::kStatic, kSlowLabel, true));
+  c.push_back(Control(0, DialogControlKind::kStatic, kSettingsFastLabel));
+  c.push_back(SettingsSlider(kTextSpeedSliderId, 10, 100, 10, MessageSpeed, true));
+  c.push_back(Control(0, DialogControlKind::kStatic, kSettingsSlowLabel, true));
   c.push_back(Control(kTextSpeedNoWaitId, DialogControlKind::kCheck, kNoWaitCaption));
   c.push_back(Control(kTextSpeedByPageId, DialogControlKind::kCheck, kByPageCaption, true));
   DialogControl bar = Control(kTextSpeedBarId, DialogControlKind::kImage, "");
@@ -322,7 +268,7 @@ DialogSpec TextSpeedDialog() {
   bar.imageHeight = kBarHeight;
   bar.image.assign(static_cast<std::size_t>(kBarWidth * kBarHeight), kDialogFace);
   c.push_back(bar);
-  AddButtons(dialog);
+  AddSettingsButtons(dialog);
   return dialog;
 }
 
@@ -476,11 +422,11 @@ DialogSpec WindowBackDialog() {
   for (int i = 0; i < 4; ++i) {
     c.push_back(Control(0, DialogControlKind::kStatic, kWindowBackLabels[i]));
     if (i == 3) c.push_back(Control(0, DialogControlKind::kStatic, kZeroPercent, true));
-    c.push_back(Slider(kWindowBackFirstSliderId + i, 0, 255, 16, 0, true));
+    c.push_back(SettingsSlider(kWindowBackFirstSliderId + i, 0, 255, 16, 0, true));
     if (i == 3) c.push_back(Control(0, DialogControlKind::kStatic, kFullPercent, true));
   }
   c.push_back(Control(kWindowBackFilterId, DialogControlKind::kCheck, kFilterModeCaption));
-  AddButtons(dialog);
+  AddSettingsButtons(dialog);
   return dialog;
 }
 

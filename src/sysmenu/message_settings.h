@@ -10,9 +10,6 @@
 
 namespace sf {
 
-// Control ids the dialogs share.
-constexpr int kSettingsDefaultsId = 20264;
-constexpr int kSettingsOkId = 20303;
 // Dialog 327.
 constexpr int kAutoModeUseId = 20330;
 constexpr int kAutoModeNotUseId = 20331;

@@ -104,8 +104,8 @@ const char* NameOf(const NameVarRef& ref) {
   return cell;
 }
 
-// The reference's text: the whole name, or its digit-th character (one- and two-byte characters
-// counted alike); empty when the digit lies beyond the name.
+}  // namespace
+
 std::string NameVarText(const NameVarRef& ref) {
   const char* name = NameOf(ref);
   const size_t length = strnlen(name, kNameVarCellSize);
@@ -118,6 +118,8 @@ std::string NameVarText(const NameVarRef& ref) {
   }
   return {};
 }
+
+namespace {
 
 MemBlock BlockOf(const std::string& text, const char* tag) {
   MemBlock block;

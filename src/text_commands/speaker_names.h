@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/memory.h"
@@ -52,6 +53,9 @@ struct NameVarRef {
 };
 // 1 when text holds a name reference before end.
 int ParseNameVarRef(const char* text, const char* end, NameVarRef* ref);
+// The reference's text: the whole name, or its digit-th character (one- and two-byte characters
+// counted alike); empty when the digit lies beyond the name.
+std::string NameVarText(const NameVarRef& ref);
 
 // The next character of the current window's pending name, and of the scene's expanded text.
 void ContinuePendingMsgText(InterpContext& ctx, SceneRecord& rec);

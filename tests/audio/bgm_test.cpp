@@ -12,6 +12,7 @@
 #include "audio/ds_channels.h"
 #include "audio/dshow_channels.h"
 #include "audio/sound_requests.h"
+#include "audio/sound_settings.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/folders.h"
@@ -161,6 +162,25 @@ TEST_F(BgmTest, SwitchedOffItRegistersAndAReplayPlaysItByName) {
   SystemSave.soundOn[0] = 1;
   ReplayBgm();
   EXPECT_EQ(IsBgmPlaying(), 1);
+}
+
+TEST_F(BgmTest, ThePlayersSwitchStopsAndRestartsOnlyTheLoopingPiece) {
+  AddMusic("a", kRate / 2);
+  RegisterFile("a", "a");
+  PlayBgm("a", 0, 0, 0, -1, -1);
+  ASSERT_EQ(IsBgmPlaying(), 1);
+  SystemSave.soundOn[0] = 0;
+  BgmApplySwitch();
+  EXPECT_EQ(IsBgmPlaying(), 0);
+  SystemSave.soundOn[0] = 1;
+  BgmApplySwitch();
+  EXPECT_EQ(IsBgmPlaying(), 1);
+  // A piece played once stays silent.
+  SystemSave.soundOn[0] = 0;
+  PlayBgm("a", 1, 0, 0, -1, -1);
+  SystemSave.soundOn[0] = 1;
+  BgmApplySwitch();
+  EXPECT_EQ(IsBgmPlaying(), 0);
 }
 
 TEST_F(BgmTest, AnEndOfTheDataPlaysTheWholeFile) {

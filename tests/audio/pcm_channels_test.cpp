@@ -16,6 +16,7 @@
 #include "audio/sound_fader.h"
 #include "audio/sound_hooks.h"
 #include "audio/sound_requests.h"
+#include "audio/sound_settings.h"
 #include "audio/system_se.h"
 #include "base/clocks.h"
 #include "base/debug_log.h"
@@ -169,6 +170,45 @@ TEST_F(PcmChannelsTest, AMissingFileIsRegisteredReportedAndStopsTheChannel) {
   });
   ASSERT_NE(box, boxes.end());
   EXPECT_NE(box->textSjis.find("nothere.wav ( nwa ) ( ogg )"), std::string::npos);
+}
+
+TEST_F(PcmChannelsTest, ThePlayersSwitchesAndVolumesReachWhatPlays) {
+  AddRamp("loop", kRate);
+  AddRamp("once", kRate);
+  PlayPcm("loop", 0, 0, 0, 7);
+  PlayPcm("once", 1, 1, 0, 0);
+  ASSERT_EQ(IsPcmPlaying(0), 1);
+  ASSERT_EQ(IsPcmPlaying(1), 1);
+  // Off stops both and keeps their requests; on restarts only the endless one, with its tag.
+  SystemSave.soundOn[1] = 0;
+  PcmApplySwitches();
+  EXPECT_EQ(IsPcmPlaying(0), 0);
+  EXPECT_EQ(IsPcmPlaying(1), 0);
+  EXPECT_STREQ(PcmSoundRequests[0].current.file, "loop");
+  SystemSave.soundOn[1] = 1;
+  PcmApplySwitches();
+  EXPECT_EQ(IsPcmPlaying(0), 1);
+  EXPECT_EQ(IsPcmPlaying(1), 0);
+  EXPECT_EQ(PcmSoundRequests[0].current.callerTag, 7);
+  // A channel whose volume follows the voices stops with them.
+  Gameexe.tables.pcmVolumeGroup[0] = 1;
+  SystemSave.koeMode = kKoeModeTextOnly;
+  PcmApplySwitches();
+  EXPECT_EQ(IsPcmPlaying(0), 0);
+
+  // The player's layer of the group's channels only, clamped.
+  Gameexe.tables.pcmVolumeGroup[0] = 2;
+  SystemSave.koeMode = 0;
+  PcmApplySwitches();
+  SoundSetGroupVolume(2, 300);
+  EXPECT_EQ(DsChannels[32].layer[kLayerKind], 255);
+  SoundSetGroupVolume(2, 100);
+  EXPECT_EQ(DsChannels[32].layer[kLayerKind], 100);
+  SoundSetGroupVolume(3, 40);
+  EXPECT_EQ(DsChannels[32].layer[kLayerKind], 100);
+  EXPECT_EQ(DsChannels[4].layer[kLayerKind], 40);
+  SoundSetGroupVolume(4, 10);
+  EXPECT_EQ(DsChannels[32].layer[kLayerKind], 100);
 }
 
 TEST_F(PcmChannelsTest, ASwitchedOffKindOnlyRegisters) {

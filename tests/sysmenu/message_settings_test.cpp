@@ -13,11 +13,11 @@
 #include "config/gameexe_config.h"
 #include "interpreter/saves/save_state_block.h"
 #include "platform/clock.h"
-#include "platform/headless/dialog_steps.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
 #include "support/blit_reference.h"
 #include "support/golden_picture.h"
+#include "sysmenu/dialog_answer.h"
 #include "sysmenu/sys_com.h"
 #include "text/text_resources.h"
 
@@ -58,14 +58,7 @@ class MessageSettingsTest : public ::testing::Test {
     headless::Reset();
   }
 
-  // Queues the steps (the input script's dialog line); the dialog then ends with OK.
-  static void Answer(const std::string& steps) {
-    std::vector<headless::DialogStep> parsed;
-    if (!steps.empty()) {
-      EXPECT_TRUE(headless::ParseDialogSteps(steps, &parsed)) << steps;
-    }
-    headless::QueueDialogAnswer({platform::DialogEnd::kOk, {}, parsed});
-  }
+  static void Answer(const std::string& steps) { test::AnswerDialog(steps); }
   static std::string Text(const DialogSpec& dialog, int id) {
     return platform::FindDialogControl(dialog, id)->textSjis;
   }

@@ -15,11 +15,11 @@
 #include "config/gameexe_config.h"
 #include "interpreter/saves/save_files.h"
 #include "platform/events.h"
-#include "platform/headless/dialog_steps.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "support/game_folder.h"
+#include "sysmenu/dialog_answer.h"
 #include "sysmenu/slot_header.h"
 
 namespace sf {
@@ -57,11 +57,7 @@ class SaveLoadDialogTest : public ::testing::Test {
   // Runs the dialog with the steps (the input script's dialog line) and the end given.
   static int Run(int load, const std::string& steps,
                  platform::DialogEnd end = platform::DialogEnd::kCancel) {
-    std::vector<headless::DialogStep> parsed;
-    if (!steps.empty()) {
-      EXPECT_TRUE(headless::ParseDialogSteps(steps, &parsed)) << steps;
-    }
-    headless::QueueDialogAnswer({end, {}, parsed});
+    test::AnswerDialog(steps, end);
     return SaveLoadDlgRun(load);
   }
   static const platform::DialogSpec& Shown() { return headless::Dialogs().back(); }

@@ -1,0 +1,35 @@
+// What the settings dialogs share: their controls, their OK and defaults buttons, and a dialog
+// titled with its system command's caption, centred, that only its OK button ends.
+#pragma once
+
+#include <functional>
+
+#include "platform/ui.h"
+
+namespace sf {
+
+constexpr int kSettingsDefaultsId = 20264;
+constexpr int kSettingsOkId = 20303;
+
+// 使用, 不使用, 速い, 遅い
+inline constexpr char kSettingsUseCaption[] = "\x8Eg\x97p";
+inline constexpr char kSettingsNotUseCaption[] = "\x95s\x8Eg\x97p";
+inline constexpr char kSettingsFastLabel[] = "\x91\xAC\x82\xA2";
+inline constexpr char kSettingsSlowLabel[] = "\x92x\x82\xA2";
+
+platform::DialogControl SettingsControl(int id, platform::DialogControlKind kind, const char* text,
+                                        bool sameLine = false);
+// A slider showing value at the nearest end of its range when it lies outside.
+platform::DialogControl SettingsSlider(int id, int minimum, int maximum, int tick, int value,
+                                       bool sameLine);
+platform::DialogSpec SettingsDialog(int command);
+// The OK button, and the defaults and OK buttons, at the dialog's bottom.
+void AddSettingsOk(platform::DialogSpec& dialog, bool sameLine);
+void AddSettingsButtons(platform::DialogSpec& dialog);
+// The control of that id, which the dialog has.
+platform::DialogControl& SettingsFind(platform::DialogSpec& dialog, int id);
+// Runs the dialog, handing every event but OK's press to the handler; true when OK ended it
+// (false when it could not be shown).
+bool RunSettingsDialog(platform::DialogSpec& dialog, const platform::DialogChange& handler);
+
+}  // namespace sf
