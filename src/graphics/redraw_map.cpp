@@ -129,7 +129,12 @@ void RedrawBuildRectList() {
 }
 
 void RequestFullRedraw() {
-  // The list's block is kept: a quake asks for this every frame.
+  // A block of the usual size is kept, as a quake asks for this every frame; a list grown past
+  // it goes back to that size.
+  if (RedrawRectList.block.handle != 0 && RedrawRectList.capacity != kRedrawRectGrowth) {
+    MemFree(RedrawRectList.block);
+    RedrawRectList = {};
+  }
   RedrawRectList.count = 0;
   PushRedrawRect(RedrawRectList, 0, 0, Gameexe.early.screenWidth - 1,
                  Gameexe.early.screenHeight - 1);

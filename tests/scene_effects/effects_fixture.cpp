@@ -98,6 +98,7 @@ void EffectsScreenTest::TearDown() {
   PlantKeys({});
   ResetGrpWindowCalls();
   SceneEffectsFakes = {};
+  FreeRotationRowBuffer();  // a rotating transition's rows, kept by the blitter between frames
   ReleaseSceneImage();
   DebugModeFlag = 0;
   FileErrorBoxCount = 0;
