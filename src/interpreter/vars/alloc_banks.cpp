@@ -3,6 +3,7 @@
 #include "base/debug_log.h"
 #include "base/format.h"
 #include "base/modal_box.h"
+#include "debugger/flag_ini.h"
 #include "interpreter/vars/int_var_banks.h"
 
 namespace sf {
@@ -38,6 +39,8 @@ void SetBankSizes(int bank, int count) {
   VarBankSizes[letter + kVarBank2BitView] = count * 16;
   VarBankSizes[letter + kVarBank4BitView] = count * 8;
   VarBankSizes[letter + kVarBank8BitView] = count * 4;
+  // The flag windows show the bank's elements that exist now.
+  MarkFlagIniAllocBanksDirty();
 }
 
 void FreeBank(int bank) {
