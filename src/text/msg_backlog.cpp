@@ -81,6 +81,12 @@ bool AllocRing(int window) {
   return ring.data != nullptr;
 }
 
+// The window's page can go to the backlog: its layout was taken, or it is used and not being
+// cleared.
+bool MayStoreWin(const MsgWinWork& win) {
+  return win.msgStore.snapshot.open != 0 || (win.used != 0 && win.clearState == 0);
+}
+
 void ReportEntryNotStored() {
   if (DebugModeFlag != 0) {
     DebugMsgReport(kEntryNotStored, nullptr, kDebugMsgError, kDebugMsgNoCategory);
@@ -152,7 +158,7 @@ int MsgBkStoreWin(int force, MsgBkWorkRecord& work, int window, int position) {
   work.priority[position][window] = static_cast<std::uint8_t>(MsgWinStates[window].priority);
   MsgBkEntryFree(window, position);
   const MsgStore& store = win.msgStore;
-  if (store.snapshot.open == 0 && (win.used == 0 || win.clearState != 0)) return 0;
+  if (!MayStoreWin(win)) return 0;
   if (force == 0 && (MsgWinEngine.msgBkCollect() == 0 || MsgWinEngine.specialCallActive() != 0 ||
                      Gameexe.windows.msgWin[window].msgBkBackup == 0)) {
     return 0;
@@ -209,8 +215,15 @@ void MsgBkStoreAll(int force) {
   }
   if (!ValidPosition(MsgBkWork.position)) MsgBkWork.position = 0;
   int stored = 0;
+  const int position = MsgBkWork.position;
+  std::uint8_t* priorities = MsgBkWork.priority[position];
   for (int window = 0; window < kMsgWinCount; ++window) {
-    stored += MsgBkStoreWin(force, MsgBkWork, window, MsgBkWork.position);
+    priorities[window] = static_cast<std::uint8_t>(MsgWinStates[window].priority);
+  }
+  for (int window = 0; window < kMsgWinCount; ++window) {
+    // Most windows hold nothing and never held anything: their priority is all they record.
+    if (MsgBkWork.rings[window].data == nullptr && !MayStoreWin(MsgWinWorks[window])) continue;
+    stored += MsgBkStoreWin(force, MsgBkWork, window, position);
   }
   // Entering the backlog stores the current page where the next page will go: distance 0.
   if (force != 0 || stored == 0) return;
