@@ -20,6 +20,7 @@
 #include "scene_effects/full_quake.h"
 #include "scene_effects/grp_commands.h"
 #include "scene_effects/shaking.h"
+#include "scene_effects/small_screen_cmds.h"
 #include "sound_commands/sound_cmds.h"
 #include "text/msg_windows.h"
 #include "text_commands/msg_cmd.h"
@@ -54,6 +55,9 @@ constexpr HandlerTableType BuildHandlerTable() {
   table[1][11] = ExecFlagArrayCmd;
   table[1][12] = ExecQuakeCommand;
   table[1][13] = ExecFullQuakeCommand;
+  table[1][14] = ExecG00BufCommand;
+  table[1][31] = ExecDisplayCommand;
+  table[1][41] = ExecFlashCommand;
   table[1][20] = ExecBgmCmd;
   table[1][21] = ExecPcmCmd;
   table[1][22] = ExecSeCmd;

@@ -70,19 +70,26 @@ void ParseToneCurveOption(const char* text, int32_t* value) {
   *value = flags == 0 ? number : (number == -1 ? kToneCurveFlagsOnly : number) + flags;
 }
 
-void SplitToneCurveSuffix(char* name, int32_t* value, int kind, int object) {
-  if (name != nullptr) {
-    for (unsigned char* p = reinterpret_cast<unsigned char*>(name); *p != 0;) {
-      if (IsStrLeadByte(*p)) {
-        p += StrCharBytes(reinterpret_cast<const char*>(p));
-      } else if (*p == '?') {
-        ParseToneCurveOption(reinterpret_cast<const char*>(p + 1), value);
-        *p = '\0';
-        return;
-      } else {
-        ++p;
-      }
+char* FindToneCurveOption(char* name) {
+  if (name == nullptr) return nullptr;
+  for (char* p = name; *p != '\0';) {
+    if (IsStrLeadByte(static_cast<unsigned char>(*p))) {
+      p += StrCharBytes(p);
+    } else if (*p == '?') {
+      return p;
+    } else {
+      ++p;
     }
+  }
+  return nullptr;
+}
+
+void SplitToneCurveSuffix(char* name, int32_t* value, int kind, int object) {
+  char* option = FindToneCurveOption(name);
+  if (option != nullptr) {
+    ParseToneCurveOption(option + 1, value);
+    *option = '\0';
+    return;
   }
   *value = AssignedCurve(kind, object);
 }

@@ -20,6 +20,10 @@ enum ToneCurveKind : int {
   kToneCurveFace = 5,
 };
 
+// The first single-byte question mark of name (pairs are stepped over whole), which starts a
+// tone-curve option; null when there is none.
+char* FindToneCurveOption(char* name);
+
 // Cuts the option off name at its first single-byte question mark (so that the loader sees the
 // bare name) and gives its value; without an option the value is the scenario's default for the
 // kind (an object's own before the one of all objects), -1 when none is set.
