@@ -9,11 +9,13 @@
 
 #include "base/debug_mode.h"
 #include "base/memory.h"
+#include "interpreter/flow/run_script.h"
 #include "interpreter/waits/waits.h"
 #include "platform/audio_device.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/single_instance.h"
+#include "shell/command_line.h"
 #include "shell/shell_records.h"
 #include "shell/startup.h"
 #include "support/headless_session.h"
@@ -71,8 +73,11 @@ int RunWholeProgram(const GameFolder& game, int polls, ShellStepObserver observe
   const std::string modulePath = game.Path() + "/game.exe";
   const int result = WinMain(modulePath.c_str(), commandLine, 0);
   SetShellStepObserver(nullptr);
-  // The run's debug switches would set the next configuration's defaults.
-  CommandLineDebugOff = CommandLineDebugOn = 0;
+  // The run's debug switches would set the next configuration's defaults, its window-start
+  // switch (which the parser never clears) the next run's first window mode, and a quit the
+  // scenario asked for would stop the next run's interpreter at once.
+  CommandLineDebugOff = CommandLineDebugOn = CommandLineWindowStart = 0;
+  QuitRequestFlag = 0;
   return result;
 }
 
