@@ -27,6 +27,51 @@
 #include "support/sound_writers.h"
 #include "support/virtual_clock.h"
 
+// The owners' stop steps that the full stop calls, recorded in order while `recordStops` is on;
+// each hands on to the real step.
+std::vector<std::string> stopCalls;
+bool recordStops = false;
+void NoteStop(const std::string& call) {
+  if (recordStops) stopCalls.push_back(call);
+}
+extern "C" {
+void __real__ZN2sf16StopAllPcmEventsEi(int);
+void __real__ZN2sf23ClearMoviePlayCheckFileEv();
+void __real__ZN2sf9StopMovieEv();
+void __real__ZN2sf10CloseMovieEv();
+void __real__ZN2sf10FadeOutBgmEi(int);
+void __real__ZN2sf7StopPcmEii(int, int);
+void __real__ZN2sf7StopKoeEii(int, int);
+void __wrap__ZN2sf16StopAllPcmEventsEi(int stopAuto) {
+  NoteStop("StopAllPcmEvents " + std::to_string(stopAuto));
+  __real__ZN2sf16StopAllPcmEventsEi(stopAuto);
+}
+void __wrap__ZN2sf23ClearMoviePlayCheckFileEv() {
+  NoteStop("ClearMoviePlayCheckFile");
+  __real__ZN2sf23ClearMoviePlayCheckFileEv();
+}
+void __wrap__ZN2sf9StopMovieEv() {
+  NoteStop("StopMovie");
+  __real__ZN2sf9StopMovieEv();
+}
+void __wrap__ZN2sf10CloseMovieEv() {
+  NoteStop("CloseMovie");
+  __real__ZN2sf10CloseMovieEv();
+}
+void __wrap__ZN2sf10FadeOutBgmEi(int ms) {
+  NoteStop("FadeOutBgm " + std::to_string(ms));
+  __real__ZN2sf10FadeOutBgmEi(ms);
+}
+void __wrap__ZN2sf7StopPcmEii(int ms, int channel) {
+  NoteStop("StopPcm " + std::to_string(ms) + " " + std::to_string(channel));
+  __real__ZN2sf7StopPcmEii(ms, channel);
+}
+void __wrap__ZN2sf7StopKoeEii(int forget, int force) {
+  NoteStop("StopKoe " + std::to_string(forget) + " " + std::to_string(force));
+  __real__ZN2sf7StopKoeEii(forget, force);
+}
+}
+
 namespace sf {
 namespace {
 
@@ -301,7 +346,15 @@ TEST_F(SoundRequestsTest, StopAllSoundLeavesTheSoundUsable) {
   PcmStreamFromMemory(KoeStreams[0], block, static_cast<int>(pcm.size()), 2, 16, kRate);
   ASSERT_EQ(AttachDsChannelSource(20, KoeStreams[0]), 20);
   std::strcpy(SavedMovieState.name, "op");
+  stopCalls.clear();
+  recordStops = true;
   StopAllSound();
+  recordStops = false;
+  // Events first, so none starts a sound again; the movie under its lock; then music, effects
+  // and the voice.
+  EXPECT_EQ(stopCalls, (std::vector<std::string>{"StopAllPcmEvents 0", "ClearMoviePlayCheckFile",
+                                                 "StopMovie", "CloseMovie", "FadeOutBgm 0",
+                                                 "StopPcm 0 -3", "StopKoe 1 1"}));
   EXPECT_EQ(IsDsChannelActive(2), 0);
   EXPECT_EQ(IsDsChannelActive(3), 0);
   EXPECT_EQ(KoeStreams[0].dataBlock.data, nullptr);
