@@ -4,6 +4,8 @@ namespace sf {
 
 namespace {
 
+// The neutral answers, kept while no shell is installed (tests, and the time before start-up):
+// nothing restarts, nothing is kept or moved, every question answers 0.
 void NoRestart(const char*, int, int, const char*) {}
 int NoKeptPoint(int*, int*) { return 0; }
 void KeepNothing(int, int, int) {}

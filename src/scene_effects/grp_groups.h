@@ -1,7 +1,7 @@
 // The command groups of module 1:33, each reading its own parameters: the bank commands
 // (grp_bank_cmds.cpp), the display commands (grp_display.cpp), the backgrounds with characters
 // (grp_bgchr.cpp), the loads and text (grp_loads.cpp), the copies, fills and filters
-// (grp_copies.cpp), the special copies (grp_special_copies.cpp) and the timed screen effects
+// (grp_copies.cpp), the transforming copies (grp_transform_copies.cpp) and the timed screen effects
 // (timed_effects.cpp).
 #pragma once
 

@@ -1,4 +1,4 @@
-// The special copies: rotated and zoomed copies (and their measure), stretches, exchanges,
+// The transforming copies: rotated and zoomed copies (and their measure), stretches, exchanges,
 // numbers drawn from digit cells, colour-key copies and AND/OR copies. Each reads its
 // overload's values, draws through one bank operation and records itself.
 #include "graphics/grp_bank_ops.h"
