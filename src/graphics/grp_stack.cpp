@@ -15,6 +15,7 @@
 #include "graphics/bank_images.h"
 #include "graphics/grp_bank_ops.h"
 #include "graphics/image_banks.h"
+#include "graphics/screen_state.h"
 
 namespace sf {
 
@@ -31,7 +32,7 @@ struct GrpStackCopy {
 GrpStackCopy ExCallCopy;
 
 // The entries of the layers above until start-up installs them.
-void None() {}            // Stand-in: backgrounds, save-point blocks, debugger
+void None() {}            // Stand-in: backgrounds, debugger
 int Zero() { return 0; }  // Stand-in: the debugger's graphics-stack window
 // The mask slots' loads and copies belong to the scene effects, which start-up installs.
 void NoMaskLoad(const char*, int) {}
@@ -62,7 +63,6 @@ constexpr GrpStackHooks kDefaultGrpStackHooks = {BankCopy,
                                                  NoMaskLoad,
                                                  NoMaskCopy,
                                                  NoSerialReplay,
-                                                 None,
                                                  None,
                                                  Zero,
                                                  NoRow,
@@ -444,7 +444,7 @@ void GrpStackInit(int reportFlag) {
   GrpStackEngine.clearShownBackground();
   GrpStackCount = 0;
   for (GrpStackEntry& e : GrpStackEntries) ClearTexts(e);
-  GrpStackEngine.clearSavePointBlocks();
+  ClearScreenSavePointBlocks();
   if (DebugModeFlag != 0) {
     DebugMsgReport(kInitNote, nullptr, kDebugMsgNote,
                    reportFlag != 0 ? kDebugMsgGrpStackInit : kDebugMsgNoCategory);

@@ -148,8 +148,6 @@ struct GrpStackHooks {
                           int y, int x2, int y2, int opcode);
   // Forgets the background last shown (a new background command then draws even a repeat).
   void (*clearShownBackground)();
-  // Allows save points again after a screen command refused them.
-  void (*clearSavePointBlocks)();
   // The graphics-stack debug window: whether it is open, one row written and selected, one row
   // blanked with the row before it selected, rows n to 127 blanked, everything rewritten.
   int (*stackWindowOpen)();
@@ -161,8 +159,9 @@ struct GrpStackHooks {
 extern GrpStackHooks GrpStackEngine;
 void ResetGrpStackHooks();
 
-// Empties the stack and releases what its commands own (mask slots, work banks, kept screen);
-// with reportFlag the debug note is one of the graphics-stack category.
+// Empties the stack, releases what its commands own (mask slots, work banks, kept screen) and
+// lifts the screen commands' save-point blocks; with reportFlag the debug note is one of the
+// graphics-stack category.
 void GrpStackInit(int reportFlag);
 // Appends a copy of the entry; a full stack drops it.
 void GrpStackPush(const GrpStackEntry& entry);

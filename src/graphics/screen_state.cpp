@@ -3,8 +3,11 @@
 namespace sf {
 
 int Bank0ChangedFlag = 0;
+ScreenSavePointBlocksRecord ScreenSavePointBlocks;
 
-int IsScreenCaptureHeld() { return 0; }      // Stand-in: capture commands
-int IsThumbnailBankExpanded() { return 0; }  // Stand-in: the thumbnail bank
+void ClearScreenSavePointBlocks() { ScreenSavePointBlocks = {}; }
+
+int IsScreenCaptureHeld() { return ScreenSavePointBlocks.capture != 0 ? 1 : 0; }
+int IsThumbnailBankExpanded() { return ScreenSavePointBlocks.thumbnail != 0 ? 1 : 0; }
 
 }  // namespace sf

@@ -1,4 +1,5 @@
-// What the interpreter asks of the screen: whether a graphics operation changed it.
+// What the interpreter asks of the screen: whether a graphics operation changed it, and whether a
+// screen command put into a bank what the graphics stack cannot rebuild.
 #pragma once
 
 namespace sf {
@@ -8,8 +9,16 @@ namespace sf {
 // FullRedrawFlag of graphics/redraw_map.h.)
 extern int Bank0ChangedFlag;
 
-// Whether a capture command holds the screen, and whether the thumbnail bank is expanded: a save
-// point cannot rebuild either. Not built yet: stand-ins.
+// Set by the screen commands: a capture into a bank, a save thumbnail drawn into a bank. A save
+// point cannot rebuild either, so save points are refused until the graphics stack is
+// initialised (or the game reset) clears both.
+struct ScreenSavePointBlocksRecord {
+  int capture = 0;
+  int thumbnail = 0;
+};
+extern ScreenSavePointBlocksRecord ScreenSavePointBlocks;
+void ClearScreenSavePointBlocks();
+
 int IsScreenCaptureHeld();
 int IsThumbnailBankExpanded();
 

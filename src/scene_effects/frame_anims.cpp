@@ -12,5 +12,6 @@ void SerialPdtReloadAll() {}                    // Stand-in: serial-PDT frame an
 void SerialPdtCommitAfterWipe() {}              // Stand-in: serial-PDT frame animations
 void SerialPdtNoteScreenChange(int) {}          // Stand-in: serial-PDT frame animations
 int SerialPdtAnyLive() { return 0; }            // Stand-in: serial-PDT frame animations
+void SerialPdtFinishAllSides(int) {}            // Stand-in: serial-PDT frame animations
 
 }  // namespace sf

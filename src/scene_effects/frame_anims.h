@@ -21,6 +21,9 @@ void SerialPdtCommitAfterWipe();
 void SerialPdtNoteScreenChange(int coversScreen);
 // 1 while any channel shows an animation, so that a repeated background still changes the screen.
 int SerialPdtAnyLive();
+// Ends the animations of one side (0 front, 1 back) of every channel now, each leaving its last
+// frame in the bank and in the graphics stack.
+void SerialPdtFinishAllSides(int side);
 // After a load: the frame slots reloaded by their restored names, and every channel in use with
 // a current frame marked to be drawn again.
 void SerialPdtReloadAll();

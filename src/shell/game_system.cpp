@@ -55,6 +55,7 @@
 #include "scene_effects/full_quake.h"
 #include "scene_effects/grp_commands.h"
 #include "scene_effects/masks.h"
+#include "scene_effects/screen_commands.h"
 #include "scene_effects/shaking.h"
 #include "scene_effects/wipe.h"
 #include "shell/cursor_areas.h"
@@ -453,6 +454,7 @@ void ResetGameState(int keepCursorAndReason) {
   ScreenZoomReset();
   ToneCurveResetAssignments();
   GrpCommandsReset();
+  ScreenCommandsReset();
   CgAutoMarkSwitch = 1;
   ExcallFreezeFlag = 0;
 }

@@ -34,6 +34,7 @@
 #include "platform/input.h"
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/frame_anims.h"
+#include "scene_effects/screen_commands.h"
 #include "scene_effects/shaking.h"
 #include "scene_effects/wipe.h"
 #include "shell/debug_frame.h"
@@ -295,6 +296,7 @@ void GameStep() {
   const int state = CurrentProcState();
   if (state == kProcNopStartTime) TimerStartSyncFlag = 1;
   if (!IsNopState(state)) StepStateCommon(state);
+  ClearScreenWindowHideFlag();
   if (SpecialCallPending == 0) StepProcState();
   // The next frame's render recomposes everything when it presents another buffer.
   LastPresentedBuffer = PresentedBuffer;

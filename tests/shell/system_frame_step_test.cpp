@@ -13,6 +13,7 @@
 #include "base/key_state.h"
 #include "config/gameexe_config.h"
 #include "interpreter/flow/proc_state.h"
+#include "scene_effects/screen_commands.h"
 #include "shell/command_line.h"
 #include "shell/frame_driver.h"
 #include "shell/window_mode.h"
@@ -85,6 +86,22 @@ TEST_F(SystemFrameStepTest, AStillWaitSleepsUntilTheNextThingDue) {
   SetProcState(kProcTimeWaitKey, nullptr);
   SystemFrameStep();
   EXPECT_EQ(FramePacing.requestedWait, 16);
+  RequestFrameWait(0);
+  ActiveWaitTimers = {};
+}
+
+// The scenario's window hiding serves the display commands of its own frame: the next frame's
+// step lifts it before the scenario runs.
+TEST_F(SystemFrameStepTest, WindowHidingLastsForTheFrameThatSetIt) {
+  const std::string wait = test::Cmd8(1, 4, 100, 1, 0) + "(" + test::Lit(1000) + ")";
+  test::InstallSceneImage(1, test::Cmd8(1, 30, 40, 0, 0) + wait);
+  LiveStateBlock.procState.state = kProcEvent;
+  KoeEndWaits = {2, 0, 2, 0};
+  SystemFrameStep();
+  EXPECT_EQ(CurrentProcState(), kProcTimeWait);
+  EXPECT_EQ(ScreenWindowHideFlag(), 1);
+  SystemFrameStep();
+  EXPECT_EQ(ScreenWindowHideFlag(), 0);
   RequestFrameWait(0);
   ActiveWaitTimers = {};
 }

@@ -19,6 +19,7 @@
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/full_quake.h"
 #include "scene_effects/grp_commands.h"
+#include "scene_effects/screen_commands.h"
 #include "scene_effects/shaking.h"
 #include "scene_effects/small_screen_cmds.h"
 #include "sound_commands/sound_cmds.h"
@@ -56,6 +57,7 @@ constexpr HandlerTableType BuildHandlerTable() {
   table[1][12] = ExecQuakeCommand;
   table[1][13] = ExecFullQuakeCommand;
   table[1][14] = ExecG00BufCommand;
+  table[1][30] = ExecScreenCommand;
   table[1][31] = ExecDisplayCommand;
   table[1][41] = ExecFlashCommand;
   table[1][20] = ExecBgmCmd;

@@ -270,6 +270,17 @@ TEST_F(RunScriptTest, AChangedScreenIsShownBeforeTheScenarioGoesOn) {
   RunLive();
   EXPECT_EQ(CurrentProcState(), kProcEvent);
   EXPECT_EQ(BankA(0), 1);
+
+  // The scenario's own screen command chooses the mode of the steps after it.
+  for (int mode : {0, 1, 2}) {
+    test::InstallSceneImage(10, Cmd8(1, 30, 20 + mode, 0, 0) + Cmd8(1, 33, 0, 0, 0) + SetA(0, 2));
+    LiveStateBlock.procState.state = kProcEvent;
+    LiveStateBlock.localVars.intBanks[0][0] = 0;
+    RunLive();
+    EXPECT_EQ(LiveStateBlock.displayUpdateMode, mode);
+    EXPECT_EQ(CurrentProcState(), mode == 0 ? kProcDisp : kProcEvent) << mode;
+    EXPECT_EQ(BankA(0), mode == 0 ? 0 : 2) << mode;
+  }
 }
 
 TEST_F(RunScriptTest, WhileAWindowAnimatesOnlyJumpsCallsAndChoicesRun) {
