@@ -225,6 +225,14 @@ void SetPlayerSupportSetting(int setting, int use) {
   PlayerSupportSettings[setting] = use;
   ResolvedSettings[setting] = {use, kSettingPlayer};
 }
+int PlayerD3dUse() { return ResolvedSettings[kSupportD3dUse].value; }
+void SetPlayerD3dUse(int use) { SetPlayerSupportSetting(kSupportD3dUse, use); }
+int PlayerMmxUse() { return ResolvedSettings[kSupportMmxUse].value; }
+void SetPlayerMmxUse(int use) {
+  SetPlayerSupportSetting(kSupportMmxUse, use);
+  MmxUseSetting = use;
+  WriteMmxUseSetting(use);
+}
 
 void InstallDebuggerShell() {
   DebuggerShell.restartFromSeen = RestartFromSeen;
@@ -249,14 +257,10 @@ void InstallDebuggerShell() {
   DebuggerShell.moveMainWindow = [](const WinRect& rect) {
     platform::MoveMainWindow(rect.left, rect.top);
   };
-  DebuggerShell.d3dUse = [] { return ResolvedSettings[kSupportD3dUse].value; };
-  DebuggerShell.setD3dUse = [](int use) { SetPlayerSupportSetting(kSupportD3dUse, use); };
-  DebuggerShell.mmxUse = [] { return ResolvedSettings[kSupportMmxUse].value; };
-  DebuggerShell.setMmxUse = [](int use) {
-    SetPlayerSupportSetting(kSupportMmxUse, use);
-    MmxUseSetting = use;
-    WriteMmxUseSetting(use);
-  };
+  DebuggerShell.d3dUse = PlayerD3dUse;
+  DebuggerShell.setD3dUse = SetPlayerD3dUse;
+  DebuggerShell.mmxUse = PlayerMmxUse;
+  DebuggerShell.setMmxUse = SetPlayerMmxUse;
   DebuggerShell.fullRedraw = [] { FullRedrawFlag = 1; };
 }
 
@@ -280,6 +284,13 @@ void InstallEngineHooks() {
   platform::SetMessageBoxFailureReporter(ReportMessageBoxFailure);
   InterpreterShell.requestKeyReset = RequestKeyReset;
   SysMenuShell.bgmCdChoice = [] { return static_cast<int>(BgmStartUp.cdChoice); };
+  SysMenuShell.movieFolderExists = [] { return SetupInfo.setupFolderPresent[kSetupMov]; };
+  SysMenuShell.mmxUse = PlayerMmxUse;
+  SysMenuShell.setMmxUse = SetPlayerMmxUse;
+  SysMenuShell.d3dUse = PlayerD3dUse;
+  SysMenuShell.setD3dUse = SetPlayerD3dUse;
+  SysMenuShell.moviePlayType = [] { return ResolvedSettings[kSupportMoviePlayType].value; };
+  SysMenuShell.setMoviePlayType = ChooseMoviePlayType;
   InterpreterShell.runDebugHoldLoop = [] { RunDebugHoldLoop(); };
   InterpreterShell.pumpDebugMessages = [] { PumpDebugMessages(); };
   InterpreterShell.setMousePos = SetMousePos;

@@ -253,6 +253,21 @@ void ResolveMmxUse() {
 
 void ResolveD3dUse() { Resolve(kSupportD3dUse); }
 
+void ChooseMoviePlayType(int method) {
+  PlayerSupportSettings[kSupportMoviePlayType] = method;
+  ResolvedSettings[kSupportMoviePlayType] = {method, kSettingPlayer};
+  SetupInfo.moviePlayTypeChanged = 1;
+  if (!platform::RegistryKeyExists(SetupInfo.keyPath)) return;
+  int& written = SetupInfo.settings[kSupportMoviePlayType];
+  if (method != written) {
+    if (RegWriteInt(SetupInfo.keyPath, kRegistrySettingNames[kSupportMoviePlayType], method) != 0) {
+      return;
+    }
+    written = method;
+  }
+  SetupInfo.moviePlayTypeChanged = 0;
+}
+
 void CheckSetupFolder() {
   if (SetupInfo.savFolder[0] == '\0') return;
   char text[4096];

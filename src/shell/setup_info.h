@@ -30,6 +30,7 @@ struct SetupInfoRecord {
   int fullScreenHeight = -1;
   int setupFolderPresent[kSetupFolderCount] = {};  // SAV may become 2 when start-up makes it
   int folderOnCdDrive[kSetupFolderCount] = {};
+  int moviePlayTypeChanged = 0;  // the player's method is not yet under the set-up key
 };
 extern SetupInfoRecord SetupInfo;
 
@@ -65,6 +66,11 @@ void ResolveCdAudioSettings();  // the volume fade and the device type
 void ResolveMoviePlayType();
 void ResolveMmxUse();  // also makes the system step apply the switch again
 void ResolveD3dUse();
+
+// The player's movie method: the setting and its system-save copy, marked changed; written as
+// "MoviePlayType" when the set-up key exists and the value differs from the last one written,
+// the mark then cleared. Without the key, or when the write fails, the mark stays.
+void ChooseMoviePlayType(int method);
 
 // Decides SetupInfo.useSetupFolders, warning the player when the set-up folder cannot be
 // used.

@@ -22,7 +22,6 @@
 #include "interpreter/vars/global_vars.h"
 #include "interpreter/waits/waits.h"
 #include "platform/input.h"
-#include "sysmenu/system_settings.h"
 #include "text/msg_store.h"
 #include "text/msg_windows.h"
 #include "text/text_codes.h"

@@ -26,7 +26,6 @@
 #include "support/scene_builder.h"
 #include "support/scene_image.h"
 #include "support/virtual_clock.h"
-#include "sysmenu/system_settings.h"
 #include "text/msg_windows.h"
 #include "text_commands/msg_printer.h"
 

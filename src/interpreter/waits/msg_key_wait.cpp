@@ -24,7 +24,6 @@
 #include "objects/obj_waits.h"
 #include "sysmenu/sys_btns.h"
 #include "sysmenu/sys_com.h"
-#include "sysmenu/system_settings.h"
 #include "text/koe_replay_icons.h"
 #include "text/msg_backlog.h"
 #include "text/msg_windows.h"

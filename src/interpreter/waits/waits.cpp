@@ -23,7 +23,6 @@
 #include "sysmenu/edit_box.h"
 #include "sysmenu/sys_com.h"
 #include "sysmenu/sys_com_menu.h"
-#include "sysmenu/system_settings.h"
 #include "text/msg_windows.h"
 #include "text/text_resources.h"
 
@@ -309,10 +308,10 @@ void UpdateSkipFlags() {
     SetSkipFlag(SkipFastText, active && MsgWinUiMode == 0 && notChoosing());
   }
   SetSkipFlag(ClickSkipTransition,
-              clickCandidate && PlayerSettings.clickSkip != 0 && s.clickSkip != 0);
+              clickCandidate && SystemSave.clickSkipsDim != 0 && s.clickSkip != 0);
   // Shift keeps the transitions running while skipping.
   const bool transitions = (active && Input.shiftDown == 0) || SpecialCallDeferred != 0 ||
-                           (PlayerSettings.instantTransition == 1 && s.instantTransition == 1);
+                           (SystemSave.noDimAnimation == 1 && s.instantTransition == 1);
   SetSkipFlag(SkipTransitions, transitions);
   SetSkipFlag(SkipUiAnim, transitions || deferred || clickCandidate);
   SetSkipFlag(SkipButtonAnim, active);

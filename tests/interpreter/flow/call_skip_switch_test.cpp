@@ -9,7 +9,6 @@
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/waits/choice_waits.h"
 #include "interpreter/waits/waits.h"
-#include "sysmenu/system_settings.h"
 #include "text/text_resources.h"
 
 namespace sf {
@@ -24,7 +23,7 @@ class SpecialCallSkipTest : public ::testing::Test {
     SkipSwitches = {};
     SpecialCallKept = {};
     SpecialCallRequests = {};
-    PlayerSettings = {};
+    SystemSave.clickSkipsDim = SystemSave.noDimAnimation = 0;
     MessageSpeedMode = 0;
     SystemSave.skipUnread = SystemSave.autoMode = SystemSave.wheelDownReads = 0;
     SystemSave.autoReadSkip = 0;

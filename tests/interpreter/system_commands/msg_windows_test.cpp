@@ -24,7 +24,6 @@
 #include "interpreter/waits/msg_key_wait.h"
 #include "interpreter/waits/waits.h"
 #include "support/scene_builder.h"
-#include "sysmenu/system_settings.h"
 #include "text/text_resources.h"
 
 namespace sf {
@@ -256,7 +255,7 @@ class SysWindowEraseTest : public SysMsgWinTest {
     SpecialCallKept = {};
     MsgWinsHidden = MsgWinUiMode = 0;
     SkipSwitches = {};
-    PlayerSettings = {};
+    SystemSave.clickSkipsDim = SystemSave.noDimAnimation = 0;
     MessageSpeedMode = 0;
     SystemSave.skipUnread = 0;
     SysMsgWinTest::TearDown();

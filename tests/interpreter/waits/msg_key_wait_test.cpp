@@ -22,7 +22,6 @@
 #include "interpreter/waits/waits.h"
 #include "objects/obj_record.h"
 #include "support/key_frames.h"
-#include "sysmenu/system_settings.h"
 #include "text/koe_replay_icons.h"
 #include "text/msg_backlog.h"
 #include "text/msg_win_hooks.h"
@@ -62,7 +61,7 @@ class MsgKeyWaitTest : public ::testing::Test {
 
   static void ResetAll() {
     ResetInput();
-    PlayerSettings = {};
+    SystemSave.clickSkipsDim = SystemSave.noDimAnimation = 0;
     MessageSpeedMode = 0;
     SystemSave.skipUnread = SystemSave.autoMode = SystemSave.wheelDownReads = 0;
     SystemSave.autoReadSkip = 0;

@@ -18,7 +18,6 @@
 #include "platform/input.h"
 #include "support/headless_session.h"
 #include "support/key_frames.h"
-#include "sysmenu/system_settings.h"
 #include "text/msg_windows.h"
 #include "text/text_resources.h"
 
@@ -49,7 +48,7 @@ class WaitsTest : public ::testing::Test {
     BuildKeyIndexMap();
     ActiveWaitTimers = {};
     SkipSwitches = {};
-    PlayerSettings = {};
+    SystemSave.clickSkipsDim = SystemSave.noDimAnimation = 0;
     MessageSpeedMode = 0;
     SystemSave.skipUnread = SystemSave.autoMode = SystemSave.wheelDownReads = 0;
     SystemSave.autoReadSkip = 0;
@@ -63,7 +62,7 @@ class WaitsTest : public ::testing::Test {
   void TearDown() override {
     ResetInput();
     SkipSwitches = {};
-    PlayerSettings = {};
+    SystemSave.clickSkipsDim = SystemSave.noDimAnimation = 0;
     MessageSpeedMode = 0;
     SystemSave.skipUnread = SystemSave.autoMode = SystemSave.wheelDownReads = 0;
     SystemSave.autoReadSkip = 0;
@@ -238,17 +237,30 @@ TEST_F(WaitsTest, SkipFlagsFollowTheSwitchesAndTheReadState) {
   EXPECT_EQ(SkipTransitions, 0);
   EXPECT_EQ(SkipFastText, 0);
 
-  // The click after a message key skips the transition and the text wait without read skip.
+  // The click after a message key skips the text wait without read skip, and the transition
+  // too once the player asked for that.
   SkipSwitches.readSkipMode = 0;
   MsgKeyPhase = 2;
   UpdateSkipFlags();
-  EXPECT_EQ(ClickSkipTransition, 1);
+  EXPECT_EQ(ClickSkipTransition, 0);
   EXPECT_EQ(SkipUiAnim, 1);
   EXPECT_EQ(SkipTextWait, 1);
   EXPECT_EQ(SkipTimeWaits, 0);
-  PlayerSettings.clickSkip = 0;
+  SystemSave.clickSkipsDim = 1;
   UpdateSkipFlags();
-  EXPECT_EQ(ClickSkipTransition, 0);
+  EXPECT_EQ(ClickSkipTransition, 1);
+}
+
+TEST_F(WaitsTest, ThePlayersInstantTransitionsNeedTheScenariosSwitchToo) {
+  struct Case {
+    int noDimAnimation, instantSwitch, skips;
+  } cases[] = {{0, 1, 0}, {1, 0, 0}, {1, 1, 1}};
+  for (const Case& c : cases) {
+    SystemSave.noDimAnimation = c.noDimAnimation;
+    SkipSwitches.instantTransition = c.instantSwitch;
+    UpdateSkipFlags();
+    EXPECT_EQ(SkipTransitions, c.skips) << c.noDimAnimation << " " << c.instantSwitch;
+  }
 }
 
 TEST_F(WaitsTest, HeldInputStopsReadSkip) {
