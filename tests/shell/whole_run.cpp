@@ -15,6 +15,8 @@
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/single_instance.h"
+#include "render/render_hooks.h"
+#include "scene_effects/shaking.h"
 #include "shell/command_line.h"
 #include "shell/shell_records.h"
 #include "shell/startup.h"
@@ -120,6 +122,9 @@ void EndWholeRuns() {
   MemStartUp();
   DebugModeFlag = 0;
   ResetSkipState();
+  // An endless quake would go on shaking the next test's frames.
+  LayerQuakeModule = {};
+  QuakeOffsets = {};
 }
 
 }  // namespace sf::test

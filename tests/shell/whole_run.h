@@ -43,7 +43,7 @@ struct MixedSound {
 MixedSound TakeMixedSound();
 
 // Puts back what whole runs leave behind: the instance name and folder, the headless back end's
-// state, the memory records and debug mode.
+// state, the memory records, debug mode and the layer quakes.
 void EndWholeRuns();
 
 }  // namespace sf::test
