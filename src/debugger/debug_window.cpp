@@ -7,6 +7,7 @@
 #include "base/window_snap.h"
 #include "debugger/debug_host.h"
 #include "debugger/debugger_shell.h"
+#include "debugger/source_debugger.h"
 #include "objects/obj_wipe.h"
 #include "platform/tool_ui.h"
 
@@ -372,6 +373,7 @@ void SanitizeDebuggerSystemSave(SystemSaveRecord& save) {
   for (DebugWindowPlacement& p : save.debugWindowPlacements) placement(p);
   placement(save.debugWindowExtraPlacement);
   if (save.bankViewerUpdateMode < 0 || save.bankViewerUpdateMode > 2) save.bankViewerUpdateMode = 0;
+  SanitizeSourceDebuggerOptions(save.sourceDebuggerOptions);
   const int scene = save.sceneChoice[0], entry = save.sceneChoice[1];
   if (!(scene == -1 && entry == -1) &&
       !(scene >= 0 && scene <= 9999 && entry >= 0 && entry <= 99)) {

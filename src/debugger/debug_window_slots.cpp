@@ -1,5 +1,6 @@
 #include "debugger/debug_msg_window.h"
 #include "debugger/debug_window.h"
+#include "debugger/source_debugger.h"
 
 namespace sf {
 
@@ -61,8 +62,8 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
      "\x81\x75\x83\x5a\x81\x5b\x83\x75\x81\x5e\x83\x8d\x81\x5b\x83\x68\x81\x76 "
      "\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45",
      323, 10020, nullptr, nullptr, nullptr},  // 30 クイック 「セーブ／ロード」 ウィンドウ
-    {"\x83\x5c\x81\x5b\x83\x58\x83\x66\x83\x6f\x83\x62\x83\x4b", 325, 10021, nullptr, nullptr,
-     nullptr},  // 31 ソースデバッガ
+    {"\x83\x5c\x81\x5b\x83\x58\x83\x66\x83\x6f\x83\x62\x83\x4b", 325, 10021, SourceDebuggerProc,
+     nullptr, CloseSourceDebugger},  // 31 ソースデバッガ
     {"\x83\x52\x81\x5b\x83\x8b\x95\xcf\x90\x94", 316, 10022, nullptr, nullptr,
      nullptr},  // 32 コール変数
     {"\x83\x74\x83\x89\x83\x4f"

@@ -52,5 +52,7 @@ const DialogTemplate* FindDialogTemplate(int id);
 std::span<const DialogTemplate> FrameworkDialogTemplates();
 // The debug commands' input dialogs: 300, 301, 302.
 std::span<const DialogTemplate> DebugCommandDialogTemplates();
+// The source debugger's window: 325.
+std::span<const DialogTemplate> SourceDebuggerDialogTemplates();
 
 }  // namespace sf

@@ -227,6 +227,32 @@ constexpr MenuResourceLine kMenu201[] = {
     {1, 10132, "\x82\x62\x82\x66\x83\x65\x81\x5b\x83\x75\x83\x8b"},          // ＣＧテーブル
 };
 
+// The source debugger's "表示": the font sizes and the tab history modes.
+constexpr MenuResourceLine kMenu204[] = {
+    {0, 0, "\x95\x5c\x8e\xa6"},  // 表示
+    {1, 0,
+     "\x95\xb6\x8e\x9a\x83T\x83"
+     "C\x83Y"},  // 文字サイズ
+    {2, 10095, " 8"},
+    {2, 10096, "10"},
+    {2, 10097, "12"},
+    {2, 10098, "14"},
+    {2, 10099, "16"},
+    {2, 10100, "18"},
+    {2, 10101, "20"},
+    {2, 10102, "22"},
+    {2, 10103, "24"},
+    {1, 0, "\x83^\x83u\x82\xcc\x97\x9a\x97\xf0\x83\x82\x81[\x83h"},  // タブの履歴モード
+    {2, 10104,
+     "\x83V\x81["
+     "\x83\x93\x82\xaa\x95\xcf\x82\xed\x82\xe9\x96\x88\x82\xc9\x97\x9a\x97\xf0\x82\xd6\x92\xc7"
+     "\x89\xc1\x82\xb7\x82\xe9"},  // シーンが変わる毎に履歴へ追加する
+    {2, 10105,
+     "\x8a\xf9\x82\xc9\x92\xc7\x89\xc1\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xe9\x83V\x81["
+     "\x83\x93\x82\xcd"
+     "\x92\xc7\x89\xc1\x82\xb5\x82\xc8\x82\xa2"},  // 既に追加されているシーンは追加しない
+};
+
 // Builds the items of one level from *next on while the lines stay at that depth.
 platform::Menu BuildLevel(const MenuResourceLine*& next, const MenuResourceLine* end, int depth) {
   platform::Menu items;
@@ -252,6 +278,10 @@ constexpr int kPlayerPopups = 2;
 }  // namespace
 
 platform::Menu LoadMenuResource(int id) {
+  if (id == kMenuSourceDebugger) {
+    const MenuResourceLine* next = std::begin(kMenu204);
+    return BuildLevel(next, std::end(kMenu204), 0);
+  }
   if (id != kMenuDebugFull && id != kMenuDebug && id != kMenuPlayer) return {};
   const MenuResourceLine* next = std::begin(kMenu201);
   platform::Menu menu = BuildLevel(next, std::end(kMenu201), 0);

@@ -1,5 +1,6 @@
 // The menu resources of the main window: 201 (debug mode with the window menu), 202 (debug mode
-// without it) and 203 (the window menu outside debug mode). 200 is never loaded.
+// without it) and 203 (the window menu outside debug mode), and the source debugger's 204. 200 is
+// never loaded.
 #pragma once
 
 #include "platform/ui.h"
@@ -9,6 +10,7 @@ namespace sf {
 constexpr int kMenuDebugFull = 201;
 constexpr int kMenuDebug = 202;
 constexpr int kMenuPlayer = 203;
+constexpr int kMenuSourceDebugger = 204;
 // The item of the first two popups that the system command menu replaces.
 constexpr int kMenuPlaceholderId = 10076;
 

@@ -159,24 +159,24 @@ void MoveSoundRecords() {
 }
 
 void StepHoldRelease() {
-  SourceDebuggerStateRecord& debugger = SourceDebuggerState;
-  if (debugger.hold != 1) {
+  int& hold = SourceDebuggerHold;
+  if (hold != 1) {
     state.clickEnterNote = state.sourceEnterNote = state.debugEnterNote = 0;
     state.stepKeyPhase = 0;
     return;
   }
   const bool gameFocused = IsGameWindowFocused() != 0;
   const bool enterDown = platform::IsKeyDown(platform::kVkReturn);
-  if (debugger.clickAdvances != 0 && gameFocused) {
+  if (SystemSave.sourceDebuggerOptions.clickAdvances != 0 && gameFocused) {
     const bool down = enterDown || platform::IsKeyDown(platform::kVkLButton);
-    if (!down && state.clickEnterNote == 1) debugger.hold = 0;
+    if (!down && state.clickEnterNote == 1) hold = 0;
     state.clickEnterNote = down ? 1 : 0;
   }
   if (IsDebugWindowSlotActive(kDebugWindowSlotSource) != 0) {
     if (enterDown) {
       state.sourceEnterNote = 1;
     } else {
-      if (state.sourceEnterNote == 1) debugger.hold = 0;
+      if (state.sourceEnterNote == 1) hold = 0;
       state.sourceEnterNote = 0;
     }
   } else {
@@ -187,7 +187,7 @@ void StepHoldRelease() {
     return;
   }
   // Ctrl lets the game run line after line for as long as it is held.
-  if (platform::IsKeyDown(platform::kVkControl)) debugger.hold = 0;
+  if (platform::IsKeyDown(platform::kVkControl)) hold = 0;
   if (!platform::IsKeyDown(kStepKey)) {
     state.stepKeyPhase = 0;
     return;
@@ -198,7 +198,7 @@ void StepHoldRelease() {
       (state.stepKeyPhase == 2 && since >= kStepKeyRepeat)) {
     state.stepKeyPhase = state.stepKeyPhase == 0 ? 1 : 2;
     state.stepKeyTime = now;
-    debugger.hold = 0;
+    hold = 0;
   }
 }
 
@@ -320,7 +320,7 @@ void RunSecondDebugBlock() {
 }
 
 int RunDebugHoldLoop() {
-  while (DebugModeFlag != 0 && SourceDebuggerHolds() != 0) {
+  while (DebugModeFlag != 0 && SourceDebuggerHold != 0) {
     if (!HandleWaitingEvents()) return 0;
     if (AppStart.running != 0 && platform::MainWindowExists()) {
       RunFrame();

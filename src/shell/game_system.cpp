@@ -17,6 +17,7 @@
 #include "config/gameexe_config.h"
 #include "config/gameexe_tables.h"
 #include "debugger/debug_window.h"
+#include "debugger/source_debugger.h"
 #include "graphics/draw_surface.h"
 #include "graphics/g00_buf.h"
 #include "graphics/g00_fs.h"
@@ -151,6 +152,8 @@ void InitGlobals(const GameSystemArgs&) {
 void ClearErrorLatches(const GameSystemArgs&) {
   FatalErrorShown = 0;
   InterruptErrorShown = 0;
+  SourceDebuggerHold = 0;
+  SourceDebuggerForceShow = 0;
 }
 
 void RunResetGameState(const GameSystemArgs& args) { ResetGameState(args.keepCursorAndReason); }

@@ -347,10 +347,10 @@ void SystemFrameStep() {
   RefreshCursorClip();
   // While the source debugger holds the interpreter the game does not step; outside debug mode a
   // clock override lasts one frame.
-  const bool held = DebugModeFlag != 0 && SourceDebuggerHolds() != 0;
+  const bool held = DebugModeFlag != 0 && SourceDebuggerHold != 0;
   if (DebugModeFlag == 0) {
     FrameClocks.clockOverride = 0;
-    SourceDebuggerState.hold = 0;
+    SourceDebuggerHold = 0;
   }
   if (!held) GameStep();
   UpdateMouseCursorChoice();

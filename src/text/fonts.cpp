@@ -132,15 +132,14 @@ int AddCachedFont(const char* face, int height, platform::FontFace* handle) {
   return slot;
 }
 
-namespace {
-
-// The installed family that draws a face: the settings' default faces have their stand-ins.
 const char* InstalledFamily(const char* face) {
   for (const FontFaceAlias& alias : kFontFaceAliases) {
     if (StrCompare(alias.face, face) == 0) return alias.installedFamily;
   }
   return face;
 }
+
+namespace {
 
 // ---- Rendering ----
 

@@ -51,6 +51,9 @@ int FindCachedFont(const char* face, int height);
 // Takes a free entry, else the oldest of age 2 or more, else the least used; its index.
 int AddCachedFont(const char* face, int height, platform::FontFace* handle);
 
+// The installed family that draws a face: the settings' default faces have their stand-ins.
+const char* InstalledFamily(const char* face);
+
 // Window creation: the default settings, the work buffers, both caches empty, no current font.
 void InitFonts();
 // Shutdown: frees the work buffers, the glyph cache and every cached font.

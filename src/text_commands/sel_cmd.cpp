@@ -7,6 +7,7 @@
 #include "base/debug_mode.h"
 #include "base/memory.h"
 #include "config/gameexe_config.h"
+#include "debugger/source_debugger.h"
 #include "interpreter/flow/call_stack.h"
 #include "interpreter/flow/command_params.h"
 #include "interpreter/flow/dispatch.h"
@@ -285,6 +286,7 @@ void StartSelCmd(InterpContext& ctx, SceneRecord& rec, int opcode) {
     StartTextSelCmd(ctx, rec, window, SelCmdKind);
   }
   if (LiveStateBlock.selWindowClear != 0) RequestClearAllMsgWins();
+  if (DebugModeFlag != 0) ShowSourceDebuggerLine(1);
   ClearMsgTextLog();
 }
 

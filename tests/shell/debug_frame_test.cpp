@@ -49,14 +49,18 @@ class DebugFrameTest : public test::ShellTest {
     // priority 0, which debug mode reports in a box of its own).
     for (int window = 0; window < kMsgWinCount; ++window) MsgWinStates[window].priority = window;
     DebugModeFlag = 1;
-    SourceDebuggerState = {};
+    SourceDebuggerHold = 0;
+    SystemSave.sourceDebuggerOptions.clickAdvances = 0;
     ResetDebugFrameState();
     ResetDebugSoundRecords();
     std::fill(std::begin(SystemSave.debugOverlayFlags), std::end(SystemSave.debugOverlayFlags), 0);
     Focus(true);
   }
   ~DebugFrameTest() override {
-    SourceDebuggerState = {};
+    CloseDebugWindow(kDebugWindowSlotSource, 0);
+    SourceDebuggerHold = 0;
+    SourceDebuggerBreakRequested = 0;
+    SystemSave.sourceDebuggerOptions.clickAdvances = 0;
     ResetDebugFrameState();
     ResetDebugSoundRecords();
     std::fill(std::begin(SystemSave.debugOverlayFlags), std::end(SystemSave.debugOverlayFlags), 0);
@@ -88,24 +92,24 @@ class DebugFrameTest : public test::ShellTest {
 TEST_F(DebugFrameTest, CtrlHeldReleasesTheHoldEveryFrameUntilItComesUp) {
   Key(platform::kVkControl, true);
   for (int line = 0; line < 3; ++line) {
-    SourceDebuggerState.hold = 1;  // the debugger breaks at every line
+    SourceDebuggerHold = 1;  // the debugger breaks at every line
     Frame();
-    EXPECT_EQ(SourceDebuggerState.hold, 0) << line;
+    EXPECT_EQ(SourceDebuggerHold, 0) << line;
   }
   Key(platform::kVkControl, false);
-  SourceDebuggerState.hold = 1;
+  SourceDebuggerHold = 1;
   Frame();
   Frame();
-  EXPECT_EQ(SourceDebuggerState.hold, 1);
+  EXPECT_EQ(SourceDebuggerHold, 1);
   // Without the focus the keys do nothing.
   Focus(false);
   Key(platform::kVkControl, true);
   Frame();
-  EXPECT_EQ(SourceDebuggerState.hold, 1);
+  EXPECT_EQ(SourceDebuggerHold, 1);
 }
 
 TEST_F(DebugFrameTest, StepKeyStepsAtOnceThenAfter200ThenEvery50) {
-  SourceDebuggerState.hold = 1;
+  SourceDebuggerHold = 1;
   Key('1', true);
   struct Step {
     std::uint32_t ms;  // clock moves before the frame
@@ -113,27 +117,27 @@ TEST_F(DebugFrameTest, StepKeyStepsAtOnceThenAfter200ThenEvery50) {
   } steps[] = {{0, 1}, {150, 0}, {49, 0}, {1, 1}, {40, 0}, {10, 1}, {49, 0}, {1, 1}};
   for (const Step& step : steps) {
     Frame(step.ms);
-    EXPECT_EQ(SourceDebuggerState.hold == 0 ? 1 : 0, step.released) << step.ms;
-    SourceDebuggerState.hold = 1;
+    EXPECT_EQ(SourceDebuggerHold == 0 ? 1 : 0, step.released) << step.ms;
+    SourceDebuggerHold = 1;
   }
   // Up and down again: a step at once.
   Key('1', false);
   Frame(1);
-  EXPECT_EQ(SourceDebuggerState.hold, 1);
+  EXPECT_EQ(SourceDebuggerHold, 1);
   Key('1', true);
   Frame(1);
-  EXPECT_EQ(SourceDebuggerState.hold, 0);
+  EXPECT_EQ(SourceDebuggerHold, 0);
 }
 
 TEST_F(DebugFrameTest, ClickAdvanceReleasesOnTheButtonComingUp) {
-  SourceDebuggerState.hold = 1;
-  SourceDebuggerState.clickAdvances = 1;
+  SourceDebuggerHold = 1;
+  SystemSave.sourceDebuggerOptions.clickAdvances = 1;
   Key(platform::kVkReturn, true);
   Frame();
-  EXPECT_EQ(SourceDebuggerState.hold, 1);
+  EXPECT_EQ(SourceDebuggerHold, 1);
   Key(platform::kVkReturn, false);
   Frame();
-  EXPECT_EQ(SourceDebuggerState.hold, 0);
+  EXPECT_EQ(SourceDebuggerHold, 0);
 }
 
 TEST_F(DebugFrameTest, HotKeysActWhenTheKeyComesUp) {
@@ -153,11 +157,11 @@ TEST_F(DebugFrameTest, HotKeysActWhenTheKeyComesUp) {
   test::PlantKeys({});
   Frame();
   EXPECT_EQ(Display.f2SwitchCopy, 1);
-  // F3 ends a hold on its release.
-  SourceDebuggerState.hold = 1;
+  // F3 ends a hold on its release: the source debugger opens without one.
+  SourceDebuggerHold = 1;
   test::PlantKeys({{kKeyVirtual + platform::kVkF1 + 2, test::KeyFrame::kReleased}});
   Frame();
-  EXPECT_EQ(SourceDebuggerState.hold, 0);
+  EXPECT_EQ(SourceDebuggerHold, 0);
   EXPECT_EQ(KeyState[kKeyVirtual + platform::kVkF1 + 2].releasedEdge, 0);
 }
 
@@ -198,7 +202,7 @@ TEST_F(DebugFrameTest, ClockKeysSetBothClocksForOneFrame) {
 
 TEST_F(DebugFrameTest, ClosingTheWindowDuringAHoldEndsItAndLeavesTheClose) {
   Gameexe.debug.gameEndWarning = 0;  // debug mode closes without asking
-  SourceDebuggerState.hold = 1;
+  SourceDebuggerHold = 1;
   platform::headless::ScheduleEvent(platform::headless::PollCount() + 3, [] {
     platform::Event close;
     close.type = platform::EventType::kClose;
@@ -206,7 +210,7 @@ TEST_F(DebugFrameTest, ClosingTheWindowDuringAHoldEndsItAndLeavesTheClose) {
   }());
   const std::int32_t waitBefore = WaitClock;
   EXPECT_EQ(RunDebugHoldLoop(), 0);
-  EXPECT_EQ(SourceDebuggerState.hold, 0);
+  EXPECT_EQ(SourceDebuggerHold, 0);
   EXPECT_NE(WaitClock, waitBefore);  // frames ran during the hold
   // The close is still queued for the message loop, which then shuts down in order.
   EXPECT_TRUE(MainWindowDestroyPosted());

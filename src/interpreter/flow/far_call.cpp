@@ -13,6 +13,7 @@
 #include "config/gameexe_config.h"
 #include "debugger/call_stack_window.h"
 #include "debugger/debug_window.h"
+#include "debugger/source_debugger.h"
 #include "graphics/redraw_map.h"
 #include "graphics/screen_state.h"
 #include "graphics/screen_zoom.h"
@@ -608,6 +609,7 @@ void ReturnFromSpecialCall(int type, InterpContext& ctx, SceneRecord& rec) {
   PendingSpecialCall = -1;
   FarReturn(type, ctx, rec);
   ResetThumbnailCapture();
+  if (DebugModeFlag != 0) ShowSourceDebuggerLine(1);
   const GameexeProgramConfig& program = Gameexe.program;
   if (program.exAfterCallMod == 0) return;
   ExAfterReason = ExAfterReasonOf(type, pending);

@@ -469,7 +469,7 @@ void AfterScriptStep() {
 
 void ScriptLineHook(int* held) {
   const int pump = ShowSourceDebuggerLine(0);
-  if (SourceDebuggerHolds() != 0) {
+  if (SourceDebuggerHold != 0) {
     *held = 1;
     if (InterpreterShell.runDebugHoldLoop != nullptr) InterpreterShell.runDebugHoldLoop();
   } else if (pump != 0 && InterpreterShell.pumpDebugMessages != nullptr) {
