@@ -488,12 +488,4 @@ void WipeReportBadType(int type) {
   DebugMsgReport(text, nullptr, kDebugMsgError, kDebugMsgNoCategory);
 }
 
-void StepSerialPdtAnmWait(int, int) {}  // Stand-in: serial image animations
-
-void AnimFramesSaveForExcall() {}       // Stand-in: frame animations
-void AnimSlotsSaveForExcall() {}        // Stand-in: frame animations
-void RestoreAnimSlotsAfterExcall() {}   // Stand-in: frame animations
-void ReleaseAnimFramesAfterExcall() {}  // Stand-in: frame animations
-void RebaseAnimSlots() {}               // Stand-in: frame animations
-
 }  // namespace sf

@@ -138,17 +138,4 @@ void WipeReportBadType(int type);
 // 1 for a display number that has a style of its own (0..910).
 int WipeTypeDefined(int type);
 
-// The step of SERIALPDTANMWAIT.
-void StepSerialPdtAnmWait(int channel, int keyEnds);
-
-// What an EX call keeps aside at its start (the masks: scene_effects/masks.h): animation frames
-// and slots.
-void AnimFramesSaveForExcall();
-void AnimSlotsSaveForExcall();
-// What an EX call kept aside comes back: animation slots (their clocks re-based) and animation
-// frames.
-void RestoreAnimSlotsAfterExcall();
-void ReleaseAnimFramesAfterExcall();
-void RebaseAnimSlots();
-
 }  // namespace sf

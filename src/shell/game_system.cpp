@@ -349,8 +349,7 @@ void ReleaseObjectsAndImages(const GameSystemArgs&) {
   SerialPdtFreeFrames();
   SerialPdtFreeFrameImages();
   for (int channel = 0; channel < kSerialPdtChannelCount; ++channel) {
-    SerialPdtFreeChannel(0, channel);
-    SerialPdtFreeChannel(1, channel);
+    for (int side = 0; side < kSerialPdtSideCount; ++side) SerialPdtClearSide(channel, side);
   }
 }
 

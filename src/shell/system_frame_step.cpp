@@ -296,6 +296,7 @@ void GameStep() {
   const int state = CurrentProcState();
   if (state == kProcNopStartTime) TimerStartSyncFlag = 1;
   if (!IsNopState(state)) StepStateCommon(state);
+  SerialPdtStepAll();
   ClearScreenWindowHideFlag();
   if (SpecialCallPending == 0) StepProcState();
   // The next frame's render recomposes everything when it presents another buffer.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "interpreter/saves/save_state_block.h"
+#include "scene_effects/frame_anims.h"
 #include "scene_effects/grp_commands.h"
 
 namespace {
@@ -28,6 +29,8 @@ void __real__ZN2sf17RequestFullRedrawEv();
 int __real__ZN2sf22ScreenSavePointBlockedEv();
 int __real__ZN2sf20ScreenWindowHideFlagEv();
 int __real__ZN2sf16SerialPdtAnyLiveEv();
+void __real__ZN2sf17SerialPdtDrawSideEiiii(int channel, int side, int finalFlag, int bank);
+void __real__ZN2sf21SerialPdtPushGrpStackEii(int channel, int side);
 int __real__ZN2sf18CheckObjWipeChangeEi(int level);
 const sf::G00Image* __real__ZN2sf18HaikeiSlotG00ImageEi(int slot);
 
@@ -68,6 +71,43 @@ void __wrap__ZN2sf12FlipObjSidesEv() {
 void __wrap__ZN2sf24SerialPdtCommitAfterWipeEv() {
   Note("SerialPdtCommitAfterWipe");
   __real__ZN2sf24SerialPdtCommitAfterWipeEv();
+}
+
+// Until the sides are drawn into their banks, a draw records what it drew as the drawing will.
+void __wrap__ZN2sf17SerialPdtDrawSideEiiii(int channel, int side, int finalFlag, int bank) {
+  const bool valid = channel >= 0 && channel < sf::kSerialPdtChannelCount && side >= 0 &&
+                     side < sf::kSerialPdtSideCount;
+  if (!valid) return __real__ZN2sf17SerialPdtDrawSideEiiii(channel, side, finalFlag, bank);
+  sf::SerialPdtSide& s = sf::SerialPdtSideOf(channel, side);
+  const bool draws = s.mode != sf::kSerialPdtEmpty &&
+                     sf::SerialPdtWork[channel][side].redraw != 0 &&
+                     !(finalFlag != 0 && s.lastDrawn == -1);
+  if (draws) {
+    Note("SerialPdtDrawSide " + std::to_string(channel) + " " + std::to_string(side) + " " +
+         std::to_string(finalFlag) + " " + std::to_string(bank) +
+         " frame=" + std::to_string(finalFlag != 0 ? s.lastDrawn : s.current));
+  }
+  __real__ZN2sf17SerialPdtDrawSideEiiii(channel, side, finalFlag, bank);
+  if (draws && sf::SerialPdtWork[channel][side].redraw != 0) {
+    s.lastDrawn = finalFlag != 0 ? s.lastDrawn : s.current;
+    s.lastDrawnPos[0] = s.scrollPos[0];
+    s.lastDrawnPos[1] = s.scrollPos[1];
+    sf::SerialPdtWork[channel][side].redraw = 0;
+  }
+}
+
+void __wrap__ZN2sf21SerialPdtPushGrpStackEii(int channel, int side) {
+  if (channel >= 0 && channel < sf::kSerialPdtChannelCount && side >= 0 &&
+      side < sf::kSerialPdtSideCount) {
+    const sf::SerialPdtSide& s = sf::SerialPdtSideOf(channel, side);
+    if (s.mode != sf::kSerialPdtEmpty) {
+      const bool scroll = s.mode >= sf::kSerialPdtScrollOnce;
+      Note("SerialPdtPushGrpStack " + std::to_string(channel) + " " + std::to_string(side) +
+           " mode=" + std::to_string(s.mode) + " drawn=" + std::to_string(s.lastDrawn) +
+           (scroll ? " at=" + std::to_string(s.scrollPos[0]) : std::string()));
+    }
+  }
+  __real__ZN2sf21SerialPdtPushGrpStackEii(channel, side);
 }
 
 void __wrap__ZN2sf25SerialPdtNoteScreenChangeEi(int covers) {

@@ -34,6 +34,7 @@
 #include "objects/obj_waits.h"
 #include "platform/ui.h"
 #include "scene_effects/backgrounds.h"
+#include "scene_effects/frame_anims.h"
 #include "scene_effects/full_quake.h"
 #include "scene_effects/masks.h"
 #include "scene_effects/shaking.h"
@@ -449,8 +450,8 @@ void ExCallPush(int animate, int freezing) {
   GrpStackSave();
   BankSaveAllForExCall();
   MaskBankSaveForExcall();
-  AnimFramesSaveForExcall();
-  AnimSlotsSaveForExcall();
+  SerialPdtSlotsExcallPush();
+  SerialPdtChannelsExcallPush();
   GrpStackInit(1);
   HaikeiSaveForExcall();
   HaikeiBufSaveForExcall();

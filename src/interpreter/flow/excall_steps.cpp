@@ -15,6 +15,7 @@
 #include "objects/obj_records.h"
 #include "objects/obj_waits.h"
 #include "scene_effects/backgrounds.h"
+#include "scene_effects/frame_anims.h"
 #include "scene_effects/full_quake.h"
 #include "scene_effects/masks.h"
 #include "scene_effects/shaking.h"
@@ -62,8 +63,8 @@ void StepExCallPop1() {
   PopProcStateEx();
   // The last frame of the called scenario is what the return transition starts from.
   CopyFrameBufferToBank(kBankExCallReturnFrame);
-  RestoreAnimSlotsAfterExcall();
-  ReleaseAnimFramesAfterExcall();
+  SerialPdtChannelsExcallPop();
+  SerialPdtSlotsExcallPop();
   MaskBankRestoreAfterExcall();
   BankRestoreAllAfterExCall();
   GrpStackRestore();
@@ -88,7 +89,7 @@ void StepExCallPop3() {
   ResetSelListCursor();
   LiveStateBlock.exCallInProgress = 0;
   RebaseHaikeiAnimClocks();
-  RebaseAnimSlots();
+  SerialPdtRebaseTimes();
   ResetObjAnimeStartTimes();
   RestoreWaitClockTimers();
   RestoreAnimClockTimers();

@@ -27,6 +27,7 @@
 #include "render/render_frame.h"
 #include "render/render_hooks.h"
 #include "scene_effects/backgrounds.h"
+#include "scene_effects/frame_anims.h"
 #include "scene_effects/wipe.h"
 #include "sound_commands/sound_wait_states.h"
 #include "text/msg_windows.h"
@@ -481,7 +482,7 @@ int StepCurrentState(bool* polled) {
       return kFrameShown;
     }
     case kProcSerialPdtAnmWait:
-      StepSerialPdtAnmWait(Word(0), Word(1));
+      if (SerialPdtWaitStep(Word(0), Word(1))) PopProcStateEx();
       return kFrameShown;
     case kProcHaikeiAnmWait:
       if (HaikeiIsAnimWaiting(0) == 0) PopProcStateEx();

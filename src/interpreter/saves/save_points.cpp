@@ -222,7 +222,8 @@ void RebuildObjects() {
 
 void ReloadImagesAndBuffers() {
   GrpCommandsRepairLoaded(LiveStateBlock);
-  SerialPdtReloadAll();
+  SerialPdtReloadAfterLoad();
+  SerialPdtMarkRedrawAfterLoad();
   HaikeiRestoreAfterLoad();
   HaikeiBufReloadAll();
   G00BufReloadAll();

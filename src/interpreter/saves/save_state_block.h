@@ -25,6 +25,7 @@
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "objects/obj_record.h"
+#include "scene_effects/frame_anim_record.h"
 #include "scene_effects/quake_record.h"
 #include "sysmenu/sys_btns.h"
 #include "text/msg_cmd_state.h"
@@ -188,8 +189,8 @@ struct SaveStateBlock {
   // Backgrounds and serial PDT animations.
   HaikeiSlotSettings haikeiSlotSettings[kHaikeiSlotCount];
   HaikeiBufRecord haikeiBufs[kHaikeiBufCount];  // hik preload names and tone curves
-  uint8_t serialPdtFrameSlots[1024][44];        // SerialPdtFrameSlot
-  uint8_t serialPdtChannels[8][22784];          // SerialPdtChannel
+  SerialPdtFrameSlot serialPdtFrameSlots[kSerialPdtSlotCount];
+  SerialPdtChannel serialPdtChannels[kSerialPdtChannelCount];
 
   char cursorAreaMapName[36];  // empty = no cursor-area map
   int32_t cursorAreaEnabled;

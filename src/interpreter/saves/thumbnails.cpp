@@ -18,6 +18,7 @@
 #include "objects/obj_debug_overlay.h"
 #include "platform/text_encoding.h"
 #include "scene_effects/backgrounds.h"
+#include "scene_effects/frame_anims.h"
 
 namespace sf {
 
@@ -241,12 +242,14 @@ const char* LookupThumbnailName(const char* name, bool upperCaseFirst) {
   return nullptr;
 }
 
-// The shown background first, then the first object image and the graphics stack.
+// The shown background first, then the first object image, the graphics stack and the frame
+// animations.
 void PickExclusiveThumbnailName() {
   if (ThumbnailTable.count <= 0) return;
   const char* found = HaikeiFindThumbnailName(0);
   if (!found) found = GetFirstObjImageName();
   if (!found) found = GrpStackFindThumbnail();
+  if (!found) found = SerialPdtFindThumbnailName();
   if (found) StrCopy(ThumbnailCapture.exclusiveName, found, kThumbnailNameSize);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,14 @@
 #include "base/lzss.h"
 #include "config/gameexe_config.h"
 #include "graphics/g00_fs.h"
+#include "graphics/grp_stack.h"
 #include "graphics/image_scale.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/shell_hooks.h"
 #include "interpreter/saves/save_files.h"
 #include "objects/obj_hooks.h"
 #include "objects/obj_records.h"
+#include "scene_effects/frame_anims.h"
 #include "support/blit_reference.h"
 #include "support/game_folder.h"
 #include "support/image_writers.h"
@@ -245,6 +248,60 @@ TEST_F(Thumbnails, ASaveAtASpecialCallCarriesTheFirstObjectImagesThumbnail) {
   GetObjRecord(0, 0)->type = kObjNone;
   GetObjWork(0, 0)->imageSlot = -1;
   G00FsTable[kSlot].name[0] = '\0';
+  ResetObjHooks();
+}
+
+// The exclusive thumbnail is looked for in the first object's image, then the graphics stack,
+// then the frames of the animations' front sides (beyond their frame count too, never a back).
+TEST_F(Thumbnails, TheExclusiveThumbnailsOrderEndsWithTheAnimations) {
+  std::strcpy(Gameexe.program.thumbnailTableFileName, "THUMBTBL.DAT");
+  game_.AddFile("DAT/THUMBTBL.DAT",
+                TableFile(4,
+                          u"objpic\0sm_obj\0stackpic\0sm_stack\0animpic\0sm_anim\0"
+                          u"backpic\0sm_back\0"s));
+  LoadThumbnailTable();
+  ObjEngine.lookupThumbnailName = [](const char* name) { return LookupThumbnailName(name, true); };
+  GrpStackInit(0);
+  SerialPdtInitChannels();
+  SerialPdtSide& back = SerialPdtSideOf(1, 1);
+  back.mode = kSerialPdtPlainLoop;
+  std::strcpy(back.frames[0].name, "backpic");
+  SerialPdtSide& front = SerialPdtSideOf(2, 0);
+  front.mode = kSerialPdtPlainOnce;
+  front.frameCount = 1;
+  std::strcpy(front.frames[7].name, "animpic");
+  constexpr int kSlot = 7;
+  struct Step {
+    std::function<void()> change;
+    const char* expected;
+  };
+  const std::vector<Step> steps = {
+      {[] {}, "SM_ANIM"},
+      {[] {
+         GrpStackEntry entry{};
+         entry.opcode = 20;
+         std::strcpy(entry.text1, "stackpic");
+         GrpStackPush(entry);
+       },
+       "SM_STACK"},
+      {[] {
+         std::strcpy(G00FsTable[kSlot].name, "OBJPIC");
+         GetObjRecord(0, 0)->type = kObjImage;
+         GetObjWork(0, 0)->imageSlot = kSlot;
+       },
+       "SM_OBJ"},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    ThumbnailCapture.exclusiveName[0] = '\0';
+    CaptureThumbnailAtSpecialCall();
+    EXPECT_STREQ(ThumbnailCapture.exclusiveName, step.expected);
+  }
+  GetObjRecord(0, 0)->type = kObjNone;
+  GetObjWork(0, 0)->imageSlot = -1;
+  G00FsTable[kSlot].name[0] = '\0';
+  GrpStackInit(0);
+  SerialPdtInitChannels();
   ResetObjHooks();
 }
 
