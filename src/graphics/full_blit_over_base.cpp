@@ -4,6 +4,7 @@
 
 #include "graphics/draw_surface.h"
 #include "kernels/blend_pair.h"
+#include "kernels/blend_vector.h"
 
 namespace sf {
 
@@ -78,6 +79,16 @@ bool FullBlitOverBase(int32_t destX, FullBlitRecord record, const uint32_t* base
     }
   }
   int32_t laidOutRow = -1;
+  // At alpha 255 a wide pattern's weights are the plain pattern rule, worked out on vectors.
+  MaskWeightParams weightRule{};
+  const MaskWeightParams* rule = nullptr;
+  if (mask.pixels && !narrow && alpha == 255) {
+    weightRule = {static_cast<uint8_t>(mask.invert ? 0xFF : 0),
+                  static_cast<uint16_t>(1 << mask.shift),
+                  static_cast<uint16_t>(std::clamp(mask.offset, 0, 255)),
+                  static_cast<uint16_t>(std::clamp(-mask.offset, 0, 65535))};
+    rule = &weightRule;
+  }
   const int32_t startCol = mask.pixels ? PatternPosition(area.dstX, mask.originX, mask.width) : 0;
 
   for (int32_t row = 0; row < area.rows; ++row) {
@@ -107,10 +118,8 @@ bool FullBlitOverBase(int32_t destX, FullBlitRecord record, const uint32_t* base
         chunkWeights = repeated + col;
         col = (col + count) % mask.width;
       } else {
-        for (int i = 0; i < count; ++i) {
-          weights[i] = weightOf[pattern[col]];
-          if (++col == mask.width) col = 0;
-        }
+        PatternRowWeights(pattern, mask.width, col, count, weightOf, rule, weights);
+        col = (col + count) % mask.width;
       }
       BlendPairRow(src + first, base + first, dst + first, count, chunkWeights, alpha);
     }

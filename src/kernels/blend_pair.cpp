@@ -1,5 +1,6 @@
 #include "kernels/blend_pair.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "kernels/blend_tables.h"
@@ -37,6 +38,18 @@ void BlendPairRow(const uint32_t* src, const uint32_t* base, uint32_t* dst, int 
       out |= static_cast<uint32_t>(c + row[k - c]) << shift;
     }
     dst[i] = out;
+  }
+}
+
+void PatternRowWeights(const uint8_t* patternRow, int width, int col, int count,
+                       const uint8_t* weightOf, const MaskWeightParams* rule, uint8_t* weights) {
+  const MaskWeightRowFn weightFn = rule != nullptr ? MaskWeightRowInUse() : nullptr;
+  for (int done = 0; done < count;) {
+    const int run = std::min(count - done, width - col);
+    int i = weightFn != nullptr ? weightFn(patternRow + col, weights + done, run, *rule) : 0;
+    for (; i < run; ++i) weights[done + i] = weightOf[patternRow[col + i]];
+    done += run;
+    col = 0;
   }
 }
 

@@ -15,4 +15,11 @@ namespace sf {
 void BlendPairRow(const uint32_t* src, const uint32_t* base, uint32_t* dst, int cols,
                   const uint8_t* weights, int alpha);
 
+// The weights of count pattern bytes of one pattern row width bytes wide, from column col on and
+// wrapping to its start: weightOf of each byte. Where the caller gives the rule that weightOf
+// follows, whole vectors of bytes are weighed by it instead of looked up one by one.
+struct MaskWeightParams;
+void PatternRowWeights(const uint8_t* patternRow, int width, int col, int count,
+                       const uint8_t* weightOf, const MaskWeightParams* rule, uint8_t* weights);
+
 }  // namespace sf

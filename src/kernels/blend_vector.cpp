@@ -242,6 +242,11 @@ PairBlendRows PairRowsInUse() {
   return {nullptr, nullptr};
 }
 
+MaskWeightRowFn MaskWeightRowInUse() {
+  const BlendVectorRowSet* combined = RowsInUse().combined;
+  return combined != nullptr ? combined->maskWeights : nullptr;
+}
+
 void SetBlendVectorLevel(BlendVectorLevel level) {
   LevelInUse() = level <= BestBlendVectorLevel() ? level : BestBlendVectorLevel();
 }

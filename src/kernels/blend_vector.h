@@ -114,6 +114,8 @@ struct PairBlendRows {
 };
 // Null members at the scalar level, or when this build has no form of that level.
 PairBlendRows PairRowsInUse();
+// The pattern weight row of the level in use; null at the scalar level.
+MaskWeightRowFn MaskWeightRowInUse();
 PairBlendRows Sse2PairRows();
 PairBlendRows Avx2PairRows();
 PairBlendRows Avx512PairRows();
