@@ -15,7 +15,8 @@ void OpenReadFlagStatus();     // 313, the read-flag status (F6)
 void OpenRegistryStatus();     // 314, the registry status
 void OpenSerialPdtStatus();    // 315, the serial PDT status
 void CgStatusDlgShow();        // 355, the CG table status
-// 303, the scene select: 1 when a scene was chosen (stored as the scene choice), else 0.
+// 303, the scene select (debugger/scene_select.cpp): 1 when a scene and entry point were chosen
+// (stored as the scene choice in the system save), 0 when cancelled or when no scene exists.
 int OpenSceneSelect();
 
 }  // namespace sf

@@ -4,8 +4,8 @@ namespace sf {
 
 const DialogTemplate* FindDialogTemplate(int id) {
   for (std::span<const DialogTemplate> set :
-       {FrameworkDialogTemplates(), DebugCommandDialogTemplates(),
-        SourceDebuggerDialogTemplates()}) {
+       {FrameworkDialogTemplates(), DebugCommandDialogTemplates(), SourceDebuggerDialogTemplates(),
+        DebugSceneDialogTemplates()}) {
     for (const DialogTemplate& dialog : set) {
       if (dialog.id == id) return &dialog;
     }

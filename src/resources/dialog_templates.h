@@ -54,5 +54,7 @@ std::span<const DialogTemplate> FrameworkDialogTemplates();
 std::span<const DialogTemplate> DebugCommandDialogTemplates();
 // The source debugger's window: 325.
 std::span<const DialogTemplate> SourceDebuggerDialogTemplates();
+// The scene dialogs: 303 the scene select.
+std::span<const DialogTemplate> DebugSceneDialogTemplates();
 
 }  // namespace sf
