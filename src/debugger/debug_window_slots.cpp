@@ -1,5 +1,10 @@
+#include "debugger/call_stack_window.h"
+#include "debugger/cg_table_windows.h"
+#include "debugger/count_info.h"
 #include "debugger/debug_msg_window.h"
 #include "debugger/debug_window.h"
+#include "debugger/list_windows.h"
+#include "debugger/sound_windows.h"
 #include "debugger/source_debugger.h"
 
 namespace sf {
@@ -26,9 +31,11 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
      nullptr},  // 13 ゲーム情報
     {"\x83\x4f\x83\x89\x83\x74\x83\x42\x83\x62\x83\x4e\x83\x58\x83\x5e\x83\x62\x83\x4e", 316, 10004,
      nullptr, nullptr, nullptr},  // 14 グラフィックスタック
-    {"\x83\x52\x81\x5b\x83\x8b\x83\x58\x83\x5e\x83\x62\x83\x4e", 316, 10005, nullptr, nullptr,
+    {"\x83\x52\x81\x5b\x83\x8b\x83\x58\x83\x5e\x83\x62\x83\x4e", 316, 10005,
+     DebugListWindowProc<InitCallStackWindow>, RefreshCallStackWindow,
      nullptr},  // 15 コールスタック
-    {"\x83\x54\x83\x45\x83\x93\x83\x68\x8f\xee\x95\xf1", 316, 10006, nullptr, nullptr,
+    {"\x83\x54\x83\x45\x83\x93\x83\x68\x8f\xee\x95\xf1", 316, 10006,
+     DebugListWindowProc<InitSoundInfo>, DebugListRefreshEntry<RefreshSoundInfo>,
      nullptr},  // 16 サウンド情報
     {"\x83\x56\x83\x8a\x83\x41\x83\x8b\x82\x6f\x82\x63\x82\x73\x8f\xee\x95\xf1", 316, 10007,
      nullptr, nullptr, nullptr},  // 17 シリアルＰＤＴ情報
@@ -37,18 +44,23 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
      316, 10008, nullptr, nullptr, nullptr},  // 18 システムコマンドメニュー情報
     {"\x83\x7d\x83\x45\x83\x58\x8d\xc0\x95\x57", 316, 10009, nullptr, nullptr,
      nullptr},  // 19 マウス座標
-    {"\x83\x74\x83\x8c\x81\x5b\x83\x80\x8f\xee\x95\xf1", 316, 10010, nullptr, nullptr,
+    {"\x83\x74\x83\x8c\x81\x5b\x83\x80\x8f\xee\x95\xf1", 316, 10010,
+     DebugListWindowProc<InitFrameInfo>, DebugListRefreshEntry<RefreshFrameInfo>,
      nullptr},  // 20 フレーム情報
-    {"\x82\x64\x82\x77\x83\x74\x83\x8c\x81\x5b\x83\x80\x8f\xee\x95\xf1", 316, 10011, nullptr,
-     nullptr, nullptr},  // 21 ＥＸフレーム情報
-    {"\x90\xe6\x93\xc7\x82\xdd\x94\x77\x8c\x69\x8f\xee\x95\xf1", 316, 10012, nullptr, nullptr,
+    {"\x82\x64\x82\x77\x83\x74\x83\x8c\x81\x5b\x83\x80\x8f\xee\x95\xf1", 316, 10011,
+     DebugListWindowProc<InitFrameInfo>, DebugListRefreshEntry<RefreshExFrameInfo>,
+     nullptr},  // 21 ＥＸフレーム情報
+    {"\x90\xe6\x93\xc7\x82\xdd\x94\x77\x8c\x69\x8f\xee\x95\xf1", 316, 10012,
+     DebugListWindowProc<InitPrefetchHaikeiInfo>, DebugListRefreshEntry<RefreshPrefetchHaikeiInfo>,
      nullptr},  // 22 先読み背景情報
     {"\x83\x49\x83\x75\x83\x57\x83\x46\x83\x4e\x83\x67\x8f\xee\x95\xf1", 321, 10013, nullptr,
      nullptr, nullptr},  // 23 オブジェクト情報
-    {"\x83\x4a\x83\x45\x83\x93\x83\x67\x8f\xee\x95\xf1", 316, 10014, nullptr, nullptr,
+    {"\x83\x4a\x83\x45\x83\x93\x83\x67\x8f\xee\x95\xf1", 316, 10014,
+     DebugListWindowProc<InitCountInfo>, DebugListRefreshEntry<RefreshCountInfo>,
      nullptr},  // 24 カウント情報
-    {"\x82\x64\x82\x77\x83\x4a\x83\x45\x83\x93\x83\x67\x8f\xee\x95\xf1", 316, 10015, nullptr,
-     nullptr, nullptr},  // 25 ＥＸカウント情報
+    {"\x82\x64\x82\x77\x83\x4a\x83\x45\x83\x93\x83\x67\x8f\xee\x95\xf1", 316, 10015,
+     DebugListWindowProc<InitCountInfo>, DebugListRefreshEntry<RefreshExCountInfo>,
+     nullptr},  // 25 ＥＸカウント情報
     {"\x83\x4f\x83\x89\x83\x74\x83\x42\x83\x62\x83\x4e\x83\x6f\x83\x93\x83\x4e", 320, 10016,
      nullptr, nullptr, nullptr},  // 26 グラフィックバンク
     {"\x83\x67\x81\x5b\x83\x93\x83\x4a\x81\x5b\x83\x75\x8f\xee\x95\xf1", 316, 10017, nullptr,
@@ -56,16 +68,17 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
     {"\x83\x4c\x83\x83\x83\x76\x83\x60\x83\x83\x81\x5b\x91\x80\x8d\xec\x83\x45\x83\x42\x83\x93\x83"
      "\x68\x83\x45",
      317, 10018, nullptr, nullptr, nullptr},  // 28 キャプチャー操作ウィンドウ
-    {"\x82\x62\x82\x66\x83\x65\x81\x5b\x83\x75\x83\x8b\x8f\xee\x95\xf1", 316, 10019, nullptr,
-     nullptr, nullptr},  // 29 ＣＧテーブル情報
+    {"\x82\x62\x82\x66\x83\x65\x81\x5b\x83\x75\x83\x8b\x8f\xee\x95\xf1", 316, 10019,
+     DebugListWindowProc<InitCgTableInfo>, DebugListRefreshEntry<RefreshCgTableInfo>,
+     CloseCgTableWindow},  // 29 ＣＧテーブル情報
     {"\x83\x4e\x83\x43\x83\x62\x83\x4e "
      "\x81\x75\x83\x5a\x81\x5b\x83\x75\x81\x5e\x83\x8d\x81\x5b\x83\x68\x81\x76 "
      "\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45",
      323, 10020, nullptr, nullptr, nullptr},  // 30 クイック 「セーブ／ロード」 ウィンドウ
     {"\x83\x5c\x81\x5b\x83\x58\x83\x66\x83\x6f\x83\x62\x83\x4b", 325, 10021, SourceDebuggerProc,
      nullptr, CloseSourceDebugger},  // 31 ソースデバッガ
-    {"\x83\x52\x81\x5b\x83\x8b\x95\xcf\x90\x94", 316, 10022, nullptr, nullptr,
-     nullptr},  // 32 コール変数
+    {"\x83\x52\x81\x5b\x83\x8b\x95\xcf\x90\x94", 316, 10022, DebugListWindowProc<InitCallVarInfo>,
+     DebugListRefreshEntry<RefreshCallVarInfo>, nullptr},  // 32 コール変数
     {"\x83\x74\x83\x89\x83\x4f"
      "10",
      319, 10056, nullptr, nullptr, nullptr},  // 33 フラグ10
@@ -96,10 +109,12 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
     {"\x83\x74\x83\x89\x83\x4f"
      "19",
      319, 10065, nullptr, nullptr, nullptr},  // 42 フラグ19
-    {"\x90\xe6\x93\xc7\x82\xdd\x89\xe6\x91\x9c\x8f\xee\x95\xf1", 316, 10023, nullptr, nullptr,
+    {"\x90\xe6\x93\xc7\x82\xdd\x89\xe6\x91\x9c\x8f\xee\x95\xf1", 316, 10023,
+     DebugListWindowProc<InitPrefetchImageInfo>, DebugListRefreshEntry<RefreshPrefetchImageInfo>,
      nullptr},  // 43 先読み画像情報
-    {"\x90\xe6\x93\xc7\x82\xdd\x82\x6f\x82\x62\x82\x6c\x8f\xee\x95\xf1", 316, 10024, nullptr,
-     nullptr, nullptr},                            // 44 先読みＰＣＭ情報
+    {"\x90\xe6\x93\xc7\x82\xdd\x82\x6f\x82\x62\x82\x6c\x8f\xee\x95\xf1", 316, 10024,
+     DebugListWindowProc<InitPrefetchPcmInfo>, DebugListRefreshEntry<RefreshPrefetchPcmInfo>,
+     nullptr},                                     // 44 先読みＰＣＭ情報
     {nullptr, 322, 0, nullptr, nullptr, nullptr},  // 45
     {"\x8a\xf9\x93\xc7\x83\x74\x83\x89\x83\x4f\x8f\xee\x95\xf1 "
      "\x81\x69\x83\x74\x83\x89\x83\x4f\x83\x8a\x83\x58\x83\x67\x82\xf0\x83\x5f\x83\x75\x83\x8b\x83"
@@ -112,15 +127,17 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
      "\xf1",
      349, 10027, nullptr, nullptr, nullptr},  // 48 メッセージウィンドウ情報
     {"\x83\x4c\x83\x83\x83\x89\x83\x4e\x83\x5e\x81\x5b\x89\xb9\x90\xba\x8f\xee\x95\xf1", 316, 10130,
-     nullptr, nullptr, nullptr},  // 49 キャラクター音声情報
+     DebugListWindowProc<InitCharVoiceInfo>, DebugListRefreshEntry<RefreshCharVoiceInfo>,
+     nullptr},  // 49 キャラクター音声情報
     {"\x83\x5a\x81\x5b\x83\x75\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x8f\xee\x95\xf1", 354, 10131,
      nullptr, nullptr, nullptr},  // 50 セーブメッセージ情報
     {"\x82\x62\x82\x66\x83\x65\x81\x5b\x83\x75\x83\x8b\x8f\xee\x95\xf1 "
      "\x81\x69\x83\x4f\x83\x8b\x81\x5b\x83\x76\x8f\xee\x95\xf1\x81\x6a "
      "\x81\x69\x81\xa6\x83\x4f\x83\x8b\x81\x5b\x83\x76\x8f\x87\x82\xc9\x95\xc0\x82\xd7\x95\xcf\x82"
      "\xa6\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81\x6a",
-     316, 10133, nullptr, nullptr,
-     nullptr},  // 51 ＣＧテーブル情報 （グループ情報） （※グループ順に並べ変えています）
+     316, 10133, DebugListWindowProc<InitCgTableGroupInfo>,
+     DebugListRefreshEntry<RefreshCgTableGroupInfo>,
+     CloseCgTableWindow},  // 51 ＣＧテーブル情報 （グループ情報） （※グループ順に並べ変えています）
     {nullptr, 0, 0, nullptr, nullptr, nullptr},  // 52
     {nullptr, 0, 0, nullptr, nullptr, nullptr},  // 53
     {nullptr, 0, 0, nullptr, nullptr, nullptr},  // 54

@@ -481,7 +481,6 @@ void SanitizeSourceDebuggerOptions(SourceDebuggerOptions& options) {
   if (options.tabHistoryMode != 0 && options.tabHistoryMode != 1) options.tabHistoryMode = 0;
 }
 
-void RefreshFlagWindows() {}     // Stand-in: the flag windows
-void RefreshCallVarInfo(int) {}  // Stand-in: the call-variable window
+void RefreshFlagWindows() {}  // Stand-in: the flag windows
 
 }  // namespace sf

@@ -261,6 +261,12 @@ void HaikeiBufLoad(int buf, const char* name, int tone) {
   BufRecord(buf).tone = tone;
 }
 
+void HaikeiBufImageTotals(int buf, int* count, int* bytes) {
+  const bool used = ValidBuf(buf) && BufRecord(buf).name[0] != '\0';
+  *count = used ? BufData[buf].imageCount : 0;
+  *bytes = used ? BufData[buf].imageBytes : 0;
+}
+
 int HaikeiBufCount() {
   int count = 0;
   for (int buf = 0; buf < kHaikeiBufCount; ++buf) count += BufRecord(buf).name[0] != '\0' ? 1 : 0;

@@ -65,6 +65,9 @@ void HaikeiBufSaveForExcall();
 void HaikeiBufRestoreAfterExcall();
 // Advanced for a buffer at each change in debug mode (the preloaded-backgrounds debug window).
 extern std::int32_t HaikeiBufChanges[kHaikeiBufCount];
+// The distinct images a buffer's hik loaded and their bytes, as counted in debug mode; 0 and 0
+// for an empty buffer or a number outside 0..31.
+void HaikeiBufImageTotals(int buf, int* count, int* bytes);
 // 1 while the background slot (0, 1) runs its animation or effect.
 int HaikeiSlotRunning(int slot);
 // The slot's hik target step raised by one, in its settings and in the running hik: the layers

@@ -2,7 +2,6 @@
 // bar's F9 item hides it and brings it back where the developer had moved it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,13 +63,7 @@ void Observe(const char* step) {
 
 TEST(DebugWindowRun, F8OpensTheMessageWindowAndTheF9ItemHidesItAndBringsItBack) {
   test::GameFolder game;
-  const std::filesystem::path demo(SUNFABLE_DEMO_DIR);
-  for (const char* file : {"Gameexe.ini", "Seen.txt"}) {
-    std::filesystem::copy_file(demo / file, game.PathOf(file));
-  }
-  for (const char* folder : {"g00", "bgm", "wav"}) {
-    std::filesystem::copy(demo / folder, game.PathOf(folder));
-  }
+  test::CopyDemoGame(game);
   seen = {};
   scheduled = false;
   test::VirtualClock clock;

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -114,13 +113,7 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
     const Case& c = cases[answer];
     SCOPED_TRACE(c.answer);
     test::GameFolder game;
-    const std::filesystem::path demo(SUNFABLE_DEMO_DIR);
-    for (const char* file : {"Gameexe.ini", "Seen.txt"}) {
-      std::filesystem::copy_file(demo / file, game.PathOf(file));
-    }
-    for (const char* folder : {"g00", "hik", "bgm", "wav"}) {
-      std::filesystem::copy(demo / folder, game.PathOf(folder));
-    }
+    test::CopyDemoGame(game);
     const std::string y = std::to_string(c.pickY);
     script =
         "300 click left 320 400\n"

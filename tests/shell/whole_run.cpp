@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "base/debug_mode.h"
@@ -55,6 +56,16 @@ std::vector<int> MixedSound::Peaks(int ms, size_t startMs) const {
 MixedSound TakeMixedSound() {
   const platform::AudioFormat format = platform::AudioDeviceFormat();
   return {platform::headless::AudioCaptureSamples(), format.rate, format.channels};
+}
+
+void CopyDemoGame(GameFolder& game) {
+  const std::filesystem::path demo(SUNFABLE_DEMO_DIR);
+  for (const char* file : {"Gameexe.ini", "Seen.txt"}) {
+    std::filesystem::copy_file(demo / file, game.PathOf(file));
+  }
+  for (const char* folder : {"g00", "hik", "bgm", "wav"}) {
+    std::filesystem::copy(demo / folder, game.PathOf(folder));
+  }
 }
 
 void AddWaitingScene(GameFolder& game) {

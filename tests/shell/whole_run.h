@@ -15,6 +15,8 @@ namespace sf::test {
 // Adds a scene pack whose scene 1 only waits (ten minutes), for runs that need a game to start
 // and nothing of its scenes.
 void AddWaitingScene(GameFolder& game);
+// Copies the built demo into the game folder: its Gameexe.ini, scenes, pictures and sounds.
+void CopyDemoGame(GameFolder& game);
 
 // Runs the program on the game folder (its module "game.exe" there) with the command line until
 // the player closes it after `polls` polls, and returns WinMain's result. The shell's records

@@ -114,6 +114,7 @@ void PopTopFrame(InterpContext& ctx) {
   ClearCallStackRow(ctx.depth - 1);
   --ctx.depth;
   SetCallStackRow(ctx.depth, ctx.frames[ctx.depth], true);
+  SelectCallStackRow(ctx.depth);
 }
 
 }  // namespace
@@ -140,6 +141,7 @@ int PushCallFrame(InterpContext& ctx, const CallPosition& caller, const uint8_t*
   frame.calleeType = callee.type;
   SaveCallerLocals(frame);
   SetCallStackRow(ctx.depth, frame, false);
+  SelectCallStackRow(ctx.depth);
   ++ctx.depth;
   std::memset(LiveStateBlock.bankL, 0, sizeof LiveStateBlock.bankL);
   std::memset(LiveStateBlock.bankK, 0, sizeof LiveStateBlock.bankK);
