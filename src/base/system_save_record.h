@@ -102,8 +102,8 @@ struct ScreenSettings {
   int32_t fullScreenWidth;
   int32_t fullScreenHeight;
   uint8_t resolutionDlgSwitches[3];  // a dialog setting, close on mode switch, first-show mark
-  uint8_t padding31;
-  int32_t fitMode;  // 0 to 4
+  uint8_t syncScale;                 // the resolution dialog's two scales move together
+  int32_t fitMode;                   // 0 to 4
   int32_t customHeightPercent;
   int32_t customWidthPercent;
   int32_t offsetYPercent;
@@ -210,6 +210,7 @@ SF_REGION(ScreenSettings, windowMode, 16, 4);
 SF_REGION(ScreenSettings, fullScreenWidth, 20, 4);
 SF_REGION(ScreenSettings, fullScreenHeight, 24, 4);
 SF_REGION(ScreenSettings, resolutionDlgSwitches, 28, 3);
+SF_REGION(ScreenSettings, syncScale, 31, 1);
 SF_REGION(ScreenSettings, fitMode, 32, 4);
 SF_REGION(ScreenSettings, customHeightPercent, 36, 4);
 SF_REGION(ScreenSettings, customWidthPercent, 40, 4);

@@ -234,6 +234,44 @@ void SetPlayerMmxUse(int use) {
   WriteMmxUseSetting(use);
 }
 
+// The resolution dialog's view of the display and of the screen settings it edits.
+void InstallResolutionDlgShell() {
+  SysMenuShell.listDisplayModes = [] {
+    ListDisplayModes();
+    return &DisplayModeList();
+  };
+  SysMenuShell.currentDisplaySize = GetCurrentDisplaySize;
+  SysMenuShell.fullScreenSizes = [](int* wantedWidth, int* wantedHeight, int* confirmedWidth,
+                                    int* confirmedHeight) {
+    *wantedWidth = Display.pendingFullScreenWidth;
+    *wantedHeight = Display.pendingFullScreenHeight;
+    *confirmedWidth = Display.confirmedFullScreenWidth;
+    *confirmedHeight = Display.confirmedFullScreenHeight;
+  };
+  SysMenuShell.fitWindowScale = FitWindowScale;
+  SysMenuShell.resolutionRequestPending = [] { return Display.resolutionChoiceInUse; };
+  SysMenuShell.setWindowMode = [](int mode) { SetWindowMode(mode, 0); };
+  SysMenuShell.switchToFullScreen = [](int width, int height) {
+    ChooseFullScreenSize(width, height);
+    SetWindowMode(0, 0);
+  };
+  SysMenuShell.resolutionSettings = [](ResolutionDlgSettings* settings) {
+    *settings = {Display.fitMode,
+                 {Display.customHeightPercent, Display.customWidthPercent},
+                 {Display.offsetYPercent, Display.offsetXPercent},
+                 Display.resolutionDlgSwitches[0],
+                 Display.resolutionDlgSwitches[1],
+                 Display.syncScale};
+  };
+  SysMenuShell.storeResolutionSettings = [](const ResolutionDlgSettings& settings) {
+    ChoosePictureFit(settings.fitMode, settings.scale[1], settings.scale[0], settings.shift[1],
+                     settings.shift[0]);
+    ChooseResolutionDlgSwitches(settings.showChangeMessage, settings.closeOnAltEnter,
+                                settings.syncScale);
+  };
+  SysMenuShell.markResolutionDlgOpened = MarkResolutionDlgOpened;
+}
+
 void InstallDebuggerShell() {
   DebuggerShell.restartFromSeen = RestartFromSeen;
   DebuggerShell.keptRestartPoint = [](int* scene, int* entry) {
@@ -291,6 +329,7 @@ void InstallEngineHooks() {
   SysMenuShell.setD3dUse = SetPlayerD3dUse;
   SysMenuShell.moviePlayType = [] { return ResolvedSettings[kSupportMoviePlayType].value; };
   SysMenuShell.setMoviePlayType = ChooseMoviePlayType;
+  InstallResolutionDlgShell();
   InterpreterShell.runDebugHoldLoop = [] { RunDebugHoldLoop(); };
   InterpreterShell.pumpDebugMessages = [] { PumpDebugMessages(); };
   InterpreterShell.setMousePos = SetMousePos;

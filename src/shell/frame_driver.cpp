@@ -312,7 +312,7 @@ void UpdateModifierKeys() {
 
 void PollInputAndMedia() {
   if (EditBoxIsCursorOver() != 0 || (DebugModeFlag != 0 && IsCursorOverDebugWindow() != 0) ||
-      ResolutionDlgIsCursorOver() != 0) {
+      IsCursorOverResolutionDlg() != 0) {
     MarkCursorOverOtherWindow();
   } else {
     UpdateCursorOutside();

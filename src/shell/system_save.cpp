@@ -140,6 +140,7 @@ void PackScreenSettings(ScreenSettings* dst) {
   dst->fullScreenHeight = Display.pendingFullScreenHeight;
   std::memcpy(dst->resolutionDlgSwitches, Display.resolutionDlgSwitches,
               sizeof dst->resolutionDlgSwitches);
+  dst->syncScale = Display.syncScale;
   dst->fitMode = Display.fitMode;
   dst->customHeightPercent = Display.customHeightPercent;
   dst->customWidthPercent = Display.customWidthPercent;

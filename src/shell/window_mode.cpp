@@ -98,6 +98,7 @@ void StartDisplay(int width, int height, int desktopWidth, int desktopHeight) {
   display.resolutionDlgSwitches[0] = 1;
   display.resolutionDlgSwitches[1] = 0;
   display.resolutionDlgSwitches[2] = 1;
+  display.syncScale = 0;
   display.confirmationPending = 0;
   display.windowMode = -1;
   display.appliedWindowMode = -1;
@@ -174,6 +175,14 @@ void ChoosePictureFit(int fitMode, int customWidthPercent, int customHeightPerce
   display.offsetYPercent = offsetYPercent;
 }
 
+void ChooseResolutionDlgSwitches(int showChangeMessage, int closeOnAltEnter, int syncScale) {
+  display.resolutionDlgSwitches[0] = showChangeMessage != 0 ? 1 : 0;
+  display.resolutionDlgSwitches[1] = closeOnAltEnter != 0 ? 1 : 0;
+  display.syncScale = syncScale != 0 ? 1 : 0;
+}
+
+void MarkResolutionDlgOpened() { display.resolutionDlgSwitches[2] = 0; }
+
 // The stored full-screen size is the one the player confirmed on this machine.
 void RestoreDisplaySettings(const ScreenSettings& saved, int takeFullScreenSize) {
   if (takeFullScreenSize != 0) {
@@ -183,6 +192,7 @@ void RestoreDisplaySettings(const ScreenSettings& saved, int takeFullScreenSize)
   display.windowMode = saved.windowMode;
   std::copy(saved.resolutionDlgSwitches, saved.resolutionDlgSwitches + 3,
             display.resolutionDlgSwitches);
+  display.syncScale = saved.syncScale;
   ChoosePictureFit(saved.fitMode, saved.customWidthPercent, saved.customHeightPercent,
                    saved.offsetXPercent, saved.offsetYPercent);
 }
@@ -389,6 +399,7 @@ void OnDisplayChange() {
     }
   }
   display.displayChangeInProgress = 0;
+  ResolutionDlgOnDisplayChange();
 }
 
 void StepDisplayChangeTimers() {

@@ -57,8 +57,9 @@ struct DisplayState {
   // The resolution dialog's switches kept with the screen settings: a setting of the dialog,
   // close it when the window mode switches, and the mark of its first show.
   std::uint8_t resolutionDlgSwitches[3] = {};
-  int showActiveMark = 0;  // the next apply shows the window active
-  int fitMode = 0;         // full-screen layout: 0 1:1, 1 fit, 2 stretch, 3 fit height, 4 custom
+  std::uint8_t syncScale = 0;  // the dialog's two custom scales move together
+  int showActiveMark = 0;      // the next apply shows the window active
+  int fitMode = 0;  // full-screen layout: 0 1:1, 1 fit, 2 stretch, 3 fit height, 4 custom
   int customWidthPercent = 100;
   int customHeightPercent = 100;
   int offsetXPercent = 0;  // of the picture size
@@ -101,6 +102,10 @@ void ConfirmFullScreenSize(int width, int height);
 // The full-screen picture's fit mode, custom size and offset percentages.
 void ChoosePictureFit(int fitMode, int customWidthPercent, int customHeightPercent,
                       int offsetXPercent, int offsetYPercent);
+// The resolution dialog's switches: show the change message, close on Alt+Enter, the scales
+// synchronised; and its opening, which clears the first-show mark.
+void ChooseResolutionDlgSwitches(int showChangeMessage, int closeOnAltEnter, int syncScale);
+void MarkResolutionDlgOpened();
 // The window mode, the resolution dialog's switches, the fit settings and, when
 // takeFullScreenSize is set, the full-screen size of the system save.
 void RestoreDisplaySettings(const ScreenSettings& saved, int takeFullScreenSize);

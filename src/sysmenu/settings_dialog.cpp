@@ -7,8 +7,7 @@
 namespace sf {
 namespace {
 
-// ＯＫ, 初期設定に戻す
-constexpr char kOkCaption[] = "\x82n\x82j";
+// 初期設定に戻す
 constexpr char kDefaultsCaption[] = "\x8F\x89\x8A\xFA\x90\xDD\x92\xE8\x82\xC9\x96\xDF\x82\xB7";
 
 }  // namespace
@@ -44,8 +43,8 @@ platform::DialogSpec SettingsDialog(int command) {
 }
 
 void AddSettingsOk(platform::DialogSpec& dialog, bool sameLine) {
-  dialog.controls.push_back(
-      SettingsControl(kSettingsOkId, platform::DialogControlKind::kButton, kOkCaption, sameLine));
+  dialog.controls.push_back(SettingsControl(kSettingsOkId, platform::DialogControlKind::kButton,
+                                            kSettingsOkCaption, sameLine));
 }
 
 void AddSettingsButtons(platform::DialogSpec& dialog) {

@@ -16,6 +16,13 @@ inline constexpr char kSettingsUseCaption[] = "\x8Eg\x97p";
 inline constexpr char kSettingsNotUseCaption[] = "\x95s\x8Eg\x97p";
 inline constexpr char kSettingsFastLabel[] = "\x91\xAC\x82\xA2";
 inline constexpr char kSettingsSlowLabel[] = "\x92x\x82\xA2";
+// ＯＫ, 確認, 取消, Direct3D設定
+inline constexpr char kSettingsOkCaption[] = "\x82n\x82j";
+inline constexpr char kSettingsConfirmCaption[] =
+    "\x8Am\x94"
+    "F";
+inline constexpr char kSettingsCancelCaption[] = "\x8E\xE6\x8F\xC1";
+inline constexpr char kD3dSettingsCaption[] = "Direct3D\x90\xDD\x92\xE8";
 
 platform::DialogControl SettingsControl(int id, platform::DialogControlKind kind, const char* text,
                                         bool sameLine = false);

@@ -65,8 +65,6 @@ constexpr char kSkipUnreadCaption[] =
     "\x96\xA2\x93\xC7\x82\xCC\x95\xB6\x8F\xCD\x82\xE0\x91\x81\x91\x97\x82\xE8\x82\xC5\x82\xAB\x82"
     "\xE9\x81"
     "B";
-// MMX設定
-constexpr char kMmxButtonCaption[] = "MMX\x90\xDD\x92\xE8";
 // ムービーの再生方法を変更する
 constexpr char kMovieButtonCaption[] =
     "\x83\x80\x81[\x83r\x81[\x82\xCC\x8D\xC4\x90\xB6\x95\xFB\x96@"
@@ -119,8 +117,6 @@ constexpr char kMmxText[] =
     "MMX\x8F\x88\x97\x9D\x82\xC9\x91\xCE\x89\x9E\x82\xB5\x82\xC4\x82\xA2\x82\xC8\x82\xA2"
     "CPU\x82\xC5\x82\xCD\x81"
     "A\x82\xB1\x82\xCC\x8B@\x94\\\x82\xCD\x8Eg\x82\xED\x82\xEA\x82\xDC\x82\xB9\x82\xF1\x81j";
-// Direct3D設定
-constexpr char kD3dCaption[] = "Direct3D\x90\xDD\x92\xE8";
 // Direct3D の処理の 『 有効／無効 』 を設定できます。\n\nDirect3D を 『 有効 』
 // にすると、画面モードをフルスクリーンにした際の表示が綺麗になります。\n\nDirect3D
 // の処理において問題が発生する場合、『 無効 』
@@ -168,12 +164,6 @@ constexpr char kD3dRequirements[] =
 constexpr char kOnCaption[] = "\x97L\x8C\xF8";
 // 無効
 constexpr char kOffCaption[] = "\x96\xB3\x8C\xF8";
-// 確認
-constexpr char kConfirmCaption[] =
-    "\x8Am\x94"
-    "F";
-// 取消
-constexpr char kCancelCaption[] = "\x8E\xE6\x8F\xC1";
 // ムービー再生方法の設定
 constexpr char kMovieMethodCaption[] =
     "\x83\x80\x81[\x83r\x81[\x8D\xC4\x90\xB6\x95\xFB\x96@\x82\xCC\x90\xDD\x92\xE8";
@@ -284,7 +274,8 @@ int RunButtonDialog(DialogSpec& dialog) {
 }
 
 void AddConfirmCancel(DialogSpec& dialog, const char* cancelCaption) {
-  dialog.controls.push_back(Control(kDialogConfirmId, DialogControlKind::kButton, kConfirmCaption));
+  dialog.controls.push_back(
+      Control(kDialogConfirmId, DialogControlKind::kButton, kSettingsConfirmCaption));
   dialog.controls.push_back(
       Control(kDialogCancelId, DialogControlKind::kButton, cancelCaption, true));
 }
@@ -345,8 +336,7 @@ DialogSpec SystemSettingsDialog(int formatIndex) {
   dialog.controls.push_back(Control(0, DialogControlKind::kGroupEnd, ""));
 
   // Without MMX the movie button stands where the MMX button would.
-  DialogControl mmx =
-      Control(kSystemMmxButtonId, DialogControlKind::kPushButton, kMmxButtonCaption);
+  DialogControl mmx = Control(kSystemMmxButtonId, DialogControlKind::kPushButton, kMmxCaption);
   mmx.visible = Gameexe.program.mmxEnable != 0;
   DialogControl movie = Control(kSystemMovieButtonId, DialogControlKind::kPushButton,
                                 kMovieButtonCaption, mmx.visible);
@@ -395,7 +385,7 @@ int OnOffDlgRun(const char* caption, const char* text, const char* moreText, int
   dialog.controls.push_back(Control(0, DialogControlKind::kStatic, text));
   if (moreText != nullptr)
     dialog.controls.push_back(Control(0, DialogControlKind::kStatic, moreText));
-  AddConfirmCancel(dialog, kCancelCaption);
+  AddConfirmCancel(dialog, kSettingsCancelCaption);
   if (RunButtonDialog(dialog) != kDialogConfirmId) return -1;
   return Checked(dialog, kOnOffOnId) ? 1 : 0;
 }
@@ -421,8 +411,8 @@ int MmxDlgShow() {
 }
 
 int D3dDlgShow() {
-  const int use =
-      OnOffDlgRun(kD3dCaption, kD3dText, kD3dRequirements, AskShell(SysMenuShell.d3dUse, 1), 0);
+  const int use = OnOffDlgRun(kD3dSettingsCaption, kD3dText, kD3dRequirements,
+                              AskShell(SysMenuShell.d3dUse, 1), 0);
   if (use >= 0) TellShell(SysMenuShell.setD3dUse, use);
   return 0;
 }
@@ -438,7 +428,7 @@ int MovieMethodDlgShow(int askMode) {
   for (const char* note : {kDshowNote, kWmpNote, kMethodNote}) {
     dialog.controls.push_back(Control(0, DialogControlKind::kStatic, note));
   }
-  AddConfirmCancel(dialog, askMode != 0 ? kNoPlayCaption : kCancelCaption);
+  AddConfirmCancel(dialog, askMode != 0 ? kNoPlayCaption : kSettingsCancelCaption);
   const int pressed = RunButtonDialog(dialog);
   if (pressed == kDialogConfirmId) {
     for (int n = 0; n < 3; ++n) {

@@ -25,6 +25,7 @@
 #include "support/scene_builder.h"
 #include "support/seen_files.h"
 #include "sysmenu/dialog_answer.h"
+#include "sysmenu/resolution_dialog.h"
 #include "sysmenu/system_settings.h"
 
 namespace sf {
@@ -165,6 +166,55 @@ TEST(SystemSettingsRun, AMovieThatFailedLastTimeAsksBeforeItPlays) {
     EXPECT_EQ(seen.played, c.played) << c.answers;
     EXPECT_EQ(seen.method, c.method) << c.answers;
   }
+}
+
+// ---- A whole run: Alt+Enter opens the screen-mode dialog beside the running game.
+
+struct ScreenModeRunSeen {
+  std::vector<platform::headless::ModelessRecord> log;
+  int menus = -1;
+  int dialogOpen = -1;
+} screenModeSeen;
+
+void NoteScreenModeRun() {
+  screenModeSeen.log = platform::headless::ModelessLog();
+  screenModeSeen.menus = static_cast<int>(platform::headless::Menus().size());
+  screenModeSeen.dialogOpen = ResolutionDlgIsOpen();
+}
+
+TEST(SystemSettingsRun, AltEnterOpensTheScreenModeDialogBesideTheGame) {
+  test::GameFolder game{"#CAPTION=\"MODES\"", "#SEEN_START=1", "#ALT_ENTER_USE=2",
+                        "#INIT_SCREENMODE=1"};
+  test::AddWaitingScene(game);
+  // Alt+Enter; a right click over the dialog; the advice dialog over it; its close button; a right
+  // click at the same place, now over the game.
+  const std::string script =
+      "2 focus on\n5 keydown 0x12\n5 keydown 0x0D\n7 keyup 0x0D\n7 keyup 0x12\n"
+      "12 down right 320 240\n13 up right 320 240\n"
+      "16 modeless press 20188\n16 dialog press 20303\n"
+      "20 modeless press 20180\n"
+      "25 down right 320 240\n26 up right 320 240\n";
+  screenModeSeen = {};
+  test::RunScriptedGame(game, script, {}, 40, NoteScreenModeRun);
+  using platform::headless::ModelessAction;
+  std::vector<ModelessAction> actions;
+  int openedAt = -1, closedAt = -1;
+  for (const auto& record : screenModeSeen.log) {
+    if (record.action == ModelessAction::kStepped) continue;
+    actions.push_back(record.action);
+    if (record.action == ModelessAction::kOpened) openedAt = record.poll;
+    if (record.action == ModelessAction::kClosed) closedAt = record.poll;
+  }
+  // Hidden around the advice dialog, and hidden as its close starts.
+  EXPECT_EQ(actions, (std::vector<ModelessAction>{ModelessAction::kOpened, ModelessAction::kHidden,
+                                                  ModelessAction::kShown, ModelessAction::kHidden,
+                                                  ModelessAction::kClosed}));
+  EXPECT_GE(openedAt, 5);
+  EXPECT_LE(openedAt, 8);
+  EXPECT_GE(closedAt, 20);
+  EXPECT_LE(closedAt, 22);
+  EXPECT_EQ(screenModeSeen.menus, 1) << "only the click over the game opens the system menu";
+  EXPECT_EQ(screenModeSeen.dialogOpen, 0);
 }
 
 }  // namespace

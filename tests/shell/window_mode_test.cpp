@@ -16,6 +16,7 @@
 #include "shell/shell_fixture.h"
 #include "shell/startup.h"
 #include "shell/window_proc.h"
+#include "sysmenu/dialog_answer.h"
 
 namespace sf {
 namespace {
@@ -130,6 +131,20 @@ TEST_F(WindowModeTest, AnUnconfirmedResolutionIsUndoneAfterTwoSeconds) {
   EXPECT_EQ(platform::headless::DisplayRequestCount(), requests);
   EXPECT_EQ(Display.confirmationPending, 0);
   EXPECT_EQ(platform::GetClientSize().width, 1920);
+}
+
+// The player confirms the new resolution in time: it becomes the confirmed one and stays.
+TEST_F(WindowModeTest, AConfirmedResolutionIsKept) {
+  StartGame(1024, 576);
+  ChooseFullScreenSize(1280, 720);
+  SetWindowMode(0, 0);
+  ApplyWindowMode();
+  ASSERT_EQ(Display.confirmationPending, 1);
+  test::AnswerDialog("wait 1000; press 20557; press 20076");
+  ConfirmDisplayChange();
+  EXPECT_EQ(Display.confirmedFullScreenWidth, 1280);
+  EXPECT_EQ(Display.confirmedFullScreenHeight, 720);
+  EXPECT_EQ(CurrentMode().width, 1280);
 }
 
 TEST_F(WindowModeTest, WindowSizesFitTheDesktop) {
