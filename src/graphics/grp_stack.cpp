@@ -34,10 +34,10 @@ GrpStackCopy ExCallCopy;
 // The entries of the layers above until start-up installs them.
 void None() {}            // Stand-in: backgrounds, debugger
 int Zero() { return 0; }  // Stand-in: the debugger's graphics-stack window
-// The mask slots' loads and copies belong to the scene effects, which start-up installs.
+// The mask slots' loads and copies and the frame animations' replay belong to the scene effects,
+// which start-up installs.
 void NoMaskLoad(const char*, int) {}
 void NoMaskCopy(int, int) {}
-// Stand-in: serial-image replay of the scene effects
 void NoSerialReplay(const char*, int, int, int, int, int, int, int, int, int, int) {}
 void NoRow(const GrpStackEntry&, int) {}  // Stand-in: the debugger's graphics-stack window
 void NoRowIndex(int) {}                   // Stand-in: the debugger's graphics-stack window

@@ -36,8 +36,9 @@ int TransitionKind() {
   return WipeParams.noCommit != 0 ? 2 : 1;
 }
 
-void StepSerialPdtChannels(int side, int flag) {
-  for (int n = 0; n < kSerialPdtChannels; ++n) RenderEngine.stepSerialPdtChannel(n, side, flag);
+// The channels' sides of one number into the bank of the same number.
+void DrawSerialPdtSides(int side) {
+  for (int n = 0; n < kSerialPdtChannels; ++n) RenderEngine.serialPdtDrawSide(n, side, 0, side);
 }
 
 void UpdateMovingLayers() {
@@ -116,11 +117,11 @@ ComposePass Pass(int target, int level, int baseKind, int side, int mode, int tr
 RedrawRectListRecord ComposeTransitionPasses(int kind) {
   const int level = WipeParams.level;
   const bool commits = kind == 1;
-  StepSerialPdtChannels(commits ? 1 : 0, commits ? 1 : 0);
+  DrawSerialPdtSides(commits ? 1 : 0);
   ComposeLayers(commits ? Pass(2, level, 1, 1, 0, kNoTransitionLevel, 0, 0, 1, 0)
                         : Pass(2, level, 4, 0, 1, kNoTransitionLevel, 2, 0, 1, 1));
   EmptyList(RedrawRectList);
-  if (commits) StepSerialPdtChannels(0, 0);
+  if (commits) DrawSerialPdtSides(0);
   ComposeLayers(commits ? Pass(1, level, 0, 0, 0, kNoTransitionLevel, 0, 0, 1, 0)
                         : Pass(1, level, 0, 0, 4, kNoTransitionLevel, 0, 0, 0, 0));
   RedrawMarkRectList(RedrawRectList);
@@ -184,7 +185,7 @@ void RenderFrame() {
       RedrawBuildRectList();
     }
   }
-  StepSerialPdtChannels(0, 0);
+  DrawSerialPdtSides(0);
   if (ScreenTargetMode == kTargetFrameBuffer) {
     ComposeLayers({0, 0, 4, 0, 1, kNoTransitionLevel, 2, 0, 1, 1, 1, 1});
   } else if (FullRedrawFlag != 0) {

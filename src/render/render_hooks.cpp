@@ -22,7 +22,7 @@ void None() {}
 void NoneSide(int) {}
 int Zero() { return 0; }
 int ZeroSide(int) { return 0; }
-void NoneSerial(int, int, int) {}
+void NoneSerial(int, int, int, int) {}
 void NoneSlots(int, int) {}
 
 // Over the whole composed picture, each overlay under its switch: the button-object areas and

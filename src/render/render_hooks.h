@@ -29,7 +29,8 @@ struct RenderHooks {
   void (*wipeDraw)();
   void (*layerQuakeStepAll)();
   void (*fullQuakeStep)();
-  void (*stepSerialPdtChannel)(int channel, int side, int flag);
+  // Draws a serial PDT side into a bank when it has a frame to show.
+  void (*serialPdtDrawSide)(int channel, int side, int finalFlag, int bank);
   int (*haikeiSlotInUse)(int slot);
   void (*haikeiInvalidateChanged)(int side);
   void (*haikeiDraw)(int side);

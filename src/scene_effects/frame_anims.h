@@ -13,6 +13,9 @@
 
 namespace sf {
 
+struct InterpContext;
+struct SceneRecord;
+
 // Keep modes of a loaded frame.
 enum SerialPdtKeepMode : int {
   kSerialPdtKeepExpanded = 0,
@@ -135,6 +138,9 @@ void SerialPdtChannelsExcallPush();
 void SerialPdtChannelsExcallPop();
 void SerialPdtSlotsExcallPop();
 void SerialPdtRebaseTimes();
+// Command module 1:34.
+void ExecSerialPdtCommand(InterpContext& ctx, SceneRecord& rec, int side);
+
 // The thumbnail of the first front side's frame that has one, or null.
 const char* SerialPdtFindThumbnailName();
 

@@ -4,8 +4,6 @@
 
 namespace sf {
 
-void StepSerialPdtChannel(int, int, int) {}  // Stand-in: serial-image animations
-
 void HikCopyAnimState(int from, int to) {
   if (from < 0 || from >= kHaikeiSlotCount || to < 0 || to >= kHaikeiSlotCount) return;
   HikCopyAnimState(&HaikeiWork[from].hik, &HaikeiWork[to].hik);

@@ -45,6 +45,7 @@
 #include "render/render_hooks.h"
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/cg_table.h"
+#include "scene_effects/frame_anim_draw.h"
 #include "scene_effects/frame_layers.h"
 #include "scene_effects/full_quake.h"
 #include "scene_effects/grp_commands.h"
@@ -195,7 +196,7 @@ void InstallRenderHooks() {
   r.wipeDraw = [] { WipeDraw(); };
   r.layerQuakeStepAll = LayerQuakeStepAll;
   r.fullQuakeStep = FullQuakeStep;
-  r.stepSerialPdtChannel = StepSerialPdtChannel;
+  r.serialPdtDrawSide = SerialPdtDrawSide;
   r.haikeiSlotInUse = HaikeiSlotInUse;
   r.haikeiInvalidateChanged = HaikeiInvalidateChanged;
   r.haikeiDraw = HaikeiDraw;
@@ -494,6 +495,7 @@ void InstallEngineHooks() {
   MsgWinEngine.choicesHiddenForCall = [] { return static_cast<int>(CallSwitches.selBtn); };
   GrpStackEngine.maskBankLoadFile = MaskBankLoadFile;
   GrpStackEngine.maskBankCopyFromBank = MaskBankCopyFromBank;
+  GrpStackEngine.serialPdtReplay = SerialPdtReplayGrpStack;
   MsgWinEngine.msgBkRepeat = [] { return MsgBkBrowse.repeat; };
   MsgWinEngine.modeIconSwitch = [](int icon) {
     return (icon == 0 ? LiveStateBlock.modeIcon0 : LiveStateBlock.modeIcon1) != 0 ? 1 : 0;

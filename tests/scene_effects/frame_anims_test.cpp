@@ -20,6 +20,7 @@
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "effects_fixture.h"
+#include "frame_anim_fixture.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/shell_hooks.h"
 #include "interpreter/saves/game_load.h"
@@ -41,18 +42,8 @@ using Frames = std::vector<std::pair<const char*, int>>;
 constexpr int kDone = -9;  // a finished side in the tables
 const int32_t kNoRect[4] = {0, 0, 0, 0};
 
-void FreeEverything() {
-  for (int c = 0; c < kSerialPdtChannelCount; ++c) {
-    for (int s = 0; s < kSerialPdtSideCount; ++s) SerialPdtClearSide(c, s);
-  }
-  SerialPdtFreeFrames();
-  SerialPdtFreeFrameImages();
-}
-
-void InitEverything(int, int) {
-  SerialPdtInitFrames();
-  SerialPdtInitChannels();
-}
+using test::FreeFrameAnims;
+using test::InitFrameAnims;
 
 class FrameAnimsTest : public test::EffectsScreenTest {
  protected:
@@ -65,11 +56,11 @@ class FrameAnimsTest : public test::EffectsScreenTest {
     }
     folder_.AddFile("G00/wide.g00", test::G00Type0File(100, 2, test::Picture(100, 2, 9)));
     StartScreen(32, 24);
-    InitEverything(0, 0);
+    InitFrameAnims(0, 0);
     test::SceneEffectsFakes.recording = true;
   }
   void TearDown() override {
-    FreeEverything();
+    FreeFrameAnims();
     PackCloseAll();
     Gameexe.program.animeHispeedMode = 1;
     Gameexe.tables.serialPdt = {};
@@ -175,6 +166,7 @@ TEST_F(FrameAnimsTest, FullTableMissingFilesAndArchivedG00) {
   }
   EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, kDone, kDone}));
 
+  const int reported = DebugMsgRing.count;  // each draw of the missing frame reports it again
   folder_.AddFile("G00.PAK",
                   test::PackArchiveWriter()
                       .Add("packed.g00", test::G00Type0File(8, 6, test::Picture(8, 6, 3)))
@@ -182,9 +174,10 @@ TEST_F(FrameAnimsTest, FullTableMissingFilesAndArchivedG00) {
   PackOpen(KindPackSlot[kFoldNameG00], "G00.PAK");
   SerialPdtLoadFrame(2, 0, 0, kSerialPdtKeepCompressed, 10, "packed");
   EXPECT_EQ(Side(2, 0).frames[0].slot, -1);
-  ASSERT_EQ(DebugMsgRing.count, 2);
-  EXPECT_EQ(std::string(DebugMsgRing.entries[1].comment.Text()).rfind("packed.g00 \x82\xaa", 0),
-            0u);
+  ASSERT_EQ(DebugMsgRing.count, reported + 1);
+  EXPECT_EQ(
+      std::string(DebugMsgRing.entries[reported].comment.Text()).rfind("packed.g00 \x82\xaa", 0),
+      0u);
   EXPECT_EQ(SerialPdtCountUsedSlots(), 0);
 }
 
@@ -288,8 +281,8 @@ TEST_F(FrameAnimsTest, FramesAndScrollsStepOnTheClock) {
     if (std::string(c.what).find("count of 0") != std::string::npos) {
       EXPECT_EQ(Side(0, 1).mode, kSerialPdtEmpty);
     }
-    FreeEverything();
-    InitEverything(0, 0);
+    FreeFrameAnims();
+    InitFrameAnims(0, 0);
     Gameexe.program.animeHispeedMode = 1;
     Gameexe.tables.serialPdt = {};
     SkipActive = 0;
@@ -489,8 +482,8 @@ TEST_F(FrameAnimsTest, AnExcallParksTheAnimations) {
 TEST_F(FrameAnimsTest, SaveAndLoadThroughAFile) {
   folder_.UseAsSaveFolder();
   ClearSaveHeaderCache();
-  InterpreterShell.releaseGameSystem = [](int) { FreeEverything(); };
-  InterpreterShell.initGameSystem = InitEverything;
+  InterpreterShell.releaseGameSystem = [](int) { FreeFrameAnims(); };
+  InterpreterShell.initGameSystem = InitFrameAnims;
   Create(0, 0, kSerialPdtPlainLoop, 0, {{"a", 40}, {"b", 40}, {"a", 40}});
   Create(0, 1, kSerialPdtPlainLoop, 1, {{"c", 40}});
   Step(16);
@@ -510,7 +503,7 @@ TEST_F(FrameAnimsTest, SaveAndLoadThroughAFile) {
   EXPECT_EQ(onDisk.current, 1);
   EXPECT_STREQ(onDisk.frames[1].name, "b");
 
-  FreeEverything();
+  FreeFrameAnims();
   ASSERT_EQ(LoadSaveSlotState(1, false, false, 0), 1);
   EXPECT_EQ(Side(0, 0).current, 1);
   EXPECT_EQ(Refs(Side(0, 0).frames[0].slot), 2);

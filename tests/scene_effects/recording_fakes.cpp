@@ -73,27 +73,18 @@ void __wrap__ZN2sf24SerialPdtCommitAfterWipeEv() {
   __real__ZN2sf24SerialPdtCommitAfterWipeEv();
 }
 
-// Until the sides are drawn into their banks, a draw records what it drew as the drawing will.
 void __wrap__ZN2sf17SerialPdtDrawSideEiiii(int channel, int side, int finalFlag, int bank) {
-  const bool valid = channel >= 0 && channel < sf::kSerialPdtChannelCount && side >= 0 &&
-                     side < sf::kSerialPdtSideCount;
-  if (!valid) return __real__ZN2sf17SerialPdtDrawSideEiiii(channel, side, finalFlag, bank);
-  sf::SerialPdtSide& s = sf::SerialPdtSideOf(channel, side);
-  const bool draws = s.mode != sf::kSerialPdtEmpty &&
-                     sf::SerialPdtWork[channel][side].redraw != 0 &&
-                     !(finalFlag != 0 && s.lastDrawn == -1);
-  if (draws) {
-    Note("SerialPdtDrawSide " + std::to_string(channel) + " " + std::to_string(side) + " " +
-         std::to_string(finalFlag) + " " + std::to_string(bank) +
-         " frame=" + std::to_string(finalFlag != 0 ? s.lastDrawn : s.current));
+  if (channel >= 0 && channel < sf::kSerialPdtChannelCount && side >= 0 &&
+      side < sf::kSerialPdtSideCount) {
+    const sf::SerialPdtSide& s = sf::SerialPdtSideOf(channel, side);
+    if (s.mode != sf::kSerialPdtEmpty && sf::SerialPdtWork[channel][side].redraw != 0 &&
+        !(finalFlag != 0 && s.lastDrawn == -1)) {
+      Note("SerialPdtDrawSide " + std::to_string(channel) + " " + std::to_string(side) + " " +
+           std::to_string(finalFlag) + " " + std::to_string(bank) +
+           " frame=" + std::to_string(finalFlag != 0 ? s.lastDrawn : s.current));
+    }
   }
   __real__ZN2sf17SerialPdtDrawSideEiiii(channel, side, finalFlag, bank);
-  if (draws && sf::SerialPdtWork[channel][side].redraw != 0) {
-    s.lastDrawn = finalFlag != 0 ? s.lastDrawn : s.current;
-    s.lastDrawnPos[0] = s.scrollPos[0];
-    s.lastDrawnPos[1] = s.scrollPos[1];
-    sf::SerialPdtWork[channel][side].redraw = 0;
-  }
 }
 
 void __wrap__ZN2sf21SerialPdtPushGrpStackEii(int channel, int side) {

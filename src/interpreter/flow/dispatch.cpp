@@ -17,6 +17,7 @@
 #include "object_commands/obj_mgmt_cmd.h"
 #include "object_commands/obj_prop_cmd.h"
 #include "scene_effects/backgrounds.h"
+#include "scene_effects/frame_anims.h"
 #include "scene_effects/full_quake.h"
 #include "scene_effects/grp_commands.h"
 #include "scene_effects/screen_commands.h"
@@ -66,6 +67,7 @@ constexpr HandlerTableType BuildHandlerTable() {
   table[1][23] = ExecKoeCmd;
   table[1][26] = ExecMovieCmd;
   table[1][33] = ExecGrpCommand;
+  table[1][34] = ExecSerialPdtCommand;
   table[1][40] = ExecHaikeiCommand;
   table[1][255] = ExecDebugCmd;
   for (int module : {60, 61, 62, 63, 64}) table[1][module] = ExecObjMgmtCmd;
