@@ -290,14 +290,20 @@ MovieRect ScaleMovieRect(int x1, int y1, int x2, int y2) {
   SoundEngine.pictureRect(&px, &py, &pw, &ph);
   const int gw = Gameexe.early.screenWidth, gh = Gameexe.early.screenHeight;
   if (gw <= 0 || gh <= 0) return {x1, y1, x2, y2};
-  // A rectangle as wide (high) as the game maps exactly onto the picture; others scale.
+  // A rectangle as wide (high) as the game maps exactly onto the picture; others scale. The
+  // corners come from scenes and saves: they are taken in 64 bits and kept within a picture's
+  // size around the picture.
   const auto axis = [](int a1, int a2, int at, int size, int game, int* out1, int* out2) {
-    if (a2 - a1 + 1 == game) {
-      *out1 = at + a1;
-      *out2 = at + size - 1;
+    const auto place = [at, size](std::int64_t offset) {
+      return static_cast<int>(std::clamp<std::int64_t>(at + offset, std::int64_t{at} - size,
+                                                       std::int64_t{at} + 2 * std::int64_t{size}));
+    };
+    if (std::int64_t{a2} - a1 + 1 == game) {
+      *out1 = place(a1);
+      *out2 = place(size - 1);
     } else {
-      *out1 = at + static_cast<int>(static_cast<std::int64_t>(size) * a1 / game);
-      *out2 = at + static_cast<int>(static_cast<std::int64_t>(size) * a2 / game);
+      *out1 = place(std::int64_t{size} * a1 / game);
+      *out2 = place(std::int64_t{size} * a2 / game);
     }
   };
   MovieRect r{};

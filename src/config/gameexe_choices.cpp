@@ -281,6 +281,7 @@ int GameexeParseWipeKeys(const char* position, platform::MessageBoxOwner, int* e
     return GameexeTakeKey(false, p, errorFlag, outPosition);
   }
   WipeEffectEntry& e = Gameexe.choices.wipe[number];
+  for (int i = 0; i < 6; ++i) v[i] = std::clamp(v[i], -kWipeCoordLimit, kWipeCoordLimit);
   e.rect[0] = v[0];
   e.rect[1] = v[1];
   if (form == 0) {
@@ -288,9 +289,9 @@ int GameexeParseWipeKeys(const char* position, platform::MessageBoxOwner, int* e
     e.rect[3] = v[3];
     e.last = std::clamp(v[15], -1, 11);
   } else {
-    // The far corner of a rectangle given by its size; sizes as large as an int wrap around.
-    e.rect[2] = static_cast<int>(static_cast<unsigned>(v[0]) + static_cast<unsigned>(v[2]) - 1u);
-    e.rect[3] = static_cast<int>(static_cast<unsigned>(v[1]) + static_cast<unsigned>(v[3]) - 1u);
+    // The far corner of a rectangle given by its size.
+    e.rect[2] = v[0] + v[2] - 1;
+    e.rect[3] = v[1] + v[3] - 1;
     e.last = v[15];
   }
   e.delta[0] = v[4];

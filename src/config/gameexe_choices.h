@@ -57,6 +57,10 @@ struct SelBtnConfig {
   SelBtnAnim anims[3];    // open, select, close
 };
 
+// The bound of a transition's corners and deltas, configured or given by a scene: far beyond any
+// screen, and the placement's sums and differences of them fit an int.
+constexpr int kWipeCoordLimit = 1 << 20;
+
 // One transition effect ("#SEL." n "=" corners, "#SELR." n "=" position and size), 17 ints in
 // the order the transition code copies them.
 struct WipeEffectEntry {

@@ -89,7 +89,8 @@ void GanParseFrame(GanReader& r, GanFrame* frame) {
         frame->y = v;
         break;
       case kGanTagWait:
-        frame->wait = v;
+        // A negative wait would compare as about 49 days: it steps at once.
+        frame->wait = std::max(v, 0);
         break;
       case kGanTagAlpha:
         frame->alpha = static_cast<uint8_t>(value);

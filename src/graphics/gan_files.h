@@ -33,7 +33,7 @@ struct GanFrame {
   int32_t pattern;  // -1 shows nothing
   int32_t x;
   int32_t y;
-  int32_t wait;  // milliseconds before the next frame
+  int32_t wait;  // milliseconds before the next frame; a file's negative wait reads as 0
   uint8_t alpha;
   int32_t extra;
 };

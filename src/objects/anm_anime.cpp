@@ -1,8 +1,10 @@
 #include "objects/anm_anime.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
@@ -118,13 +120,23 @@ void ReportBadAnm(const char* name, const char* why) {
   DebugMsgReport("Bad anm file", detail, kDebugMsgError, kDebugMsgNoCategory);
 }
 
+// The converted parts may hold this many times the source image's pixel bytes: real files cut
+// each rectangle once or a few times, while a hostile one could ask for gigabytes.
+constexpr int64_t kAnmPartBytesPerImageByte = 16;
+
+struct AnmRect {
+  int32_t x1, y1, x2, y2;
+  auto operator<=>(const AnmRect&) const = default;
+};
+
 // Cuts each frame's rectangle out of the source image into the slot's part image; equal
-// rectangles share a part, empty ones and those outside the image get none.
-void ConvertAnmFrames(AnmSlot& a, const G00Image& source) {
+// rectangles share a part, empty ones and those outside the image get none. False, with nothing
+// converted, when the distinct rectangles would exceed the parts' bound.
+bool ConvertAnmFrames(AnmSlot& a, const G00Image& source) {
   const int count = a.header->frameCount;
-  const auto* pixels = source.block.As<uint32_t>();
-  int parts = 0;
-  int tableSize = 0;
+  std::map<AnmRect, int> firstOf;  // each distinct rectangle's first frame
+  int64_t partBytes = 0;
+  const int64_t limit = kAnmPartBytesPerImageByte * 4 * int64_t{source.width} * source.height;
   for (int i = 0; i < count; ++i) {
     AnmFileFrame& f = a.frames[i];
     f.part = -1;
@@ -133,13 +145,21 @@ void ConvertAnmFrames(AnmSlot& a, const G00Image& source) {
         f.y2 >= source.height) {
       continue;
     }
-    for (int k = 0; k < i && f.part == -1; ++k) {
-      const AnmFileFrame& e = a.frames[k];
-      if (e.part >= 0 && e.x1 == f.x1 && e.y1 == f.y1 && e.x2 == f.x2 && e.y2 == f.y2) {
-        f.part = e.part;
-      }
+    if (!firstOf.try_emplace(AnmRect{f.x1, f.y1, f.x2, f.y2}, i).second) continue;
+    partBytes += 4 * (int64_t{f.x2} - f.x1 + 1) * (int64_t{f.y2} - f.y1 + 1);
+    if (partBytes > limit) return false;
+  }
+  const auto* pixels = source.block.As<uint32_t>();
+  int parts = 0;
+  int tableSize = 0;
+  for (int i = 0; i < count; ++i) {
+    AnmFileFrame& f = a.frames[i];
+    const auto first = firstOf.find(AnmRect{f.x1, f.y1, f.x2, f.y2});
+    if (first == firstOf.end()) continue;
+    if (first->second != i) {
+      f.part = a.frames[first->second].part;
+      continue;
     }
-    if (f.part != -1) continue;
     MemBlock part;
     const int size = ConvertToChipData(f.x1, f.y1, f.x2, f.y2, pixels, source.width, source.height,
                                        true, 0, 0, part);
@@ -156,6 +176,7 @@ void ConvertAnmFrames(AnmSlot& a, const G00Image& source) {
   a.image.width = source.width;
   a.image.height = source.height;
   a.image.type = kG00ImageParts;
+  return true;
 }
 
 }  // namespace
@@ -201,6 +222,8 @@ const char* AnmCheckFile(AnmSlot& a, int64_t size) {
     }
     set.restart = set.count > 0 ? std::clamp(set.restart, 0, set.count - 1) : 0;
   }
+  // A negative wait would compare as about 49 days: it steps as a zero wait does.
+  for (int64_t i = 0; i < frames; ++i) a.frames[i].wait = std::max(a.frames[i].wait, 0);
   header->sourceName[kAnmSourceNameSize - 1] = '\0';
   return nullptr;
 }
@@ -287,8 +310,13 @@ int AnmLoad(const char* name) {
     const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
     for (size_t i = 0; i < count; ++i) pixels[i] |= 0xFF000000u;
   }
-  ConvertAnmFrames(a, image);
+  const bool converted = ConvertAnmFrames(a, image);
   MemFree(image.block);
+  if (!converted) {
+    ReportBadAnm(name, "frames that would copy far more than the source image");
+    AnmSlotClear(slot);
+    return -1;
+  }
   a.refCount = 1;
   std::snprintf(a.name, sizeof a.name, "%s", name);
   return slot;
@@ -317,7 +345,8 @@ int AnmStep(ObjAnimeState* state, int slot) {
     state->blinkOpening = 0;
     return 0;
   }
-  ++state->endCount;
+  // A loaded count may stand anywhere: it stops at the top instead of wrapping.
+  if (state->endCount < INT32_MAX) ++state->endCount;
   const auto restart = [&] {
     state->anmSeqPos = set->restart;
     state->anmFramePos = next.f;

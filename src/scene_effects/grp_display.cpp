@@ -66,14 +66,16 @@ bool RepeatsShownBg(const char* upperName, int tone, int level) {
 void GrpBuildEffect(int first, int overload, bool timed, WipeEffectEntry* r) {
   auto alphaOf = [](int alpha) { return alpha >= 1 && alpha <= 254 ? alpha : 255; };
   auto rectFrom = [r](int at) {
-    int x1 = Value(at), y1 = Value(at + 1), x2 = Value(at + 2), y2 = Value(at + 3);
+    const auto bounded = [](int v) { return std::clamp(v, -kWipeCoordLimit, kWipeCoordLimit); };
+    int x1 = bounded(Value(at)), y1 = bounded(Value(at + 1));
+    int x2 = bounded(Value(at + 2)), y2 = bounded(Value(at + 3));
     GrpRectFromSize(x1, y1, x2, y2);
     r->rect[0] = x1;
     r->rect[1] = y1;
     r->rect[2] = x2;
     r->rect[3] = y2;
-    r->delta[0] = Value(at + 4);
-    r->delta[1] = Value(at + 5);
+    r->delta[0] = bounded(Value(at + 4));
+    r->delta[1] = bounded(Value(at + 5));
   };
   if (overload == 4) {
     *r = WipeEffectEntry{};

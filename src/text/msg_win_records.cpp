@@ -752,6 +752,43 @@ int MsgWinCallSlotShown(int window) {
 
 int MsgWinCallSlotsHeld() { return CallKeep.held; }
 
+namespace {
+
+// The farthest a loaded text position may lie from the text area's origin: beyond any area the
+// bounded sizes, counts and margins make, with the layout's sums still in int.
+constexpr int kMaxLoadedTextOffset =
+    2 * kMsgWinMaxMojiSize * kMsgWinMaxMojiCnt + 2 * kMsgWinMaxMojiPos;
+
+int TextOffset(int value) { return std::clamp(value, -kMaxLoadedTextOffset, kMaxLoadedTextOffset); }
+
+// A loaded place on the screen: within a screen's size around the screen.
+int AroundScreen(int value, int screen) {
+  const int size = std::max(screen, 1);
+  return std::clamp(value, -size, 2 * size);
+}
+
+// The positions a damaged save could push past what the frame's sums hold.
+void RepairLoadedMsgWinPlaces(MsgWinState& state) {
+  for (int* x : {&state.textX, &state.lineStartX, &state.rubyFirstStartX, &state.rubyFirstEndX,
+                 &state.rubySecondStartX, &state.rubySecondEndX, &state.textY, &state.rubyFirstY,
+                 &state.rubySecondY}) {
+    *x = TextOffset(*x);
+  }
+  const int w = Gameexe.early.screenWidth, h = Gameexe.early.screenHeight;
+  for (int* x : {&state.baseX, &state.curX, &state.curLeft, &state.curRight, &state.moveX}) {
+    *x = AroundScreen(*x, w);
+  }
+  for (int* y : {&state.baseY, &state.curY, &state.curTop, &state.curBottom, &state.moveY}) {
+    *y = AroundScreen(*y, h);
+  }
+  for (MsgWinFaceState& face : state.faces) {
+    face.values[0] = AroundScreen(face.values[0], w);
+    face.values[1] = AroundScreen(face.values[1], h);
+  }
+}
+
+}  // namespace
+
 void RepairLoadedMsgWinStates() {
   bool seen[kMsgWinCount] = {};
   bool permutation = true;
@@ -768,6 +805,7 @@ void RepairLoadedMsgWinStates() {
     state.mojiRepY = std::clamp(state.mojiRepY, -kMsgWinMaxMojiSize, kMsgWinMaxMojiSize);
     state.wakuNo = std::clamp(state.wakuNo, 0, kWakuFrameCount - 1);
     for (MsgWinFaceState& face : state.faces) TerminateFaceName(face.name);
+    RepairLoadedMsgWinPlaces(state);
     const int p = state.priority;
     if (p < 0 || p >= kMsgWinCount || seen[p]) {
       permutation = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -288,6 +289,9 @@ TEST_F(MovieTest, ScaleMovieRectMapsAFullRectangleExactlyAndScalesOthers) {
       {{100, 50, 299, 149}, {10 + 156, 20 + 72, 10 + 467, 20 + 217}},
       {{0, 240, 639, 479}, {10, 20 + 350, 1009, 20 + 698}},  // full width, half height
       {{5, 0, 644, 479}, {15, 20, 1009, 719}},  // as wide, moved: still the picture's width
+      // Corners far outside (a damaged save) stay a picture's size around the picture.
+      {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {10 - 1000, 20 - 700, 10 + 2000, 20 + 1400}},
+      {{INT_MAX, 0, INT_MIN, 479}, {10 + 2000, 20, 10 - 1000, 719}},
   };
   for (const Case& c : cases) {
     const MovieRect r = ScaleMovieRect(c.in[0], c.in[1], c.in[2], c.in[3]);

@@ -124,6 +124,18 @@ TEST_F(GameexeChoicesTest, TransitionEffectsInBothForms) {
     EXPECT_EQ(e.last, c.last);
     EXPECT_EQ(e.alpha, c.alpha);
   }
+  // Corners and deltas far outside are bounded where the placement's sums fit an int.
+  EXPECT_EQ(test::ParseGameexeText("#SEL.5=-2147483648,-1000000000,2147483647,1000000000,"
+                                   "2147483647,-2147483648,0,0,0,0,0,0,0,0,0,0"),
+            1);
+  EXPECT_EQ(
+      std::vector<int>(e.rect, e.rect + 4),
+      (std::vector<int>{-kWipeCoordLimit, -kWipeCoordLimit, kWipeCoordLimit, kWipeCoordLimit}));
+  EXPECT_EQ(std::vector<int>(e.delta, e.delta + 2),
+            (std::vector<int>{kWipeCoordLimit, -kWipeCoordLimit}));
+  EXPECT_EQ(test::ParseGameexeText("#SELR.5=2147483647,-2147483648,2147483647,2147483647,0,0"), 1);
+  EXPECT_EQ(std::vector<int>(e.rect, e.rect + 4),
+            (std::vector<int>{kWipeCoordLimit, -kWipeCoordLimit, 2 * kWipeCoordLimit - 1, -1}));
   for (const char* bad : {"#SEL.1000=1", "#SELR.5=", "#SEL.5,1"}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(test::ParseGameexeText(bad), 0);

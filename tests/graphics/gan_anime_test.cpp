@@ -39,9 +39,10 @@ TEST(GanParse, FramesTakeTheirTagsAndTheDefaults) {
   GanData data = Parse(
       GanBuilder()
           .Header("face", 2)
-          .Set(2)
+          .Set(3)
           .Frame({{30100, 5}})
           .Frame({{30100, 3}, {30101, -4}, {30102, 6}, {30103, 120}, {30104, 0x1FF}, {30105, 9}})
+          .Frame({{30103, -1}})      // a negative wait steps at once
           .Words({12345, 30000, 1})  // words before 30000 are passed over
           .Words({30100, 3, 12345, 30101, 7, 999999})
           .Build());
@@ -59,6 +60,7 @@ TEST(GanParse, FramesTakeTheirTagsAndTheDefaults) {
   EXPECT_EQ(full.wait, 120);
   EXPECT_EQ(full.alpha, 255);  // the low byte of 0x1FF
   EXPECT_EQ(full.extra, 9);
+  EXPECT_EQ(FrameOf(data, 0, 2).wait, 0);
   // An unknown tag inside a frame takes no value word.
   EXPECT_EQ(FrameOf(data, 1, 0).pattern, 3);
   EXPECT_EQ(FrameOf(data, 1, 0).x, 7);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -121,6 +122,17 @@ TEST_F(AnmTest, BadFilesAreRefusedWithoutASlotLeft) {
     std::memcpy(f.data() + at, &v, 4);
     return f;
   };
+  // Many distinct rectangles that together copy far more than the 16 x 4 source holds.
+  const auto manyRects = [] {
+    test::AnmBuilder anm;
+    anm.Source("squares");
+    for (int x1 = 0; x1 < 10; ++x1) {
+      for (int x2 = 13; x2 < 16; ++x2) {
+        for (int y1 = 0; y1 < 2; ++y1) anm.Frame(x1, y1, x2, 3, 0, 0, 10);
+      }
+    }
+    return anm.Sequence({0}).Set(0, {0}).Build();
+  };
   const size_t sequenceAt = sizeof(AnmFileHeader) + 5 * sizeof(AnmFileFrame);
   const size_t setAt = sequenceAt + sizeof(AnmFileSequence);
   const struct {
@@ -136,6 +148,7 @@ TEST_F(AnmTest, BadFilesAreRefusedWithoutASlotLeft) {
       {"frame number past its table", word(good, sequenceAt + 12, 5)},
       {"sequence number past its table", word(good, setAt + 8, 1)},
       {"no source image", test::AnmBuilder().Source("*").Frame(0, 0, 3, 3, 0, 0, 1).Build()},
+      {"parts far beyond the image", manyRects()},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -149,6 +162,10 @@ TEST_F(AnmTest, BadFilesAreRefusedWithoutASlotLeft) {
   ASSERT_GE(slot, 0);
   EXPECT_EQ(AnmSlots[slot].sequences[0].count, 1);
   EXPECT_EQ(AnmSlots[slot].sets[0].count, 28);
+  // A negative wait steps as a zero wait instead of waiting about 49 days.
+  const int negative = Load("negative", Squares(-5).Sequence({0, 1}).Set(0, {0}).Build());
+  ASSERT_GE(negative, 0);
+  EXPECT_EQ(AnmSlots[negative].frames[0].wait, 0);
 }
 
 TEST_F(AnmTest, ZeroWaitFramesAreDrawnTogetherWithTheShownFrame) {
@@ -220,6 +237,12 @@ TEST_F(AnmTest, ModesStepThroughTheSet) {
     EXPECT_LE(blink.pendingWait, 4999);
     EXPECT_EQ(blink.anmFramePos, 1);
   }
+
+  // An end count from a damaged save stops at its top.
+  ObjAnimeState& ends = Play(slot, kAnimeLoop);
+  ends.endCount = INT32_MAX;
+  steps(ends, 4);
+  EXPECT_EQ(ends.endCount, INT32_MAX);
 
   // A position from a damaged save is an error, not a read outside the tables.
   ObjAnimeState& bad = Play(slot, kAnimeLoop);

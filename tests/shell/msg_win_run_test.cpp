@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,31 @@ TEST(MsgWinRun, TheOpenedWindowShowsItsTextAndASpaceReleasePutsTheWindowsAway) {
   for (std::uint32_t& colour : background) colour &= 0xFFFFFFu;
   EXPECT_TRUE(Colours(Captured(game, kHidden)) == background) << "a window is still drawn";
   EXPECT_TRUE(Colours(Captured(game, kBack)) == Colours(shown)) << "the windows came back changed";
+}
+
+// Configured values at the ends of an int: the game starts, the page goes out whole and the
+// background's transition runs.
+TEST(MsgWinRun, ExtremeConfiguredValuesStillShowTheTextAndRunTheTransition) {
+  const char* cases[] = {
+      "#WINDOW.000.MOJI_REP=2147483647,-2147483648",
+      "#WINDOW.000.MOJI_POS=2147483647,2147483647,-2147483648,2147483647",
+      "#WINDOW.000.MOJI_SIZE=2147483647\r\n#WINDOW.000.MOJI_CNT=2147483647,2147483647",
+      "#WINDOW.000.MOJI_SIZE=-2147483648\r\n#WINDOW.000.MOJI_CNT=-2147483648,0",
+      "#SEL.000=-1000000000,-1000000000,1000000000,1000000000,1000000000,-1000000000,0,50,0,0,0,"
+      "0,0,0,255,0",
+      "#SELR.000=-2147483648,0,2147483647,2147483647,-1000000000,1000000000,0,50,0,0,0,0,0,0,"
+      "255,0",
+  };
+  for (const char* keys : cases) {
+    SCOPED_TRACE(keys);
+    test::GameFolder game;
+    WriteGame(game, kHelloScene);
+    std::ifstream in(game.PathOf("Gameexe.ini"), std::ios::binary);
+    std::string gameexe((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    game.AddFile("Gameexe.ini", gameexe + keys + "\r\n");
+    RunGame(game, "", {}, 150);
+    EXPECT_EQ(seen.procState, kProcMsgKeyWait);
+  }
 }
 
 constexpr char kChoiceScene[] = R"(

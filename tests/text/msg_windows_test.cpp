@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -358,6 +361,46 @@ TEST_F(MsgWindowsTest, AHostileLoadedStateIsRepaired) {
   RepairLoadedMsgWinStates();
   EXPECT_EQ(MsgWinStates[0].priority, 9);
   EXPECT_EQ(MsgWinStates[9].priority, 0);
+}
+
+// Places from a damaged save: each brought within reach, and the window is laid out, fitted and
+// framed with it without an overflow.
+TEST_F(MsgWindowsTest, DamagedLoadedPlacesAreBroughtWithinReach) {
+  InitAll();
+  const struct {
+    const char* what;
+    int* (*field)(MsgWinState&);
+    int value;
+  } cases[] = {
+      {"textX", [](MsgWinState& s) { return &s.textX; }, INT_MAX},
+      {"textX", [](MsgWinState& s) { return &s.textX; }, INT_MIN},
+      {"textY", [](MsgWinState& s) { return &s.textY; }, INT_MAX},
+      {"lineStartX", [](MsgWinState& s) { return &s.lineStartX; }, INT_MAX},
+      {"rubyFirstEndX", [](MsgWinState& s) { return &s.rubyFirstEndX; }, INT_MIN},
+      {"baseX", [](MsgWinState& s) { return &s.baseX; }, INT_MIN},
+      {"curX", [](MsgWinState& s) { return &s.curX; }, INT_MAX},
+      {"curLeft", [](MsgWinState& s) { return &s.curLeft; }, INT_MIN},
+      {"curTop", [](MsgWinState& s) { return &s.curTop; }, INT_MAX},
+      {"moveX", [](MsgWinState& s) { return &s.moveX; }, INT_MAX},
+      {"moveY", [](MsgWinState& s) { return &s.moveY; }, INT_MIN},
+      {"face x", [](MsgWinState& s) { return &s.faces[1].values[0]; }, INT_MAX},
+      {"face y", [](MsgWinState& s) { return &s.faces[0].values[1]; }, INT_MIN},
+  };
+  constexpr int kWindow = 2;
+  MsgWinState& state = MsgWinStates[kWindow];
+  const MsgWinState before = state;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    *c.field(state) = c.value;
+    RepairLoadedMsgWinStates();
+    EXPECT_LT(std::abs(int64_t{*c.field(state)}), 1 << 20);
+    UpdateMsgWinTextMetrics(kWindow);
+    UpdateMsgWinGeometry(kWindow, 0);
+    FitsOnMsgWinLine(kWindow, 0);
+    FitsNextMsgWinLine(kWindow);
+    UpdateMsgWinFrame(kWindow);
+    state = before;
+  }
 }
 
 TEST_F(MsgWindowsTest, PendingTextIsSetAsideOverACall) {
