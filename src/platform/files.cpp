@@ -77,7 +77,12 @@ std::string FindIgnoringCase(const std::string& folder, std::string_view name) {
   return found;
 }
 
+std::atomic<bool> diskFlushes{true};
+
+bool FlushToDisk(int fd) { return !diskFlushes.load(std::memory_order_relaxed) || fsync(fd) == 0; }
+
 void SyncFolder(const std::string& folder) {
+  if (!diskFlushes.load(std::memory_order_relaxed)) return;
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   // Some file systems cannot sync a folder; the rename has happened either way.
@@ -369,7 +374,7 @@ int64_t File::Size() const {
   return st.st_size;
 }
 
-bool File::Sync() { return fd_ >= 0 && fsync(fd_) == 0; }
+bool File::Sync() { return fd_ >= 0 && FlushToDisk(fd_); }
 
 bool ReadWholeNativeFile(const std::string& nativePath, std::vector<uint8_t>* data) {
   data->clear();
@@ -420,7 +425,7 @@ bool WriteNativeFileAtomic(const std::string& nativePath, const void* data, size
   if (fd < 0) return false;
   struct stat old {};
   if (stat(nativePath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
-  bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
+  bool ok = WriteAll(fd, data, size) && FlushToDisk(fd);
   ok = close(fd) == 0 && ok;
   if (ok && rename(temp.c_str(), nativePath.c_str()) == 0) {
     SyncFolder(FolderOf(nativePath));
@@ -441,6 +446,8 @@ bool ReplaceFile(std::string_view from, std::string_view to) {
   SyncFolder(FolderOf(target));
   return true;
 }
+
+void SetDiskFlushes(bool on) { diskFlushes.store(on, std::memory_order_relaxed); }
 
 bool MovePath(std::string_view from, std::string_view to) {
   std::string source = ResolvePath(from);

@@ -114,6 +114,9 @@ bool AppendToFile(std::string_view path, const void* data, size_t size);
 bool WriteFileAtomic(std::string_view path, const void* data, size_t size);
 // Renames from over to (replacing it) as one step and flushes the folder.
 bool ReplaceFile(std::string_view from, std::string_view to);
+// Whether Sync, WriteFileAtomic and ReplaceFile wait for the disk (on by default). A fuzz run,
+// whose files are thrown away, turns it off: the writes and renames happen just the same.
+void SetDiskFlushes(bool on);
 
 // Renames or moves a file or folder; fails when to exists.
 bool MovePath(std::string_view from, std::string_view to);

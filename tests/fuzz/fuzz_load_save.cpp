@@ -18,6 +18,7 @@
 #include "interpreter/saves/save_points.h"
 #include "interpreter/saves/save_state_block.h"
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/single_instance.h"
 #include "shell/frame_driver.h"
@@ -62,6 +63,8 @@ void SetUp() {
     setenv(name, folder.c_str(), 1);
   }
   sf::platform::ForceBackend(sf::platform::Backend::kHeadless);
+  // The game's saves are thrown away with the folder: no input waits for the disk.
+  sf::platform::SetDiskFlushes(false);
   sf::platform::SetInstanceFolder((game / "instances").string());
   modulePath = (game / "game.exe").string();
   StartProgram();
