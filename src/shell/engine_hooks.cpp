@@ -497,6 +497,7 @@ void InstallEngineHooks() {
   GrpStackEngine.maskBankCopyFromBank = MaskBankCopyFromBank;
   GrpStackEngine.serialPdtReplay = SerialPdtReplayGrpStack;
   MsgWinEngine.msgBkRepeat = [] { return MsgBkBrowse.repeat; };
+  MsgWinEngine.leaveFsMsgBk = LeaveFsMsgBkState;
   MsgWinEngine.modeIconSwitch = [](int icon) {
     return (icon == 0 ? LiveStateBlock.modeIcon0 : LiveStateBlock.modeIcon1) != 0 ? 1 : 0;
   };

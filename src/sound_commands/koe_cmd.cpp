@@ -9,6 +9,7 @@
 #include "interpreter/vars/int_var_banks.h"
 #include "sound_commands/sound_cmd_params.h"
 #include "sound_commands/sound_cmds.h"
+#include "text/fs_msg_backlog.h"
 
 namespace sf {
 
@@ -65,6 +66,9 @@ void PlayVoice(SceneRecord& rec, int opcode) {
   const int speaker = withSpeaker ? SoundParam(1) : -1;
   const bool applySwitches = opcode <= 7 || (opcode >= 15 && opcode <= 17);
   PlayMessageKoe(voice, speaker, KoeLayout(), applySwitches ? 1 : 0);
+  // The full-screen backlog's page gives the voice to its next character.
+  FsMsgBkPendingKoe = voice;
+  FsMsgBkPendingKoeLayout = KoeLayout();
   if (opcode < 15) {
     RecordKoeCommand(applySwitches ? kKoeWithSwitches : kKoeWithoutSwitches, voice,
                      withSpeaker ? SoundParam(1) : 0);

@@ -84,6 +84,8 @@ struct MsgWinHooks {
   int (*msgBkCollect)();
   int (*msgBkState)();
   int (*msgBkRepeat)();
+  // The full-screen backlog closes: its state is left and the player's window mode ends.
+  void (*leaveFsMsgBk)();
   // The scenario's show switch of mode icon 0 (auto mode) or 1 (read skip).
   int (*modeIconSwitch)(int icon);
 };

@@ -94,6 +94,7 @@ constexpr MsgWinHooks kNeutralMsgWinHooks = {
     .msgBkCollect = [] { return 1; },
     .msgBkState = NoAnswer,
     .msgBkRepeat = NoAnswer,
+    .leaveFsMsgBk = NoAction,
     .modeIconSwitch = [](int) { return 1; },
 };
 MsgWinHooks MsgWinEngine = kNeutralMsgWinHooks;

@@ -508,9 +508,12 @@ void UpdateMsgStoreFacesOfWin(int window);
 int CountMsgStoreRecords();
 
 // Every window's page stored in the backlog at its ring position; with force the position stays
-// (the current page, shown at distance 0). Not built yet: the full-screen backlog's page feed.
+// (the current page, shown at distance 0).
 void MsgBkStoreAll(int force);
+// The full-screen backlog's page: a character, pictograph or line break of a window's text, and
+// the speaker name, sized and shown by the window's name settings.
 void FsMsgBkAppendCharOfWin(int window, int size, int code, int kind, int picto);
+void FsMsgBkSetNameOfWin(int window, const char* name);
 
 // Set by the text printers when a bytecode run printed text; read by the EVENT step.
 extern int MsgTextChanged;
@@ -646,7 +649,7 @@ void RedrawAllMsgWinText(int live, int distance, int facesMode, int backlogStyle
 void SnapshotMsgWinLayout(int window);
 // The window backlog's and the full-screen backlog's entry counts, and whether the backlog
 // opens full screen ("#WINDOW_MSGBK_BACKUP=2", taken at game-system start); kept by the
-// backlogs (not built yet: the full-screen backlog's count).
+// backlogs.
 struct MsgBkCountRecord {
   int entries = 0;
   int fsEntries = 0;
@@ -655,14 +658,16 @@ struct MsgBkCountRecord {
 extern MsgBkCountRecord MsgBkCounts;
 // The voice the backlog's voice button replays on the page at position, -1 none.
 int MsgBkEntryKoe(int position);
-// The full-screen backlog: the collected page committed, the design set loaded, laid out, drawn.
-void CommitFsMsgBkPage();
+// The full-screen backlog: the collected page committed to the ring (storeOnly: stored at the
+// write position and kept, as the view's newest entry), the design set loaded, laid out at a
+// character size and name mode, the entries in view rendered.
+void CommitFsMsgBkPage(int storeOnly);
 // The page being collected, with the ring's positions, copied aside and back (a multi-message
 // feeds its page again at every step).
 void BackupFsMsgBkPage();
 void RestoreFsMsgBkPage();
 void LoadFsMsgBkSet(int set);
-void LayoutFsMsgBk();
+void LayoutFsMsgBk(int size, int nameMode);
 void RenderVisibleFsMsgBk();
 // The backlog's 64 per-window rings and counters cleared (nothing freed); the backlog emptied.
 void InitMsgBk();
@@ -675,6 +680,7 @@ void FreeFsMsgBk();
 void ResetFsMsgBkView();
 void ReleaseFsMsgBkImages();
 void DiscardFsMsgBkTextImages();
+void FreeAllFsMsgBkGlyphs();
 int CheckFsMsgBkKoeIconFile(int set, char* nameOut);
 int CheckFsMsgBkItemFile(int set, int item, char* nameOut);
 

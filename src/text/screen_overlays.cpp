@@ -19,8 +19,5 @@ void StepMsgCursorAnims() {
   AnimValueStep(SelCursor.frame);
   SelCursor.disp.pattern = SelCursor.frame.current;
 }
-void MarkFsMsgBkRedraw() {}    // Stand-in: the backlog windows
-void DrawFsMsgBk() {}          // Stand-in: the backlog windows
-void CommitFsMsgBkRedraw() {}  // Stand-in: the backlog windows
 
 }  // namespace sf

@@ -1,7 +1,6 @@
 // What the frame compositor asks of the message windows, the button choices, the mode icons and
 // the backlog windows: their per-frame update, the marking and commit of their display records,
-// and their drawing into the DrawSurface inside the DrawClip. Not built yet: the full-screen
-// backlog, whose entries are stand-ins.
+// and their drawing into the DrawSurface inside the DrawClip.
 #pragma once
 
 namespace sf {

@@ -145,7 +145,7 @@ void MsgKeyWaitCmd(InterpContext& ctx, int opcode) {
   if (!pageEnd) return;
   MsgWinStates[window].pageEndPending = 1;
   CloseSavePointText();
-  CommitFsMsgBkPage();
+  CommitFsMsgBkPage(0);
 }
 
 void MsgLineBreakCmd(const InterpContext& ctx, SceneRecord& rec, int opcode) {
@@ -218,7 +218,7 @@ void SelectMsgWinCmd(InterpContext& ctx, int overload) {
   if (MsgWinWorks[window].namaeIndex == -1) ResetMsgWinNameState(window);
   if (window == previous) return;
   CloseSavePointText();
-  CommitFsMsgBkPage();
+  CommitFsMsgBkPage(0);
   MsgWinOpenWait = 1;
 }
 
@@ -245,7 +245,7 @@ void ForListedWindows(const InterpContext& ctx, SceneRecord& rec, Each each) {
 
 void BeginClearCmd(const InterpContext& ctx) {
   CloseSavePointText();
-  CommitFsMsgBkPage();
+  CommitFsMsgBkPage(0);
   ForgetSpeakerAndRuby(ctx.msgWindow);
 }
 
@@ -510,7 +510,7 @@ void ExecMsgCmd(InterpContext& ctx, SceneRecord& rec, int) {
     case 161:
     case 162:
       CloseSavePointText();
-      CommitFsMsgBkPage();
+      CommitFsMsgBkPage(0);
       ForgetSpeakerAndRuby(-1);
       if (opcode == 162) {
         RequestClearAllMsgWins();

@@ -181,8 +181,12 @@ void OutputMsgChar(int window, int source, const PrintChar& c, int wrapped) {
       for (int i = 1; i < 4; ++i) AddSavePointMessageChar(c.picto.codes[i]);
     }
   }
-  // A space that a wrap put at the start of a line is not shown.
-  if (wrapped != 0 && c.isPicto == 0 && (c.code == kCodeWideSpace || c.code == ' ')) return;
+  // A space that a wrap put at the start of a line is not shown; the full-screen backlog lays its
+  // text out afresh and keeps the scene's spaces.
+  if (wrapped != 0 && c.isPicto == 0 && (c.code == kCodeWideSpace || c.code == ' ')) {
+    if (fromScene != 0) FsMsgBkAppendCharOfWin(window, MsgWinStates[window].mojiSize, c.code, 0, 0);
+    return;
+  }
   if (DebugModeFlag != 0) {
     if (c.isPicto != 0) {
       for (int code : c.picto.codes) AppendTextLogChar(code);

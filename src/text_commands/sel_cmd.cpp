@@ -251,7 +251,7 @@ void StartSelCmd(InterpContext& ctx, SceneRecord& rec, int opcode) {
   if (SpecialCallActive == 0 && (info.titleTaken != 0 || info.textLength > 1)) {
     info.textClosed = 1;
   }
-  CommitFsMsgBkPage();
+  CommitFsMsgBkPage(0);
   const int window = rec.cmdWindow;
   SkipActive = 0;
   if (LiveStateBlock.readTextState == 1) LiveStateBlock.readTextState = 2;

@@ -336,6 +336,7 @@ int HandleSpeakerName(InterpContext& ctx, SceneRecord& rec) {
     work.layout.nameState = 2;
   }
   if (work.pendingPos == 0) ColourTextBySpeaker(window);
+  FsMsgBkSetNameOfWin(window, name);
 
   if (nameBox && IsMsgWinAnimating() != 0) {
     SetMsgWinPriority(window, kMsgWinFrontPriority);

@@ -78,6 +78,7 @@ void CommandTest::TearDown() {
   FreeSStrVars();
   for (int i = 0; i < kStrBankSize; ++i) WriteStrVar(i, nullptr, kVarBankM);
   ResetTimersAndCounters();
+  FreeFsMsgBk();  // the full-screen backlog's page collected
   FreeAllMsgWins();
   ClearSaveStateBlock(LiveStateBlock);
   DebugModeFlag = 0;

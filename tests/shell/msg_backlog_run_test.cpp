@@ -120,11 +120,13 @@ void WriteGame(test::GameFolder& game, bool backlogWindow, const char* source = 
 struct AtShutdown {
   int procState = -1;
   int entries = -1;
+  int fsEntries = -1;
 } seen;
 
 void NoteShutdown() {
   seen.procState = CurrentProcState();
   seen.entries = MsgBkCounts.entries;
+  seen.fsEntries = MsgBkCounts.fsEntries;
 }
 
 void RunGame(test::GameFolder& game, const std::string& script, const std::vector<int>& captures,
@@ -208,6 +210,31 @@ TEST(MsgBkRun, ALoadEmptiesTheBacklog) {
   WriteGame(kept, false, source.c_str());
   RunGame(kept, kPages, {}, 700);
   EXPECT_EQ(seen.entries, 2);
+}
+
+// With "#WINDOW_MSGBK_BACKUP=2" the wheel opens the full-screen backlog over the whole screen,
+// the wheel scrolls it and the cancel key closes it with the windows shown again at once.
+TEST(MsgBkRun, TheFullScreenBacklogOpensScrollsAndCloses) {
+  test::GameFolder game;
+  game.WriteGameexe({kCommonKeys[0], kCommonKeys[1], kCommonKeys[2], kCommonKeys[3], kCommonKeys[4],
+                     kCommonKeys[5], kCommonKeys[6], kCommonKeys[7], kCommonKeys[8], kCommonKeys[9],
+                     kCommonKeys[10], kCommonKeys[11], kCommonKeys[12], kCommonKeys[13],
+                     "#WINDOW_MSGBK_BACKUP=2"});
+  const test::SceneSourceResult scene = test::CompileSceneSource(kThreePages);
+  ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
+  game.AddFile("Seen.txt", scene.pack);
+  constexpr int kOpened = 380, kScrolled = 420, kClosed = 460;
+  RunGame(game, std::string(kPages) + "360 wheel 120\n400 wheel 120\n440 key 0x1B\n",
+          {kPage3, kOpened, kScrolled, kClosed}, 480);
+  EXPECT_EQ(seen.procState, kProcMsgKeyWait);
+  EXPECT_EQ(seen.fsEntries, 3);  // each page is committed at its page end
+  EXPECT_EQ(seen.entries, 0);
+  const std::vector<std::uint32_t> page3 = Colours(game, kPage3);
+  const std::vector<std::uint32_t> opened = Colours(game, kOpened);
+  const std::vector<std::uint32_t> scrolled = Colours(game, kScrolled);
+  EXPECT_FALSE(opened == page3) << "the full-screen backlog did not open";
+  EXPECT_FALSE(scrolled == opened) << "the wheel did not scroll it";
+  EXPECT_TRUE(Colours(game, kClosed) == page3) << "the windows did not come back at once";
 }
 
 }  // namespace

@@ -194,6 +194,12 @@ TEST_F(MsgPrinterTest, ASpaceAtTheStartOfAWrappedLineIsNotShown) {
   Run();
   EXPECT_EQ(test::CountCalls("break"), 1);
   EXPECT_EQ(test::PrintedCodes(), (std::vector<int>{0x82a0, 0x82a2, 0x82a4}));
+  // The full-screen backlog lays the text out itself: the scene's space reaches its page.
+  std::vector<int> page;
+  for (const test::PrinterCall& call : test::PrinterFakes.calls) {
+    if (call.what == "bkpage-char") page.push_back(call.value);
+  }
+  EXPECT_EQ(page, (std::vector<int>{0x82a0, 0x82a2, 0x8140, 0x82a4}));
 }
 
 TEST_F(MsgPrinterTest, PictographReferencesAreOneCharacter) {

@@ -13,6 +13,8 @@ void __real__ZN2sf7StopKoeEii(int, int);
 void __real__ZN2sf13MsgBkStoreAllEi(int);
 void __real__ZN2sf24ShowReadFlagInfoPositionEiii(int, int, int);
 void __real__ZN2sf23SetReadFlagInfoPositionEiii(int, int, int);
+void __real__ZN2sf22FsMsgBkAppendCharOfWinEiiiii(int, int, int, int, int);
+void __real__ZN2sf19FsMsgBkSetNameOfWinEiPKc(int, const char*);
 }
 
 namespace sf::test {
@@ -90,6 +92,17 @@ void __wrap__ZN2sf24ShowReadFlagInfoPositionEiii(int scene, int flag, int keepSe
 void __wrap__ZN2sf23SetReadFlagInfoPositionEiii(int scene, int flag, int keepSelection) {
   PrinterFakes.calls.push_back({"readflag-set", scene, flag, keepSelection, {}});
   __real__ZN2sf23SetReadFlagInfoPositionEiii(scene, flag, keepSelection);
+}
+
+void __wrap__ZN2sf22FsMsgBkAppendCharOfWinEiiiii(int window, int size, int code, int kind,
+                                                 int picto) {
+  PrinterFakes.calls.push_back({"bkpage-char", window, code, kind, {}});
+  __real__ZN2sf22FsMsgBkAppendCharOfWinEiiiii(window, size, code, kind, picto);
+}
+
+void __wrap__ZN2sf19FsMsgBkSetNameOfWinEiPKc(int window, const char* name) {
+  PrinterFakes.calls.push_back({"bkpage-name", window, 0, 0, name != nullptr ? name : ""});
+  __real__ZN2sf19FsMsgBkSetNameOfWinEiPKc(window, name);
 }
 
 }  // extern "C"

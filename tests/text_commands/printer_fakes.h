@@ -9,7 +9,7 @@ namespace sf::test {
 
 struct PrinterCall {
   // "char", "picto", "break", "cursor", "name", "stopkoe", "bkstore", "readflag-show",
-  // "readflag-set"
+  // "readflag-set", "bkpage-char", "bkpage-name" (the full-screen backlog's page)
   std::string what;
   int window = 0;  // the scene of the read-flag window's calls
   int value = 0;   // the code, the pictograph number, the page flag, the read flag

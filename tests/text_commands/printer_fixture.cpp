@@ -54,6 +54,7 @@ void PrinterTest::SetUp() {
 }
 
 void PrinterTest::TearDown() {
+  FreeFsMsgBk();  // the full-screen backlog's page collected
   FreeAllMsgWins();
   ReleaseSceneImage();
   GameexeResetWindows(640, 480);

@@ -130,6 +130,9 @@ TEST_F(SpeakerNamesTest, NameModeDecidesWhereTheNameGoes) {
     EXPECT_EQ(MsgWinWorks[0].pendingPos, c.pendingPos) << c.nameMod;
     EXPECT_EQ(test::CountCalls("name"), c.boxCalls) << c.nameMod;
     EXPECT_EQ(Pending(), "N");
+    // The full-screen backlog's page takes the name whether it is shown or not.
+    ASSERT_EQ(test::CountCalls("bkpage-name"), 1) << c.nameMod;
+    EXPECT_EQ(test::PrinterFakes.calls.back().text, "N");
   }
 }
 

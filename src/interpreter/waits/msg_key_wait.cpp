@@ -24,6 +24,7 @@
 #include "objects/obj_waits.h"
 #include "sysmenu/sys_btns.h"
 #include "sysmenu/sys_com.h"
+#include "text/fs_msg_backlog.h"
 #include "text/koe_replay_icons.h"
 #include "text/msg_backlog.h"
 #include "text/msg_windows.h"
@@ -509,12 +510,13 @@ void EnterMsgBk(int fullScreen, int bySysBtn, int byButton) {
     PushCurrentProcState();
     SetProcState(kProcMessWindMsgBk, nullptr);
   } else {
-    CommitFsMsgBkPage();
+    CommitFsMsgBkPage(1);
     const FsMsgBkSettings& fs = Gameexe.choices.fsMsgBk;
     int set = fs.patMod != 0 ? fs.patNo : SystemSave.windowFrameType;
     if (set < 0 || set >= kFsMsgBkDesignCount) set = 0;
     LoadFsMsgBkSet(set);
-    LayoutFsMsgBk();
+    LayoutFsMsgBk(fs.initialMojiSize, fs.initialNameMod);
+    FsMsgBkView.shown = 1;
     RenderVisibleFsMsgBk();
     PushCurrentProcState();
     SetProcState(kProcFullScreenMsgBk, nullptr);
@@ -569,6 +571,14 @@ void StepMsgBkWindow() {
     FullRedrawFlag = 1;
     LeaveMsgWinUiMode();
   }
+}
+
+void LeaveFsMsgBkState() {
+  PopProcStateEx();
+  RequestKeyReset();
+  WaitEndedThisFrame = 1;
+  FullRedrawFlag = 1;
+  LeaveMsgWinUiMode();
 }
 
 void StepMsgBkWindowMove() {

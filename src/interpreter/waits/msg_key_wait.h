@@ -121,6 +121,8 @@ void StepMsgWinMove();
 void StepMsgWinErase();
 void StepMsgBkWindow();
 void StepMsgBkWindowMove();
+// The full-screen backlog closed: its state is left as the window backlog's close leaves its own.
+void LeaveFsMsgBkState();
 // The backlog window's input, then the voice replay icons: what they find under the mouse
 // becomes the Hover (kind 4, the icon's list index, its window).
 void ProcessMsgBkWindowInput();

@@ -76,6 +76,7 @@ class SpecialCallCommandsTest : public ::testing::Test {
     BankFreeAll(1);
     BankFreeSavedCopies();
     if (RedrawRectList.block.handle != 0) MemFree(RedrawRectList.block);
+    FreeFsMsgBk();     // the full-screen backlog's page collected
     FreeAllMsgWins();  // text printed by the scenes stays in the windows
     GameexeRebuild(Gameexe.program);
     ClearSaveStateBlock(LiveStateBlock);

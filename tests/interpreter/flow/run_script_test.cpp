@@ -118,6 +118,7 @@ class RunScriptTest : public ::testing::Test {
     DebugModeFlag = 0;
     QuitRequestFlag = 0;
     ClearSaveStateBlock(LiveStateBlock);
+    FreeFsMsgBk();     // the full-screen backlog's page collected
     FreeAllMsgWins();  // text printed by the scenes stays in the windows
     DebugMsgRingFree();
     MemReportLeaks();

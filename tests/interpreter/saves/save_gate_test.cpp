@@ -42,6 +42,7 @@ class SaveGateTest : public ::testing::Test {
     FreeAllocFlagBanks();
     ResetSavePointInfo();
     SavePointExists = 0;
+    FreeFsMsgBk();  // the full-screen backlog's page collected
     FreeAllMsgWins();
     GameexeRebuild(Gameexe.program);
     DebugModeFlag = 0;

@@ -53,6 +53,7 @@ class MsgKeyWaitTest : public ::testing::Test {
   void TearDown() override {
     ResetAll();
     FreeMsgBk();
+    FreeFsMsgBk();  // the full-screen backlog's page collected
     FreeAllMsgWins();
     ClearSaveStateBlock(LiveStateBlock);
     DebugMsgRingFree();
