@@ -1,5 +1,6 @@
-// The debugger's modal dialogs as the menu and the hot keys open them. Not built yet: each is a
-// stand-in until the unit that builds its dialog lands.
+// The debugger's modal dialogs as the menu and the hot keys open them. The flag status and CG
+// table status dialogs are built; the others are not built yet: each is a stand-in until the
+// unit that builds its dialog lands.
 #pragma once
 
 namespace sf {

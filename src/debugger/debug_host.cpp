@@ -401,12 +401,21 @@ int RunDebugDialog(int templateId, DebugDialogProc proc) {
   proc(spec, init);
   int result = spec.result;
   if (!spec.ended) {
+    // A dialog the player closed (its close box, Escape) hears it as a close, as one its own
+    // procedure did not end.
+    bool endedByProc = false;
     const platform::DialogEnd end = platform::RunModalDialog(
-        &spec, [proc](platform::DialogSpec& d, const platform::DialogEvent& e) {
+        &spec, [proc, &endedByProc](platform::DialogSpec& d, const platform::DialogEvent& e) {
           proc(d, Translate(d, e));
+          endedByProc = endedByProc || d.ended;
         });
     result = spec.ended ? spec.result
                         : (end == platform::DialogEnd::kOk ? platform::kIdOk : platform::kIdCancel);
+    if (!endedByProc) {
+      DebugWindowEvent close;
+      close.message = DebugWindowMsg::kClose;
+      proc(spec, close);
+    }
   }
   --modalDepth;
   for (int slot = 0; slot < kDebugWindowSlots; ++slot) {

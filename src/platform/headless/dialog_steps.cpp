@@ -162,7 +162,18 @@ void ApplyKey(DialogSpec& dialog, const DialogChange& onChange, DialogControl& c
     Notify(dialog, onChange, event);
   }
   if (!down || dialog.ended) return;
-  if (vk == kVkReturn && edit) {
+  if (vk == kVkBack && edit && !control.textSjis.empty()) {
+    // Back Space takes the last character, both bytes of a double-byte one.
+    std::size_t last = 0;
+    for (std::size_t at = 0; at < control.textSjis.size();) {
+      last = at;
+      const auto byte = static_cast<unsigned char>(control.textSjis[at]);
+      const bool lead = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+      at += lead && at + 1 < control.textSjis.size() ? 2 : 1;
+    }
+    control.textSjis.resize(last);
+    Notify(dialog, onChange, EventFor(DialogEventKind::kChanged, id));
+  } else if (vk == kVkReturn && edit) {
     Notify(dialog, onChange, EventFor(DialogEventKind::kEnter, id));
   } else if (vk == kVkReturn && dialog.defaultButton != 0) {
     if (DialogControl* button = FindDialogControl(dialog, dialog.defaultButton)) {

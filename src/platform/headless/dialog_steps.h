@@ -64,6 +64,7 @@ bool ReadScriptNumber(std::istringstream& in, int* value);
 //   ipress ID X Y | imove ID X Y | irelease ID X Y | idblclick ID X Y | irpress ID X Y
 //   move ID X Y W H | size ID X Y W H EDGE (a window of the host or the dialog; ID is not read)
 //   colwidth ID COLUMN WIDTH | top ID ROW (a list view)
+// keydown of Back Space (0x08) on an edit takes its last character.
 // False on a step it cannot read.
 bool ParseDialogSteps(std::string_view text, std::vector<DialogStep>* steps);
 

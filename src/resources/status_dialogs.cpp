@@ -1,0 +1,69 @@
+#include "resources/dialog_templates.h"
+
+namespace sf {
+
+namespace {
+
+using Kind = platform::DialogControlKind;
+constexpr std::uint32_t kStatusStyle = kTemplateSizable | kTemplateCloseBox;
+
+// 309: the views, their ranges and the values with the cell editor over them, OK and UNDO.
+constexpr DialogTemplateControl kFlagStatus[] = {
+    {20274, Kind::kList, nullptr, 4, 4, 120, 380, 0},
+    {20275, Kind::kList, nullptr, 128, 4, 110, 380, 0},
+    {20276, Kind::kListView, nullptr, 242, 4, 414, 380, 0},
+    {20214, Kind::kEdit, nullptr, 0, 0, 100, 22, kControlHidden},
+    {20412, Kind::kUpDown, nullptr, 0, 0, 16, 22, kControlHidden},
+    {20303, Kind::kPushButton, "\x82n\x82j", 576, 390, 80, 24, 0},  // ＯＫ
+    {20505, Kind::kPushButton, "UNDO", 490, 390, 80, 24, 0},
+    {50000, Kind::kStatusGrip, nullptr, 0, 420, 660, 20, 0},
+};
+
+// 355: the CG table with its seen flags, the set and clear buttons, OK and UNDO.
+constexpr DialogTemplateControl kCgStatus[] = {
+    {20274, Kind::kListView, nullptr, 4, 4, 552, 350, 0},
+    {20304, Kind::kPushButton,
+     "\x91S\x83N\x83\x8a\x83"
+     "A",
+     4, 360, 80, 24, 0},  // 全クリア
+    {20305, Kind::kPushButton,
+     "\x91S\x83Z\x83"
+     "b\x83g",
+     88, 360, 80, 24, 0},  // 全セット
+    {20306, Kind::kPushButton,
+     "\x83N\x83\x8a\x83"
+     "A",
+     172, 360, 80, 24, 0},  // クリア
+    {20390, Kind::kPushButton,
+     "\x83Z\x83"
+     "b\x83g",
+     256, 360, 80, 24, 0},  // セット
+    {20505, Kind::kPushButton,
+     "\x82t\x82m\x82"
+     "c\x82n",
+     390, 360, 80, 24, 0},                                          // ＵＮＤＯ
+    {20303, Kind::kPushButton, "\x82n\x82j", 476, 360, 80, 24, 0},  // ＯＫ
+    {50000, Kind::kStatusGrip, nullptr, 0, 390, 560, 20, 0},
+};
+
+constexpr DialogTemplate kTemplates[] = {
+    // "フラグステータス"
+    {309,
+     "\x83t\x83\x89\x83O\x83X\x83"
+     "e\x81[\x83^\x83X",
+     660, 440, kStatusStyle, kFlagStatus},
+    // "ＣＧテーブルステータス"
+    {355,
+     "\x82"
+     "b\x82"
+     "f\x83"
+     "e\x81[\x83u\x83\x8b\x83X\x83"
+     "e\x81[\x83^\x83X",
+     560, 410, kStatusStyle, kCgStatus},
+};
+
+}  // namespace
+
+std::span<const DialogTemplate> StatusDialogTemplates() { return kTemplates; }
+
+}  // namespace sf
