@@ -1,6 +1,6 @@
-// The debugger's modal dialogs as the menu and the hot keys open them. The flag status and CG
-// table status dialogs are built; the others are not built yet: each is a stand-in until the
-// unit that builds its dialog lands.
+// The debugger's modal dialogs as the menu and the hot keys open them. The dialogs 303, 307 to
+// 310, 312 and 355 are built; the others are not built yet: each is a stand-in until the unit
+// that builds its dialog lands.
 #pragma once
 
 namespace sf {

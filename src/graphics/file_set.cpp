@@ -29,6 +29,7 @@ FileSetTableState FileSets;
 constexpr char kFileSetTag[] = "VykFileSet";
 constexpr char kMagic[] = "FILESET";
 constexpr int kLoadTypeAt = 4;
+constexpr int kDefinitionModeAt = 8;
 constexpr int kNameAt = 32;
 constexpr int kSelectorBankAt = 64;
 constexpr int kSelectorIndexAt = 68;
@@ -190,6 +191,24 @@ int FileSetSelectIndex(int set, int* index) {
   }
   *index = value < 0 ? 0 : value >= files ? files - 1 : value;
   return 1;
+}
+
+int FileSetCount() { return FileSets.count; }
+
+bool FileSetDescribe(int set, FileSetInfo* out) {
+  if (set < 0 || set >= FileSets.count) return false;
+  out->loadType = RecordInt(set, kLoadTypeAt);
+  out->definitionMode = RecordInt(set, kDefinitionModeAt);
+  out->name = reinterpret_cast<const char*>(Record(set)) + kNameAt;
+  out->selectorBank = RecordInt(set, kSelectorBankAt);
+  out->selectorIndex = RecordInt(set, kSelectorIndexAt);
+  out->fileCount = RecordInt(set, kFileCountAt);
+  return true;
+}
+
+const char* FileSetFileName(int set, int i) {
+  if (set < 0 || set >= FileSets.count || i < 0) return nullptr;
+  return SetFileName(set, i);
 }
 
 int FileSetGetFileName(int set, char* name, int capacity) {

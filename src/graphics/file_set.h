@@ -45,6 +45,23 @@ int FileSetSelectIndex(int set, int* index);
 // 1 with the picked file's name copied into name (capacity bytes); 0 when none is picked.
 int FileSetGetFileName(int set, char* name, int capacity);
 
+// A loaded set as the debugger lists it: its load type, the definition mode its list shows as a
+// letter, its name, selector (a bank 0 to 25 and an index, or -1 and -2 for the player's general
+// settings 1 and 2) and file count.
+struct FileSetInfo {
+  int loadType = 0;
+  int definitionMode = 0;
+  const char* name = nullptr;
+  int selectorBank = 0;
+  int selectorIndex = 0;
+  int fileCount = 0;
+};
+int FileSetCount();
+// False, and out untouched, for a set number outside the table.
+bool FileSetDescribe(int set, FileSetInfo* out);
+// File i of the set; null when its entry or name lies outside the loaded block.
+const char* FileSetFileName(int set, int i);
+
 // What file sets ask of the layers above graphics; start-up installs the engine's answers.
 struct FileSetHooks {
   // The value of the live integer variable of bank 0 to 25 (A to Z); false when the index lies

@@ -56,7 +56,7 @@ std::span<const DialogTemplate> DebugCommandDialogTemplates();
 std::span<const DialogTemplate> SourceDebuggerDialogTemplates();
 // The scene dialogs: 303 the scene select.
 std::span<const DialogTemplate> DebugSceneDialogTemplates();
-// The flag status and CG table status dialogs: 309, 355.
+// The status and information dialogs: 307, 308, 309, 310, 312, 355.
 std::span<const DialogTemplate> StatusDialogTemplates();
 
 }  // namespace sf

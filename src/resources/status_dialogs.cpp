@@ -46,7 +46,69 @@ constexpr DialogTemplateControl kCgStatus[] = {
     {50000, Kind::kStatusGrip, nullptr, 0, 390, 560, 20, 0},
 };
 
+// 308: the file sets with the check's result, the check and "終了".
+constexpr DialogTemplateControl kFileSetCheck[] = {
+    {20274, Kind::kListView, nullptr, 4, 4, 652, 350, 0},
+    // "ファイルチェック開始"
+    {20077, Kind::kPushButton,
+     "\x83t\x83@\x83"
+     "C\x83\x8b\x83`\x83"
+     "F\x83"
+     "b\x83N\x8aJ\x8en",
+     436, 360, 130, 24, 0},
+    {20245, Kind::kPushButton, "\x8fI\x97\xb9", 576, 360, 80, 24, 0},  // 終了
+    {50000, Kind::kStatusGrip, nullptr, 0, 390, 660, 20, 0},
+};
+
+// 310: the images held with their counts, the total below.
+constexpr DialogTemplateControl kG00List[] = {
+    {20274, Kind::kListView, nullptr, 4, 4, 252, 300, 0},
+    {20493, Kind::kStatic, "\x83g\x81[\x83^\x83\x8b\x90\x94", 4, 310, 160, 20, 0},  // トータル数
+    {20303, Kind::kPushButton, "\x82n\x82j", 176, 310, 80, 24, 0},                  // ＯＫ
+    {50000, Kind::kStatusGrip, nullptr, 0, 340, 260, 20, 0},
+};
+
+// 312: the registered and declared names.
+constexpr DialogTemplateControl kNameRegistry[] = {
+    {20274, Kind::kListView, nullptr, 4, 4, 512, 330, 0},
+    {20303, Kind::kPushButton, "\x82n\x82j", 436, 340, 80, 24, 0},  // ＯＫ
+    {50000, Kind::kStatusGrip, nullptr, 0, 370, 520, 20, 0},
+};
+
+// 307: a list and a slider that show nothing.
+constexpr DialogTemplateControl kBgmStatus[] = {
+    {20274, Kind::kList, nullptr, 4, 4, 200, 200, 0},
+    {20397, Kind::kSlider, nullptr, 4, 210, 200, 24, 0},
+    {20303, Kind::kPushButton, "\x82n\x82j", 124, 240, 80, 24, 0},  // ＯＫ
+    {50000, Kind::kStatusGrip, nullptr, 0, 270, 208, 20, 0},
+};
+
 constexpr DialogTemplate kTemplates[] = {
+    // "ＢＧＭステータス"
+    {307,
+     "\x82"
+     "a\x82"
+     "f\x82l\x83X\x83"
+     "e\x81[\x83^\x83X",
+     208, 290, kStatusStyle, kBgmStatus},
+    // "ファイルセットのファイルチェック"
+    {308,
+     "\x83t\x83@\x83"
+     "C\x83\x8b\x83Z\x83"
+     "b\x83g\x82\xcc\x83t\x83@\x83"
+     "C\x83\x8b\x83`\x83"
+     "F\x83"
+     "b\x83N",
+     660, 410, kStatusStyle, kFileSetCheck},
+    // "Ｇ００／ＰＤＴ ファイルリスト"
+    {310,
+     "\x82"
+     "f\x82O\x82O\x81^\x82o\x82"
+     "c\x82s \x83t\x83@\x83"
+     "C\x83\x8b\x83\x8a\x83X\x83g",
+     260, 360, kStatusStyle, kG00List},
+    // "名前登録"
+    {312, "\x96\xbc\x91O\x93o\x98^", 520, 390, kStatusStyle, kNameRegistry},
     // "フラグステータス"
     {309,
      "\x83t\x83\x89\x83O\x83X\x83"

@@ -15,6 +15,9 @@
 #include "debugger/debug_dialogs.h"
 #include "debugger/debug_window.h"
 #include "debugger/flag_ini.h"
+#include "graphics/file_set.h"
+#include "graphics/g00_fs.h"
+#include "interpreter/flow/scene_files.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/vars/alloc_banks.h"
 #include "interpreter/vars/global_vars.h"
@@ -24,6 +27,7 @@
 #include "scene_effects/cg_table.h"
 #include "shell/engine_hooks.h"
 #include "support/cg_table_writer.h"
+#include "support/file_set_writer.h"
 #include "support/game_folder.h"
 #include "support/headless_session.h"
 
@@ -36,6 +40,7 @@ struct Shown {
   std::vector<std::string> ranges;
   std::vector<std::vector<std::string>> rows;
   bool editShown = false;
+  std::string total;
 };
 
 class StatusDialogTest : public ::testing::Test {
@@ -90,6 +95,7 @@ class StatusDialogTest : public ::testing::Test {
           shown.rows = control.listView.rows;
         }
         if (control.id == 20214) shown.editShown = control.visible;
+        if (control.id == 20493) shown.total = control.textSjis;
       }
     }
     return shown;
@@ -287,6 +293,87 @@ TEST_F(StatusDialogTest, CgStatusShowsSetsAndWritesTheFlags) {
   Run(CgStatusDlgShow, "select 20274 2");
   EXPECT_EQ(SystemSave.cgStatusPlacement.values[5], 2);
   CgTableFree();
+}
+
+TEST_F(StatusDialogTest, TheInformationDialogsListLoadedImagesAndNames) {
+  // No image: an empty list and a total of 0; a released slot is not listed.
+  Shown g00 = Run(G00ListDlgShow, "wait 0");
+  EXPECT_TRUE(g00.rows.empty());
+  EXPECT_EQ(g00.total,
+            " \x91\x8d\x83t\x83@\x83"
+            "C\x83\x8b\x90\x94 = 0");
+  StrCopy(G00FsTable[3].name, "BG01", kG00FsNameSize);
+  G00FsTable[3].refCount = 2;
+  StrCopy(G00FsTable[4].name, "OLD", kG00FsNameSize);
+  g00 = Run(G00ListDlgShow, "wait 0");
+  G00FsTable[3] = G00FsTable[4] = G00FsEntry{};
+  EXPECT_EQ(g00.rows, (std::vector<std::vector<std::string>>{{"BG01", "2"}}));
+  EXPECT_EQ(g00.total,
+            " \x91\x8d\x83t\x83@\x83"
+            "C\x83\x8b\x90\x94 = 1");
+
+  // No names at all: an empty list; a registered name no scene uses: the third section alone.
+  EXPECT_TRUE(Run(NameRegistryDlgShow, "wait 0").rows.empty());
+  const int keptCount = Gameexe.tables.namaeCount;
+  const NamaeEntry keptEntry = Gameexe.tables.namae[0];
+  Gameexe.tables.namaeCount = 1;
+  Gameexe.tables.namae[0] = {};
+  StrCopy(Gameexe.tables.namae[0].name, "Ken", kNamaeNameSize);
+  Gameexe.tables.namae[0].nameSize = 4;
+  Gameexe.tables.namae[0].value[0] = 1;
+  Gameexe.tables.namae[0].value[1] = 20;
+  Gameexe.tables.namae[0].value[2] = 3;
+  const Shown names = Run(NameRegistryDlgShow, "wait 0");
+  Gameexe.tables.namaeCount = keptCount;
+  Gameexe.tables.namae[0] = keptEntry;
+  ASSERT_EQ(names.rows.size(), 2u);
+  EXPECT_EQ(names.rows[1], (std::vector<std::string>{"Ken", "", "1:020(003)"}));
+  EXPECT_EQ(NamaeControlCount, 0);
+
+  // The BGM status shows an empty list and ends with OK.
+  const Shown bgm = Run(BgmStatusDlgShow, "press 20303");
+  EXPECT_TRUE(bgm.views.empty());
+}
+
+TEST_F(StatusDialogTest, TheFileSetCheckListsTheSetsAndReportsMissingFiles) {
+  std::vector<uint8_t> file = test::FileSetFile({{"OBJSET", 0, 0, 5, {"?"}},
+                                                 {"BGSET", 1, 1, 2, {"?"}},
+                                                 {"ODD", 7, -1, 0, {"X"}},
+                                                 {"BGTWO", 1, -2, 0, {"BG1", "BG2"}}});
+  FileSetParse(static_cast<int>(file.size()), file.data());
+  const Shown listed = Run(FileSetCheckDlgShow, "wait 0");
+  ASSERT_EQ(listed.rows.size(), 4u);
+  EXPECT_EQ(listed.rows[0],
+            (std::vector<std::string>{"", "OBJSET", "OBJ", "A", "A[0005]", "1", "? , "}));
+  EXPECT_EQ(listed.rows[1][4], "B[0002]");
+  EXPECT_EQ(listed.rows[2][2], "???");
+  EXPECT_EQ(listed.rows[2][4], "0");
+  EXPECT_EQ(listed.rows[3][4], "1");
+  EXPECT_EQ(listed.rows[3][6], "BG1 , BG2 , ");
+  // A second check gives the same result.
+  const Shown checked = Run(FileSetCheckDlgShow, "press 20077; press 20077");
+  const std::string error =
+      "\x81\x9a"
+      "ERR";
+  const std::string missing =
+      "\x83t\x83@\x83"
+      "C\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1"
+      "\x81"
+      "F";
+  ASSERT_EQ(checked.rows.size(), 4u);
+  EXPECT_EQ(checked.rows[0][0], "OK");
+  EXPECT_EQ(checked.rows[0][6], "? , ");
+  EXPECT_EQ(checked.rows[1][0], error);
+  EXPECT_EQ(checked.rows[1][6], missing + "? , ");
+  EXPECT_EQ(checked.rows[2][0], error);
+  EXPECT_EQ(checked.rows[2][6],
+            "\x96\xa2\x92\xe8\x8b`\x82\xcc\x83t\x83@\x83"
+            "C\x83\x8b\x83^\x83"
+            "C\x83v\x82\xc5"
+            "\x82\xb7\x81"
+            "B");
+  EXPECT_EQ(checked.rows[3][6], missing + "BG1 , BG2 , ");
+  FileSetFree();
 }
 
 }  // namespace
