@@ -13,7 +13,7 @@ void FlagStatusDlgShow();      // 309, the flag status (F5)
 void G00ListDlgShow();         // 310, the G00/PDT file list
 void NameRegistryDlgShow();    // 312, the name registration
 void OpenReadFlagStatus();     // 313, the read-flag status (F6)
-void OpenRegistryStatus();     // 314, the registry status
+void OpenRegistryStatus();     // 314, the registry status (debugger/registry_status.cpp)
 void OpenSerialPdtStatus();    // 315, the serial PDT status
 void CgStatusDlgShow();        // 355, the CG table status
 // 303, the scene select (debugger/scene_select.cpp): 1 when a scene and entry point were chosen

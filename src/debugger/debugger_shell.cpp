@@ -14,9 +14,11 @@ WinRect NoRect() { return {}; }
 void NoMove(const WinRect&) {}
 void NoSet(int) {}
 void Nothing() {}
+void NoSetupReport(DebugSetupReport* out) { *out = {}; }
 
 constexpr DebuggerShellHooks kNeutralHooks = {
-    NoRestart, NoKeptPoint, KeepNothing, No, No, No, NoRect, NoMove, No, NoSet, No, NoSet, Nothing};
+    NoRestart, NoKeptPoint, KeepNothing, No, No,    No,      NoRect,
+    NoMove,    No,          NoSet,       No, NoSet, Nothing, NoSetupReport};
 
 }  // namespace
 

@@ -6,6 +6,26 @@
 
 namespace sf {
 
+// What the registry status dialog shows of the set-up information the shell read at start-up:
+// the registry's values (folder texts "" when absent) and the five supported settings with where
+// each came from (0 registry, 1 the player's own, 2 the configuration, 3 support.ini, other the
+// built-in default).
+constexpr int kDebugSetupSettings = 5;
+struct DebugSetupReport {
+  int read = 0;   // the set-up key was found
+  int inUse = 0;  // its folders replace the program's own
+  const char* savFolder = "";
+  const char* datFolder = "";
+  const char* bgmFolder = "";
+  const char* koeFolder = "";
+  const char* movFolder = "";
+  const char* cdDrive = "";  // the drive index as text; "-1" none
+  int datExist = 0, bgmExist = 0, koeExist = 0, movExist = 0;
+  // CD audio fade, CD audio device type, movie play type, MMX, Direct3D.
+  int values[kDebugSetupSettings] = {0, 0, 0, 1, 1};
+  int sources[kDebugSetupSettings] = {-1, -1, -1, -1, -1};
+};
+
 struct DebuggerShellHooks {
   // Restarts the game at the scene and entry with the title and an optional note.
   void (*restartFromSeen)(const char* title, int scene, int entry, const char* note);
@@ -31,6 +51,8 @@ struct DebuggerShellHooks {
   void (*setMmxUse)(int use);
   // A full redraw of the game's picture.
   void (*fullRedraw)();
+  // The set-up information (the neutral answer: none read, the built-in defaults).
+  void (*setupReport)(DebugSetupReport* out);
 };
 extern DebuggerShellHooks DebuggerShell;
 

@@ -54,7 +54,7 @@ std::span<const DialogTemplate> FrameworkDialogTemplates();
 std::span<const DialogTemplate> DebugCommandDialogTemplates();
 // The source debugger's window: 325.
 std::span<const DialogTemplate> SourceDebuggerDialogTemplates();
-// The scene dialogs: 303 the scene select.
+// The scene dialogs: 303 the scene select, 314 the registry status.
 std::span<const DialogTemplate> DebugSceneDialogTemplates();
 // The status and information dialogs: 307, 308, 309, 310, 312, 355.
 std::span<const DialogTemplate> StatusDialogTemplates();

@@ -185,6 +185,27 @@ int FrameStateKind() {
 }
 int SpecialCallFlag() { return SpecialCallActive; }
 
+void ReportSetupInfo(DebugSetupReport* out) {
+  const SetupInfoRecord& info = SetupInfo;
+  *out = {};
+  out->read = info.keyExists;
+  out->inUse = info.useSetupFolders;
+  out->savFolder = info.savFolder;
+  out->datFolder = info.datFolder;
+  out->bgmFolder = info.bgmFolder;
+  out->koeFolder = info.koeFolder;
+  out->movFolder = info.movFolder;
+  out->cdDrive = info.cdDrive;
+  out->datExist = info.datExist;
+  out->bgmExist = info.bgmExist;
+  out->koeExist = info.koeExist;
+  out->movExist = info.movExist;
+  for (int i = 0; i < kDebugSetupSettings && i < kSupportSettingCount; ++i) {
+    out->values[i] = ResolvedSettings[i].value;
+    out->sources[i] = ResolvedSettings[i].source;
+  }
+}
+
 // The decide key's release latch, which also ends the key time waits.
 int WaitSkipKeyLatched() { return KeyState[kKeyDecide].releasedLatch != 0 ? 1 : 0; }
 
@@ -301,6 +322,7 @@ void InstallDebuggerShell() {
   DebuggerShell.mmxUse = PlayerMmxUse;
   DebuggerShell.setMmxUse = SetPlayerMmxUse;
   DebuggerShell.fullRedraw = [] { FullRedrawFlag = 1; };
+  DebuggerShell.setupReport = ReportSetupInfo;
 }
 
 }  // namespace
