@@ -125,9 +125,11 @@ void RunFilterKernel(int32_t alpha, int32_t colourAmount, int32_t toneR, int32_t
                                                        grey, reverse, maskPixels, maskOffset);
   if (!flags.tint && !flags.tone && !flags.grey && !flags.reverse) return;
   const BlendLoopChoice choice = ChooseBlendLoop(flags, kBlendNormal);
-  if (choice.family == BlendLoopFamily::kMode0 && RunFilterVectorLoop(choice.index, reverse & 0xFF))
-    return;
-  kBlendFamilies[0][choice.family == BlendLoopFamily::kMode0Mask][choice.index]();
+  const bool mask = choice.family == BlendLoopFamily::kMode0Mask;
+  if (!mask && RunFilterVectorLoop(choice.index, reverse & 0xFF)) return;
+  // Each pixel is read before it is written, so the blit's vector rows also filter in place.
+  if (RunBlendVectorLoop(0, mask, choice.index, colourAmount)) return;
+  kBlendFamilies[0][mask][choice.index]();
 }
 
 }  // namespace sf
