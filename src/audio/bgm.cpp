@@ -419,8 +419,8 @@ int IsBgmFading() {
 
 int GetBgmPosition() {
   if (FromCd()) {
-    int minutes = 0, seconds = 0, frames = 0;
-    if (GetCdPosition(&minutes, &seconds, &frames) == 0) return 0;
+    int track = 0, minutes = 0, seconds = 0, frames = 0;
+    if (GetCdPosition(&track, &minutes, &seconds, &frames) == 0) return 0;
     return (minutes * 60 + seconds) * 1000 + frames;
   }
   if (Request().current.isStream != 0) {
@@ -444,10 +444,10 @@ void SetBgmVolume(int volume, int ms) {
   volume = std::clamp(volume, 0, 255);
   if (ms != 0) {
     std::lock_guard fading(FadeLock);
-    StartCdFade(kCdLayerRequest, volume, std::abs(ms));
+    StartCdFade(-1, ms, kCdLayerRequest, volume);
   } else {
     SetCdLayer(kCdLayerRequest, volume);
-    if (IsCdAudioPlaying() != 0) ApplyCdVolume();
+    if (IsCdAudioPlaying() != 0) ApplyCdVolume(1);
   }
   SetSoundVolume(ms, kDsBgmChannel, volume, &Request());
   SetSoundVolume(ms, kDsBgmChannel + 1, volume, &Request());
@@ -469,10 +469,11 @@ void ReplayBgm() {
 void PauseBgm() {
   if (FromCd()) {
     CdPauseRecord& pause = BgmExtraState.cdPause;
-    int minutes = 0, seconds = 0, frames = 0;
-    if (GetCdPosition(&minutes, &seconds, &frames) != 0) {
+    int track = 0, minutes = 0, seconds = 0, frames = 0;
+    if (GetCdPosition(&track, &minutes, &seconds, &frames) != 0) {
       StrCopy(pause.name, Request().current.name, kNameBytes);
       pause.playCount = Request().current.playCount;
+      pause.track = track;
       pause.minutes = minutes;
       pause.seconds = seconds;
       pause.frames = frames;
@@ -509,7 +510,7 @@ void FadeBgmKoeVolume(int ms, int level) {
       StartDshowChannelFade(b, kLayerBgmKoeFade, -1, level, std::abs(ms));
     }
     std::lock_guard fading(FadeLock);
-    StartCdFade(kLayerBgmKoeFade, level, std::abs(ms));
+    StartCdFade(-1, ms, kLayerBgmKoeFade, level);
     return;
   }
   for (int b = kDsBgmChannel; b <= kDsBgmChannel + 1; ++b) {
@@ -517,7 +518,7 @@ void FadeBgmKoeVolume(int ms, int level) {
     SetDshowChannelLayer(b, kLayerBgmKoeFade, level);
   }
   SetCdLayer(kLayerBgmKoeFade, level);
-  if (IsCdAudioPlaying() != 0) ApplyCdVolume();
+  if (IsCdAudioPlaying() != 0) ApplyCdVolume(1);
 }
 
 int FindBgmFile(const char* file, int searchPack, int* kind) {

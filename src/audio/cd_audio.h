@@ -1,8 +1,17 @@
-// CD-audio playback as the user-interface thread sees it.
+// Music from an audio CD: a range of tracks in track-relative time (track, minutes, seconds,
+// frames of 1/75 s), restarted from its loop start when it ends or when the drive's position
+// stands still, with seven volume layers and their fades applied to the CD's volume control.
+// The user-interface thread plays, stops and polls; the fader thread steps the fades and asks
+// the user-interface thread, through CdCloseRequest, to close the drive after a fade-out.
+// Lock order: FadeLock before CdLock.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <semaphore>
+
+#include "base/anim_value.h"
+#include "platform/cd_audio.h"
 
 namespace sf {
 
@@ -12,36 +21,79 @@ constexpr int kCdCloseRequested = 123456;
 extern std::atomic<int> CdCloseRequest;
 extern std::binary_semaphore CdLock;
 
-// Not built yet: these keep their callers correct until CD audio lands.
-// True while a CD-audio device is open.
-bool CdAudioIsOpen();
-// Stops and closes the CD-audio device.
+constexpr int kCdLayerCount = 7;
+constexpr int kCdMaxControls = 32;
+
+// A volume control: its channel count and the values found when the drive opened.
+struct CdVolumeControl {
+  int32_t channels = 2;
+  int32_t savedLeft = 0;
+  int32_t savedRight = 0;
+};
+
+struct CdAudioState {
+  platform::CdDrive device = 0;  // 0 when closed
+  int32_t drive = -1;            // index of the open or last found drive
+  int32_t driveFixed = 0;        // only that drive is opened from then on
+  int32_t noSearch = 0;          // the drives may not be searched
+  int32_t playing = 0;
+  int32_t looping = 0;
+  int32_t from[4] = {};
+  int32_t loopFrom[4] = {};
+  int32_t to[4] = {};
+  int32_t lastPos[4] = {-1, -1, -1, -1};
+  int32_t lastPoll = 0;
+  int32_t lastPosCheck = 0;
+  int32_t stallCheck = 1;
+  int32_t controlCount = 0;
+  CdVolumeControl mixerControls[kCdMaxControls];
+  int32_t layer[kCdLayerCount] = {255, 255, 255, 255, 255, 255, 255};
+  int32_t fadeState[kCdLayerCount] = {};
+  AnimValue fade[kCdLayerCount] = {};
+  platform::CdToc toc;  // the open disc's table
+};
+extern CdAudioState CdAudio;
+
+// Window creation: everything closed, layers 255.
+void InitCdAudio();
+// The start-up decision's two switches.
+void SetCdNoSearch(int on);
+void SetCdDriveFixed(int on);
+// Opens a drive with audio tracks when none is open, then finds its volume control.
+void FindCdAudioDevice();
+// Opens drive index when it holds a disc with an audio track.
+bool OpenCdAudioDrive(int index);
+void FindCdVolumeControls();
+// Plays from → to (to track 0: 15 frames before the from track's end), restarting from loopFrom
+// (track 0: from) when looping; fadeFromVolume >= 0 sets the fade layer and fades it up to 255.
+void PlayCdAudio(const int (&from)[4], const int (&loopFrom)[4], const int (&to)[4], int looping,
+                 int fadeInMs, int fadeFromVolume);
+// Fades out over fadeMs and closes at the end (0 at once).
+void StopCdAudio(int fadeMs);
+// Stops and closes the drive. Callers beside the fader hold CdLock.
 void CloseCdAudio();
-// Per frame: restarts a looping track that has ended.
+// Stops the play; a stop the drive refused shows its error.
+void HaltCdAudio();
+// Per frame: restarts or closes a range that ended or stalled.
 void PollCdAudio();
-// One fader step of the CD fades; no CD plays yet, so nothing fades.
+// The number of audio tracks (0 when none); *drive is the drive index when tracks were found,
+// else -1. A drive opened only for this is closed again.
+int GetCdAudioTrackCount(int* drive);
+// 1 and the track-relative position while playing, else 0 with all four 0.
+int GetCdPosition(int* track, int* minutes, int* seconds, int* frames);
+// apply 1 scales the saved control values by the layers; 0 puts the saved values back.
+void ApplyCdVolume(int apply);
+// The caller holds CdLock or FadeLock.
+void StartCdFade(int fromVolume, int durationMs, int layer, int toVolume);
+// One fader step (the fader thread, under FadeLock).
 void StepCdFades();
-// Plays from a position (track, minutes, seconds, frames) to another (track 0: the end of the
-// from track), repeating from loop when looping; with fadeInMs > 0 layer 5 fades up from
-// fromLevel. 1 when it plays; with no drive nothing does.
-int PlayCdAudio(const int (&from)[4], const int (&loop)[4], const int (&to)[4], int looping,
-                int fadeInMs, int fromLevel);
-// Fades out over ms and closes at the end (0 at once).
-void StopCdAudio(int ms);
-// Under FadeLock: a layer fade to level over ms.
-void StartCdFade(int layer, int level, int ms);
 // Sets a volume layer; applied with ApplyCdVolume.
 void SetCdLayer(int layer, int value);
-void ApplyCdVolume();
-// 1 and the position of the playing track, else 0.
-int GetCdPosition(int* minutes, int* seconds, int* frames);
-// The audio tracks of the CD drive (anyDrive 1 also looks at other drives); 0 without one.
-int GetCdAudioTrackCount(int anyDrive);
-// The drive's index (0 for A), -1 when none is known.
+bool CdAudioIsOpen();
 int CdAudioDriveIndex();
 int IsCdAudioPlaying();
 int IsCdFading();
-// The loop flag of the playing track: 1 repeats it.
+// The loop flag of the playing range: 1 repeats it.
 int CdAudioLooping();
 void SetCdAudioLoop(int on);
 

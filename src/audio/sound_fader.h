@@ -4,9 +4,17 @@
 // runs one step (RunSoundBackEndsOnce), so tests move it with the virtual clock.
 #pragma once
 
+#include <cstdint>
+
 #include "base/clocks.h"
 
 namespace sf {
+
+// The milliseconds since a FaderClock stamp; the clock wraps, so only differences count.
+inline int32_t FaderClockSince(int32_t stamp) {
+  return static_cast<int32_t>(static_cast<uint32_t>(FaderClock.load()) -
+                              static_cast<uint32_t>(stamp));
+}
 
 // Zeroes FaderClock and starts the fader thread when the threads run (window creation).
 void StartSoundFaderThread();

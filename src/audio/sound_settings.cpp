@@ -60,7 +60,7 @@ void SoundSetGroupVolume(int group, int volume) {
   switch (group) {
     case 0:
       SetCdLayer(kLayerKind, volume);
-      if (CdAudioIsOpen()) ApplyCdVolume();
+      if (CdAudioIsOpen()) ApplyCdVolume(1);
       SetChannelRange(0, 1, kLayerKind, volume);
       break;
     case 1:
@@ -127,7 +127,7 @@ void SetBgmKoeFadeLevel(int level) { SystemSave.bgmKoeFadeVolume = std::clamp(le
 void SetBgmLoweringLevel(int level) {
   level = std::clamp(level, 0, 255);
   SetCdLayer(kLayerBgmKoeFade, level);
-  if (CdAudioIsOpen()) ApplyCdVolume();
+  if (CdAudioIsOpen()) ApplyCdVolume(1);
   SetChannelRange(0, 1, kLayerBgmKoeFade, level);
 }
 

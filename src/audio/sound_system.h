@@ -13,20 +13,11 @@ namespace sf {
 // Serialises the Vorbis decoder between the user-interface thread and the sound threads.
 extern std::binary_semaphore VorbisLock;
 
-// Not built yet: the start, stop and buffer functions below keep their callers correct until the
-// sound back ends land.
-// Start at window creation; each creates its own lock, the stream and monitor back ends start
-// their threads.
-void InitWaveOut();
-void ResetWaveIn();
-void InitCdAudio();
-// Clears the 64 media channels and starts their monitor thread (dshow_channels.cpp).
+// Start at window creation (the wave-out, wave-in and CD starts are in wave_out.h and
+// cd_audio.h). Clears the 64 media channels and starts their monitor thread (dshow_channels.cpp).
 void InitDirectShow();
 
-// Stop at shutdown.
-void CloseWaveOut();
-void CloseWaveIn();
-// Joins the monitor thread, then stops and releases every media channel.
+// Stop at shutdown. Joins the monitor thread, then stops and releases every media channel.
 void ReleaseDirectShow();
 
 // The CD-audio device type the set-up settled, and the fade switch: 1 fades CD audio by the

@@ -98,6 +98,11 @@ AudioBuffer AudioBufferCreate(const AudioFormat& format, int ringBytes) {
   return Mixer().Create(format, ringBytes);
 }
 
+AudioBuffer AudioBufferCreateForCd(const AudioFormat& format, int ringBytes) {
+  if (!AudioIsOpen()) return 0;
+  return Mixer().Create(format, ringBytes, true);
+}
+
 bool AudioBufferWrite(AudioBuffer buffer, int offset, const void* bytes, int count) {
   bool written = false;
   Mixer().WithRing(buffer, [&](RingSource& ring) { written = ring.Write(offset, bytes, count); });

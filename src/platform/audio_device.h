@@ -41,13 +41,17 @@ void AudioClose();
 bool AudioIsOpen();
 AudioFormat AudioDeviceFormat();
 
-// A ring buffer's handle: 1..kMaxAudioBuffers; 0 is none.
+// A ring buffer's handle: 1..kMaxAudioBuffers, or kCdAudioBuffer; 0 is none.
 using AudioBuffer = int;
+// The CD's ring, beyond the 64 of the sound channels so that it never takes one of theirs.
+inline constexpr AudioBuffer kCdAudioBuffer = kMaxAudioBuffers + 1;
 
 // A ring of ringBytes (a whole number of frames of its format), filled with the format's
 // silence value and stopped at cursor 0. 0 without a device, with a bad format or size, or when
 // 64 buffers exist.
 AudioBuffer AudioBufferCreate(const AudioFormat& format, int ringBytes);
+// The same in the CD's own slot; 0 while it is taken.
+AudioBuffer AudioBufferCreateForCd(const AudioFormat& format, int ringBytes);
 // Copies count bytes to offset, wrapping to the ring's start; bytes null writes silence.
 bool AudioBufferWrite(AudioBuffer buffer, int offset, const void* bytes, int count);
 // Whether the ring from `from` forward to `to` (wrapping; the whole ring when they are equal)

@@ -280,7 +280,7 @@ void AudioMixer::Mix(void* out, int frames) {
   }
 }
 
-AudioBuffer AudioMixer::Create(const AudioFormat& format, int ringBytes) {
+AudioBuffer AudioMixer::Create(const AudioFormat& format, int ringBytes, bool reserved) {
   // A ring of at most 64 MB: the engine's largest is a few seconds of 48 kHz stereo.
   constexpr int kMaxRingBytes = 64 << 20;
   if (!IsValidAudioFormat(format) || ringBytes <= 0 || ringBytes > kMaxRingBytes ||
@@ -295,7 +295,9 @@ AudioBuffer AudioMixer::Create(const AudioFormat& format, int ringBytes) {
     return 0;
   }
   std::lock_guard hold(lock_);
-  for (int i = 0; i < kMaxAudioBuffers; ++i) {
+  const int first = reserved ? kCdAudioBuffer - 1 : 0;
+  const int last = reserved ? kCdAudioBuffer : kMaxAudioBuffers;
+  for (int i = first; i < last; ++i) {
     if (!slots_[i]) {
       slots_[i] = std::move(ring);
       return i + 1;
@@ -305,7 +307,7 @@ AudioBuffer AudioMixer::Create(const AudioFormat& format, int ringBytes) {
 }
 
 RingSource* AudioMixer::FindRing(AudioBuffer buffer) {
-  if (buffer < 1 || buffer > kMaxAudioBuffers) return nullptr;
+  if (buffer < 1 || buffer > kSlots) return nullptr;
   return dynamic_cast<RingSource*>(slots_[buffer - 1].get());
 }
 
@@ -319,7 +321,7 @@ void AudioMixer::Free(AudioBuffer buffer) {
 }
 
 void AudioMixer::FreeAll() {
-  std::array<std::unique_ptr<MixSource>, kMaxAudioBuffers> freed;
+  std::array<std::unique_ptr<MixSource>, kSlots> freed;
   std::lock_guard hold(lock_);
   freed.swap(slots_);
 }
@@ -337,7 +339,7 @@ int AudioMixer::Attach(std::unique_ptr<MixSource> source) {
 
 void AudioMixer::Detach(int slot, const MixSource* source) {
   std::unique_ptr<MixSource> freed;
-  if (slot < 1 || slot > kMaxAudioBuffers) return;
+  if (slot < 1 || slot > kSlots) return;
   std::lock_guard hold(lock_);
   if (slots_[slot - 1].get() != source) return;
   freed = std::move(slots_[slot - 1]);

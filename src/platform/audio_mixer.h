@@ -68,7 +68,8 @@ class AudioMixer {
   // Writes `frames` frames of the device format into out.
   void Mix(void* out, int frames);
 
-  AudioBuffer Create(const AudioFormat& format, int ringBytes);
+  // In the first free of the 64 slots, or in the CD's own slot when reserved is true.
+  AudioBuffer Create(const AudioFormat& format, int ringBytes, bool reserved = false);
   // Runs fn(RingSource&) on the buffer under the lock; false for an unknown buffer.
   template <typename Fn>
   bool WithRing(AudioBuffer buffer, Fn fn) {
@@ -92,9 +93,11 @@ class AudioMixer {
 
   RingSource* FindRing(AudioBuffer buffer);
 
+  static constexpr int kSlots = kCdAudioBuffer;
+
   std::mutex lock_;
   AudioFormat device_;
-  std::array<std::unique_ptr<MixSource>, kMaxAudioBuffers> slots_;
+  std::array<std::unique_ptr<MixSource>, kSlots> slots_;
   std::array<std::int32_t, kChunkFrames * 2> sum_{};
 };
 

@@ -266,13 +266,19 @@ void DetectCdAudio() {
   BgmStartUpRecord& r = BgmStartUp;
   r.cdAudioFound = 0;
   if (CdCount() == 0) return;
-  r.cdAudioTrackCount = GetCdAudioTrackCount(0);
-  if (CdAudioDriveIndex() >= 0 && r.cdAudioTrackCount > 0) {
+  // Only a drive already chosen keeps the search off; with none chosen, the drives are searched,
+  // or a disc could never be found outside debug mode.
+  int drive = -1;
+  SetCdNoSearch(CdAudioDriveIndex() >= 0 ? 1 : 0);
+  r.cdAudioTrackCount = GetCdAudioTrackCount(&drive);
+  if (drive >= 0 && r.cdAudioTrackCount > 0) {
     r.cdAudioFound = 1;
   } else if (DebugModeFlag != 0) {
-    r.cdAudioTrackCount = GetCdAudioTrackCount(1);
-    if (CdAudioDriveIndex() >= 0 && r.cdAudioTrackCount > 0) r.cdAudioFound = 1;
+    SetCdNoSearch(0);
+    r.cdAudioTrackCount = GetCdAudioTrackCount(&drive);
+    if (drive >= 0 && r.cdAudioTrackCount > 0) r.cdAudioFound = 1;
   }
+  SetCdDriveFixed(1);
 }
 
 void MarkFoldersOnCdDrive() {

@@ -5,6 +5,7 @@
 #include "audio/sound_fader.h"
 #include "audio/sound_system.h"
 #include "audio/voice_archives.h"
+#include "audio/wave_out.h"
 #include "base/pack_archive.h"
 #include "config/gameexe_config.h"
 #include "graphics/rotate_blit.h"

@@ -302,7 +302,8 @@ void KeepAudioCapture(bool keep);
 void SetAudioCaptureFile(const std::string& path);
 // The next sound device open fails, as on a machine without a sound server.
 void FailNextAudioOpen();
-// Closes the sound device and forgets the capture and the controls above.
+// Closes the sound device, removes the fake CD drives and forgets the capture and the controls
+// above.
 void ResetAudio();
 
 // Forgets the window, the frame, all scripts, captures and recorded boxes, and resets the sound

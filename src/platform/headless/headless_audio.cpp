@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/audio_mixer.h"
+#include "platform/cd_audio.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 
@@ -152,6 +153,7 @@ void KeepAudioCapture(bool keep) {
 }
 
 void ResetAudio() {
+  FakeCdReset();
   AudioClose();
   audio = AudioState{};
 }
