@@ -269,7 +269,7 @@ int GetCdAudioTrackCount(int* drive) {
   const bool wasOpen = CdAudio.device != 0;
   FindCdAudioDevice();
   const int count = CdAudio.device != 0 ? CountAudioTracks(CdAudio.toc) : 0;
-  *drive = count > 0 ? CdAudio.drive : -1;
+  if (drive != nullptr) *drive = count > 0 ? CdAudio.drive : -1;
   if (!wasOpen && CdAudio.device != 0) CloseCdAudio();
   return count;
 }

@@ -76,8 +76,8 @@ void CloseCdAudio();
 void HaltCdAudio();
 // Per frame: restarts or closes a range that ended or stalled.
 void PollCdAudio();
-// The number of audio tracks (0 when none); *drive is the drive index when tracks were found,
-// else -1. A drive opened only for this is closed again.
+// The number of audio tracks (0 when none); *drive, when given, is the drive index when tracks
+// were found, else -1. A drive opened only for this is closed again.
 int GetCdAudioTrackCount(int* drive);
 // 1 and the track-relative position while playing, else 0 with all four 0.
 int GetCdPosition(int* track, int* minutes, int* seconds, int* frames);
