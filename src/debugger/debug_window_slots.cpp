@@ -3,6 +3,7 @@
 #include "debugger/count_info.h"
 #include "debugger/debug_msg_window.h"
 #include "debugger/debug_window.h"
+#include "debugger/grp_stack_window.h"
 #include "debugger/list_windows.h"
 #include "debugger/sound_windows.h"
 #include "debugger/source_debugger.h"
@@ -30,7 +31,8 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
     {"\x83\x51\x81\x5b\x83\x80\x8f\xee\x95\xf1", 316, 10003, nullptr, nullptr,
      nullptr},  // 13 ゲーム情報
     {"\x83\x4f\x83\x89\x83\x74\x83\x42\x83\x62\x83\x4e\x83\x58\x83\x5e\x83\x62\x83\x4e", 316, 10004,
-     nullptr, nullptr, nullptr},  // 14 グラフィックスタック
+     DebugListWindowProc<InitGrpStackWindow>, RefreshGrpStackWindowSlot,
+     nullptr},  // 14 グラフィックスタック
     {"\x83\x52\x81\x5b\x83\x8b\x83\x58\x83\x5e\x83\x62\x83\x4e", 316, 10005,
      DebugListWindowProc<InitCallStackWindow>, RefreshCallStackWindow,
      nullptr},  // 15 コールスタック

@@ -32,15 +32,16 @@ struct GrpStackCopy {
 GrpStackCopy ExCallCopy;
 
 // The entries of the layers above until start-up installs them.
-void None() {}            // Stand-in: backgrounds, debugger
-int Zero() { return 0; }  // Stand-in: the debugger's graphics-stack window
+void None() {}            // Stand-in: backgrounds
+int Zero() { return 0; }  // no graphics-stack window until start-up installs the debugger's
 // The mask slots' loads and copies and the frame animations' replay belong to the scene effects,
 // which start-up installs.
 void NoMaskLoad(const char*, int) {}
 void NoMaskCopy(int, int) {}
 void NoSerialReplay(const char*, int, int, int, int, int, int, int, int, int, int) {}
-void NoRow(const GrpStackEntry&, int) {}  // Stand-in: the debugger's graphics-stack window
-void NoRowIndex(int) {}                   // Stand-in: the debugger's graphics-stack window
+// The graphics-stack window's rows, written by the debugger's window once start-up installs it.
+void NoRow(const GrpStackEntry&, int) {}
+void NoRowIndex(int) {}
 
 constexpr GrpStackHooks kDefaultGrpStackHooks = {BankCopy,
                                                  GrpBankAlloc,

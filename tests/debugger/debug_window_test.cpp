@@ -39,6 +39,8 @@ int TestWindowProc(int slot, const DebugWindowEvent& event) {
 }
 
 constexpr int kTestSlots[] = {0, 12, 13};
+// A slot whose window has no procedure: it creates nothing.
+constexpr int kUnbuiltSlot = 14;
 
 class DebugWindowTest : public ::testing::Test {
  protected:
@@ -48,6 +50,7 @@ class DebugWindowTest : public ::testing::Test {
     keptSave_ = SystemSave;
     std::copy(std::begin(DebugWindowSlot), std::end(DebugWindowSlot), keptSlots_);
     for (int slot : kTestSlots) DebugWindowSlot[slot].proc = TestWindowProc;
+    DebugWindowSlot[kUnbuiltSlot].proc = nullptr;
     ResetDebugWindowPlacements();
   }
   void TearDown() override {
@@ -156,11 +159,11 @@ TEST_F(DebugWindowTest, OpeningClosingAndHidingKeepTheWindowsPlacesAndReopenFlag
        [] {
          ToggleDebugWindow(64);
          ToggleDebugWindow(-1);
-         ToggleDebugWindow(14);
+         ToggleDebugWindow(kUnbuiltSlot);
          CloseDebugWindow(70, 1);
        },
        [] {
-         EXPECT_FALSE(Open(14));
+         EXPECT_FALSE(Open(kUnbuiltSlot));
          EXPECT_EQ(IsDebugWindowOpen(64), 0);
          EXPECT_FALSE(platform::IsToolHostOpen());
        }},

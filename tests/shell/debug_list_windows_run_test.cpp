@@ -1,5 +1,5 @@
-// A whole headless run of the demo in debug mode: the window menu's sound item opens the sound
-// window, which follows the demo's music.
+// Whole headless runs of the demo in debug mode: the window menu's items open the sound window,
+// which follows the demo's music, and the graphics stack window, which lists its BG commands.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,42 +19,61 @@ namespace sf {
 namespace {
 
 constexpr int kSoundSlot = 16;
-constexpr char kScript[] = "100 bar 10006\n";
+constexpr int kGrpStackSlot = 14;
 constexpr int kPolls = 200;
 
 struct Seen {
   bool open = false;
   std::vector<std::string> bgmRow;
+  std::vector<std::string> commands;  // column 1 of the graphics stack window's rows
 } seen;
 bool scheduled = false;
+const char* script = "";
 
 void Observe(const char* step) {
   if (!scheduled) {
-    test::ScheduleInputScript(kScript);
+    test::ScheduleInputScript(script);
     scheduled = true;
   }
   if (std::string(step) != "ReleaseVoiceCaches") return;
-  seen.open = DebugWindowTable[kSoundSlot] != 0;
+  seen.open = DebugWindowTable[kSoundSlot] != 0 || DebugWindowTable[kGrpStackSlot] != 0;
   if (const platform::ListViewData* list = DebugWindowList(kSoundSlot, kDebugListId)) {
     if (!list->rows.empty()) seen.bgmRow = list->rows.front();
   }
+  if (const platform::ListViewData* list = DebugWindowList(kGrpStackSlot, kDebugListId)) {
+    seen.commands.clear();
+    for (const auto& row : list->rows) {
+      if (row.size() > 1 && !row[1].empty()) seen.commands.push_back(row[1]);
+    }
+  }
 }
 
-TEST(DebugListWindowsRun, TheSoundWindowShowsTheDemoMusicLooping) {
+void RunDemo(const char* input) {
   test::GameFolder game;
   test::CopyDemoGame(game);
   seen = {};
   scheduled = false;
+  script = input;
   test::VirtualClock clock;
   clock.StepPerRead(5);
   EXPECT_EQ(test::RunWholeProgram(game, kPolls, Observe, "/DEBUGON"), 0);
   clock.StepPerRead(0);
   test::EndWholeRuns();
+}
 
+TEST(DebugListWindowsRun, TheSoundWindowShowsTheDemoMusicLooping) {
+  RunDemo("100 bar 10006\n");
   ASSERT_TRUE(seen.open);
   ASSERT_GE(seen.bgmRow.size(), 2u);
   EXPECT_EQ(platform::SjisToUtf8(seen.bgmRow[0]), "ＢＧＭ");
   EXPECT_EQ(platform::SjisToUtf8(seen.bgmRow[1]), "ループ ： walk ( DirectSound )");
+}
+
+TEST(DebugListWindowsRun, TheGraphicsStackWindowListsTheDemosBackground) {
+  RunDemo("100 bar 10004\n");
+  ASSERT_TRUE(seen.open);
+  ASSERT_FALSE(seen.commands.empty());
+  EXPECT_EQ(seen.commands.back(), "BG");
 }
 
 }  // namespace
