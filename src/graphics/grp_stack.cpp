@@ -31,15 +31,17 @@ struct GrpStackCopy {
 };
 GrpStackCopy ExCallCopy;
 
-// The entries of the layers above until start-up installs them.
-void None() {}            // Stand-in: backgrounds
-int Zero() { return 0; }  // no graphics-stack window until start-up installs the debugger's
-// The mask slots' loads and copies and the frame animations' replay belong to the scene effects,
-// which start-up installs.
+// Neutral defaults for the layers above, which start-up installs: until then there is no shown
+// background to forget and no graphics-stack window to refresh or ask about.
+void None() {}
+int Zero() { return 0; }
+// The mask slots' loads and copies and the frame animations' replay belong to the scene effects;
+// before start-up installs them there is nothing to load, copy or replay (neutral defaults).
 void NoMaskLoad(const char*, int) {}
 void NoMaskCopy(int, int) {}
 void NoSerialReplay(const char*, int, int, int, int, int, int, int, int, int, int) {}
-// The graphics-stack window's rows, written by the debugger's window once start-up installs it.
+// The graphics-stack window's rows belong to the debugger's window; with no window installed
+// there is no row to write or blank (neutral defaults).
 void NoRow(const GrpStackEntry&, int) {}
 void NoRowIndex(int) {}
 

@@ -18,6 +18,8 @@ CursorDrawRecord CursorDraw;
 
 namespace {
 
+// Neutral defaults until start-up installs the owners' answers and drawers: nothing to draw
+// (no serial animation side, no slot), nothing shown.
 void None() {}
 void NoneSide(int) {}
 int Zero() { return 0; }
