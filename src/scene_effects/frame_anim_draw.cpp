@@ -123,8 +123,12 @@ void DrawFrameSlot(const SerialPdtSide& s, int slot, int bank) {
     DrawFrameImage(s, bank, pixels, width, height, kind);
   } else if (held == 2) {
     MemBlock decoded;
-    if (SerialPdtDecodeSlotTemp(slot, decoded, &width, &height, &kind) <= 0) return;
-    if (SerialPdtSwapIntoBank(s, decoded, width, height, bank, kind) == 0) {
+    const int size = SerialPdtDecodeSlotTemp(slot, decoded, &width, &height, &kind);
+    if (size <= 0) return;
+    // The bank takes the block only when it holds exactly the bank's picture; anything else is
+    // copied, so a short decode can never become a bank's pixels.
+    const bool whole = int64_t{size} == int64_t{width} * height * 4;
+    if (!whole || SerialPdtSwapIntoBank(s, decoded, width, height, bank, kind) == 0) {
       DrawFrameImage(s, bank, decoded.As<const uint8_t>(), width, height, kind);
       MemFree(decoded);
     }

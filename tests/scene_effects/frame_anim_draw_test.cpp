@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "frame_anim_fixture.h"
 #include "graphics/grp_stack.h"
 #include "graphics/image_banks.h"
+#include "graphics/redraw_map.h"
 #include "interpreter/flow/dispatch.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/shell_hooks.h"
@@ -318,6 +320,17 @@ TEST_F(FrameAnimDrawTest, AFinishedFrameIsReplayedAfterALoad) {
   FillBank(0, kW, kH, 99);
   ASSERT_EQ(LoadSaveSlotState(1, false, false, 0), 1);
   EXPECT_EQ(Rgb(Region(4, 2, 8, 6)), Rgb(test::Picture(8, 6, 3)));
+
+  // The replay itself redraws the bank only: the load decides what the screen shows again.
+  FillBank(0, kW, kH, 99);
+  RedrawClearRect(0, 0, kW - 1, kH - 1);
+  FullRedrawFlag = 0;
+  SerialPdtReplayGrpStack("c", 0, 0, 7, 5, 0, 4, 2, 0, 0, 2000);
+  EXPECT_EQ(Rgb(Region(4, 2, 8, 6)), Rgb(test::Picture(8, 6, 3)));
+  const auto* cells = RedrawMap.cells.As<const std::uint8_t>();
+  EXPECT_EQ(std::count(cells, cells + RedrawMap.columns * RedrawMap.rows, 0),
+            RedrawMap.columns * RedrawMap.rows);
+  EXPECT_EQ(FullRedrawFlag, 0);
   SavePointExists = 0;
   ClearSaveHeaderCache();
 }
