@@ -64,15 +64,23 @@ def dawn():
     return rows
 
 
+SEA_HORIZON = 250
+GULL_Y = 96  # the gull's row in the sea picture (the scene draws it there)
+
+
+def sea_sky(y):
+    return sky(y, (96, 160, 226), (210, 232, 248), SEA_HORIZON)
+
+
 def sea():
     """The first answer: a bright sea under a clear sky."""
-    horizon = 250
+    horizon = SEA_HORIZON
     rows = []
     for y in range(H):
         row = []
         for x in range(W):
             if y < horizon:
-                pixel = sky(y, (96, 160, 226), (210, 232, 248), horizon)
+                pixel = sea_sky(y)
             else:
                 depth = (y - horizon) / (H - horizon)
                 pixel = mix((54, 128, 184), (12, 54, 110), depth)
@@ -227,6 +235,40 @@ def system_buttons():
     return rows
 
 
+def gull(lift):
+    """A frame of the gull over the sea: a small white bird whose wing tips are lift pixels
+    above its body (negative: below), on the patch of the sea's sky it flies over (rows
+    GULL_Y and on), so that each frame covers the one before it; the demo plays the three
+    frames once as a frame animation."""
+    width, height = 48, 28
+    cx, cy = 24, 15
+
+    def segment_distance(x, y, ax, ay, bx, by):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(x - ax - t * dx, y - ay - t * dy)
+
+    # Each wing bends once: the shoulder to the elbow, then the elbow to the tip.
+    wings = []
+    for side in (-1, 1):
+        elbow = (cx + side * 11, cy - lift * 0.7)
+        tip = (cx + side * 22, cy - lift + (3 if lift > 0 else 0))
+        wings += [((cx + side * 2, cy), elbow), (elbow, tip)]
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            px, py = x + 0.5, y + 0.5
+            d = min(segment_distance(px, py, a[0], a[1], b[0], b[1]) for a, b in wings)
+            body = ((px - cx) / 5.0) ** 2 + ((py - cy - 1) / 2.6) ** 2
+            cover = max(1.6 - d, (1.0 - body) * 3.0)
+            alpha = int(round(min(max(cover, 0.0), 1.0) * 255))
+            shade = (70, 76, 92) if d < 1.6 and abs(px - cx) > 15 else (250, 252, 255)
+            row.append(mix(sea_sky(GULL_Y + y), shade, alpha / 255.0))
+        rows.append(row)
+    return rows
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "demo", "pictures")
@@ -235,6 +277,8 @@ def main():
     write_png(os.path.join(folder, "bg_sea.png"), W, H, sea(), False)
     write_png(os.path.join(folder, "bg_town.png"), W, H, town(), False)
     write_png(os.path.join(folder, "clouds.png"), 320, 140, clouds(), True)
+    for index, lift in enumerate((9, 0, -6)):
+        write_png(os.path.join(folder, "gull%d.png" % (index + 1)), 48, 28, gull(lift), False)
     write_png(os.path.join(folder, "waku.png"), 620, 130, window_frame(), True)
     write_png(os.path.join(folder, "keycur.png"), 128, 16, key_cursor(), True)
     write_png(os.path.join(folder, "sysbtn_panel.png"), 116, 40, sysbtn_panel(), True)

@@ -124,19 +124,22 @@ std::optional<int> CompareCode(std::string_view op) {
   return std::nullopt;
 }
 
-// "T:M:OP" or "T:M:OP:OVERLOAD": the command header's fields.
+// "T:M:OP", "T:M:OP:OVERLOAD" or "T:M:OP:OVERLOAD:COUNT": the command header's fields, the
+// count -1 when the header is to count the arguments.
 std::optional<std::vector<int>> ParseHeader(const Token& token) {
-  constexpr int32_t kMost[] = {2, 255, 65535, 255};
+  constexpr int32_t kMost[] = {2, 255, 65535, 255, 65535};
   std::vector<int> fields;
-  for (size_t start = 0; !token.quoted && fields.size() < 4;) {
+  for (size_t start = 0; !token.quoted && fields.size() < 5;) {
     const size_t colon = token.text.find(':', start);
     const std::optional<int32_t> field =
         ParseInt(Token{token.text.substr(start, colon - start)}, 0, kMost[fields.size()]);
     if (!field) return std::nullopt;
     fields.push_back(*field);
     if (colon == std::string::npos) {
+      if (fields.size() < 3) return std::nullopt;
       if (fields.size() == 3) fields.push_back(0);
-      return fields.size() == 4 ? std::optional(fields) : std::nullopt;
+      if (fields.size() == 4) fields.push_back(-1);
+      return fields;
     }
     start = colon + 1;
   }
@@ -144,9 +147,9 @@ std::optional<std::vector<int>> ParseHeader(const Token& token) {
 }
 
 std::string Command(int type, int module, int opcode, int overload,
-                    const std::vector<std::string>& args) {
-  const int count = static_cast<int>(args.size());
-  return Cmd8(type, module, opcode, count, overload) + (count > 0 ? ParamList(args) : "");
+                    const std::vector<std::string>& args, int headerCount = -1) {
+  const int count = headerCount >= 0 ? headerCount : static_cast<int>(args.size());
+  return Cmd8(type, module, opcode, count, overload) + (args.empty() ? "" : ParamList(args));
 }
 
 // A choice block being read: its statement's line, the variable the result goes to, its items.
@@ -247,16 +250,16 @@ std::string CompileStatement(const std::vector<Token>& tokens, int line, Scene& 
     if (std::string wrong = expects(0, "nothing"); !wrong.empty()) return wrong;
     code += Cmd8(0, kMsgModule, word == "br" ? kLineBreakOpcode : kPageWaitOpcode, 0, 0);
   } else if (word == "cmd") {
-    if (argc < 1) return "cmd takes T:M:OP[:OVERLOAD] ARG...";
+    if (argc < 1) return "cmd takes T:M:OP[:OVERLOAD[:COUNT]] ARG...";
     const std::optional<std::vector<int>> header = ParseHeader(tokens[1]);
-    if (!header) return "not a command header T:M:OP[:OVERLOAD]: " + tokens[1].text;
+    if (!header) return "not a command header T:M:OP[:OVERLOAD[:COUNT]]: " + tokens[1].text;
     std::vector<std::string> args;
     for (size_t i = 2; i < tokens.size(); ++i) {
       const std::optional<std::string> arg = ParseArg(tokens[i]);
       if (!arg) return "not an argument: " + tokens[i].text;
       args.push_back(*arg);
     }
-    code += Command((*header)[0], (*header)[1], (*header)[2], (*header)[3], args);
+    code += Command((*header)[0], (*header)[1], (*header)[2], (*header)[3], args, (*header)[4]);
   } else if (word == "end") {
     return "end without a choice";
   } else {

@@ -24,8 +24,10 @@
 //     "ITEM"                 "button" a button choice of "#SELBTN." set SET: a line of "ITEM"
 //   end                      text for each item, then "end"; VAR receives the chosen item's
 //                            number (0 for the first)
-//   cmd T:M:OP[:OVERLOAD] ARG...   any command by type, module, opcode and overload (default 0);
-//                            an ARG is an integer, a VAR or a "TEXT"
+//   cmd T:M:OP[:OVERLOAD[:COUNT]] ARG...   any command by type, module, opcode and overload
+//                            (default 0); an ARG is an integer, a VAR or a "TEXT"; the header
+//                            counts the ARGs unless COUNT is given (commands that read their
+//                            arguments in groups count the groups)
 // A VAR is an integer bank letter and index: A[0], B[12], ... Z[5]. TEXT is UTF-8 in the source
 // and Shift-JIS in the pack; \" and \\ stand for a quote and a backslash. Each statement is
 // preceded by a line marker with its source line, so that the debug log names the source line.

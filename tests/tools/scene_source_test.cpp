@@ -40,6 +40,9 @@ TEST(SceneSource, EachStatementCompilesToItsCommand) {
       {"cmd 1:33:73:2 0 \"BG\" A[1]  # a comment",
        Cmd8(1, 33, 73, 3, 2) + ParamList({Lit(0), Quoted("BG"), Var(kBankA, Lit(1))})},
       {"cmd 1:4:106", Cmd8(1, 4, 106, 0, 0)},
+      // A header count given for commands that count groups of arguments, not arguments.
+      {"cmd 1:34:2101:0:1 0 \"a\" 30",
+       Cmd8(1, 34, 2101, 1, 0) + ParamList({Lit(0), Quoted("a"), Lit(30)})},
       // Two-byte characters and the speaker name (【あ】 is 81 79 82 A0 81 7A) as they stand,
       // one-byte runs quoted so that "#" or "@" cannot start a command or a marker.
       {"text \"\xE3\x80\x90\xE3\x81\x82\xE3\x80\x91#1 \xE3\x81\x82@\\\"\"",
@@ -144,9 +147,10 @@ TEST(SceneSource, TheFirstErrorNamesItsLine) {
       {"scene 1\nset A[0] =", 2, "set takes VAR OP VALUE"},
       {"scene 1\ntitle \"open", 2, "a quoted text without its closing quote"},
       {"scene 1\ntitle plain", 2, "title takes a \"TEXT\""},
-      {"scene 1\ncmd 3:4:0", 2, "not a command header T:M:OP[:OVERLOAD]: 3:4:0"},
-      {"scene 1\ncmd 1:4", 2, "not a command header T:M:OP[:OVERLOAD]: 1:4"},
-      {"scene 1\ncmd 1:4:0:0:0", 2, "not a command header T:M:OP[:OVERLOAD]: 1:4:0:0:0"},
+      {"scene 1\ncmd 3:4:0", 2, "not a command header T:M:OP[:OVERLOAD[:COUNT]]: 3:4:0"},
+      {"scene 1\ncmd 1:4", 2, "not a command header T:M:OP[:OVERLOAD[:COUNT]]: 1:4"},
+      {"scene 1\ncmd 1:4:0:0:0:0", 2,
+       "not a command header T:M:OP[:OVERLOAD[:COUNT]]: 1:4:0:0:0:0"},
       {"scene 1\ncmd 1:4:0 B", 2, "not an argument: B"},
       {"scene 1\nentry 100", 2, "not an entry point 0 to 99: 100"},
       {"scene 1\nentry 0\nentry 0", 3, "entry point given twice"},
