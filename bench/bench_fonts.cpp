@@ -2,18 +2,25 @@
 // (GlyphBlackBox), beside FreeType's own monochrome render of the same characters at the same em
 // in the same run (FreeTypeRenderMono/<height>), the floor our layer adds to.
 //
-// DrawGlyph with a shadow into a 32-bit plane: cold (kanji, which the glyph cache never keeps, so
-// every call renders) and cached (kana) at sizes 24 and 48 in the three antialiasing modes, in
-// glyphs/s; the cold runs compare with FreeTypeRenderMono at their creation height (22, 43, 85
-// for size 24; 46, 91, 181 for 48, bold). GlyphPage400 draws a page of 400 kanji at 24 in mode
-// 2 and reports its share of a 16.7 ms frame.
+// DrawGlyph with a shadow into a 32-bit plane: kanji and kana at sizes 24 and 48 in the three
+// antialiasing modes, in glyphs/s, both kept by the glyph cache after their first draw; the first
+// draws compare with FreeTypeRenderMono at their creation height (22, 43, 85 for size 24; 46, 91,
+// 181 for 48, bold). GlyphPage400 draws a page of 400 kanji at 24 in mode 2 and reports its share
+// of a 16.7 ms frame.
+//
+// PageVsFreeTypeCache: a page of 200 characters at 24 in mode 2, hiragana with every fifth a
+// kanji (kanji 1) or hiragana only (kanji 0, the cache-hit path), drawn by DrawGlyph beside
+// FreeType drawing the same characters at the same size from a cache of its own rendered bitmaps,
+// blended into a plane of the same size; vs_freetype is FreeType's time over ours.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <unordered_map>
 #include <vector>
 
 #include "base/sjis_string.h"
+#include "paired_timing.h"
 #include "platform/fonts.h"
 #include "platform/text_encoding.h"
 #include "text/fonts.h"
@@ -121,7 +128,7 @@ void StartFonts() {
   (void)started;
 }
 
-// Args: size, antialiasing mode, kanji (1, cold) or kana (0, cached).
+// Args: size, antialiasing mode, kanji (1) or kana (0).
 void DrawGlyphBench(benchmark::State& state) {
   StartFonts();
   const int size = static_cast<int>(state.range(0));
@@ -142,7 +149,7 @@ void DrawGlyphBench(benchmark::State& state) {
 }
 BENCHMARK(DrawGlyphBench)
     ->Name("DrawGlyph")
-    ->ArgNames({"size", "mode", "cold"})
+    ->ArgNames({"size", "mode", "kanji"})
     ->ArgsProduct({{24, 48}, {0, 1, 2}, {1, 0}});
 
 void GlyphPage400(benchmark::State& state) {
@@ -164,5 +171,109 @@ void GlyphPage400(benchmark::State& state) {
   Report(state, kGlyphs);
 }
 BENCHMARK(GlyphPage400)->Unit(benchmark::kMillisecond);
+
+// FreeType with a cache of its own: each character rendered once (antialiased, at the size drawn)
+// and its bitmap blended into the plane from then on.
+class FreeTypeCachedText {
+ public:
+  explicit FreeTypeCachedText(int size) {
+    const std::string file = sf::platform::FontFamilyFile("IPAGothic");
+    ok_ = FT_Init_FreeType(&library_) == 0 && FT_New_Face(library_, file.c_str(), 0, &face_) == 0 &&
+          FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(size)) == 0;
+    size_ = size;
+  }
+  ~FreeTypeCachedText() {
+    if (face_ != nullptr) FT_Done_Face(face_);
+    if (library_ != nullptr) FT_Done_FreeType(library_);
+  }
+  bool ok() const { return ok_; }
+  void Draw(std::uint32_t* plane, int planeWidth, int planeHeight, char32_t c, int x, int y,
+            std::uint32_t colour) {
+    auto found = cache_.find(c);
+    if (found == cache_.end()) {
+      Bitmap made;
+      if (FT_Load_Char(face_, c, FT_LOAD_RENDER) == 0) {
+        const FT_Bitmap& b = face_->glyph->bitmap;
+        made.width = static_cast<int>(b.width);
+        made.height = static_cast<int>(b.rows);
+        made.left = face_->glyph->bitmap_left;
+        made.top = size_ - face_->glyph->bitmap_top;
+        for (int row = 0; row < made.height; ++row) {
+          const unsigned char* line = b.buffer + static_cast<std::ptrdiff_t>(row) * b.pitch;
+          made.alpha.insert(made.alpha.end(), line, line + made.width);
+        }
+      }
+      found = cache_.emplace(c, std::move(made)).first;
+    }
+    const Bitmap& g = found->second;
+    for (int row = 0; row < g.height; ++row) {
+      const int py = y + g.top + row;
+      if (py < 0 || py >= planeHeight) continue;
+      for (int col = 0; col < g.width; ++col) {
+        const int px = x + g.left + col;
+        const std::uint32_t a = g.alpha[static_cast<std::size_t>(row) * g.width + col];
+        if (px < 0 || px >= planeWidth || a == 0) continue;
+        std::uint32_t& d = plane[static_cast<std::size_t>(py) * planeWidth + px];
+        std::uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+          const std::uint32_t s = (colour >> shift) & 0xFF, t = (d >> shift) & 0xFF;
+          out |= ((s * a + t * (255 - a)) / 255) << shift;
+        }
+        d = out;
+      }
+    }
+  }
+
+ private:
+  struct Bitmap {
+    int width = 0, height = 0, left = 0, top = 0;
+    std::vector<std::uint8_t> alpha;
+  };
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+  bool ok_ = false;
+  int size_ = 0;
+  std::unordered_map<char32_t, Bitmap> cache_;
+};
+
+// Arg: kanji (1: every fifth character a kanji) or hiragana only (0).
+void PageVsFreeTypeCache(benchmark::State& state) {
+  StartFonts();
+  constexpr int kSize = 24, kPageChars = 200, kColumns = 25;
+  constexpr int kPlaneWidth = kColumns * kSize, kPlaneHeight = (kPageChars / kColumns) * kSize;
+  sf::SetTextFont(0, kSize, 0, 2, 1);
+  FreeTypeCachedText reference(kSize);
+  if (!reference.ok()) {
+    state.SkipWithError("IPAGothic cannot be opened");
+    return;
+  }
+  const std::vector<int> kanji = KanjiCodes();
+  std::vector<int> codes;
+  std::vector<char32_t> characters;
+  for (int i = 0; i < kPageChars; ++i) {
+    codes.push_back(state.range(0) != 0 && i % 5 == 4 ? kanji[i % 90] : 0x82A0 + i % 80);
+    characters.push_back(Unicode(codes.back()));
+  }
+  std::vector<std::uint32_t> ours(kPlaneWidth * kPlaneHeight), theirs(ours.size());
+  state.counters["vs_freetype"] = bench::TimeBesideReference(
+      state,
+      [&] {
+        for (int i = 0; i < kPageChars; ++i) {
+          sf::DrawGlyph(ours.data(), nullptr, kPlaneWidth, kPlaneHeight, codes[i],
+                        (i % kColumns) * kSize, (i / kColumns) * kSize, kText, nullptr, nullptr,
+                        nullptr, 0);
+        }
+        benchmark::DoNotOptimize(ours.data());
+      },
+      [&] {
+        for (int i = 0; i < kPageChars; ++i) {
+          reference.Draw(theirs.data(), kPlaneWidth, kPlaneHeight, characters[i],
+                         (i % kColumns) * kSize, (i / kColumns) * kSize, 0xFFFFFFu);
+        }
+        benchmark::DoNotOptimize(theirs.data());
+      });
+  Report(state, kPageChars);
+}
+BENCHMARK(PageVsFreeTypeCache)->ArgName("kanji")->Arg(1)->Arg(0)->UseManualTime();
 
 }  // namespace

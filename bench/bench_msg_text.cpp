@@ -10,12 +10,14 @@
 // DrawGlyph12800, the same number of cached DrawGlyph calls.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "base/memory.h"
 #include "base/sjis_string.h"
 #include "bytecode_pieces.h"
 #include "config/gameexe_config.h"
+#include "interpreter/flow/proc_state.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/waits/waits.h"
 #include "text/fonts.h"
@@ -67,7 +69,8 @@ void ReportRate(benchmark::State& state, const char* name, int perRun) {
 
 void DrawGlyphs(benchmark::State& state, int count, const char* counter) {
   StartEngine();
-  sf::SetTextFont(-1, kSize, 1, -1, 0);
+  // As the windows make it: at four times the height, reduced.
+  sf::SetTextFont(-1, kSize, 1, -1, 1);
   std::vector<std::uint32_t> plane((kSize + 2) * (kSize + 2));
   std::vector<std::uint32_t> shadow(plane.size());
   for (auto _ : state) {
@@ -92,11 +95,17 @@ void PrintPage200(benchmark::State& state) {
   sf::LiveStateBlock.interpContext.msgWindow = 0;
   for (auto _ : state) {
     sf::ClearMsgWinPage(0, 1, 0);
-    sf::MsgWinWorks[0].used = 1;
+    // The window stands open, as on every page after the first: its opening would end the pass.
+    sf::MsgWinWorks[0].used = sf::MsgWinWorks[0].requested = sf::MsgWinWorks[0].shown = 1;
     sf::MsgPageCharCount = 0;
     bench::RunBenchScene();
   }
-  if (sf::MsgPageCharCount < kPageChars) state.SkipWithError("the page did not go out whole");
+  if (sf::MsgPageCharCount < kPageChars) {
+    static char why[96];
+    std::snprintf(why, sizeof why, "the page did not go out whole: %d chars, state %d, shown %d",
+                  sf::MsgPageCharCount, sf::CurrentProcState(), sf::MsgWinWorks[0].shown);
+    state.SkipWithError(why);
+  }
   ReportRate(state, "chars_per_s", kPageChars);
   bench::FreeBenchScene();
   sf::FreeAllMsgWins();

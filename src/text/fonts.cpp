@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -313,6 +316,15 @@ constexpr int kGlyphSlots = 822;
 GlyphCacheEntry GlyphCache[kGlyphSlots][2];
 char glyphCacheFace[kFontNameSize] = {};
 
+// Every other code the game draws (kanji above all): the most recently drawn glyphs, the least
+// recently drawn going first once kGlyphCacheOtherLimit are kept.
+struct OtherGlyph {
+  int key;  // the code and the antialiasing half
+  GlyphCacheEntry entry;
+};
+std::list<OtherGlyph> otherGlyphs;  // the most recently drawn first
+std::unordered_map<int, std::list<OtherGlyph>::iterator> otherGlyphIndex;
+
 // The slot of a code (ASCII, then the Shift-JIS rows 0x81 to 0x83), -1 for none.
 int GlyphSlot(int code) {
   if (code >= 0 && code <= 0x7F) return code;
@@ -320,9 +332,33 @@ int GlyphSlot(int code) {
   return -1;
 }
 
-GlyphCacheEntry* CacheEntryOf(int code) {
+// The kept entry of another code, now the most recently drawn; with make, an empty one made for
+// it (in the place of the least recently drawn when the cache is full).
+GlyphCacheEntry* OtherEntryOf(int code, bool make) {
+  const int key = code * 2 + (CurrentFont.antialias == 0 ? 0 : 1);
+  const auto found = otherGlyphIndex.find(key);
+  if (found != otherGlyphIndex.end()) {
+    otherGlyphs.splice(otherGlyphs.begin(), otherGlyphs, found->second);
+    return &found->second->entry;
+  }
+  if (!make) return nullptr;
+  if (otherGlyphs.size() >= static_cast<std::size_t>(kGlyphCacheOtherLimit)) {
+    const auto last = std::prev(otherGlyphs.end());
+    MemFreeUntracked(last->entry.bitmap);
+    otherGlyphIndex.erase(last->key);
+    *last = OtherGlyph{key, GlyphCacheEntry{}};
+    otherGlyphs.splice(otherGlyphs.begin(), otherGlyphs, last);
+  } else {
+    otherGlyphs.push_front(OtherGlyph{key, GlyphCacheEntry{}});
+  }
+  otherGlyphIndex.emplace(key, otherGlyphs.begin());
+  return &otherGlyphs.front().entry;
+}
+
+GlyphCacheEntry* CacheEntryOf(int code, bool make) {
+  if (CurrentFont.size < 16 || CurrentFont.size > 48) return nullptr;
   const int slot = GlyphSlot(code);
-  if (slot < 0 || CurrentFont.size < 16 || CurrentFont.size > 48) return nullptr;
+  if (slot < 0) return OtherEntryOf(code, make);
   return &GlyphCache[slot][CurrentFont.antialias == 0 ? 0 : 1];
 }
 
@@ -332,7 +368,7 @@ bool SameFont(const GlyphCacheEntry& entry) {
 }
 
 bool FindCachedGlyph(int code, GlyphBitmap* out) {
-  const GlyphCacheEntry* entry = CacheEntryOf(code);
+  const GlyphCacheEntry* entry = CacheEntryOf(code, false);
   if (entry == nullptr || entry->bitmap.handle == 0 || !SameFont(*entry)) return false;
   *out = {entry->width, entry->height, entry->originX, entry->top,
           entry->bitmap.As<std::uint8_t>()};
@@ -340,7 +376,7 @@ bool FindCachedGlyph(int code, GlyphBitmap* out) {
 }
 
 void StoreCachedGlyph(int code, const GlyphBitmap& glyph) {
-  GlyphCacheEntry* entry = CacheEntryOf(code);
+  GlyphCacheEntry* entry = CacheEntryOf(code, true);
   if (entry == nullptr || (entry->bitmap.handle != 0 && SameFont(*entry))) return;
   MemFreeUntracked(entry->bitmap);
   MemAllocUntracked(entry->bitmap, glyph.width * glyph.height, "FontKeep");
@@ -362,6 +398,9 @@ void FreeGlyphCache() {
       entry = GlyphCacheEntry{};
     }
   }
+  for (OtherGlyph& other : otherGlyphs) MemFreeUntracked(other.entry.bitmap);
+  otherGlyphs.clear();
+  otherGlyphIndex.clear();
 }
 
 // ---- Stamping ----

@@ -66,6 +66,12 @@ void SetTextFont(int bold, int size, int shadow, int antialias, int scaled);
 // 0 when the font is current, 1 when the face is not installed.
 int SelectFont(const char* face, int size, int shadow, int antialias, int bold, int scaled);
 
+// The glyph cache keeps the reduced bitmaps of fonts of size 16 to 48: ASCII and the Shift-JIS
+// rows 0x81 to 0x83 each in its own slot, and of every other code (kanji above all) the most
+// recently drawn, up to this many: several pages of the largest windows in both antialiasing
+// halves.
+constexpr int kGlyphCacheOtherLimit = 2048;
+
 // Draws one character (a byte, or lead byte x 256 + trail byte) of the current font with its cell
 // top-left at (x, y) into two planes of 32-bit BGRA pixels (either may be null). The colours are
 // three bytes R, G, B each, null for a part not drawn. With split set, plane1 takes only the

@@ -290,7 +290,7 @@ TEST_F(FontsTest, OutlineAndSplitRouting) {
   EXPECT_EQ(two[16 * 20 + 2], kRedPixel);
 }
 
-TEST_F(FontsTest, GlyphCacheKeepsKanaAtUsualSizesOnlyAndEmptiesOnAFaceChange) {
+TEST_F(FontsTest, GlyphCacheKeepsUsualSizesOnlyAndEmptiesOnAFaceChange) {
   const auto draw = [](int code, int size) {
     SetTextFont(0, size, 0, 0, 1);
     std::vector<std::uint32_t> plane(64 * 64);
@@ -302,7 +302,7 @@ TEST_F(FontsTest, GlyphCacheKeepsKanaAtUsualSizesOnlyAndEmptiesOnAFaceChange) {
   struct Case {
     int code, size;
     bool cached;
-  } cases[] = {{0x82A0, 24, true}, {'A', 16, true}, {0x889F, 24, false}, {0x82A0, 50, false}};
+  } cases[] = {{0x82A0, 24, true}, {'A', 16, true}, {0x889F, 24, true}, {0x82A0, 50, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.code << std::dec << " " << c.size);
     Script(c.code, {"#"}, 0, 1, 0);
@@ -313,6 +313,37 @@ TEST_F(FontsTest, GlyphCacheKeepsKanaAtUsualSizesOnlyAndEmptiesOnAFaceChange) {
   // Another face: the cache starts again.
   StrCopy(FontSettings.face, kMinchoFace, kFontFaceSize);
   EXPECT_EQ(draw(0x82A0, 24), 2);
+}
+
+// Kanji are kept until kGlyphCacheOtherLimit others were drawn after them; one drawn again after
+// its eviction is rendered afresh, byte for byte the same.
+TEST_F(FontsTest, AnEvictedKanjiIsDrawnAgainTheSame) {
+  constexpr int kKept = 0x889F, kChanged = 0x88A0;
+  Script(kKept, {"#.#", ".#."}, 0, 2, 0);
+  Script(kChanged, {"#"}, 0, 1, 0);
+  SetTextFont(0, 24, 0, 0, 1);
+  const auto draw = [](int code) {
+    std::vector<std::uint32_t> plane(32 * 32);
+    DrawGlyph(plane.data(), nullptr, 32, 32, code, 0, 0, kWhite, nullptr, nullptr, nullptr, 0);
+    return plane;
+  };
+  const std::vector<std::uint32_t> first = draw(kKept);
+  draw(kChanged);
+  Script(kChanged, {"##"}, 0, 1, 0);
+  const auto lit = [](const std::vector<std::uint32_t>& plane) {
+    return std::count_if(plane.begin(), plane.end(), [](std::uint32_t p) { return p != 0; });
+  };
+  EXPECT_EQ(lit(draw(kChanged)), 1);  // still the kept glyph
+  GlyphScript others = *platform::headless::ActiveGlyphScript();
+  std::vector<int> codes;
+  for (int i = 0; i < kGlyphCacheOtherLimit; ++i) {
+    codes.push_back(0x8940 + i % 0xBC + (i / 0xBC) * 0x100);
+    others.glyphs[codes.back()] = others.glyphs[kChanged];
+  }
+  platform::headless::SetGlyphScript(others);
+  for (int code : codes) draw(code);
+  EXPECT_EQ(lit(draw(kChanged)), 2);  // evicted: rendered again from the font
+  EXPECT_EQ(draw(kKept), first);
 }
 
 TEST_F(FontsTest, RulesWidenToTheCell) {
