@@ -43,6 +43,7 @@
 #include "shell/window_mode.h"
 #include "shell/window_proc.h"
 #include "sysmenu/resolution_dialog.h"
+#include "text/fs_msg_backlog.h"
 #include "text/msg_store.h"
 
 namespace sf {
@@ -209,7 +210,7 @@ void ToggleOverlay(int flag) {
 
 void OpenSourceAtCurrentPosition() {
   const int procState = CurrentProcState();
-  if (procState == kProcFullScreenMsgBk) RebuildCurrentTextFromFullScreenMsgBk();
+  if (procState == kProcFullScreenMsgBk) BuildCurrentTextFromFsMsgBk();
   int scene = LiveStateBlock.interpContext.scene;
   int line = LiveStateBlock.interpContext.line;
   if (IsBacklogProcState(procState)) MsgBkShownPosition(&scene, &line);
@@ -345,7 +346,7 @@ void CopyDebugReport() {
   const std::int64_t nowKb = memory.currentTotal / 1024 + 1;
   const int procState = CurrentProcState();
   const bool backlog = IsBacklogProcState(procState);
-  if (procState == kProcFullScreenMsgBk) RebuildCurrentTextFromFullScreenMsgBk();
+  if (procState == kProcFullScreenMsgBk) BuildCurrentTextFromFsMsgBk();
   const InterpContext& ctx = LiveStateBlock.interpContext;
   int scene = ctx.scene, line = ctx.line;
   const char* text = MsgTextLog.text;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/memory.h"
+#include "config/gameexe_choices.h"
 #include "graphics/display_params.h"
 #include "graphics/g00_image.h"
 
@@ -171,9 +172,22 @@ struct FsMsgBkViewRecord {
   int hoverEntry = -1, hoverVoice = -1, hoverLayout = 0;
   int changeCount = 0;
   int replayed = 0;  // a voice was replayed from the view
+  // The items under the mouse and pressed (-1 none); the knob's y and the mouse's at its press.
+  int hoveredItem = -1, pressedItem = -1;
+  int knobPressY = 0, knobMouseY = 0;
+  // The touch drag: the press, whether the mouse moved since, and the last movement sample.
+  int dragging = 0, dragMoved = 0;
+  int dragPressY = 0, dragPressScroll = 0;
+  int sampleY = 0, sampleDelta = 0;
+  std::int32_t sampleTime = 0;
+  // The inertial scroll after a drag.
+  int inertia = 0, inertiaStart = 0, inertiaTarget = 0;
+  std::int32_t inertiaTime = 0;
 };
 extern FsMsgBkViewRecord FsMsgBkView;
 
+// The design set's keys; a set outside 0..7 reads set 0.
+const FsMsgBkConfig& FsMsgBkDesign(int set);
 // Lays one entry out from start y (measuring, or building its glyph records); the y where the
 // next entry starts.
 int LayoutFsMsgBkEntry(int index, int render, int startY, int previousNarration, int first);
@@ -183,6 +197,14 @@ int CurrentFsMsgBkEntry();
 // The entry's glyph records, null none.
 FsMsgBkGlyph* FsMsgBkGlyphs(int position, int* count);
 void CloseFsMsgBk();
+// The items, the drag and the inertial scroll let go.
+void ResetFsMsgBkInput();
 void LoadFsMsgBkItem(int item, int set);
+// Lays the text out again at a size and name mode, the entry at the middle of the screen keeping
+// its top there.
+void RelayoutFsMsgBk(int size, int nameMode);
+// The current-message text and the shown scene and line from the entry at the middle of the view,
+// for the debugger.
+void BuildCurrentTextFromFsMsgBk();
 
 }  // namespace sf

@@ -1,5 +1,5 @@
 // The full-screen backlog's view: its design set (area, colours, voice icon, items), the frame's
-// marking, drawing and commit, the wheel and key scroll, and the close.
+// marking, drawing and commit, and the close.
 #include <algorithm>
 #include <cstring>
 
@@ -7,7 +7,6 @@
 #include "base/debug_mode.h"
 #include "base/file_error_box.h"
 #include "base/format.h"
-#include "base/key_state.h"
 #include "config/gameexe_config.h"
 #include "graphics/draw_surface.h"
 #include "graphics/full_blit.h"
@@ -47,11 +46,6 @@ constexpr int kFillMode = 1;
 // A hovered voice outside the colour table shows in this colour.
 constexpr std::uint8_t kHitFallback[3] = {0xFF, 0x40, 0xFF};
 
-const FsMsgBkConfig& Design(int set) {
-  if (set < 0 || set >= kFsMsgBkDesignCount) set = 0;
-  return Gameexe.choices.fsMsgBkDesign[set];
-}
-
 void ResolveColour(int index, std::uint8_t (&out)[3], const std::uint8_t* fallback = nullptr) {
   if ((index < 0 || index >= kColorTableSize) && fallback != nullptr) {
     std::memcpy(out, fallback, 3);
@@ -70,7 +64,7 @@ bool HasImage(const G00Image& image) { return image.block.handle != 0; }
 
 void LoadKoeIcon(int set) {
   FsMsgBkViewRecord& v = FsMsgBkView;
-  const char* name = Design(set).koeIcon;
+  const char* name = FsMsgBkDesign(set).koeIcon;
   if (name[0] == '\0') return;
   if (CheckFsMsgBkKoeIconFile(set, nullptr) != 1) {
     // In debug mode the start-up file report names it.
@@ -85,21 +79,6 @@ void LoadKoeIcon(int set) {
   G00MakeHalfSize(&v.icon, &v.iconHalf);
 }
 
-// The knob's place from the scroll position, between the two ends of its travel.
-void PlaceSliderKnob() {
-  FsMsgBkViewRecord& v = FsMsgBkView;
-  const FsMsgBkItem& item = Design(v.set).items[kSliderButton];
-  FsMsgBkItemView& knob = v.items[kSliderButton];
-  knob.x = item.pos[0];
-  knob.y = item.pos[1];
-  const int range = v.scrollMax - v.scrollMin;
-  if (range <= 0) return;
-  knob.x = item.pos[0] + static_cast<int>(std::int64_t{v.scroll - v.scrollMin} *
-                                          (item.pos2[0] - item.pos[0]) / range);
-  knob.y = item.pos[1] + static_cast<int>(std::int64_t{v.scroll - v.scrollMin} *
-                                          (item.pos2[1] - item.pos[1]) / range);
-}
-
 void DrawItem(int item) {
   FsMsgBkItemView& it = FsMsgBkView.items[item];
   if (!HasImage(it.image)) return;
@@ -108,7 +87,7 @@ void DrawItem(int item) {
 
 void FillBackdrop() {
   const FsMsgBkViewRecord& v = FsMsgBkView;
-  const FsMsgBkConfig& design = Design(v.set);
+  const FsMsgBkConfig& design = FsMsgBkDesign(v.set);
   int attr[5];
   const auto& source =
       design.backgroundColorMod != 0 ? design.backgroundAttr : Gameexe.choices.windowAttr;
@@ -227,20 +206,20 @@ void OutlineCurrentEntry() {
   }
 }
 
-bool Repeats(int record) {
-  return KeyState[record].pressedEdge != 0 ||
-         (KeyState[record].held != 0 && KeyState[record].phase == 3);
-}
-
 }  // namespace
 
+const FsMsgBkConfig& FsMsgBkDesign(int set) {
+  if (set < 0 || set >= kFsMsgBkDesignCount) set = 0;
+  return Gameexe.choices.fsMsgBkDesign[set];
+}
+
 int CheckFsMsgBkKoeIconFile(int set, char* nameOut) {
-  return ImageFileCheck(Design(set).koeIcon, nameOut);
+  return ImageFileCheck(FsMsgBkDesign(set).koeIcon, nameOut);
 }
 
 int CheckFsMsgBkItemFile(int set, int item, char* nameOut) {
   if (item < 0 || item >= kFsMsgBkItems) return 2;
-  return ImageFileCheck(Design(set).items[item].name, nameOut);
+  return ImageFileCheck(FsMsgBkDesign(set).items[item].name, nameOut);
 }
 
 void ResetFsMsgBkView() {
@@ -254,6 +233,7 @@ void ResetFsMsgBkView() {
   v.hoverEntry = v.hoverVoice = -1;
   v.layoutIcon = nullptr;
   v.changeCount = changeCount + 1;
+  ResetFsMsgBkInput();
   DisplayParamsReset(&v.backdrop, 0, nullptr);
   DisplayParamsReset(&v.backdropPrevious, 0, nullptr);
   for (FsMsgBkItemView& item : v.items) {
@@ -274,7 +254,7 @@ void ReleaseFsMsgBkImages() {
 void LoadFsMsgBkItem(int item, int set) {
   if (item < 0 || item >= kFsMsgBkItems) return;
   FsMsgBkItemView& it = FsMsgBkView.items[item];
-  const FsMsgBkItem& config = Design(set).items[item];
+  const FsMsgBkItem& config = FsMsgBkDesign(set).items[item];
   FreeImage(it.image);
   it.x = config.pos[0];
   it.y = config.pos[1];
@@ -297,7 +277,7 @@ void LoadFsMsgBkSet(int set) {
   if (v.set == set) return;
   ReleaseFsMsgBkImages();
   v.set = set;
-  const FsMsgBkConfig& design = Design(set);
+  const FsMsgBkConfig& design = FsMsgBkDesign(set);
   const int screenWidth = Gameexe.early.screenWidth;
   v.areaWidth = design.msgAreaWidth;
   v.areaX = design.msgAreaX == -1 ? (screenWidth - v.areaWidth) / 2 : design.msgAreaX;
@@ -361,27 +341,13 @@ void CommitFsMsgBkRedraw() {
   }
 }
 
-void StepFsMsgBk() {
-  FsMsgBkViewRecord& v = FsMsgBkView;
-  const int step = v.size + v.size / 2;
-  const int up = Input.wheelUpCount + (Repeats(kKeyUp) ? 1 : 0);
-  const int down = Input.wheelDownCount + (Repeats(kKeyDown) ? 1 : 0);
-  v.scroll += (down - up) * step;
-  if (KeyState[kKeyCancel].releasedEdge != 0) {
-    CloseFsMsgBk();
-    return;
-  }
-  v.scroll = std::clamp(v.scroll, v.scrollMin, v.scrollMax);
-  PlaceSliderKnob();
-  if (v.scroll != v.renderedScroll || v.renderPending != 0) RenderVisibleFsMsgBk();
-}
-
 void CloseFsMsgBk() {
   FsMsgBkViewRecord& v = FsMsgBkView;
   MsgWinEngine.leaveFsMsgBk();
   v.shown = 0;
   v.hoverEntry = v.hoverVoice = -1;
   ++v.changeCount;
+  ResetFsMsgBkInput();
   FreeAllFsMsgBkGlyphs();
   ShowUsedMsgWinsAtOnce();
   RedrawAllMsgWinText(1, 0, 2, 0);

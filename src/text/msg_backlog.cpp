@@ -303,7 +303,7 @@ void SetMsgBkShownPosition(int scene, int line) {
 }
 
 void MsgBkShownPosition(int* scene, int* line) {
-  if (MsgWinEngine.msgBkState() == 0) return;
+  if (MsgWinEngine.msgBkState() == 0 && MsgWinEngine.fullScreenBacklogShown() == 0) return;
   if (scene != nullptr) *scene = ShownScene;
   if (line != nullptr) *line = ShownLine;
 }

@@ -16,8 +16,6 @@ int MsgStorePendingKoe = -1;
 int MsgStorePendingKoeLayout = 0;
 char DebugSpeakerName[kDebugSpeakerNameSize] = {};
 
-void RebuildCurrentTextFromFullScreenMsgBk() {}  // Stand-in: the full-screen backlog
-
 namespace {
 
 void DuplicateBlock(MemBlock& destination, const MemBlock& source, int size, const char* tag) {

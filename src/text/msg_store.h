@@ -112,10 +112,8 @@ void ClearCurrentMsgText();
 // The current speaker's name as the debugger shows it.
 constexpr int kDebugSpeakerNameSize = 1024;
 extern char DebugSpeakerName[kDebugSpeakerNameSize];
-// Not built yet: the current text rebuilt from the full-screen backlog.
-void RebuildCurrentTextFromFullScreenMsgBk();
-// The scene and line of the page the window backlog shows (left as they are outside it; not built
-// yet for the full-screen backlog).
+// The scene and line of the page the backlog shows, or of the full-screen backlog's entry the
+// current text was built from (left as they are outside both).
 void MsgBkShownPosition(int* scene, int* line);
 
 }  // namespace sf

@@ -32,7 +32,9 @@
 #include "shell_fixture.h"
 #include "support/key_frames.h"
 #include "support/seen_files.h"
+#include "text/fs_msg_backlog.h"
 #include "text/msg_store.h"
+#include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
 
 namespace sf {
@@ -271,6 +273,35 @@ TEST_F(DebugFrameTest, ReportOfAKnownStateGoesToTheClipboard) {
   CopyDebugReport();
   const std::string& text = platform::headless::ClipboardText();
   EXPECT_NE(text.find("KOE[z0012 30045]\r\n\xe2\x89\xaa\xe3\x83\xa1"), std::string::npos) << text;
+}
+
+// In the full-screen backlog the report copies the entry at the middle of the view: its name,
+// its characters, its scene and line.
+TEST_F(DebugFrameTest, TheReportInTheFullScreenBacklogCopiesItsMiddleEntry) {
+  MemStartUp();
+  InitFsMsgBk();
+  ResetMsgWinHooks();
+  MsgWinEngine.msgBkCollect = [] { return 1; };
+  MsgWinEngine.fullScreenBacklogShown = [] { return 1; };
+  for (int code : {0x82A0, 0x82A2}) FsMsgBkAppendChar(0, 20, code, 0);  // あい
+  FsMsgBkSetNameOfWin(0, "\x88\xa4");                                   // 愛
+  FsMsgBkPage.scene = 12;
+  FsMsgBkPage.line = 345;
+  CommitFsMsgBkPage(0);
+  FsMsgBkView.entryCount = 1;
+  FsMsgBkView.positions[0] = 0;
+  SetProcState(kProcFullScreenMsgBk, nullptr);
+
+  CopyDebugReport();
+  const std::string& text = platform::headless::ClipboardText();
+  EXPECT_NE(text.find("Seen0012(00345)"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n\xe3\x80\x90\xe6\x84\x9b\xe3\x80\x91\r\n\xe3\x81\x82\xe3\x81\x84\r\n"),
+            std::string::npos)
+      << text;
+  AutoModeHold = 0;
+  FreeFsMsgBk();
+  ResetFsMsgBkView();
+  ResetMsgWinHooks();
 }
 
 // F1 restarts at the start scene after a Yes; No changes nothing.

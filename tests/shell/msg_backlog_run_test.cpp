@@ -17,6 +17,7 @@
 #include "support/golden_picture.h"
 #include "support/image_writers.h"
 #include "support/scene_source.h"
+#include "text/fs_msg_backlog.h"
 #include "text/msg_windows.h"
 
 namespace sf {
@@ -121,12 +122,14 @@ struct AtShutdown {
   int procState = -1;
   int entries = -1;
   int fsEntries = -1;
+  int fsSize = -1;
 } seen;
 
 void NoteShutdown() {
   seen.procState = CurrentProcState();
   seen.entries = MsgBkCounts.entries;
   seen.fsEntries = MsgBkCounts.fsEntries;
+  seen.fsSize = FsMsgBkView.size;
 }
 
 void RunGame(test::GameFolder& game, const std::string& script, const std::vector<int>& captures,
@@ -234,6 +237,65 @@ TEST(MsgBkRun, TheFullScreenBacklogOpensScrollsAndCloses) {
   const std::vector<std::uint32_t> scrolled = Colours(game, kScrolled);
   EXPECT_FALSE(opened == page3) << "the full-screen backlog did not open";
   EXPECT_FALSE(scrolled == opened) << "the wheel did not scroll it";
+  EXPECT_TRUE(Colours(game, kClosed) == page3) << "the windows did not come back at once";
+}
+
+// The full-screen backlog of three long pages, taller than half the screen: a drag moves the text
+// and its release throws it on; the larger-text button lays it out again larger and the close
+// button brings the windows back at once.
+TEST(MsgBkRun, TheFullScreenBacklogIsDraggedThrownEnlargedAndClosedByItsButtons) {
+  test::GameFolder game;
+  game.WriteGameexe({kCommonKeys[0], kCommonKeys[1], kCommonKeys[2], kCommonKeys[3], kCommonKeys[4],
+                     kCommonKeys[5], kCommonKeys[6], kCommonKeys[7], kCommonKeys[8], kCommonKeys[9],
+                     kCommonKeys[10], kCommonKeys[11], kCommonKeys[12], kCommonKeys[13],
+                     "#WINDOW_MSGBK_BACKUP=2",
+                     "#FULLSCREEN_MSGBK.000.ITEM.BTN_CLOSE.FILENAME=\"fsbtn\"",
+                     "#FULLSCREEN_MSGBK.000.ITEM.BTN_CLOSE.POS=600,10",
+                     "#FULLSCREEN_MSGBK.000.ITEM.BTN_MOJI_LARGE.FILENAME=\"fsbtn\"",
+                     "#FULLSCREEN_MSGBK.000.ITEM.BTN_MOJI_LARGE.POS=600,50"});
+  game.AddFile("g00/fsbtn.g00",
+               test::G00Type0File(16, 16, std::vector<std::uint32_t>(256, 0xFFE0C040u)));
+  // Three pages of two lines in the window, four in the backlog.
+  constexpr char kLongPages[] = R"(
+scene 1
+  text "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろ"
+  pause
+  text "いいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろ"
+  pause
+  text "ういうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろ"
+  pause
+)";
+  const test::SceneSourceResult scene = test::CompileSceneSource(kLongPages);
+  ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
+  game.AddFile("Seen.txt", scene.pack);
+  constexpr int kOpened = 375, kDragged = 386, kThrown = 440, kLarger = 470, kClosed = 500;
+  RunGame(
+      game,
+      std::string(kPages) +
+          "360 wheel 120\n"
+          "380 down left 320 300\n" +
+          [] {
+            std::string moves;
+            for (int poll = 381; poll <= 385; ++poll) {
+              moves += std::to_string(poll) + " move 320 " +
+                       std::to_string(300 - 6 * (poll - 380)) + "\n";
+            }
+            return moves;
+          }() +
+          "386 up left 320 270\n"
+          "450 click left 604 54\n"
+          "480 click left 604 14\n",
+      {kPage3, kOpened, kDragged, kThrown, kLarger, kClosed}, 520);
+  EXPECT_EQ(seen.procState, kProcMsgKeyWait);
+  EXPECT_EQ(seen.fsSize, 22);  // from the initial 20
+  const std::vector<std::uint32_t> page3 = Colours(game, kPage3);
+  const std::vector<std::uint32_t> opened = Colours(game, kOpened);
+  const std::vector<std::uint32_t> dragged = Colours(game, kDragged);
+  const std::vector<std::uint32_t> thrown = Colours(game, kThrown);
+  EXPECT_FALSE(opened == page3) << "the full-screen backlog did not open";
+  EXPECT_FALSE(dragged == opened) << "the drag did not move the text";
+  EXPECT_FALSE(thrown == dragged) << "the release did not throw the text on";
+  EXPECT_FALSE(Colours(game, kLarger) == thrown) << "the larger-text button changed nothing";
   EXPECT_TRUE(Colours(game, kClosed) == page3) << "the windows did not come back at once";
 }
 

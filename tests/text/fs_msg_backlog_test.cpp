@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "audio/koe_player.h"
 #include "audio/voice_search.h"
+#include "base/clocks.h"
 #include "base/debug_mode.h"
+#include "base/key_state.h"
 #include "base/memory.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
@@ -22,8 +25,11 @@
 #include "support/golden_picture.h"
 #include "support/headless_session.h"
 #include "support/image_writers.h"
+#include "support/key_frames.h"
 #include "support/sound_writers.h"
 #include "text/fonts.h"
+#include "text/msg_backlog.h"
+#include "text/msg_store.h"
 #include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
 #include "text/screen_overlays.h"
@@ -448,6 +454,297 @@ TEST_F(FsMsgBkTest, APageIsDrawnOverTheFilteredScreenWithItsNameVoiceTintAndIcon
   DrawFsMsgBk();
   CommitFsMsgBkRedraw();
   EXPECT_TRUE(test::MatchesGoldenPicture("fs_msgbk_page", canvas_.data(), kW, kH));
+}
+
+// The current text the debugger copies is the middle entry's name and characters, with its scene
+// and line answered as the shown position while the full-screen backlog is open.
+TEST_F(FsMsgBkTest, TheCurrentTextIsTheMiddleEntrysNameAndCharactersWithItsPlace) {
+  for (int code : {kA, kI}) FsMsgBkAppendChar(0, kS, code, 0);
+  FsMsgBkSetNameOfWin(0, "N");
+  FsMsgBkPage.scene = 12;
+  FsMsgBkPage.line = 345;
+  CommitFsMsgBkPage(0);
+  Layout();
+  BuildCurrentTextFromFsMsgBk();
+  EXPECT_STREQ(CurrentMsgText.text, "\x81\x79N\x81\x7a\r\n\x82\xa0\x82\xa2");
+  int scene = -1, line = -1;
+  MsgBkShownPosition(&scene, &line);
+  EXPECT_EQ(scene, -1) << "answered outside the backlogs";
+  MsgWinEngine.fullScreenBacklogShown = [] { return 1; };
+  MsgBkShownPosition(&scene, &line);
+  EXPECT_EQ(scene, 12);
+  EXPECT_EQ(line, 345);
+}
+
+// The controls over a long backlog: 40 named pages of four lines each, with the eight items as
+// 16 x 16 squares: the knob travels down the right edge, the scroll buttons sit below it, the
+// close button above it, and the size and name buttons at the top left, outside the text.
+class FsMsgBkControlTest : public FsMsgBkTest {
+ protected:
+  static constexpr int kItemX[kFsMsgBkItems] = {300, 300, 300, 300, 300, 0, 0, 0};
+  static constexpr int kItemY[kFsMsgBkItems] = {200, 20, 0, 200, 220, 0, 20, 40};
+  static constexpr int kKnobBottom = 180;
+
+  void SetUp() override {
+    FsMsgBkTest::SetUp();
+    Gameexe.choices.fsMsgBk = {};
+    folder_.AddFile("g00/btn.g00",
+                    test::G00Type0File(16, 16, std::vector<std::uint32_t>(256, 0xFFC0C0C0u)));
+    FsMsgBkConfig& design = Gameexe.choices.fsMsgBkDesign[0];
+    for (int item = 1; item < kFsMsgBkItems; ++item) {
+      StrCopy(design.items[item].name, "btn", kImageNameSize);
+      design.items[item].pos[0] = kItemX[item];
+      design.items[item].pos[1] = kItemY[item];
+    }
+    design.items[kSlider].pos2[0] = kItemX[kSlider];
+    design.items[kSlider].pos2[1] = kKnobBottom;
+    for (int page = 0; page < 40; ++page) Page(Repeat(kA, 60), "N");
+    Layout();
+    FsMsgBkView.shown = 1;
+    leaves_ = 0;
+    MsgWinEngine.leaveFsMsgBk = [] { ++leaves_; };
+    FsMsgBkView.scroll = (FsMsgBkView.scrollMin + FsMsgBkView.scrollMax) / 2;
+    Mouse(test::KeyFrame::kUp, kAway, kAway);
+  }
+  void TearDown() override {
+    test::PlantKeys({});
+    TakeModifierKeys(0, 0);
+    FsMsgBkTest::TearDown();
+  }
+
+  static constexpr int kSlider = 1, kClose = 2, kUp = 3, kLarger = 5, kSmaller = 6, kNameMode = 7;
+  // Over the text, on no glyph of a voice and no item.
+  static constexpr int kAway = 150;
+  static constexpr int kStep = kS + kS / 2;
+
+  // One frame of the view with the keys in their states, the mouse at x, y, wheel notches
+  // (positive up) and Ctrl.
+  static void Frame(const std::vector<test::KeyPlant>& keys, int x, int y, int wheel = 0,
+                    bool ctrl = false) {
+    test::PlantKeys(keys);
+    TakeCursorPosition(x, y, x, y);
+    for (int i = 0; i < std::abs(wheel); ++i) CountWheelNotch(wheel > 0 ? 1 : 0);
+    TakeModifierKeys(ctrl ? 1 : 0, 0);
+    StepFsMsgBk();
+    ClearWheelCounts();
+  }
+  static void Mouse(test::KeyFrame left, int x, int y) { Frame({{kKeyLeftButton, left}}, x, y); }
+  static void Click(int item) {
+    const int x = kItemX[item] + 4, y = kItemY[item] + 4;
+    Mouse(test::KeyFrame::kPressed, x, y);
+    Mouse(test::KeyFrame::kReleased, x, y);
+  }
+  // The middle entry's top, relative to the middle of the screen.
+  static int MiddleOffset(int entry) { return Entry(entry).top - FsMsgBkView.scroll - kH / 2; }
+
+  // A drag moves the text with the mouse; its release throws it by 28 times the last movement
+  // sample, easing out by the fourth power of the time left. Returns the scroll at the release.
+  static int Throw() {
+    const int pressScroll = FsMsgBkView.scroll;
+    constexpr int kAt = kAway;
+    WaitClock = 1000;
+    Frame({{kKeyLeftButton, test::KeyFrame::kPressed}}, kAt, 120);
+    WaitClock = 1030;
+    Frame({{kKeyLeftButton, test::KeyFrame::kHeld}}, kAt, 110);
+    EXPECT_EQ(FsMsgBkView.scroll, pressScroll + 10);
+    // Within 25 ms of the sample: followed, not sampled.
+    WaitClock = 1040;
+    Frame({{kKeyLeftButton, test::KeyFrame::kHeld}}, kAt, 90);
+    EXPECT_EQ(FsMsgBkView.scroll, pressScroll + 30);
+    Frame({{kKeyLeftButton, test::KeyFrame::kReleased}}, kAt, 90);
+    return pressScroll + 30;
+  }
+
+  static inline int leaves_ = 0;
+};
+
+TEST_F(FsMsgBkControlTest, TheTextSizeStepsByTwoWithinItsLimitsKeepingTheMiddleEntryInPlace) {
+  Gameexe.choices.fsMsgBk.minMojiSize = 12;
+  Gameexe.choices.fsMsgBk.maxMojiSize = 20;
+  auto ctrlWheel = [](int notches) {
+    return [notches] { Frame({}, kAway, kAway, notches, true); };
+  };
+  struct Case {
+    const char* input;
+    std::function<void()> step;
+    int size;
+  };
+  const Case cases[] = {
+      {"Ctrl and wheel up", ctrlWheel(1), 18},
+      {"Ctrl and wheel up", ctrlWheel(1), 20},
+      {"Ctrl and wheel up at the largest", ctrlWheel(1), 20},
+      {"larger button at the largest", [] { Click(kLarger); }, 20},
+      {"smaller button", [] { Click(kSmaller); }, 18},
+      {"Ctrl and wheel down", ctrlWheel(-1), 16},
+      {"Ctrl and wheel down", ctrlWheel(-1), 14},
+      {"larger button", [] { Click(kLarger); }, 16},
+      {"smaller button", [] { Click(kSmaller); }, 14},
+      {"Ctrl and wheel down", ctrlWheel(-1), 12},
+      {"smaller button at the smallest", [] { Click(kSmaller); }, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const int middle = CurrentFsMsgBkEntry();
+    const int size = FsMsgBkView.size, scroll = FsMsgBkView.scroll;
+    c.step();
+    EXPECT_EQ(FsMsgBkView.size, c.size);
+    if (c.size == size) {
+      EXPECT_EQ(FsMsgBkView.scroll, scroll);
+    } else {
+      EXPECT_EQ(MiddleOffset(middle), 0);
+      EXPECT_EQ(CurrentFsMsgBkEntry(), middle);
+    }
+  }
+}
+
+TEST_F(FsMsgBkControlTest, AThrowEasesOutToTwentyEightTimesTheLastSample) {
+  const int start = Throw();
+  // 280 x (1 - ((4900 - t) / 4900)^4), cut toward the start; 4900^4 needs more than 32 bits.
+  const struct {
+    int ms, moved;
+  } rows[] = {{0, 0}, {1000, 168}, {2450, 263}, {4899, 280}, {4900, 280}, {6000, 280}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.ms);
+    WaitClock = 1040 + row.ms;
+    if (row.ms != 0) Frame({}, kAway, 90);
+    EXPECT_EQ(FsMsgBkView.scroll, start + row.moved);
+  }
+  EXPECT_EQ(FsMsgBkView.inertia, 0);
+}
+
+TEST_F(FsMsgBkControlTest, AWheelTurnStopsAThrowAtOnce) {
+  const int start = Throw();
+  WaitClock = 2040;
+  Frame({}, kAway, 90);
+  ASSERT_EQ(FsMsgBkView.scroll, start + 168);
+  Frame({}, kAway, 90, 1);
+  EXPECT_EQ(FsMsgBkView.scroll, start + 168 - kStep);
+  WaitClock = 4000;
+  Frame({}, kAway, 90);
+  EXPECT_EQ(FsMsgBkView.scroll, start + 168 - kStep);
+}
+
+TEST_F(FsMsgBkControlTest, TheKnobsEndsGiveTheScrollLimitsAndATravelOfNoLengthMovesNothing) {
+  const int x = kItemX[kSlider] + 4;
+  Mouse(test::KeyFrame::kPressed, x, FsMsgBkView.items[kSlider].y + 4);
+  Mouse(test::KeyFrame::kHeld, x, -500);
+  EXPECT_EQ(FsMsgBkView.scroll, FsMsgBkView.scrollMin);
+  EXPECT_EQ(FsMsgBkView.items[kSlider].y, kItemY[kSlider]);
+  Mouse(test::KeyFrame::kHeld, x, 1000);
+  EXPECT_EQ(FsMsgBkView.scroll, FsMsgBkView.scrollMax);
+  EXPECT_EQ(FsMsgBkView.items[kSlider].y, kKnobBottom);
+  Mouse(test::KeyFrame::kReleased, x, 1000);
+
+  Gameexe.choices.fsMsgBkDesign[0].items[kSlider].pos2[1] = kItemY[kSlider];
+  FsMsgBkView.scroll = (FsMsgBkView.scrollMin + FsMsgBkView.scrollMax) / 2;
+  Mouse(test::KeyFrame::kUp, kAway, kAway);
+  const int scroll = FsMsgBkView.scroll;
+  Mouse(test::KeyFrame::kPressed, x, kItemY[kSlider] + 4);
+  Mouse(test::KeyFrame::kHeld, x, 1000);
+  EXPECT_EQ(FsMsgBkView.scroll, scroll);
+}
+
+TEST_F(FsMsgBkControlTest, AHeldScrollButtonScrollsEachFrameOnlyWhileHovered) {
+  const int x = kItemX[kUp] + 4, y = kItemY[kUp] + 4;
+  const int scroll = FsMsgBkView.scroll;
+  const struct {
+    test::KeyFrame left;
+    bool on;
+    int moved;
+  } frames[] = {{test::KeyFrame::kPressed, true, kStep},
+                {test::KeyFrame::kHeld, true, 2 * kStep},
+                {test::KeyFrame::kHeld, false, 2 * kStep},
+                {test::KeyFrame::kHeld, true, 3 * kStep},
+                {test::KeyFrame::kReleased, true, 3 * kStep}};
+  for (const auto& frame : frames) {
+    Mouse(frame.left, frame.on ? x : kAway, frame.on ? y : kAway);
+    EXPECT_EQ(FsMsgBkView.scroll, scroll - frame.moved);
+  }
+}
+
+TEST_F(FsMsgBkControlTest, TheNameButtonPutsNamesOnTheirOwnLinesAndBack) {
+  for (int mode : {1, 0}) {
+    Click(kNameMode);
+    EXPECT_EQ(FsMsgBkView.nameMode, mode);
+    const int middle = CurrentFsMsgBkEntry();
+    const std::vector<Place> places = Places(middle);
+    ASSERT_GT(places.size(), 3u);
+    // The brackets and the name, then the text's first character.
+    EXPECT_EQ(places[3].y, places[0].y + (mode == 1 ? kLine : 0));
+    EXPECT_EQ(places[3].x, mode == 1 ? 36 + kS : places[2].x + kS);
+  }
+}
+
+TEST_F(FsMsgBkControlTest, TheCloseButtonClosesAsTheCancelKeyDoes) {
+  const std::function<void()> closes[] = {
+      [] { Click(kClose); },
+      [] {
+        Frame({{kKeyCancel, test::KeyFrame::kReleased}}, kAway, kAway);
+      }};
+  for (const auto& close : closes) {
+    leaves_ = 0;
+    FsMsgBkView.shown = 1;
+    RenderVisibleFsMsgBk();
+    ASSERT_GT(GlyphBlocks(), 0);
+    close();
+    EXPECT_EQ(leaves_, 1);
+    EXPECT_EQ(FsMsgBkView.shown, 0);
+    EXPECT_EQ(GlyphBlocks(), 0);
+  }
+}
+
+// A voiced glyph under the mouse is drawn in the hit colour (by default FF40FF) and a release on
+// it replays its voice with its layout byte; a release that ends a drag replays nothing.
+TEST_F(FsMsgBkTest, TheVoiceUnderTheMouseIsTintedAndAReleaseOnItReplaysIt) {
+  Gameexe.choices.fsMsgBk = {};
+  const KoePlayerState player = KoePlayer;
+  Page({kA, kI});
+  for (int code : {kA, kI, kA}) FsMsgBkAppendChar(0, kS, code, 0);
+  FsMsgBkPage.chars.As<FsMsgBkChar>()[1].voice = 5;
+  FsMsgBkPage.chars.As<FsMsgBkChar>()[1].voiceLayout = 2;
+  CommitFsMsgBkPage(0);
+  Layout();
+  FsMsgBkView.shown = 1;
+  MsgWinEngine.fullScreenBacklogShown = [] { return 1; };
+  auto frame = [](test::KeyFrame left, int x, int y) {
+    test::PlantKeys({{kKeyLeftButton, left}});
+    TakeCursorPosition(x, y, x, y);
+    StepFsMsgBk();
+  };
+  auto hitPixels = [this] {
+    canvas_.assign(kW * kH, kBackdrop);
+    DrawFsMsgBk();
+    return std::count_if(canvas_.begin(), canvas_.end(),
+                         [](std::uint32_t p) { return (p & 0xFFFFFFu) == 0xFF40FFu; });
+  };
+  const std::vector<Place> places = Places(1);
+  ASSERT_EQ(places.size(), 4u);  // the narration's space and the three characters
+  // The second character carries the voice, the first one does not.
+  const int y = places[2].y - FsMsgBkView.scroll + kS / 2;
+  const int voiced = places[2].x + kS / 2, plain = places[1].x + kS / 2;
+
+  frame(test::KeyFrame::kUp, plain, y);
+  EXPECT_EQ(FsMsgBkView.hoverVoice, -1);
+  EXPECT_EQ(hitPixels(), 0);
+  const int changes = FsMsgBkView.changeCount;
+  frame(test::KeyFrame::kUp, voiced, y);
+  EXPECT_EQ(FsMsgBkView.hoverEntry, 1);
+  EXPECT_EQ(FsMsgBkView.hoverVoice, 5);
+  EXPECT_EQ(FsMsgBkView.hoverLayout, 2);
+  EXPECT_GT(FsMsgBkView.changeCount, changes);
+  EXPECT_GT(hitPixels(), 0);
+
+  frame(test::KeyFrame::kPressed, voiced, y);
+  frame(test::KeyFrame::kHeld, voiced, y + 3);
+  frame(test::KeyFrame::kReleased, voiced, y + 3);
+  EXPECT_EQ(KoePlayer.current.number, player.current.number) << "a drag replayed the voice";
+
+  frame(test::KeyFrame::kPressed, voiced, y);
+  frame(test::KeyFrame::kReleased, voiced, y);
+  EXPECT_EQ(KoePlayer.current.number, 5);
+  EXPECT_EQ(KoePlayer.current.layout, 2);
+  test::PlantKeys({});
+  KoePlayer = player;
 }
 
 }  // namespace
