@@ -7,6 +7,7 @@
 #include "base/window_snap.h"
 #include "debugger/debug_host.h"
 #include "debugger/debugger_shell.h"
+#include "debugger/msg_win_info.h"
 #include "debugger/source_debugger.h"
 #include "objects/obj_wipe.h"
 #include "platform/tool_ui.h"
@@ -137,11 +138,15 @@ void RegisterDebugWindow(const char* caption, int slot, DebugWindowHandle window
 void RestoreDebugListPosition(int slot) {
   if (!ValidSlot(slot)) return;
   const DebugWindowPlacement& placement = DebugPlacementOf(slot);
-  platform::ListViewData* list = DebugWindowList(slot, kDebugListId);
-  if (placement.notStored != 0 || list == nullptr) return;
+  if (placement.notStored != 0) return;
+  SetDebugListPosition(slot, placement.selectedRow, placement.topRow);
+}
+
+void SetDebugListPosition(int slot, int selected, int top) {
+  platform::ListViewData* list = ValidSlot(slot) ? DebugWindowList(slot, kDebugListId) : nullptr;
+  if (list == nullptr) return;
   const int rows = platform::ListRowCount(*list);
-  // Rows the stored place names that the list does not have are left alone.
-  const int selected = placement.selectedRow;
+  // Rows the list does not have are left alone.
   if (selected >= 0 && selected < rows && !list->rowStateSource) {
     list->rowStates.resize(static_cast<std::size_t>(rows), 0);
     for (std::uint32_t& state : list->rowStates) {
@@ -151,7 +156,7 @@ void RestoreDebugListPosition(int slot) {
         platform::kRowSelected | platform::kRowFocused;
     list->focused = selected;
   }
-  if (placement.topRow >= 0 && placement.topRow < rows) list->scrollToRow = placement.topRow;
+  if (top >= 0 && top < rows) list->scrollToRow = top;
 }
 
 void SetUpDebugListColumns(int slot, int control, DebugWindowPlacement& placement, int count,
@@ -265,6 +270,10 @@ void SaveDebugWindowPlacement(int slot, int reopenFlag) {
   SaveRect(slot, reopenFlag, placement);
   if (slot == kDebugWindowSlotObjects || slot == kDebugWindowSlotObjChildren) return;
   SaveListPlacement(slot, kDebugListId, placement, slot != kDebugWindowSlotMsgWinInfo);
+  // That window keeps its widths by column definition, for the view it shows.
+  if (slot == kDebugWindowSlotMsgWinInfo) {
+    SaveMsgWinInfoColumnWidths(slot, SystemSave.msgWinInfoSettings.view);
+  }
   if (slot == kDebugWindowSlotReadFlagInfo) {
     DebugWindowPlacement& extra = SystemSave.debugWindowExtraPlacement;
     SaveRect(slot, 0, extra);
@@ -373,6 +382,9 @@ void SanitizeDebuggerSystemSave(SystemSaveRecord& save) {
   for (DebugWindowPlacement& p : save.debugWindowPlacements) placement(p);
   placement(save.debugWindowExtraPlacement);
   if (save.bankViewerUpdateMode < 0 || save.bankViewerUpdateMode > 2) save.bankViewerUpdateMode = 0;
+  MsgWinInfoSettings& msgWinInfo = save.msgWinInfoSettings;
+  if (msgWinInfo.view < 0 || msgWinInfo.view >= kMsgWinInfoViews) msgWinInfo.view = 0;
+  if (msgWinInfo.showUnused != 0 && msgWinInfo.showUnused != 1) msgWinInfo.showUnused = 0;
   SanitizeSourceDebuggerOptions(save.sourceDebuggerOptions);
   const int scene = save.sceneChoice[0], entry = save.sceneChoice[1];
   if (!(scene == -1 && entry == -1) &&

@@ -113,6 +113,8 @@ extern ControlAnchor DebugWindowAnchor[kDebugWindowSlots];
 void RegisterDebugWindow(const char* caption, int slot, DebugWindowHandle window);
 // After the window filled its list: the stored selection and top row, when stored.
 void RestoreDebugListPosition(int slot);
+// Selects the row alone and asks for the top row, each only when the list has it.
+void SetDebugListPosition(int slot, int selected, int top);
 // Columns of a list from the titles: the stored widths when the placement holds them, else the
 // default widths, copied into it.
 void SetUpDebugListColumns(int slot, int control, DebugWindowPlacement& placement, int count,

@@ -3,17 +3,21 @@
 #include "debugger/count_info.h"
 #include "debugger/debug_msg_window.h"
 #include "debugger/debug_window.h"
+#include "debugger/game_info.h"
 #include "debugger/grp_stack_window.h"
 #include "debugger/list_windows.h"
+#include "debugger/msg_win_info.h"
 #include "debugger/sound_windows.h"
 #include "debugger/source_debugger.h"
+#include "debugger/state_windows.h"
 
 namespace sf {
 
 // The slots in their numbering. The windows' units give their procedures, refreshes and close
 // steps here as they are built.
 DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
-    {"\x83\x56\x83\x58\x83\x65\x83\x80\x8f\xee\x95\xf1", 316, 10000, nullptr, nullptr,
+    {"\x83\x56\x83\x58\x83\x65\x83\x80\x8f\xee\x95\xf1", 316, 10000,
+     DebugListWindowProc<InitSystemInfo>, DebugListRefreshEntry<RefreshSystemInfo>,
      nullptr},  // 0 システム情報
     {"\x83\x74\x83\x89\x83\x4f\x82\x4f", 319, 10046, nullptr, nullptr, nullptr},  // 1 フラグ０
     {"\x83\x74\x83\x89\x83\x4f\x82\x50", 319, 10047, nullptr, nullptr, nullptr},  // 2 フラグ１
@@ -28,8 +32,8 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
     {"\x83\x66\x83\x6f\x83\x62\x83\x4f\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57", 318, 10001,
      DebugMsgWindowProc, nullptr, nullptr},  // 11 デバッグメッセージ
     {"\x8e\xc0\x8d\x73\x88\xca\x92\x75", 316, 10002, nullptr, nullptr, nullptr},  // 12 実行位置
-    {"\x83\x51\x81\x5b\x83\x80\x8f\xee\x95\xf1", 316, 10003, nullptr, nullptr,
-     nullptr},  // 13 ゲーム情報
+    {"\x83\x51\x81\x5b\x83\x80\x8f\xee\x95\xf1", 316, 10003, DebugListWindowProc<InitGameInfo>,
+     DebugListRefreshEntry<RefreshGameInfo>, nullptr},  // 13 ゲーム情報
     {"\x83\x4f\x83\x89\x83\x74\x83\x42\x83\x62\x83\x4e\x83\x58\x83\x5e\x83\x62\x83\x4e", 316, 10004,
      DebugListWindowProc<InitGrpStackWindow>, RefreshGrpStackWindowSlot,
      nullptr},  // 14 グラフィックスタック
@@ -43,8 +47,10 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
      nullptr, nullptr, nullptr},  // 17 シリアルＰＤＴ情報
     {"\x83\x56\x83\x58\x83\x65\x83\x80\x83\x52\x83\x7d\x83\x93\x83\x68\x83\x81\x83\x6a\x83\x85\x81"
      "\x5b\x8f\xee\x95\xf1",
-     316, 10008, nullptr, nullptr, nullptr},  // 18 システムコマンドメニュー情報
-    {"\x83\x7d\x83\x45\x83\x58\x8d\xc0\x95\x57", 316, 10009, nullptr, nullptr,
+     316, 10008, DebugListWindowProc<InitSysComMenuInfo>,
+     DebugListRefreshEntry<RefreshSysComMenuInfo>, nullptr},  // 18 システムコマンドメニュー情報
+    {"\x83\x7d\x83\x45\x83\x58\x8d\xc0\x95\x57", 316, 10009,
+     DebugListWindowProc<InitMousePosWindow>, DebugListRefreshEntry<RefreshMousePosWindow>,
      nullptr},  // 19 マウス座標
     {"\x83\x74\x83\x8c\x81\x5b\x83\x80\x8f\xee\x95\xf1", 316, 10010,
      DebugListWindowProc<InitFrameInfo>, DebugListRefreshEntry<RefreshFrameInfo>,
@@ -65,8 +71,9 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
      nullptr},  // 25 ＥＸカウント情報
     {"\x83\x4f\x83\x89\x83\x74\x83\x42\x83\x62\x83\x4e\x83\x6f\x83\x93\x83\x4e", 320, 10016,
      nullptr, nullptr, nullptr},  // 26 グラフィックバンク
-    {"\x83\x67\x81\x5b\x83\x93\x83\x4a\x81\x5b\x83\x75\x8f\xee\x95\xf1", 316, 10017, nullptr,
-     nullptr, nullptr},  // 27 トーンカーブ情報
+    {"\x83\x67\x81\x5b\x83\x93\x83\x4a\x81\x5b\x83\x75\x8f\xee\x95\xf1", 316, 10017,
+     DebugListWindowProc<InitToneCurveInfo>, DebugListRefreshEntry<RefreshToneCurveInfo>,
+     nullptr},  // 27 トーンカーブ情報
     {"\x83\x4c\x83\x83\x83\x76\x83\x60\x83\x83\x81\x5b\x91\x80\x8d\xec\x83\x45\x83\x42\x83\x93\x83"
      "\x68\x83\x45",
      317, 10018, nullptr, nullptr, nullptr},  // 28 キャプチャー操作ウィンドウ
@@ -127,7 +134,8 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
     {nullptr, 316, 10026, nullptr, nullptr, nullptr},  // 47
     {"\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x8f\xee\x95"
      "\xf1",
-     349, 10027, nullptr, nullptr, nullptr},  // 48 メッセージウィンドウ情報
+     349, 10027, MsgWinInfoWindowProc, DebugListRefreshEntry<RefreshMsgWinInfo>,
+     nullptr},  // 48 メッセージウィンドウ情報
     {"\x83\x4c\x83\x83\x83\x89\x83\x4e\x83\x5e\x81\x5b\x89\xb9\x90\xba\x8f\xee\x95\xf1", 316, 10130,
      DebugListWindowProc<InitCharVoiceInfo>, DebugListRefreshEntry<RefreshCharVoiceInfo>,
      nullptr},  // 49 キャラクター音声情報

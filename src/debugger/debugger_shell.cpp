@@ -15,10 +15,17 @@ void NoMove(const WinRect&) {}
 void NoSet(int) {}
 void Nothing() {}
 void NoSetupReport(DebugSetupReport* out) { *out = {}; }
+void NoD3dState(DebugD3dState* out) { *out = {}; }
+void NoMouseButtons(DebugMouseButtons* out) { *out = {}; }
 
-constexpr DebuggerShellHooks kNeutralHooks = {
-    NoRestart, NoKeptPoint, KeepNothing, No, No,    No,      NoRect,
-    NoMove,    No,          NoSet,       No, NoSet, Nothing, NoSetupReport};
+constexpr DebuggerShellHooks kNeutralHooks = {NoRestart,   NoKeptPoint,
+                                              KeepNothing, No,
+                                              No,          No,
+                                              NoRect,      NoMove,
+                                              No,          NoSet,
+                                              No,          NoSet,
+                                              Nothing,     NoSetupReport,
+                                              NoD3dState,  NoMouseButtons};
 
 }  // namespace
 

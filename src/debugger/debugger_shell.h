@@ -26,6 +26,23 @@ struct DebugSetupReport {
   int sources[kDebugSetupSettings] = {-1, -1, -1, -1, -1};
 };
 
+// The drawing plug-in's state as the system information window shows it: loaded (tried in this
+// run), its device made, and frames drawn through it now.
+struct DebugD3dState {
+  int loaded = 0;
+  int created = 0;
+  int drawing = 0;
+};
+
+// The game-screen mouse position, the last press and release of each button ([0] left, [1]
+// right) and whether each is held this frame.
+struct DebugMouseButtons {
+  int mouseX = 0, mouseY = 0;
+  int pressX[2] = {}, pressY[2] = {};
+  int releaseX[2] = {}, releaseY[2] = {};
+  int held[2] = {};
+};
+
 struct DebuggerShellHooks {
   // Restarts the game at the scene and entry with the title and an optional note.
   void (*restartFromSeen)(const char* title, int scene, int entry, const char* note);
@@ -53,6 +70,10 @@ struct DebuggerShellHooks {
   void (*fullRedraw)();
   // The set-up information (the neutral answer: none read, the built-in defaults).
   void (*setupReport)(DebugSetupReport* out);
+  // The drawing plug-in's state (the neutral answer: nothing loaded).
+  void (*d3dState)(DebugD3dState* out);
+  // The mouse and its buttons (the neutral answer: all at 0, 0 and nothing held).
+  void (*mouseButtons)(DebugMouseButtons* out);
 };
 extern DebuggerShellHooks DebuggerShell;
 

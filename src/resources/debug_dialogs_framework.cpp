@@ -21,6 +21,21 @@ constexpr DialogTemplateControl kMessageWindow[] = {
     {20203, Kind::kPushButton, "\x8f\x6f\x97\xcd\x90\xdd\x92\xe8", 604, 220, 92, 20, 0},
 };
 
+// The message window information window: the five views and "show unused" above the list.
+constexpr DialogTemplateControl kMsgWinInfo[] = {
+    {20181, Kind::kRadio,
+     "\x8a\xee\x96\x7b\x8f\xee\x95\xf1 \x81\x69\x8c\xbb\x8d\xdd\x82\xcc\x8f\xf3\x91\xd4\x81\x6a", 4,
+     4, 150, 20, 0},  // 基本情報 （現在の状態）
+    {20182, Kind::kRadio, "\x95\xb6\x8e\x9a\x8f\xda\x8d\xd7", 158, 4, 80, 20, 0},  // 文字詳細
+    {20183, Kind::kRadio, "\x8d\xc0\x95\x57\x8f\xda\x8d\xd7", 242, 4, 80, 20, 0},  // 座標詳細
+    {20184, Kind::kRadio, "\x94\x77\x8c\x69\x90\x46\x8f\xda\x8d\xd7", 326, 4, 90, 20,
+     0},                                                                   // 背景色詳細
+    {20185, Kind::kRadio, "\x98\x67\x8f\xda\x8d\xd7", 420, 4, 70, 20, 0},  // 枠詳細
+    {20519, Kind::kCheck, "\x96\xa2\x8e\x67\x97\x70\x82\xe0\x95\x5c\x8e\xa6", 560, 4, 136, 20,
+     0},  // 未使用も表示
+    {20274, Kind::kListView, nullptr, 0, 28, 700, 232, 0},
+};
+
 constexpr DialogTemplate kTemplates[] = {
     // "汎用デバッグウィンドウ"
     {316,
@@ -31,6 +46,10 @@ constexpr DialogTemplate kTemplates[] = {
      kDebugWindowStyle, kMessageWindow},
     // "フラグ"
     {319, "\x83\x74\x83\x89\x83\x4f", 400, 240, kDebugWindowStyle, kListOnly},
+    {349,
+     "\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x8f\xee\x95"
+     "\xf1",
+     700, 260, kDebugWindowStyle, kMsgWinInfo},  // メッセージウィンドウ情報
 };
 
 }  // namespace

@@ -323,6 +323,24 @@ void InstallDebuggerShell() {
   DebuggerShell.setMmxUse = SetPlayerMmxUse;
   DebuggerShell.fullRedraw = [] { FullRedrawFlag = 1; };
   DebuggerShell.setupReport = ReportSetupInfo;
+  DebuggerShell.d3dState = [](DebugD3dState* out) {
+    // The presenter lives in the program: trying to make its device is its loading.
+    out->loaded = Display.pluginLoaded != 0 || Display.d3dDeviceResult != 0 ? 1 : 0;
+    out->created = Display.d3dDeviceResult == 1 ? 1 : 0;
+    out->drawing = Display.d3dDrawing;
+  };
+  DebuggerShell.mouseButtons = [](DebugMouseButtons* out) {
+    out->mouseX = Input.gameMouseX;
+    out->mouseY = Input.gameMouseY;
+    const int held[2] = {Input.leftHeld, Input.rightHeld};
+    for (int b = 0; b < 2; ++b) {
+      out->pressX[b] = MouseButtons[b].pressX;
+      out->pressY[b] = MouseButtons[b].pressY;
+      out->releaseX[b] = MouseButtons[b].releaseX;
+      out->releaseY[b] = MouseButtons[b].releaseY;
+      out->held[b] = held[b];
+    }
+  };
 }
 
 }  // namespace
