@@ -78,7 +78,7 @@ void ToneCurveLoad() {
   }
 }
 
-int ToneCurveCheckFile(char* nameOut) {
+int ToneCurveFileExists(char* nameOut) {
   return DatFileCheck(Gameexe.program.toneCurveFileName, nameOut);
 }
 

@@ -25,7 +25,7 @@ void ToneCurveFree();
 
 // 2 when no file is configured, 1 when it exists in the DAT folder or archive, else 0 with its
 // name copied to nameOut (kPathSize bytes) when given.
-int ToneCurveCheckFile(char* nameOut);
+int ToneCurveFileExists(char* nameOut);
 
 // The red, green and blue tables and the saturation level of an entry; all null and 0 when there
 // is no file or the entry is missing, empty, of another type or outside the file.

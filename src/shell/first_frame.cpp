@@ -394,7 +394,7 @@ void CheckFileSet(FileCheckReport& report, char* name) {
 }
 
 void CheckToneCurve(FileCheckReport& report, char* name) {
-  report.Item(ToneCurveCheckFile(name), kToneCurveDetail, name);
+  report.Item(ToneCurveFileExists(name), kToneCurveDetail, name);
 }
 
 void CheckBustShots(FileCheckReport& report, char* name) {

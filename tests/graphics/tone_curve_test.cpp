@@ -191,12 +191,12 @@ TEST_F(ToneCurveTest, AMissingFileShowsItsBoxOnlyOutsideDebugModeAndTheCheckName
   EXPECT_FALSE(Entry(0).first);
 
   char name[kPathSize] = "";
-  EXPECT_EQ(ToneCurveCheckFile(name), 0);
+  EXPECT_EQ(ToneCurveFileExists(name), 0);
   EXPECT_STREQ(name, "gone.dat");
   folder_.AddFile("DAT/gone.dat", ToneFile({{0, 836, 0}}));
-  EXPECT_EQ(ToneCurveCheckFile(nullptr), 1);
+  EXPECT_EQ(ToneCurveFileExists(nullptr), 1);
   Gameexe.program.toneCurveFileName[0] = '\0';
-  EXPECT_EQ(ToneCurveCheckFile(nullptr), 2);
+  EXPECT_EQ(ToneCurveFileExists(nullptr), 2);
 }
 
 }  // namespace
