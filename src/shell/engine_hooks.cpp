@@ -85,6 +85,13 @@
 namespace sf {
 namespace {
 
+void PictureRectOfPresentation(int* x, int* y, int* width, int* height) {
+  *x = Presentation.pictureLeft;
+  *y = Presentation.pictureTop;
+  *width = Presentation.pictureWidth;
+  *height = Presentation.pictureHeight;
+}
+
 void InterpreterPosition(int* scene, int* line) {
   *scene = LiveStateBlock.interpContext.scene;
   *line = LiveStateBlock.interpContext.line;
@@ -384,12 +391,8 @@ void InstallEngineHooks() {
   SoundEngine.moviePlayType = [] { return ResolvedSettings[kSupportMoviePlayType].value; };
   SoundEngine.movieFailedDlgShow = MovieFailedDlgShow;
   SoundEngine.movieMethodDlgShow = MovieMethodDlgShow;
-  SoundEngine.pictureRect = [](int* x, int* y, int* width, int* height) {
-    *x = Presentation.pictureLeft;
-    *y = Presentation.pictureTop;
-    *width = Presentation.pictureWidth;
-    *height = Presentation.pictureHeight;
-  };
+  SoundEngine.pictureRect = PictureRectOfPresentation;
+  SysMenuShell.pictureRect = PictureRectOfPresentation;
   ObjEngine.waitSkipKey = WaitSkipKeyLatched;
   ObjEngine.wipeObjectLevel = [] { return WipeParams.level; };
   ObjEngine.voiceCharacter = [] { return KoePlayer.current.speaker; };

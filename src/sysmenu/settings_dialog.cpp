@@ -5,12 +5,6 @@
 #include "config/gameexe_config.h"
 
 namespace sf {
-namespace {
-
-// 初期設定に戻す
-constexpr char kDefaultsCaption[] = "\x8F\x89\x8A\xFA\x90\xDD\x92\xE8\x82\xC9\x96\xDF\x82\xB7";
-
-}  // namespace
 
 platform::DialogControl SettingsControl(int id, platform::DialogControlKind kind, const char* text,
                                         bool sameLine) {
@@ -49,7 +43,7 @@ void AddSettingsOk(platform::DialogSpec& dialog, bool sameLine) {
 
 void AddSettingsButtons(platform::DialogSpec& dialog) {
   dialog.controls.push_back(SettingsControl(
-      kSettingsDefaultsId, platform::DialogControlKind::kPushButton, kDefaultsCaption));
+      kSettingsDefaultsId, platform::DialogControlKind::kPushButton, kSettingsDefaultsCaption));
   AddSettingsOk(dialog, true);
 }
 

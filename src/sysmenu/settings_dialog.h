@@ -23,6 +23,9 @@ inline constexpr char kSettingsConfirmCaption[] =
     "F";
 inline constexpr char kSettingsCancelCaption[] = "\x8E\xE6\x8F\xC1";
 inline constexpr char kD3dSettingsCaption[] = "Direct3D\x90\xDD\x92\xE8";
+// 初期設定に戻す
+inline constexpr char kSettingsDefaultsCaption[] =
+    "\x8F\x89\x8A\xFA\x90\xDD\x92\xE8\x82\xC9\x96\xDF\x82\xB7";
 
 platform::DialogControl SettingsControl(int id, platform::DialogControlKind kind, const char* text,
                                         bool sameLine = false);

@@ -50,6 +50,8 @@ struct SysMenuShellHooks {
   void (*resolutionSettings)(ResolutionDlgSettings* settings);
   void (*storeResolutionSettings)(const ResolutionDlgSettings& settings);
   void (*markResolutionDlgOpened)();
+  // Where the game picture sits in the client area: left, top, width, height.
+  void (*pictureRect)(int* x, int* y, int* width, int* height);
 };
 extern SysMenuShellHooks SysMenuShell;
 

@@ -9,6 +9,7 @@
 #include "platform/headless/headless.h"
 #include "platform/present.h"
 #include "platform/text_encoding.h"
+#include "platform/text_fields.h"
 #include "platform/tool_ui.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -183,6 +184,36 @@ TEST_F(DialogXvfb, APopupAMenuBarAndAModelessDialogDrawOverTheFrame) {
   EXPECT_FALSE(ModelessDialogRect(handle).Empty());
   CloseModelessDialog(handle);
   RemoveMenuBar();
+}
+
+TEST_F(DialogXvfb, TextFieldsDrawOverTheFrameAndTheEditFollowsTheFocus) {
+  TextFieldSpec spec;
+  spec.rect = {100, 100, 200, 24};
+  spec.fontPixels = 20;
+  spec.backColour = 0x182870;
+  spec.textColour = 0xFFFFFF;
+  spec.limit = 256;
+  ASSERT_TRUE(CreateTextField(50001, spec));
+  spec.rect.y = 140;
+  spec.fontPixels = 6;
+  ASSERT_TRUE(CreateTextField(50002, spec));
+  SetTextFieldText(50001, Utf8ToSjis("テスト"));
+  SetInputMethodOpen(true);
+  FocusTextField(50001);
+  PresentGrey();
+  PresentGrey();
+  FocusTextField(50002);
+  PresentGrey();
+  // A modal dialog over them draws them disabled behind it.
+  DialogSpec dialog = SmallDialog();
+  RunModalDialog(&dialog, nullptr);
+  FocusTextField(0);
+  SetInputMethodOpen(false);
+  PresentGrey();
+  EXPECT_EQ(TextFieldText(50001), Utf8ToSjis("テスト"));
+  DestroyTextField(50001);
+  DestroyTextField(50002);
+  PresentGrey();
 }
 
 TEST_F(DialogXvfb, TheHostOpensBesideTheMainWindowAndDrawsItsWindows) {

@@ -27,6 +27,7 @@
 #include "objects/obj_record.h"
 #include "scene_effects/frame_anim_record.h"
 #include "scene_effects/quake_record.h"
+#include "sysmenu/edit_box.h"
 #include "sysmenu/sys_btns.h"
 #include "text/msg_cmd_state.h"
 #include "text/msg_windows.h"
@@ -206,9 +207,9 @@ struct SaveStateBlock {
   TimerTable timerTable;
   CounterTable counterTable;
   LayerQuakeChannel layerQuakeChannels[kLayerQuakeChannels];
-  QuakeRecord screenQuakeRecord;     // the full-screen quake
-  int32_t focusedEditBox;            // -1 none
-  uint8_t editBoxSettings[16][308];  // EditBoxSettings
+  QuakeRecord screenQuakeRecord;  // the full-screen quake
+  int32_t focusedEditBox;         // -1 none
+  EditBoxSettings editBoxSettings[kEditBoxCount];
   G00BufSlot g00BufSlots[kG00BufSlotCount];
   char pcmBufferNames[kPcmBufferCount][kPcmBufferNameBytes];
 

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/png_file.h"
 #include "platform/process.h"
+#include "platform/text_fields.h"
 #include "platform/tool_ui.h"
 #include "platform/video_backend.h"
 
@@ -41,8 +42,9 @@ struct State {
   std::optional<ScreenArea> usableArea;  // the whole desktop unless a test sets one
   std::string clipboardUtf8;
   bool clipboardFails = false;
-  WindowSize windowedSize;               // the client size to return to from full screen
-  std::vector<ScriptedEvent> scheduled;  // kept in poll order
+  WindowSize windowedSize;                         // the client size to return to from full screen
+  std::vector<ScriptedEvent> scheduled;            // kept in poll order
+  std::vector<std::pair<int, std::string>> typed;  // by poll: UTF-8 for the focused field
   std::deque<Event> ready;
   int pollCount = 0;
   std::uint32_t lastEventWait = 0;  // asked of WaitForEvents
@@ -231,6 +233,29 @@ bool PointIn(const Rect& r, int x, int y) {
 // Whether the event goes to a modeless dialog or the menu bar instead of the game, as the
 // toolkit's layer takes what lands on it. A press over a dialog gives it the focus, one beside
 // it takes the focus back to the game.
+// A press on a text field is the field's: the left button focuses it, the right one is heard by
+// its owner. A move over one is heard too and still reaches the game.
+bool TakenByTextField(const Event& event, int x, int y) {
+  const int field = TextFieldAt({x, y});
+  if (field == 0) return false;
+  switch (event.type) {
+    case EventType::kMouseMove:
+      NoteTextFieldMouse(field, TextFieldEventKind::kMouseMove);
+      return false;
+    case EventType::kButtonDown:
+      if (event.button == MouseButton::kRight) {
+        NoteTextFieldMouse(field, TextFieldEventKind::kRightButtonDown);
+      } else {
+        FocusTextField(field);
+      }
+      return true;
+    case EventType::kButtonUp:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool TakenByToolkit(const Event& event) {
   switch (event.type) {
     case EventType::kMouseMove:
@@ -250,11 +275,13 @@ bool TakenByToolkit(const Event& event) {
           if (!dialog->spec.tool.inHost) dialog->focused = dialog.get() == over;
         }
       }
-      return over != nullptr || (MenuBarShownNow() && y >= 0 && y < kMenuBarPixels);
+      const bool overBar = MenuBarShownNow() && y >= 0 && y < kMenuBarPixels;
+      if (over == nullptr && !overBar) return TakenByTextField(event, x, y);
+      return true;
     }
     case EventType::kKeyDown:
     case EventType::kKeyUp:
-      return ModelessDialogHasFocus();
+      return ModelessDialogHasFocus() || RouteKeyToTextField(event, true);
     case EventType::kInitMenu:
       if (!MenuBarShownNow()) NoteScriptError("there is no menu bar to open");
       return !MenuBarShownNow();
@@ -300,6 +327,81 @@ void KeepPicture(const FrameView& frame, std::span<const Rect> rects, bool whole
   }
 }
 
+// The script's typed texts due by this poll reach the focused field.
+void TypeDueTexts() {
+  auto due = std::find_if(state.typed.begin(), state.typed.end(),
+                          [](const auto& t) { return t.first > state.pollCount; });
+  for (auto it = state.typed.begin(); it != due; ++it) {
+    if (FocusedTextField() == 0) {
+      NoteScriptError("no text field has the focus to type \"" + it->second + "\" into");
+    } else {
+      TypeIntoFocusedTextField(it->second);
+    }
+  }
+  state.typed.erase(state.typed.begin(), due);
+}
+
+// A client x or y as a place in the frame, by the last present's placement.
+int ClientToFrame(int v, int targetStart, int targetSize, int sourceStart, int sourceSize) {
+  if (targetSize <= 0 || sourceSize <= 0) return v;
+  return sourceStart +
+         static_cast<int>(static_cast<std::int64_t>(v - targetStart) * sourceSize / targetSize);
+}
+
+void PutPixel(std::vector<std::uint8_t>& pixels, int width, int height, int x, int y,
+              std::uint32_t rgb) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+  p[0] = static_cast<std::uint8_t>(rgb);
+  p[1] = static_cast<std::uint8_t>(rgb >> 8);
+  p[2] = static_cast<std::uint8_t>(rgb >> 16);
+  p[3] = 0xFF;
+}
+
+// Draws a field as the dialog layer would over the picture: its background, then its text in
+// its face from the left edge (half-width characters take half the cell height).
+void DrawTextField(std::vector<std::uint8_t>& pixels, int width, int height,
+                   const TextFieldRecord& field) {
+  const StoredFrame& f = state.frame;
+  const Rect& r = field.spec.rect;
+  const int left = ClientToFrame(r.x, f.target.x, f.target.width, f.source.x, f.source.width);
+  const int top = ClientToFrame(r.y, f.target.y, f.target.height, f.source.y, f.source.height);
+  const int right =
+      ClientToFrame(r.x + r.width, f.target.x, f.target.width, f.source.x, f.source.width);
+  const int bottom =
+      ClientToFrame(r.y + r.height, f.target.y, f.target.height, f.source.y, f.source.height);
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) PutPixel(pixels, width, height, x, y, field.spec.backColour);
+  }
+  const int cell = field.spec.fontPixels;
+  FontFace* face = OpenFontFace(field.spec.fontFamilySjis, cell);
+  if (face == nullptr) return;
+  const int baseline = top + (bottom - top - cell) / 2 + cell - FontFaceDescent(face);
+  std::vector<std::uint8_t> box(static_cast<std::size_t>(cell) * cell * 4);
+  int pen = left + 1;
+  const std::string& text = field.textSjis;
+  for (std::size_t at = 0; at < text.size() && pen < right;) {
+    const auto lead = static_cast<std::uint8_t>(text[at]);
+    const bool wide = ((lead >= 0x81 && lead <= 0x9F) || lead >= 0xE0) && at + 1 < text.size();
+    const int code = wide ? lead * 256 + static_cast<std::uint8_t>(text[at + 1]) : lead;
+    GlyphBox glyph;
+    if (RenderGlyphBox(face, code, box.data(), box.size(), &glyph) == GlyphResult::kOk) {
+      for (int y = 0; y < glyph.height; ++y) {
+        for (int x = 0; x < glyph.width; ++x) {
+          const int px = pen + glyph.originX + x;
+          if (box[static_cast<std::size_t>(y) * glyph.width + x] != 0 && px < right) {
+            PutPixel(pixels, width, height, px, baseline - glyph.originY + y,
+                     field.spec.textColour);
+          }
+        }
+      }
+    }
+    pen += wide ? cell : cell / 2;
+    at += wide ? 2 : 1;
+  }
+  CloseFontFace(face);
+}
+
 // Writes the picture standing at the current poll when the poll is listed. Called by each
 // present, and once more as the poll ends, so that a poll without a present of its own still
 // shows the picture left by the last one.
@@ -309,7 +411,16 @@ void CaptureIfWanted() {
       state.capturePolls.end()) {
     return;
   }
-  WritePngFile(CapturePath(state.captureDir, state.pollCount), LastFrameView());
+  if (TextFields().empty()) {
+    WritePngFile(CapturePath(state.captureDir, state.pollCount), LastFrameView());
+    return;
+  }
+  std::vector<std::uint8_t> pixels = state.frame.pixels;
+  for (const TextFieldRecord& field : TextFields()) {
+    DrawTextField(pixels, state.frame.width, state.frame.height, field);
+  }
+  WritePngFile(CapturePath(state.captureDir, state.pollCount),
+               {pixels.data(), state.frame.width, state.frame.height, state.frame.width * 4});
 }
 
 class Video final : public VideoBackend {
@@ -436,6 +547,7 @@ class Video final : public VideoBackend {
                             [](const ScriptedEvent& e) { return e.poll > state.pollCount; });
     for (auto it = state.scheduled.begin(); it != due; ++it) state.ready.push_back(it->event);
     state.scheduled.erase(state.scheduled.begin(), due);
+    TypeDueTexts();
     StepModelessDialogs();
     RunToolActions();
     if (state.hostCloseRequested && state.host.open) {
@@ -721,6 +833,14 @@ bool ParseScriptEvent(std::istringstream& in, std::vector<Event>* events, Script
            ParseDialogSteps(step + " " + std::to_string(control) + rest, &answer->steps) &&
            answer->steps.size() == 1;
   }
+  if (what == "type") {
+    answer->kind = ScriptedKind::kType;
+    std::getline(in, answer->textUtf8);
+    const std::size_t first = answer->textUtf8.find_first_not_of(' ');
+    if (first == std::string::npos) return false;
+    answer->textUtf8.erase(0, first);
+    return true;
+  }
   if (what == "dialog" || what == "modeless") {
     answer->kind = what == "dialog" ? ScriptedKind::kDialog : ScriptedKind::kModeless;
     std::string steps;
@@ -851,6 +971,9 @@ void ScheduleScripted(const ScriptedEvent& scripted) {
     }
     case ScriptedKind::kModeless:
       ScheduleModelessSteps(scripted.poll, scripted.steps);
+      break;
+    case ScriptedKind::kType:
+      InsertByPoll(&state.typed, scripted.poll, scripted.textUtf8);
       break;
     case ScriptedKind::kTool:
       for (const DialogStep& step : scripted.steps) {
@@ -1000,6 +1123,7 @@ const GlyphScript* ActiveGlyphScript() { return state.glyphScript ? &*state.glyp
 void Reset() {
   state = State{};
   ResetDialogToolkit();
+  ResetTextFields();
   ResetAudio();
 }
 

@@ -10,7 +10,8 @@
 //                                  without it: the current folder) and the captures below
 //   SUNFABLE_CAPTURE_AT=1,60,...   the picture shown during each listed poll (the last frame
 //                                  presented by its end) is written as frame00060.png in the
-//                                  capture folder (without SUNFABLE_CAPTURE: the current folder)
+//                                  capture folder (without SUNFABLE_CAPTURE: the current folder),
+//                                  with the text fields drawn over it
 //   SUNFABLE_AUDIO_CAPTURE=FILE    what the sound device mixed is written to FILE as a WAV file
 //                                  in the device's format when the device closes (and at exit)
 //
@@ -35,6 +36,9 @@
 //  15 bar 10030         the menu bar's item 10030 chosen: kInitMenu, then kMenuCommand
 //  16 dialog STEPS      the first dialog run at or after poll 16 takes these steps
 //  17 modeless STEPS    the steps reach the last opened modeless dialog at poll 17
+//  17 type テスト       UTF-8 text typed into the text field that has the focus (key lines
+//                       reach that field too: Tab, Enter and Escape its owner, Back Space
+//                       takes the last character)
 //  18 tool 316 20274 dblclick 3
 //                       a step at poll 18 to control 20274 of the host's window 316, written
 //                       as STEP's words with the control after the step's name ("move" and
@@ -116,7 +120,7 @@ void FailGpuCreate(const std::string& reason);
 void LoseGpuDevice();
 
 // A line of the input script: an event, or an answer for a menu, a dialog or a modeless dialog.
-enum class ScriptedKind { kEvent, kMenu, kDialog, kModeless, kTool };
+enum class ScriptedKind { kEvent, kMenu, kDialog, kModeless, kTool, kType };
 struct ScriptedEvent {
   int poll = 0;
   Event event;
@@ -124,6 +128,7 @@ struct ScriptedEvent {
   int menuId = 0;
   int windowId = 0;  // a tool line's window
   std::vector<DialogStep> steps;
+  std::string textUtf8;  // a type line's text
 };
 
 // Makes the event arrive during the given poll (1 = the first PumpEvents after Reset). Events of

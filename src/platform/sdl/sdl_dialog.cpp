@@ -13,6 +13,7 @@
 #include "platform/process.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/text_encoding.h"
+#include "platform/text_fields.h"
 #include "platform/tool_ui.h"
 #include "platform/video_backend.h"
 
@@ -964,7 +965,61 @@ bool SdlUiLayer::HasOverlay() const {
                      [](const auto& d) { return d->shown && !d->spec.tool.inHost; });
 }
 
+std::optional<bool> SdlUiLayer::TakeFieldEvent(const SDL_Event& sdl) {
+  const bool dialogFocused = ModelessDialogHasFocus() || barPopupOpen_;
+  switch (sdl.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (FocusedTextField() == 0 || dialogFocused) return std::nullopt;
+      const int vk = VirtualKeyFromSdl(sdl.key.keysym, (SDL_GetModState() & KMOD_NUM) != 0);
+      // Tab, Enter and Escape are the owner's: Dear ImGui would move or end the edit with them.
+      if (vk != kVkTab && vk != kVkReturn && vk != kVkEscape) ImGui_ImplSDL2_ProcessEvent(&sdl);
+      if (vk != 0)
+        RouteKeyToTextField(KeyEvent(sdl.type == SDL_KEYDOWN, vk, sdl.key.repeat != 0), false);
+      return true;
+    }
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+      if (FocusedTextField() == 0 || dialogFocused) return std::nullopt;
+      ImGui_ImplSDL2_ProcessEvent(&sdl);
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const Point at{sdl.button.x, sdl.button.y};
+      const int field = TextFieldAt(at);
+      if (field == 0 || IsPointOverModelessDialog(at) ||
+          (MenuBarShownNow() && at.y < MenuBarPixels())) {
+        return std::nullopt;
+      }
+      ImGui_ImplSDL2_ProcessEvent(&sdl);
+      if (sdl.type == SDL_MOUSEBUTTONDOWN) {
+        if (sdl.button.button == SDL_BUTTON_RIGHT) {
+          NoteTextFieldMouse(field, TextFieldEventKind::kRightButtonDown);
+        } else {
+          FocusTextField(field);
+        }
+      }
+      return true;
+    }
+    case SDL_MOUSEMOTION: {
+      const int field = TextFieldAt({sdl.motion.x, sdl.motion.y});
+      ImGui_ImplSDL2_ProcessEvent(&sdl);
+      // The game's mouse follows the cursor over a field.
+      if (field != 0) NoteTextFieldMouse(field, TextFieldEventKind::kMouseMove);
+      return field == 0 && HasOverlay() && ImGui::GetIO().WantCaptureMouse;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
 bool SdlUiLayer::TakeEvent(const SDL_Event& sdl, std::deque<Event>* events) {
+  if (!TextFields().empty()) {
+    std::string error;
+    if (Start(&error)) {
+      if (std::optional<bool> taken = TakeFieldEvent(sdl)) return *taken;
+    }
+  }
   if (!main_->started || !HasOverlay()) return false;
   ImGui::SetCurrentContext(main_->context);
   ImGui_ImplSDL2_ProcessEvent(&sdl);
@@ -1084,15 +1139,111 @@ void SdlUiLayer::DrawModelessDialogs(bool inHost, bool disabled) {
 
 void SdlUiLayer::ForgetModeless(ModelessHandle handle) { modelessStates_.erase(handle); }
 
+namespace {
+
+ImU32 FieldColour(std::uint32_t rgb) {
+  return IM_COL32((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
+}
+
+}  // namespace
+
+void SdlUiLayer::DrawTextFields(bool disabled) {
+  const int focused = FocusedTextField();
+  // Dear ImGui's active edit follows the focus the fields' owner gave.
+  if (activeField_ != 0 && activeField_ != focused) {
+    ImGui::ClearActiveID();
+    activeField_ = 0;
+  }
+  std::vector<std::pair<int, std::string>> typed;
+  for (const TextFieldRecord& field : TextFields()) {
+    const Rect& r = field.spec.rect;
+    const float pixels = static_cast<float>(std::max(field.spec.fontPixels, 1));
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(r.x), static_cast<float>(r.y)));
+    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(r.width), static_cast<float>(r.height)));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(1.0f, std::max(0.0f, (static_cast<float>(r.height) - pixels) / 2)));
+    const ImU32 back = FieldColour(field.spec.backColour);
+    for (ImGuiCol part :
+         {ImGuiCol_WindowBg, ImGuiCol_FrameBg, ImGuiCol_FrameBgHovered, ImGuiCol_FrameBgActive}) {
+      ImGui::PushStyleColor(part, back);
+    }
+    ImGui::PushStyleColor(ImGuiCol_Text, FieldColour(field.spec.textColour));
+    const std::string name = "##textfield" + std::to_string(field.id);
+    const ImGuiWindowFlags flags =
+        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+        ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoBringToFrontOnFocus;
+    if (ImGui::Begin(name.c_str(), nullptr, flags)) {
+      // The dialog font drawn at the field's height.
+      ImGui::SetWindowFontScale(pixels / kFontPixels);
+      ImGui::BeginDisabled(disabled);
+      if (!disabled && field.id == focused && activeField_ != field.id &&
+          !ModelessDialogHasFocus()) {
+        ImGui::SetKeyboardFocusHere();
+      }
+      DialogControl edit;
+      edit.kind = DialogControlKind::kEdit;
+      edit.limit = field.spec.limit;
+      std::string utf8 = SjisToUtf8(field.textSjis);
+      const std::size_t capacity = std::max<std::size_t>(
+          utf8.size() + 1, edit.limit > 0 ? static_cast<std::size_t>(edit.limit) * 3 + 1 : 1024);
+      utf8.resize(capacity, '\0');
+      EditFilter filter{&edit, field.textSjis.size()};
+      ImGui::SetNextItemWidth(-FLT_MIN);
+      if (ImGui::InputText(Label({}, field.id).c_str(), utf8.data(), capacity,
+                           ImGuiInputTextFlags_CallbackCharFilter, FilterEditCharacter, &filter)) {
+        typed.emplace_back(field.id, Utf8ToSjis(utf8.c_str()));
+      }
+      if (ImGui::IsItemActive()) {
+        activeField_ = field.id;
+      } else if (activeField_ == field.id) {
+        activeField_ = 0;
+      }
+      ImGui::EndDisabled();
+    }
+    ImGui::End();
+    ImGui::PopStyleColor(5);
+    ImGui::PopStyleVar(6);
+  }
+  for (const auto& [id, sjis] : typed) SetTextFieldText(id, sjis);
+}
+
+void SdlUiLayer::SyncTextInput(bool modal) {
+  const int field = FocusedTextField();
+  const bool fieldTyping = InputMethodOpen() && field != 0;
+  const bool wanted = modal || fieldTyping || ModelessDialogHasFocus() || HostFocused();
+  if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (wanted) {
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
+    }
+  }
+  if (!fieldTyping) return;
+  for (const TextFieldRecord& record : TextFields()) {
+    if (record.id != field) continue;
+    SDL_Rect place{record.spec.rect.x, record.spec.rect.y, record.spec.rect.width,
+                   record.spec.rect.height};
+    SDL_SetTextInputRect(&place);
+  }
+}
+
 void SdlUiLayer::DrawOverlay(std::deque<Event>* events) {
   std::string error;
-  if (HasOverlay() && Start(&error)) {
+  const bool fields = !TextFields().empty();
+  if ((HasOverlay() || fields) && Start(&error)) {
     main_->NewFrame();
+    DrawTextFields(false);
     DrawMenuBar(false, events);
     DrawModelessDialogs(false, false);
     ImGui::Render();
     main_->Render();
   }
+  SyncTextInput(false);
   DrawHost(false, false);
 }
 
@@ -1334,13 +1485,16 @@ std::optional<DialogEnd> SdlUiLayer::RunModal(const std::function<void()>& drawP
   loop.windowId = main_->WindowId();
   // The host's events wait: no debug window runs while the game's dialog is up.
   loop.other = [](const SDL_Event&) {};
+  SyncTextInput(true);
   RunModalLoop(
       *main_, loop, dialog, onChange, "dialog",
       [this] {
+        DrawTextFields(true);
         DrawMenuBar(true, nullptr);
         DrawModelessDialogs(false, true);
       },
       drawPicture);
+  SyncTextInput(false);
   loop.PassOnQuit();
   lastTick_ = TimeGetTime();
   return EndOfResult(dialog->result);

@@ -42,8 +42,9 @@ class SdlUiLayer {
   // Hears an event of the main window; true when it landed on the layer, so that the game does
   // not hear it. Opening the menu bar adds kInitMenu to *events.
   bool TakeEvent(const SDL_Event& sdl, std::deque<Event>* events);
-  // Draws the menu bar and the modeless dialogs over the picture the renderer holds; a choice
-  // from the bar adds kMenuCommand to *events. Then draws the host, when it is open.
+  // Draws the text fields, the menu bar and the modeless dialogs over the picture the renderer
+  // holds; a choice from the bar adds kMenuCommand to *events. Then draws the host, when it is
+  // open.
   void DrawOverlay(std::deque<Event>* events);
   // Runs a modal dialog (over drawPicture, or in the host) or a popup menu until it ends.
   std::optional<DialogEnd> RunModal(const std::function<void()>& drawPicture, DialogSpec* dialog,
@@ -69,6 +70,12 @@ class SdlUiLayer {
 
  private:
   void DrawModelessDialogs(bool inHost, bool disabled);
+  void DrawTextFields(bool disabled);
+  // An event for a text field: whether it is taken; nothing when it is not a field's.
+  std::optional<bool> TakeFieldEvent(const SDL_Event& sdl);
+  // The desktop's text input runs while a dialog may be typed into or a field has the focus with
+  // the input method open, its composition placed at that field.
+  void SyncTextInput(bool modal);
   void DrawMenuBar(bool disabled, std::deque<Event>* events);
   std::optional<DialogEnd> RunModalInHost(DialogSpec* dialog, const DialogChange& onChange,
                                           std::string* error);
@@ -82,6 +89,7 @@ class SdlUiLayer {
   std::uint32_t lastHostTick_ = 0;
   bool barPopupOpen_ = false;
   std::map<ModelessHandle, std::unique_ptr<DialogUiState>> modelessStates_;
+  int activeField_ = 0;                 // the text field whose edit Dear ImGui holds active
   std::deque<DialogKey> overlayKeys_;   // keys for the focused modeless dialog
   std::deque<DialogKey> hostKeys_;      // keys for the host's focused window
   std::vector<std::string> hostDrops_;  // paths dropped on the host
