@@ -2,7 +2,8 @@
 // pack compiled from its source and the images and sounds made from its pictures and tunes. A
 // player clicks through, taking one answer of the choice in each run: the answer's background is
 // shown, the game saved in slot 1 reads back outside the engine, and the load brings the saved
-// walk count back and goes on from the save point; the music loops all through. Nothing is
+// walk count back and goes on from the save point; at the end the player types a name into the
+// text box, which the scene reads and greets; the music loops all through. Nothing is
 // reported as an error on the way, and the pictures shown at fixed moments equal the golden ones
 // in tests/data/golden/demo (SUNFABLE_UPDATE_GOLDEN=1 and this test rewrite them).
 #include <gtest/gtest.h>
@@ -14,11 +15,15 @@
 #include <vector>
 
 #include "base/debug_log.h"
+#include "base/memory.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/vars/global_vars.h"
+#include "interpreter/vars/int_var_banks.h"
+#include "interpreter/vars/str_var_banks.h"
 #include "platform/headless/headless.h"
 #include "platform/png_file.h"
+#include "platform/text_encoding.h"
 #include "shell/whole_run.h"
 #include "support/game_folder.h"
 #include "support/golden_picture.h"
@@ -31,16 +36,16 @@ namespace {
 
 // "#SEEN_START" of the demo's Gameexe.ini.
 constexpr int kDemoStartScene = 1;
-// demo.scene's last key wait, where the runs end: the line after the load has been read.
-constexpr int kLastPauseLine = 98;
+// demo.scene's last key wait, where the runs end: the greeting after the name was typed.
+constexpr int kLastPauseLine = 116;
 // "■ＥＲＲ", the start of every error the interpreter reports.
 constexpr char kErrorMark[] = "\x81\xa1\x82\x64\x82\x71\x82\x71";
 
 // The player's clicks and the choice, by poll, with the virtual clock's 5 ms a read: the first
 // page's key wait, the item picked (pointer on it, pressed, released), the answer's line, the
-// line before the load, the line after it.
+// line before the load, the line after it, the name typed and its Enter.
 std::string script;
-constexpr int kPolls = 1200;
+constexpr int kPolls = 1300;
 
 // The moments whose pictures are pinned, by poll, each where nothing moves but the key-wait
 // cursor's cells or a quake on the virtual clock; "%s" is the answer's name where the picture
@@ -57,6 +62,7 @@ constexpr Capture kCaptures[] = {
     {470, "demo/sea_rocking", "sea"},  // the sea background shaken up, the black band below it
     {590, "demo/answer_%s"},           // the answer's background and its line
     {990, "demo/after_load_%s"},       // the windows emptied by the load, the restored count
+    {1150, "demo/name_box_%s"},        // the name typed into the box, the question below it
 };
 std::string captureDir;
 
@@ -70,6 +76,7 @@ struct AtShutdown {
   std::string subtitle;
   std::string background;
   std::string haikei;  // the background module 1:40 showed last
+  std::string name;    // S[0], as the scene read it from the text box
   std::vector<std::string> errors;
   test::MixedSound sound;
 } seen;
@@ -80,6 +87,12 @@ void ObserveRun(const char* step) {
     std::vector<int> polls;
     for (const Capture& c : kCaptures) polls.push_back(c.poll);
     platform::headless::SetCapture(captureDir, polls);
+  }
+  if (std::strcmp(step, "VarBlocks") == 0) {
+    MemBlock name;
+    ReadStrVar(0, &name, kVarBankS);
+    if (name.handle != 0) seen.name = name.As<const char>();
+    MemFree(name);
   }
   if (std::strcmp(step, "ReleaseVoiceCaches") != 0) return;
   const InterpContext& ctx = LiveStateBlock.interpContext;
@@ -119,7 +132,8 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
         "300 click left 320 400\n"
         "400 move 100 " +
         y + "\n403 down left 100 " + y + "\n406 up left 100 " + y +
-        "\n600 click left 320 400\n800 click left 320 400\n1000 click left 320 400\n";
+        "\n600 click left 320 400\n800 click left 320 400\n1000 click left 320 400\n"
+        "1140 type テスト\n1200 key 13\n";
     seen = {};
     captureDir = game.PathOf("frames");
     game.AddFolder("frames");
@@ -139,6 +153,7 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
     // global flag that the load leaves alone sent the game on past the load.
     EXPECT_EQ(seen.walks, 1);
     EXPECT_EQ(seen.loaded, 1);
+    EXPECT_EQ(seen.name, platform::Utf8ToSjis("テスト"));
     EXPECT_EQ(seen.errors, std::vector<std::string>{});
     // The music is heard through the whole run, past its 12 seconds and so looping: every two
     // seconds of what was mixed hold a tone (the tune's longest rest is 750 ms).
