@@ -25,13 +25,18 @@ DeviceState& Device() {
   return device;
 }
 
-void CloseLocked(DeviceState& device) {
-  if (device.backend == nullptr) return;
-  device.backend->Close();
+// Forgets the device once its back end has let it go: every buffer is freed.
+void DropLocked(DeviceState& device) {
   device.backend = nullptr;
   device.open = false;
   device.paused = false;
   Mixer().FreeAll();
+}
+
+void CloseLocked(DeviceState& device) {
+  if (device.backend == nullptr) return;
+  device.backend->Close();
+  DropLocked(device);
 }
 
 }  // namespace
@@ -59,10 +64,7 @@ bool AudioSetFormat(const AudioFormat& format) {
   device.backend->Close();
   Mixer().SetDeviceFormat(format);
   if (!device.backend->Open(format)) {
-    device.backend = nullptr;
-    device.open = false;
-    device.paused = false;
-    Mixer().FreeAll();
+    DropLocked(device);
     return false;
   }
   if (device.paused) device.backend->Pause(true);
@@ -74,7 +76,10 @@ void AudioPause(bool paused) {
   std::lock_guard hold(device.lock);
   if (device.backend == nullptr || device.paused == paused) return;
   device.paused = paused;
-  device.backend->Pause(paused);
+  if (!device.backend->Pause(paused)) {
+    device.backend->Close();
+    DropLocked(device);
+  }
 }
 
 bool AudioIsPaused() {

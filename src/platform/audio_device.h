@@ -33,7 +33,9 @@ bool AudioOpen(const AudioFormat& format);
 // Changes the format of the open device; the buffers and what they hold are kept. False (and
 // the device closed) when the device cannot be reopened in it.
 bool AudioSetFormat(const AudioFormat& format);
-// A paused device consumes nothing: the cursors stand still.
+// A paused device consumes nothing: the cursors stand still, and the sound system's device is
+// let go until the resume takes it again (the buffers and what they hold are kept). A device
+// that cannot be taken again is closed, as AudioClose closes it.
 void AudioPause(bool paused);
 bool AudioIsPaused();
 // Closes the device and frees every buffer.

@@ -109,7 +109,9 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   virtual bool Open(const AudioFormat& format) = 0;
   virtual void Close() = 0;
-  virtual void Pause(bool paused) = 0;
+  // A pause lets the device go (an idle device keeps no thread of its own running); the resume
+  // takes it again in the format it was opened in, false when it cannot.
+  virtual bool Pause(bool paused) = 0;
 };
 
 AudioBackend& SdlAudio();

@@ -273,11 +273,27 @@ TEST_F(DsChannelsTest, QualityCodesAndTheIdleDevice) {
   EXPECT_FALSE(platform::AudioIsPaused()) << "not yet a second idle";
   Run(kRate / 5);
   EXPECT_TRUE(platform::AudioIsPaused());
+  // The let-go device mixes nothing; the next sound takes it again and is heard from its first
+  // sample.
+  EXPECT_EQ(Run(kRate / 2), std::vector<int16_t>{});
   const Tone tone = MakeTone(100);
   const std::string path = AddWav("idle.wav", 2, 16, kRate, tone.bytes);
   ASSERT_EQ(OpenDsChannelFile(32, path.c_str(), 0, -1, 0, -1), 32);
   PlayDsChannel(32, 0, -1, 0, 1, 0, -1);
   EXPECT_FALSE(platform::AudioIsPaused());
+  EXPECT_EQ(Slice(Run(kRate / 5), 0, tone.samples.size()), tone.samples);
+  // A device that cannot be taken again is closed: sounds fail instead of waiting on it.
+  Run(2 * kRate);
+  ASSERT_TRUE(platform::AudioIsPaused());
+  platform::headless::FailNextAudioOpen();
+  ASSERT_EQ(OpenDsChannelFile(32, path.c_str(), 0, -1, 0, -1), 32);
+  PlayDsChannel(32, 0, -1, 0, 1, 0, -1);
+  EXPECT_FALSE(platform::AudioIsOpen());
+  Run(kRate / 5);
+  EXPECT_EQ(IsDsChannelActive(32), 0);
+  ReleaseDirectSound();
+  InitDirectSound();
+  ASSERT_TRUE(platform::AudioIsOpen());
   DsKeepPrimary = 1;
   Run(3 * kRate);
   EXPECT_FALSE(platform::AudioIsPaused());

@@ -87,7 +87,14 @@ class HeadlessAudioBackend final : public AudioBackend {
     audio.open = false;
     WriteCaptureFile();
   }
-  void Pause(bool paused) override { audio.paused = paused; }
+  bool Pause(bool paused) override {
+    if (!paused && audio.failNextOpen) {
+      audio.failNextOpen = false;
+      return false;
+    }
+    audio.paused = paused;
+    return true;
+  }
 };
 
 void WriteCaptureAtExit() {
@@ -129,7 +136,7 @@ const std::vector<std::uint8_t>& AudioCapture() { return audio.capture; }
 
 std::vector<std::int16_t> AudioCaptureSamples() {
   std::vector<std::int16_t> samples(audio.capture.size() / 2);
-  std::memcpy(samples.data(), audio.capture.data(), samples.size() * 2);
+  if (!samples.empty()) std::memcpy(samples.data(), audio.capture.data(), samples.size() * 2);
   return samples;
 }
 

@@ -19,43 +19,64 @@ class SdlAudioBackend final : public AudioBackend {
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
       held_ = true;
     }
-    SDL_AudioSpec want{};
-    want.freq = format.rate;
-    want.format = format.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    want.channels = static_cast<Uint8>(format.channels);
-    // About 23 ms at 44.1 kHz: short enough that a volume change is heard at once.
-    want.samples = format.rate >= 32000 ? 1024 : 512;
-    want.callback = &SdlAudioBackend::Callback;
-    want.userdata = this;
-    frameBytes_ = format.FrameBytes();
-    silence_ = format.SilenceByte();
-    SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    format_ = format;
+    suspended_ = false;
     // Without a device SDL's audio stays started until the video stops (ReleaseIdle): stopping
     // it waits for its device-watch thread, up to a tenth of a second at every start of a
     // machine without sound.
+    return OpenDevice();
+  }
+
+  void Close() override {
+    if (device_ == 0 && !suspended_) return;
+    CloseDevice();
+    suspended_ = false;
+    Stop();
+  }
+
+  // SDL keeps a paused device's thread running, waking many times a second to write silence:
+  // a pause closes the device instead, keeping SDL's audio started so that the resume is quick.
+  bool Pause(bool paused) override {
+    if (paused) {
+      if (device_ == 0) return true;
+      CloseDevice();
+      suspended_ = true;
+      return true;
+    }
+    if (!suspended_) return true;
+    suspended_ = false;
+    return OpenDevice();
+  }
+
+  // Stops SDL's audio when it was left started without a device.
+  void ReleaseIdle() {
+    if (held_ && device_ == 0 && !suspended_) Stop();
+  }
+
+ private:
+  bool OpenDevice() {
+    SDL_AudioSpec want{};
+    want.freq = format_.rate;
+    want.format = format_.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    want.channels = static_cast<Uint8>(format_.channels);
+    // About 23 ms at 44.1 kHz: short enough that a volume change is heard at once.
+    want.samples = format_.rate >= 32000 ? 1024 : 512;
+    want.callback = &SdlAudioBackend::Callback;
+    want.userdata = this;
+    frameBytes_ = format_.FrameBytes();
+    silence_ = format_.SilenceByte();
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) return false;
     SDL_PauseAudioDevice(device_, 0);
     return true;
   }
 
-  void Close() override {
-    if (device_ == 0) return;
-    SDL_CloseAudioDevice(device_);
+  void CloseDevice() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
     device_ = 0;
-    Stop();
   }
 
-  void Pause(bool paused) override {
-    if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
-  }
-
-  // Stops SDL's audio when it was left started without a device.
-  void ReleaseIdle() {
-    if (held_ && device_ == 0) Stop();
-  }
-
- private:
   static void Callback(void* user, Uint8* stream, int length) {
     auto* self = static_cast<SdlAudioBackend*>(user);
     const int frames = length / self->frameBytes_;
@@ -74,6 +95,8 @@ class SdlAudioBackend final : public AudioBackend {
 
   bool held_ = false;  // this holds SDL's audio started
   SDL_AudioDeviceID device_ = 0;
+  bool suspended_ = false;  // the device was let go by a pause
+  AudioFormat format_;
   int frameBytes_ = 4;
   std::uint8_t silence_ = 0;
 };
