@@ -34,5 +34,26 @@ void NormalizeClipRect(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int32
 FillRectRecord DrawSurfaceFill(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                                const DrawClipRect& clip);
 FilterRectRecord DrawSurfaceFilter(int32_t x1, int32_t y1, int32_t y2, const DrawClipRect& clip);
+// A simple or full blit record over the draw surface for a whole source image at destY (the blit's
+// own argument gives x), blended by the source alpha inside clip; the drawing fields are left 0
+// for the caller.
+template <typename BlitRecord>
+BlitRecord DrawSurfaceBlit(const uint32_t* pixels, int32_t width, int32_t height, int32_t destY,
+                           const DrawClipRect& clip) {
+  BlitRecord r{};
+  r.dstPixels = DrawSurface.pixels;
+  r.dstWidth = DrawSurface.width;
+  r.dstHeight = DrawSurface.height;
+  r.srcPixels = pixels;
+  r.srcWidth = width;
+  r.srcHeight = height;
+  r.useSrcAlpha = 1;
+  r.destY = destY;
+  r.clipX1 = clip.x1;
+  r.clipY1 = clip.y1;
+  r.clipX2 = clip.x2;
+  r.clipY2 = clip.y2;
+  return r;
+}
 
 }  // namespace sf

@@ -17,6 +17,16 @@ struct Avx2Ops {
   static constexpr int kAllLanes = -1;
   static Reg Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const Reg*>(p)); }
   static void Store(uint8_t* p, Reg v) { _mm256_storeu_si256(reinterpret_cast<Reg*>(p), v); }
+  // The first n pixels (n below 8); the other lanes load as 0 and are not stored.
+  static Reg FirstLanes(int n) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  }
+  static Reg LoadPartial(const uint8_t* p, int n) {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), FirstLanes(n));
+  }
+  static void StorePartial(uint8_t* p, Reg v, int n) {
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), FirstLanes(n), v);
+  }
   // Eight bytes widened to the eight 32-bit lanes.
   static Reg LoadBytes32(const uint8_t* p) {
     return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));

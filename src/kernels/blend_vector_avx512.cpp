@@ -25,6 +25,13 @@ struct Avx512Ops {
   static constexpr __mmask64 kHighBytes = 0xAAAAAAAAAAAAAAAAull;
   static Reg Load(const uint8_t* p) { return _mm512_loadu_si512(p); }
   static void Store(uint8_t* p, Reg v) { _mm512_storeu_si512(p, v); }
+  // The first n pixels (n below 16); the other lanes load as 0 and are not stored.
+  static Reg LoadPartial(const uint8_t* p, int n) {
+    return _mm512_maskz_loadu_epi32(static_cast<__mmask16>((1u << n) - 1), p);
+  }
+  static void StorePartial(uint8_t* p, Reg v, int n) {
+    _mm512_mask_storeu_epi32(p, static_cast<__mmask16>((1u << n) - 1), v);
+  }
   // Sixteen bytes widened to the sixteen 32-bit lanes.
   static Reg LoadBytes32(const uint8_t* p) {
     return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));

@@ -55,6 +55,21 @@ inline typename V::Reg BlendBytes(typename V::Reg s, typename V::Reg d, typename
   return V::Add8(d, V::Sub8(V::Xor(q, down), down));  // d + q, or d - q where s <= d
 }
 
+// Sets whose loads and stores can take the first n (below kPixels) pixels only.
+template <typename V>
+concept PartialVectorOps = requires(const uint8_t* p, uint8_t* q, typename V::Reg v) {
+  V::LoadPartial(p, 1);
+  V::StorePartial(q, v, 1);
+};
+
+// Pixels of alpha 255 are copied whole; the others keep the destination's alpha.
+template <typename V>
+inline typename V::Reg SrcAlphaBlend(typename V::Reg s, typename V::Reg d,
+                                     typename V::Reg alphaBytes) {
+  const typename V::Reg opaque = V::CmpEq32(V::And(s, alphaBytes), alphaBytes);
+  return V::Select(opaque, s, BlendBytes<V>(s, d, V::template WeightFactors<3>(s)));
+}
+
 template <typename V>
 int NormalRowSrcAlpha(const uint8_t* src, uint8_t* dst, int cols, int) {
   using Reg = typename V::Reg;
@@ -63,15 +78,25 @@ int NormalRowSrcAlpha(const uint8_t* src, uint8_t* dst, int cols, int) {
   for (; i + V::kPixels <= cols; i += V::kPixels) {
     const Reg s = V::Load(src + i * 4);
     if (V::AllZeroIn(s, alphaBytes)) continue;
-    const Reg opaque = V::CmpEq32(V::And(s, alphaBytes), alphaBytes);
-    if (V::MoveMask8(opaque) == V::kAllLanes) {
+    if (V::MoveMask8(V::CmpEq32(V::And(s, alphaBytes), alphaBytes)) == V::kAllLanes) {
       V::Store(dst + i * 4, s);
       continue;
     }
-    // Pixels of alpha 255 are copied whole; the others keep the destination's alpha.
-    const Reg d = V::Load(dst + i * 4);
-    V::Store(dst + i * 4,
-             V::Select(opaque, s, BlendBytes<V>(s, d, V::template WeightFactors<3>(s))));
+    V::Store(dst + i * 4, SrcAlphaBlend<V>(s, V::Load(dst + i * 4), alphaBytes));
+  }
+  // Narrow rows, such as those of small glyphs, would spend most of their time in the scalar
+  // tail: the last pixels take one partial vector, whose lanes past the row load as 0 (alpha 0,
+  // so they do not stop the skip) and are not stored.
+  if constexpr (PartialVectorOps<V>) {
+    if (i < cols) {
+      const int n = cols - i;
+      const Reg s = V::LoadPartial(src + i * 4, n);
+      if (!V::AllZeroIn(s, alphaBytes)) {
+        V::StorePartial(dst + i * 4,
+                        SrcAlphaBlend<V>(s, V::LoadPartial(dst + i * 4, n), alphaBytes), n);
+      }
+      i = cols;
+    }
   }
   return i;
 }

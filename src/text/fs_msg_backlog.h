@@ -116,6 +116,9 @@ struct FsMsgBkGlyph {
   std::uint8_t ownColour;
   std::uint8_t pad;
   std::int32_t shadowOffset;
+  // Per plane (0 the glyph, 1 its shadow) the box x1, y1, x2, y2 of its pixels with alpha, x1 > x2
+  // when it has none: the rest blends to nothing, so drawing skips it.
+  std::int16_t ink[2][4];
 };
 
 // Collection.

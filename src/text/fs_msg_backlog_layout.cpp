@@ -63,6 +63,25 @@ int NameCodes(const char* name, int (&codes)[64]) {
   return count;
 }
 
+// The box of a plane's pixels with alpha; x1 > x2 when none has.
+void FindInk(const std::uint32_t* plane, int side, std::int16_t (&box)[4]) {
+  int x1 = side, y1 = side, x2 = -1, y2 = -1;
+  for (int y = 0; y < side; ++y) {
+    const std::uint32_t* row = plane + y * side;
+    for (int x = 0; x < side; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      x1 = std::min(x1, x);
+      x2 = std::max(x2, x);
+      y1 = std::min(y1, y);
+      y2 = y;
+    }
+  }
+  box[0] = static_cast<std::int16_t>(x1);
+  box[1] = static_cast<std::int16_t>(y1);
+  box[2] = static_cast<std::int16_t>(x2);
+  box[3] = static_cast<std::int16_t>(y2);
+}
+
 // Places the characters of one entry. Measuring counts glyphs and bytes; rendering writes each
 // glyph record into the block the measuring sized, never past it.
 struct EntryWalker {
@@ -110,6 +129,8 @@ struct EntryWalker {
           view.mojiShadow, shadow != nullptr ? 1 : 0, CurrentFont.shadow);
       DrawEmoji(-1, 0, 0, record);
     }
+    FindInk(plane, side, glyph->ink[0]);
+    if (shadow != nullptr) FindInk(shadow, side, glyph->ink[1]);
     ++count;
     bytes += recordBytes;
   }

@@ -115,34 +115,24 @@ void FillBackdrop() {
   FilterRectInPlace(x2, r);
 }
 
-// The fields the simple and the full blit take alike: a glyph plane with its alpha at y.
-template <typename Record>
-Record GlyphPlaneRecord(const FsMsgBkGlyph& glyph, const std::uint32_t* pixels, int y) {
-  Record r{};
-  r.dstPixels = DrawSurface.pixels;
-  r.dstWidth = DrawSurface.width;
-  r.dstHeight = DrawSurface.height;
-  r.srcPixels = pixels;
-  r.srcWidth = glyph.w;
-  r.srcHeight = glyph.h;
-  r.useSrcAlpha = 1;
-  r.destY = y;
-  r.clipX1 = DrawClip.x1;
-  r.clipY1 = DrawClip.y1;
-  r.clipX2 = DrawClip.x2;
-  r.clipY2 = DrawClip.y2;
-  r.alpha = 255;
-  return r;
-}
-
-// One glyph plane at its place on the screen: copied as rendered, or tinted.
-void DrawGlyphPlane(const FsMsgBkGlyph& glyph, const std::uint32_t* pixels, int x, int y,
+// One glyph plane at its place on the screen, copied as rendered or tinted; only its box of
+// pixels with alpha is blended.
+void DrawGlyphPlane(const FsMsgBkGlyph& glyph, int plane, const std::uint32_t* pixels, int x, int y,
                     const std::uint8_t* tint) {
+  const std::int16_t* ink = glyph.ink[plane];
+  DrawClipRect clip = DrawClip;
+  NormalizeClipRect(clip.x1, clip.y1, clip.x2, clip.y2, DrawSurface.width, DrawSurface.height);
+  clip = {std::max(clip.x1, x + ink[0]), std::max(clip.y1, y + ink[1]),
+          std::min(clip.x2, x + ink[2]), std::min(clip.y2, y + ink[3])};
+  if (clip.x1 > clip.x2 || clip.y1 > clip.y2) return;
   if (tint == nullptr) {
-    SimpleBlit(x, GlyphPlaneRecord<SimpleBlitRecord>(glyph, pixels, y));
+    SimpleBlitRecord r = DrawSurfaceBlit<SimpleBlitRecord>(pixels, glyph.w, glyph.h, y, clip);
+    r.alpha = 255;
+    SimpleBlit(x, r);
     return;
   }
-  FullBlitRecord r = GlyphPlaneRecord<FullBlitRecord>(glyph, pixels, y);
+  FullBlitRecord r = DrawSurfaceBlit<FullBlitRecord>(pixels, glyph.w, glyph.h, y, clip);
+  r.alpha = 255;
   r.colourR = tint[0];
   r.colourG = tint[1];
   r.colourB = tint[2];
@@ -172,7 +162,8 @@ void DrawEntryPlanes(int index, int plane) {
         tint = plane == 0 ? (hit ? v.hitKoeColour : v.koeColour)
                           : (hit ? v.hitKoeShadow : v.koeShadow);
       }
-      DrawGlyphPlane(*glyph, pixels, v.areaX + glyph->x, v.areaY + glyph->y - v.scroll, tint);
+      DrawGlyphPlane(*glyph, plane, pixels, v.areaX + glyph->x, v.areaY + glyph->y - v.scroll,
+                     tint);
     }
     glyph = reinterpret_cast<FsMsgBkGlyph*>(reinterpret_cast<std::uint8_t*>(glyph) + glyph->size);
   }
@@ -324,8 +315,10 @@ void DrawFsMsgBk() {
   if (v.shown == 0) return;
   FillBackdrop();
   DrawItem(kSliderBase);
-  for (int i = 0; i < v.entryCount; ++i) DrawEntryPlanes(i, 1);
+  // Entries lie apart, so each one's shadows, glyphs and icon are drawn while its part of the
+  // screen is still in the cache.
   for (int i = 0; i < v.entryCount; ++i) {
+    DrawEntryPlanes(i, 1);
     DrawEntryPlanes(i, 0);
     DrawEntryIcon(i);
   }

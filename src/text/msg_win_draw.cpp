@@ -90,19 +90,7 @@ void DrawTile(const WakuPartTile& tile, int x, int y, const DisplayParams& disp)
     StretchBlit(r);
     return;
   }
-  FullBlitRecord r{};
-  r.dstPixels = DrawSurface.pixels;
-  r.dstWidth = DrawSurface.width;
-  r.dstHeight = DrawSurface.height;
-  r.srcPixels = pixels;
-  r.srcWidth = tile.width;
-  r.srcHeight = tile.height;
-  r.useSrcAlpha = 1;
-  r.destY = y;
-  r.clipX1 = DrawClip.x1;
-  r.clipY1 = DrawClip.y1;
-  r.clipX2 = DrawClip.x2;
-  r.clipY2 = DrawClip.y2;
+  FullBlitRecord r = DrawSurfaceBlit<FullBlitRecord>(pixels, tile.width, tile.height, y, DrawClip);
   r.grey = disp.grey;
   r.reverse = disp.reverse;
   r.toneR = disp.toneR;
