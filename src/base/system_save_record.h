@@ -17,6 +17,14 @@ constexpr int32_t kSystemSaveVersion = 10002;
 constexpr char kSystemSaveTag[] = "VYK_SYSTEM_SAVE";
 constexpr int kSystemSaveFontFaceSize = 32;
 constexpr int kDebugPathSize = 520;
+// The developer's four paths (the debug settings), in their order.
+enum DebugPathIndex : int {
+  kDebugPathOrg = 0,  // the folder of the scene sources
+  kDebugPathEditor,
+  kDebugPathRawVoice,  // the folder of the voices before compression
+  kDebugPathTool,      // the program the raw voice opens in
+  kDebugPathCount
+};
 constexpr int kSystemSaveDebugWindows = 64;
 constexpr int kKoeCharacters = 64;
 
@@ -169,7 +177,7 @@ struct SystemSaveRecord {
   int32_t voiceSpeedUp[3];   // message voices, in auto mode, replayed voices
   int32_t voiceSpeed;        // percent, 100 to 300
   int32_t unused516[2];
-  char debugPaths[4][kDebugPathSize];  // sources folder, editor, raw voice folder, tool
+  char debugPaths[kDebugPathCount][kDebugPathSize];
   uint8_t koeOnOff[kKoeCharacters];
   int32_t koeVolume[kKoeCharacters];
   int32_t shownSwitches[4];  // weather, object 1, object 2, extra colour

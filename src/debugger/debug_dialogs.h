@@ -1,21 +1,23 @@
-// The debugger's modal dialogs as the menu and the hot keys open them. The dialogs 303, 307 to
-// 310, 312 and 355 are built; the others are not built yet: each is a stand-in until the unit
+// The debugger's modal dialogs as the menu and the hot keys open them. The dialogs 303, 304, 306
+// to 310, 312 and 355 are built; the others are not built yet: each is a stand-in until the unit
 // that builds its dialog lands.
 #pragma once
 
 namespace sf {
 
-void FileSetCheckDlgShow();    // 308, the file-set file check
-void DebugMsgFilterDlgShow();  // 304, the debug message output settings
-void DebugSettingsDlgShow();   // 306, the debug settings
-void BgmStatusDlgShow();       // 307, the BGM status
-void FlagStatusDlgShow();      // 309, the flag status (F5)
-void G00ListDlgShow();         // 310, the G00/PDT file list
-void NameRegistryDlgShow();    // 312, the name registration
-void OpenReadFlagStatus();     // 313, the read-flag status (F6)
-void OpenRegistryStatus();     // 314, the registry status (debugger/registry_status.cpp)
-void OpenSerialPdtStatus();    // 315, the serial PDT status
-void CgStatusDlgShow();        // 355, the CG table status
+void FileSetCheckDlgShow();  // 308, the file-set file check
+// 304, the debug message output settings; 306, the debug settings (its four paths stored when it
+// closes, 1). A request while the dialog is open brings it to the front (306 answers 0).
+int DebugMsgFilterDlgShow();
+int DebugSettingsDlgShow();
+void BgmStatusDlgShow();     // 307, the BGM status
+void FlagStatusDlgShow();    // 309, the flag status (F5)
+void G00ListDlgShow();       // 310, the G00/PDT file list
+void NameRegistryDlgShow();  // 312, the name registration
+void OpenReadFlagStatus();   // 313, the read-flag status (F6)
+void OpenRegistryStatus();   // 314, the registry status (debugger/registry_status.cpp)
+void OpenSerialPdtStatus();  // 315, the serial PDT status
+void CgStatusDlgShow();      // 355, the CG table status
 // 303, the scene select (debugger/scene_select.cpp): 1 when a scene and entry point were chosen
 // (stored as the scene choice in the system save), 0 when cancelled or when no scene exists.
 int OpenSceneSelect();

@@ -194,6 +194,7 @@ DebugWindowEvent Translate(const platform::DialogSpec& dialog, const platform::D
     case DialogEventKind::kDrop:
       m.message = DebugWindowMsg::kDropFile;
       m.text = e.textSjis;
+      m.textLost = e.textLost;
       break;
     case DialogEventKind::kMouse:
       m.message = DebugWindowMsg::kMouse;

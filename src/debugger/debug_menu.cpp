@@ -8,6 +8,7 @@
 #include "debugger/debug_window.h"
 #include "debugger/debugger_shell.h"
 #include "debugger/flag_ini.h"
+#include "debugger/flag_windows.h"
 #include "graphics/redraw_map.h"
 #include "platform/ui.h"
 #include "resources/menus.h"
@@ -81,9 +82,6 @@ constexpr char kShowWindowsText[] =
 constexpr char kHideWindowsText[] =
     "\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x82\xf0\x95\xc2\x82\xb6\x82\xe9 ( F9 )";
 
-// The slot of flag window n: 1 to 10, then 33 to 42.
-int FlagWindowSlot(int window) { return window < 10 ? window + 1 : window + 23; }
-
 void Restart(int scene, int entry) {
   char title[128];
   FormatString(title, entry != 0 ? kRestartEntryTitle : kRestartTitle, scene, entry);
@@ -138,10 +136,17 @@ struct DialogCommand {
   void (*show)();
 };
 constexpr DialogCommand kDialogCommands[] = {
-    {10032, FileSetCheckDlgShow}, {10034, DebugMsgFilterDlgShow}, {10044, DebugSettingsDlgShow},
-    {10067, BgmStatusDlgShow},    {10068, FlagStatusDlgShow},     {10069, G00ListDlgShow},
-    {10070, NameRegistryDlgShow}, {10071, OpenReadFlagStatus},    {10072, OpenRegistryStatus},
-    {10073, OpenSerialPdtStatus}, {10132, CgStatusDlgShow},
+    {10032, FileSetCheckDlgShow},
+    {10034, [] { DebugMsgFilterDlgShow(); }},
+    {10044, [] { DebugSettingsDlgShow(); }},
+    {10067, BgmStatusDlgShow},
+    {10068, FlagStatusDlgShow},
+    {10069, G00ListDlgShow},
+    {10070, NameRegistryDlgShow},
+    {10071, OpenReadFlagStatus},
+    {10072, OpenRegistryStatus},
+    {10073, OpenSerialPdtStatus},
+    {10132, CgStatusDlgShow},
 };
 
 bool HandleWindowCommand(int id) {

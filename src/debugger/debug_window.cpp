@@ -7,6 +7,7 @@
 #include "base/window_snap.h"
 #include "debugger/debug_host.h"
 #include "debugger/debugger_shell.h"
+#include "debugger/flag_windows.h"
 #include "debugger/msg_win_info.h"
 #include "debugger/source_debugger.h"
 #include "objects/obj_wipe.h"
@@ -58,8 +59,8 @@ void DragCursor(const WinRect& rect, int edge, int* x, int* y) {
   *y = bottom ? rect.bottom : rect.top;
 }
 
-// Each refresh step in its order; fullOnly steps run only for a full refresh. The flag windows
-// (slots 1 to 10 and 33 to 42) come first.
+// Each refresh step in its order, after the flag windows; fullOnly steps run only for a full
+// refresh.
 struct RefreshStep {
   int slot;
   bool fullOnly;
@@ -70,8 +71,6 @@ constexpr RefreshStep kRefreshOrder[] = {
     {25, false}, {27, false}, {29, false}, {32, false}, {43, false}, {44, false}, {45, false},
     {48, false}, {49, false}, {50, false}, {51, false},
 };
-constexpr int kFlagWindowSlots[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
-                                    33, 34, 35, 36, 37, 38, 39, 40, 41, 42};
 
 void RefreshSlot(int slot, int full) {
   if (DebugWindowTable[slot] == 0 || DebugWindowSlot[slot].refresh == nullptr) return;
@@ -301,7 +300,7 @@ void ResetDebugWindowPlacements() {
 }
 
 void RefreshDebugWindows(int full) {
-  for (int slot : kFlagWindowSlots) RefreshSlot(slot, full);
+  RefreshAllFlagWindows(full);
   for (const RefreshStep& step : kRefreshOrder) {
     if (!step.fullOnly || full == 1) RefreshSlot(step.slot, full);
   }

@@ -80,6 +80,7 @@ struct DebugWindowEvent {
   int height = 0;
   int delta = 0;
   std::string text;
+  bool textLost = false;  // kDropFile: a path that Shift-JIS cannot hold
   WinRect* rect = nullptr;
 };
 

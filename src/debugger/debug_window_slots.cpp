@@ -3,6 +3,7 @@
 #include "debugger/count_info.h"
 #include "debugger/debug_msg_window.h"
 #include "debugger/debug_window.h"
+#include "debugger/flag_windows.h"
 #include "debugger/game_info.h"
 #include "debugger/grp_stack_window.h"
 #include "debugger/list_windows.h"
@@ -19,16 +20,26 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
     {"\x83\x56\x83\x58\x83\x65\x83\x80\x8f\xee\x95\xf1", 316, 10000,
      DebugListWindowProc<InitSystemInfo>, DebugListRefreshEntry<RefreshSystemInfo>,
      nullptr},  // 0 システム情報
-    {"\x83\x74\x83\x89\x83\x4f\x82\x4f", 319, 10046, nullptr, nullptr, nullptr},  // 1 フラグ０
-    {"\x83\x74\x83\x89\x83\x4f\x82\x50", 319, 10047, nullptr, nullptr, nullptr},  // 2 フラグ１
-    {"\x83\x74\x83\x89\x83\x4f\x82\x51", 319, 10048, nullptr, nullptr, nullptr},  // 3 フラグ２
-    {"\x83\x74\x83\x89\x83\x4f\x82\x52", 319, 10049, nullptr, nullptr, nullptr},  // 4 フラグ３
-    {"\x83\x74\x83\x89\x83\x4f\x82\x53", 319, 10050, nullptr, nullptr, nullptr},  // 5 フラグ４
-    {"\x83\x74\x83\x89\x83\x4f\x82\x54", 319, 10051, nullptr, nullptr, nullptr},  // 6 フラグ５
-    {"\x83\x74\x83\x89\x83\x4f\x82\x55", 319, 10052, nullptr, nullptr, nullptr},  // 7 フラグ６
-    {"\x83\x74\x83\x89\x83\x4f\x82\x56", 319, 10053, nullptr, nullptr, nullptr},  // 8 フラグ７
-    {"\x83\x74\x83\x89\x83\x4f\x82\x57", 319, 10054, nullptr, nullptr, nullptr},  // 9 フラグ８
-    {"\x83\x74\x83\x89\x83\x4f\x82\x58", 319, 10055, nullptr, nullptr, nullptr},  // 10 フラグ９
+    {"\x83\x74\x83\x89\x83\x4f\x82\x4f", 319, 10046, FlagWindowProc, nullptr,
+     nullptr},  // 1 フラグ０
+    {"\x83\x74\x83\x89\x83\x4f\x82\x50", 319, 10047, FlagWindowProc, nullptr,
+     nullptr},  // 2 フラグ１
+    {"\x83\x74\x83\x89\x83\x4f\x82\x51", 319, 10048, FlagWindowProc, nullptr,
+     nullptr},  // 3 フラグ２
+    {"\x83\x74\x83\x89\x83\x4f\x82\x52", 319, 10049, FlagWindowProc, nullptr,
+     nullptr},  // 4 フラグ３
+    {"\x83\x74\x83\x89\x83\x4f\x82\x53", 319, 10050, FlagWindowProc, nullptr,
+     nullptr},  // 5 フラグ４
+    {"\x83\x74\x83\x89\x83\x4f\x82\x54", 319, 10051, FlagWindowProc, nullptr,
+     nullptr},  // 6 フラグ５
+    {"\x83\x74\x83\x89\x83\x4f\x82\x55", 319, 10052, FlagWindowProc, nullptr,
+     nullptr},  // 7 フラグ６
+    {"\x83\x74\x83\x89\x83\x4f\x82\x56", 319, 10053, FlagWindowProc, nullptr,
+     nullptr},  // 8 フラグ７
+    {"\x83\x74\x83\x89\x83\x4f\x82\x57", 319, 10054, FlagWindowProc, nullptr,
+     nullptr},  // 9 フラグ８
+    {"\x83\x74\x83\x89\x83\x4f\x82\x58", 319, 10055, FlagWindowProc, nullptr,
+     nullptr},  // 10 フラグ９
     {"\x83\x66\x83\x6f\x83\x62\x83\x4f\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57", 318, 10001,
      DebugMsgWindowProc, nullptr, nullptr},  // 11 デバッグメッセージ
     {"\x8e\xc0\x8d\x73\x88\xca\x92\x75", 316, 10002, nullptr, nullptr, nullptr},  // 12 実行位置
@@ -90,34 +101,34 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
      DebugListRefreshEntry<RefreshCallVarInfo>, nullptr},  // 32 コール変数
     {"\x83\x74\x83\x89\x83\x4f"
      "10",
-     319, 10056, nullptr, nullptr, nullptr},  // 33 フラグ10
+     319, 10056, FlagWindowProc, nullptr, nullptr},  // 33 フラグ10
     {"\x83\x74\x83\x89\x83\x4f"
      "11",
-     319, 10057, nullptr, nullptr, nullptr},  // 34 フラグ11
+     319, 10057, FlagWindowProc, nullptr, nullptr},  // 34 フラグ11
     {"\x83\x74\x83\x89\x83\x4f"
      "12",
-     319, 10058, nullptr, nullptr, nullptr},  // 35 フラグ12
+     319, 10058, FlagWindowProc, nullptr, nullptr},  // 35 フラグ12
     {"\x83\x74\x83\x89\x83\x4f"
      "13",
-     319, 10059, nullptr, nullptr, nullptr},  // 36 フラグ13
+     319, 10059, FlagWindowProc, nullptr, nullptr},  // 36 フラグ13
     {"\x83\x74\x83\x89\x83\x4f"
      "14",
-     319, 10060, nullptr, nullptr, nullptr},  // 37 フラグ14
+     319, 10060, FlagWindowProc, nullptr, nullptr},  // 37 フラグ14
     {"\x83\x74\x83\x89\x83\x4f"
      "15",
-     319, 10061, nullptr, nullptr, nullptr},  // 38 フラグ15
+     319, 10061, FlagWindowProc, nullptr, nullptr},  // 38 フラグ15
     {"\x83\x74\x83\x89\x83\x4f"
      "16",
-     319, 10062, nullptr, nullptr, nullptr},  // 39 フラグ16
+     319, 10062, FlagWindowProc, nullptr, nullptr},  // 39 フラグ16
     {"\x83\x74\x83\x89\x83\x4f"
      "17",
-     319, 10063, nullptr, nullptr, nullptr},  // 40 フラグ17
+     319, 10063, FlagWindowProc, nullptr, nullptr},  // 40 フラグ17
     {"\x83\x74\x83\x89\x83\x4f"
      "18",
-     319, 10064, nullptr, nullptr, nullptr},  // 41 フラグ18
+     319, 10064, FlagWindowProc, nullptr, nullptr},  // 41 フラグ18
     {"\x83\x74\x83\x89\x83\x4f"
      "19",
-     319, 10065, nullptr, nullptr, nullptr},  // 42 フラグ19
+     319, 10065, FlagWindowProc, nullptr, nullptr},  // 42 フラグ19
     {"\x90\xe6\x93\xc7\x82\xdd\x89\xe6\x91\x9c\x8f\xee\x95\xf1", 316, 10023,
      DebugListWindowProc<InitPrefetchImageInfo>, DebugListRefreshEntry<RefreshPrefetchImageInfo>,
      nullptr},  // 43 先読み画像情報

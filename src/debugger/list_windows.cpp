@@ -105,7 +105,13 @@ bool TakeDebugListRowChange(DebugListChangeTracker& tracker, int n) {
 
 void OpenDebugListWindowRows(int slot, int columns, const char* const* titles, const int* widths,
                              const std::vector<std::string>& labels) {
-  RegisterDebugWindow(DebugWindowSlot[slot].title, slot, DebugWindowTable[slot]);
+  OpenDebugListWindowTitled(slot, DebugWindowSlot[slot].title, columns, titles, widths, labels);
+}
+
+void OpenDebugListWindowTitled(int slot, const char* caption, int columns,
+                               const char* const* titles, const int* widths,
+                               const std::vector<std::string>& labels) {
+  RegisterDebugWindow(caption, slot, DebugWindowTable[slot]);
   SetUpDebugWindowList(slot, columns, titles, widths, 1);
   platform::ListViewData* list = DebugWindowList(slot, kDebugListId);
   if (list == nullptr) return;

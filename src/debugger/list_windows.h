@@ -31,6 +31,10 @@ void OpenDebugListWindow(int slot, int columns, const char* const* titles, const
 // The same rows labelled by the caller's texts.
 void OpenDebugListWindowRows(int slot, int columns, const char* const* titles, const int* widths,
                              const std::vector<std::string>& labels);
+// The same under a caption of the caller's in place of the slot's title.
+void OpenDebugListWindowTitled(int slot, const char* caption, int columns,
+                               const char* const* titles, const int* widths,
+                               const std::vector<std::string>& labels);
 // Adds count labels made by format from 0 to count - 1.
 void AppendDebugListLabels(std::vector<std::string>& labels, const char* format, int count);
 // One cell of list 20274 of the slot's window; nothing when the window or the row is not there.

@@ -311,7 +311,7 @@ void OnTabChange(int tab) {
 
 void InitWindow(int slot) {
   RegisterDebugWindow(DebugWindowSlot[slot].title, slot, DebugWindowTable[slot]);
-  if (FileExists(SystemSave.debugPaths[0], -1, -1) != 2) DebugSettingsDlgShow();
+  if (FileExists(SystemSave.debugPaths[kDebugPathOrg], -1, -1) != 2) DebugSettingsDlgShow();
   SourceDebuggerStateRecord& state = SourceDebuggerState;
   state.shown = {};
   SourceDebuggerBreakRequested = 0;
@@ -480,7 +480,5 @@ void SanitizeSourceDebuggerOptions(SourceDebuggerOptions& options) {
   }
   if (options.tabHistoryMode != 0 && options.tabHistoryMode != 1) options.tabHistoryMode = 0;
 }
-
-void RefreshFlagWindows() {}  // Stand-in: the flag windows
 
 }  // namespace sf

@@ -47,8 +47,6 @@ void SetSourceDebuggerFontSize(int size, int redraw);
 // The options as read from the system save: values out of range take their defaults.
 void SanitizeSourceDebuggerOptions(SourceDebuggerOptions& options);
 
-// Refreshes the open flag windows.
-void RefreshFlagWindows();
 void RefreshCallVarInfo(int mode);
 
 }  // namespace sf

@@ -381,7 +381,7 @@ SourceFileCacheEntry& GetSourceFile(int scene) {
     if (entry.scene == scene) return entry;
   }
   SourceFileCacheEntry& entry = TakeEntry();
-  const char* folder = SystemSave.debugPaths[0];
+  const char* folder = SystemSave.debugPaths[kDebugPathOrg];
   if (folder[0] == '\0') return entry;
   char path[kDebugPathSize + 16];
   FormatString(path, kSourcePathFormat, folder, scene);

@@ -204,7 +204,7 @@ bool UnderGameRoot(std::string_view path) {
 
 std::string GamePathOfFolder(const std::string& nativeFolder) {
   const std::string sjis = Utf8ToSjis(nativeFolder);
-  if (sjis.size() <= kLongestPlainFolder && SjisToUtf8(sjis) == nativeFolder &&
+  if (sjis.size() <= kLongestPlainFolder && SjisHoldsExactly(nativeFolder) &&
       !sjis.starts_with(kGameRoot)) {
     return sjis;
   }
@@ -279,6 +279,14 @@ bool ResolveLink(std::string_view path, std::string* targetSjis) {
   *targetSjis = Utf8ToSjis(target);
   std::free(target);
   return true;
+}
+
+std::string AbsoluteGamePath(std::string_view path) {
+  char* absolute = path.empty() ? nullptr : realpath(ResolvePath(path).c_str(), nullptr);
+  if (absolute == nullptr) return std::string(path);
+  const std::string native = absolute;
+  std::free(absolute);
+  return SjisHoldsExactly(native) ? Utf8ToSjis(native) : std::string(path);
 }
 
 bool GetFileInfo(std::string_view path, FileInfo* info) {

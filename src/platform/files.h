@@ -51,6 +51,9 @@ PathKind GetPathKind(std::string_view path);
 // The game path a symbolic link finally leads to (every link along it followed); false for a
 // path that is no link, or whose target is missing.
 bool ResolveLink(std::string_view path, std::string* targetSjis);
+// An existing file or folder as another program must be given it: absolute, its names as on disk,
+// "/" between them. The path as given when nothing is there or Shift-JIS cannot hold the result.
+std::string AbsoluteGamePath(std::string_view path);
 bool GetFileInfo(std::string_view path, FileInfo* info);
 // Sets the times that are not null; a file system keeps no settable creation time.
 bool SetFileTimes(std::string_view path, const FileTime* lastAccess, const FileTime* lastWrite);

@@ -110,6 +110,8 @@ std::string Utf8ToSjis(std::string_view utf8) {
   return Convert(converter.Get(), utf8, Utf8BadLength, "?");
 }
 
+bool SjisHoldsExactly(std::string_view utf8) { return SjisToUtf8(Utf8ToSjis(utf8)) == utf8; }
+
 std::string Utf16ToUtf8(std::u16string_view utf16) {
   std::string out;
   out.reserve(utf16.size() * 3);

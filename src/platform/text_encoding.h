@@ -13,6 +13,10 @@ std::string SjisToUtf8(std::string_view sjis);
 // Never fails: a character without a code-page-932 form, or a malformed UTF-8 byte, becomes '?'.
 std::string Utf8ToSjis(std::string_view utf8);
 
+// Whether the UTF-8 text comes back unchanged through Shift-JIS, so that a path in it still
+// names the same file.
+bool SjisHoldsExactly(std::string_view utf8);
+
 // UTF-16 code units to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view utf16);
 

@@ -254,6 +254,7 @@ struct DialogEvent {
   int wheelDelta = 0;
   std::uint32_t elapsedMs = 0;
   std::string textSjis;
+  bool textLost = false;  // a dropped path that Shift-JIS cannot hold: textSjis has '?' for it
   Rect rect;
   int edge = 0;
 };

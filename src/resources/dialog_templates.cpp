@@ -5,7 +5,7 @@ namespace sf {
 const DialogTemplate* FindDialogTemplate(int id) {
   for (std::span<const DialogTemplate> set :
        {FrameworkDialogTemplates(), DebugCommandDialogTemplates(), SourceDebuggerDialogTemplates(),
-        DebugSceneDialogTemplates(), StatusDialogTemplates()}) {
+        DebugSceneDialogTemplates(), StatusDialogTemplates(), DebugSettingsDialogTemplates()}) {
     for (const DialogTemplate& dialog : set) {
       if (dialog.id == id) return &dialog;
     }

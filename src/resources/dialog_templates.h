@@ -59,5 +59,7 @@ std::span<const DialogTemplate> SourceDebuggerDialogTemplates();
 std::span<const DialogTemplate> DebugSceneDialogTemplates();
 // The status and information dialogs: 307, 308, 309, 310, 312, 355.
 std::span<const DialogTemplate> StatusDialogTemplates();
+// The developer's settings: 304 the debug message output filter, 306 the debug settings.
+std::span<const DialogTemplate> DebugSettingsDialogTemplates();
 
 }  // namespace sf

@@ -60,10 +60,6 @@ constexpr int kOverlayDebugSwitch = 2;
 constexpr int kSlotObjWatch = 23;
 constexpr int kSlotObjChildWatch = 45;
 
-// DebugSettings paths of the system save.
-constexpr int kDebugPathRawVoice = 2;
-constexpr int kDebugPathTool = 3;
-
 constexpr int kStepKey = '1';
 constexpr int kKoeReplayDebugContext = 99;
 

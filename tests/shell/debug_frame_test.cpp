@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "audio/bgm.h"
 #include "audio/debug_sound_records.h"
@@ -14,6 +16,7 @@
 #include "base/debug_mode.h"
 #include "base/key_state.h"
 #include "base/memory.h"
+#include "base/sjis_string.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "debugger/source_debugger.h"
@@ -24,12 +27,14 @@
 #include "platform/events.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
+#include "platform/process.h"
 #include "platform/text_encoding.h"
 #include "shell/devices.h"
 #include "shell/game_system.h"
 #include "shell/startup_init.h"
 #include "shell/window_proc.h"
 #include "shell_fixture.h"
+#include "support/game_folder.h"
 #include "support/key_frames.h"
 #include "support/seen_files.h"
 #include "text/fs_msg_backlog.h"
@@ -302,6 +307,31 @@ TEST_F(DebugFrameTest, TheReportInTheFullScreenBacklogCopiesItsMiddleEntry) {
   FreeFsMsgBk();
   ResetFsMsgBkView();
   ResetMsgWinHooks();
+}
+
+TEST_F(DebugFrameTest, TheIKeyStartsTheToolOnTheLastVoicesRawFile) {
+  test::GameFolder folder;
+  folder.AddFile("raw/123/z1230045.wav", "RIFF");
+  folder.AddFile("tools/tool", "#!/bin/sh\n");
+  const std::string tool = folder.PathOf("tools/tool");
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  StrCopy(SystemSave.debugPaths[kDebugPathRawVoice], folder.PathOf("raw").c_str(), kDebugPathSize);
+  StrCopy(SystemSave.debugPaths[kDebugPathTool], tool.c_str(), kDebugPathSize);
+  DebugSoundRecords.lastKoe = 1230045;
+  platform::TakeLaunchRecords();
+  test::PlantKeys({{kKeyVirtual + 'I', test::KeyFrame::kReleased}});
+  Frame();
+  const std::vector<platform::LaunchRecord> launches = platform::TakeLaunchRecords();
+  ASSERT_EQ(launches.size(), 1u);
+  const auto canonical = [](const std::string& path) {
+    return std::filesystem::canonical(path).string();
+  };
+  EXPECT_EQ(launches[0].argv,
+            (std::vector<std::string>{canonical(tool),
+                                      canonical(folder.PathOf("raw/123/z1230045.wav"))}));
+  EXPECT_EQ(launches[0].workingFolder, canonical(folder.PathOf("tools")));
+  std::memset(SystemSave.debugPaths, 0, sizeof SystemSave.debugPaths);
 }
 
 // F1 restarts at the start scene after a Yes; No changes nothing.

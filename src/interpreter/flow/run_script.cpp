@@ -11,6 +11,7 @@
 #include "base/pack_archive.h"
 #include "config/gameexe_config.h"
 #include "debugger/debug_capture.h"
+#include "debugger/flag_windows.h"
 #include "debugger/source_debugger.h"
 #include "graphics/screen_state.h"
 #include "interpreter/flow/call_stack.h"
@@ -461,7 +462,7 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
 }
 
 void AfterScriptStep() {
-  RefreshFlagWindows();
+  RefreshAllFlagWindows(0);
   RefreshCallVarInfo(0);
   if (LiveStateBlock.debugMsgSuppression[1] > 0) --LiveStateBlock.debugMsgSuppression[1];
   NoteGrpStackOverflow();

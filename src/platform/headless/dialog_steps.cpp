@@ -390,6 +390,7 @@ bool ApplyDialogStep(DialogSpec& dialog, const DialogChange& onChange, const Dia
     case DialogStepKind::kDrop: {
       DialogEvent event = EventFor(DialogEventKind::kDrop, id);
       event.textSjis = Utf8ToSjis(step.textUtf8);
+      event.textLost = !SjisHoldsExactly(step.textUtf8);
       Notify(dialog, onChange, event);
       break;
     }

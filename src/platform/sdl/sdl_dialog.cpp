@@ -737,10 +737,11 @@ Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const Dialo
     }
   }
   state.keys.clear();
-  for (const std::string& path : state.drops) {
-    if (state.dropTarget == 0) continue;
+  // Files dropped together are one drop: the edit takes the first.
+  if (state.dropTarget != 0 && !state.drops.empty()) {
     DialogEvent event = MakeEvent(DialogEventKind::kDrop, state.dropTarget);
-    event.textSjis = Utf8ToSjis(path);
+    event.textSjis = Utf8ToSjis(state.drops.front());
+    event.textLost = !SjisHoldsExactly(state.drops.front());
     Later(&actions, dialog, onChange, event);
   }
   state.drops.clear();
