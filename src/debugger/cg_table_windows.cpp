@@ -10,6 +10,7 @@
 #include "base/memory.h"
 #include "config/gameexe_config.h"
 #include "debugger/list_windows.h"
+#include "interpreter/vars/global_vars.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "scene_effects/cg_table.h"
 
@@ -38,10 +39,14 @@ constexpr const char* kGroupTitles[2][14] = {
 };
 constexpr int kGroupWidths[14] = {75, 100, 40, 30, 30, 30, 30, 30, 60, 30, 30, 30, 30, 30};
 
-// One shown-state byte per row, while the window is open.
+// One shown-state byte per row, while the window is open, and the flag bank Z as the rows last
+// read it: a row's state follows from its flag alone, so an unchanged bank changes no row.
 struct ShownStates {
   MemBlock block;
   int count = 0;
+  bool flagsRead = false;
+  int firstWord = 0, endWord = 0;  // the words of Z that the rows' flags lie in
+  std::int32_t flags[kIntBankSize] = {};
 };
 ShownStates tableShown;
 ShownStates groupShown;
@@ -65,6 +70,7 @@ bool AllocShown(int slot, int count, const char* tag) {
   ShownStates& shown = ShownOf(slot);
   if (shown.block.handle != 0) MemFree(shown.block);
   shown.count = 0;
+  shown.flagsRead = false;
   MemAlloc(shown.block, count, tag);
   if (shown.block.handle == 0) return false;
   std::memset(shown.block.data, kNothingShown, static_cast<std::size_t>(count));
@@ -72,11 +78,13 @@ bool AllocShown(int slot, int count, const char* tag) {
   return true;
 }
 
+int FlagBank() { return BitFlags() ? kVarBank1BitView + kVarBankZ : kVarBankZ; }
+
 // A flag number is checked against the bank before it is read: a table entry's number comes from
 // a file, and a bad reference would be reported at every frame.
 LookState LookOf(std::int32_t flagNo) {
   if (flagNo == -1) return kNoFlag;
-  const int bank = BitFlags() ? kVarBank1BitView + kVarBankZ : kVarBankZ;
+  const int bank = FlagBank();
   std::int32_t value = 0;
   if (IsVarRefValid(bank, flagNo) == 0 || ReadIntVar(LiveLocalVars(), flagNo, bank, &value) == 0) {
     return kNoFlag;
@@ -84,12 +92,33 @@ LookState LookOf(std::int32_t flagNo) {
   return value != 0 ? kSeen : kNotSeen;
 }
 
+// The span of Z's words that the rows' valid flags lie in.
+void FindFlagWords(ShownStates& shown, int rows, std::int32_t (*flagOfRow)(int row)) {
+  int first = kIntBankSize, end = 0;
+  for (int row = 0; row < rows; ++row) {
+    const std::int32_t flagNo = flagOfRow(row);
+    if (flagNo == -1 || IsVarRefValid(FlagBank(), flagNo) == 0) continue;
+    const int word = BitFlags() ? flagNo >> 5 : flagNo;
+    first = std::min(first, word);
+    end = std::max(end, word + 1);
+  }
+  shown.firstWord = std::min(first, end);
+  shown.endWord = end;
+}
+
 void RefreshLook(int slot, int full, std::int32_t (*flagOfRow)(int row)) {
-  const ShownStates& shown = ShownOf(slot);
+  ShownStates& shown = ShownOf(slot);
   if (DebugWindowTable[slot] == 0 || shown.block.handle == 0) return;
   if (CgTableCount() <= 0) return;
-  auto* states = static_cast<std::uint8_t*>(shown.block.data);
   const int rows = std::min(shown.count, CgTableCount());
+  if (!shown.flagsRead) FindFlagWords(shown, rows, flagOfRow);
+  const std::int32_t* words = LiveGlobalVars.bankZ + shown.firstWord;
+  std::int32_t* seen = shown.flags + shown.firstWord;
+  const std::size_t bytes = sizeof(std::int32_t) * (shown.endWord - shown.firstWord);
+  if (full != 1 && shown.flagsRead && std::memcmp(seen, words, bytes) == 0) return;
+  std::memcpy(seen, words, bytes);
+  shown.flagsRead = true;
+  auto* states = static_cast<std::uint8_t*>(shown.block.data);
   for (int row = 0; row < rows; ++row) {
     const LookState look = LookOf(flagOfRow(row));
     if (full != 1 && states[row] == look) continue;
@@ -162,6 +191,7 @@ void CloseCgTableWindow(int slot) {
   ShownStates& shown = ShownOf(slot);
   if (shown.block.handle != 0) MemFree(shown.block);
   shown.count = 0;
+  shown.flagsRead = false;
 }
 
 }  // namespace sf

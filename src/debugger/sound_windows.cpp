@@ -90,8 +90,8 @@ void Fill(T& shown) {
 
 // A name up to its end, the rest of the field zeroed, so that equal names compare equal.
 void TakeName(char (&out)[kDebugSoundNameSize], const char* name) {
-  std::size_t n = 0;
-  for (; n < kDebugSoundNameSize - 1 && name[n] != '\0'; ++n) out[n] = name[n];
+  const std::size_t n = strnlen(name, kDebugSoundNameSize - 1);
+  std::memcpy(out, name, n);
   std::memset(out + n, 0, kDebugSoundNameSize - n);
 }
 
