@@ -5,7 +5,8 @@ namespace sf {
 const DialogTemplate* FindDialogTemplate(int id) {
   for (std::span<const DialogTemplate> set :
        {FrameworkDialogTemplates(), DebugCommandDialogTemplates(), SourceDebuggerDialogTemplates(),
-        DebugSceneDialogTemplates(), StatusDialogTemplates(), DebugSettingsDialogTemplates()}) {
+        DebugSceneDialogTemplates(), StatusDialogTemplates(), DebugSettingsDialogTemplates(),
+        ObjInfoDialogTemplates()}) {
     for (const DialogTemplate& dialog : set) {
       if (dialog.id == id) return &dialog;
     }

@@ -61,5 +61,7 @@ std::span<const DialogTemplate> DebugSceneDialogTemplates();
 std::span<const DialogTemplate> StatusDialogTemplates();
 // The developer's settings: 304 the debug message output filter, 306 the debug settings.
 std::span<const DialogTemplate> DebugSettingsDialogTemplates();
+// The object information windows' dialogs: 305 the column sets.
+std::span<const DialogTemplate> ObjInfoDialogTemplates();
 
 }  // namespace sf
