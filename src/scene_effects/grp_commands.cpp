@@ -132,7 +132,10 @@ GrpWindowCalls GrpWindowEngine = {StartNewMsgPage, ClearAllMsgWinShowRequests};
 void ResetGrpWindowCalls() { GrpWindowEngine = {StartNewMsgPage, ClearAllMsgWinShowRequests}; }
 
 void ClearAllMsgWinShowRequests() {
-  for (MsgWinWork& work : MsgWinWorks) work.requested = 0;
+  for (MsgWinWork& work : MsgWinWorks) {
+    work.requested = 0;
+    NoteMsgWinTransition(work);
+  }
 }
 
 std::array<GrpGroupHandler, kGrpGroupCount> GrpGroupHandlers = kDefaultGroupHandlers;

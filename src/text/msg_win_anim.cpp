@@ -3,6 +3,8 @@
 // interpreter waits in MESSWIND_ANM.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "base/anim_value.h"
 #include "base/maths.h"
@@ -180,6 +182,7 @@ int StepMsgWinOpenClose() {
     }
     AnimateMsgWinOpenClose(ms, window, work.requested, kind);
     work.shown = work.requested;
+    NoteMsgWinTransition(work);
     changed = true;
     if (work.requested != 0) opened = true;
   }
@@ -216,10 +219,37 @@ void StepMsgWinAnimState() {
 
 int MsgWinAnmFromFrameStep() { return AnmFromFrameStep; }
 
+namespace {
+
+// Bit w set while window w is in transition: the main loop asks at every step, and a scan of the
+// 64 records there cost a fifth of the step.
+std::uint64_t msgWinsInTransition = 0;
+static_assert(kMsgWinCount <= 64);
+
+bool InTransition(const MsgWinWork& work) {
+  return work.shown != work.requested || work.clearState != 0;
+}
+
+}  // namespace
+
+void NoteMsgWinTransition(const MsgWinWork& work) {
+  const std::uint64_t bit = std::uint64_t{1} << (&work - MsgWinWorks);
+  msgWinsInTransition = InTransition(work) ? msgWinsInTransition | bit : msgWinsInTransition & ~bit;
+}
+
 int IsMsgWinAnimating() {
+#ifndef NDEBUG
+  // A writer that skipped NoteMsgWinTransition would leave the text waiting for ever or printing
+  // into a window that is still opening.
   for (const MsgWinWork& work : MsgWinWorks) {
-    if (work.shown != work.requested || work.clearState != 0) return 1;
+    if (InTransition(work) != ((msgWinsInTransition >> (&work - MsgWinWorks) & 1) != 0)) {
+      std::fprintf(stderr, "sunfable: message window %d changed its transition unnoted\n",
+                   static_cast<int>(&work - MsgWinWorks));
+      std::abort();
+    }
   }
+#endif
+  if (msgWinsInTransition != 0) return 1;
   return IsSelBtnAnimating();
 }
 
@@ -231,6 +261,7 @@ void CloseAllMsgWins(int kind) {
     if (work.shown != 1) continue;
     AnimateMsgWinOpenClose(kCallAnimMs, window, 0, kind);
     work.shown = work.requested = 0;
+    NoteMsgWinTransition(work);
     started = true;
   }
   if (CloseSelBtnWithWindows(kCallAnimMs, kind) != 0) started = true;
@@ -245,6 +276,7 @@ void CloseSavedMsgWins(int kind) {
     MsgWinWork& work = MsgWinWorks[window];
     AnimateMsgWinOpenClose(kCallAnimMs, window, 0, kind);
     work.shown = work.requested = 0;
+    NoteMsgWinTransition(work);
     started = true;
   }
   if (CloseSelBtnWithWindows(kCallAnimMs, kind) != 0) started = true;
@@ -258,6 +290,7 @@ void ReopenSavedMsgWins(int kind) {
     MsgWinWork& work = MsgWinWorks[window];
     AnimateMsgWinOpenClose(kCallAnimMs, window, 1, kind);
     work.shown = work.requested = 1;
+    NoteMsgWinTransition(work);
   }
   ReopenSelBtnWithWindows(kCallAnimMs, kind);
   EnterAnmState(0, 1);

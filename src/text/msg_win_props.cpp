@@ -54,6 +54,7 @@ void ShowMsgWin(int window) {
   if (!ValidWindow(window)) return;
   MsgWinWork& work = MsgWinWorks[window];
   work.requested = 1;
+  NoteMsgWinTransition(work);
   if (work.used == 0) {
     // A window opening now is presented before its first character.
     MsgWinEngine.clearSkipKeyLatch();
@@ -65,6 +66,7 @@ void ShowMsgWin(int window) {
 void ShowUsedMsgWins() {
   for (MsgWinWork& work : MsgWinWorks) {
     if (work.used != 0 && work.clearState == 0) work.requested = 1;
+    NoteMsgWinTransition(work);
   }
 }
 
@@ -72,6 +74,7 @@ void ShowUsedMsgWinsAtOnce() {
   for (MsgWinWork& work : MsgWinWorks) {
     if (work.used == 0 || work.clearState != 0) continue;
     work.shown = work.requested = 1;
+    NoteMsgWinTransition(work);
     work.msgStore.snapshot.open = 1;
   }
 }

@@ -334,6 +334,7 @@ void InitMsgWin(int window) {
   work.glyphs = {};
   std::fill(std::begin(work.contentValues), std::end(work.contentValues), 0);
   work.shown = work.requested = 0;
+  NoteMsgWinTransition(work);
   DisplayParamsReset(&work.wakuDisp, 0, nullptr);
   DisplayParamsReset(&work.nameDisp, 0, nullptr);
   work.anmKind = -1;
@@ -354,6 +355,7 @@ void InitMsgWin(int window) {
   std::fill(std::begin(work.oldRect2), std::end(work.oldRect2), -1);
   work.used = 0;
   work.clearState = work.cleared = 0;
+  NoteMsgWinTransition(work);
   work.keyWaited = work.overflowWaitSuppressed = 0;
   work.kindBreakRequest = work.msgKind = work.msgKindPrevious = 0;
   work.forcePageEnd = 0;
@@ -431,6 +433,7 @@ void FreeAllMsgWins() {
     work.used = 0;
     work.anmKind = -1;
     work.clearState = 0;
+    NoteMsgWinTransition(work);
   }
   DebugSpeakerName[0] = 0;
   CallKeep.held = 0;
@@ -644,6 +647,7 @@ namespace {
 void ShowMasked(int window) {
   MsgWinWork& work = MsgWinWorks[window];
   work.requested = 1;
+  NoteMsgWinTransition(work);
   if (work.used == 0) MsgWinOpenWait = 1;
   work.used = 1;
 }
@@ -734,6 +738,7 @@ void RestoreAllMsgWin(int freeSlots) {
       G00FsAddRef(work.faces[face].slot);
     }
     work.shown = slot.shown;
+    NoteMsgWinTransition(work);
   }
   if (KeyWaitCursor.shown != 0) PlaceKeyWaitCursor(KeyWaitCursor.kind, KeyWaitCursor.window);
   ShowSelCursor(SelCursor.image, SelCursor.window);
@@ -842,6 +847,7 @@ int MsgWinHasShowRequest(int window) {
 void MsgWinRequestShow(int window) {
   if (!ValidWindow(window)) return;
   MsgWinWorks[window].requested = 1;
+  NoteMsgWinTransition(MsgWinWorks[window]);
   MsgWinWorks[window].used = 1;
 }
 
@@ -852,6 +858,7 @@ int MsgWinIsUsed(int window) {
 void DropUnusedShowRequests() {
   for (MsgWinWork& work : MsgWinWorks) {
     if (work.used == 0 || work.clearState != 0) work.requested = 0;
+    NoteMsgWinTransition(work);
   }
 }
 

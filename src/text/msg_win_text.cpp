@@ -231,6 +231,7 @@ void ClearPageOf(int window, bool full, bool resetPos) {
   work.forcePageEnd = 0;
   work.deferredLineBreak = 0;
   work.clearState = 0;
+  NoteMsgWinTransition(work);
   work.cleared = 1;
   state.clearMode = 0;
   state.pageEndPending = 0;
@@ -252,6 +253,7 @@ void MarkPageClear(int window, bool all) {
   work.pageBreak = 1;
   work.lineRestarted = work.lineKeepIndent = 0;
   work.clearState = state.clearMode == 2 ? 2 : 1;
+  NoteMsgWinTransition(work);
 }
 
 bool PageGoesToBacklog(int window, bool all) {
@@ -886,6 +888,7 @@ void RestoreMsgWinLayout(int window, const MsgStoreSnapshot shot) {
   }
   FreeMsgWinGlyphs(work);
   work.requested = shot.open;
+  NoteMsgWinTransition(work);
   if (shot.open != 0) ++work.wakuDisp.changeCount;
 }
 
@@ -1014,6 +1017,7 @@ void ReplayBacklogMsgWin(int window, int position, int facesMode, const ReplaySt
   if (position < 0 || GetMsgBkEntry(window, position, &view) == 0) {
     FreeMsgWinGlyphs(work);
     work.requested = 0;
+    NoteMsgWinTransition(work);
     return;
   }
   const MsgStoreSnapshot shot = *view.snapshot;

@@ -531,6 +531,9 @@ constexpr int kMsgWinFrontPriority = 63;
 // 1 while any window's shown state differs from the requested one or a page is being cleared:
 // the text waits until the frame step has opened or cleared them.
 int IsMsgWinAnimating();
+// Every write of a window's shown, requested or clearState is followed by this call, which keeps
+// the set of windows in transition that IsMsgWinAnimating answers from at every bytecode step.
+void NoteMsgWinTransition(const MsgWinWork& work);
 // With 0: not 0 when any window is open or holds text; with 1 only windows with text that are
 // not closing count.
 int IsAnyMsgWinOpen(int textOnly);

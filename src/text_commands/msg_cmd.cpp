@@ -273,11 +273,13 @@ void MsgClearCloseCmd(const InterpContext& ctx, SceneRecord& rec) {
       work.lineRestarted = work.lineKeepIndent = 0;
       if (SpecialCallActive == 0 && storeFirst) MsgBkStoreAll(0);
       work.clearState = 2;
+      NoteMsgWinTransition(work);
     } else {
       StartMsgWinPage(window, 1, storeFirst ? 1 : 0);
     }
     if (storeFirst) stored = true;
     work.requested = 0;
+    NoteMsgWinTransition(work);
   });
   EndClearCmd();
   ShowOneFrame();
@@ -518,14 +520,20 @@ void ExecMsgCmd(InterpContext& ctx, SceneRecord& rec, int) {
         return;
       }
       StartNewMsgPage(1, 1);
-      for (MsgWinWork& work : MsgWinWorks) work.requested = 0;
+      for (MsgWinWork& work : MsgWinWorks) {
+        work.requested = 0;
+        NoteMsgWinTransition(work);
+      }
       ShowOneFrame();
       StopKoe(1, 0);
       MsgPageCharCount = 0;
       return;
     case 170:
       StartNewMsgPage(0, 1);
-      for (MsgWinWork& work : MsgWinWorks) work.requested = 0;
+      for (MsgWinWork& work : MsgWinWorks) {
+        work.requested = 0;
+        NoteMsgWinTransition(work);
+      }
       ShowOneFrame();
       return;
     case 205:

@@ -160,6 +160,7 @@ void PrintSelItemText(int window, const SelItem& item, int group, int dim) {
 void ReportNoSelectable(int window) {
   if (ValidWindow(window)) {
     MsgWinWorks[window].requested = 0;
+    NoteMsgWinTransition(MsgWinWorks[window]);
     MsgWinWorks[window].used = 0;
   }
   DebugMsgReport(kCheckHeadline, kNoSelectableText, kDebugMsgNote, kDebugMsgChoice);

@@ -209,6 +209,8 @@ TEST_F(GrpCommandTest, ClosingStepsFollowTheSwitchesTheInterruptCallAndTheSkipFl
   EXPECT_EQ(Events, (std::vector<std::string>{"page 1 0", "requests"}));
 
   MsgWinWorks[0].requested = MsgWinWorks[63].requested = 1;
+  NoteMsgWinTransition(MsgWinWorks[0]);
+  NoteMsgWinTransition(MsgWinWorks[63]);
   ClearAllMsgWinShowRequests();
   EXPECT_EQ(MsgWinWorks[0].requested + MsgWinWorks[63].requested, 0);
 }

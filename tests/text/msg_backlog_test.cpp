@@ -48,6 +48,7 @@ class MsgBkTest : public test::MsgWinFixture {
     work.used = count > 0 ? 1 : 0;
     work.requested = count > 0 ? 1 : 0;
     work.clearState = 0;
+    NoteMsgWinTransition(work);
     work.msgStore.snapshot.open = work.requested;
     for (int i = 0; i < count; ++i) {
       AppendMsgStoreOfWin(window, kLineBreak, i, 0, 20, mark, 0, 0, -1, -1, 0);
@@ -206,6 +207,7 @@ TEST_F(MsgBkTest, AWindowThatDidNotRecordShowsClosedOnItsPage) {
   EXPECT_EQ(MsgWinWorks[1].requested, 1);
   // Beyond the pages stored nothing changes.
   MsgWinWorks[1].requested = 5;
+  NoteMsgWinTransition(MsgWinWorks[1]);
   RedrawAllMsgWinText(0, 3, 1, 1);
   EXPECT_EQ(MsgWinWorks[1].requested, 5);
 }

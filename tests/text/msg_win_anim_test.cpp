@@ -44,6 +44,7 @@ class MsgWinAnimTest : public test::MsgWinFixture {
     state.openAnmMod = state.closeAnmMod = kind;
     state.openAnmTime = state.closeAnmTime = ms;
     MsgWinWorks[window].requested = open;
+    NoteMsgWinTransition(MsgWinWorks[window]);
   }
   static void Advance(int ms) {
     AnimClock += ms;
@@ -169,6 +170,7 @@ TEST_F(MsgWinAnimTest, TheSkipKeyEndsAnAnimation) {
 TEST_F(MsgWinAnimTest, CloseAllWaitsForTheSystemButtons) {
   for (int window : {2, 5}) {
     MsgWinWorks[window].shown = MsgWinWorks[window].requested = 1;
+    NoteMsgWinTransition(MsgWinWorks[window]);
     MsgWinWorks[window].wakuDisp.show = 1;
   }
   CloseAllMsgWins(1);

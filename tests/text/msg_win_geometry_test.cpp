@@ -118,6 +118,7 @@ TEST_F(MsgWinGeometryTest, ARightAnchoredWindowKeepsItsDistanceWhenItGrows) {
 TEST_F(MsgWinGeometryTest, TheStoreSnapshotFollowsTheWindowEachFrame) {
   SetMsgWinMovePos(1, 0, 20, 30);
   MsgWinWorks[0].requested = 1;
+  NoteMsgWinTransition(MsgWinWorks[0]);
   SetMsgWinPriority(0, 63);
   LayoutMsgWinText(0, 14, 3, 0, 0);
   UpdateAllMsgWinGeometry();

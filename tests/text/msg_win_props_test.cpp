@@ -215,9 +215,11 @@ TEST_F(MsgWinPropsTest, AFirstShowIsPresentedBeforeTheText) {
   EXPECT_EQ(MsgWinWorks[6].requested, 1);
   MsgWinWorks[6].requested = 0;
   MsgWinWorks[6].clearState = 1;
+  NoteMsgWinTransition(MsgWinWorks[6]);
   ShowUsedMsgWins();
   EXPECT_EQ(MsgWinWorks[6].requested, 0) << "a window waiting for its page clear";
   MsgWinWorks[6].clearState = 0;
+  NoteMsgWinTransition(MsgWinWorks[6]);
   ShowUsedMsgWinsAtOnce();
   EXPECT_EQ(MsgWinWorks[6].shown, 1);
   EXPECT_EQ(MsgWinWorks[6].msgStore.snapshot.open, 1);

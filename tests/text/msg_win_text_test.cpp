@@ -391,6 +391,7 @@ TEST_F(MsgWinTextTest, PageClearsWaitForAShownWindowUntilTheForcedPass) {
     PutMsgWinChar(window, kA, 0, 0, -1, 0, 1, 1);
   }
   MsgWinWorks[0].shown = 1;
+  NoteMsgWinTransition(MsgWinWorks[0]);
   EXPECT_EQ(IsAnyMsgWinOpen(0), 1);
   EXPECT_EQ(IsAnyMsgWinOpen(1), 1);
 
@@ -525,6 +526,7 @@ TEST_F(MsgWinRedrawTest, ALivePageIsDrawnAgainFromItsStoreWithoutShadowsWhileSki
   InitAll();
   DebugModeFlag = 1;
   MsgWinWorks[0].requested = 1;
+  NoteMsgWinTransition(MsgWinWorks[0]);
   PrintMsgWinName(0, "\x96\xbc");  // 名
   PutMsgWinChar(0, kA, 0, 0, -1, 0, 1, 1);
   BreakMsgWinLine(0, 0, 1);
@@ -559,6 +561,7 @@ TEST_F(MsgWinRedrawTest, ALivePageTakesItsStoredPlaceAndOpenFlagAgain) {
   MsgWinState& state = MsgWinStates[0];
   MsgWinWork& work = MsgWinWorks[0];
   work.requested = 1;
+  NoteMsgWinTransition(work);
   state.curX = 30;
   PutMsgWinChar(0, kA, 0, 0, -1, 0, 1, 1);
   const int textEndX = work.layout.textEndX;
@@ -566,6 +569,7 @@ TEST_F(MsgWinRedrawTest, ALivePageTakesItsStoredPlaceAndOpenFlagAgain) {
   state.curX = 200;
   work.layout.textEndX += 40;
   work.requested = 0;
+  NoteMsgWinTransition(work);
   const int changes = work.wakuDisp.changeCount;
   RedrawAllMsgWinText(1, 0, 0, 0);
   EXPECT_EQ(state.curX, 30);
@@ -576,6 +580,7 @@ TEST_F(MsgWinRedrawTest, ALivePageTakesItsStoredPlaceAndOpenFlagAgain) {
 
   // A distance beyond the backlog's pages changes nothing.
   work.requested = 0;
+  NoteMsgWinTransition(work);
   RedrawAllMsgWinText(0, MsgBkCounts.entries + 1, 1, 1);
   EXPECT_EQ(work.requested, 0);
   EXPECT_EQ(work.glyphs.count, 1);

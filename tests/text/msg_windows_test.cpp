@@ -243,6 +243,8 @@ TEST_F(MsgWindowsTest, MaskOperationsTouchOnlyTheIncludedWindows) {
 
   MsgWinWorks[1].requested = 1;
   MsgWinWorks[3].requested = 1;
+  NoteMsgWinTransition(MsgWinWorks[1]);
+  NoteMsgWinTransition(MsgWinWorks[3]);
   MsgWinMaskGetRequested(mask);
   EXPECT_EQ(mask[kMsgWinCount + 1], 1);
   EXPECT_EQ(mask[kMsgWinCount + 2], 0);

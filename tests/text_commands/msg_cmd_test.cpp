@@ -193,6 +193,7 @@ TEST_F(MsgCmdTest, AClearOfListedWindowsClosesThemAndStoresTheBacklogOnce) {
   for (int w : {1, 2, 3, 4}) {
     InitMsgWin(w);
     MsgWinWorks[w].used = MsgWinWorks[w].shown = MsgWinWorks[w].requested = 1;
+    NoteMsgWinTransition(MsgWinWorks[w]);
   }
   Ctx().msgWindow = 2;
   const std::string command = test::Cmd8(0, 3, 151, 3, 0) + ParamList({Lit(1), Lit(-1), Lit(3)});

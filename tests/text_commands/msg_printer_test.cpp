@@ -302,6 +302,7 @@ TEST_F(MsgPrinterTest, TextAfterAPageKeyWaitClearsThePageAndTheWindowHoldsTextAg
   for (int w = 1; w < kMsgWinCount; ++w) {  // no other window holds text
     MsgWinWorks[w].layout.hasText = 0;
     MsgWinWorks[w].clearState = 0;
+    NoteMsgWinTransition(MsgWinWorks[w]);
   }
   NoWait();
   Install("\x82\xa0\x82\xa2");
@@ -324,6 +325,7 @@ TEST_F(MsgPrinterTest, AClearAllClosesTheOtherWindowsAtTheNextTextStart) {
   OpenWindow(20, 3);
   InitMsgWin(1);
   MsgWinWorks[1].used = MsgWinWorks[1].shown = MsgWinWorks[1].requested = 1;
+  NoteMsgWinTransition(MsgWinWorks[1]);
   MsgWinWorks[1].layout.hasText = 1;
   NoWait();
   RequestClearAllMsgWins();

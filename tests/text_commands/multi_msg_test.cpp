@@ -49,6 +49,7 @@ class MultiMsgTest : public test::PrinterTest {
     layout.bufWidth = cols * layout.pitchX;
     layout.bufHeight = rows * layout.pitchY;
     MsgWinWorks[window].used = MsgWinWorks[window].shown = MsgWinWorks[window].requested = 1;
+    NoteMsgWinTransition(MsgWinWorks[window]);
   }
   int Build(const std::string& bytecode, int defaultWindow) {
     Install(bytecode);

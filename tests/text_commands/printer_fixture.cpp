@@ -94,6 +94,7 @@ void PrinterTest::OpenWindow(int cols, int rows) {
   layout.bufHeight = rows * layout.pitchY;
   // A used window has been opened by the frame step.
   MsgWinWorks[0].used = MsgWinWorks[0].shown = MsgWinWorks[0].requested = 1;
+  NoteMsgWinTransition(MsgWinWorks[0]);
   Ctx().msgWindow = 0;
 }
 

@@ -379,8 +379,10 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
 
   // The skip flags were worked out after the last step. Assignments and separators change only
   // variables and the position, nothing the flags are worked out from, so after one of them the
-  // flags stand as they are (most steps of a busy scene are of these two kinds).
+  // flags stand as they are (most steps of a busy scene are of these two kinds). Nor can they
+  // leave a line break or a text pending: after one, what the step before found stands too.
   bool skipFlagsCurrent = false;
+  bool nothingPending = false;
   for (int window = ctx.msgWindow;; window = ctx.msgWindow) {
     if (window < 0 || window >= kMsgWinCount) {
       ReportError(kBadMsgWindowText);
@@ -388,7 +390,7 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
       Gvyk_event_loop_out_mod = kExitBadMsgWindow;
       break;
     }
-    MsgWinDeferredLineBreak(window);
+    if (!nothingPending) MsgWinDeferredLineBreak(window);
     if (rec.cur == nullptr) {
       ReportError(kNoPositionText);
       StopScene(rec);
@@ -398,19 +400,21 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
       SceneEnded(rec);
       break;
     }
-    bool flagsStand = false;
+    bool quietStep = false;
     if (WarningImageSequence.done == 0) {
       StepWarningImages();
-    } else if (InterruptCallActive != 0 || !PrintPendingText(ctx, rec, window)) {
-      flagsStand = skipFlagsCurrent && (*rec.cur == '$' || *rec.cur == ',') &&
-                   (rec.inQuote == 0 || InterruptCallActive != 0);
+    } else if (InterruptCallActive != 0 || nothingPending || !PrintPendingText(ctx, rec, window)) {
+      quietStep =
+          (*rec.cur == '$' || *rec.cur == ',') && (rec.inQuote == 0 || InterruptCallActive != 0);
       if (RunElement(ctx, rec, &held) == kStepLeaves) break;
     }
 
     if (DebugModeFlag != 0) {
       AfterScriptStep();
-      flagsStand = false;
+      quietStep = false;
     }
+    const bool flagsStand = skipFlagsCurrent && quietStep;
+    nothingPending = quietStep;
     if (rec.stop != 0) {
       ShowFatalScriptError();
       Gvyk_event_loop_out_mod = kExitStopped;

@@ -137,6 +137,7 @@ TEST_F(SaveGateTest, AWindowHoldingTextRefusesTheSavePoint) {
   EXPECT_EQ(FindSavePointRefusal(0), kRefusedMsgWinOpen);
   // A choice does not wait for a page that is being cleared; the other kinds do.
   MsgWinWorks[0].clearState = 2;
+  NoteMsgWinTransition(MsgWinWorks[0]);
   EXPECT_EQ(FindSavePointRefusal(static_cast<int>(SavePointKind::kChoice)), kSavePointAllowed);
   EXPECT_EQ(FindSavePointRefusal(0), kRefusedMsgWinOpen);
 }

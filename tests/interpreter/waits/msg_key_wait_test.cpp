@@ -378,6 +378,7 @@ void BacklogPage(int voice) {
   MsgWinWork& work = MsgWinWorks[0];
   FreeMsgStore(work.msgStore);
   work.used = work.requested = 1;
+  NoteMsgWinTransition(work);
   AppendMsgStoreOfWin(0, 3, 0, 0, 20, 0, 0, 0, -1, -1, 0);
   work.msgStore.records.As<MsgStoreRecord>()[0].voice = voice;
   work.msgStore.records.As<MsgStoreRecord>()[0].voiceLayout = 7;
