@@ -429,8 +429,14 @@ void SampleColumnRun(const SampleSource& s, const ColumnRun& c, int32_t iv, int3
   if (kSmooth && iv >= 0 && iv + 1 < s.height) {
     for (; i < c.innerFirst; ++i) SampleOne<kSmooth>(s, c.iu[i], iv, c.fx[i], fy, i, buffer);
     if (const SmoothSamples8Fn eight = SmoothSamples8InUse()) {
-      for (; i + 8 <= c.innerEnd; i += 8)
+      const SmoothRowRunFn rowRun = SmoothRowRunInUse();
+      while (i + 8 <= c.innerEnd) {
+        i += rowRun(s.pixels, s.width, c.iu + i, c.fx + i, iv, fy, c.innerEnd - i, buffer + i);
+        if (i + 8 > c.innerEnd) break;
+        // A group the row form does not take (a zoom below 1, a mirror).
         eight(s.pixels, s.width, c.iu + i, ivs, c.fx + i, fys, buffer + i);
+        i += 8;
+      }
     }
     for (; i + 4 <= c.innerEnd; i += 4) {
       SampleFour<kSmooth, true>(s, c.iu + i, ivs, c.fx + i, fys, i, buffer);

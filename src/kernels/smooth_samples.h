@@ -16,12 +16,25 @@ using SmoothSamples8Fn = void (*)(const uint32_t* pixels, int32_t width, const i
                                   const int32_t* iv, const int32_t* fx, const int32_t* fy,
                                   uint32_t* out);
 
-// The AVX2 form; null where the build has none.
-SmoothSamples8Fn Avx2SmoothSamples8();
+// The samples of one row (iv, weight fy) at the columns iu[0..count) with weights fx, in groups
+// of eight whose columns lie within eight pixels of the group's first, none left of it, with the
+// pixel eight right of the first inside the image too (as an unturned zoom of 1 or more samples
+// them): the same bytes as SmoothSamples8. Returns how many it did, a multiple of eight; it stops
+// at the first group that does not fit.
+using SmoothRowRunFn = int (*)(const uint32_t* pixels, int32_t width, const int32_t* iu,
+                               const int32_t* fx, int32_t iv, int32_t fy, int32_t count,
+                               uint32_t* out);
 
-// The form of the vector level in use; null below AVX2, where the caller samples four at a time.
+// The AVX2 forms; null where the build has none.
+SmoothSamples8Fn Avx2SmoothSamples8();
+SmoothRowRunFn Avx2SmoothRowRun();
+
+// The forms of the vector level in use; null below AVX2, where the caller samples four at a time.
 inline SmoothSamples8Fn SmoothSamples8InUse() {
   return BlendVectorLevelInUse() >= BlendVectorLevel::kAvx2 ? Avx2SmoothSamples8() : nullptr;
+}
+inline SmoothRowRunFn SmoothRowRunInUse() {
+  return BlendVectorLevelInUse() >= BlendVectorLevel::kAvx2 ? Avx2SmoothRowRun() : nullptr;
 }
 
 }  // namespace sf

@@ -38,12 +38,15 @@ inline __m256i Join(__m128i low, __m128i high) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
 }
 
-void SmoothSamples8(const uint32_t* pixels, int32_t width, const int32_t* iu, const int32_t* iv,
-                    const int32_t* fx, const int32_t* fy, uint32_t* out) {
-  const FourPairs lo = LoadFourPairs(pixels, width, iu, iv);
-  const FourPairs hi = LoadFourPairs(pixels, width, iu + 4, iv + 4);
-  __m256i p0 = Join(lo.p00, hi.p00), p1 = Join(lo.p10, hi.p10);
-  __m256i p2 = Join(lo.p01, hi.p01), p3 = Join(lo.p11, hi.p11);
+// Weights as 16-bit lanes, each pixel's four channels alike, in the order the byte unpacking
+// widens the pixels: 0, 1 | 4, 5 (lo) and 2, 3 | 6, 7 (hi).
+struct Weights8 {
+  __m256i xLo, xHi, yLo, yHi;
+};
+
+// The eight samples of the neighbours p00, p10, p01 and p11 (the 32-bit lanes of p0..p3).
+[[gnu::always_inline]] inline void Interpolate8(__m256i p0, __m256i p1, __m256i p2, __m256i p3,
+                                                const Weights8& w, uint32_t* out) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i z0 = _mm256_cmpeq_epi32(_mm256_srli_epi32(p0, 24), zero);
   const __m256i z1 = _mm256_cmpeq_epi32(_mm256_srli_epi32(p1, 24), zero);
@@ -61,17 +64,6 @@ void SmoothSamples8(const uint32_t* pixels, int32_t width, const int32_t* iu, co
   p2 = _mm256_blendv_epi8(p2, colour, z2);
   p3 = _mm256_blendv_epi8(p3, colour, z3);
 
-  // Weights as 16-bit lanes, each pixel's four channels alike, in the order the byte unpacking
-  // below widens the pixels: 0, 1 | 4, 5 and 2, 3 | 6, 7.
-  const __m256i fx32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fx));
-  const __m256i fy32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fy));
-  const __m256i fx16 = _mm256_packs_epi32(fx32, fx32), fy16 = _mm256_packs_epi32(fy32, fy32);
-  const __m256i fxPairs = _mm256_unpacklo_epi16(fx16, fx16);
-  const __m256i fyPairs = _mm256_unpacklo_epi16(fy16, fy16);
-  const __m256i wxLo = _mm256_unpacklo_epi32(fxPairs, fxPairs);
-  const __m256i wxHi = _mm256_unpackhi_epi32(fxPairs, fxPairs);
-  const __m256i wyLo = _mm256_unpacklo_epi32(fyPairs, fyPairs);
-  const __m256i wyHi = _mm256_unpackhi_epi32(fyPairs, fyPairs);
   const auto half = [zero](__m256i a, __m256i b, __m256i c, __m256i d, __m256i wx, __m256i wy) {
     const __m256i tx = _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b, a), wx), 3);
     const __m256i ty = _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(c, a), wy), 3);
@@ -83,18 +75,74 @@ void SmoothSamples8(const uint32_t* pixels, int32_t width, const int32_t* iu, co
   };
   const __m256i sumLo =
       half(_mm256_unpacklo_epi8(p0, zero), _mm256_unpacklo_epi8(p1, zero),
-           _mm256_unpacklo_epi8(p2, zero), _mm256_unpacklo_epi8(p3, zero), wxLo, wyLo);
+           _mm256_unpacklo_epi8(p2, zero), _mm256_unpacklo_epi8(p3, zero), w.xLo, w.yLo);
   const __m256i sumHi =
       half(_mm256_unpackhi_epi8(p0, zero), _mm256_unpackhi_epi8(p1, zero),
-           _mm256_unpackhi_epi8(p2, zero), _mm256_unpackhi_epi8(p3, zero), wxHi, wyHi);
+           _mm256_unpackhi_epi8(p2, zero), _mm256_unpackhi_epi8(p3, zero), w.xHi, w.yHi);
   const __m256i samples = _mm256_packus_epi16(sumLo, sumHi);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                       _mm256_andnot_si256(allTransparent, samples));
 }
 
+inline Weights8 SpreadWeights(const int32_t* fx, const int32_t* fy) {
+  const __m256i fx32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fx));
+  const __m256i fy32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fy));
+  const __m256i fx16 = _mm256_packs_epi32(fx32, fx32), fy16 = _mm256_packs_epi32(fy32, fy32);
+  const __m256i fxPairs = _mm256_unpacklo_epi16(fx16, fx16);
+  const __m256i fyPairs = _mm256_unpacklo_epi16(fy16, fy16);
+  return {_mm256_unpacklo_epi32(fxPairs, fxPairs), _mm256_unpackhi_epi32(fxPairs, fxPairs),
+          _mm256_unpacklo_epi32(fyPairs, fyPairs), _mm256_unpackhi_epi32(fyPairs, fyPairs)};
+}
+
+void SmoothSamples8(const uint32_t* pixels, int32_t width, const int32_t* iu, const int32_t* iv,
+                    const int32_t* fx, const int32_t* fy, uint32_t* out) {
+  const FourPairs lo = LoadFourPairs(pixels, width, iu, iv);
+  const FourPairs hi = LoadFourPairs(pixels, width, iu + 4, iv + 4);
+  Interpolate8(Join(lo.p00, hi.p00), Join(lo.p10, hi.p10), Join(lo.p01, hi.p01),
+               Join(lo.p11, hi.p11), SpreadWeights(fx, fy), out);
+}
+
+// Each group of eight reads nine pixels of the row and the nine below it, as the eight from its
+// first column and the eight from the next, and permutes them into the samples' neighbours; the
+// row's weight is spread once.
+int SmoothRowRun(const uint32_t* pixels, int32_t width, const int32_t* iu, const int32_t* fx,
+                 int32_t iv, int32_t fy, int32_t count, uint32_t* out) {
+  const uint32_t* row = pixels + static_cast<int64_t>(iv) * width;
+  const auto load = [](const void* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  };
+  // Each pixel's weight byte into the four 16-bit lanes of its channels.
+  const __m256i spreadLo = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1,
+                                            0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
+  const __m256i spreadHi =
+      _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1, 8, -1, 8, -1, 8,
+                       -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
+  Weights8 w;
+  w.yLo = w.yHi = _mm256_set1_epi16(static_cast<int16_t>(fy));
+  int32_t i = 0;
+#pragma GCC unroll 2
+  for (; i + 8 <= count; i += 8) {
+    const int32_t first = iu[i];
+    const int32_t span = iu[i + 7] - first;
+    if (span < 0 || span >= 8 || first + 8 >= width) break;
+    const __m256i offsets = _mm256_sub_epi32(load(iu + i), _mm256_set1_epi32(first));
+    const auto at = [offsets](__m256i pixels8) {
+      return _mm256_permutevar8x32_epi32(pixels8, offsets);
+    };
+    const __m256i fx32 = load(fx + i);
+    w.xLo = _mm256_shuffle_epi8(fx32, spreadLo);
+    w.xHi = _mm256_shuffle_epi8(fx32, spreadHi);
+    const uint32_t* top = row + first;
+    Interpolate8(at(load(top)), at(load(top + 1)), at(load(top + width)), at(load(top + width + 1)),
+                 w, out + i);
+  }
+  return i;
+}
+
 }  // namespace
 
 SmoothSamples8Fn Avx2SmoothSamples8() { return &SmoothSamples8; }
+SmoothRowRunFn Avx2SmoothRowRun() { return &SmoothRowRun; }
 
 }  // namespace sf
 
@@ -102,6 +150,7 @@ SmoothSamples8Fn Avx2SmoothSamples8() { return &SmoothSamples8; }
 
 namespace sf {
 SmoothSamples8Fn Avx2SmoothSamples8() { return nullptr; }
+SmoothRowRunFn Avx2SmoothRowRun() { return nullptr; }
 }  // namespace sf
 
 #endif
