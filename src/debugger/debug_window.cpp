@@ -398,6 +398,5 @@ int IsReadFlagInfoWindowOpen() {
 void RebuildReadFlagInfo(int) {}                 // Stand-in: the read-flag information window
 void ShowReadFlagInfoPosition(int, int, int) {}  // Stand-in: the read-flag information window
 void SetReadFlagInfoPosition(int, int, int) {}   // Stand-in: the read-flag information window
-void RefreshSaveHistoryWindow() {}               // Stand-in: the save-point history window
 
 }  // namespace sf

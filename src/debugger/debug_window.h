@@ -171,8 +171,6 @@ void RebuildReadFlagInfo(int forgetPosition);
 // marker keeps the window's selection where it is. Not built yet.
 void ShowReadFlagInfoPosition(int scene, int flag, int keepSelection);
 void SetReadFlagInfoPosition(int scene, int flag, int keepSelection);
-// Shows the save-point history as it now stands when its window is open. Not built yet.
-void RefreshSaveHistoryWindow();
 // The scene the read-flag status dialog shows (-1 none).
 extern int ReadFlagStatusShownScene;
 

@@ -8,6 +8,7 @@
 #include "debugger/grp_stack_window.h"
 #include "debugger/list_windows.h"
 #include "debugger/msg_win_info.h"
+#include "debugger/position_windows.h"
 #include "debugger/sound_windows.h"
 #include "debugger/source_debugger.h"
 #include "debugger/state_windows.h"
@@ -42,7 +43,8 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
      nullptr},  // 10 フラグ９
     {"\x83\x66\x83\x6f\x83\x62\x83\x4f\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57", 318, 10001,
      DebugMsgWindowProc, nullptr, nullptr},  // 11 デバッグメッセージ
-    {"\x8e\xc0\x8d\x73\x88\xca\x92\x75", 316, 10002, nullptr, nullptr, nullptr},  // 12 実行位置
+    {"\x8e\xc0\x8d\x73\x88\xca\x92\x75", 316, 10002, DebugListWindowProc<InitExecPosition>,
+     DebugListRefreshEntry<RefreshExecPosition>, nullptr},  // 12 実行位置
     {"\x83\x51\x81\x5b\x83\x80\x8f\xee\x95\xf1", 316, 10003, DebugListWindowProc<InitGameInfo>,
      DebugListRefreshEntry<RefreshGameInfo>, nullptr},  // 13 ゲーム情報
     {"\x83\x4f\x83\x89\x83\x74\x83\x42\x83\x62\x83\x4e\x83\x58\x83\x5e\x83\x62\x83\x4e", 316, 10004,
@@ -142,7 +144,7 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
      "\x82\xdc\x82\xb7\x81\x6a",
      324, 10025, nullptr, nullptr,
      nullptr},  // 46 既読フラグ情報 （フラグリストをダブルクリックでファイルを開きます）
-    {nullptr, 316, 10026, nullptr, nullptr, nullptr},  // 47
+    {nullptr, 316, 10026, SaveHistoryWindowProc, nullptr, nullptr},  // 47
     {"\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x8f\xee\x95"
      "\xf1",
      349, 10027, MsgWinInfoWindowProc, DebugListRefreshEntry<RefreshMsgWinInfo>,
@@ -151,7 +153,8 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
      DebugListWindowProc<InitCharVoiceInfo>, DebugListRefreshEntry<RefreshCharVoiceInfo>,
      nullptr},  // 49 キャラクター音声情報
     {"\x83\x5a\x81\x5b\x83\x75\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x8f\xee\x95\xf1", 354, 10131,
-     nullptr, nullptr, nullptr},  // 50 セーブメッセージ情報
+     SaveMessageWindowProc, DebugListRefreshEntry<RefreshSaveMessageInfo>,
+     nullptr},  // 50 セーブメッセージ情報
     {"\x82\x62\x82\x66\x83\x65\x81\x5b\x83\x75\x83\x8b\x8f\xee\x95\xf1 "
      "\x81\x69\x83\x4f\x83\x8b\x81\x5b\x83\x76\x8f\xee\x95\xf1\x81\x6a "
      "\x81\x69\x81\xa6\x83\x4f\x83\x8b\x81\x5b\x83\x76\x8f\x87\x82\xc9\x95\xc0\x82\xd7\x95\xcf\x82"

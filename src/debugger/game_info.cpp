@@ -547,6 +547,13 @@ void FormatSavePointPlace(char* out, std::size_t capacity, int kind, int scene, 
   FormatString(out, capacity, "Seen%04d (%05d) %s", scene, line, note);
 }
 
+void FormatSavePointOf(char* out, std::size_t capacity, const SaveStateBlock& image) {
+  char text[kValueTextSize];
+  TakeField(text, image.savePointInfo.text);
+  FormatSavePointPlace(out, capacity, image.savePointKind, image.interpContext.scene,
+                       image.interpContext.line, text);
+}
+
 const char* DrawingModeText(int mode) {
   switch (mode) {
     case 0:

@@ -11,6 +11,11 @@ namespace sf {
 void FormatSavePointPlace(char* out, std::size_t capacity, int kind, int scene, int line,
                           const char* text);
 
+struct SaveStateBlock;
+// The description of the save point a block was taken at: its scene, line and kind, and the text
+// kept with it, read within their fields.
+void FormatSavePointOf(char* out, std::size_t capacity, const SaveStateBlock& image);
+
 // Texts the game and system information windows share: the drawing mode (0 automatic, 1
 // semi-automatic, 2 owner-managed), the background mode (0 banks, else HAIKEI) and the size of
 // an allocatable flag bank.

@@ -36,6 +36,12 @@ constexpr DialogTemplateControl kMsgWinInfo[] = {
     {20274, Kind::kListView, nullptr, 0, 28, 700, 232, 0},
 };
 
+// The save message window: the message inside its frame, both following the window's size.
+constexpr DialogTemplateControl kSaveMessage[] = {
+    {20572, Kind::kStatic, "\x98\x67", 4, 4, 392, 112, 0},                           // 枠
+    {20440, Kind::kStatic, "\x83\x65\x83\x4c\x83\x58\x83\x67", 12, 20, 376, 88, 0},  // テキスト
+};
+
 constexpr DialogTemplate kTemplates[] = {
     // "汎用デバッグウィンドウ"
     {316,
@@ -50,6 +56,8 @@ constexpr DialogTemplate kTemplates[] = {
      "\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x8f\xee\x95"
      "\xf1",
      700, 260, kDebugWindowStyle, kMsgWinInfo},  // メッセージウィンドウ情報
+    {354, "\x83\x5a\x81\x5b\x83\x75\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x8f\xee\x95\xf1", 400,
+     120, kDebugWindowStyle, kSaveMessage},  // セーブメッセージ情報
 };
 
 }  // namespace

@@ -53,6 +53,11 @@ std::vector<std::string> ListWindowsTest::Row(int slot, int row) {
   return list->rows[static_cast<std::size_t>(row)];
 }
 
+std::string ListWindowsTest::Cell(int slot, int row, int column) {
+  const std::vector<std::string> cells = Row(slot, row);
+  return column >= 0 && column < static_cast<int>(cells.size()) ? cells[column] : std::string();
+}
+
 int ListWindowsTest::RowCount(int slot) {
   const platform::ListViewData* list = DebugWindowList(slot, kDebugListId);
   return list != nullptr ? platform::ListRowCount(*list) : -1;

@@ -25,6 +25,8 @@ class ListWindowsTest : public ::testing::Test {
   std::vector<DebugListCellWrite> Refresh(int full = 0);
   // The row's texts in the open window.
   static std::vector<std::string> Row(int slot, int row);
+  // One cell of the open window, empty when the row or column is not there.
+  static std::string Cell(int slot, int row, int column = 1);
   static int RowCount(int slot);
   static bool Selected(int slot, int row);
 

@@ -48,28 +48,24 @@ class MsgWinInfoTest : public test::ListWindowsTest {
     DebugWindowSlot[kSlot].proc(kSlot, event);
   }
   static platform::ListViewData& List() { return *DebugWindowList(kSlot, kDebugListId); }
-  static std::string Cell(int row, int column) {
-    const std::vector<std::string> cells = Row(kSlot, row);
-    return column < static_cast<int>(cells.size()) ? cells[column] : std::string();
-  }
 };
 
 TEST_F(MsgWinInfoTest, TheRowsAreTheUsedWindowsOrAllWithTheUnused) {
   Open(kSlot);
   Refresh();
   ASSERT_EQ(RowCount(kSlot), 2);
-  EXPECT_EQ(Cell(0, 0), "000");
-  EXPECT_EQ(Cell(1, 0), "001");
-  EXPECT_EQ(Cell(1, 1), Sj("●表示"));
+  EXPECT_EQ(Cell(kSlot, 0, 0), "000");
+  EXPECT_EQ(Cell(kSlot, 1, 0), "001");
+  EXPECT_EQ(Cell(kSlot, 1, 1), Sj("●表示"));
   EXPECT_TRUE(Refresh().empty());
 
   platform::FindDialogControl(*DebugWindowSpec(kSlot), kMsgWinInfoShowUnusedId)->value = 1;
   Click(kMsgWinInfoShowUnusedId);
   Refresh();
   ASSERT_EQ(RowCount(kSlot), 64);
-  EXPECT_EQ(Cell(63, 0), "063");
-  EXPECT_EQ(Cell(63, 1), Sj("未使用"));
-  EXPECT_EQ(Cell(1, 1), Sj("●表示"));
+  EXPECT_EQ(Cell(kSlot, 63, 0), "063");
+  EXPECT_EQ(Cell(kSlot, 63, 1), Sj("未使用"));
+  EXPECT_EQ(Cell(kSlot, 1, 1), Sj("●表示"));
 }
 
 TEST_F(MsgWinInfoTest, ThePlayersWindowEraseShowsAtTheNextFrame) {
@@ -79,7 +75,7 @@ TEST_F(MsgWinInfoTest, ThePlayersWindowEraseShowsAtTheNextFrame) {
   const std::vector<DebugListCellWrite> writes = Refresh();
   EXPECT_EQ(RowsWritten(writes), (std::vector<int>{0, 1}));
   EXPECT_EQ(RowCount(kSlot), 2);
-  EXPECT_EQ(Cell(0, 1), Sj("○消去"));
+  EXPECT_EQ(Cell(kSlot, 0, 1), Sj("○消去"));
 }
 
 TEST_F(MsgWinInfoTest, TheBasicViewsCells) {
@@ -102,7 +98,7 @@ TEST_F(MsgWinInfoTest, TheBasicViewsCells) {
   Open(kSlot);
   Refresh();
   ASSERT_EQ(List().columns.size(), 9u);
-  EXPECT_EQ(Cell(0, 2), Sj("ｳｨﾝﾄﾞｳ"));
+  EXPECT_EQ(Cell(kSlot, 0, 2), Sj("ｳｨﾝﾄﾞｳ"));
   EXPECT_EQ(Row(kSlot, 1), (std::vector<std::string>{"001", Sj("●表示"), Sj("ﾌﾙｽｸﾘｰﾝ"), "0 x 0",
                                                      "24", "003, 255", Sj("2 (左下基準) ： 8, 8"),
                                                      Sj("ﾕｰｻﾞｰ制御 ： 1, 2, 3,  128,  0"),

@@ -45,10 +45,6 @@ class StateWindowsTest : public test::ListWindowsTest {
     GameexeRebuild(Gameexe.early);
     ListWindowsTest::TearDown();
   }
-  static std::string Cell(int slot, int row, int column = 1) {
-    const std::vector<std::string> cells = Row(slot, row);
-    return column < static_cast<int>(cells.size()) ? cells[column] : std::string();
-  }
 
   DebuggerShellHooks keptHooks_{};
 };

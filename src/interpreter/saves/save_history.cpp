@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "debugger/debug_window.h"
+#include "debugger/position_windows.h"
 
 namespace sf {
 
@@ -52,10 +52,10 @@ void PushSaveHistory(const SaveStateBlock* image) {
     ring.oldest = (ring.oldest + 1) % ring.capacity;
     ring.wrapped = 1;
   }
-  RefreshSaveHistoryWindow();
+  RefreshSavePointHistory(1);
 }
 
-const SaveHistoryEntry* SaveHistoryEntryAt(int index) {
+SaveHistoryEntry* SaveHistoryEntryAt(int index) {
   if (SaveHistory.block.handle == 0 || index < 0 || index >= SaveHistory.filled) return nullptr;
   return &Entries()[index];
 }

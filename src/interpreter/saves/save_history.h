@@ -39,7 +39,8 @@ void AllocSaveHistory(int n);
 void ResetSaveHistory();
 // Records a save-point image unless the last recording is less than 3000 ms old.
 void PushSaveHistory(const SaveStateBlock* image);
-// The entry at a ring index, null outside the ring.
-const SaveHistoryEntry* SaveHistoryEntryAt(int index);
+// The entry at a ring index, null outside the ring. The history window marks the entries it
+// loaded.
+SaveHistoryEntry* SaveHistoryEntryAt(int index);
 
 }  // namespace sf
