@@ -10,20 +10,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/release}"
 seconds="${2:-10}"
 settle=3
-for f in sunfable scene_pack demo/Gameexe.ini; do
-  [ -e "$build/$f" ] || { echo "idle-wakeups: $build/$f is missing (build the release preset)"; exit 1; }
-done
-command -v Xvfb >/dev/null || { echo "idle-wakeups: Xvfb is not installed"; exit 1; }
-work="$(mktemp -d)"
-exec 3<>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-program=""
-trap '[ -n "$program" ] && kill "$program" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
+source "$root/tools/measure-lib.sh"
+need_built "$build" sunfable scene_pack demo/Gameexe.ini
+begin_measuring
 
 # The demo's configuration and pictures with a start scene that waits longer than the run.
 cp -r "$build/demo" "$work/game"
@@ -31,23 +20,17 @@ wait_ms=$(((settle + seconds + 5) * 1000))
 printf 'scene 1\nentry 0\n  wait %d\n' "$wait_ms" >"$work/wait.scene"
 "$build/scene_pack" "$work/wait.scene" "$work/game/Seen.txt" >/dev/null
 
-DISPLAY=":$(head -n1 "$work/display")" SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" \
+DISPLAY="$display" SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" \
   XDG_RUNTIME_DIR="$work" "$build/sunfable" "$work/game" >"$work/run.log" 2>&1 &
 program=$!
 sleep "$settle"
 [ -d "/proc/$program" ] || { echo "idle-wakeups: the program ended early:"; cat "$work/run.log"; exit 1; }
 
-# Context switches of every thread, and the process's CPU ticks (user + system).
-switches() {
-  cat /proc/"$program"/task/*/status 2>/dev/null |
-    awk '/^(non)?voluntary_ctxt_switches/ {sum += $2} END {print sum + 0}'
-}
-ticks() { awk '{print $14 + $15}' "/proc/$program/stat"; }
-s0=$(switches)
-t0=$(ticks)
+s0=$(switches "$program")
+t0=$(ticks "$program")
 sleep "$seconds"
-s1=$(switches)
-t1=$(ticks)
+s1=$(switches "$program")
+t1=$(ticks "$program")
 hz=$(getconf CLK_TCK)
 threads=$(ls /proc/"$program"/task | wc -l)
 awk -v s=$((s1 - s0)) -v t=$((t1 - t0)) -v n="$seconds" -v hz="$hz" -v threads="$threads" \

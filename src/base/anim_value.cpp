@@ -161,6 +161,31 @@ std::int32_t AnimValueEval(AnimValue& v, std::uint32_t elapsed) {
   return v.current;
 }
 
+std::uint32_t AnimValueTimeToChange(const AnimValue& v) {
+  AnimValue now = v;
+  AnimValueStep(now);
+  const std::int32_t type = AnimTypeOf(now);
+  const bool cycles = type == kAnimLoop || type == kAnimBackAndForth;
+  if (type == kAnimStopped || now.duration == 0 || (!cycles && now.elapsed >= now.duration)) {
+    return kAnimValueNeverChanges;
+  }
+  // Within a run (of a cycle: up to its turn) the value moves one way, so the first time it
+  // differs is found by halving; a cycle that keeps its value to the turn changes there.
+  const std::uint32_t runEnd =
+      cycles ? now.elapsed - now.elapsed % now.duration + now.duration : now.duration;
+  const auto differsAt = [&now](std::uint32_t elapsed) {
+    AnimValue probe = now;
+    return AnimValueEval(probe, elapsed) != now.current;
+  };
+  std::uint32_t low = now.elapsed, high = cycles ? runEnd - 1 : runEnd;
+  if (!differsAt(high)) return cycles ? runEnd - now.elapsed : kAnimValueNeverChanges;
+  while (high - low > 1) {
+    const std::uint32_t middle = low + (high - low) / 2;
+    (differsAt(middle) ? high : low) = middle;
+  }
+  return high - now.elapsed;
+}
+
 void TimedLevelStart(TimedLevel& level, std::int32_t duration, std::int32_t easing,
                      TimedLevelValue* first, std::int32_t firstTarget, TimedLevelValue* second,
                      std::int32_t secondTarget) {

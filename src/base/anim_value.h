@@ -62,6 +62,12 @@ void AnimValueStep(AnimValue& v);
 // Sets the elapsed time, evaluates, stores and returns the current value.
 std::int32_t AnimValueEval(AnimValue& v, std::uint32_t elapsed);
 
+// How far its clock has yet to move, from where it stands now, before a step shows a value other
+// than the one a step now would show; kAnimValueNeverChanges when the value stays for good. A
+// resting screen wakes for it no later.
+constexpr std::uint32_t kAnimValueNeverChanges = UINT32_MAX;
+std::uint32_t AnimValueTimeToChange(const AnimValue& v);
+
 // Easing kinds of a timed level; any other value is linear.
 enum TimedLevelEasing : std::uint8_t {
   kLevelLinear = 0,

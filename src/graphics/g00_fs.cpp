@@ -86,14 +86,21 @@ bool TileArea(int areaX1, int areaY1, int areaX2, int areaY2, int clipX1, int cl
   return area->x1 <= area->x2 && area->y1 <= area->y2;
 }
 
-// Calls draw(x, y) for every tile position that reaches into the area.
+// The first tile position on one axis from the area's start that reaches the clipped start: the
+// tiles keep their places whatever part of the area a clip lets through.
+int64_t FirstTile(int areaStart, int clippedStart, int offset, int tile) {
+  const int64_t start = int64_t{areaStart} + TileStart(offset, tile);
+  return start + (clippedStart - start) / tile * tile;
+}
+
+// Calls draw(x, y) for every tile position that reaches into the clipped area; the tiles start at
+// the corner of the whole area (areaX1, areaY1).
 template <typename Draw>
-void ForEachTile(const Area& area, int offsetX, int offsetY, int tileWidth, int tileHeight,
-                 Draw draw) {
+void ForEachTile(int areaX1, int areaY1, const Area& area, int offsetX, int offsetY, int tileWidth,
+                 int tileHeight, Draw draw) {
   if (tileWidth < 1 || tileHeight < 1) return;
-  const int64_t startX = int64_t{area.x1} + TileStart(offsetX, tileWidth);
-  for (int64_t y = int64_t{area.y1} + TileStart(offsetY, tileHeight); y <= area.y2;
-       y += tileHeight) {
+  const int64_t startX = FirstTile(areaX1, area.x1, offsetX, tileWidth);
+  for (int64_t y = FirstTile(areaY1, area.y1, offsetY, tileHeight); y <= area.y2; y += tileHeight) {
     for (int64_t x = startX; x <= area.x2; x += tileWidth) {
       draw(static_cast<int>(x), static_cast<int>(y));
     }
@@ -358,10 +365,11 @@ void G00FsDrawTiled(int slot, int pattern, uint32_t* pixels, int width, int heig
   int tileWidth = 0;
   int tileHeight = 0;
   G00ImageGetCellSize(image, pattern, &tileWidth, &tileHeight);
-  ForEachTile(area, offsetX, offsetY, tileWidth, tileHeight, [&](int x, int y) {
-    G00FsDrawToBuffer(slot, pattern, pixels, width, height, x, y, area.x1, area.y1, area.x2,
-                      area.y2, alpha, skip);
-  });
+  ForEachTile(std::min(areaX1, areaX2), std::min(areaY1, areaY2), area, offsetX, offsetY, tileWidth,
+              tileHeight, [&](int x, int y) {
+                G00FsDrawToBuffer(slot, pattern, pixels, width, height, x, y, area.x1, area.y1,
+                                  area.x2, area.y2, alpha, skip);
+              });
 }
 
 void G00FsDrawTiledStretched(int slot, int pattern, uint32_t* pixels, int width, int height,
@@ -371,10 +379,12 @@ void G00FsDrawTiledStretched(int slot, int pattern, uint32_t* pixels, int width,
   if (!SlotImage(slot)) return;
   Area area;
   if (!TileArea(areaX1, areaY1, areaX2, areaY2, clipX1, clipY1, clipX2, clipY2, &area)) return;
-  ForEachTile(area, offsetX, offsetY, tileWidth, tileHeight, [&](int x, int y) {
-    G00FsDrawStretchedToBuffer(slot, pattern, pixels, width, height, x, y, x + tileWidth - 1,
-                               y + tileHeight - 1, area.x1, area.y1, area.x2, area.y2, alpha);
-  });
+  ForEachTile(std::min(areaX1, areaX2), std::min(areaY1, areaY2), area, offsetX, offsetY, tileWidth,
+              tileHeight, [&](int x, int y) {
+                G00FsDrawStretchedToBuffer(slot, pattern, pixels, width, height, x, y,
+                                           x + tileWidth - 1, y + tileHeight - 1, area.x1, area.y1,
+                                           area.x2, area.y2, alpha);
+              });
 }
 
 int G00FsGetPatternCount(int slot) {

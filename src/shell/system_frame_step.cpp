@@ -12,10 +12,12 @@
 #include "audio/sound_fader.h"
 #include "audio/sound_requests.h"
 #include "audio/sound_system.h"
+#include "base/anim_value.h"
 #include "base/clocks.h"
 #include "base/debug_mode.h"
 #include "base/key_state.h"
 #include "base/maths.h"
+#include "base/system_save_record.h"
 #include "base/text_refresh.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
@@ -154,14 +156,50 @@ bool SomethingMayChange() {
   return false;
 }
 
-// How long a still waiting screen in `state` sleeps: until its wait's end when nothing else is
-// due before, else a display frame at most.
+// Milliseconds of the animation clock until a cursor shows its next cell: the key-wait cursor's
+// and the mouse cursor's, as far as one frame's step of the clock takes them; INT32_MAX when
+// neither moves.
+int CursorCellLeft() {
+  std::uint32_t left = kAnimValueNeverChanges;
+  if (KeyWaitCursor.shown != 0) left = AnimValueTimeToChange(KeyWaitCursor.frame);
+  if (MouseCursorRun.current >= 0) {
+    left = std::min(left, AnimValueTimeToChange(MouseCursorRun.anim));
+  }
+  if (left == kAnimValueNeverChanges) return INT32_MAX;
+  if (FrameClocks.animClockStepCap > 0) {
+    left = std::min(left, static_cast<std::uint32_t>(FrameClocks.animClockStepCap));
+  }
+  return static_cast<int>(std::min<std::uint32_t>(left, INT32_MAX));
+}
+
+// How long a message key wait with a still screen sleeps: until a cursor's next cell or the
+// wait's time limit, while the clocks run at their own speed and auto mode, which watches the
+// mouse rest, is off.
+int MsgKeyWaitLeft() {
+  if (FrameClocks.clockOverride != 0 || FrameClocks.animClockMultiplier != 0 ||
+      FrameClocks.animClockDivisor != 0 || FrameClocks.waitClockMultiplier != 0 ||
+      FrameClocks.waitClockDivisor != 0 || SystemSave.autoMode != 0 || SomethingMayChange()) {
+    return kIdleFrameWait;
+  }
+  int left = CursorCellLeft();
+  const SaveStateBlock& block = LiveStateBlock;
+  if (block.keyWaitTimeOutOn != 0 && block.keyWaitTimeOut != 0 &&
+      ActiveWaitTimers.timers[kMessageKeyLimitTimer].target > 0) {
+    left = std::min(left, WaitTimerLeft(kMessageKeyLimitTimer));
+  }
+  return left;
+}
+
+// How long a still waiting screen in `state` sleeps: until its wait's end, or for a message key
+// wait until the next thing it shows, when nothing else is due before; else a display frame at
+// most.
 int IdleFrameWait(int state) {
   int left = kIdleFrameWait;
   const bool timed = state == kProcTimeWait || state == kProcDontJumpTimeWait ||
                      ((state == kProcTimeWaitKey || state == kProcDontJumpTimeWaitKey) &&
                       ActiveWaitTimers.timers[kTimeWaitTimer].target > 0);
   if (timed && !SomethingMayChange()) left = WaitTimerLeft(kTimeWaitTimer);
+  if (state == kProcMsgKeyWait) left = MsgKeyWaitLeft();
   left = std::min(left, KoeEndWaitsLeft());
   // The clocks take the time since the last frame boundary (the last rest among it) only when
   // this frame is paced.

@@ -404,8 +404,10 @@ void UpdateAllMsgWins() {
 }
 
 void CommitAllMsgWins() {
+  // Every window the update compares is committed: one left out (no key of its own in the
+  // configuration) would be found changed, and marked, in every frame.
   for (int window = 0; window < kMsgWinCount; ++window) {
-    if (Settings(window).configured != 1) continue;
+    if (Settings(window).configured == 2) continue;
     MsgWinWork& work = MsgWinWorks[window];
     DisplayParamsCopy(&work.wakuDisp, &work.wakuDispPrevious, nullptr, nullptr);
     DisplayParamsCopy(&work.nameDisp, &work.nameDispPrevious, nullptr, nullptr);

@@ -137,6 +137,50 @@ TEST_F(AnimValueTest, StepsAgainstTheClockOfItsSelector) {
   }
 }
 
+// The time to the next change is exact: from the clock as it stands (moved since the last step
+// or not), a step one millisecond short of it shows what a step now shows, a step of it another
+// value, at every moment of the run, across a loop's wrap and a turn; a value that has arrived, a
+// stopped one and one without a duration never change.
+TEST_F(AnimValueTest, TimeToChangeIsTheFirstStepThatShowsAnotherValue) {
+  const struct {
+    std::int32_t type, start, end, otherEnd, duration;
+  } cases[] = {
+      {kAnimLoop, 0, 7, 0, 800},          // a key-wait cursor of eight cells
+      {kAnimLoop, 0, 6, 0, 1000},         // cells of uneven length
+      {kAnimBackAndForth, 0, 2, 0, 300},  // turns at each end
+      {kAnimLinear, 0, 5, 0, 1000},       // arrives and stays
+      {kAnimQuarticDecelerate, 0, 9, 0, 500},
+      {kAnimStopped, 0, 5, 0, 100},
+      {kAnimLinear, 0, 5, 0, 0},
+  };
+  const auto stepAt = [](AnimValue value, std::int32_t clock) {
+    AnimClock = clock;
+    AnimValueStep(value);
+    return value.current;
+  };
+  for (const auto& c : cases) {
+    AnimClock = INT32_MAX - 250;  // the run crosses the clock's wrap
+    AnimValueSet(v, c.start, c.end, kAnimOnAnimClock, c.duration, c.otherEnd, c.type);
+    for (int ms = 0; ms < 1500; ms += 7) {
+      SCOPED_TRACE(testing::Message() << "type " << c.type << " at " << ms << " ms");
+      AnimClock = WrapAdd(AnimClock, 3);  // moved since the last step
+      const std::int32_t clock = AnimClock;
+      const std::uint32_t left = AnimValueTimeToChange(v);
+      const std::int32_t shown = stepAt(v, clock);
+      if (left == kAnimValueNeverChanges) {
+        EXPECT_EQ(stepAt(v, WrapAdd(clock, 100000)), shown);
+      } else {
+        ASSERT_GT(left, 0u);
+        ASSERT_LT(left, 1500u);
+        EXPECT_EQ(stepAt(v, WrapAdd(clock, static_cast<std::int32_t>(left) - 1)), shown);
+        EXPECT_NE(stepAt(v, WrapAdd(clock, static_cast<std::int32_t>(left))), shown);
+      }
+      AnimClock = WrapAdd(clock, 4);
+      AnimValueStep(v);
+    }
+  }
+}
+
 TEST_F(AnimValueTest, TimedLevelMovesTowardItsTargetAndThenStops) {
   TimedLevel level{};
   TimedLevelValue value{0, 0, 0};

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/debug_log.h"
@@ -161,6 +162,36 @@ TEST_F(G00FsTest, TilesStartWithinOneTileBeforeTheArea) {
     EXPECT_EQ(buffer[100] & 0xFF, c.columnAtAreaStart) << c.offset;
     EXPECT_EQ(buffer[99], kBack) << c.offset;
     EXPECT_EQ(buffer[199] & 0xFF, (c.columnAtAreaStart + 99) % 32) << c.offset;
+  }
+}
+
+// A clip only cuts: the tiles stay where the whole area puts them, so an area redrawn in parts
+// (as the redraw rectangles split it) equals the area drawn whole.
+TEST_F(G00FsTest, AClipCutsTheTilesWithoutMovingThem) {
+  const int plain = G00FsLoad("row", -1, 0, 1, 0, 0, 0);
+  const int stretched = G00FsLoad("b", -1, 0, 1, 0, 0, 0);
+  ASSERT_GE(plain, 0);
+  ASSERT_GE(stretched, 0);
+  const auto draw = [&](bool stretch, int offset, int clipX1, int clipX2,
+                        std::vector<uint32_t>& buffer) {
+    if (stretch) {
+      G00FsDrawTiledStretched(stretched, 0, buffer.data(), 200, 1, offset, 0, 6, 1, 20, 0, 179, 0,
+                              clipX1, 0, clipX2, 0, 255);
+    } else {
+      G00FsDrawTiled(plain, 0, buffer.data(), 200, 1, offset, 0, 20, 0, 179, 0, clipX1, 0, clipX2,
+                     0, 255, 0);
+    }
+  };
+  for (const bool stretch : {false, true}) {
+    for (const int offset : {0, 10, -10, 37}) {
+      SCOPED_TRACE(testing::Message() << (stretch ? "stretched" : "plain") << " offset " << offset);
+      std::vector<uint32_t> whole(200, kBack), parts(200, kBack);
+      draw(stretch, offset, 0, 199, whole);
+      for (const auto& [x1, x2] : {std::pair{20, 60}, {61, 113}, {114, 150}, {151, 179}}) {
+        draw(stretch, offset, x1, x2, parts);
+      }
+      EXPECT_EQ(parts, whole);
+    }
   }
 }
 

@@ -2,7 +2,9 @@
 // turns them into edges and latches, and the wait state of a running scene reads them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "audio/sound_system.h"
 #include "base/debug_log.h"
@@ -15,8 +17,14 @@
 #include "shell/frame_driver.h"
 #include "shell/window_proc.h"
 #include "shell_fixture.h"
+#include "support/game_folder.h"
+#include "support/headless_session.h"
 #include "support/scene_builder.h"
 #include "support/scene_image.h"
+#include "support/scene_source.h"
+#include "support/virtual_clock.h"
+#include "text/msg_windows.h"
+#include "whole_run.h"
 
 namespace sf {
 namespace {
@@ -115,6 +123,100 @@ TEST_F(KeyWaitFramesTest, AStillWaitSleepsToItsEndAndAKeyWakesAKeyWait) {
   EXPECT_EQ(A(2), 1);
   EXPECT_LT(clock_.Now() - start, 100u);
   KoeEndWaits = {};
+}
+
+// A page's key wait where only the key-wait cursor moves (the demo's: eight cells, 100 ms each),
+// seen poll by poll in a whole run on the virtual clock that frames spend no time on: each rest
+// lasts to the cursor's next cell, so every frame shows a new cell and presents it once, with
+// no frame between cells; a key arriving during a rest ends the rest at once and the wait in the
+// frames its press and release take.
+namespace keyrest {
+
+struct PollSeen {
+  int poll;
+  std::uint32_t now;
+  int state;
+  int cursorShown;
+  int cell;
+  int presents;
+  std::uint32_t restAsked;  // the rest the last frame asked for
+};
+std::vector<PollSeen> polls;
+test::VirtualClock* clock = nullptr;
+int keyPoll = 0;       // the poll the key arrives in, once scheduled
+int restingPolls = 0;  // polls seen resting in the key wait before the key
+
+bool SeePoll() {
+  const int poll = platform::headless::PollCount();
+  polls.push_back({poll, clock->Now(), CurrentProcState(), KeyWaitCursor.shown,
+                   KeyWaitCursor.frame.current, platform::headless::LastFrame().presentCount,
+                   platform::headless::LastEventWait()});
+  if (keyPoll == 0 && CurrentProcState() == kProcMsgKeyWait && KeyWaitCursor.shown != 0 &&
+      ++restingPolls == 100) {
+    keyPoll = poll + 1;
+    test::ScheduleInputScript(std::to_string(keyPoll) + " key 13\n");
+  }
+  // Closes a few frames after the wait ended (or after a wait that never came).
+  return (keyPoll != 0 && poll > keyPoll + 10) || poll > 2000;
+}
+
+void ObserveRun(const char* step) {
+  if (std::string(step) == "CreateFrameBuffer") platform::headless::CloseWhen(SeePoll);
+}
+
+}  // namespace keyrest
+
+TEST(KeyWaitRest, ARestLastsToTheCursorsNextCellAndAKeyEndsItAtOnce) {
+  // The demo's key-wait cursor: eight cells once round in 800 ms.
+  constexpr int kCells = 8;
+  constexpr std::uint32_t kCellMs = 100;
+  test::GameFolder game;
+  test::CopyDemoGame(game);
+  const test::SceneSourceResult scene = test::CompileSceneSource(
+      "scene 1\nentry 0\n  text \"Good morning.\"\n  pause\n  set A[5] = 1\n  wait 600000\n");
+  ASSERT_EQ(scene.error, "");
+  game.AddFile("Seen.txt", scene.pack);
+  keyrest::polls.clear();
+  keyrest::keyPoll = keyrest::restingPolls = 0;
+  test::VirtualClock clock;
+  keyrest::clock = &clock;
+  EXPECT_EQ(test::RunWholeProgram(game, 0, keyrest::ObserveRun), 0);
+  const int keyPoll = keyrest::keyPoll;
+  test::EndWholeRuns();
+  keyrest::clock = nullptr;
+  ASSERT_NE(keyPoll, 0) << "the key wait with its cursor never came";
+
+  // The last 40 polls before the key, after the wait's first moments and the full redraws that
+  // settle the start's display change (1 s and 3 s after it). The frame that wakes
+  // at a cell's time still draws with the clocks of its last boundary, so the cell shows in the
+  // frame after it, a millisecond later: two frames a cell, the first presenting nothing, the
+  // second the new cell and resting to the next.
+  const std::vector<keyrest::PollSeen>& seen = keyrest::polls;
+  size_t key = 0;
+  while (seen[key].poll != keyPoll) ++key;
+  ASSERT_GT(key, 42u);
+  size_t at = key - 40;
+  while (seen[at].restAsked == 1) ++at;
+  for (; at + 2 < key; at += 2) {
+    const keyrest::PollSeen &woken = seen[at], &caughtUp = seen[at + 1], &next = seen[at + 2];
+    SCOPED_TRACE(testing::Message() << "poll " << woken.poll);
+    ASSERT_EQ(woken.state, kProcMsgKeyWait);
+    EXPECT_EQ(woken.restAsked, kCellMs - 1);
+    EXPECT_EQ(woken.now - seen[at - 1].now, kCellMs - 1);
+    EXPECT_EQ(caughtUp.restAsked, 1u);
+    EXPECT_EQ(caughtUp.cell, woken.cell);
+    EXPECT_EQ(caughtUp.presents, woken.presents);
+    EXPECT_EQ(next.cell, (woken.cell + 1) % kCells);
+    EXPECT_EQ(next.presents, caughtUp.presents + 1);
+  }
+  // The key's poll came without a rest; the press and the release end the wait within frames
+  // that rest a display frame at most.
+  EXPECT_EQ(seen[key].now, seen[key - 1].now);
+  size_t end = key;
+  while (end < seen.size() && seen[end].state == kProcMsgKeyWait) ++end;
+  ASSERT_LT(end, seen.size()) << "the key did not end the wait";
+  EXPECT_LE(end - key, 3u);
+  EXPECT_LE(seen[end].now - seen[key].now, 40u);
 }
 
 }  // namespace
