@@ -1,6 +1,7 @@
 #include "text/msg_backlog.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "base/debug_log.h"
@@ -35,6 +36,9 @@ int ShownLine = 0;
 // The backlog was open when the EX call began; it opens again after the call.
 int OpenAtCall = 0;
 int ReopenPending = 0;
+
+// Bit w set while window w has a ring; only AllocRing, InitMsgBk and FreeMsgBk change the rings.
+std::uint64_t RingWindows = 0;
 
 bool ValidWindow(int window) { return window >= 0 && window < kMsgWinCount; }
 bool ValidPosition(int position) { return position >= 0 && position < kMsgBkRingSize; }
@@ -78,6 +82,7 @@ bool AllocRing(int window) {
   char tag[32];
   FormatString(tag, "WIN%03d_MSGBK_HANDLE_BUF", window);
   MemAlloc(ring, kMsgBkRingSize * static_cast<int>(sizeof(MsgBkSlot)), tag);
+  if (ring.data != nullptr) RingWindows |= std::uint64_t{1} << window;
   return ring.data != nullptr;
 }
 
@@ -85,6 +90,16 @@ bool AllocRing(int window) {
 // cleared.
 bool MayStoreWin(const MsgWinWork& win) {
   return win.msgStore.snapshot.open != 0 || (win.used != 0 && win.clearState == 0);
+}
+
+// Whether a marked window's page can go to the backlog; one found unused and without an open store
+// is unmarked.
+bool MayHoldText(int window) {
+  const MsgWinWork& win = MsgWinWorks[window];
+  if (win.used == 0 && win.msgStore.snapshot.open == 0) {
+    MsgWinMayHoldText &= ~(std::uint64_t{1} << window);
+  }
+  return MayStoreWin(win);
 }
 
 void ReportEntryNotStored() {
@@ -99,6 +114,7 @@ void InitMsgBk() {
   MsgBkWork.position = 0;
   MsgBkWork.count = 0;
   for (MemBlock& ring : MsgBkWork.rings) ring = {};
+  RingWindows = 0;
   MsgBkWork.work = {};
   MsgBkWork.slotFlags = {};
   MsgBkCounts.entries = 0;
@@ -115,6 +131,7 @@ void FreeMsgBk() {
     }
     MemFree(MsgBkWork.rings[window]);
   }
+  RingWindows = 0;
   MemFree(MsgBkWork.work);
   MemFree(MsgBkWork.slotFlags);
   MsgBkWork.position = 0;
@@ -217,12 +234,17 @@ void MsgBkStoreAll(int force) {
   int stored = 0;
   const int position = MsgBkWork.position;
   std::uint8_t* priorities = MsgBkWork.priority[position];
+#pragma GCC unroll 8
   for (int window = 0; window < kMsgWinCount; ++window) {
     priorities[window] = static_cast<std::uint8_t>(MsgWinStates[window].priority);
   }
-  for (int window = 0; window < kMsgWinCount; ++window) {
-    // Most windows hold nothing and never held anything: their priority is all they record.
-    if (MsgBkWork.rings[window].data == nullptr && !MayStoreWin(MsgWinWorks[window])) continue;
+  // Most windows hold nothing and never held anything: their priority is all they record. The
+  // others, in window order (the first to store takes the position's work slot), are those with
+  // a ring and those marked as maybe holding text.
+  std::uint64_t candidates = MsgWinMayHoldText | RingWindows;
+  for (; candidates != 0; candidates &= candidates - 1) {
+    const int window = std::countr_zero(candidates);
+    if (MsgBkWork.rings[window].data == nullptr && !MayHoldText(window)) continue;
     stored += MsgBkStoreWin(force, MsgBkWork, window, position);
   }
   // Entering the backlog stores the current page where the next page will go: distance 0.

@@ -11,6 +11,15 @@
 namespace sf {
 
 MsgWinWork MsgWinWorks[kMsgWinCount];
+std::uint64_t MsgWinMayHoldText = 0;
+
+void MarkMsgWinMayHoldText(const void* field) {
+  const auto at = reinterpret_cast<std::uintptr_t>(field);
+  const auto first = reinterpret_cast<std::uintptr_t>(&MsgWinWorks[0]);
+  if (at < first || at >= first + sizeof MsgWinWorks) return;
+  MsgWinMayHoldText |= std::uint64_t{1} << ((at - first) / sizeof(MsgWinWork));
+}
+
 KeyWaitCursorRecord KeyWaitCursor;
 SelCursorRecord SelCursor;
 int MsgWinOpenWait = 0;

@@ -273,7 +273,7 @@ struct MsgWinWork {
   int keyWaited = 0;
   int clearState = 0;  // 1 or 2 while the text is being cleared
   int cleared = 0;
-  std::uint8_t used = 0;  // used since last closed
+  MsgWinStoreFlag<std::uint8_t> used;  // used since last closed
   // The rectangles last covered by freed glyph buffers (-1 = none) and their redraw bytes.
   std::uint8_t oldRectRedraw = 0;
   int oldRect[4] = {-1, -1, -1, -1};
@@ -283,6 +283,10 @@ struct MsgWinWork {
   MsgStore nameStore;  // the copy the multi-message printing returns to
 };
 extern MsgWinWork MsgWinWorks[kMsgWinCount];
+// Bit w is set while window w's `used` or store open flag may be nonzero: every nonzero write
+// sets it (MsgWinStoreFlag); only the backlog's store clears it, on seeing both at 0.
+extern std::uint64_t MsgWinMayHoldText;
+static_assert(kMsgWinCount <= 64);
 
 // The key-wait cursor and the choice cursor, one each for all windows.
 struct KeyWaitCursorRecord {

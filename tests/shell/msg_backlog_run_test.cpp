@@ -215,6 +215,19 @@ TEST(MsgBkRun, ALoadEmptiesTheBacklog) {
   EXPECT_EQ(seen.entries, 2);
 }
 
+// After the load the windows' pages reach the backlog again: the fourth page is kept when the
+// fifth begins.
+TEST(MsgBkRun, PagesAfterALoadAreKept) {
+  test::GameFolder game;
+  std::string source = kPagesThenLoad;
+  source.replace(source.find("  label loaded\n"), std::strlen("  label loaded\n"),
+                 "  label loaded\n  text \"よんまいめ\"\n  pause\n  text \"ごまいめ\"\n");
+  WriteGame(game, false, source.c_str());
+  RunGame(game, std::string(kPages) + "550 click left 320 240\n", {}, 700);
+  EXPECT_EQ(seen.procState, kProcDontJumpTimeWaitKey);
+  EXPECT_EQ(seen.entries, 1);
+}
+
 // With "#WINDOW_MSGBK_BACKUP=2" the wheel opens the full-screen backlog over the whole screen,
 // the wheel scrolls it and the cancel key closes it with the windows shown again at once.
 TEST(MsgBkRun, TheFullScreenBacklogOpensScrollsAndCloses) {

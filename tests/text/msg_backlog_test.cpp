@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -244,6 +245,41 @@ TEST_F(MsgBkTest, AMultiMessageLeavesTheRingAsItWas) {
   EXPECT_EQ(MsgBkCounts.entries, 1);
   EXPECT_EQ(MsgBkWork.priority[1][0], before);
   FreeMsgStore(MsgWinWorks[0].nameStore);
+}
+
+// The store reads the work record only of windows marked as maybe holding text: every way the
+// code writes a window's use bytes must mark it again after a store has unmarked it.
+TEST_F(MsgBkTest, AWindowUnmarkedByAStoreIsMarkedAgainByEveryWriteOfItsUseBytes) {
+  constexpr int kWindow = 9;
+  static MsgStore source;
+  source.snapshot.open = 1;
+  const struct {
+    const char* what;
+    void (*write)();
+  } cases[] = {
+      {"used set", [] { MsgWinWorks[kWindow].used = 1; }},
+      {"the store's open flag set", [] { MsgWinWorks[kWindow].msgStore.snapshot.open = 1; }},
+      {"a snapshot copied in", [] { MsgWinWorks[kWindow].msgStore.snapshot = source.snapshot; }},
+      {"a store copied in", [] { CopyMsgStore(MsgWinWorks[kWindow].msgStore, source); }},
+      {"shown by the scenario", [] { ShowMsgWin(kWindow); }},
+      {"the multi-message's copies restored", [] { CopyAllMsgStoresFromCopies(); }},
+  };
+  for (const auto& c : cases) {
+    FreeMsgBk();
+    InitMsgBk();
+    // The window held a page, which the multi-message's copies keep, then was emptied.
+    Page(kWindow, 20);
+    CopyAllMsgStoresToCopies();
+    Page(kWindow, 0, 0);
+    Page(0, 1);
+    MsgBkStoreAll(0);
+    ASSERT_EQ(MsgWinMayHoldText >> kWindow & 1, std::uint64_t{0}) << c.what;
+    c.write();
+    MsgBkStoreAll(0);
+    EXPECT_NE(MarkAt(kWindow, MsgBkPositionAt(1)), -1) << c.what;
+    for (const int window : {0, kWindow}) FreeMsgStore(MsgWinWorks[window].nameStore);
+  }
+  FreeMsgStore(source);
 }
 
 // With a data folder for the images the backlog loads: a face and the backlog window.
