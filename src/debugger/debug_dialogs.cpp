@@ -2,7 +2,6 @@
 
 namespace sf {
 
-void OpenReadFlagStatus() {}   // Stand-in: the read-flag status dialog
-void OpenSerialPdtStatus() {}  // Stand-in: the serial PDT status dialog
+void OpenReadFlagStatus() {}  // Stand-in: the read-flag status dialog
 
 }  // namespace sf

@@ -1,6 +1,6 @@
 // The debugger's modal dialogs as the menu and the hot keys open them. The dialogs 303, 304, 306
-// to 310, 312 and 355 are built; the others are not built yet: each is a stand-in until the unit
-// that builds its dialog lands.
+// to 310, 312, 314, 315 and 355 are built; the others are not built yet: each is a stand-in until
+// the unit that builds its dialog lands.
 #pragma once
 
 namespace sf {
@@ -16,7 +16,7 @@ void G00ListDlgShow();       // 310, the G00/PDT file list
 void NameRegistryDlgShow();  // 312, the name registration
 void OpenReadFlagStatus();   // 313, the read-flag status (F6)
 void OpenRegistryStatus();   // 314, the registry status (debugger/registry_status.cpp)
-void OpenSerialPdtStatus();  // 315, the serial PDT status
+void OpenSerialPdtStatus();  // 315, the serial PDT status (debugger/serial_pdt_views.cpp)
 void CgStatusDlgShow();      // 355, the CG table status
 // 303, the scene select (debugger/scene_select.cpp): 1 when a scene and entry point were chosen
 // (stored as the scene choice in the system save), 0 when cancelled or when no scene exists.

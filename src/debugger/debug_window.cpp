@@ -384,6 +384,8 @@ void SanitizeDebuggerSystemSave(SystemSaveRecord& save) {
   MsgWinInfoSettings& msgWinInfo = save.msgWinInfoSettings;
   if (msgWinInfo.view < 0 || msgWinInfo.view >= kMsgWinInfoViews) msgWinInfo.view = 0;
   if (msgWinInfo.showUnused != 0 && msgWinInfo.showUnused != 1) msgWinInfo.showUnused = 0;
+  if (save.bankViewerView < 0 || save.bankViewerView > 19) save.bankViewerView = 0;
+  if (save.bankViewerSizeMode < 0 || save.bankViewerSizeMode > 2) save.bankViewerSizeMode = 0;
   SanitizeSourceDebuggerOptions(save.sourceDebuggerOptions);
   const int scene = save.sceneChoice[0], entry = save.sceneChoice[1];
   if (!(scene == -1 && entry == -1) &&

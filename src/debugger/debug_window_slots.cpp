@@ -1,6 +1,8 @@
+#include "debugger/bank_preview.h"
 #include "debugger/call_stack_window.h"
 #include "debugger/cg_table_windows.h"
 #include "debugger/count_info.h"
+#include "debugger/debug_capture.h"
 #include "debugger/debug_msg_window.h"
 #include "debugger/debug_window.h"
 #include "debugger/flag_windows.h"
@@ -9,6 +11,7 @@
 #include "debugger/list_windows.h"
 #include "debugger/msg_win_info.h"
 #include "debugger/position_windows.h"
+#include "debugger/serial_pdt_views.h"
 #include "debugger/sound_windows.h"
 #include "debugger/source_debugger.h"
 #include "debugger/state_windows.h"
@@ -57,7 +60,8 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
      DebugListWindowProc<InitSoundInfo>, DebugListRefreshEntry<RefreshSoundInfo>,
      nullptr},  // 16 サウンド情報
     {"\x83\x56\x83\x8a\x83\x41\x83\x8b\x82\x6f\x82\x63\x82\x73\x8f\xee\x95\xf1", 316, 10007,
-     nullptr, nullptr, nullptr},  // 17 シリアルＰＤＴ情報
+     DebugListWindowProc<InitSerialPdtInfo>, DebugListRefreshEntry<RefreshSerialPdtInfo>,
+     nullptr},  // 17 シリアルＰＤＴ情報
     {"\x83\x56\x83\x58\x83\x65\x83\x80\x83\x52\x83\x7d\x83\x93\x83\x68\x83\x81\x83\x6a\x83\x85\x81"
      "\x5b\x8f\xee\x95\xf1",
      316, 10008, DebugListWindowProc<InitSysComMenuInfo>,
@@ -83,13 +87,13 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
      DebugListWindowProc<InitCountInfo>, DebugListRefreshEntry<RefreshExCountInfo>,
      nullptr},  // 25 ＥＸカウント情報
     {"\x83\x4f\x83\x89\x83\x74\x83\x42\x83\x62\x83\x4e\x83\x6f\x83\x93\x83\x4e", 320, 10016,
-     nullptr, nullptr, nullptr},  // 26 グラフィックバンク
+     GrpBankWindowProc, nullptr, CloseGrpBankWindow},  // 26 グラフィックバンク
     {"\x83\x67\x81\x5b\x83\x93\x83\x4a\x81\x5b\x83\x75\x8f\xee\x95\xf1", 316, 10017,
      DebugListWindowProc<InitToneCurveInfo>, DebugListRefreshEntry<RefreshToneCurveInfo>,
      nullptr},  // 27 トーンカーブ情報
     {"\x83\x4c\x83\x83\x83\x76\x83\x60\x83\x83\x81\x5b\x91\x80\x8d\xec\x83\x45\x83\x42\x83\x93\x83"
      "\x68\x83\x45",
-     317, 10018, nullptr, nullptr, nullptr},  // 28 キャプチャー操作ウィンドウ
+     317, 10018, CaptureWindowProc, nullptr, CloseCaptureWindow},  // 28 キャプチャー操作ウィンドウ
     {"\x82\x62\x82\x66\x83\x65\x81\x5b\x83\x75\x83\x8b\x8f\xee\x95\xf1", 316, 10019,
      DebugListWindowProc<InitCgTableInfo>, DebugListRefreshEntry<RefreshCgTableInfo>,
      CloseCgTableWindow},  // 29 ＣＧテーブル情報

@@ -175,18 +175,18 @@ void ScaleImageToSize(uint32_t* pixels, int width, int height, int targetWidth, 
   if (clearLowBits) ClearLowColourBits(out.As<uint32_t>(), targetWidth, targetHeight);
 }
 
-void SaveBmp24(const char* path, const uint32_t* pixels, int width, int height) {
+int SaveBmp24(const char* path, const uint32_t* pixels, int width, int height) {
   if (path == nullptr || path[0] == '\0' || pixels == nullptr || width <= 0 || height <= 0) {
-    return;
+    return 0;
   }
   // Each row is padded with (width & 3) zero bytes, which makes it a multiple of 4 bytes.
   const int64_t rowBytes = static_cast<int64_t>(width) * 3 + (width & 3);
   const int64_t imageSize = rowBytes * height;
-  if (imageSize + kBmpHeadSize > INT32_MAX) return;
+  if (imageSize + kBmpHeadSize > INT32_MAX) return 0;
   const int fileSize = static_cast<int>(imageSize) + kBmpHeadSize;
   MemBlock file;
   MemAlloc(file, fileSize, "TRUE_SAVE_BMP");
-  if (file.handle == 0) return;
+  if (file.handle == 0) return 0;
   uint8_t* bytes = file.As<uint8_t>();
   bytes[0] = 'B';
   bytes[1] = 'M';
@@ -205,8 +205,10 @@ void SaveBmp24(const char* path, const uint32_t* pixels, int width, int height) 
   }
   char bmpPath[kPathSize];
   StrCopy(bmpPath, path, kPathSize);
-  if (SetPathExt(bmpPath, "bmp") == 1) WriteWholeFile(bmpPath, -1, -1, bytes, fileSize);
+  const int written =
+      SetPathExt(bmpPath, "bmp") == 1 ? WriteWholeFile(bmpPath, -1, -1, bytes, fileSize) : 0;
   MemFree(file);
+  return written;
 }
 
 }  // namespace sf

@@ -26,7 +26,8 @@ void SharpenImage(const uint32_t* pixels, int width, int height, MemBlock& out, 
 // Clears the two lowest bits of blue, green and red of every pixel in place.
 void ClearLowColourBits(uint32_t* pixels, int width, int height);
 // Writes a 24-bit BMP, rows bottom-up and padded to 4 bytes, at path with its extension made
-// "bmp"; nothing for a null or empty path, null pixels or an empty image.
-void SaveBmp24(const char* path, const uint32_t* pixels, int width, int height);
+// "bmp"; nothing for a null or empty path, null pixels or an empty image. 1 when the file was
+// written, else 0.
+int SaveBmp24(const char* path, const uint32_t* pixels, int width, int height);
 
 }  // namespace sf

@@ -6,7 +6,7 @@ const DialogTemplate* FindDialogTemplate(int id) {
   for (std::span<const DialogTemplate> set :
        {FrameworkDialogTemplates(), DebugCommandDialogTemplates(), SourceDebuggerDialogTemplates(),
         DebugSceneDialogTemplates(), StatusDialogTemplates(), DebugSettingsDialogTemplates(),
-        ObjInfoDialogTemplates()}) {
+        ObjInfoDialogTemplates(), PictureDialogTemplates()}) {
     for (const DialogTemplate& dialog : set) {
       if (dialog.id == id) return &dialog;
     }

@@ -63,5 +63,7 @@ std::span<const DialogTemplate> StatusDialogTemplates();
 std::span<const DialogTemplate> DebugSettingsDialogTemplates();
 // The object information windows' dialogs: 305 the column sets.
 std::span<const DialogTemplate> ObjInfoDialogTemplates();
+// The picture windows: 315 the serial PDT status, 317 the capture, 320 the graphics banks.
+std::span<const DialogTemplate> PictureDialogTemplates();
 
 }  // namespace sf

@@ -16,7 +16,7 @@
 #include "base/memory.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
-#include "debugger/bank_viewer.h"
+#include "debugger/bank_preview.h"
 #include "debugger/debug_commands.h"
 #include "debugger/debug_dialogs.h"
 #include "debugger/debug_host.h"
@@ -303,7 +303,7 @@ void RunFirstDebugBlock() {
 
 void RunSecondDebugBlock() {
   DragDebugBankPreview();
-  if (DebugWindowTable[kDebugWindowSlotBanks] != 0 && BankViewerState.updateMode == 1) {
+  if (DebugWindowTable[kDebugWindowSlotBanks] != 0 && SystemSave.bankViewerUpdateMode == 1) {
     RedrawDebugBankPreview(0);
   }
   if (DebugWindowTable[kSlotObjWatch] != 0) WatchObjChanges(1);

@@ -12,7 +12,7 @@
 #include "base/modal_box.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
-#include "debugger/bank_viewer.h"
+#include "debugger/bank_preview.h"
 #include "debugger/debug_capture.h"
 #include "debugger/debug_msg_window.h"
 #include "debugger/debug_window.h"
@@ -386,7 +386,7 @@ void InstallEngineHooks() {
   SoundEngine.skipThisFrame = [] { return SkipSoundWaits; };
   SoundEngine.sysComState = [](int n) { return LiveStateBlock.sysComState[n & 31]; };
   SoundEngine.debugCaptureRunning = [] {
-    return DebugModeFlag != 0 && DebugCaptureRunning != 0 ? 1 : 0;
+    return DebugModeFlag != 0 && CaptureState.running != 0 ? 1 : 0;
   };
   SoundEngine.moviePlayType = [] { return ResolvedSettings[kSupportMoviePlayType].value; };
   SoundEngine.movieFailedDlgShow = MovieFailedDlgShow;

@@ -10,7 +10,6 @@
 #include "base/memory.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
-#include "debugger/bank_viewer.h"
 #include "debugger/debug_window.h"
 #include "interpreter/saves/save_files.h"
 #include "platform/clock.h"
@@ -125,7 +124,6 @@ void InitSystemSaveDefaults() {
   std::fill(std::begin(save.playerSupportSettings), std::end(save.playerSupportSettings), -1);
   save.saveLoadDlg = {};
   save.soundFormatSet = 1;
-  save.bankViewerUpdateMode = BankViewerState.updateMode;
   save.sceneChoice[0] = save.sceneChoice[1] = -1;
 }
 
@@ -192,7 +190,6 @@ void ReadSystemSave() {
         std::memcpy(&SystemSave, block.data, sizeof SystemSave);
         SanitizeDebuggerSystemSave(SystemSave);
         UnpackScreenSettings(&SystemSave.screen);
-        BankViewerState.updateMode = SystemSave.bankViewerUpdateMode;
       } else {
         char detail[kPathSize + 128];
         FormatString(detail, kRefusedDetail, name);
@@ -225,7 +222,6 @@ void WriteSystemSave() {
     save.windowPos[0] = position.x;
     save.windowPos[1] = position.y;
   }
-  save.bankViewerUpdateMode = BankViewerState.updateMode;
   SaveAllDebugWindowPlacements();
   // The player is not troubled with a failed write; the developer finds it in the log.
   if (!SafetySaveFileRetry(name, &save, sizeof save)) {

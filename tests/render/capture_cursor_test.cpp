@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/system_save_record.h"
 #include "debugger/debug_capture.h"
 #include "graphics/g00_image.h"
 #include "render/render_fixture.h"
@@ -45,14 +46,14 @@ class CaptureCursorTest : public RenderTest {
     RenderEngine.captureShowsCursor = DebugCaptureShowsCursor;
     RenderEngine.prepareCursorDraw = PrepareFakeCursor;
     DebugModeFlag = 1;
-    DebugCaptureRunning = 1;
-    DebugCaptureCursor = 1;
+    CaptureState.running = 1;
+    SystemSave.captureSettings.captureCursor = 1;
     Fill(0, kGrey);
     FullRedrawFlag = 1;
   }
   void TearDown() override {
     ResetCursorDrawRecords();
-    DebugCaptureRunning = DebugCaptureCursor = 0;
+    CaptureState.running = SystemSave.captureSettings.captureCursor = 0;
     MemFree(cursorImage.block);
     cursorImage = {};
     RenderTest::TearDown();
@@ -90,8 +91,8 @@ TEST_F(CaptureCursorTest, NoCursorWithoutADebugCaptureThatShowsIt) {
   const struct { int debug, running, cursorSetting; } cases[] = {{0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
   for (const auto& c : cases) {
     DebugModeFlag = c.debug;
-    DebugCaptureRunning = c.running;
-    DebugCaptureCursor = c.cursorSetting;
+    CaptureState.running = c.running;
+    SystemSave.captureSettings.captureCursor = c.cursorSetting;
     mouse.prepareCount = 0;
     FullRedrawFlag = 1;
     Frame();

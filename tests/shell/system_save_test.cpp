@@ -14,7 +14,6 @@
 #include "base/memory.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
-#include "debugger/bank_viewer.h"
 #include "debugger/debug_window.h"
 #include "interpreter/saves/save_files.h"
 #include "platform/files.h"
@@ -97,7 +96,6 @@ TEST_F(SystemSaveTest, WriteThenReadBringsBackEveryField) {
   // The debugger's fields within their ranges, which reading would mend.
   SanitizeDebuggerSystemSave(SystemSave);
   SystemSave.bankViewerUpdateMode = 2;
-  BankViewerState.updateMode = 2;
   ChooseProcessPriority(0);
   ChooseCpuLoadLevel(7);
   ScreenSettings screen = {};
@@ -132,7 +130,6 @@ TEST_F(SystemSaveTest, WriteThenReadBringsBackEveryField) {
   FontSettings.face[0] = '\0';
   FrameClocks.animClock = 0;
   MessageSpeed = 0;
-  BankViewerState.updateMode = 0;
   ReadSystemSave();
   EXPECT_EQ(std::memcmp(written.data(), &SystemSave, kSystemSaveSize), 0);
   EXPECT_EQ(FramePacing.cpuLoadLevel, 7);
@@ -144,8 +141,7 @@ TEST_F(SystemSaveTest, WriteThenReadBringsBackEveryField) {
   EXPECT_EQ(MessageSpeed, 12);
   EXPECT_STREQ(FontSettings.face, "\x82l\x82r \x96\xBE\x92\xA9");
   EXPECT_EQ(FrameClocks.animClock, 12345);
-  EXPECT_EQ(BankViewerState.updateMode, 2);
-  BankViewerState.updateMode = 0;
+  EXPECT_EQ(SystemSave.bankViewerUpdateMode, 2);
   ResetFramePacing();
   FontSettings = {};
   SoundOutputFormat = 0;
@@ -282,7 +278,6 @@ TEST_F(SystemSaveTest, DebugWindowPlacesSurviveARestartAndOddDebugFieldsTakeDefa
   EXPECT_EQ(SystemSave.bankViewerUpdateMode, 0);
   EXPECT_EQ(SystemSave.sceneChoice[0], -1);
   EXPECT_EQ(SystemSave.sceneChoice[1], -1);
-  BankViewerState.updateMode = 0;
 }
 
 // A run that ends before any window mode was set writes a file the next start still accepts.

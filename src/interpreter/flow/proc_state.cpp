@@ -349,7 +349,7 @@ int StepCurrentState(bool* polled) {
     case kProcWaip:
       WipeAnimStep();
       // The debugger's capture may end the transition early; that frame is not captured.
-      if (DebugCaptureRunning != 0 && WipeEndStep(1) != 0) return kFrameNoCapture;
+      if (CaptureState.running != 0 && WipeEndStep(1) != 0) return kFrameNoCapture;
       return kFrameShown;
     case kProcMessWindMove:
       return StepBetweenLayouts(StepMsgWinMove);
@@ -716,7 +716,7 @@ void StepProcState() {
     ThumbnailRequest = 0;
   }
   SelectPresentedAfterStep();
-  if (DebugModeFlag != 0 && DebugCaptureRunning != 0) StepDebugCapture();
+  if (DebugModeFlag != 0 && CaptureState.running != 0) CaptureFrame();
   AfterRender(stepState);
   SelectPresentedAfterStep();
 }

@@ -459,7 +459,7 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
   if (elapsed <= kSlowRunMs) {
     if (SlowRunCount > 0) --SlowRunCount;
   } else if (!budgetEnded && SlowRunCount < kMaxSlowRuns &&
-             !(DebugModeFlag != 0 && DebugCaptureRunning != 0) && held == 0) {
+             !(DebugModeFlag != 0 && CaptureState.running != 0) && held == 0) {
     ++SlowRunCount;
     LiveStateBlock.clockState.clockAdvanceValid = 0;
   }

@@ -192,7 +192,7 @@ void CopySavedItem(const SaveStateBlock& image, bool strings, const CommandParam
 void SetTimeWait(int ms, int state) {
   ms = std::max(ms, 1);
   // Captured frames are spaced by the capture; a shorter wait would leave no frame of its own.
-  if (DebugModeFlag != 0 && DebugCaptureRunning != 0) ms = std::max(ms, DebugCaptureInterval);
+  if (DebugModeFlag != 0 && CaptureState.running != 0) ms = std::max(ms, MinTimeWait);
   ActiveWaitTimers.timers[kTimeWaitTimer] = {WaitClock, ms, 0};
   PushCurrentProcState();
   SetProcState(state, nullptr);

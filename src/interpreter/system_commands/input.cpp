@@ -162,7 +162,7 @@ void ExecInputCmd(SceneRecord& rec, int opcode) {
     case 132: {
       ReadSysCmdParams(rec, "$%%");
       int32_t ms = std::max(p[0].value, 0);
-      if (DebugModeFlag != 0 && DebugCaptureRunning != 0) ms = std::max(ms, DebugCaptureInterval);
+      if (DebugModeFlag != 0 && CaptureState.running != 0) ms = std::max(ms, MinTimeWait);
       ActiveWaitTimers.timers[kMouseWaitTimer] = {WaitClock, ms, 0};
       EnterMouseWait(kProcMouseWaitTime, p[1], p[2]);
       return;

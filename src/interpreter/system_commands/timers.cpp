@@ -113,8 +113,8 @@ void SetTimer(int set, int n, std::int32_t value) {
 
 void StartCountWait(int set, int n, std::int32_t ms, int state, bool keyReset) {
   std::int32_t target = std::max(ms, 0);
-  if (DebugModeFlag != 0 && DebugCaptureRunning != 0) {
-    target = std::max(target, DebugCaptureInterval);
+  if (DebugModeFlag != 0 && CaptureState.running != 0) {
+    target = std::max(target, MinTimeWait);
   }
   CountWait.timer[set] = n;
   CountWait.target[set] = target;

@@ -377,8 +377,8 @@ int TestMsgKeyWaitEnd() {
     if (autoEnd != kKeyWaitGoesOn) result = autoEnd;
   }
   if (AutoMode.carriedVoice != 0) result = kKeyWaitByCarriedVoice;
-  if (DebugCaptureAdvanceRequest != 0) {
-    DebugCaptureAdvanceRequest = 0;
+  if (MsgKeyWaitRelease != 0) {
+    MsgKeyWaitRelease = 0;
     result = kKeyWaitByKey;
   }
   if (KoeOnlyMark != 0 && KoeHoldFlag == 0) result = kKeyWaitByVoiceEnd;
