@@ -101,6 +101,21 @@ void StretchLoop() {
     StretchWalk<kX>(srcRow, dstRow, 4, 4, st.stretchCols, st.stretchColErr, st.stretchSrcW,
                     st.stretchDstW, draw);
   };
+  if constexpr (!kVector && kMode == kBlendNormal && kIndex == 0) {
+    // The plain group copies whole pixels: the columns are walked once, and each row copies its
+    // pixels from them in the order the pixel walk would.
+    if (st.stretchCols <= kStretchGatherMax) {
+      StretchGatherRecord& g = StretchGather;
+      int n = 0;
+      StretchWalk<kX>(int32_t{0}, int32_t{0}, 1, 1, st.stretchCols, st.stretchColErr,
+                      st.stretchSrcW, st.stretchDstW,
+                      [&](int32_t column, int32_t) { g.columns[n++] = column; });
+      walkRows([&](const uint8_t* srcRow, uint8_t* dstRow) {
+        for (int i = 0; i < n; ++i) std::memcpy(dstRow + 4 * i, srcRow + 4 * g.columns[i], 4);
+      });
+      return;
+    }
+  }
   if constexpr (!kVector) {
     walkRows([&](const uint8_t* srcRow, uint8_t* dstRow) {
       walkPixels(srcRow, dstRow,
