@@ -121,12 +121,6 @@ void StartVersionedEditor(const char* editorPath, const std::string& file, int l
                                         : ExpandArguments(kVersionedFileFirst, file, line));
 }
 
-// The editors reached by dropping the file on their open window.
-void DropOnEditorWindow(const char* file, const char* titlePart) {
-  const std::uintptr_t window = FindWindowByTitlePart(titlePart);
-  if (window != 0) DropFileOnWindow(file, window);
-}
-
 }  // namespace
 
 void OpenSceneSourceInEditor(int scene, int line) {
@@ -163,10 +157,9 @@ void EditerProc(const char* editorPath, const char* file, int line) {
   }
   if (name != nullptr && StrCompare(name, "WORDPAD.EXE") == 0) {
     StartFromFolder(editorPath, {argument});
-  } else if (upper.find("VC++") != std::string::npos) {
-    DropOnEditorWindow(file, "Microsoft Visual C++");
-  } else if (upper.find("MIFES") != std::string::npos) {
-    DropOnEditorWindow(file, "MIFES");
+  } else if (upper.find("VC++") != std::string::npos || upper.find("MIFES") != std::string::npos) {
+    // These two take the file dropped on their open window, found by its title; another
+    // program's windows cannot be looked through here, so nothing is started for them.
   } else if (name != nullptr && StrCompare(name, "EMEDITOR.EXE") == 0) {
     StartFromFolder(editorPath, {"/l", std::to_string(line), argument});
   } else {
@@ -195,10 +188,6 @@ int StartProgram(const char* programName, const std::vector<std::string>& argume
              ? 1
              : 0;
 }
-
-std::uintptr_t FindWindowByTitlePart(const char*) { return 0; }
-
-void DropFileOnWindow(const char*, std::uintptr_t) {}
 
 int ReadProductVersion(const char*, MemBlock&) { return 0; }
 

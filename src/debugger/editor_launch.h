@@ -4,7 +4,6 @@
 // never a shell: a path is one argument whatever it holds.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,12 +24,6 @@ int RunProgramOnFile(const char* program, const char* file);
 int StartProgram(const char* programName, const std::vector<std::string>& arguments,
                  const char* folder, const char* currentFolder);
 
-// Another program's window by a part of its title, to drop a file on: other programs' windows
-// cannot be looked through on every window system, so none is ever found (0).
-std::uintptr_t FindWindowByTitlePart(const char* text);
-// Would hand the file to the window as a dropped file; with no window ever found there is
-// nothing to hand it to.
-void DropFileOnWindow(const char* file, std::uintptr_t window);
 // The program file's product version into a new block of result: programs here carry no version
 // resource, so 0 and nothing read.
 int ReadProductVersion(const char* file, MemBlock& result);
