@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/sjis_string.h"
+#include "freetype_reference.h"
 #include "paired_timing.h"
 #include "platform/fonts.h"
 #include "platform/text_encoding.h"
@@ -85,26 +86,23 @@ BENCHMARK(GlyphBlackBox);
 void FreeTypeRenderMono(benchmark::State& state) {
   const int height = static_cast<int>(state.range(0));
   sf::platform::FontFace* ours = sf::platform::OpenFontFace("IPAGothic", height);
-  const std::string file = sf::platform::FontFamilyFile("IPAGothic");
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-  if (ours == nullptr || FT_Init_FreeType(&library) != 0 ||
-      FT_New_Face(library, file.c_str(), 0, &face) != 0 ||
-      FT_Set_Char_Size(face, 0, sf::platform::FontFaceEm64(ours), 72, 72) != 0) {
-    state.SkipWithError("IPAGothic cannot be opened");
-    return;
-  }
-  std::vector<char32_t> characters;
-  for (int code : KanjiCodes()) characters.push_back(Unicode(code));
-  for (auto _ : state) {
-    for (char32_t c : characters) {
-      benchmark::DoNotOptimize(FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO));
+  {
+    const bench::FreeTypeReference reference(ours);
+    if (!reference.ok()) {
+      state.SkipWithError("IPAGothic cannot be opened");
+    } else {
+      std::vector<char32_t> characters;
+      for (int code : KanjiCodes()) characters.push_back(Unicode(code));
+      for (auto _ : state) {
+        for (char32_t c : characters) {
+          benchmark::DoNotOptimize(
+              FT_Load_Char(reference.face(), c, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO));
+        }
+      }
+      Report(state, kGlyphs);
     }
   }
-  Report(state, kGlyphs);
-  FT_Done_Face(face);
-  FT_Done_FreeType(library);
-  sf::platform::CloseFontFace(ours);
+  if (ours != nullptr) sf::platform::CloseFontFace(ours);
 }
 BENCHMARK(FreeTypeRenderMono)
     ->ArgName("height")

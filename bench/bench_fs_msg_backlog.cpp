@@ -7,8 +7,6 @@
 // shadow cells OVER the screen (vs_pixman: at least 0.8).
 // FsMsgBkLayout: LayoutFsMsgBk of 1,000 entries of 120 characters (ms_per_layout: under 20).
 #include <benchmark/benchmark.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include <pixman.h>
 
 #include <chrono>
@@ -18,6 +16,7 @@
 #include "base/memory.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
+#include "freetype_reference.h"
 #include "graphics/draw_surface.h"
 #include "interpreter/saves/save_state_block.h"
 #include "kernels/blend_tables.h"
@@ -98,32 +97,28 @@ void FsMsgBkRender(benchmark::State& state) {
   std::vector<int> codes;
   const int glyphs = VisibleGlyphs(&codes);
   sf::platform::FontFace* ours = sf::platform::OpenFontFace("IPAGothic", kSize);
-  const std::string file = sf::platform::FontFamilyFile("IPAGothic");
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-  if (ours == nullptr || FT_Init_FreeType(&library) != 0 ||
-      FT_New_Face(library, file.c_str(), 0, &face) != 0 ||
-      FT_Set_Char_Size(face, 0, sf::platform::FontFaceEm64(ours), 72, 72) != 0) {
-    state.SkipWithError("IPAGothic cannot be opened");
-    return;
+  {
+    const bench::FreeTypeReference reference(ours);
+    if (!reference.ok()) {
+      state.SkipWithError("IPAGothic cannot be opened");
+    } else {
+      std::vector<char32_t> characters;
+      for (int code : codes) characters.push_back(Unicode(code));
+      const double ratio = bench::TimeBesideReference(
+          state,
+          [] {
+            sf::DiscardFsMsgBkTextImages();
+            sf::RenderVisibleFsMsgBk();
+          },
+          [&] {
+            for (char32_t c : characters)
+              benchmark::DoNotOptimize(FT_Load_Char(reference.face(), c, FT_LOAD_RENDER));
+          });
+      state.counters["glyphs"] = glyphs;
+      state.counters["vs_freetype"] = ratio;
+    }
   }
-  std::vector<char32_t> characters;
-  for (int code : codes) characters.push_back(Unicode(code));
-  const double ratio = bench::TimeBesideReference(
-      state,
-      [] {
-        sf::DiscardFsMsgBkTextImages();
-        sf::RenderVisibleFsMsgBk();
-      },
-      [&] {
-        for (char32_t c : characters)
-          benchmark::DoNotOptimize(FT_Load_Char(face, c, FT_LOAD_RENDER));
-      });
-  state.counters["glyphs"] = glyphs;
-  state.counters["vs_freetype"] = ratio;
-  FT_Done_Face(face);
-  FT_Done_FreeType(library);
-  sf::platform::CloseFontFace(ours);
+  if (ours != nullptr) sf::platform::CloseFontFace(ours);
   sf::FreeFsMsgBk();
 }
 BENCHMARK(FsMsgBkRender)->UseManualTime();
