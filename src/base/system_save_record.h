@@ -81,9 +81,15 @@ struct CaptureSettings {
   int32_t countDown;
 };
 
-// The object information window's settings.
+// The object information windows' choices.
 struct ObjInfoSettings {
-  int32_t values[7];
+  int32_t sideFilter;  // 0 both sides, 1 front sides, 2 back sides
+  int32_t columnSet;   // 0 to 4
+  int32_t showUnused;
+  int32_t childWindow;       // the child-object window is wanted
+  int32_t selectionOutline;  // the selected object is outlined on the game screen
+  int32_t parentObject;      // the child-object window's parent, -1 -1 none
+  int32_t parentSide;
 };
 
 // The source debugger's options.
@@ -307,6 +313,10 @@ SF_REGION(SystemSaveRecord, objColumnWidths, 22804, 256);
 SF_REGION(SystemSaveRecord, objChildColumnWidths, 23060, 256);
 SF_REGION(SystemSaveRecord, captureSettings, 23316, 1060);
 SF_REGION(SystemSaveRecord, objInfoSettings, 24376, 28);
+SF_REGION(ObjInfoSettings, sideFilter, 0, 4);
+SF_REGION(ObjInfoSettings, selectionOutline, 16, 4);
+SF_REGION(ObjInfoSettings, parentSide, 24, 4);
+static_assert(sizeof(ObjInfoSettings) == 28);
 SF_REGION(SystemSaveRecord, quickSaveEnabled, 24404, 20);
 SF_REGION(SystemSaveRecord, debugWindowExtraPlacement, 24424, 288);
 SF_REGION(SystemSaveRecord, flagStatusPlacement, 24712, 44);

@@ -9,6 +9,7 @@
 #include "debugger/debugger_shell.h"
 #include "debugger/flag_windows.h"
 #include "debugger/msg_win_info.h"
+#include "debugger/obj_info_columns.h"
 #include "debugger/source_debugger.h"
 #include "objects/obj_wipe.h"
 #include "platform/tool_ui.h"
@@ -23,17 +24,6 @@ int ReadFlagStatusShownScene = -1;
 namespace {
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < kDebugWindowSlots; }
-
-// Stored column widths: a narrow one stays grabbable, an absurd one (negative widths compared
-// unsigned) becomes an ordinary one.
-constexpr int kNarrowestColumn = 6;
-constexpr std::uint32_t kWidestColumn = 1599;
-constexpr int kAbsurdColumnWidth = 100;
-int ClampColumnWidth(int width) {
-  if (width < kNarrowestColumn) return kNarrowestColumn;
-  if (static_cast<std::uint32_t>(width) > kWidestColumn) return kAbsurdColumnWidth;
-  return width;
-}
 
 // The slots that create a window: 0 to 44 and 46 to 51 (45 opens from the object window only).
 bool CreatesWindow(int slot) {
@@ -106,6 +96,17 @@ void SaveRect(int slot, int reopenFlag, DebugWindowPlacement& placement) {
 }
 
 }  // namespace
+
+// A narrow width stays grabbable, an absurd one (negative widths compared unsigned) becomes an
+// ordinary one.
+int ClampColumnWidth(int width) {
+  constexpr int kNarrowestColumn = 6;
+  constexpr std::uint32_t kWidestColumn = 1599;
+  constexpr int kAbsurdColumnWidth = 100;
+  if (width < kNarrowestColumn) return kNarrowestColumn;
+  if (static_cast<std::uint32_t>(width) > kWidestColumn) return kAbsurdColumnWidth;
+  return width;
+}
 
 DebugWindowPlacement& DebugPlacementOf(int slot) {
   return SystemSave.debugWindowPlacements[std::clamp(slot, 0, kDebugWindowSlots - 1)];
@@ -267,7 +268,15 @@ void SaveDebugWindowPlacement(int slot, int reopenFlag) {
   if (!ValidSlot(slot) || DebugWindowTable[slot] == 0) return;
   DebugWindowPlacement& placement = DebugPlacementOf(slot);
   SaveRect(slot, reopenFlag, placement);
-  if (slot == kDebugWindowSlotObjects || slot == kDebugWindowSlotObjChildren) return;
+  // The object windows keep their widths by column definition, apart from the placement.
+  if (slot == kDebugWindowSlotObjects) {
+    SaveObjInfoColumnWidths(slot, SystemSave.objColumnWidths);
+    return;
+  }
+  if (slot == kDebugWindowSlotObjChildren) {
+    SaveObjInfoColumnWidths(slot, SystemSave.objChildColumnWidths);
+    return;
+  }
   SaveListPlacement(slot, kDebugListId, placement, slot != kDebugWindowSlotMsgWinInfo);
   // That window keeps its widths by column definition, for the view it shows.
   if (slot == kDebugWindowSlotMsgWinInfo) {
@@ -380,6 +389,8 @@ void SanitizeDebuggerSystemSave(SystemSaveRecord& save) {
   };
   for (DebugWindowPlacement& p : save.debugWindowPlacements) placement(p);
   placement(save.debugWindowExtraPlacement);
+  for (int& width : save.objColumnWidths) width = ClampColumnWidth(width);
+  for (int& width : save.objChildColumnWidths) width = ClampColumnWidth(width);
   if (save.bankViewerUpdateMode < 0 || save.bankViewerUpdateMode > 2) save.bankViewerUpdateMode = 0;
   MsgWinInfoSettings& msgWinInfo = save.msgWinInfoSettings;
   if (msgWinInfo.view < 0 || msgWinInfo.view >= kMsgWinInfoViews) msgWinInfo.view = 0;
@@ -387,6 +398,7 @@ void SanitizeDebuggerSystemSave(SystemSaveRecord& save) {
   if (save.bankViewerView < 0 || save.bankViewerView > 19) save.bankViewerView = 0;
   if (save.bankViewerSizeMode < 0 || save.bankViewerSizeMode > 2) save.bankViewerSizeMode = 0;
   SanitizeSourceDebuggerOptions(save.sourceDebuggerOptions);
+  SanitizeObjInfoSettings(save.objInfoSettings);
   const int scene = save.sceneChoice[0], entry = save.sceneChoice[1];
   if (!(scene == -1 && entry == -1) &&
       !(scene >= 0 && scene <= 9999 && entry >= 0 && entry <= 99)) {

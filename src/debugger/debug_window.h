@@ -116,6 +116,8 @@ void RegisterDebugWindow(const char* caption, int slot, DebugWindowHandle window
 void RestoreDebugListPosition(int slot);
 // Selects the row alone and asks for the top row, each only when the list has it.
 void SetDebugListPosition(int slot, int selected, int top);
+// A stored column width made usable: 5 or less becomes 6, above 1599 (unsigned) 100.
+int ClampColumnWidth(int width);
 // Columns of a list from the titles: the stored widths when the placement holds them, else the
 // default widths, copied into it.
 void SetUpDebugListColumns(int slot, int control, DebugWindowPlacement& placement, int count,

@@ -396,10 +396,7 @@ void SaveMsgWinInfoColumnWidths(int slot, int view) {
   std::size_t column = 0;
   for (int def = 0; def < kMsgWinInfoColumnDefCount; ++def) {
     if (!InView(def, view) || column >= list->columns.size()) continue;
-    int width = list->columns[column++].width;
-    if (width < 6) width = 6;
-    if (width >= 1600) width = 100;
-    placement.columnWidths[def] = width;
+    placement.columnWidths[def] = ClampColumnWidth(list->columns[column++].width);
   }
 }
 

@@ -5,11 +5,80 @@
 
 #include "base/system_save_record.h"
 #include "debugger/debug_host.h"
+#include "objects/obj_records.h"
 
 namespace sf {
 
+const ObjInfoColumnDef ObjInfoColumnDefs[kObjInfoColumnCount] = {
+    {"Buf", 60},
+    {"Type", 80},
+    {"FileName[GAN]", 100},
+    {"Status/Anime", 160},
+    {"Button", 160},
+    {"WaipCopy", 50},
+    {"SaveChild", 50},
+    {"PatNo[Rep](Set,Pat)", 50},
+    {"Disp", 50},
+    {"Level", 50},
+    {"Order", 50},
+    {"Layer", 50},
+    {"Depth", 50},
+    {"QView", 50},
+    {"TotalPos", 80},
+    {"Pos", 80},
+    {"Height", 80},
+    {"GanPos", 50},
+    {"RepPos(Total)", 80},
+    {"RepPos0", 80},
+    {"RepPos1", 80},
+    {"RepPos2", 80},
+    {"RepPos3", 80},
+    {"RepPos4", 80},
+    {"RepPos5", 80},
+    {"RepPos6", 80},
+    {"RepPos7", 80},
+    {"TotalTr", 50},
+    {"Tr", 50},
+    {"GanTr", 50},
+    {"RepTr(Total)", 50},
+    {"RepTr0", 50},
+    {"RepTr1", 50},
+    {"RepTr2", 50},
+    {"RepTr3", 50},
+    {"RepTr4", 50},
+    {"RepTr5", 50},
+    {"RepTr6", 50},
+    {"RepTr7", 50},
+    {"DispMod", 60},
+    {"Mono", 50},
+    {"Reverse", 50},
+    {"Bright", 50},
+    {"Pal RGB", 100},
+    {"Col RGB:Rate", 120},
+    {"CenterPos", 80},
+    {"CenterRep", 80},
+    {"Scale", 80},
+    {"Rotate", 50},
+    {"ScrollRate", 80},
+    {"DispArea", 160},
+    {"SpaceKey", 60},
+    {"ObjOnOff", 60},
+    {"TimeMod", 60},
+    {"DispSort", 60},
+    {"InitMod", 60},
+    {"WeatherOnOff", 60},
+    {"ThumbnailDisp", 60},
+    {"", 0},
+    {"", 0},
+    {"", 0},
+    {"", 0},
+    {"", 0},
+    {"", 0},
+};
+
 int32_t (&ObjColumnSets)[kObjColumnSetCount][kObjInfoColumnCount] = SystemSave.objColumnSets;
 int ObjInfoColumnsCurrentSet = 0;
+int32_t ObjInfoColumnFlags[kObjInfoColumnCount] = {};
 
 namespace {
 
@@ -56,6 +125,11 @@ struct ColumnsDlgState {
 ColumnsDlgState columns;
 
 int CurrentSet() { return std::clamp(ObjInfoColumnsCurrentSet, 0, kObjColumnSetCount - 1); }
+
+// The definitions a window shows as columns, in order.
+bool ShownColumn(int def) {
+  return ObjInfoColumnFlags[def] != 0 && ObjInfoColumnDefs[def].caption[0] != '\0';
+}
 
 void ShowCurrentSet(platform::DialogSpec& dialog) {
   const int set = CurrentSet();
@@ -145,6 +219,63 @@ int ObjInfoColumnsDlgShow() {
   columns.open = false;
   columns.dialog = nullptr;
   return result;
+}
+
+void FormatObjInfoRow(int, int, int, int, int, const ObjectRecord&, int, int, const ObjTextWork&,
+                      const ObjChildTable*, const ObjectSettings&) {
+  // Stand-in: the cells of a row, built with the object windows' columns
+}
+
+int LoadObjColumnSet() {
+  const int set = std::clamp(SystemSave.objInfoSettings.columnSet, 0, kObjColumnSetCount - 1);
+  if (std::memcmp(ObjInfoColumnFlags, ObjColumnSets[set], sizeof ObjInfoColumnFlags) == 0) return 0;
+  std::memcpy(ObjInfoColumnFlags, ObjColumnSets[set], sizeof ObjInfoColumnFlags);
+  return 1;
+}
+
+void SetObjInfoColumns(int slot, const DebugWindowPlacement& placement, int32_t (&widths)[64]) {
+  platform::ListViewData* list =
+      DebugWindowTable[slot] != 0 ? DebugWindowList(slot, kDebugListId) : nullptr;
+  if (list == nullptr) return;
+  list->columns.clear();
+  if (placement.notStored != 0) {
+    for (int def = 0; def < kObjInfoColumnCount; ++def) widths[def] = ObjInfoColumnDefs[def].width;
+  }
+  for (int def = 0; def < kObjInfoColumnCount; ++def) {
+    if (ShownColumn(def)) list->columns.push_back({ObjInfoColumnDefs[def].caption, widths[def]});
+  }
+  for (std::vector<std::string>& cells : list->rows) cells.assign(list->columns.size(), "");
+}
+
+void SaveObjInfoColumnWidths(int slot, int32_t (&widths)[64]) {
+  const platform::ListViewData* list =
+      DebugWindowTable[slot] != 0 ? DebugWindowList(slot, kDebugListId) : nullptr;
+  if (list == nullptr) return;
+  std::size_t column = 0;
+  for (int def = 0; def < kObjInfoColumnCount && column < list->columns.size(); ++def) {
+    if (ShownColumn(def)) widths[def] = ClampColumnWidth(list->columns[column++].width);
+  }
+}
+
+void ApplyObjInfoSettingsDefaults() {
+  for (auto& set : ObjColumnSets) std::fill(std::begin(set), std::end(set), 1);
+  ObjInfoSettings& settings = SystemSave.objInfoSettings;
+  settings.sideFilter = 1;
+  settings.columnSet = 0;
+  settings.showUnused = 0;
+  settings.childWindow = 0;
+  settings.selectionOutline = 1;
+}
+
+void SanitizeObjInfoSettings(ObjInfoSettings& settings) {
+  if (settings.sideFilter < 0 || settings.sideFilter > 2) settings.sideFilter = 1;
+  if (settings.columnSet < 0 || settings.columnSet >= kObjColumnSetCount) settings.columnSet = 0;
+  const bool none = settings.parentObject == -1 && settings.parentSide == -1;
+  if (!none && (settings.parentObject < 0 || settings.parentObject >= ObjCount() ||
+                settings.parentSide < 0 || settings.parentSide > 1)) {
+    settings.parentObject = -1;
+    settings.parentSide = -1;
+  }
 }
 
 }  // namespace sf
