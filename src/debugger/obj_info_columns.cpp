@@ -1,10 +1,17 @@
 #include "debugger/obj_info_columns.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
+#include "base/format.h"
 #include "base/system_save_record.h"
+#include "config/gameexe_tables.h"
 #include "debugger/debug_host.h"
+#include "debugger/list_windows.h"
+#include "graphics/tone_curve.h"
+#include "objects/bust_shots.h"
+#include "objects/obj_effects.h"
 #include "objects/obj_records.h"
 
 namespace sf {
@@ -207,6 +214,389 @@ int ColumnsProc(platform::DialogSpec& dialog, const DebugWindowEvent& event) {
   }
 }
 
+// The cells of a row.
+constexpr std::size_t kCellSize = 512;
+using Cell = char[kCellSize];
+
+constexpr const char* kTypeNames[] = {
+    "\x96\xa2\x8e\x67\x97\x70",          // 未使用
+    "G00/PDT",                           //
+    "ANM",                               //
+    "\xcc\xa8\xd9\xc0\xb0",              // ﾌｨﾙﾀｰ
+    "\x95\xb6\x8e\x9a",                  // 文字
+    "\x8a\xc2\x8b\xab",                  // 環境
+    "\x90\x94\x92\x6c",                  // 数値
+    "\xca\xde\xbd\xc4\xbc\xae\xaf\xc4",  // ﾊﾞｽﾄｼｮｯﾄ
+    "\x8e\x71\x8e\x9d\x82\xbf",          // 子持ち
+    "\xbb\xd1\xc8\xb2\xd9",              // ｻﾑﾈｲﾙ
+};
+constexpr const char* kAnimeModeNames[] = {
+    "",
+    "\x83\x47\x83\x89\x81\x5b",                          // エラー
+    "\x92\xe2\x8e\x7e",                                  // 停止
+    "\x83\x49\x81\x5b\x83\x69\x81\x5b\x90\xa7\x8c\xe4",  // オーナー制御
+    "\x83\x8f\x83\x93\x83\x56\x83\x87\x83\x62\x83\x67",  // ワンショット
+    "\x83\x8b\x81\x5b\x83\x76",                          // ループ
+    "\xdc\xdd\xbc\xae\xaf\xc4\xd8\xcb\xdf\xb0\xc4",      // ﾜﾝｼｮｯﾄﾘﾋﾟｰﾄ
+    "\x83\x8a\x83\x73\x81\x5b\x83\x67",                  // リピート
+    "\xdc\xdd\xbc\xae\xaf\xc4\x8a\x4a\x95\xfa",          // ﾜﾝｼｮｯﾄ開放
+    "\x96\xda\x83\x70\x83\x60",                          // 目パチ
+    "\x8c\xfb\x83\x70\x83\x4e",                          // 口パク
+};
+constexpr const char* kDispModNames[] = {
+    "\x92\xca\x8f\xed",  // 通常
+    "\x89\xc1\x8e\x5a",  // 加算
+    "\x8c\xb8\x8e\x5a",  // 減算
+};
+constexpr char kUndefined[] = "\x96\xa2\x92\xe8\x8b\x60";  // 未定義
+constexpr char kUnknown[] = "\x95\x73\x96\xbe";            // 不明
+constexpr char kButtonMark[] = " (\xce\xde\xc0\xdd)";      // (ﾎﾞﾀﾝ)
+constexpr char kOwnerControl[] =
+    "\x83\x49\x81\x5b\x83\x69\x81\x5b\x90\xa7\x8c\xe4";  // オーナー制御
+constexpr char kShown[] = "\x95\x5c\x8e\xa6";            // 表示
+constexpr char kHidden[] = "\x94\xf1\x95\x5c\x8e\xa6";   // 非表示
+
+// The weather words the status shows: the particle count, the pattern and the area.
+constexpr int kWeatherCountWord = 1;
+constexpr int kWeatherPatternWord = 4;
+constexpr int kWeatherAreaWord = 10;
+
+constexpr int kFirstRepPosColumn = 19;
+constexpr int kFirstRepTrColumn = 31;
+
+// A name field of a record: a save may leave it unterminated.
+template <std::size_t N>
+struct FieldText {
+  explicit FieldText(const char (&field)[N]) {
+    const std::size_t length = strnlen(field, N);
+    std::memcpy(text, field, length);
+    text[length] = '\0';
+  }
+  char text[N + 1];
+};
+
+struct RowSource {
+  int object;
+  int side;
+  int child;
+  const ObjectRecord& record;
+  bool gan;  // a GAN is attached
+  int bustShot;
+  const ObjTextWork& text;
+  const ObjChildTable* children;
+  const ObjectSettings& settings;
+};
+
+// Sums wrap as the 32-bit values they are.
+uint32_t Sum(const int32_t* values, int count) {
+  uint32_t sum = 0;
+  for (int i = 0; i < count; ++i) sum += static_cast<uint32_t>(values[i]);
+  return sum;
+}
+
+void FormatRowLabel(Cell& cell, const RowSource& row) {
+  if (row.child >= 0) {
+    FormatString(cell, "%03d", row.child);
+  } else if (row.side != 0 && SystemSave.objInfoSettings.sideFilter == 0) {
+    FormatString(cell, "    (\x8c\xe3)");  // (後), under its front
+  } else {
+    FormatString(cell, row.side == 0 ? "%03d \x91\x4f" : "%03d \x8c\xe3", row.object);  // 前 後
+  }
+}
+
+void FormatTypeName(Cell& cell, const RowSource& row) {
+  const int type = row.record.type;
+  const char* name = kUndefined;
+  if (type == kObjImage && row.gan) {
+    name = "GAN";
+  } else if (type >= 0 && type < static_cast<int>(std::size(kTypeNames))) {
+    name = kTypeNames[type];
+  }
+  FormatString(cell, "%s%s", name,
+               type != kObjNone && row.record.button.act >= 0 ? kButtonMark : "");
+}
+
+void FormatFileLabel(Cell& cell, const RowSource& row) {
+  if (row.record.type == kObjNone) {
+    cell[0] = '\0';
+    return;
+  }
+  const FieldText file(row.record.fileName);
+  const FieldText gan(row.record.ganFileName);
+  const bool tone = row.record.toneCurve >= 0;
+  const bool showGan = row.record.type == kObjImage && row.gan;
+  char label[32] = "";
+  if (tone) ToneCurveFormatLabel(row.record.toneCurve, label, sizeof label);
+  if (tone && showGan) {
+    FormatString(cell, "%s (%s)  [%s]", file.text, label, gan.text);
+  } else if (tone) {
+    FormatString(cell, "%s (%s)", file.text, label);
+  } else if (showGan) {
+    FormatString(cell, "%s  [%s]", file.text, gan.text);
+  } else {
+    FormatString(cell, "%s", file.text);
+  }
+}
+
+// Images and ANM objects: an error, owner control or a named mode.
+void FormatAnimeStatus(Cell& cell, const RowSource& row) {
+  const ObjAnimeState& anime = row.record.anime;
+  const int mode = anime.animeMode;
+  const bool image = row.record.type == kObjImage;
+  if (mode < 0 || mode >= static_cast<int>(std::size(kAnimeModeNames))) {
+    FormatString(cell, "%s", kUndefined);
+  } else if (mode == kAnimeError) {
+    FormatString(cell, "%s", kAnimeModeNames[mode]);
+  } else if (mode == kAnimeNone || mode == kAnimeOwnerControl || (image && mode == kAnimeStopped)) {
+    FormatString(cell, "%s", kOwnerControl);
+  } else if (image && !row.gan) {
+    FormatString(cell, "\x8a\xc8\x88\xd5 : %s (Wait=%d)", kAnimeModeNames[mode],  // 簡易
+                 anime.waitSpeed);
+  } else {
+    FormatString(cell, "%03d : %s", image ? anime.ganSet : anime.anmSet, kAnimeModeNames[mode]);
+  }
+}
+
+void FormatStatus(Cell& cell, const RowSource& row) {
+  const ObjectRecord& r = row.record;
+  cell[0] = '\0';
+  switch (r.type) {
+    case kObjImage:
+    case kObjAnm:
+      FormatAnimeStatus(cell, row);
+      break;
+    case kObjFilter:
+      FormatString(cell, "%$d, %$d, %$d, %$d", r.filterRect[0], r.filterRect[1], r.filterRect[2],
+                   r.filterRect[3]);
+      break;
+    case kObjText: {
+      const char* text = row.text.text.As<const char>();
+      if (text != nullptr) {
+        FormatString(cell, "Size=%$d  Col=%$d  %s", r.textFormat.size, r.textFormat.color, text);
+      } else {
+        FormatString(cell, "Size=%$d  Col=%$d", r.textFormat.size, r.textFormat.color);
+      }
+      break;
+    }
+    case kObjWeather: {
+      const int32_t* w = r.weatherParams;
+      const int32_t* area = w + kWeatherAreaWord;
+      FormatString(cell, "Cnt=%$d  Pat=%$d  Eria=%$d,%$d,%$d,%$d", w[kWeatherCountWord],
+                   w[kWeatherPatternWord], area[0], area[1], area[2], area[3]);
+      break;
+    }
+    case kObjNumber: {
+      const ObjNumberFormat& n = r.numberFormat;
+      FormatString(cell, "%$d  %!d\x8c\x85%s%s%s Xrep=%$d", n.numValue, n.numWidth,  // 桁
+                   n.numZeroPad != 0 ? " \x97\xeb" : " ",                            // 零
+                   n.numSignMode != 0 ? " \x95\x84" : " ",                           // 符
+                   n.numSignAdjacent != 0 ? " \x8b\x6c" : " ",                       // 詰
+                   n.numSpacing);
+      break;
+    }
+    case kObjBustShot: {
+      if (BustShotTable.records == nullptr || row.bustShot < 0 ||
+          row.bustShot >= BustShotTable.count) {
+        FormatString(cell, "\x96\xa2\x93\x6f\x98\x5e");  // 未登録
+        break;
+      }
+      const BustShotRecord& shot = BustShotTable.records[row.bustShot];
+      const FieldText base(shot.baseName);
+      const FieldText eye(shot.eyeName);
+      const FieldText mouth(shot.mouthName);
+      FormatString(cell, "%s,  %s,  %s", base.text, eye.text, mouth.text);
+      break;
+    }
+    case kObjParent:
+      if (row.children == nullptr) {
+        FormatString(cell, "\x81\x9a\x91\xb7\x81\x48");  // ★孫？
+      } else if (ObjChildren(*row.children) != nullptr) {
+        FormatString(cell, "Cnt=%d", row.children->count);
+      } else {
+        FormatString(cell, "\x81\x9a\x83\x8d\x83\x58\x83\x67");  // ★ロスト
+      }
+      break;
+    case kObjThumbnail:
+      FormatString(cell, "\xbb\xd1\xc8\xb2\xd9=%03d", r.thumbnailNo);  // ｻﾑﾈｲﾙ
+      break;
+    default:
+      break;
+  }
+}
+
+void FormatPattern(Cell& cell, const RowSource& row) {
+  const ObjectRecord& r = row.record;
+  const int patNo = r.params.patNo;
+  if (r.type == kObjAnm) {
+    FormatString(cell, "%03d", r.anime.anmFrame);
+  } else if (r.type != kObjImage || !row.gan) {
+    FormatString(cell, "%03d", patNo);
+  } else if (patNo == -1) {
+    FormatString(cell, "\x94\xf1\x95\x5c\x8e\xa6 (%03d, %03d)", r.anime.ganSet,  // 非表示
+                 r.anime.ganPattern);
+  } else if (r.repPatNo == 0) {
+    FormatString(cell, "%03d (%03d, %03d)", patNo, r.anime.ganSet, r.anime.ganPattern);
+  } else {
+    FormatString(cell, r.repPatNo > 0 ? "%03d [+%$d] (%03d, %03d)" : "%03d [%$d] (%03d, %03d)",
+                 patNo, r.repPatNo, r.anime.ganSet, r.anime.ganPattern);
+  }
+}
+
+// The cells of one value or one pair: signed words "%$d", bytes and settings "%d".
+using CellValue = uint32_t (*)(const RowSource&);
+struct ValueCell {
+  const char* format = nullptr;
+  CellValue x = nullptr;
+  CellValue y = nullptr;
+};
+constexpr std::array<ValueCell, kObjInfoShownColumnCount> kValueCells = [] {
+  std::array<ValueCell, kObjInfoShownColumnCount> cells{};
+  auto one = [&cells](int def, const char* format, CellValue value) {
+    cells[def] = {format, value, nullptr};
+  };
+  auto pair = [&cells](int def, CellValue x, CellValue y) { cells[def] = {"%$d, %$d", x, y}; };
+  using S = const RowSource&;
+  one(9, "%$d", [](S s) -> uint32_t { return s.settings.level; });
+  one(10, "%$d", [](S s) -> uint32_t { return s.record.params.order; });
+  one(11, "%$d", [](S s) -> uint32_t { return s.record.params.layer; });
+  one(12, "%$d", [](S s) -> uint32_t { return s.record.params.depth; });
+  one(13, "%$d", [](S s) -> uint32_t { return s.record.params.qView; });
+  pair(
+      15, [](S s) -> uint32_t { return s.record.params.posX; },
+      [](S s) -> uint32_t { return s.record.params.posY; });
+  one(16, "%$d", [](S s) -> uint32_t { return s.record.params.height; });
+  one(28, "%d", [](S s) -> uint32_t { return s.record.params.tr; });
+  one(40, "%d", [](S s) -> uint32_t { return s.record.params.mono; });
+  one(41, "%d", [](S s) -> uint32_t { return s.record.params.reverse; });
+  one(42, "%$d", [](S s) -> uint32_t { return s.record.params.bright; });
+  pair(
+      45, [](S s) -> uint32_t { return s.record.params.centerPosX; },
+      [](S s) -> uint32_t { return s.record.params.centerPosY; });
+  pair(
+      46, [](S s) -> uint32_t { return s.record.params.centerRepX; },
+      [](S s) -> uint32_t { return s.record.params.centerRepY; });
+  pair(
+      47, [](S s) -> uint32_t { return s.record.params.scaleX; },
+      [](S s) -> uint32_t { return s.record.params.scaleY; });
+  one(48, "%$d", [](S s) -> uint32_t { return s.record.params.rotate; });
+  pair(
+      49, [](S s) -> uint32_t { return s.record.params.scrollRateX; },
+      [](S s) -> uint32_t { return s.record.params.scrollRateY; });
+  one(51, "%d", [](S s) -> uint32_t { return s.settings.spaceKey; });
+  one(52, "%d", [](S s) -> uint32_t { return s.settings.objOnOff; });
+  one(53, "%d", [](S s) -> uint32_t { return s.settings.timeMod; });
+  one(54, "%d", [](S s) -> uint32_t { return s.settings.dispSort; });
+  one(55, "%d", [](S s) -> uint32_t { return s.settings.initMod; });
+  one(56, "%d", [](S s) -> uint32_t { return s.settings.weatherOnOff; });
+  one(57, "%d", [](S s) -> uint32_t { return s.settings.thumbnailDisp; });
+  return cells;
+}();
+
+// The cells of sums and products: the positions with their corrections, the alphas.
+void FormatTotalCell(Cell& cell, int def, const RowSource& row) {
+  const ObjectRecord& r = row.record;
+  const ObjParamBlock& p = r.params;
+  const uint32_t ganX = static_cast<uint32_t>(r.ganPosX) + static_cast<uint32_t>(r.savedGanFrame.x);
+  const uint32_t ganY = static_cast<uint32_t>(r.ganPosY) + static_cast<uint32_t>(r.savedGanFrame.y);
+  const uint32_t repX = Sum(p.repPosX, kObjRepSlots);
+  const uint32_t repY = Sum(p.repPosY, kObjRepSlots);
+  uint8_t alpha = 0;
+  switch (def) {
+    case 14:
+      FormatString(cell, "%$d, %$d", p.posX + repX + ganX,
+                   p.posY + repY + ganY + static_cast<uint32_t>(p.height));
+      break;
+    case 17:
+      FormatString(cell, "%$d, %$d", ganX, ganY);
+      break;
+    case 18:
+      FormatString(cell, "%$d, %$d", repX, repY);
+      break;
+    case 27:
+      FormatString(cell, "%d", CalcObjTotalTr(&alpha, r, nullptr, 0));
+      break;
+    case 29: {
+      const int second = r.savedGanFrame.alpha;
+      const int ganTr = second == 255 ? r.ganTr : r.ganTr * second / 255;
+      FormatString(cell, "%d", std::clamp(ganTr, 0, 255));
+      break;
+    }
+    case 30:
+      FormatString(cell, "%d", CalcObjRepTrTotal(p, &alpha));
+      break;
+    default:
+      cell[0] = '\0';
+      break;
+  }
+}
+
+// The cells of the look: the drawing mode, the colours and the shown area.
+void FormatLookCell(Cell& cell, int def, const ObjParamBlock& p) {
+  if (def == 39) {
+    const bool named = p.dispMod >= 0 && p.dispMod < static_cast<int>(std::size(kDispModNames));
+    FormatString(cell, "%s", named ? kDispModNames[p.dispMod] : kUnknown);
+  } else if (def == 43) {
+    FormatString(cell, "%$d, %$d, %$d", p.palR, p.palG, p.palB);
+  } else if (def == 44) {
+    FormatString(cell, "%d, %d, %d : %d", p.colR, p.colG, p.colB, p.colRate);
+  } else if (std::all_of(std::begin(p.dispArea), std::end(p.dispArea),
+                         [](int32_t v) { return v == -1; })) {
+    FormatString(cell, "\x8e\x77\x92\xe8\x82\xc8\x82\xb5");  // 指定なし
+  } else {
+    FormatString(cell, "%$d, %$d, %$d, %$d", p.dispArea[0], p.dispArea[1], p.dispArea[2],
+                 p.dispArea[3]);
+  }
+}
+
+void FormatCell(Cell& cell, int def, const RowSource& row) {
+  const ObjectRecord& r = row.record;
+  const ObjParamBlock& p = r.params;
+  if (const ValueCell& value = kValueCells[def]; value.x != nullptr) {
+    FormatString(cell, value.format, value.x(row), value.y != nullptr ? value.y(row) : 0);
+    return;
+  }
+  if (def >= kFirstRepPosColumn && def < kFirstRepPosColumn + kObjRepSlots) {
+    const int n = def - kFirstRepPosColumn;
+    FormatString(cell, "%$d, %$d", p.repPosX[n], p.repPosY[n]);
+    return;
+  }
+  if (def >= kFirstRepTrColumn && def < kFirstRepTrColumn + kObjRepSlots) {
+    FormatString(cell, "%d", p.repTr[def - kFirstRepTrColumn]);
+    return;
+  }
+  switch (def) {
+    case 0:
+      return FormatRowLabel(cell, row);
+    case 1:
+      return FormatTypeName(cell, row);
+    case 2:
+      return FormatFileLabel(cell, row);
+    case 3:
+      return FormatStatus(cell, row);
+    case 4:
+      if (r.button.act < 0) {
+        cell[0] = '\0';
+        return;
+      }
+      return FormatString(cell, "Act=%$d  SE=%$d  GpNo=%$d  BtnNo=%$d", r.button.act, r.button.se,
+                          r.button.gpNo, r.button.btnNo);
+    case 5:
+      return FormatString(cell, r.waipCopy != 0 ? "ON" : "OFF");
+    case 6:
+      return FormatString(cell, r.saveChild != 0 ? "ON" : "OFF");
+    case 7:
+      return FormatPattern(cell, row);
+    case 8:
+      return FormatString(cell, "%s", p.disp != 0 ? kShown : kHidden);
+    case 39:
+    case 43:
+    case 44:
+    case 50:
+      return FormatLookCell(cell, def, p);
+    default:
+      return FormatTotalCell(cell, def, row);
+  }
+}
 }  // namespace
 
 int ObjInfoColumnsDlgShow() {
@@ -221,9 +611,19 @@ int ObjInfoColumnsDlgShow() {
   return result;
 }
 
-void FormatObjInfoRow(int, int, int, int, int, const ObjectRecord&, int, int, const ObjTextWork&,
-                      const ObjChildTable*, const ObjectSettings&) {
-  // Stand-in: the cells of a row, built with the object windows' columns
+void FormatObjInfoRow(int object, int side, int slot, int row, int child,
+                      const ObjectRecord& record, int ganSlot, int bustShot,
+                      const ObjTextWork& text, const ObjChildTable* children,
+                      const ObjectSettings& settings) {
+  const RowSource source{object,   side, child,    record,  ganSlot != -1,
+                         bustShot, text, children, settings};
+  Cell cell;
+  int column = 0;
+  for (int def = 0; def < kObjInfoShownColumnCount; ++def) {
+    if (ObjInfoColumnFlags[def] == 0) continue;
+    FormatCell(cell, def, source);
+    SetDebugListCell(slot, row, column++, cell);
+  }
 }
 
 int LoadObjColumnSet() {

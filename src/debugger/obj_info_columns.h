@@ -1,7 +1,6 @@
 // The object information windows' columns: the 64 column definitions, the five column sets kept in
 // the system save and dialog 305 that edits them, the current column flags, the column widths
 // kept per definition, the windows' stored choices, and the cells of one object or child row.
-// Not built yet: the cells of a row (FormatObjInfoRow).
 #pragma once
 
 #include <cstdint>
