@@ -399,6 +399,9 @@ void SanitizeDebuggerSystemSave(SystemSaveRecord& save) {
   if (save.bankViewerSizeMode < 0 || save.bankViewerSizeMode > 2) save.bankViewerSizeMode = 0;
   SanitizeSourceDebuggerOptions(save.sourceDebuggerOptions);
   SanitizeObjInfoSettings(save.objInfoSettings);
+  for (int32_t& on : save.quickSaveEnabled) {
+    if (on != 0 && on != 1) on = 1;
+  }
   const int scene = save.sceneChoice[0], entry = save.sceneChoice[1];
   if (!(scene == -1 && entry == -1) &&
       !(scene >= 0 && scene <= 9999 && entry >= 0 && entry <= 99)) {

@@ -11,6 +11,7 @@
 #include "debugger/list_windows.h"
 #include "debugger/msg_win_info.h"
 #include "debugger/position_windows.h"
+#include "debugger/quick_save_window.h"
 #include "debugger/serial_pdt_views.h"
 #include "debugger/sound_windows.h"
 #include "debugger/source_debugger.h"
@@ -100,7 +101,8 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
     {"\x83\x4e\x83\x43\x83\x62\x83\x4e "
      "\x81\x75\x83\x5a\x81\x5b\x83\x75\x81\x5e\x83\x8d\x81\x5b\x83\x68\x81\x76 "
      "\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45",
-     323, 10020, nullptr, nullptr, nullptr},  // 30 クイック 「セーブ／ロード」 ウィンドウ
+     323, 10020, QuickSaveWindowProc, nullptr,
+     nullptr},  // 30 クイック 「セーブ／ロード」 ウィンドウ
     {"\x83\x5c\x81\x5b\x83\x58\x83\x66\x83\x6f\x83\x62\x83\x4b", 325, 10021, SourceDebuggerProc,
      nullptr, CloseSourceDebugger},  // 31 ソースデバッガ
     {"\x83\x52\x81\x5b\x83\x8b\x95\xcf\x90\x94", 316, 10022, DebugListWindowProc<InitCallVarInfo>,

@@ -17,6 +17,7 @@ void Nothing() {}
 void NoSetupReport(DebugSetupReport* out) { *out = {}; }
 void NoD3dState(DebugD3dState* out) { *out = {}; }
 void NoMouseButtons(DebugMouseButtons* out) { *out = {}; }
+void NoCommand(int) {}
 
 constexpr DebuggerShellHooks kNeutralHooks = {NoRestart,   NoKeptPoint,
                                               KeepNothing, No,
@@ -25,7 +26,8 @@ constexpr DebuggerShellHooks kNeutralHooks = {NoRestart,   NoKeptPoint,
                                               No,          NoSet,
                                               No,          NoSet,
                                               Nothing,     NoSetupReport,
-                                              NoD3dState,  NoMouseButtons};
+                                              NoD3dState,  NoMouseButtons,
+                                              NoCommand};
 
 }  // namespace
 

@@ -74,6 +74,9 @@ struct DebuggerShellHooks {
   void (*d3dState)(DebugD3dState* out);
   // The mouse and its buttons (the neutral answer: all at 0, 0 and nothing held).
   void (*mouseButtons)(DebugMouseButtons* out);
+  // Queues a menu command for the main window, carried out after the event in hand as if it had
+  // been chosen from the menu bar.
+  void (*postMenuCommand)(int id);
 };
 extern DebuggerShellHooks DebuggerShell;
 

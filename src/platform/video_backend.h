@@ -91,6 +91,8 @@ class VideoBackend {
   // False when the text could not be stored; the clipboard then keeps what it held.
   virtual bool SetClipboardText(const std::string& utf8) = 0;
   virtual bool IsFocused() const = 0;
+  // Raises the window and gives it the keyboard focus (taking it from the debug window host).
+  virtual void Focus() = 0;
   virtual bool IsMinimised() const = 0;
   virtual Point WindowPosition() const = 0;
   virtual void MoveWindow(int x, int y) = 0;

@@ -91,6 +91,8 @@ bool SetClipboardTextSjis(std::string_view textSjis) {
 
 bool IsMainWindowFocused() { return ActiveVideo().IsFocused(); }
 
+void FocusMainWindow() { ActiveVideo().Focus(); }
+
 bool IsMainWindowMinimised() { return ActiveVideo().IsMinimised(); }
 
 Point GetMainWindowPosition() { return ActiveVideo().WindowPosition(); }

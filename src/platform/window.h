@@ -87,6 +87,8 @@ struct ScreenArea {
 ScreenArea GetUsableDisplayArea();
 
 bool IsMainWindowFocused();
+// The keyboard focus back to the main window, as after a click in a debug window.
+void FocusMainWindow();
 bool IsMainWindowMinimised();
 // The window's top-left corner on the screen (0, 0 without a window).
 Point GetMainWindowPosition();

@@ -36,6 +36,40 @@ constexpr DialogTemplateControl kMsgWinInfo[] = {
     {20274, Kind::kListView, nullptr, 0, 28, 700, 232, 0},
 };
 
+// The quick save/load window: per slot its save switch, save and load buttons and the time of its
+// file, then the five jumps.
+constexpr DialogTemplateControl kQuickSave[] = {
+    {20320, Kind::kCheck, nullptr, 8, 8, 16, 20, 0},
+    {20315, Kind::kPushButton, "\x83\x5a\x81\x5b\x83\x75 00", 28, 8, 72, 20, 0},   // セーブ 00
+    {20310, Kind::kPushButton, "\x83\x8d\x81\x5b\x83\x68 00", 104, 8, 72, 20, 0},  // ロード 00
+    {20441, Kind::kStatic, " \x81\x9a 00:00", 180, 10, 96, 18, 0},                 // ★ 00:00
+    {20321, Kind::kCheck, nullptr, 8, 32, 16, 20, 0},
+    {20316, Kind::kPushButton, "\x83\x5a\x81\x5b\x83\x75 01", 28, 32, 72, 20, 0},
+    {20311, Kind::kPushButton, "\x83\x8d\x81\x5b\x83\x68 01", 104, 32, 72, 20, 0},
+    {20442, Kind::kStatic, "     00:00", 180, 34, 96, 18, 0},
+    {20322, Kind::kCheck, nullptr, 8, 56, 16, 20, 0},
+    {20317, Kind::kPushButton, "\x83\x5a\x81\x5b\x83\x75 02", 28, 56, 72, 20, 0},
+    {20312, Kind::kPushButton, "\x83\x8d\x81\x5b\x83\x68 02", 104, 56, 72, 20, 0},
+    {20443, Kind::kStatic, "     00:00", 180, 58, 96, 18, 0},
+    {20323, Kind::kCheck, nullptr, 8, 80, 16, 20, 0},
+    {20318, Kind::kPushButton, "\x83\x5a\x81\x5b\x83\x75 03", 28, 80, 72, 20, 0},
+    {20313, Kind::kPushButton, "\x83\x8d\x81\x5b\x83\x68 03", 104, 80, 72, 20, 0},
+    {20444, Kind::kStatic, "     00:00", 180, 82, 96, 18, 0},
+    {20324, Kind::kCheck, nullptr, 8, 104, 16, 20, 0},
+    {20319, Kind::kPushButton, "\x83\x5a\x81\x5b\x83\x75 04", 28, 104, 72, 20, 0},
+    {20314, Kind::kPushButton, "\x83\x8d\x81\x5b\x83\x68 04", 104, 104, 72, 20, 0},
+    {20445, Kind::kStatic, "     00:00", 180, 106, 96, 18, 0},
+    {20365, Kind::kPushButton, "\x8d\xc5\x8f\x89\x82\xa9\x82\xe7", 8, 136, 80, 20, 0},  // 最初から
+    {20367, Kind::kPushButton, "\x83\x81\x83\x6a\x83\x85\x81\x5b\x82\xc9\x96\xdf\x82\xe9", 92, 136,
+     100, 20, 0},  // メニューに戻る
+    {20384, Kind::kPushButton, "\x91\x49\x91\xf0\x82\xa9\x82\xe7", 196, 136, 80, 20,
+     0},  // 選択から
+    {20372, Kind::kPushButton, "\x83\x56\x81\x5b\x83\x93\x91\x49\x91\xf0", 8, 160, 80, 20,
+     0},  // シーン選択
+    {20272, Kind::kPushButton, "\x91\x4f\x82\xcc\x91\x49\x91\xf0\x8e\x88\x82\xc9\x96\xdf\x82\xe9",
+     92, 160, 184, 20, 0},  // 前の選択肢に戻る
+};
+
 // The save message window: the message inside its frame, both following the window's size.
 constexpr DialogTemplateControl kSaveMessage[] = {
     {20572, Kind::kStatic, "\x98\x67", 4, 4, 392, 112, 0},                           // 枠
@@ -52,6 +86,11 @@ constexpr DialogTemplate kTemplates[] = {
      kDebugWindowStyle, kMessageWindow},
     // "フラグ"
     {319, "\x83\x74\x83\x89\x83\x4f", 400, 240, kDebugWindowStyle, kListOnly},
+    // "クイック 「セーブ／ロード」 ウィンドウ"
+    {323,
+     "\x83\x4e\x83\x43\x83\x62\x83\x4e \x81\x75\x83\x5a\x81\x5b\x83\x75\x81\x5e\x83\x8d\x81"
+     "\x5b\x83\x68\x81\x76 \x83\x45\x83\x42\x83\x93\x83\x68\x83\x45",
+     284, 188, kDebugWindowStyle, kQuickSave},
     {349,
      "\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x8f\xee\x95"
      "\xf1",

@@ -48,8 +48,8 @@ struct DialogTemplate {
 // The template of that id, or null.
 const DialogTemplate* FindDialogTemplate(int id);
 
-// The templates of the debug window framework: 316, 318, 319, 349 of the message window
-// information window and 354 of the save message window.
+// The templates of the debug window framework: 316, 318, 319, 323 of the quick save/load window,
+// 349 of the message window information window and 354 of the save message window.
 std::span<const DialogTemplate> FrameworkDialogTemplates();
 // The debug commands' input dialogs: 300, 301, 302.
 std::span<const DialogTemplate> DebugCommandDialogTemplates();

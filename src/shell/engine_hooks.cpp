@@ -348,6 +348,9 @@ void InstallDebuggerShell() {
       out->held[b] = held[b];
     }
   };
+  DebuggerShell.postMenuCommand = [](int id) {
+    PostMainWindowMessage(WindowMessage::kCommand, static_cast<std::uint32_t>(id), 0);
+  };
 }
 
 }  // namespace

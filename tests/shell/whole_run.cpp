@@ -116,12 +116,12 @@ void ObserveScriptedRun(const char* step) {
 }  // namespace
 
 void RunScriptedGame(GameFolder& game, const std::string& script, const std::vector<int>& captures,
-                     int polls, void (*atShutdown)()) {
+                     int polls, void (*atShutdown)(), const char* commandLine) {
   scriptedRun = {script, captures, game.PathOf("frames"), atShutdown};
   game.AddFolder("frames");
   VirtualClock clock;
   clock.StepPerRead(5);
-  EXPECT_EQ(RunWholeProgram(game, polls, ObserveScriptedRun), 0);
+  EXPECT_EQ(RunWholeProgram(game, polls, ObserveScriptedRun, commandLine), 0);
   clock.StepPerRead(0);
   EndWholeRuns();
 }

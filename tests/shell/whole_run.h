@@ -25,12 +25,12 @@ void CopyDemoGame(GameFolder& game);
 int RunWholeProgram(const GameFolder& game, int polls, ShellStepObserver observer,
                     const char* commandLine = "");
 
-// Runs the game for polls polls with the input script, the virtual clock moving 5 ms a read, and
-// keeps the pictures shown at the listed polls in the folder's "frames"; atShutdown (null for
-// none) sees the shell's records when the run releases its voice caches at its end. Ends with
-// EndWholeRuns.
+// Runs the game for polls polls with the input script and the command line, the virtual clock
+// moving 5 ms a read, and keeps the pictures shown at the listed polls in the folder's "frames";
+// atShutdown (null for none) sees the shell's records when the run releases its voice caches at
+// its end. Ends with EndWholeRuns.
 void RunScriptedGame(GameFolder& game, const std::string& script, const std::vector<int>& captures,
-                     int polls, void (*atShutdown)());
+                     int polls, void (*atShutdown)(), const char* commandLine = "");
 
 // What the headless sound device has mixed so far in the run, channels interleaved, in the
 // device's format.

@@ -506,6 +506,11 @@ class Video final : public VideoBackend {
     return true;
   }
   bool IsFocused() const override { return state.window.exists && state.window.focused; }
+  void Focus() override {
+    if (!state.window.exists) return;
+    state.window.focused = true;
+    state.host.focused = false;
+  }
   bool IsMinimised() const override { return state.window.minimised; }
   Point WindowPosition() const override { return {state.window.x, state.window.y}; }
   void MoveWindow(int x, int y) override {

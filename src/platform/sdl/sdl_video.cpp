@@ -172,6 +172,9 @@ class Video final : public VideoBackend {
   }
 
   bool IsFocused() const override { return HasFlag(SDL_WINDOW_INPUT_FOCUS); }
+  void Focus() override {
+    if (window_ != nullptr) SDL_RaiseWindow(window_);
+  }
   bool IsMinimised() const override { return HasFlag(SDL_WINDOW_MINIMIZED); }
   Point WindowPosition() const override {
     Point point;
