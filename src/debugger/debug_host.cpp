@@ -1,6 +1,7 @@
 #include "debugger/debug_host.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "base/modal_box.h"
@@ -428,5 +429,43 @@ int RunDebugDialog(int templateId, DebugDialogProc proc) {
 }
 
 int DebugDialogRunning() { return modalDepth != 0 ? 1 : 0; }
+
+void InitDebugDialogLayout(DebugDialogLayout& layout, const platform::DialogSpec& dialog, int width,
+                           int height, std::span<const DebugDialogAnchor> anchored) {
+  layout.model = {};
+  layout.model.windowRect = layout.model.clientRect = {0, 0, width, height};
+  for (const DebugDialogAnchor& anchor : anchored) {
+    const platform::DialogControl* control = platform::FindDialogControl(dialog, anchor.id);
+    if (control == nullptr) continue;
+    const platform::Rect& r = control->rect;
+    DialogControlModel mirror;
+    mirror.id = anchor.id;
+    mirror.rect = {r.x, r.y, r.x + r.width, r.y + r.height};
+    layout.model.controls.push_back(mirror);
+  }
+  layout.anchors.assign(anchored.size(), ControlAnchor{});
+  for (std::size_t i = 0; i < anchored.size(); ++i) {
+    ControlAnchorInit(&layout.model, &layout.anchors[i], anchored[i].id, 0, anchored[i].type);
+  }
+  layout.width = width;
+  layout.height = height;
+}
+
+void FollowDebugDialogSize(DebugDialogLayout& layout, platform::DialogSpec& dialog) {
+  const int width = dialog.rect.width;
+  const int height = dialog.rect.height - kDebugCaptionPixels;
+  if (width <= 0 || height <= 0 || (width == layout.width && height == layout.height)) return;
+  layout.width = width;
+  layout.height = height;
+  layout.model.windowRect = layout.model.clientRect = {0, 0, width, height};
+  for (const ControlAnchor& anchor : layout.anchors) {
+    ControlAnchorApply(anchor, width, height);
+    const DialogControlModel* mirror = FindDlgControl(&layout.model, anchor.controlId);
+    platform::DialogControl* control = platform::FindDialogControl(dialog, anchor.controlId);
+    if (mirror == nullptr || control == nullptr) continue;
+    const WinRect& r = mirror->rect;
+    control->rect = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  }
+}
 
 }  // namespace sf

@@ -5,6 +5,9 @@
 // template id.
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "base/dialog_utils.h"
 #include "debugger/debug_window.h"
 #include "platform/ui.h"
@@ -53,5 +56,24 @@ using DebugDialogProc = int (*)(platform::DialogSpec& dialog, const DebugWindowE
 int RunDebugDialog(int templateId, DebugDialogProc proc);
 // 1 while a modal debug dialog runs.
 int DebugDialogRunning();
+
+// A resizable modal debug dialog's controls kept to its edges: the anchors move a model of its
+// client area, laid out again whenever the player gave the dialog another size.
+struct DebugDialogAnchor {
+  int id;
+  int type;  // the ControlAnchor type
+};
+struct DebugDialogLayout {
+  DialogModel model;
+  std::vector<ControlAnchor> anchors;
+  int width = 0;  // the client size laid out last
+  int height = 0;
+};
+// At kInitDialog, with the template's client size; the layout must stay where it is while the
+// dialog runs (the anchors point into its model).
+void InitDebugDialogLayout(DebugDialogLayout& layout, const platform::DialogSpec& dialog, int width,
+                           int height, std::span<const DebugDialogAnchor> anchored);
+// The anchored controls follow the dialog's size when it changed.
+void FollowDebugDialogSize(DebugDialogLayout& layout, platform::DialogSpec& dialog);
 
 }  // namespace sf

@@ -23,7 +23,6 @@ constexpr int kOkId = 20303;
 
 constexpr int kSettingsDialog = 306;
 constexpr int kPathEdits[kDebugPathCount] = {20225, 20232, 20233, 20234};
-constexpr int kAnchored = kDebugPathCount + 1;
 // "ドロップされたパスには Shift-JIS で表せない文字があるため、取り込みません。"
 constexpr char kPathNotHeld[] =
     "\x83h\x83\x8d\x83\x62\x83v\x82\xb3\x82\xea\x82\xbd\x83p\x83X\x82\xc9\x82\xcd Shift-JIS "
@@ -33,58 +32,12 @@ constexpr char kPathNotHeld[] =
 struct SettingsDlgState {
   bool open = false;
   platform::DialogSpec* dialog = nullptr;
-  // The anchors work on a model of the client area; OK and the four edits.
-  DialogModel model;
-  ControlAnchor anchors[kAnchored] = {};
-  int laidOutWidth = 0;
-  int laidOutHeight = 0;
+  DebugDialogLayout layout;
 };
 SettingsDlgState settings;
 
 platform::DialogControl* Control(platform::DialogSpec& dialog, int id) {
   return platform::FindDialogControl(dialog, id);
-}
-
-void InitSettingsAnchors(platform::DialogSpec& dialog, int width, int height) {
-  settings.model = {};
-  settings.model.windowRect = settings.model.clientRect = {0, 0, width, height};
-  const int ids[kAnchored] = {kOkId, kPathEdits[0], kPathEdits[1], kPathEdits[2], kPathEdits[3]};
-  for (int id : ids) {
-    const platform::DialogControl* control = Control(dialog, id);
-    if (control == nullptr) continue;
-    const platform::Rect& r = control->rect;
-    DialogControlModel mirror;
-    mirror.id = id;
-    mirror.rect = {r.x, r.y, r.x + r.width, r.y + r.height};
-    settings.model.controls.push_back(mirror);
-  }
-  // OK keeps to the bottom right corner, the edits widen with the dialog.
-  for (int i = 0; i < kAnchored; ++i) {
-    ControlAnchorInit(&settings.model, &settings.anchors[i], ids[i], 0, i == 0 ? 0 : 3);
-  }
-  settings.laidOutWidth = width;
-  settings.laidOutHeight = height;
-}
-
-// The controls follow a size the player gave the dialog.
-void RelayoutSettings(platform::DialogSpec& dialog) {
-  const int width = dialog.rect.width;
-  const int height = dialog.rect.height - kDebugCaptionPixels;
-  if (width <= 0 || height <= 0 ||
-      (width == settings.laidOutWidth && height == settings.laidOutHeight)) {
-    return;
-  }
-  settings.laidOutWidth = width;
-  settings.laidOutHeight = height;
-  settings.model.windowRect = settings.model.clientRect = {0, 0, width, height};
-  for (const ControlAnchor& anchor : settings.anchors) {
-    ControlAnchorApply(anchor, width, height);
-    const DialogControlModel* mirror = FindDlgControl(&settings.model, anchor.controlId);
-    platform::DialogControl* control = Control(dialog, anchor.controlId);
-    if (mirror == nullptr || control == nullptr) continue;
-    const WinRect& r = mirror->rect;
-    control->rect = {r.left, r.top, r.right - r.left, r.bottom - r.top};
-  }
 }
 
 int PathIndexOf(int control) {
@@ -133,7 +86,13 @@ int SettingsProc(platform::DialogSpec& dialog, const DebugWindowEvent& event) {
       if (const DialogTemplate* layout = FindDialogTemplate(kSettingsDialog)) {
         dialog.minWidth = layout->width;
         dialog.minHeight = layout->height + kDebugCaptionPixels;
-        InitSettingsAnchors(dialog, layout->width, layout->height);
+        // OK keeps to the bottom right corner, the edits widen with the dialog.
+        const DebugDialogAnchor anchored[] = {{kOkId, 0},
+                                              {kPathEdits[0], 3},
+                                              {kPathEdits[1], 3},
+                                              {kPathEdits[2], 3},
+                                              {kPathEdits[3], 3}};
+        InitDebugDialogLayout(settings.layout, dialog, layout->width, layout->height, anchored);
       }
       dialog.focusId = kOkId;
       return 1;
@@ -151,7 +110,7 @@ int SettingsProc(platform::DialogSpec& dialog, const DebugWindowEvent& event) {
       StoreSettings(dialog);
       return 0;
     default:
-      RelayoutSettings(dialog);
+      FollowDebugDialogSize(settings.layout, dialog);
       return 0;
   }
 }

@@ -2,6 +2,7 @@
 // the folders it derived, the CD audio drive and the five supported settings with their sources.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "audio/cd_audio.h"
 #include "base/dialog_utils.h"
@@ -203,13 +204,27 @@ void WriteRegistryStatus(platform::DialogSpec& dialog) {
   }
 }
 
+DebugDialogLayout layout;
+
+// OK keeps to the bottom right corner; every value static follows the width.
+void AnchorRegistryStatus(platform::DialogSpec& dialog, int width, int height) {
+  std::vector<DebugDialogAnchor> anchored = {{kOkId, 0}};
+  for (const platform::DialogControl& control : dialog.controls) {
+    if (control.kind == platform::DialogControlKind::kStatic && control.id > 0) {
+      anchored.push_back({control.id, 3});
+    }
+  }
+  InitDebugDialogLayout(layout, dialog, width, height, anchored);
+}
+
 int RegistryStatusProc(platform::DialogSpec& dialog, const DebugWindowEvent& event) {
   static int minWidth = 0, minHeight = 0;
   switch (event.message) {
     case DebugWindowMsg::kInitDialog: {
       if (const DialogTemplate* dialogTemplate = FindDialogTemplate(kRegistryStatusDialog)) {
         minWidth = dialog.minWidth = dialogTemplate->width;
-        minHeight = dialog.minHeight = dialogTemplate->height;
+        minHeight = dialog.minHeight = dialogTemplate->height + kDebugCaptionPixels;
+        AnchorRegistryStatus(dialog, dialogTemplate->width, dialogTemplate->height);
       }
       platform::DialogControl grip;
       grip.id = kStatusBarId;
@@ -230,6 +245,7 @@ int RegistryStatusProc(platform::DialogSpec& dialog, const DebugWindowEvent& eve
         ClampSizingRect(event.rect, minWidth, kLargestTracking, event.code, minHeight,
                         kLargestTracking);
       }
+      FollowDebugDialogSize(layout, dialog);
       return 1;
     default:
       return 0;

@@ -47,6 +47,10 @@ struct SceneSelectState {
   int entryTop = 0;
 };
 SceneSelectState state;
+// OK and 取消 keep to the bottom right corner, the scene list grows down, the entry list both ways.
+constexpr DebugDialogAnchor kAnchored[] = {
+    {kOkId, 0}, {kCancelId, 0}, {kSceneListId, 4}, {kEntryListId, 2}};
+DebugDialogLayout layout;
 
 bool SceneExists(int n) {
   const int location = SeenLocationTable[n];
@@ -178,6 +182,8 @@ int SceneSelectProc(platform::DialogSpec& dialog, const DebugWindowEvent& event)
     case DebugWindowMsg::kInitDialog: {
       dialog.minWidth = state.minWidth;
       dialog.minHeight = state.minHeight;
+      InitDebugDialogLayout(layout, dialog, state.minWidth, state.minHeight - kDebugCaptionPixels,
+                            kAnchored);
       platform::DialogControl grip;
       grip.id = kStatusBarId;
       grip.kind = platform::DialogControlKind::kStatusGrip;
@@ -192,6 +198,7 @@ int SceneSelectProc(platform::DialogSpec& dialog, const DebugWindowEvent& event)
       scenes.value = state.selectedRow;
       FillEntryList(dialog, state.selectedRow);
       RestorePlacement(dialog);
+      FollowDebugDialogSize(layout, dialog);
       RememberPlacement(dialog);
       dialog.focusId = kSceneListId;
       return 1;
@@ -215,6 +222,7 @@ int SceneSelectProc(platform::DialogSpec& dialog, const DebugWindowEvent& event)
         ClampSizingRect(event.rect, state.minWidth, kLargestTracking, event.code, state.minHeight,
                         kLargestTracking);
       }
+      FollowDebugDialogSize(layout, dialog);
       return 1;
     default:
       return 0;
@@ -248,7 +256,7 @@ int OpenSceneSelect() {
   if (storedRow < 0) state.chosenEntry = -1;
   if (const DialogTemplate* dialog = FindDialogTemplate(kSceneSelectDialog)) {
     state.minWidth = dialog->width;
-    state.minHeight = dialog->height;
+    state.minHeight = dialog->height + kDebugCaptionPixels;
   }
   RunDebugDialog(kSceneSelectDialog, SceneSelectProc);
   StorePlacement();

@@ -107,5 +107,20 @@ TEST_F(RegistryStatusTest, TheSetUpValuesShowWithTheirSources) {
   EXPECT_EQ(Rows(ids), expected);
 }
 
+// Sized 100 wider and 50 taller: OK keeps its distances to the bottom right corner, the values
+// widen and their labels stay as they were.
+TEST_F(RegistryStatusTest, ASizedDialogKeepsOkInTheCornerAndWidensTheValues) {
+  std::vector<platform::headless::DialogStep> steps;
+  ASSERT_TRUE(platform::headless::ParseDialogSteps("size 0 0 0 740 630 8", &steps));
+  platform::headless::QueueDialogAnswer({platform::DialogEnd::kOk, {}, steps});
+  OpenRegistryStatus();
+  const platform::DialogSpec& ended = platform::headless::EndedDialogs().back();
+  const auto rect = [&ended](int id) { return platform::FindDialogControl(ended, id)->rect; };
+  EXPECT_EQ(rect(20303), (platform::Rect{108, 566, 80, 24}));
+  EXPECT_EQ(rect(20363), (platform::Rect{176, 8, 556, 20}));
+  EXPECT_EQ(rect(20072), (platform::Rect{176, 488, 556, 20}));
+  EXPECT_EQ(ended.controls.front().rect, (platform::Rect{8, 8, 160, 20}));
+}
+
 }  // namespace
 }  // namespace sf

@@ -144,5 +144,20 @@ TEST_F(SceneSelectTest, NoSceneOpensNothingAndAStrayChoiceOpensOnTheFirstRow) {
   EXPECT_EQ(SystemSave.sceneSelectPlacement.notStored, 0);
 }
 
+// Sized 100 wider and 60 taller: OK and 取消 keep their distances to the bottom right corner, the
+// scene list grows down and the entry list both ways.
+TEST_F(SceneSelectTest, ASizedDialogKeepsItsControlsToItsEdges) {
+  WriteScenes();
+  EXPECT_EQ(Open("size 0 0 0 340 400 8; end cancel"), 0);
+  const auto rect = [](int id) { return Ended(id).rect; };
+  EXPECT_EQ(rect(20303), (platform::Rect{108, 332, 80, 24}));
+  EXPECT_EQ(rect(20052), (platform::Rect{196, 332, 80, 24}));
+  EXPECT_EQ(rect(kSceneList), (platform::Rect{8, 8, 120, 316}));
+  EXPECT_EQ(rect(kEntryList), (platform::Rect{136, 8, 196, 316}));
+  // The dialog never gets smaller than it opened.
+  EXPECT_EQ(Open("size 0 0 0 100 100 8; end cancel"), 0);
+  EXPECT_EQ(rect(20303), (platform::Rect{8, 272, 80, 24}));
+}
+
 }  // namespace
 }  // namespace sf

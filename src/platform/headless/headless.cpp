@@ -153,11 +153,15 @@ void ApplySteps(DialogSpec& dialog, const DialogChange& onChange,
   for (const DialogStep& step : steps) {
     if (dialog.ended) break;
     const bool sizing = step.kind == DialogStepKind::kSizeWindow;
-    if ((sizing || step.kind == DialogStepKind::kMoveWindow) && !dialog.tool.inHost) {
+    if (sizing || step.kind == DialogStepKind::kMoveWindow) {
+      // A modal debug dialog runs in the host and is kept inside it.
+      const WindowSize bounds = dialog.tool.inHost
+                                    ? WindowSize{state.host.rect.width, state.host.rect.height}
+                                    : GetClientSize();
       if (sizing && !dialog.resizable) {
         NoteScriptError("the dialog cannot be resized");
       } else {
-        ApplyWindowStep(dialog, onChange, step, GetClientSize());
+        ApplyWindowStep(dialog, onChange, step, bounds);
       }
       continue;
     }
