@@ -395,7 +395,9 @@ void MemRegister(MemHandle handle, int size, const char* tag) {
 
 void MemFree(MemBlock& block) {
   if (block.handle == 0) {
-    block.data = nullptr;
+    // Written only when set, so that freeing the empty slots of a table never written since the
+    // start does not copy its zero pages.
+    if (block.data != nullptr) block.data = nullptr;
     return;
   }
   if (MemTracking == 0) {

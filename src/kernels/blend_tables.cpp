@@ -45,16 +45,18 @@ constexpr const char* kBlendTableTags[kBlendTableSlotCount] = {
     "MONO_TABLE_G", "MONO_TABLE_B",  "RGBFILTER_TABLE_ADR", "SAT_TABLE_R",   "SAT_TABLE_G",
     "SAT_TABLE_B",  "SAT_TABLE_S",   "SAT_TABLE_S_ADR"};
 
+bool IsBuilt(BlendTableSlot slot) { return BlendTableBlocks[slot].handle != 0; }
+
 // The memory manager zero-fills the block, which the saturation table's unused tail relies on.
-// A failed allocation is latched by the manager; the table is then left unfilled.
+// A failed allocation is latched by the manager; the table is then left unfilled, and a block
+// already there is kept, so that a group failed part way is completed by its next build.
 bool AllocTableBlock(BlendTableSlot slot, size_t bytes) {
+  if (IsBuilt(slot)) return true;
   MemAlloc(BlendTableBlocks[slot], static_cast<int>(bytes), kBlendTableTags[slot]);
-  return BlendTableBlocks[slot].handle != 0;
+  return IsBuilt(slot);
 }
 
 constexpr int kMonoWeights[3] = {7680, 15104, 2816};  // 30 %, 59 %, 11 % of 256, for R, G, B
-
-bool IsBuilt(BlendTableSlot slot) { return BlendTableBlocks[slot].handle != 0; }
 
 // out[j] = trunc(step * (first + j) / divisor) for j = 0..count-1, by a running product; the
 // division truncates toward zero on both sides of 0.
@@ -129,6 +131,13 @@ void BuildSatTables() {
   }
 }
 
+// Each group is complete once its last block is there.
+template <typename T>
+T* SatTableData(BlendTableSlot slot) {
+  if (!IsBuilt(kSatTableSAdr)) BuildSatTables();
+  return BlendTableData<T>(slot);
+}
+
 }  // namespace
 
 void ClearBlendTablePointers() {
@@ -137,12 +146,20 @@ void ClearBlendTablePointers() {
 }
 
 void BuildBlendTables() {
-  if (!IsBuilt(kTable256)) BuildTable256();
-  if (!IsBuilt(kClrTable)) BuildClrTable();
-  if (!IsBuilt(kMonoTableR)) BuildMonoTables();
+  if (!IsBuilt(kClrTableAdr)) BuildClrTable();
+  if (!IsBuilt(kMonoTableB)) BuildMonoTables();
   if (!IsBuilt(kRgbFilterTableAdr)) BuildRgbFilterTable();
-  if (!IsBuilt(kSatTableR)) BuildSatTables();
 }
+
+const int32_t* const* Table256Adr() {
+  if (!IsBuilt(kTable256Adr)) BuildTable256();
+  return BlendTableData<const int32_t*>(kTable256Adr);
+}
+
+const int32_t* SatTableR() { return SatTableData<const int32_t>(kSatTableR); }
+const int32_t* SatTableG() { return SatTableData<const int32_t>(kSatTableG); }
+const int32_t* SatTableB() { return SatTableData<const int32_t>(kSatTableB); }
+const int32_t* const* SatTableSAdr() { return SatTableData<const int32_t*>(kSatTableSAdr); }
 
 void FreeBlendTables() {
   for (MemBlock& block : BlendTableBlocks) MemFree(block);

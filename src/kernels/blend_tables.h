@@ -1,6 +1,7 @@
 // Integer lookup tables that every weighting, tint, grey and tone of the drawing code goes
 // through, so that the pixel loops never multiply or divide. Built once at start-up (the product
-// tables at compile time), read-only until they are released at shutdown.
+// tables at compile time; the division table and the saturation group, which only some images
+// read, at their first use), read-only until they are released at shutdown.
 #pragma once
 
 #include <array>
@@ -46,7 +47,8 @@ extern const ProductTableRows DestWeightTableAdr;
 extern const ProductTableRows SourceWeightTableAdr;
 
 void ClearBlendTablePointers();
-// Builds each missing group of allocated tables.
+// Builds each missing group of allocated tables that the drawing reads, leaving the division
+// table and the saturation group to their first use.
 void BuildBlendTables();
 void FreeBlendTables();
 
@@ -55,21 +57,22 @@ inline T* BlendTableData(BlendTableSlot slot) {
   return static_cast<T*>(BlendTableBlocks[slot].data);
 }
 
-// "256_TABLE" rows: [a][i] = trunc(a * 255 / i), [a][0] = 0.
-inline const int32_t* const* Table256Adr() { return BlendTableData<const int32_t*>(kTable256Adr); }
+// "256_TABLE" rows: [a][i] = trunc(a * 255 / i), [a][0] = 0. Built at the first call; null while
+// its allocation fails.
+const int32_t* const* Table256Adr();
 // "CLR_TABLE" rows, each pointing at its entry d = 0: row r, entry d = trunc(r * d / 255).
 inline const int32_t* const* ClrTableAdr() { return BlendTableData<const int32_t*>(kClrTableAdr); }
 inline const int32_t* ClrRow(int r) { return ClrTableAdr()[r]; }
 inline const int32_t* MonoTableR() { return BlendTableData<const int32_t>(kMonoTableR); }
 inline const int32_t* MonoTableG() { return BlendTableData<const int32_t>(kMonoTableG); }
 inline const int32_t* MonoTableB() { return BlendTableData<const int32_t>(kMonoTableB); }
-inline const int32_t* SatTableR() { return BlendTableData<const int32_t>(kSatTableR); }
-inline const int32_t* SatTableG() { return BlendTableData<const int32_t>(kSatTableG); }
-inline const int32_t* SatTableB() { return BlendTableData<const int32_t>(kSatTableB); }
+// The saturation group is built at the first call of any of these; null while its allocation
+// fails.
+const int32_t* SatTableR();
+const int32_t* SatTableG();
+const int32_t* SatTableB();
 // "SAT_TABLE_S" rows s = 0..200, each pointing at d = 0: entry d = trunc(s * d / 100).
-inline const int32_t* const* SatTableSAdr() {
-  return BlendTableData<const int32_t*>(kSatTableSAdr);
-}
+const int32_t* const* SatTableSAdr();
 
 // Moves channel c toward target k by n/255 through a row taken as ClrRow(255 - n).
 inline int MixToward(int c, int k, const int32_t* mixRow) { return k + mixRow[c - k]; }

@@ -24,6 +24,7 @@
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/saves/thumbnails.h"
 #include "interpreter/waits/waits.h"
+#include "platform/memory_pages.h"
 #include "scene_effects/cg_table.h"
 #include "scene_effects/frame_anim_draw.h"
 
@@ -807,9 +808,10 @@ const char* SerialPdtFindThumbnailName() {
   return nullptr;
 }
 
+// Both tables start all zero: the pages a start has not written yet stay untouched.
 void SerialPdtInitFrames() {
-  std::memset(Slots(), 0, sizeof Parked.slots);
-  for (SerialPdtFrameImage& image : SerialPdtImages) image = {};
+  platform::ZeroFill(Slots(), sizeof Parked.slots);
+  platform::ZeroFill(SerialPdtImages, sizeof SerialPdtImages);
 }
 
 void SerialPdtInitChannels() {

@@ -91,6 +91,8 @@ TEST_F(BlendTablesTest, ProductTables) {
 }
 
 TEST_F(BlendTablesTest, SecondBuildKeepsBlocksAndFreeReleasesThem) {
+  ASSERT_NE(Table256Adr(), nullptr);
+  ASSERT_NE(SatTableSAdr(), nullptr);
   MemBlock before[kBlendTableSlotCount];
   std::copy(std::begin(BlendTableBlocks), std::end(BlendTableBlocks), before);
   BuildBlendTables();
@@ -114,21 +116,35 @@ TEST_F(BlendTablesTest, SecondBuildKeepsBlocksAndFreeReleasesThem) {
   EXPECT_EQ(ClrRow(100)[-100], -39);
 }
 
-// A failed allocation leaves its group empty without harm; the next build fills only that group.
+// The start builds only what the drawing reads; the division table and the saturation group
+// come at their first use. A failed allocation leaves its group empty without harm, and the next
+// build or use fills only that group.
 TEST_F(BlendTablesTest, FailedAllocationLeavesItsGroupForTheNextBuild) {
   FreeBlendTables();
-  MemInjectFailures(3);  // the three attempts for the first block
+  MemInjectFailures(3);  // the three attempts for the first block, CLR_TABLE
   BuildBlendTables();
+  EXPECT_EQ(BlendTableBlocks[kClrTable].handle, 0u);
+  EXPECT_EQ(BlendTableBlocks[kClrTableAdr].handle, 0u);
+  EXPECT_EQ(RgbFilterCentre, nullptr);
+  EXPECT_EQ(MonoTableG()[255], 255 * 15104 / 100);
   EXPECT_EQ(BlendTableBlocks[kTable256].handle, 0u);
-  EXPECT_EQ(BlendTableBlocks[kTable256Adr].handle, 0u);
-  EXPECT_EQ(ClrRow(100)[-100], -39);
-  const void* clrBefore = BlendTableBlocks[kClrTable].data;
+  EXPECT_EQ(BlendTableBlocks[kSatTableS].handle, 0u);
+  const void* monoBefore = BlendTableBlocks[kMonoTableR].data;
   char text[kMemErrorTextSize], caption[kMemErrorCaptionSize];
   EXPECT_EQ(MemTakeError(text, caption), 1);
 
   BuildBlendTables();
+  EXPECT_EQ(ClrRow(100)[-100], -39);
+  EXPECT_EQ(RgbFilterCentre[-100], ClrRow(155));
+  EXPECT_EQ(BlendTableBlocks[kMonoTableR].data, monoBefore);
+
+  MemInjectFailures(3);
+  EXPECT_EQ(Table256Adr(), nullptr);
+  EXPECT_EQ(MemTakeError(text, caption), 1);
   EXPECT_EQ(Table256Adr()[200][100], 510);
-  EXPECT_EQ(BlendTableBlocks[kClrTable].data, clrBefore);
+  EXPECT_EQ(SatTableR()[100], MonoTableR()[100]);
+  EXPECT_NE(BlendTableBlocks[kSatTableS].handle, 0u);
+  EXPECT_EQ(SatTableSAdr()[150][-3], -4);
 }
 
 }  // namespace

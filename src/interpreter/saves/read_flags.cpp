@@ -2,15 +2,16 @@
 
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "base/file_access.h"
 #include "base/folders.h"
 #include "base/format.h"
 #include "base/sjis_string.h"
-#include "base/untouched_pages.h"
 #include "config/gameexe_config.h"
 #include "debugger/debug_window.h"
 #include "interpreter/saves/save_files.h"
+#include "platform/memory_pages.h"
 
 namespace sf {
 
@@ -19,6 +20,10 @@ namespace sf {
 constinit ReadFlagRecord ReadFlags[kSceneCount] = {};
 
 namespace {
+
+// The scenes that AllocReadFlags gave bits, in scene order: counting visits only these, so that
+// the pages of the empty records are never read.
+std::vector<int> flaggedScenes;
 
 constexpr char kReadFlagFileName[] = "read.sav";
 constexpr int kReadFlagHeaderSize = 152;
@@ -97,11 +102,12 @@ void AllocReadFlags() {
   const bool fromTable = ReadFlagTable.handle != 0;
   platform::File pack;
   if (!fromTable) pack = OpenSeenPack();
+  // Every record starts empty; pages never written since the start are neither read nor
+  // written for it.
+  platform::ZeroFill(ReadFlags, sizeof ReadFlags);
+  flaggedScenes.clear();
   for (int scene = 0; scene < kSceneCount; ++scene) {
     ReadFlagRecord& record = ReadFlags[scene];
-    // The records of scenes without flags stay unwritten when they are empty already, as all
-    // are at start-up.
-    AssignIfChanged(record, ReadFlagRecord{});
     int count = fromTable ? ReadFlagTable.As<const int32_t>()[scene]
                           : ReadSeenReadFlagInfo(scene, nullptr, &pack);
     if (count < 0 || count > kMaxReadFlagCount) count = 0;
@@ -111,10 +117,12 @@ void AllocReadFlags() {
     char tag[32];
     FormatString(tag, fromTable ? "READFLAG_SEEN%04d" : "READFLAG_XXX_SEEN%04d", scene);
     MemAlloc(record.bits, record.byteSize, tag);
+    flaggedScenes.push_back(scene);
   }
 }
 
 void FreeReadFlags() {
+  flaggedScenes.clear();
   for (ReadFlagRecord& record : ReadFlags) {
     MemFree(record.bits);
     MemFree(record.pushed);
@@ -190,7 +198,8 @@ void SetAllReadFlags() { FillAllBits(0xFF); }
 void ClearAllReadFlags() { FillAllBits(0); }
 
 void CountReadFlags() {
-  for (ReadFlagRecord& record : ReadFlags) {
+  for (const int scene : flaggedScenes) {
+    ReadFlagRecord& record = ReadFlags[scene];
     record.setCount = 0;
     if (record.bits.handle == 0) continue;
     const uint8_t* bits = record.bits.As<const uint8_t>();

@@ -64,7 +64,8 @@ void SetReadFlag(int scene, int index);
 void ClearReadFlag(int index);
 void SetAllReadFlags();
 void ClearAllReadFlags();
-// Refreshes setCount of every scene.
+// Refreshes setCount of every scene given flags by AllocReadFlags; the others keep the 0 it
+// gave them.
 void CountReadFlags();
 // The first flag of an unread run, searched from start (negative: the last flag; past the end:
 // the first) forwards or backwards with wrap-around; -1 when every flag is set or the scene has
