@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <random>
 #include <vector>
@@ -25,17 +26,28 @@ namespace {
 using sf::BlendVectorLevel;
 using Clock = std::chrono::steady_clock;
 
+// Two screens whose pixels start `offset` bytes (a multiple of 4 below 64) past a cache line, so
+// that every row of a width of 16 pixels' multiple starts there too.
 struct Screens {
-  std::vector<uint32_t> src, dst;
+  Screens(int pixels, int offset) : count(pixels) {
+    constexpr size_t kSlackPixels = 32;  // up to a line to the boundary, and the offset
+    srcStore.resize(static_cast<size_t>(pixels) + kSlackPixels);
+    dstStore.resize(static_cast<size_t>(pixels) + kSlackPixels);
+    const auto place = [offset](std::vector<uint32_t>& store) {
+      const auto line = (reinterpret_cast<uintptr_t>(store.data()) + 63) & ~uintptr_t{63};
+      return reinterpret_cast<uint32_t*>(line + static_cast<uintptr_t>(offset));
+    };
+    src = place(srcStore);
+    dst = place(dstStore);
+    std::mt19937 rng(5);
+    for (int i = 0; i < pixels; ++i) src[i] = static_cast<uint32_t>(rng());  // alpha 0..255
+    for (int i = 0; i < pixels; ++i) dst[i] = static_cast<uint32_t>(rng());
+  }
+  std::vector<uint32_t> srcStore, dstStore;
+  uint32_t* src;
+  uint32_t* dst;
+  int count;
 };
-
-Screens MakeScreens(int pixels) {
-  std::mt19937 rng(5);
-  Screens s{std::vector<uint32_t>(pixels), std::vector<uint32_t>(pixels)};
-  for (uint32_t& p : s.src) p = static_cast<uint32_t>(rng());  // alpha uniform over 0..255
-  for (uint32_t& p : s.dst) p = static_cast<uint32_t>(rng());
-  return s;
-}
 
 // Builds the lookup tables once and selects the vector level; false (the run skipped) when the
 // processor lacks it.
@@ -55,9 +67,9 @@ template <typename Draw>
 void TimeScreens(benchmark::State& state, int width, int height, BlendVectorLevel level,
                  Draw&& draw) {
   if (!UseLevel(state, level)) return;
-  Screens screens = MakeScreens(width * height);
+  Screens screens(width * height, 0);
   const double memcpyNs =
-      MemcpyNanoseconds(screens.src.data(), screens.dst.data(), screens.src.size() * 4);
+      MemcpyNanoseconds(screens.src, screens.dst, static_cast<size_t>(screens.count) * 4);
 
   const Clock::time_point start = Clock::now();
   for (auto _ : state) {
@@ -77,10 +89,10 @@ void TimeScreens(benchmark::State& state, int width, int height, BlendVectorLeve
 sf::FullBlitRecord WholeScreenBlit(Screens& screens, int width, int height, int mode, int srcAlpha,
                                    int alpha) {
   sf::FullBlitRecord r{};
-  r.dstPixels = screens.dst.data();
+  r.dstPixels = screens.dst;
   r.dstWidth = r.srcWidth = width;
   r.dstHeight = r.srcHeight = height;
-  r.srcPixels = screens.src.data();
+  r.srcPixels = screens.src;
   r.clipX1 = r.clipY1 = r.clipX2 = r.clipY2 = -1;
   r.blendMode = mode;
   r.useSrcAlpha = srcAlpha;
@@ -106,7 +118,7 @@ void BM_ReverseFilter(benchmark::State& state) {
   TimeScreens(state, width, height, static_cast<BlendVectorLevel>(state.range(4)),
               [&](Screens& screens) {
                 sf::FilterRectRecord r{};
-                r.pixels = screens.dst.data();
+                r.pixels = screens.dst;
                 r.width = width;
                 r.height = height;
                 r.y2 = height - 1;
@@ -209,9 +221,9 @@ std::vector<uint8_t> WipePattern() {
 class PixmanImages {
  public:
   PixmanImages(Screens& screens, std::vector<uint8_t>& pattern) {
-    src_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, kComboWidth, kComboHeight, screens.src.data(),
+    src_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, kComboWidth, kComboHeight, screens.src,
                                     kComboWidth * 4);
-    dst_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, kComboWidth, kComboHeight, screens.dst.data(),
+    dst_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, kComboWidth, kComboHeight, screens.dst,
                                     kComboWidth * 4);
     mask_ = pixman_image_create_bits(PIXMAN_a8, kComboWidth, kComboHeight,
                                      reinterpret_cast<uint32_t*>(pattern.data()), kComboWidth);
@@ -239,15 +251,15 @@ class PixmanImages {
   pixman_image_t* solid_;
 };
 
-// Arguments: combination, vector level. The blit and its pixman composite run in turn over the
-// same screens, first one then the other, each call timed on its own, so both meet the same
-// caches and the same load from the rest of the machine; vs_pixman is the ratio of their median
-// call times. The reported time is the blit's alone.
+// Arguments: combination, vector level, the screens' offset past a cache line. The blit and its
+// pixman composite run in turn over the same screens, first one then the other, each call timed on
+// its own, so both meet the same caches and the same load from the rest of the machine; vs_pixman
+// is the ratio of their median call times. The reported time is the blit's alone.
 void BM_BlendCombination(benchmark::State& state) {
   const Combination& combo = kCombinations[state.range(0)];
   if (!UseLevel(state, static_cast<BlendVectorLevel>(state.range(1)))) return;
   std::vector<uint8_t> pattern = WipePattern();
-  Screens screens = MakeScreens(kComboWidth * kComboHeight);
+  Screens screens(kComboWidth * kComboHeight, static_cast<int>(state.range(2)));
   PixmanImages pixman(screens, pattern);
   sf::FullBlitRecord r =
       WholeScreenBlit(screens, kComboWidth, kComboHeight, combo.mode, combo.srcAlpha, combo.alpha);
@@ -272,7 +284,7 @@ void BM_BlendCombination(benchmark::State& state) {
 // Argument: the pixman reference.
 void BM_PixmanComposite(benchmark::State& state) {
   std::vector<uint8_t> pattern = WipePattern();
-  Screens screens = MakeScreens(kComboWidth * kComboHeight);
+  Screens screens(kComboWidth * kComboHeight, 0);
   PixmanImages pixman(screens, pattern);
   const auto reference = static_cast<PixmanReference>(state.range(0));
   for (auto _ : state) {
@@ -284,11 +296,13 @@ void BM_PixmanComposite(benchmark::State& state) {
       benchmark::Counter::kIsRate);
 }
 
-void ComboLevels(benchmark::internal::Benchmark* b, int combination) {
+// Rows bound by their loads and stores are also timed starting part way into a cache line.
+void ComboLevels(benchmark::internal::Benchmark* b, int combination,
+                 std::initializer_list<int> offsets = {0}) {
   for (BlendVectorLevel level : {kScalar, kSse2, kAvx2, kAvx512}) {
-    b->Args({combination, static_cast<int>(level)});
+    for (int offset : offsets) b->Args({combination, static_cast<int>(level), offset});
   }
-  b->ArgNames({"combo", "level"});
+  b->ArgNames({"combo", "level", "offset"});
   b->UseManualTime();
 }
 
@@ -310,11 +324,11 @@ BENCHMARK(BM_BlendCombination)->Name("BlendMaskSourceAlpha")->Apply([](auto* b) 
 });
 BENCHMARK(BM_BlendCombination)->Name("BlendAdditive")->Apply([](auto* b) { ComboLevels(b, 6); });
 BENCHMARK(BM_BlendCombination)->Name("BlendAdditiveSourceAlpha")->Apply([](auto* b) {
-  ComboLevels(b, 7);
+  ComboLevels(b, 7, {0, 4, 16, 32});
 });
 BENCHMARK(BM_BlendCombination)->Name("BlendSubtractive")->Apply([](auto* b) { ComboLevels(b, 8); });
 BENCHMARK(BM_BlendCombination)->Name("BlendSubtractiveSourceAlpha")->Apply([](auto* b) {
-  ComboLevels(b, 9);
+  ComboLevels(b, 9, {0, 4, 16, 32});
 });
 BENCHMARK(BM_PixmanComposite)->Name("PixmanOverSolidMask")->Arg(0);
 BENCHMARK(BM_PixmanComposite)->Name("PixmanOver")->Arg(1);

@@ -78,13 +78,6 @@ bool MakeMaskWeightParams(const BlitStateRecord& st, MaskWeightParams* params) {
   return true;
 }
 
-// Whole pixels from p up to the next 64-byte boundary (0 when p lies on one or is not pixel
-// aligned).
-int PixelsBeforeCacheLine(const uint8_t* p) {
-  const auto offset = reinterpret_cast<uintptr_t>(p) & 63;
-  return offset % 4 != 0 ? 0 : static_cast<int>((64 - offset) & 63) / 4;
-}
-
 // Runs the rows of one combined loop; the scalar loop finishes what the vectors leave.
 template <int kMode, bool kMask, int kIndex>
 void RunCombinedRows(BlendVectorRowFn rowFn, MaskWeightRowFn weightFn,
@@ -93,13 +86,7 @@ void RunCombinedRows(BlendVectorRowFn rowFn, MaskWeightRowFn weightFn,
   const int32_t* const* clr = ClrTableAdr();
   if constexpr (!kMask) {
     ForEachBlitRow(st, [&](const uint8_t* src, uint8_t* dst) {
-      // The adding and taking-away rows are bound by their loads and stores: the pixels before
-      // the destination's next cache line go one by one, so that no vector straddles two lines.
-      int head = 0;
-      if constexpr (kMode != 0) head = std::min(st.cols, PixelsBeforeCacheLine(dst));
-      BlendRowSpan<kMode, false, kIndex>(st, clr, src, dst, 0, head, 0);
-      const int done =
-          head + rowFn(src + head * 4, dst + head * 4, st.cols - head, nullptr, params);
+      const int done = rowFn(src, dst, st.cols, nullptr, params);
       BlendRowSpan<kMode, false, kIndex>(st, clr, src, dst, done, st.cols, 0);
     });
   } else {

@@ -3,6 +3,7 @@
 // file's instances its own, so code built for a wider set never stands in for the baseline.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -213,6 +214,104 @@ EffectVectorRows MakeEffectRows() {
           &ReverseFilterRow<V>};
 }
 
+// The stages of the combined rows that do not depend on the destination: the weight (source
+// alpha, constant alpha) and the source colour moved toward the tint and then the tone. Every
+// stage rounds as the scalar lookup rows do.
+template <typename V, bool kSrcAlpha, bool kConstAlpha, bool kTint, bool kTone>
+struct SourceStages {
+  using Reg = typename V::Reg;
+  explicit SourceStages(const BlendVectorParams& params)
+      : constAlpha(V::Set32(kConstAlpha ? params.alpha : 255)),
+        tintColour(V::Set32(static_cast<int32_t>(params.tintColour))),
+        tintWeight(WeightOf<V>(static_cast<int>(params.tintWeight & 0xFF))),
+        toneTarget(V::Set32(static_cast<int32_t>(params.toneTarget))),
+        toneEvenWeights(
+            V::Set32(static_cast<int32_t>(ToneFactor(params, 0) | ToneFactor(params, 16) << 16))),
+        toneOddWeights(V::Set32(static_cast<int32_t>(ToneFactor(params, 8)))) {}
+
+  // The tone's weight of the channel at bit `shift` as MulColourWeights reads it.
+  static uint32_t ToneFactor(const BlendVectorParams& params, int shift) {
+    return V::WeightFactor(static_cast<int>(params.toneWeight >> shift & 0xFF));
+  }
+  // Each pixel's weight (0..255) in its 32-bit lane, before any pattern weight.
+  Reg Alpha(Reg s) const {
+    if constexpr (!kSrcAlpha) {
+      return constAlpha;
+    } else if constexpr (!kConstAlpha) {
+      return V::template SrlI32<24>(s);
+    } else {
+      return MulLanes255<V>(V::template SrlI32<24>(s), constAlpha);
+    }
+  }
+  Reg Colour(Reg s) const {
+    Reg c = s;
+    if constexpr (kTint) c = BlendBytes<V>(c, tintColour, tintWeight);
+    // Each tone target is 0 or 255: toward 255, c + trunc(w * (255 - c) / 255) read backwards.
+    if constexpr (kTone) {
+      c = V::Xor(toneTarget,
+                 MulColourWeights<V>(V::Xor(c, toneTarget), toneEvenWeights, toneOddWeights));
+    }
+    return c;
+  }
+
+  Reg constAlpha, tintColour, tintWeight, toneTarget;
+  Reg toneEvenWeights, toneOddWeights;  // blue and red, and green
+};
+
+// Whole pixels from p up to the next boundary of a vector (0 when p lies on one or is not pixel
+// aligned).
+template <typename V>
+inline int PixelsBeforeVectorBoundary(const uint8_t* p) {
+  constexpr uintptr_t kBytes = V::kPixels * 4;
+  const auto offset = reinterpret_cast<uintptr_t>(p) & (kBytes - 1);
+  return offset % 4 != 0 ? 0 : static_cast<int>((kBytes - offset) & (kBytes - 1)) / 4;
+}
+
+// Modes 1 and 2 without the mask over a whole row. They are bound by their loads and stores: the
+// pixels before the destination's first vector boundary and those after its last take a partial
+// vector each, so that no store straddles two vectors' places (nor, at the widest level, two
+// cache lines).
+template <typename V, int kMode, bool kSrcAlpha, bool kConstAlpha, bool kTint, bool kTone>
+int AddSubRow(const uint8_t* src, uint8_t* dst, int cols, const uint8_t*,
+              const BlendVectorParams& params) {
+  using Reg = typename V::Reg;
+  const SourceStages<V, kSrcAlpha, kConstAlpha, kTint, kTone> stages(params);
+  const Reg colourBytes = V::Set32(0x00FFFFFF);
+  // What each pixel adds or takes away: its colour weighted, the alpha byte 0.
+  const auto amount = [&](Reg s) {
+    const Reg c = stages.Colour(s);
+    if constexpr (!kSrcAlpha && !kConstAlpha) {
+      return V::And(c, colourBytes);
+    } else if constexpr (kSrcAlpha && !kConstAlpha) {
+      return MulColourWeight<V>(c, V::template WeightFactors<3>(s));
+    } else {
+      return MulColourWeight<V>(c, V::template WeightFactors<0>(stages.Alpha(s)));
+    }
+  };
+  const auto apply = [](Reg d, Reg q) {
+    return kMode == 1 ? V::AddSatU8(d, q) : V::SubSatU8(d, q);
+  };
+  const auto partial = [&](int at, int n) {
+    const Reg q = amount(V::LoadPartial(src + at * 4, n));
+    V::StorePartial(dst + at * 4, apply(V::LoadPartial(dst + at * 4, n), q), n);
+  };
+  const int head = std::min(cols, PixelsBeforeVectorBoundary<V>(dst));
+  if (head > 0) partial(0, head);
+  int i = head;
+  // At every level the lines sixteen ahead are fetched early, which keeps more of them on the
+  // way than the hardware's own prefetching does.
+  constexpr int kAheadBytes = 1024;
+#pragma GCC unroll 2
+  for (; i + V::kPixels <= cols; i += V::kPixels) {
+    __builtin_prefetch(src + i * 4 + kAheadBytes);
+    __builtin_prefetch(dst + i * 4 + kAheadBytes, 1);
+    const Reg q = amount(V::Load(src + i * 4));
+    V::Store(dst + i * 4, apply(V::Load(dst + i * 4), q));
+  }
+  if (i < cols) partial(i, cols - i);
+  return cols;
+}
+
 // One loop of modes 0 to 2 on whole vectors, built from the stages its effects need: the weight
 // (source alpha, constant alpha, pattern), the source colour moved toward the tint and then the
 // tone, and the mode's blend. Every stage rounds as the scalar lookup rows do, so the bytes are
@@ -228,16 +327,7 @@ int BlendRow(const uint8_t* src, uint8_t* dst, int cols, const uint8_t* maskWeig
       kMode == 0 && !kConstAlpha && !kTint && !kTone && (kMask ? !kSrcAlpha : kSrcAlpha);
   // Weight 255 in every lane: the colour goes in as it is.
   constexpr bool kFullWeight = !kSrcAlpha && !kConstAlpha && !kMask;
-  const Reg constAlpha = V::Set32(kConstAlpha ? params.alpha : 255);
-  const Reg tintColour = V::Set32(static_cast<int32_t>(params.tintColour));
-  const Reg tintWeight = WeightOf<V>(static_cast<int>(params.tintWeight & 0xFF));
-  const Reg toneTarget = V::Set32(static_cast<int32_t>(params.toneTarget));
-  // The tone's weights of blue and red, and of green, as MulColourWeights reads them.
-  const auto toneFactor = [&](int shift) -> uint32_t {
-    return V::WeightFactor(static_cast<int>(params.toneWeight >> shift & 0xFF));
-  };
-  const Reg toneEvenWeights = V::Set32(static_cast<int32_t>(toneFactor(0) | toneFactor(16) << 16));
-  const Reg toneOddWeights = V::Set32(static_cast<int32_t>(toneFactor(8)));
+  const SourceStages<V, kSrcAlpha, kConstAlpha, kTint, kTone> stages(params);
   const Reg colourBytes = V::Set32(0x00FFFFFF);
   const Reg alphaByte = V::Set32(static_cast<int32_t>(0xFF000000));
   const Reg opaque = V::Set32(255);
@@ -253,11 +343,7 @@ int BlendRow(const uint8_t* src, uint8_t* dst, int cols, const uint8_t* maskWeig
       __builtin_prefetch(dst + i * 4 + V::kPrefetchBytes, 1);
     }
     const Reg s = V::Load(src + i * 4);
-    Reg a = constAlpha;
-    if constexpr (kSrcAlpha) {
-      a = V::template SrlI32<24>(s);
-      if constexpr (kConstAlpha) a = MulLanes255<V>(a, constAlpha);
-    }
+    Reg a = stages.Alpha(s);
     if constexpr (kMask) {
       const Reg m = V::LoadBytes32(maskWeights + i);
       a = (kSrcAlpha || kConstAlpha) ? MulLanes255<V>(m, a) : m;
@@ -278,13 +364,7 @@ int BlendRow(const uint8_t* src, uint8_t* dst, int cols, const uint8_t* maskWeig
         continue;
       }
     }
-    Reg c = s;
-    if constexpr (kTint) c = BlendBytes<V>(c, tintColour, tintWeight);
-    // Each tone target is 0 or 255: toward 255, c + trunc(w * (255 - c) / 255) read backwards.
-    if constexpr (kTone) {
-      c = V::Xor(toneTarget,
-                 MulColourWeights<V>(V::Xor(c, toneTarget), toneEvenWeights, toneOddWeights));
-    }
+    const Reg c = stages.Colour(s);
     const Reg weights =
         kAlphaInPlace ? V::template WeightFactors<3>(s) : V::template WeightFactors<0>(a);
     const Reg d = V::Load(dst + i * 4);
@@ -306,6 +386,9 @@ template <typename V, int kMode, bool kMask, int kIndex>
 constexpr BlendVectorRowFn CombinedRow() {
   if constexpr (kMode == 0 && !kMask && kIndex == 0) {
     return nullptr;
+  } else if constexpr (kMode != 0 && !kMask) {
+    return &AddSubRow<V, kMode, (kIndex & 1) != 0, (kIndex & 2) != 0, (kIndex & 4) != 0,
+                      (kIndex & 8) != 0>;
   } else {
     return &BlendRow<V, kMode, kMask, (kIndex & 1) != 0, (kIndex & 2) != 0, (kIndex & 4) != 0,
                      (kIndex & 8) != 0>;

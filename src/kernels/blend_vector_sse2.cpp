@@ -18,6 +18,25 @@ struct Sse2Ops {
   static constexpr int kAllLanes = 0xFFFF;
   static Reg Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const Reg*>(p)); }
   static void Store(uint8_t* p, Reg v) { _mm_storeu_si128(reinterpret_cast<Reg*>(p), v); }
+  // The first n pixels (n 1 to 3): a pair and a single; the other lanes load as 0 and are not
+  // stored.
+  static Reg LoadPartial(const uint8_t* p, int n) {
+    Reg v = n >= 2 ? _mm_loadl_epi64(reinterpret_cast<const Reg*>(p)) : _mm_setzero_si128();
+    if (n & 1) {
+      int32_t last;
+      std::memcpy(&last, p + (n - 1) * 4, 4);
+      const Reg single = _mm_cvtsi32_si128(last);
+      v = n >= 2 ? _mm_unpacklo_epi64(v, single) : single;
+    }
+    return v;
+  }
+  static void StorePartial(uint8_t* p, Reg v, int n) {
+    if (n >= 2) _mm_storel_epi64(reinterpret_cast<Reg*>(p), v);
+    if (n & 1) {
+      const int32_t last = _mm_cvtsi128_si32(n >= 2 ? _mm_srli_si128(v, 8) : v);
+      std::memcpy(p + (n - 1) * 4, &last, 4);
+    }
+  }
   // Four bytes widened to the four 32-bit lanes.
   static Reg LoadBytes32(const uint8_t* p) {
     uint32_t bytes;
@@ -62,9 +81,16 @@ struct Sse2Ops {
   template <int kByte>
   static Reg WeightFactors(Reg a) {
     static_assert(kByte == 0 || kByte == 3);
-    const Reg low = kByte == 3 ? _mm_srli_epi32(a, 24) : a;
-    const Reg twice = _mm_or_si128(low, _mm_slli_epi32(low, 8));
-    return _mm_or_si128(twice, _mm_slli_epi32(twice, 16));
+    if constexpr (kByte == 3) {
+      // The alpha byte into both 16-bit lanes by a word shuffle, then times 257.
+      const Reg high = _mm_srli_epi16(a, 8);
+      constexpr int kOddWords = _MM_SHUFFLE(3, 3, 1, 1);
+      const Reg spread = _mm_shufflehi_epi16(_mm_shufflelo_epi16(high, kOddWords), kOddWords);
+      return _mm_mullo_epi16(spread, _mm_set1_epi16(257));
+    } else {
+      const Reg twice = _mm_or_si128(a, _mm_slli_epi32(a, 8));
+      return _mm_or_si128(twice, _mm_slli_epi32(twice, 16));
+    }
   }
   // The colour factor of each even byte in its 16-bit lane.
   static Reg EvenFactors(Reg c) { return _mm_or_si128(_mm_slli_epi16(c, 8), _mm_set1_epi16(1)); }
