@@ -25,16 +25,25 @@ using SmoothRowRunFn = int (*)(const uint32_t* pixels, int32_t width, const int3
                                const int32_t* fx, int32_t iv, int32_t fy, int32_t count,
                                uint32_t* out);
 
-// The AVX2 forms; null where the build has none.
+// The AVX2 and AVX-512 forms; null where the build (or, for AVX-512, the processor) has none.
 SmoothSamples8Fn Avx2SmoothSamples8();
 SmoothRowRunFn Avx2SmoothRowRun();
+SmoothSamples8Fn Avx512SmoothSamples8();
+SmoothRowRunFn Avx512SmoothRowRun();
 
 // The forms of the vector level in use; null below AVX2, where the caller samples four at a time.
 inline SmoothSamples8Fn SmoothSamples8InUse() {
-  return BlendVectorLevelInUse() >= BlendVectorLevel::kAvx2 ? Avx2SmoothSamples8() : nullptr;
+  const BlendVectorLevel level = BlendVectorLevelInUse();
+  if (level < BlendVectorLevel::kAvx2) return nullptr;
+  const SmoothSamples8Fn wide =
+      level >= BlendVectorLevel::kAvx512 ? Avx512SmoothSamples8() : nullptr;
+  return wide != nullptr ? wide : Avx2SmoothSamples8();
 }
 inline SmoothRowRunFn SmoothRowRunInUse() {
-  return BlendVectorLevelInUse() >= BlendVectorLevel::kAvx2 ? Avx2SmoothRowRun() : nullptr;
+  const BlendVectorLevel level = BlendVectorLevelInUse();
+  if (level < BlendVectorLevel::kAvx2) return nullptr;
+  const SmoothRowRunFn wide = level >= BlendVectorLevel::kAvx512 ? Avx512SmoothRowRun() : nullptr;
+  return wide != nullptr ? wide : Avx2SmoothRowRun();
 }
 
 }  // namespace sf
