@@ -134,11 +134,7 @@ void Close(DialogSpec& dialog) {
   WriteFlags();
   MemFree(cg.work);
   DebugDialogPlacement<7>& placement = SystemSave.cgStatusPlacement;
-  placement.notStored = 0;
-  placement.values[0] = dialog.rect.x;
-  placement.values[1] = dialog.rect.y;
-  placement.values[2] = dialog.rect.width;
-  placement.values[3] = dialog.rect.height;
+  StoreDebugDialogRect(placement, dialog.rect);
   const platform::DialogControl* list = platform::FindDialogControl(dialog, kListId);
   placement.values[4] = list != nullptr ? list->topIndex : 0;
   placement.values[5] = list != nullptr ? FirstSelectedRow(list->listView) : -1;
@@ -156,8 +152,7 @@ void Init(DialogSpec& dialog) {
   }
   const DebugDialogPlacement<7>& placement = SystemSave.cgStatusPlacement;
   if (placement.notStored == 0 && placement.values[2] > 0 && placement.values[3] > 0) {
-    dialog.rect = {placement.values[0], placement.values[1], placement.values[2],
-                   placement.values[3]};
+    RestoreDebugDialogRect(placement, dialog);
     if (platform::DialogControl* list = platform::FindDialogControl(dialog, kListId)) {
       const int row = placement.values[5];
       if (row >= 0 && row < cg.count) {

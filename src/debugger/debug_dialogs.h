@@ -1,6 +1,4 @@
-// The debugger's modal dialogs as the menu and the hot keys open them. The dialogs 303, 304, 306
-// to 310, 312, 314, 315 and 355 are built; the others are not built yet: each is a stand-in until
-// the unit that builds its dialog lands.
+// The debugger's modal dialogs as the menu and the hot keys open them.
 #pragma once
 
 namespace sf {
@@ -14,7 +12,9 @@ void BgmStatusDlgShow();     // 307, the BGM status
 void FlagStatusDlgShow();    // 309, the flag status (F5)
 void G00ListDlgShow();       // 310, the G00/PDT file list
 void NameRegistryDlgShow();  // 312, the name registration
-void OpenReadFlagStatus();   // 313, the read-flag status (F6)
+// 313, the read-flag status (F6; debugger/read_flag_windows.cpp): the flags changed by hand, the
+// read-flag information window rebuilt afterwards.
+void OpenReadFlagStatus();
 void OpenRegistryStatus();   // 314, the registry status (debugger/registry_status.cpp)
 void OpenSerialPdtStatus();  // 315, the serial PDT status (debugger/serial_pdt_views.cpp)
 void CgStatusDlgShow();      // 355, the CG table status

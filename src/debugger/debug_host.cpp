@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "base/modal_box.h"
@@ -371,6 +372,35 @@ int FirstSelectedRow(const platform::ListViewData& list) {
   return -1;
 }
 
+void SetListViewPosition(platform::ListViewData& list, int selected, int top) {
+  const int rows = platform::ListRowCount(list);
+  // Rows the list does not have are left alone.
+  if (selected >= 0 && selected < rows && !list.rowStateSource) {
+    list.rowStates.resize(static_cast<std::size_t>(rows), 0);
+    for (std::uint32_t& state : list.rowStates) {
+      state &= ~(platform::kRowSelected | platform::kRowFocused);
+    }
+    list.rowStates[static_cast<std::size_t>(selected)] |=
+        platform::kRowSelected | platform::kRowFocused;
+    list.focused = selected;
+  }
+  if (top >= 0 && top < rows) list.scrollToRow = top;
+}
+
+void SelectListRowInView(platform::DialogControl& list, int row, int margin) {
+  platform::ListViewData& data = list.listView;
+  if (row < 0 || row >= platform::ListRowCount(data) || data.rowStateSource) return;
+  SetListViewPosition(data, row, -1);
+  const int top = list.topIndex;
+  const int fit = data.rowsThatFit;
+  // A list not drawn yet has no height: the row goes margin rows below the top.
+  if (fit <= 0 || row < top + margin) {
+    data.scrollToRow = std::max(0, row - margin);
+  } else if (row > top + fit - 1 - margin) {
+    data.scrollToRow = row + margin - fit + 1;
+  }
+}
+
 bool IsDebugWindowFocused(int slot) {
   return DebugWindowSpec(slot) != nullptr && platform::ToolHostHasFocus() &&
          platform::IsModelessDialogFocused(windows[slot].handle);
@@ -466,6 +496,16 @@ void FollowDebugDialogSize(DebugDialogLayout& layout, platform::DialogSpec& dial
     const WinRect& r = mirror->rect;
     control->rect = {r.left, r.top, r.right - r.left, r.bottom - r.top};
   }
+}
+
+void SizeDebugDialog(DebugDialogLayout& layout, platform::DialogSpec& dialog,
+                     const DebugWindowEvent& event, int minWidth, int minHeight) {
+  constexpr int kLargestTracking = 32767;
+  if (event.rect != nullptr) {
+    ClampSizingRect(event.rect, minWidth, kLargestTracking, event.code, minHeight,
+                    kLargestTracking);
+  }
+  FollowDebugDialogSize(layout, dialog);
 }
 
 }  // namespace sf

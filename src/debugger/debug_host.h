@@ -40,6 +40,11 @@ void MoveDebugWindow(int slot, const WinRect& rect);
 platform::ListViewData* DebugWindowList(int slot, int control);
 // The list's first selected row, -1 when none is.
 int FirstSelectedRow(const platform::ListViewData& list);
+// Selects the row alone and asks for the top row, each only when the list has it.
+void SetListViewPosition(platform::ListViewData& list, int selected, int top);
+// Selects the row alone and scrolls the list view as little as brings it into view with margin
+// rows beside it; nothing for a row the list does not have.
+void SelectListRowInView(platform::DialogControl& list, int row, int margin);
 // Whether the open window is the focused window of the host.
 bool IsDebugWindowFocused(int slot);
 
@@ -75,5 +80,26 @@ void InitDebugDialogLayout(DebugDialogLayout& layout, const platform::DialogSpec
                            int height, std::span<const DebugDialogAnchor> anchored);
 // The anchored controls follow the dialog's size when it changed.
 void FollowDebugDialogSize(DebugDialogLayout& layout, platform::DialogSpec& dialog);
+// kSizing of such a dialog: the proposed rectangle (when given) kept between the least size and
+// the largest the system tracks, then the controls follow.
+void SizeDebugDialog(DebugDialogLayout& layout, platform::DialogSpec& dialog,
+                     const DebugWindowEvent& event, int minWidth, int minHeight);
+
+// A modal debug dialog's place in the system save: the stored mark cleared and the rectangle as
+// its first four values; given back only when one with a size is stored.
+template <int N>
+void StoreDebugDialogRect(DebugDialogPlacement<N>& placement, const platform::Rect& rect) {
+  placement.notStored = 0;
+  placement.values[0] = rect.x;
+  placement.values[1] = rect.y;
+  placement.values[2] = rect.width;
+  placement.values[3] = rect.height;
+}
+template <int N>
+void RestoreDebugDialogRect(const DebugDialogPlacement<N>& placement,
+                            platform::DialogSpec& dialog) {
+  const int32_t* v = placement.values;
+  if (placement.notStored == 0 && v[2] > 0 && v[3] > 0) dialog.rect = {v[0], v[1], v[2], v[3]};
+}
 
 }  // namespace sf

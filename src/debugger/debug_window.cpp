@@ -144,19 +144,7 @@ void RestoreDebugListPosition(int slot) {
 
 void SetDebugListPosition(int slot, int selected, int top) {
   platform::ListViewData* list = ValidSlot(slot) ? DebugWindowList(slot, kDebugListId) : nullptr;
-  if (list == nullptr) return;
-  const int rows = platform::ListRowCount(*list);
-  // Rows the list does not have are left alone.
-  if (selected >= 0 && selected < rows && !list->rowStateSource) {
-    list->rowStates.resize(static_cast<std::size_t>(rows), 0);
-    for (std::uint32_t& state : list->rowStates) {
-      state &= ~(platform::kRowSelected | platform::kRowFocused);
-    }
-    list->rowStates[static_cast<std::size_t>(selected)] |=
-        platform::kRowSelected | platform::kRowFocused;
-    list->focused = selected;
-  }
-  if (top >= 0 && top < rows) list->scrollToRow = top;
+  if (list != nullptr) SetListViewPosition(*list, selected, top);
 }
 
 void SetUpDebugListColumns(int slot, int control, DebugWindowPlacement& placement, int count,
@@ -399,6 +387,9 @@ void SanitizeDebuggerSystemSave(SystemSaveRecord& save) {
   if (save.bankViewerSizeMode < 0 || save.bankViewerSizeMode > 2) save.bankViewerSizeMode = 0;
   SanitizeSourceDebuggerOptions(save.sourceDebuggerOptions);
   SanitizeObjInfoSettings(save.objInfoSettings);
+  if (save.readFlagAutoFollow != 0 && save.readFlagAutoFollow != 1) save.readFlagAutoFollow = 0;
+  int32_t& readFlagStatusStored = save.readFlagStatusPlacement.notStored;
+  if (readFlagStatusStored != 0 && readFlagStatusStored != 1) readFlagStatusStored = 1;
   for (int32_t& on : save.quickSaveEnabled) {
     if (on != 0 && on != 1) on = 1;
   }
@@ -412,8 +403,5 @@ void SanitizeDebuggerSystemSave(SystemSaveRecord& save) {
 int IsReadFlagInfoWindowOpen() {
   return DebugWindowTable[kDebugWindowSlotReadFlagInfo] != 0 ? 1 : 0;
 }
-void RebuildReadFlagInfo(int) {}                 // Stand-in: the read-flag information window
-void ShowReadFlagInfoPosition(int, int, int) {}  // Stand-in: the read-flag information window
-void SetReadFlagInfoPosition(int, int, int) {}   // Stand-in: the read-flag information window
 
 }  // namespace sf

@@ -164,13 +164,14 @@ void SnapMainWindowToDebugWindows(WinRect* rect);
 // The system save read from a file: debugger fields out of range take their defaults.
 void SanitizeDebuggerSystemSave(SystemSaveRecord& save);
 
-// The read-flag information window: whether it is open, and its lists rebuilt (forgetPosition 1
-// starts them at the top). Not built yet.
+// The read-flag information window (debugger/read_flag_windows.cpp): whether it is open, and its
+// rows written again from the flags, selections and scroll positions kept (forgetPosition 1 also
+// forgets the last read position, as a new game's start does).
 int IsReadFlagInfoWindowOpen();
 void RebuildReadFlagInfo(int forgetPosition);
 // In debug mode the read-flag window follows the read markers the text passes: one that set its
 // clear flag (Show) and one whose flag was set already (Set); keepSelection 1 for an entry
-// marker keeps the window's selection where it is. Not built yet.
+// marker keeps the window's selection where it is.
 void ShowReadFlagInfoPosition(int scene, int flag, int keepSelection);
 void SetReadFlagInfoPosition(int scene, int flag, int keepSelection);
 // The scene the read-flag status dialog shows (-1 none).

@@ -12,6 +12,7 @@
 #include "debugger/msg_win_info.h"
 #include "debugger/position_windows.h"
 #include "debugger/quick_save_window.h"
+#include "debugger/read_flag_windows.h"
 #include "debugger/serial_pdt_views.h"
 #include "debugger/sound_windows.h"
 #include "debugger/source_debugger.h"
@@ -148,8 +149,9 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
      "\x81\x69\x83\x74\x83\x89\x83\x4f\x83\x8a\x83\x58\x83\x67\x82\xf0\x83\x5f\x83\x75\x83\x8b\x83"
      "\x4e\x83\x8a\x83\x62\x83\x4e\x82\xc5\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x8a\x4a\x82\xab"
      "\x82\xdc\x82\xb7\x81\x6a",
-     324, 10025, nullptr, nullptr,
-     nullptr},  // 46 既読フラグ情報 （フラグリストをダブルクリックでファイルを開きます）
+     324, 10025, ReadFlagInfoWindowProc, nullptr,
+     CloseReadFlagInfoWindow},  // 46 既読フラグ情報
+                                // （フラグリストをダブルクリックでファイルを開きます）
     {nullptr, 316, 10026, SaveHistoryWindowProc, nullptr, nullptr},  // 47
     {"\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x8f\xee\x95"
      "\xf1",

@@ -300,11 +300,7 @@ void OpenEditor(DialogSpec& dialog) {
 
 void StorePlacement(DialogSpec& dialog) {
   DebugDialogPlacement<11>& placement = SystemSave.flagStatusPlacement;
-  placement.notStored = 0;
-  placement.values[0] = dialog.rect.x;
-  placement.values[1] = dialog.rect.y;
-  placement.values[2] = dialog.rect.width;
-  placement.values[3] = dialog.rect.height;
+  StoreDebugDialogRect(placement, dialog.rect);
   const DialogControl* views = Control(dialog, kViewListId);
   const DialogControl* ranges = Control(dialog, kRangeListId);
   const DialogControl* values = Control(dialog, kValueListId);
@@ -319,10 +315,7 @@ void StorePlacement(DialogSpec& dialog) {
 void RestorePlacement(DialogSpec& dialog) {
   const DebugDialogPlacement<11>& placement = SystemSave.flagStatusPlacement;
   if (placement.notStored != 0) return;
-  if (placement.values[2] > 0 && placement.values[3] > 0) {
-    dialog.rect = {placement.values[0], placement.values[1], placement.values[2],
-                   placement.values[3]};
-  }
+  RestoreDebugDialogRect(placement, dialog);
   DialogControl* views = Control(dialog, kViewListId);
   DialogControl* ranges = Control(dialog, kRangeListId);
   const int view = placement.values[5];

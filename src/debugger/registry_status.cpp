@@ -20,7 +20,6 @@ namespace {
 constexpr int kRegistryStatusDialog = 314;
 constexpr int kOkId = 20303;
 constexpr int kStatusBarId = 50000;
-constexpr int kLargestTracking = 32767;
 constexpr int kBaseSlotSetUp = 9;
 constexpr int kBaseSlotProgram = 2;
 constexpr int kBaseSlotKoe = 7;
@@ -241,11 +240,7 @@ int RegistryStatusProc(platform::DialogSpec& dialog, const DebugWindowEvent& eve
       }
       return 0;
     case DebugWindowMsg::kSizing:
-      if (event.rect != nullptr) {
-        ClampSizingRect(event.rect, minWidth, kLargestTracking, event.code, minHeight,
-                        kLargestTracking);
-      }
-      FollowDebugDialogSize(layout, dialog);
+      SizeDebugDialog(layout, dialog, event, minWidth, minHeight);
       return 1;
     default:
       return 0;

@@ -23,13 +23,11 @@ constexpr int kOkId = 20303;
 constexpr int kCancelId = 20052;
 constexpr int kStatusBarId = 50000;
 constexpr int kSceneSelectDialog = 303;
-// The largest size the dialog may be dragged to.
-constexpr int kLargestTracking = 32767;
 // The header up to the end of its entry table: a scene shorter than that lists no entry points.
 constexpr int kEntryTableEnd = static_cast<int>(offsetof(SeenHeader, entryOffset)) +
                                kSceneEntryPoints * static_cast<int>(sizeof(int32_t));
-// The placement's values after its flag: x, y, width, height, the two lists' top rows.
-enum PlacementValue { kPlaceX, kPlaceY, kPlaceWidth, kPlaceHeight, kSceneTop, kEntryTop };
+// The placement's values after its rectangle: the two lists' top rows.
+enum PlacementValue { kSceneTop = 4, kEntryTop };
 
 struct SceneSelectState {
   MemBlock scenes;  // int32 scene numbers, ascending
@@ -128,11 +126,7 @@ void RememberPlacement(const platform::DialogSpec& dialog) {
 
 void StorePlacement() {
   DebugDialogPlacement<7>& placement = SystemSave.sceneSelectPlacement;
-  placement.notStored = 0;
-  placement.values[kPlaceX] = state.rect.x;
-  placement.values[kPlaceY] = state.rect.y;
-  placement.values[kPlaceWidth] = state.rect.width;
-  placement.values[kPlaceHeight] = state.rect.height;
+  StoreDebugDialogRect(placement, state.rect);
   placement.values[kSceneTop] = state.sceneTop;
   placement.values[kEntryTop] = state.entryTop;
 }
@@ -140,10 +134,7 @@ void StorePlacement() {
 void RestorePlacement(platform::DialogSpec& dialog) {
   const DebugDialogPlacement<7>& placement = SystemSave.sceneSelectPlacement;
   if (placement.notStored != 0) return;  // centred
-  if (placement.values[kPlaceWidth] > 0 && placement.values[kPlaceHeight] > 0) {
-    dialog.rect = {placement.values[kPlaceX], placement.values[kPlaceY],
-                   placement.values[kPlaceWidth], placement.values[kPlaceHeight]};
-  }
+  RestoreDebugDialogRect(placement, dialog);
   Control(dialog, kSceneListId).topIndex = std::max(placement.values[kSceneTop], 0);
   Control(dialog, kEntryListId).topIndex = std::max(placement.values[kEntryTop], 0);
 }
@@ -218,11 +209,7 @@ int SceneSelectProc(platform::DialogSpec& dialog, const DebugWindowEvent& event)
       }
       return 0;
     case DebugWindowMsg::kSizing:
-      if (event.rect != nullptr) {
-        ClampSizingRect(event.rect, state.minWidth, kLargestTracking, event.code, state.minHeight,
-                        kLargestTracking);
-      }
-      FollowDebugDialogSize(layout, dialog);
+      SizeDebugDialog(layout, dialog, event, state.minWidth, state.minHeight);
       return 1;
     default:
       return 0;

@@ -70,6 +70,25 @@ constexpr DialogTemplateControl kQuickSave[] = {
      92, 160, 184, 20, 0},  // 前の選択肢に戻る
 };
 
+// The read-flag information window: the scenes and the flags of the selected one side by side,
+// the total line, and below it the auto-follow box, the read position and the searches.
+constexpr DialogTemplateControl kReadFlagInfo[] = {
+    {20274, Kind::kListView, nullptr, 0, 0, 240, 236, 0},
+    {20275, Kind::kListView, nullptr, 244, 0, 176, 236, 0},
+    {20493, Kind::kStatic, "\x83\x67\x81\x5b\x83\x5e\x83\x8b\x90\x94", 4, 240, 412, 18,
+     0},  // トータル数
+    {20439, Kind::kCheck,
+     "\x8c\xbb\x8d\xdd\x82\xcc\x8a\xf9\x93\xc7\x88\xca\x92\x75\x82\xd6\x8e\xa9\x93\xae\x8d"
+     "\x58\x90\x56\x82\xb7\x82\xe9",
+     4, 264, 196, 20, 0},  // 現在の既読位置へ自動更新する
+    {20438, Kind::kPushButton, "\x8c\xbb\x8d\xdd\x82\xcc\x8a\xf9\x93\xc7\x88\xca\x92\x75", 204, 264,
+     100, 20, 0},  // 現在の既読位置
+    {20371, Kind::kPushButton, "\x8f\xe3\x82\xc9\x8c\x9f\x8d\xf5", 308, 264, 54, 20,
+     0},  // 上に検索
+    {20370, Kind::kPushButton, "\x89\xba\x82\xc9\x8c\x9f\x8d\xf5", 366, 264, 54, 20,
+     0},  // 下に検索
+};
+
 // The save message window: the message inside its frame, both following the window's size.
 constexpr DialogTemplateControl kSaveMessage[] = {
     {20572, Kind::kStatic, "\x98\x67", 4, 4, 392, 112, 0},                           // 枠
@@ -91,6 +110,9 @@ constexpr DialogTemplate kTemplates[] = {
      "\x83\x4e\x83\x43\x83\x62\x83\x4e \x81\x75\x83\x5a\x81\x5b\x83\x75\x81\x5e\x83\x8d\x81"
      "\x5b\x83\x68\x81\x76 \x83\x45\x83\x42\x83\x93\x83\x68\x83\x45",
      284, 188, kDebugWindowStyle, kQuickSave},
+    // "既読フラグ情報"
+    {324, "\x8a\xf9\x93\xc7\x83\x74\x83\x89\x83\x4f\x8f\xee\x95\xf1", 420, 288, kDebugWindowStyle,
+     kReadFlagInfo},
     {349,
      "\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x8f\xee\x95"
      "\xf1",

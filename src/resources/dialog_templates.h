@@ -49,7 +49,8 @@ struct DialogTemplate {
 const DialogTemplate* FindDialogTemplate(int id);
 
 // The templates of the debug window framework: 316, 318, 319, 323 of the quick save/load window,
-// 349 of the message window information window and 354 of the save message window.
+// 324 of the read-flag information window, 349 of the message window information window and 354
+// of the save message window.
 std::span<const DialogTemplate> FrameworkDialogTemplates();
 // The debug commands' input dialogs: 300, 301, 302.
 std::span<const DialogTemplate> DebugCommandDialogTemplates();
@@ -57,7 +58,7 @@ std::span<const DialogTemplate> DebugCommandDialogTemplates();
 std::span<const DialogTemplate> SourceDebuggerDialogTemplates();
 // The scene dialogs: 303 the scene select, 314 the registry status.
 std::span<const DialogTemplate> DebugSceneDialogTemplates();
-// The status and information dialogs: 307, 308, 309, 310, 312, 355.
+// The status and information dialogs: 307, 308, 309, 310, 312, 313, 355.
 std::span<const DialogTemplate> StatusDialogTemplates();
 // The developer's settings: 304 the debug message output filter, 306 the debug settings.
 std::span<const DialogTemplate> DebugSettingsDialogTemplates();

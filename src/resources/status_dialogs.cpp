@@ -83,6 +83,26 @@ constexpr DialogTemplateControl kBgmStatus[] = {
     {50000, Kind::kStatusGrip, nullptr, 0, 270, 208, 20, 0},
 };
 
+// 313: the scenes with read flags and the flags of the selected one with their check boxes, the
+// total line, the set, clear and undo of whole scenes, the searches, opening the source and OK.
+constexpr DialogTemplateControl kReadFlagStatus[] = {
+    {20274, Kind::kListView, nullptr, 8, 8, 260, 264, 0},
+    {20275, Kind::kListView, nullptr, 276, 8, 236, 264, 0},
+    {20493, Kind::kStatic, "\x83\x67\x81\x5b\x83\x5e\x83\x8b\x90\x94", 8, 276, 504, 18,
+     0},                                                                          // トータル数
+    {20390, Kind::kPushButton, "\x83\x5a\x83\x62\x83\x67", 8, 300, 120, 22, 0},   // セット
+    {20518, Kind::kPushButton, "\x83\x4e\x83\x8a\x83\x41", 136, 300, 80, 22, 0},  // クリア
+    {20505, Kind::kPushButton, "\x82\x74\x82\x6d\x82\x63\x82\x6e", 224, 300, 80, 22,
+     0},  // ＵＮＤＯ
+    {20371, Kind::kPushButton, "\x8f\xe3\x82\xc9\x8c\x9f\x8d\xf5", 312, 300, 96, 22,
+     0},  // 上に検索
+    {20370, Kind::kPushButton, "\x89\xba\x82\xc9\x8c\x9f\x8d\xf5", 416, 300, 96, 22,
+     0},  // 下に検索
+    {20304, Kind::kPushButton, "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x8a\x4a\x82\xad", 312, 328,
+     112, 22, 0},                                                         // ファイルを開く
+    {20303, Kind::kPushButton, "\x82\x6e\x82\x6a", 432, 328, 80, 22, 0},  // ＯＫ
+};
+
 constexpr DialogTemplate kTemplates[] = {
     // "ＢＧＭステータス"
     {307,
@@ -122,6 +142,9 @@ constexpr DialogTemplate kTemplates[] = {
      "e\x81[\x83u\x83\x8b\x83X\x83"
      "e\x81[\x83^\x83X",
      560, 410, kStatusStyle, kCgStatus},
+    // "既読フラグステータス"
+    {313, "\x8a\xf9\x93\xc7\x83\x74\x83\x89\x83\x4f\x83\x58\x83\x65\x81\x5b\x83\x5e\x83\x58", 520,
+     360, kStatusStyle, kReadFlagStatus},
 };
 
 }  // namespace

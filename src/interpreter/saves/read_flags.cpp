@@ -27,8 +27,6 @@ std::vector<int> flaggedScenes;
 
 constexpr char kReadFlagFileName[] = "read.sav";
 constexpr int kReadFlagHeaderSize = 152;
-// Scenes whose pushed copies the debugger keeps: all but the last.
-constexpr int kPushedSceneCount = kSceneCount - 1;
 // A count beyond this (8 MB of bytecode in read markers alone) comes from a damaged header.
 constexpr int kMaxReadFlagCount = 1 << 23;
 
@@ -68,7 +66,7 @@ void TakeStoredBits(const uint8_t* file, int size) {
 
 }  // namespace
 
-int ReadSeenReadFlagInfo(int scene, MemBlock* info, platform::File* pack) {
+int ReadSeenReadFlagInfo(int scene, MemBlock* info, platform::File* pack, int* infoSize) {
   char path[kPathSize];
   const int location = LocateSeen(scene, path);
   if (location <= 0) return 0;
@@ -90,6 +88,7 @@ int ReadSeenReadFlagInfo(int scene, MemBlock* info, platform::File* pack) {
         if (info->handle != 0) {
           std::memcpy(info->data, file.As<uint8_t>() + header.readFlagInfoOffset,
                       static_cast<size_t>(header.readFlagInfoSize));
+          if (infoSize != nullptr) *infoSize = header.readFlagInfoSize;
         }
       }
     }
@@ -127,6 +126,7 @@ void FreeReadFlags() {
     MemFree(record.bits);
     MemFree(record.pushed);
     MemFree(record.info);
+    record.infoSize = 0;
     record.byteSize = 0;
   }
 }
@@ -234,12 +234,12 @@ void LoadAllReadFlagInfo() {
       pack = OpenSeenPack();
       if (!pack.IsOpen() && SeenPackMode() == 1) return;
     }
-    ReadSeenReadFlagInfo(scene, &ReadFlags[scene].info, &pack);
+    ReadSeenReadFlagInfo(scene, &ReadFlags[scene].info, &pack, &ReadFlags[scene].infoSize);
   }
 }
 
 void PushReadFlags() {
-  for (int scene = 0; scene < kPushedSceneCount; ++scene) {
+  for (int scene = 0; scene < kSceneCount; ++scene) {
     ReadFlagRecord& record = ReadFlags[scene];
     if (record.bits.handle == 0) continue;
     MemFree(record.pushed);
@@ -250,7 +250,7 @@ void PushReadFlags() {
 }
 
 void PopReadFlags() {
-  for (int scene = 0; scene < kPushedSceneCount; ++scene) {
+  for (int scene = 0; scene < kSceneCount; ++scene) {
     ReadFlagRecord& record = ReadFlags[scene];
     if (record.bits.handle != 0 && record.pushed.handle != 0) {
       std::memcpy(record.bits.data, record.pushed.data, record.byteSize);

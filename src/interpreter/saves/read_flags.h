@@ -17,6 +17,7 @@ struct ReadFlagRecord {
   MemBlock bits;     // byteSize bytes, zero (unread) when allocated; none for a scene without flags
   MemBlock pushed;   // the debugger's copy of the bits (tag "VYK_READ_FLAG_PUSH")
   MemBlock info;     // the scene's read-flag information block (tag "VYK_READ_FLAG_C")
+  int infoSize = 0;  // its bytes: an int32 line per flag, as far as the file's block reaches
   int count = 0;     // flags of the scene
   int byteSize = 0;  // (count + 7) / 8
   int setCount = 0;  // set flags, as CountReadFlags last counted them
@@ -39,9 +40,9 @@ static_assert(sizeof(ReadFlagFileHead) == 40152);
 
 // The read-flag count of a scene from its header: 0 when the scene is missing, unreadable or of
 // another compile version. With info (empty on entry), a scene with flags also gets a copy of its
-// read-flag information block (tag "VYK_READ_FLAG_C"). A scene of the pack is read through pack
-// when that is open.
-int ReadSeenReadFlagInfo(int scene, MemBlock* info, platform::File* pack);
+// read-flag information block (tag "VYK_READ_FLAG_C") and its size in infoSize (when given). A
+// scene of the pack is read through pack when that is open.
+int ReadSeenReadFlagInfo(int scene, MemBlock* info, platform::File* pack, int* infoSize = nullptr);
 
 // Game-system initialisation: every scene's count (from the pack's read-flag table when it is
 // loaded, else from the scene headers) and its bits, all unread.
@@ -73,7 +74,7 @@ void CountReadFlags();
 int FindUnreadStart(int scene, int start, bool backwards);
 // Copies the information block of every scene that has none yet.
 void LoadAllReadFlagInfo();
-// The debugger's copy of all bits (scenes 0 to 9998): taken, put back and freed.
+// The debugger's copy of all bits: taken, put back and freed.
 void PushReadFlags();
 void PopReadFlags();
 void FreePushedReadFlags();

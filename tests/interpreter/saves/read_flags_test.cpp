@@ -209,13 +209,14 @@ TEST_F(ReadFlagsTest, FindUnreadStartGivesTheFirstFlagOfAnUnreadRunWithWrapAroun
 
 TEST_F(ReadFlagsTest, PushedFlagsComeBack) {
   SetReadFlag(7, 3);
+  SetReadFlag(9999, 15);  // the last scene comes back too
   PushReadFlags();
   ClearAllReadFlags();
   SetReadFlag(2, 0);
   PopReadFlags();
   EXPECT_EQ(TestReadFlag(7, 3), 1);
+  EXPECT_EQ(TestReadFlag(9999, 15), 1);
   EXPECT_EQ(TestReadFlag(2, 0), 0);
-  EXPECT_EQ(ReadFlags[9999].pushed.handle, 0u);  // the last scene is not pushed
   FreePushedReadFlags();
   EXPECT_EQ(ReadFlags[7].pushed.handle, 0u);
 }
