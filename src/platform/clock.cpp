@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <time.h>
 
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 
@@ -67,12 +68,14 @@ LocalTime FromUnix(time_t seconds, uint16_t milliseconds) {
   return t;
 }
 
-// The sound threads read the clock too, so the virtual state sits under a lock.
+// The sound threads read the clock too, so the virtual state sits under a lock. The source, the
+// counter and the step are atomic as well: the interpreter reads the clock every few bytecode
+// steps, and a read that moves nothing needs no lock.
 struct VirtualClock {
   std::mutex lock;
-  ClockSource source = ClockSource::kFollowBackend;
-  uint32_t counter = 0;
-  uint32_t stepPerRead = 0;
+  std::atomic<ClockSource> source = ClockSource::kFollowBackend;
+  std::atomic<uint32_t> counter = 0;
+  std::atomic<uint32_t> stepPerRead = 0;
   int64_t localMs = MsFromCivil(kVirtualStartLocalTime);
 };
 
@@ -83,15 +86,9 @@ VirtualClock& Virtual() {
 
 }  // namespace
 
-void SetClockSource(ClockSource source) {
-  std::lock_guard guard(Virtual().lock);
-  Virtual().source = source;
-}
+void SetClockSource(ClockSource source) { Virtual().source = source; }
 
-ClockSource GetClockSource() {
-  std::lock_guard guard(Virtual().lock);
-  return Virtual().source;
-}
+ClockSource GetClockSource() { return Virtual().source; }
 
 bool UsingVirtualClock() {
   ClockSource source = GetClockSource();
@@ -132,11 +129,13 @@ void SetVirtualTimeStepPerRead(uint32_t ms) {
 
 uint32_t TimeGetTime() {
   if (UsingVirtualClock()) {
-    std::lock_guard guard(Virtual().lock);
     VirtualClock& clock = Virtual();
+    const uint32_t step = clock.stepPerRead;
+    if (step == 0) return clock.counter;
+    std::lock_guard guard(clock.lock);
     const uint32_t now = clock.counter;
-    clock.counter += clock.stepPerRead;
-    clock.localMs += clock.stepPerRead;
+    clock.counter += step;
+    clock.localMs += step;
     return now;
   }
   struct timespec now {};

@@ -884,12 +884,6 @@ void MsgWinMarkHoldsText(int window) {
   if (ValidWindow(window)) MsgWinWorks[window].layout.hasText = 1;
 }
 
-int MsgWinHasPendingName(int window) {
-  if (!ValidWindow(window)) return 0;
-  const MsgWinWork& work = MsgWinWorks[window];
-  return work.pendingText.data != nullptr && work.pendingPos != 0 ? 1 : 0;
-}
-
 int MsgWinIsOpen(int window) {
   return ValidWindow(window) && MsgWinWorks[window].wakuDisp.show != 0 ? 1 : 0;
 }

@@ -600,7 +600,12 @@ void MsgWinRequestShow(int window);
 // Every window that is not in use or is being cleared loses its show request.
 void DropUnusedShowRequests();
 void MsgWinMarkHoldsText(int window);
-int MsgWinHasPendingName(int window);
+// Inline: the main loop asks after every command.
+inline int MsgWinHasPendingName(int window) {
+  if (window < 0 || window >= kMsgWinCount) return 0;
+  const MsgWinWork& work = MsgWinWorks[window];
+  return work.pendingText.data != nullptr && work.pendingPos != 0 ? 1 : 0;
+}
 
 // The step of FULLSCREEN_MSGBK: pops when the backlog closes.
 void StepFsMsgBk();

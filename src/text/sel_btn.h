@@ -129,7 +129,12 @@ int SelBtnPlacedSelCursor();
 int UpdateSelBtnOpenClose();
 void StartSelBtnOpenCloseAnime(int ms, int opening, int type);
 int StepSelBtnOpenCloseAnime(int finish);
-int IsSelBtnAnimating();
+// Inline: the main loop asks through IsMsgWinAnimating at every command.
+inline int IsSelBtnAnimating() {
+  const SelBtnRecord& record = SelBtnLive;
+  return record.set >= 0 && (record.openRequested != record.openShown || record.animType != -1) ? 1
+                                                                                                : 0;
+}
 // The offset a slide of type 2 to 5 (from above, below, the left, the right) starts an opening
 // button at, 0 on an axis where the button lies beyond that edge; an opening button starts at the
 // offset and goes to 0, a closing one goes from where it is to the offset.

@@ -277,12 +277,6 @@ int StepSelBtnOpenCloseAnime(int finish) {
   return 0;
 }
 
-int IsSelBtnAnimating() {
-  const SelBtnRecord& record = SelBtnLive;
-  return record.set >= 0 && (record.openRequested != record.openShown || record.animType != -1) ? 1
-                                                                                                : 0;
-}
-
 int CloseSelBtnWithWindows(int ms, int kind) {
   SelBtnRecord& record = SelBtnLive;
   if (record.set < 0 || record.openShown == 0) return 0;

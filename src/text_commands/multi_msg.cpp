@@ -331,8 +331,6 @@ void FreeMultiMsg(MultiMsgRecord& record) {
   record = {};
 }
 
-int IsMultiMsgActive() { return LiveMultiMsg.count > 0 ? 1 : 0; }
-
 void InitMultiMsg() { LiveMultiMsg = {}; }
 void InitMultiMsgSaved() { SavedMultiMsg = {}; }
 void FreeMultiMsgSaved() { FreeMultiMsg(SavedMultiMsg); }

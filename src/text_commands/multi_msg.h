@@ -82,8 +82,8 @@ int ParseMultiMsgWindowList(CodeCursor& at, std::uint8_t* flags);
 void PrintMultiMsgNames(MultiMsgRecord& record, int lineBreak);
 void FreeMultiMsg(MultiMsgRecord& record);
 
-// 1 while the live record has items to print.
-int IsMultiMsgActive();
+// 1 while the live record has items to print. Inline: the main loop asks after every command.
+inline int IsMultiMsgActive() { return LiveMultiMsg.count > 0 ? 1 : 0; }
 // Game-system start and release of the live record and the kept one; a special call keeps the
 // live record aside (the old kept one freed, the live one emptied) and puts it back (the call's
 // own freed).

@@ -71,7 +71,7 @@ inline bool IsPlainLocalInt(int bank, int32_t index) {
          index < VarBankSizes[bank];
 }
 
-inline void ReadVar(int32_t index, int bank, int32_t* value) {
+[[gnu::always_inline]] inline void ReadVar(int32_t index, int bank, int32_t* value) {
   LocalVarArea& area = LiveStateBlock.localVars;
   if (IsPlainLocalInt(bank, index)) {
     *value = area.intBanks[bank][index];

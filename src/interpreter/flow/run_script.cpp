@@ -311,6 +311,36 @@ bool PrintPendingText(InterpContext& ctx, SceneRecord& rec, int window) {
   return true;
 }
 
+// The checks after a step: true when the run ends there, its exit noted.
+bool RunEnds(SceneRecord& rec) {
+  if (rec.stop != 0) {
+    ShowFatalScriptError();
+    Gvyk_event_loop_out_mod = kExitStopped;
+    return true;
+  }
+  if (InterruptCallActive == 0 && Bank0ChangedFlag != 0 && LiveStateBlock.displayUpdateMode == 0 &&
+      LiveStateBlock.procState.state == kProcEvent) {
+    SetProcState(kProcDisp, nullptr);
+  }
+  if (QuitRequestFlag != 0) {
+    Gvyk_event_loop_out_mod = kExitQuit;
+    return true;
+  }
+  if (LiveStateBlock.procState.state != kProcEvent) {
+    Gvyk_event_loop_out_mod = kExitStateChanged;
+    return true;
+  }
+  if (ScriptStopRequest != 0) {
+    Gvyk_event_loop_out_mod = kExitStopRequest;
+    return true;
+  }
+  if (InterruptCallActive == 0 && IsMsgWinAnimating() != 0) {
+    Gvyk_event_loop_out_mod = kExitMsgWinAnimating;
+    return true;
+  }
+  return false;
+}
+
 // The run's budget is used up once kBudgetMs have passed. The clock is read at every step from
 // kStepBudget on, and every few steps before it too, so that steps that each take long (saves,
 // loads) cannot hold the frame for many seconds.
@@ -380,21 +410,26 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
   // The skip flags were worked out after the last step. Assignments and separators change only
   // variables and the position, nothing the flags are worked out from, so after one of them the
   // flags stand as they are (most steps of a busy scene are of these two kinds). Nor can they
-  // leave a line break or a text pending: after one, what the step before found stands too.
+  // leave a line break or a text pending, move to another window, or change what ends the run
+  // (the state, the requests, the windows' transitions): after one, what the checks of the step
+  // before found stands too. (A deferred line break made before the element moves only the
+  // window's text position.)
   bool skipFlagsCurrent = false;
   bool nothingPending = false;
   for (int window = ctx.msgWindow;; window = ctx.msgWindow) {
-    if (window < 0 || window >= kMsgWinCount) {
-      ReportError(kBadMsgWindowText);
-      StopScene(rec);
-      Gvyk_event_loop_out_mod = kExitBadMsgWindow;
-      break;
-    }
-    if (!nothingPending) MsgWinDeferredLineBreak(window);
-    if (rec.cur == nullptr) {
-      ReportError(kNoPositionText);
-      StopScene(rec);
-      break;
+    if (!nothingPending) {
+      if (window < 0 || window >= kMsgWinCount) {
+        ReportError(kBadMsgWindowText);
+        StopScene(rec);
+        Gvyk_event_loop_out_mod = kExitBadMsgWindow;
+        break;
+      }
+      if (MsgWinWorks[window].deferredLineBreak != 0) MsgWinDeferredLineBreak(window);
+      if (rec.cur == nullptr) {
+        ReportError(kNoPositionText);
+        StopScene(rec);
+        break;
+      }
     }
     if (!HasBytes(rec, 1) || *rec.cur == 0) {
       SceneEnded(rec);
@@ -413,33 +448,9 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
       AfterScriptStep();
       quietStep = false;
     }
-    const bool flagsStand = skipFlagsCurrent && quietStep;
+    const bool checksStand = skipFlagsCurrent && quietStep;
     nothingPending = quietStep;
-    if (rec.stop != 0) {
-      ShowFatalScriptError();
-      Gvyk_event_loop_out_mod = kExitStopped;
-      break;
-    }
-    if (InterruptCallActive == 0 && Bank0ChangedFlag != 0 &&
-        LiveStateBlock.displayUpdateMode == 0 && CurrentProcState() == kProcEvent) {
-      SetProcState(kProcDisp, nullptr);
-    }
-    if (QuitRequestFlag != 0) {
-      Gvyk_event_loop_out_mod = kExitQuit;
-      break;
-    }
-    if (CurrentProcState() != kProcEvent) {
-      Gvyk_event_loop_out_mod = kExitStateChanged;
-      break;
-    }
-    if (ScriptStopRequest != 0) {
-      Gvyk_event_loop_out_mod = kExitStopRequest;
-      break;
-    }
-    if (InterruptCallActive == 0 && IsMsgWinAnimating() != 0) {
-      Gvyk_event_loop_out_mod = kExitMsgWinAnimating;
-      break;
-    }
+    if (!checksStand && RunEnds(rec)) break;
     // Interrupt scenes count too: one that loops without waiting, or waits on an animating
     // window, would otherwise hold the frame for ever. It ends as an interrupt call that left the
     // event loop; the state that it interrupted stays as it was.
@@ -449,7 +460,7 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
       budgetEnded = true;
       break;
     }
-    if (!flagsStand) UpdateSkipFlags();
+    if (!checksStand) UpdateSkipFlags();
     skipFlagsCurrent = true;
   }
 

@@ -180,17 +180,22 @@ TEST_F(RunScriptTest, EachWayOutSetsItsExitCode) {
       {"stop request", Cmd8(1, 31, 0, 0, 0) + ",", [] { CommandHandlerSlot(1, 31) = RequestStop; },
        kExitStopRequest},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    test::InstallSceneImage(10, c.body);
-    LiveStateBlock.procState.state = kProcEvent;
-    LiveStateBlock.procStack.count = 0;
-    QuitRequestFlag = 0;
-    Ctx().msgWindow = 0;
-    c.prepare();
-    RunLive();
-    EXPECT_EQ(Gvyk_event_loop_out_mod, c.code);
-    CommandHandlerSlot(1, 33) = CommandHandlerSlot(1, 31) = nullptr;
+  // Outside debug mode the checks after an assignment or a separator stand from the step before,
+  // which the first step of a run does not have.
+  for (int debug : {1, 0}) {
+    DebugModeFlag = debug;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (debug != 0 ? " in debug mode" : ""));
+      test::InstallSceneImage(10, c.body);
+      LiveStateBlock.procState.state = kProcEvent;
+      LiveStateBlock.procStack.count = 0;
+      QuitRequestFlag = 0;
+      Ctx().msgWindow = 0;
+      c.prepare();
+      RunLive();
+      EXPECT_EQ(Gvyk_event_loop_out_mod, c.code);
+      CommandHandlerSlot(1, 33) = CommandHandlerSlot(1, 31) = nullptr;
+    }
   }
 }
 
