@@ -8,6 +8,7 @@
 
 #include "audio/sound_system.h"
 #include "base/sjis_string.h"
+#include "base/untouched_pages.h"
 #include "config/gameexe_config.h"
 
 namespace sf {
@@ -125,7 +126,8 @@ void InitDirectShow() {
     std::lock_guard hold(DshowLock);
     for (DshowChannel& ch : DshowChannels) {
       platform::MediaClose(ch.player);
-      ch = DshowChannel{};
+      // At the start every channel holds its first value still: its pages stay unwritten.
+      AssignIfChanged(ch, DshowChannel{});
     }
   }
   DshowActiveFlag = 0;

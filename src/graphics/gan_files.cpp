@@ -8,6 +8,7 @@
 #include "base/folders.h"
 #include "base/pack_archive.h"
 #include "base/sjis_string.h"
+#include "platform/memory_pages.h"
 
 namespace sf {
 
@@ -186,13 +187,8 @@ int GanLoadFile(const char* name, GanData* data) {
   return result;
 }
 
-void GanFsInit() {
-  for (int i = 0; i < kGanFsSlotCount; ++i) {
-    GanFsClearEntry(i);
-    GanFsTable[i].data.g00Name[0] = '\0';
-    GanFsTable[i].data.setCount = 0;
-  }
-}
+// A cleared slot is all zero, so the table's pages that a start has not written stay untouched.
+void GanFsInit() { platform::ZeroFill(GanFsTable, sizeof GanFsTable); }
 
 void GanFsFreeAll() {
   for (int i = 0; i < kGanFsSlotCount; ++i) {

@@ -1,9 +1,10 @@
 #include "kernels/blend_tables.h"
 
+#include <algorithm>
+
 namespace sf {
 
 MemBlock BlendTableBlocks[kBlendTableSlotCount];
-const int32_t* const* RgbFilterCentre = nullptr;
 
 namespace {
 
@@ -36,14 +37,59 @@ constexpr ProductTableRows SourceWeightTableAdr = RowsOf(SourceWeightTable);
 
 namespace {
 
-constexpr int kClrRowLength = 511;  // d = -255..255
+constexpr int kMonoWeights[3] = {7680, 15104, 2816};  // 30 %, 59 %, 11 % of 256, for R, G, B
+
+// out[j] = trunc(step * (first + j) / divisor) for j = 0..count-1, by a running product; the
+// division truncates toward zero on both sides of 0.
+constexpr void FillScaled(int32_t* out, int first, int count, int step, int divisor) {
+  int product = first * step;
+  for (int i = 0; i < count; ++i, product += step) out[i] = product / divisor;
+}
+
+constexpr ClrTableData MakeClrTable() {
+  ClrTableData table{};
+  for (int r = 0; r < 256; ++r) FillScaled(table[r].data(), -255, kClrRowLength, r, 255);
+  return table;
+}
+
+constexpr ChannelWeightTable MakeChannelWeightTable(int channel) {
+  ChannelWeightTable table{};
+  FillScaled(table.data(), 0, 256, kMonoWeights[channel], 100);
+  return table;
+}
+
+constexpr ClrTableData ClrTable = MakeClrTable();
+
+constexpr ClrTableRows MakeClrRows() {
+  ClrTableRows rows{};
+  for (int r = 0; r < 256; ++r) rows[r] = ClrTable[r].data() + 255;
+  return rows;
+}
+
+// k = -255..255 picks row 255 - |k|; k = 256..510 picks row 0, as 255 does.
+constexpr RgbFilterRows MakeRgbFilterRows(const ClrTableRows& clrRows) {
+  RgbFilterRows rows{};
+  for (int position = 0; position < 255; ++position) rows[position] = clrRows[position];
+  for (int k = 0; k <= 510; ++k) rows[255 + k] = clrRows[k <= 255 ? 255 - k : 0];
+  return rows;
+}
+
+}  // namespace
+
+constexpr ClrTableRows ClrTableAdrRows = MakeClrRows();
+constexpr ChannelWeightTable MonoTables[3] = {MakeChannelWeightTable(0), MakeChannelWeightTable(1),
+                                              MakeChannelWeightTable(2)};
+constexpr RgbFilterRows RgbFilterTableAdr = MakeRgbFilterRows(ClrTableAdrRows);
+constexpr const int32_t* const* RgbFilterCentre = RgbFilterTableAdr.data() + 255;
+
+namespace {
+
 constexpr int kSatRows = 201;       // s = 0..200
 constexpr int kSatRowLength = 510;  // d = -255..254; the block is sized for 511 per row
 
 constexpr const char* kBlendTableTags[kBlendTableSlotCount] = {
-    "256_TABLE",    "256_TABLE_ADR", "CLR_TABLE",           "CLR_TABLE_ADR", "MONO_TABLE_R",
-    "MONO_TABLE_G", "MONO_TABLE_B",  "RGBFILTER_TABLE_ADR", "SAT_TABLE_R",   "SAT_TABLE_G",
-    "SAT_TABLE_B",  "SAT_TABLE_S",   "SAT_TABLE_S_ADR"};
+    "256_TABLE",   "256_TABLE_ADR", "SAT_TABLE_R",    "SAT_TABLE_G",
+    "SAT_TABLE_B", "SAT_TABLE_S",   "SAT_TABLE_S_ADR"};
 
 bool IsBuilt(BlendTableSlot slot) { return BlendTableBlocks[slot].handle != 0; }
 
@@ -56,20 +102,11 @@ bool AllocTableBlock(BlendTableSlot slot, size_t bytes) {
   return IsBuilt(slot);
 }
 
-constexpr int kMonoWeights[3] = {7680, 15104, 2816};  // 30 %, 59 %, 11 % of 256, for R, G, B
-
-// out[j] = trunc(step * (first + j) / divisor) for j = 0..count-1, by a running product; the
-// division truncates toward zero on both sides of 0.
-void FillScaled(int32_t* out, int first, int count, int step, int divisor) {
-  int product = first * step;
-  for (int i = 0; i < count; ++i, product += step) out[i] = product / divisor;
-}
-
-// The R, G and B weight tables of the grey level: entry c = trunc(c * weight / 100).
+// The saturation group's copies of the grey level's weight tables.
 bool BuildChannelWeightTables(const BlendTableSlot (&slots)[3]) {
   for (int i = 0; i < 3; ++i) {
-    if (!AllocTableBlock(slots[i], 256 * sizeof(int32_t))) return false;
-    FillScaled(BlendTableData<int32_t>(slots[i]), 0, 256, kMonoWeights[i], 100);
+    if (!AllocTableBlock(slots[i], sizeof(ChannelWeightTable))) return false;
+    std::copy(MonoTables[i].begin(), MonoTables[i].end(), BlendTableData<int32_t>(slots[i]));
   }
   return true;
 }
@@ -87,32 +124,6 @@ void BuildTable256() {
     for (int i = 1; i < 256; ++i) row[i] = running / i;
     rows[a] = row;
   }
-}
-
-void BuildClrTable() {
-  if (!AllocTableBlock(kClrTable, 256 * kClrRowLength * sizeof(int32_t)) ||
-      !AllocTableBlock(kClrTableAdr, 256 * sizeof(int32_t*))) {
-    return;
-  }
-  auto* table = BlendTableData<int32_t>(kClrTable);
-  auto* rows = BlendTableData<int32_t*>(kClrTableAdr);
-  for (int r = 0; r < 256; ++r) {
-    int32_t* row = table + r * kClrRowLength;
-    FillScaled(row, -255, kClrRowLength, r, 255);
-    rows[r] = row + 255;
-  }
-}
-
-void BuildMonoTables() { BuildChannelWeightTables({kMonoTableR, kMonoTableG, kMonoTableB}); }
-
-// k = -255..255 picks row 255 - |k|; k = 256..510 picks row 0, as 255 does.
-void BuildRgbFilterTable() {
-  const int32_t* const* clrRows = ClrTableAdr();
-  if (!clrRows || !AllocTableBlock(kRgbFilterTableAdr, 766 * sizeof(int32_t*))) return;
-  auto* rows = BlendTableData<const int32_t*>(kRgbFilterTableAdr);
-  for (int position = 0; position < 255; ++position) rows[position] = clrRows[position];
-  for (int k = 0; k <= 510; ++k) rows[255 + k] = clrRows[k <= 255 ? 255 - k : 0];
-  RgbFilterCentre = rows + 255;
 }
 
 void BuildSatTables() {
@@ -142,13 +153,11 @@ T* SatTableData(BlendTableSlot slot) {
 
 void ClearBlendTablePointers() {
   for (MemBlock& block : BlendTableBlocks) block = MemBlock{};
-  RgbFilterCentre = nullptr;
 }
 
 void BuildBlendTables() {
-  if (!IsBuilt(kClrTableAdr)) BuildClrTable();
-  if (!IsBuilt(kMonoTableB)) BuildMonoTables();
-  if (!IsBuilt(kRgbFilterTableAdr)) BuildRgbFilterTable();
+  if (!IsBuilt(kTable256Adr)) BuildTable256();
+  if (!IsBuilt(kSatTableSAdr)) BuildSatTables();
 }
 
 const int32_t* const* Table256Adr() {
@@ -163,7 +172,6 @@ const int32_t* const* SatTableSAdr() { return SatTableData<const int32_t*>(kSatT
 
 void FreeBlendTables() {
   for (MemBlock& block : BlendTableBlocks) MemFree(block);
-  RgbFilterCentre = nullptr;
 }
 
 }  // namespace sf

@@ -1,7 +1,8 @@
 // Integer lookup tables that every weighting, tint, grey and tone of the drawing code goes
-// through, so that the pixel loops never multiply or divide. Built once at start-up (the product
-// tables at compile time; the division table and the saturation group, which only some images
-// read, at their first use), read-only until they are released at shutdown.
+// through, so that the pixel loops never multiply or divide. The tables that every picture reads
+// are made by the compiler, so a start builds nothing and touches only the rows it reads; the
+// division table and the saturation group, which only some images read, are allocated at their
+// first use and released at shutdown.
 #pragma once
 
 #include <array>
@@ -15,12 +16,6 @@ namespace sf {
 enum BlendTableSlot : int {
   kTable256,
   kTable256Adr,
-  kClrTable,
-  kClrTableAdr,
-  kMonoTableR,
-  kMonoTableG,
-  kMonoTableB,
-  kRgbFilterTableAdr,
   kSatTableR,
   kSatTableG,
   kSatTableB,
@@ -29,11 +24,8 @@ enum BlendTableSlot : int {
   kBlendTableSlotCount
 };
 
-// Written by BuildBlendTables and FreeBlendTables only.
+// Written by the builds and FreeBlendTables only.
 extern MemBlock BlendTableBlocks[kBlendTableSlotCount];
-
-// Position 255 of "RGBFILTER_TABLE_ADR": indexed by -255..510 (source channel + tone).
-extern const int32_t* const* RgbFilterCentre;
 
 // Static 256 x 256 product tables of the over-compositing blend, with their row pointers. They
 // are made by the compiler, so a start builds nothing and touches only the rows a blend reads.
@@ -46,9 +38,22 @@ extern const ProductTableRows ScreenTableAdr;
 extern const ProductTableRows DestWeightTableAdr;
 extern const ProductTableRows SourceWeightTableAdr;
 
+// "CLR_TABLE" rows r = 0..255 of d = -255..255, the row pointers each at its entry d = 0.
+constexpr int kClrRowLength = 511;
+using ClrTableData = std::array<std::array<int32_t, kClrRowLength>, 256>;
+using ClrTableRows = std::array<const int32_t*, 256>;
+extern const ClrTableRows ClrTableAdrRows;
+// "MONO_TABLE_R", "_G", "_B": the grey level's weight of each channel value.
+using ChannelWeightTable = std::array<int32_t, 256>;
+extern const ChannelWeightTable MonoTables[3];
+// "RGBFILTER_TABLE_ADR": CLR_TABLE rows by source channel + tone, -255..510.
+using RgbFilterRows = std::array<const int32_t*, 766>;
+extern const RgbFilterRows RgbFilterTableAdr;
+// Its position 255, so that -255..510 index it.
+extern const int32_t* const* const RgbFilterCentre;
+
 void ClearBlendTablePointers();
-// Builds each missing group of allocated tables that the drawing reads, leaving the division
-// table and the saturation group to their first use.
+// Builds each missing group of allocated tables at once, for callers that draw without a start.
 void BuildBlendTables();
 void FreeBlendTables();
 
@@ -61,11 +66,11 @@ inline T* BlendTableData(BlendTableSlot slot) {
 // its allocation fails.
 const int32_t* const* Table256Adr();
 // "CLR_TABLE" rows, each pointing at its entry d = 0: row r, entry d = trunc(r * d / 255).
-inline const int32_t* const* ClrTableAdr() { return BlendTableData<const int32_t*>(kClrTableAdr); }
-inline const int32_t* ClrRow(int r) { return ClrTableAdr()[r]; }
-inline const int32_t* MonoTableR() { return BlendTableData<const int32_t>(kMonoTableR); }
-inline const int32_t* MonoTableG() { return BlendTableData<const int32_t>(kMonoTableG); }
-inline const int32_t* MonoTableB() { return BlendTableData<const int32_t>(kMonoTableB); }
+inline const int32_t* const* ClrTableAdr() { return ClrTableAdrRows.data(); }
+inline const int32_t* ClrRow(int r) { return ClrTableAdrRows[r]; }
+inline const int32_t* MonoTableR() { return MonoTables[0].data(); }
+inline const int32_t* MonoTableG() { return MonoTables[1].data(); }
+inline const int32_t* MonoTableB() { return MonoTables[2].data(); }
 // The saturation group is built at the first call of any of these; null while its allocation
 // fails.
 const int32_t* SatTableR();

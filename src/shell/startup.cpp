@@ -168,7 +168,6 @@ void StartUpApp(const char* modulePath, const char* commandLine, int showCommand
   LoadKindFolderDefaults();
   StartClocks();
   ClearBlendTablePointers();
-  BuildBlendTables();
 }
 
 void PreReadGameexe() {

@@ -101,8 +101,8 @@ TEST_F(BlendTablesTest, SecondBuildKeepsBlocksAndFreeReleasesThem) {
     EXPECT_EQ(BlendTableBlocks[i].data, before[i].data);
   }
   char tag[32];
-  MemGetTag(BlendTableBlocks[kClrTable].handle, tag, sizeof tag);
-  EXPECT_STREQ(tag, "CLR_TABLE");
+  MemGetTag(BlendTableBlocks[kTable256].handle, tag, sizeof tag);
+  EXPECT_STREQ(tag, "256_TABLE");
   MemGetTag(BlendTableBlocks[kSatTableSAdr].handle, tag, sizeof tag);
   EXPECT_STREQ(tag, "SAT_TABLE_S_ADR");
 
@@ -111,40 +111,38 @@ TEST_F(BlendTablesTest, SecondBuildKeepsBlocksAndFreeReleasesThem) {
     EXPECT_EQ(block.handle, 0u);
     EXPECT_EQ(block.data, nullptr);
   }
-  EXPECT_EQ(ScreenTable[128][128], 192);  // the static tables stay
-  BuildBlendTables();
+  // The static tables stay.
+  EXPECT_EQ(ScreenTable[128][128], 192);
   EXPECT_EQ(ClrRow(100)[-100], -39);
+  EXPECT_EQ(RgbFilterCentre[-100], ClrRow(155));
+  EXPECT_EQ(SatTableSAdr()[150][-3], -4);
 }
 
-// The start builds only what the drawing reads; the division table and the saturation group
-// come at their first use. A failed allocation leaves its group empty without harm, and the next
-// build or use fills only that group.
+// The division table and the saturation group come at their first use or at a build. A failed
+// allocation leaves its group empty without harm, and the next build or use fills only that
+// group.
 TEST_F(BlendTablesTest, FailedAllocationLeavesItsGroupForTheNextBuild) {
   FreeBlendTables();
-  MemInjectFailures(3);  // the three attempts for the first block, CLR_TABLE
+  MemInjectFailures(3);  // the three attempts for the first block, 256_TABLE
   BuildBlendTables();
-  EXPECT_EQ(BlendTableBlocks[kClrTable].handle, 0u);
-  EXPECT_EQ(BlendTableBlocks[kClrTableAdr].handle, 0u);
-  EXPECT_EQ(RgbFilterCentre, nullptr);
-  EXPECT_EQ(MonoTableG()[255], 255 * 15104 / 100);
   EXPECT_EQ(BlendTableBlocks[kTable256].handle, 0u);
-  EXPECT_EQ(BlendTableBlocks[kSatTableS].handle, 0u);
-  const void* monoBefore = BlendTableBlocks[kMonoTableR].data;
+  EXPECT_EQ(BlendTableBlocks[kTable256Adr].handle, 0u);
+  EXPECT_EQ(SatTableSAdr()[150][-3], -4);
+  const void* satBefore = BlendTableBlocks[kSatTableS].data;
   char text[kMemErrorTextSize], caption[kMemErrorCaptionSize];
   EXPECT_EQ(MemTakeError(text, caption), 1);
 
   BuildBlendTables();
-  EXPECT_EQ(ClrRow(100)[-100], -39);
-  EXPECT_EQ(RgbFilterCentre[-100], ClrRow(155));
-  EXPECT_EQ(BlendTableBlocks[kMonoTableR].data, monoBefore);
-
-  MemInjectFailures(3);
-  EXPECT_EQ(Table256Adr(), nullptr);
-  EXPECT_EQ(MemTakeError(text, caption), 1);
   EXPECT_EQ(Table256Adr()[200][100], 510);
+  EXPECT_EQ(BlendTableBlocks[kSatTableS].data, satBefore);
+
+  FreeBlendTables();
+  MemInjectFailures(3);
+  EXPECT_EQ(SatTableR(), nullptr);
+  EXPECT_EQ(MemTakeError(text, caption), 1);
   EXPECT_EQ(SatTableR()[100], MonoTableR()[100]);
   EXPECT_NE(BlendTableBlocks[kSatTableS].handle, 0u);
-  EXPECT_EQ(SatTableSAdr()[150][-3], -4);
+  EXPECT_EQ(Table256Adr()[255][1], 65025);
 }
 
 }  // namespace
