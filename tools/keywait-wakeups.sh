@@ -3,8 +3,9 @@
 # key at its first page (the text printed, nothing moving but the key-wait cursor and the music
 # playing), beside a bare SDL program presenting a picture at 60 Hz, both under Xvfb with SDL's
 # dummy sound driver. Wake-ups are the context switches of all of a program's threads over the
-# measured seconds; the main thread's alone are given too, as the sound device's thread wakes
-# for the music whatever the picture does. Runs alternate; the medians are printed with the
+# measured seconds; the main thread's and the sound device thread's alone are given too, as the
+# device's thread wakes for the music whatever the picture does (once for each buffer it plays),
+# and so do the stream and fader threads. Runs alternate; the medians are printed with the
 # ratios (the engine's figure over the bare loop's, below 1 is less).
 # Usage: keywait-wakeups.sh [build folder (default build/release)] [seconds measured (default 10)]
 # [runs (default 3)]
@@ -18,7 +19,8 @@ source "$root/tools/measure-lib.sh"
 need_built "$build" sunfable bare_sdl_present demo/Seen.txt
 begin_measuring
 
-# Runs a program, lets it settle and prints "wake-ups/s main-thread-wake-ups/s %core".
+# Runs a program, lets it settle and prints "wake-ups/s main-thread-wake-ups/s %core
+# device-thread-wake-ups/s".
 measure() {
   local log="$work/run.log"
   DISPLAY="$display" SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" \
@@ -26,15 +28,18 @@ measure() {
   program=$!
   sleep "$settle"
   [ -d "/proc/$program" ] || { echo "keywait-wakeups: $1 ended early:" >&2; cat "$log" >&2; exit 1; }
-  local s0 m0 t0 s1 m1 t1
-  s0=$(switches "$program") m0=$(main_switches "$program") t0=$(ticks "$program")
+  local s0 m0 t0 d0 s1 m1 t1 d1
+  s0=$(switches "$program") m0=$(main_switches "$program") d0=$(device_switches "$program")
+  t0=$(ticks "$program")
   sleep "$seconds"
-  s1=$(switches "$program") m1=$(main_switches "$program") t1=$(ticks "$program")
+  s1=$(switches "$program") m1=$(main_switches "$program") d1=$(device_switches "$program")
+  t1=$(ticks "$program")
   kill "$program" 2>/dev/null
   wait "$program" 2>/dev/null || true
   program=""
-  awk -v s=$((s1 - s0)) -v m=$((m1 - m0)) -v t=$((t1 - t0)) -v n="$seconds" \
-    -v hz="$(getconf CLK_TCK)" 'BEGIN {printf "%.1f %.1f %.2f\n", s / n, m / n, 100 * t / hz / n}'
+  awk -v s=$((s1 - s0)) -v m=$((m1 - m0)) -v t=$((t1 - t0)) -v d=$((d1 - d0)) -v n="$seconds" \
+    -v hz="$(getconf CLK_TCK)" \
+    'BEGIN {printf "%.1f %.1f %.2f %.1f\n", s / n, m / n, 100 * t / hz / n, d / n}'
 }
 
 engine=()
@@ -54,12 +59,14 @@ median() {
     awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
 }
 ew=$(median 1 "${engine[@]}") em=$(median 2 "${engine[@]}") ec=$(median 3 "${engine[@]}")
+ed=$(median 4 "${engine[@]}")
 bw=$(median 1 "${bare[@]}") bm=$(median 2 "${bare[@]}") bc=$(median 3 "${bare[@]}")
-awk -v ew="$ew" -v em="$em" -v ec="$ec" -v bw="$bw" -v bm="$bm" -v bc="$bc" -v n="$runs" \
-  -v s="$seconds" 'function ratio(a, b) { return b > 0 ? sprintf("%.3f", a / b) : "-" }
+awk -v ew="$ew" -v em="$em" -v ec="$ec" -v ed="$ed" -v bw="$bw" -v bm="$bm" -v bc="$bc" \
+  -v n="$runs" -v s="$seconds" 'function ratio(a, b) { return b > 0 ? sprintf("%.3f", a / b) : "-" }
   BEGIN {
     printf "the demo at its first key wait under Xvfb, median of %d runs of %d s:\n", n, s
     printf "  engine:    %7.1f wake-ups/s (main thread %6.1f), %6.2f %% of a core\n", ew, em, ec
+    printf "             of which the sound device thread %6.1f\n", ed
     printf "  bare loop: %7.1f wake-ups/s (main thread %6.1f), %6.2f %% of a core\n", bw, bm, bc
     printf "  ratio:     %7s wake-ups (main thread %6s), %6s core\n", ratio(ew, bw), ratio(em, bm), ratio(ec, bc)
   }'

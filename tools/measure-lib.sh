@@ -43,4 +43,15 @@ switches() {
 main_switches() {
   awk '/^(non)?voluntary_ctxt_switches/ {sum += $2} END {print sum + 0}' "/proc/$1/status"
 }
+# Context switches of the threads of process $1 that SDL plays its sound devices in.
+device_switches() {
+  local task comm devices=()
+  for task in /proc/"$1"/task/*; do
+    read -r comm <"$task/comm" 2>/dev/null || continue
+    [[ "$comm" == SDLAudio* ]] && devices+=("$task/status")
+  done
+  [ ${#devices[@]} -gt 0 ] || { echo 0; return; }
+  cat "${devices[@]}" 2>/dev/null |
+    awk '/^(non)?voluntary_ctxt_switches/ {sum += $2} END {print sum + 0}'
+}
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
