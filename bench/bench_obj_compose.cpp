@@ -1,12 +1,11 @@
-// Composed 1280 x 720 frames of 512 image objects of 64 x 64 with source alpha over Levels 0-7:
-// the frame's object update, marks, drawing and commit through RenderFrame. With every object
-// moving the whole screen is recomposed, measured beside pixman compositing the same 512 images
-// OVER the same background in the same run (vs_pixman = pixman's time over ours); the partial
-// form moves 16 of them and redraws only what they cover.
+// Composed 1280 x 720 frames of 64 or 512 image objects of 64 x 64 with source alpha over Levels
+// 0-7 (of 512 object records): the frame's object update, marks, drawing and commit through
+// RenderFrame. With every object moving the whole screen is recomposed, measured beside pixman
+// compositing the same images OVER the same background in the same run (vs_pixman = pixman's time
+// over ours); the partial form moves 16 of the 512 and redraws only what they cover.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "kernels/blend_tables.h"
 #include "objects/obj_loading.h"
 #include "objects/obj_records.h"
+#include "paired_timing.h"
 #include "render/render_frame.h"
 #include "render/render_hooks.h"
 #include "render/screen_filter.h"
@@ -29,8 +29,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int kWidth = 1280, kHeight = 720, kSize = 64, kObjects = 512;
+constexpr int kWidth = 1280, kHeight = 720, kSize = 64, kObjectRecords = 512;
 
 // A 64 x 64 sprite: an opaque disc with a half-transparent rim on a clear ground, as characters
 // have; palettised, since a palette keeps each pixel's alpha.
@@ -74,15 +73,15 @@ std::vector<uint32_t> PremultipliedSprite() {
 int BaseX(int i) { return i * 37 % (kWidth - kSize); }
 int BaseY(int i) { return i * 53 % (kHeight - kSize); }
 
-// The screen, the objects' file and the 512 objects, all shown.
+// The screen, the objects' file and the first `shown` of the 512 objects shown.
 class ObjectScene {
  public:
-  ObjectScene() {
+  explicit ObjectScene(int shown) {
     sf::MemStartUp();
     sf::BuildBlendTables();
     sf::Gameexe.early.screenWidth = kWidth;
     sf::Gameexe.early.screenHeight = kHeight;
-    sf::Gameexe.tables.objectMax = kObjects;
+    sf::Gameexe.tables.objectMax = kObjectRecords;
     sf::MemAlloc(sf::FrameBuffer.block, kWidth * kHeight * 4, "MEMWIN");
     sf::FrameBuffer.width = kWidth;
     sf::FrameBuffer.height = kHeight;
@@ -105,7 +104,7 @@ class ObjectScene {
     sf::GanFsInit();
     sf::InitObjSide(0);
     sf::InitObjSide(1);
-    for (int i = 0; i < kObjects; ++i) {
+    for (int i = 0; i < shown; ++i) {
       sf::Gameexe.tables.objectSettings[i].level = i % 8;
       sf::LoadObjFile(i, 0, 0, "sprite", -1, nullptr, nullptr, 0);
       sf::ObjectRecord& r = *sf::GetObjRecord(i, 0);
@@ -155,61 +154,71 @@ class ObjectScene {
   bool drawn_ = false;
 };
 
-// pixman's part: the background copied, then the 512 sprites OVER it at the same places.
-double PixmanFrameNanoseconds(int frames) {
-  std::vector<uint32_t> background(static_cast<size_t>(kWidth) * kHeight);
-  for (size_t i = 0; i < background.size(); ++i) {
-    background[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+// pixman's part: the background copied, then the `shown` sprites OVER it at the same places.
+class PixmanScene {
+ public:
+  explicit PixmanScene(int shown)
+      : shown_(shown),
+        background_(static_cast<size_t>(kWidth) * kHeight),
+        screen_(background_.size()),
+        sprite_(PremultipliedSprite()) {
+    for (size_t i = 0; i < background_.size(); ++i) {
+      background_[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    }
+    bg_ =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, background_.data(), kWidth * 4);
+    dst_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, screen_.data(), kWidth * 4);
+    src_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, sprite_.data(), kSize * 4);
   }
-  std::vector<uint32_t> screen(background.size());
-  std::vector<uint32_t> sprite = PremultipliedSprite();
-  pixman_image_t* bg =
-      pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, background.data(), kWidth * 4);
-  pixman_image_t* dst =
-      pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, screen.data(), kWidth * 4);
-  pixman_image_t* src =
-      pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, sprite.data(), kSize * 4);
-  const Clock::time_point start = Clock::now();
-  for (int f = 0; f < frames; ++f) {
-    pixman_image_composite32(PIXMAN_OP_SRC, bg, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+  ~PixmanScene() {
+    for (pixman_image_t* image : {bg_, dst_, src_}) pixman_image_unref(image);
+  }
+  PixmanScene(const PixmanScene&) = delete;
+  PixmanScene& operator=(const PixmanScene&) = delete;
+
+  void Frame(int f) {
+    pixman_image_composite32(PIXMAN_OP_SRC, bg_, nullptr, dst_, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
     for (int level = 0; level < 8; ++level) {
-      for (int i = level; i < kObjects; i += 8) {
-        pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, BaseX(i) + f % 8,
+      for (int i = level; i < shown_; i += 8) {
+        pixman_image_composite32(PIXMAN_OP_OVER, src_, nullptr, dst_, 0, 0, 0, 0, BaseX(i) + f % 8,
                                  BaseY(i) + f % 5, kSize, kSize);
       }
     }
-    benchmark::DoNotOptimize(screen.data());
+    benchmark::DoNotOptimize(screen_.data());
   }
-  const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-  for (pixman_image_t* image : {bg, dst, src}) pixman_image_unref(image);
-  return ns / frames;
-}
 
-void BM_ComposeObjects512(benchmark::State& state) {
-  ObjectScene scene;
+ private:
+  int shown_;
+  std::vector<uint32_t> background_, screen_, sprite_;
+  pixman_image_t *bg_, *dst_, *src_;
+};
+
+void BM_ComposeObjects(benchmark::State& state) {
+  const int shown = static_cast<int>(state.range(0));
+  ObjectScene scene(shown);
   if (!scene.Drawn()) {
     state.SkipWithError("the objects are not drawn");
     return;
   }
-  int frame = 0;
-  const Clock::time_point start = Clock::now();
-  for (auto _ : state) {
-    ObjectScene::Move(kObjects, ++frame);
-    sf::FullRedrawFlag = 1;
-    ObjectScene::Frame();
-    benchmark::ClobberMemory();
-  }
-  const double frameNs =
-      std::chrono::duration<double, std::nano>(Clock::now() - start).count() / state.iterations();
-  const double pixmanNs = PixmanFrameNanoseconds(50);
-  state.SetItemsProcessed(state.iterations() * kObjects);
+  PixmanScene pixman(shown);
+  int frame = 0, pixmanFrame = 0;
+  double frameNs = 0;
+  const double ratio = bench::TimeBesideReference(
+      state,
+      [&] {
+        ObjectScene::Move(shown, ++frame);
+        sf::FullRedrawFlag = 1;
+        ObjectScene::Frame();
+      },
+      [&] { pixman.Frame(++pixmanFrame); }, &frameNs);
+  state.SetItemsProcessed(state.iterations() * shown);
   state.counters["ms_per_frame"] = frameNs / 1e6;
-  state.counters["vs_pixman"] = pixmanNs / frameNs;
+  state.counters["vs_pixman"] = ratio;
 }
-BENCHMARK(BM_ComposeObjects512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeObjects)->Arg(64)->Arg(512)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ComposeObjects512Partial(benchmark::State& state) {
-  ObjectScene scene;
+  ObjectScene scene(kObjectRecords);
   if (!scene.Drawn()) {
     state.SkipWithError("the objects are not drawn");
     return;
@@ -220,7 +229,7 @@ void BM_ComposeObjects512Partial(benchmark::State& state) {
     ObjectScene::Frame();
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * kObjects);
+  state.SetItemsProcessed(state.iterations() * kObjectRecords);
   state.counters["ms_per_frame"] =
       benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -34,6 +34,19 @@ void SetCells(int x1, int y1, int x2, int y2, std::uint8_t value) {
   }
 }
 
+// The first set cell of the row at or after from, eight cells at a time through clear ones;
+// columns when none is.
+int FirstSetCell(const std::uint8_t* row, int from, int columns) {
+  int cx = from;
+  for (; cx + 8 <= columns; cx += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, row + cx, sizeof eight);
+    if (eight != 0) break;
+  }
+  while (cx < columns && row[cx] == 0) ++cx;
+  return cx;
+}
+
 }  // namespace
 
 void RedrawMapCreate(int screenWidth, int screenHeight) {
@@ -105,16 +118,18 @@ void RedrawBuildRectList() {
   std::uint8_t* cells = Cells();
   for (int cy = 0; cy < RedrawMap.rows; ++cy) {
     std::uint8_t* row = cells + cy * columns;
-    for (int cx = 0; cx < columns; ++cx) {
-      if (row[cx] == 0) continue;
+    for (int cx = FirstSetCell(row, 0, columns); cx < columns;
+         cx = FirstSetCell(row, cx, columns)) {
       // The run across this row, then every row below in which all of the run's cells are set.
-      int n = 0;
-      while (cx + n < columns && row[cx + n] != 0) ++n;
+      const void* gap = std::memchr(row + cx, 0, columns - cx);
+      const int n = gap != nullptr
+                        ? static_cast<int>(static_cast<const std::uint8_t*>(gap) - row) - cx
+                        : columns - cx;
       std::memset(row + cx, 0, n);
       int m = 1;
       while (cy + m < RedrawMap.rows) {
         std::uint8_t* below = row + m * columns + cx;
-        if (std::find(below, below + n, 0) != below + n) break;
+        if (std::memchr(below, 0, n) != nullptr) break;
         std::memset(below, 0, n);
         ++m;
       }
@@ -123,7 +138,7 @@ void RedrawBuildRectList() {
       // The last column and row of cells may reach past the screen's edge.
       ClipToScreen(x1, y1, x2, y2);
       PushRedrawRect(RedrawRectList, x1, y1, x2, y2);
-      cx += n - 1;
+      cx += n;
     }
   }
 }

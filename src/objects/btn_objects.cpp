@@ -52,7 +52,7 @@ struct ButtonView {
 bool ViewOf(const BtnObjPair& pair, ButtonView* view) {
   const ObjectRecord* record = GetObjRecord(pair.object, 0);
   if (!record) return false;
-  const ObjectWork& work = *GetObjWork(pair.object, 0);
+  const ObjectWork& work = *ReadObjWork(pair.object, 0);
   if (pair.child < 0) {
     *view = {record, work.hitRect, work.disp.show};
     return true;
@@ -83,7 +83,7 @@ bool DrawnOver(const BtnObjPair& a, const BtnObjPair& b) {
   if (a.object != b.object) return CompareObjDispSort(0, a.object, b.object) != 0;
   if (a.child < 0) return false;
   if (b.child < 0) return true;
-  return CompareObjChildDispSort(GetObjWork(a.object, 0)->children,
+  return CompareObjChildDispSort(ReadObjWork(a.object, 0)->children,
                                  Gameexe.tables.objectSettings[a.object], a.child, b.child) != 0;
 }
 
@@ -96,7 +96,7 @@ BtnObjPair TopmostButtonAt(int group, int x, int y) {
   };
   for (int i = 0; i < ObjCount(); ++i) {
     consider({i, -1});
-    const ObjChildTable& table = GetObjWork(i, 0)->children;
+    const ObjChildTable& table = ReadObjWork(i, 0)->children;
     if (!ObjChildren(table)) continue;
     for (int c = 0; c < table.count; ++c) consider({i, c});
   }
@@ -162,7 +162,7 @@ int GetObjBtnNo(int object, int child) {
   const ObjectRecord* record = GetObjRecord(object, 0);
   if (!record) return -1;
   if (child < 0) return record->button.btnNo;
-  const ObjChildTable& table = GetObjWork(object, 0)->children;
+  const ObjChildTable& table = ReadObjWork(object, 0)->children;
   ObjChildRecord* children = ObjChildren(table);
   if (!children || child >= table.count) return -1;
   return children[child].record.button.btnNo;

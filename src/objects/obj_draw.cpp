@@ -439,18 +439,20 @@ void DrawObjByType(int object, const ObjectRecord& r, const ObjectWork& w) {
 }
 
 void MarkObjSideRedraw(int side, int lower, int upper, int transition) {
-  for (int i = 0; i < ObjCount(); ++i) {
-    if (Selected(side, i, lower, upper, transition)) {
-      MarkObjRedraw(GetObjRecord(i, side), GetObjWork(i, side));
-    }
+  const int count = ObjCount();
+  for (int i = 0; i < count; ++i) {
+    if (ObjSettledEmpty(i, side) || !Selected(side, i, lower, upper, transition)) continue;
+    MarkObjRedraw(GetObjRecord(i, side), GetObjWork(i, side));
+    NoteObjSettled(i, side);
   }
 }
 
 void SaveObjSideDrawState(int side, int lower, int upper, int transition) {
-  for (int i = 0; i < ObjCount(); ++i) {
-    if (Selected(side, i, lower, upper, transition)) {
-      SaveObjDrawState(GetObjRecord(i, side), GetObjWork(i, side));
-    }
+  const int count = ObjCount();
+  for (int i = 0; i < count; ++i) {
+    if (ObjSettledEmpty(i, side) || !Selected(side, i, lower, upper, transition)) continue;
+    SaveObjDrawState(GetObjRecord(i, side), GetObjWork(i, side));
+    NoteObjSettled(i, side);
   }
 }
 
@@ -467,7 +469,7 @@ void DrawObjSideLevel(int side, int level, int lower, int upper, int transition,
     if (!normalPass && s.thumbnailDisp == 0) continue;
     if (s.level != level || level < lower) continue;
     if (side == 0 && !Selected(side, i, lower, upper, transition)) continue;
-    if (const ObjectRecord* r = GetObjRecord(i, side)) DrawObjByType(i, *r, *GetObjWork(i, side));
+    if (const ObjectRecord* r = GetObjRecord(i, side)) DrawObjByType(i, *r, *ReadObjWork(i, side));
   }
 }
 

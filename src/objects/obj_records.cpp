@@ -23,6 +23,8 @@ namespace {
 // Value-initialised, so the array starts as zero pages rather than being written at load.
 ObjectWork ObjWorks[kObjMaxCount][2]{};
 
+std::uint64_t SettledBit(int object) { return std::uint64_t{1} << (object % 64); }
+
 bool ValidSide(int side) { return side == 0 || side == 1; }
 
 int ScreenW() { return Gameexe.early.screenWidth; }
@@ -111,6 +113,7 @@ constexpr ObjHooks kNeutralObjHooks = {
 
 }  // namespace
 
+std::uint64_t ObjSettledWork[2][kObjMaxCount / 64] = {};
 ObjHooks ObjEngine = kNeutralObjHooks;
 void ResetObjHooks() { ObjEngine = kNeutralObjHooks; }
 
@@ -123,7 +126,31 @@ ObjectRecord* GetObjRecord(int object, int side) {
 
 ObjectWork* GetObjWork(int object, int side) {
   if (object < 0 || object >= ObjCount() || !ValidSide(side)) return nullptr;
+  ObjSettledWork[side][object / 64] &= ~SettledBit(object);
   return &ObjWorks[object][side];
+}
+
+const ObjectWork* ReadObjWork(int object, int side) {
+  if (object < 0 || object >= ObjCount() || !ValidSide(side)) return nullptr;
+  return &ObjWorks[object][side];
+}
+
+void NoteObjSettled(int object, int side) {
+  if (object < 0 || object >= ObjCount() || !ValidSide(side)) return;
+  const ObjectRecord& record = ObjRecords[object][side];
+  const ObjectWork& work = ObjWorks[object][side];
+  const auto unplaced = [](const int32_t(&rect)[4]) {
+    return rect[0] == -1 && rect[1] == -1 && rect[2] == -1 && rect[3] == -1;
+  };
+  const DisplayParams& d = work.disp;
+  // Then the step sets nothing new, the marking finds nothing changed and the commit copies equal
+  // records.
+  const bool settled = record.type == kObjNone && record.anime.deleteRequest == 0 &&
+                       work.fileSetIndex == -1 && d.show == 0 && d.drawnX1 == -1 &&
+                       d.drawnY1 == -1 && d.drawnX2 == -1 && d.drawnY2 == -1 &&
+                       work.partList.count == 0 && work.partListPrev.count == 0 &&
+                       unplaced(work.hitRect) && unplaced(work.shownRect) && d == work.dispPrev;
+  if (settled) ObjSettledWork[side][object / 64] |= SettledBit(object);
 }
 
 ObjChildRecord* ObjChildren(const ObjChildTable& table) {

@@ -114,6 +114,23 @@ int ObjCount();
 // goes through them.
 ObjectRecord* GetObjRecord(int object, int side);
 ObjectWork* GetObjWork(int object, int side);
+// The work for reading only: it leaves the record's settled mark.
+const ObjectWork* ReadObjWork(int object, int side);
+// Bit object % 64 of word object / 64 is set while a frame found the record's work settled;
+// GetObjWork clears it, NoteObjSettled sets it.
+extern std::uint64_t ObjSettledWork[2][kObjMaxCount / 64];
+// An empty record that a frame left settled and whose work nothing has taken for writing since:
+// nothing of it is or was drawn, so the frame's step, marking and commit leave it as it is and
+// pass it by without reading its work. Most records are such. The record itself is part of the
+// saved state and may be replaced whole, so its type and delete request are read each time.
+inline bool ObjSettledEmpty(int object, int side) {
+  if (object < 0 || object >= kObjMaxCount || (side != 0 && side != 1)) return false;
+  if ((ObjSettledWork[side][object / 64] >> (object % 64) & 1) == 0) return false;
+  const ObjectRecord& record = ObjRecords[object][side];
+  return record.type == kObjNone && record.anime.deleteRequest == 0;
+}
+// After the frame's work on a record: marks it settled when it is.
+void NoteObjSettled(int object, int side);
 // The children of a parent's table, null when it has none.
 ObjChildRecord* ObjChildren(const ObjChildTable& table);
 

@@ -122,8 +122,8 @@ int CompareObjDispSort(int side, int p, int q) {
   const ObjectRecord* rp = GetObjRecord(p, side);
   const ObjectRecord* rq = GetObjRecord(q, side);
   if (!rp || !rq) return 0;
-  const ObjectWork& wp = *GetObjWork(p, side);
-  const ObjectWork& wq = *GetObjWork(q, side);
+  const ObjectWork& wp = *ReadObjWork(p, side);
+  const ObjectWork& wq = *ReadObjWork(q, side);
   return CompareKeys(p, q, KeysOf(Gameexe.tables.objectSettings[p], rp->params, wp.baseX, wp.baseY),
                      KeysOf(Gameexe.tables.objectSettings[q], rq->params, wq.baseX, wq.baseY),
                      QuarterW(), QuarterH());
@@ -154,7 +154,7 @@ void BuildObjDispOrder(int side) {
     const ObjectRecord& r = *GetObjRecord(i, side);
     if (r.type == kObjNone) continue;
     ++out.usedCount;
-    const ObjectWork& w = *GetObjWork(i, side);
+    const ObjectWork& w = *ReadObjWork(i, side);
     if (!w.disp.show || w.disp.alpha == 0) continue;
     ++out.shownCount;
     keys[i] = KeysOf(Gameexe.tables.objectSettings[i], r.params, w.baseX, w.baseY);

@@ -625,7 +625,9 @@ void UpdateObjSide(int side) {
   ObjStep.backgroundInUse =
       ObjEngine.backgroundSlot(side, &ObjStep.backgroundX, &ObjStep.backgroundY);
   ObjEngine.layerQuakeOffsets(side, ObjStep.quake);
-  for (int i = 0; i < ObjCount(); ++i) {
+  const int count = ObjCount();
+  for (int i = 0; i < count; ++i) {
+    if (ObjSettledEmpty(i, side)) continue;
     ObjStep.object = i;
     ObjStep.now = AnimClock;
     ObjStep.record = GetObjRecord(i, side);
@@ -639,6 +641,7 @@ void UpdateObjSide(int side) {
       ClearObj(i, side, 0);
     }
     UpdateObjHitRects();
+    NoteObjSettled(i, side);
   }
   BuildObjDispOrder(side);
 }

@@ -266,6 +266,49 @@ void MarkOldRect(std::uint8_t& redraw, int (&rect)[4]) {
   std::fill(std::begin(rect), std::end(rect), -1);
 }
 
+bool Hidden(const MsgWinWork& work) { return work.wakuDisp.show == 0 || work.wakuDisp.alpha == 0; }
+
+bool Undrawn(const DisplayParams& disp) {
+  return disp.drawnX1 == -1 && disp.drawnY1 == -1 && disp.drawnX2 == -1 && disp.drawnY2 == -1;
+}
+
+// What can start a hidden window's marking again without going through its update: showing it,
+// a drag, an animation, a freed glyph buffer's old rectangle.
+bool Quiet(const MsgWinWork& work) {
+  return Hidden(work) && work.dragState == 0 && work.oldRectRedraw == 0 &&
+         work.oldRect2Redraw == 0 &&
+         std::all_of(std::begin(work.anmValues), std::end(work.anmValues),
+                     [](const AnimValue& value) { return value.current == 0; }) &&
+         Undrawn(work.wakuDispPrevious) && Undrawn(work.nameDispPrevious);
+}
+
+// Bit w is set while window w rests: its last committed frame was hidden and left nothing drawn
+// to erase (no box, face, button, glyph or choice box). While it stays quiet its update would mark
+// nothing, and what it would set is set again before the window is next drawn, so the update and
+// the commit pass it by. Most windows rest all the time.
+std::uint64_t restingWindows = 0;
+// The windows this frame's update passed by, which its commit passes by too.
+std::uint64_t passedWindows = 0;
+
+std::uint64_t WindowBit(int window) { return std::uint64_t{1} << window; }
+
+bool RestsAfterCommit(int window) {
+  MsgWinWork& work = MsgWinWorks[window];
+  if (!Quiet(work) || !std::all_of(std::begin(work.selItemRect), std::end(work.selItemRect),
+                                   [](int v) { return v == -1; })) {
+    return false;
+  }
+  for (const MsgWinFaceWork& face : work.faces) {
+    if (!Undrawn(face.dispPrevious)) return false;
+  }
+  for (int b = 0; b < kMsgWinButtonCount; ++b) {
+    if (Settings(window).buttonUse[b] != 0 && !Undrawn(work.buttons[b].dispPrevious)) return false;
+  }
+  int rect[4] = {-1, -1, -1, -1};
+  return UnionMojiGlyphRects(work.glyphs, rect) == 0 &&
+         UnionMojiGlyphRects(work.nameGlyphs, rect) == 0;
+}
+
 }  // namespace
 
 void MarkMsgWinOutlines(MsgWinWork& work) {
@@ -396,8 +439,14 @@ void UpdateMsgWinFrame(int window) {
 
 void UpdateAllMsgWins() {
   selCursorPlacedIn = -1;
+  passedWindows = 0;
   for (int window = 0; window < kMsgWinCount; ++window) {
-    if (Settings(window).configured != 2) UpdateMsgWinFrame(window);
+    if (Settings(window).configured == 2) continue;
+    if ((restingWindows & WindowBit(window)) != 0 && Quiet(MsgWinWorks[window])) {
+      passedWindows |= WindowBit(window);
+      continue;
+    }
+    UpdateMsgWinFrame(window);
   }
   MarkKeyWaitCursor();
   MarkSelCursor();
@@ -405,10 +454,18 @@ void UpdateAllMsgWins() {
 
 void CommitAllMsgWins() {
   // Every window the update compares is committed: one left out (no key of its own in the
-  // configuration) would be found changed, and marked, in every frame.
+  // configuration) would be found changed, and marked, in every frame. A window the update just
+  // passed by, and still quiet, is passed by again.
+  const std::uint64_t passed = passedWindows;
+  passedWindows = 0;
+  restingWindows = 0;
   for (int window = 0; window < kMsgWinCount; ++window) {
     if (Settings(window).configured == 2) continue;
     MsgWinWork& work = MsgWinWorks[window];
+    if ((passed & WindowBit(window)) != 0 && Quiet(work)) {
+      restingWindows |= WindowBit(window);
+      continue;
+    }
     DisplayParamsCopy(&work.wakuDisp, &work.wakuDispPrevious, nullptr, nullptr);
     DisplayParamsCopy(&work.nameDisp, &work.nameDispPrevious, nullptr, nullptr);
     for (MsgWinFaceWork& face : work.faces) {
@@ -422,6 +479,7 @@ void CommitAllMsgWins() {
     }
     CommitMojiGlyphs(work.glyphs);
     CommitMojiGlyphs(work.nameGlyphs);
+    if (RestsAfterCommit(window)) restingWindows |= WindowBit(window);
   }
   DisplayParamsCopy(&KeyWaitCursor.disp, &keyWaitCursorPrevious, nullptr, nullptr);
   if (selCursorCompared) DisplayParamsCopy(&SelCursor.disp, &selCursorPrevious, nullptr, nullptr);

@@ -181,19 +181,17 @@ void SetMsgWinPriority(int window, int priority) {
 
 void BuildMsgWinOrder() {
   bool placed[kMsgWinCount] = {};
-  bool gaps = false;
-  for (int p = 0; p < kMsgWinCount; ++p) {
-    MsgWinOrder[p] = -1;
-    for (int window = 0; window < kMsgWinCount; ++window) {
-      if (MsgWinStates[window].priority == p) {
-        MsgWinOrder[p] = window;
-        placed[window] = true;
-        break;
-      }
-    }
-    gaps = gaps || MsgWinOrder[p] < 0;
+  std::fill(std::begin(MsgWinOrder), std::end(MsgWinOrder), -1);
+  // Each priority goes to the lowest-numbered window that holds it, in one pass over the windows.
+  for (int window = 0; window < kMsgWinCount; ++window) {
+    const int p = MsgWinStates[window].priority;
+    if (p < 0 || p >= kMsgWinCount || MsgWinOrder[p] >= 0) continue;
+    MsgWinOrder[p] = window;
+    placed[window] = true;
   }
-  if (!gaps) return;
+  if (std::find(std::begin(MsgWinOrder), std::end(MsgWinOrder), -1) == std::end(MsgWinOrder)) {
+    return;
+  }
   // A priority that two windows share (a window's priority put back from its page store) leaves
   // a gap: the windows left out fill the gaps in their order, so every window is drawn once.
   int next = 0;
