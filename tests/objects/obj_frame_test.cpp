@@ -117,6 +117,24 @@ TEST_F(ObjFrameTest, APartlyRedrawnFrameEqualsAWholeRecomposition) {
   FullRedrawFlag = 1;
   Frame();
   EXPECT_EQ(hidden, Screen());
+  // A cleared object is erased, and its record, left empty for some frames, shows the next
+  // object loaded into it.
+  ClearObj(2, 0, 1);
+  Frame();
+  const std::vector<uint32_t> cleared = Screen();
+  ASSERT_NE(cleared, hidden);
+  FullRedrawFlag = 1;
+  Frame();
+  EXPECT_EQ(cleared, Screen());
+  Frame();
+  Frame();
+  Shown(2, 60, 30, 2);
+  Frame();
+  const std::vector<uint32_t> reloaded = Screen();
+  ASSERT_NE(reloaded, cleared);
+  FullRedrawFlag = 1;
+  Frame();
+  EXPECT_EQ(reloaded, Screen());
 }
 
 // Each look of an image or filter object once, over a patterned background.

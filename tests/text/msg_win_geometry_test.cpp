@@ -2,6 +2,8 @@
 // (button patterns, outlines, redraw marking, visibility, the choice cursor).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "base/key_state.h"
@@ -219,6 +221,48 @@ TEST_F(MsgWinGeometryTest, AClosedWindowIsErasedByTheComparison) {
     EXPECT_TRUE(Marked(box.x + box.w / 2, box.y + box.h / 2)) << closeIt;
     EXPECT_EQ(MsgWinWorks[0].wakuDisp.drawnX1, -1);
     CommitAllMsgWins();
+  }
+}
+
+// A window closed for some frames marks nothing while it stays quiet, and each thing that
+// wakes it (opening, an animation value, a freed glyph buffer's rectangle) is marked again.
+TEST_F(MsgWinGeometryTest, AWindowClosedForFramesIsMarkedAgainWhenWoken) {
+  const auto frame = [] {
+    ClearMarks();
+    UpdateAllMsgWins();
+    CommitAllMsgWins();
+  };
+  const struct {
+    const char* what;
+    void (*wake)(MsgWinWork&);
+    int x, y;  // a point the woken window marks, -1 for the box's centre
+  } cases[] = {
+      {"opened", [](MsgWinWork& w) { w.wakuDisp.show = 1; }, -1, -1},
+      {"animated", [](MsgWinWork& w) { w.anmValues[0].current = 3; }, 600, 10},
+      {"old rectangle",
+       [](MsgWinWork& w) {
+         std::fill(std::begin(w.oldRect), std::end(w.oldRect), 300);
+         w.oldRectRedraw = 1;
+       },
+       300, 300},
+  };
+  for (const auto& c : cases) {
+    Open(0);
+    frame();
+    MsgWinWorks[0].wakuDisp.show = 0;
+    frame();
+    const MsgWinRectXYWH box = Outer(0);
+    const int x = c.x < 0 ? box.x + box.w / 2 : c.x, y = c.y < 0 ? box.y + box.h / 2 : c.y;
+    for (int i = 0; i < 3; ++i) {
+      frame();
+      EXPECT_FALSE(Marked(x, y)) << c.what << " before, frame " << i;
+    }
+    c.wake(MsgWinWorks[0]);
+    ClearMarks();
+    UpdateAllMsgWins();
+    EXPECT_TRUE(Marked(x, y)) << c.what;
+    CommitAllMsgWins();
+    MsgWinWorks[0].anmValues[0].current = 0;
   }
 }
 
