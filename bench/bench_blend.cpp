@@ -180,8 +180,9 @@ constexpr int kComboWidth = 1280, kComboHeight = 720;
 
 // pixman's composite that stands for a combination: OVER with a solid 50 % mask for source
 // alpha times a constant alpha, OVER for the toned and tinted forms, OVER through an 8-bit mask
-// for the masked forms, ADD for modes 1 and 2.
-enum class PixmanReference { kOverSolidMask, kOver, kOverA8Mask, kAdd };
+// for the masked forms, ADD for modes 1 and 2; with source alpha, also ADD through the source
+// itself as the mask, which weighs each colour by the same source alpha as the blend does.
+enum class PixmanReference { kOverSolidMask, kOver, kOverA8Mask, kAdd, kAddSourceAlpha };
 
 struct Combination {
   int mode;
@@ -204,6 +205,8 @@ constexpr Combination kCombinations[] = {
     {1, 1, 255, false, false, false, PixmanReference::kAdd},
     {2, 0, 255, false, false, false, PixmanReference::kAdd},  // subtractive shade
     {2, 1, 255, false, false, false, PixmanReference::kAdd},
+    {1, 1, 255, false, false, false, PixmanReference::kAddSourceAlpha},
+    {2, 1, 255, false, false, false, PixmanReference::kAddSourceAlpha},
 };
 
 // A wipe's pattern over the screen: a diagonal ramp, as a transition's mask has.
@@ -237,10 +240,13 @@ class PixmanImages {
   PixmanImages& operator=(const PixmanImages&) = delete;
 
   void Composite(PixmanReference reference) {
-    const pixman_op_t op = reference == PixmanReference::kAdd ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
-    pixman_image_t* mask = reference == PixmanReference::kOverSolidMask ? solid_
-                           : reference == PixmanReference::kOverA8Mask  ? mask_
-                                                                        : nullptr;
+    const bool add =
+        reference == PixmanReference::kAdd || reference == PixmanReference::kAddSourceAlpha;
+    pixman_image_t* mask = reference == PixmanReference::kOverSolidMask    ? solid_
+                           : reference == PixmanReference::kOverA8Mask     ? mask_
+                           : reference == PixmanReference::kAddSourceAlpha ? src_
+                                                                           : nullptr;
+    const pixman_op_t op = add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
     pixman_image_composite32(op, src_, mask, dst_, 0, 0, 0, 0, 0, 0, kComboWidth, kComboHeight);
   }
 
@@ -330,9 +336,20 @@ BENCHMARK(BM_BlendCombination)->Name("BlendSubtractive")->Apply([](auto* b) { Co
 BENCHMARK(BM_BlendCombination)->Name("BlendSubtractiveSourceAlpha")->Apply([](auto* b) {
   ComboLevels(b, 9, {0, 4, 16, 32});
 });
+BENCHMARK(BM_BlendCombination)
+    ->Name("BlendAdditiveSourceAlpha/BesideAlphaWeightedAdd")
+    ->Apply([](auto* b) {
+      ComboLevels(b, 10, {0, 4, 16, 32});
+    });
+BENCHMARK(BM_BlendCombination)
+    ->Name("BlendSubtractiveSourceAlpha/BesideAlphaWeightedAdd")
+    ->Apply([](auto* b) {
+      ComboLevels(b, 11, {0, 4, 16, 32});
+    });
 BENCHMARK(BM_PixmanComposite)->Name("PixmanOverSolidMask")->Arg(0);
 BENCHMARK(BM_PixmanComposite)->Name("PixmanOver")->Arg(1);
 BENCHMARK(BM_PixmanComposite)->Name("PixmanOverA8Mask")->Arg(2);
 BENCHMARK(BM_PixmanComposite)->Name("PixmanAdd")->Arg(3);
+BENCHMARK(BM_PixmanComposite)->Name("PixmanAddSourceAlpha")->Arg(4);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The rotate blit beside pixman's transformed OVER composite of the same image and transform,
 // the two called in turn in one program over the same screens: a 640 x 480 image turned 30
 // degrees at 1:1, zoomed 2x without turning and turned 30 degrees at 1.5x, each nearest and
-// smooth (pixman's bilinear filter). pixman composites only the rectangle the image covers.
-// vs_pixman is the ratio of the two median call times; the rate counts the covered pixels.
+// smooth (pixman's bilinear filter), at each vector level. pixman composites only the rectangle
+// the image covers. vs_pixman is the ratio of the two median call times; the rate counts the
+// covered pixels.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -13,6 +14,7 @@
 
 #include "graphics/rotate_blit.h"
 #include "kernels/blend_tables.h"
+#include "kernels/blend_vector.h"
 #include "paired_timing.h"
 
 namespace {
@@ -41,10 +43,16 @@ Images MakeImages() {
   return images;
 }
 
-// Arguments: case, smooth.
+// Arguments: case, smooth, vector level.
 void BM_Rotate(benchmark::State& state) {
   static const bool tablesBuilt = (sf::BuildBlendTables(), true);
   (void)tablesBuilt;
+  const auto level = static_cast<sf::BlendVectorLevel>(state.range(2));
+  if (level > sf::BestBlendVectorLevel()) {
+    state.SkipWithError("this processor lacks the vector level");
+    return;
+  }
+  sf::SetBlendVectorLevel(level);
   const Case c = kCases[state.range(0)];
   const bool smooth = state.range(1) != 0;
   Images images = MakeImages();
@@ -105,13 +113,27 @@ void BM_Rotate(benchmark::State& state) {
   state.counters["vs_pixman"] = vsPixman;
   pixman_image_unref(src);
   pixman_image_unref(dst);
+  sf::SetBlendVectorLevel(sf::BestBlendVectorLevel());
 }
 
-BENCHMARK(BM_Rotate)->Name("Rotate/Nearest/30deg")->Args({0, 0})->UseManualTime();
-BENCHMARK(BM_Rotate)->Name("Rotate/Bilinear/30deg")->Args({0, 1})->UseManualTime();
-BENCHMARK(BM_Rotate)->Name("Rotate/Nearest/zoom2x")->Args({1, 0})->UseManualTime();
-BENCHMARK(BM_Rotate)->Name("Rotate/Bilinear/zoom2x")->Args({1, 1})->UseManualTime();
-BENCHMARK(BM_Rotate)->Name("Rotate/Nearest/30deg_zoom1.5x")->Args({2, 0})->UseManualTime();
-BENCHMARK(BM_Rotate)->Name("Rotate/Bilinear/30deg_zoom1.5x")->Args({2, 1})->UseManualTime();
+void Levels(benchmark::internal::Benchmark* b, int c, int smooth) {
+  for (const auto level :
+       {sf::BlendVectorLevel::kSse2, sf::BlendVectorLevel::kAvx2, sf::BlendVectorLevel::kAvx512}) {
+    b->Args({c, smooth, static_cast<int>(level)});
+  }
+  b->ArgNames({"case", "smooth", "level"});
+  b->UseManualTime();
+}
+
+BENCHMARK(BM_Rotate)->Name("Rotate/Nearest/30deg")->Apply([](auto* b) { Levels(b, 0, 0); });
+BENCHMARK(BM_Rotate)->Name("Rotate/Bilinear/30deg")->Apply([](auto* b) { Levels(b, 0, 1); });
+BENCHMARK(BM_Rotate)->Name("Rotate/Nearest/zoom2x")->Apply([](auto* b) { Levels(b, 1, 0); });
+BENCHMARK(BM_Rotate)->Name("Rotate/Bilinear/zoom2x")->Apply([](auto* b) { Levels(b, 1, 1); });
+BENCHMARK(BM_Rotate)->Name("Rotate/Nearest/30deg_zoom1.5x")->Apply([](auto* b) {
+  Levels(b, 2, 0);
+});
+BENCHMARK(BM_Rotate)->Name("Rotate/Bilinear/30deg_zoom1.5x")->Apply([](auto* b) {
+  Levels(b, 2, 1);
+});
 
 }  // namespace

@@ -428,12 +428,13 @@ void SampleColumnRun(const SampleSource& s, const ColumnRun& c, int32_t iv, int3
   const int32_t end = c.first + c.count;
   if (kSmooth && iv >= 0 && iv + 1 < s.height) {
     for (; i < c.innerFirst; ++i) SampleOne<kSmooth>(s, c.iu[i], iv, c.fx[i], fy, i, buffer);
-    if (const SmoothSamples8Fn eight = SmoothSamples8InUse()) {
-      const SmoothRowRunFn rowRun = SmoothRowRunInUse();
+    if (const SmoothRowRunFn rowRun = SmoothRowRunInUse()) {
+      const SmoothSamples8Fn eight = SmoothSamples8InUse();
       while (i + 8 <= c.innerEnd) {
         i += rowRun(s.pixels, s.width, c.iu + i, c.fx + i, iv, fy, c.innerEnd - i, buffer + i);
-        if (i + 8 > c.innerEnd) break;
-        // A group the row form does not take (a zoom below 1, a mirror).
+        // A group the row form does not take (a zoom below 1, a mirror) goes eight at a time
+        // where the level has that form, else the rest of the row four at a time.
+        if (i + 8 > c.innerEnd || eight == nullptr) break;
         eight(s.pixels, s.width, c.iu + i, ivs, c.fx + i, fys, buffer + i);
         i += 8;
       }

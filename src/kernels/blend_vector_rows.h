@@ -63,6 +63,13 @@ concept PartialVectorOps = requires(const uint8_t* p, uint8_t* q, typename V::Re
   V::StorePartial(q, v, 1);
 };
 
+// Sets that spread the source alpha of two vectors into weight factors cheaper than one at a
+// time.
+template <typename V>
+concept PairedWeightOps = requires(typename V::Reg v, typename V::Reg& w) {
+  V::AlphaWeightFactorPairs(v, v, w, w);
+};
+
 // Pixels of alpha 255 are copied whole; the others keep the destination's alpha.
 template <typename V>
 inline typename V::Reg SrcAlphaBlend(typename V::Reg s, typename V::Reg d,
@@ -295,19 +302,38 @@ int AddSubRow(const uint8_t* src, uint8_t* dst, int cols, const uint8_t*,
     const Reg q = amount(V::LoadPartial(src + at * 4, n));
     V::StorePartial(dst + at * 4, apply(V::LoadPartial(dst + at * 4, n), q), n);
   };
+  const auto whole = [&](int at, Reg q) {
+    V::Store(dst + at * 4, apply(V::Load(dst + at * 4), q));
+  };
   const int head = std::min(cols, PixelsBeforeVectorBoundary<V>(dst));
   if (head > 0) partial(0, head);
   int i = head;
-  // At every level the lines sixteen ahead are fetched early, which keeps more of them on the
-  // way than the hardware's own prefetching does.
+  // At every level the lines sixteen ahead are fetched early, once a line, which keeps more of
+  // them on the way than the hardware's own prefetching does.
   constexpr int kAheadBytes = 1024;
-#pragma GCC unroll 2
-  for (; i + V::kPixels <= cols; i += V::kPixels) {
+  constexpr int kLinePixels = 16;
+  for (; i + kLinePixels <= cols; i += kLinePixels) {
     __builtin_prefetch(src + i * 4 + kAheadBytes);
     __builtin_prefetch(dst + i * 4 + kAheadBytes, 1);
-    const Reg q = amount(V::Load(src + i * 4));
-    V::Store(dst + i * 4, apply(V::Load(dst + i * 4), q));
+    if constexpr (kSrcAlpha && !kConstAlpha && !kTint && !kTone && PairedWeightOps<V>) {
+      // The weights of two vectors at once, where the set spreads them cheaper in pairs.
+#pragma GCC unroll 4
+      for (int k = 0; k < kLinePixels; k += 2 * V::kPixels) {
+        const Reg s0 = V::Load(src + (i + k) * 4);
+        const Reg s1 = V::Load(src + (i + k + V::kPixels) * 4);
+        Reg w0, w1;
+        V::AlphaWeightFactorPairs(s0, s1, w0, w1);
+        whole(i + k, MulColourWeight<V>(s0, w0));
+        whole(i + k + V::kPixels, MulColourWeight<V>(s1, w1));
+      }
+    } else {
+#pragma GCC unroll 4
+      for (int k = 0; k < kLinePixels; k += V::kPixels) {
+        whole(i + k, amount(V::Load(src + (i + k) * 4)));
+      }
+    }
   }
+  for (; i + V::kPixels <= cols; i += V::kPixels) whole(i, amount(V::Load(src + i * 4)));
   if (i < cols) partial(i, cols - i);
   return cols;
 }

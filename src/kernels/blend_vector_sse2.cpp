@@ -92,6 +92,14 @@ struct Sse2Ops {
       return _mm_or_si128(twice, _mm_slli_epi32(twice, 16));
     }
   }
+  // The alpha bytes of two vectors as WeightFactors<3> gives them: packed into one vector's
+  // words, multiplied once and spread back.
+  static void AlphaWeightFactorPairs(Reg a, Reg b, Reg& weightsA, Reg& weightsB) {
+    const Reg alphas = _mm_mullo_epi16(
+        _mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24)), _mm_set1_epi16(257));
+    weightsA = _mm_unpacklo_epi16(alphas, alphas);
+    weightsB = _mm_unpackhi_epi16(alphas, alphas);
+  }
   // The colour factor of each even byte in its 16-bit lane.
   static Reg EvenFactors(Reg c) { return _mm_or_si128(_mm_slli_epi16(c, 8), _mm_set1_epi16(1)); }
   // The colour factor of byte 1 of each 32-bit lane in its low 16-bit lane; the high lane 0.

@@ -17,21 +17,25 @@ using SmoothSamples8Fn = void (*)(const uint32_t* pixels, int32_t width, const i
                                   uint32_t* out);
 
 // The samples of one row (iv, weight fy) at the columns iu[0..count) with weights fx, in groups
-// of eight whose columns lie within eight pixels of the group's first, none left of it, with the
-// pixel eight right of the first inside the image too (as an unturned zoom of 1 or more samples
-// them): the same bytes as SmoothSamples8. Returns how many it did, a multiple of eight; it stops
-// at the first group that does not fit.
+// of eight whose columns run forward from the group's first (as an unturned zoom samples them):
+// the same bytes as SmoothSamples8. Returns how many it did, a multiple of eight; it stops at the
+// first group that does not fit. The wider forms take groups whose columns lie within eight
+// pixels of the first, with the pixel eight right of it inside the image; the SSE2 form groups
+// whose columns it can work out on its own table, all inside the image.
 using SmoothRowRunFn = int (*)(const uint32_t* pixels, int32_t width, const int32_t* iu,
                                const int32_t* fx, int32_t iv, int32_t fy, int32_t count,
                                uint32_t* out);
 
-// The AVX2 and AVX-512 forms; null where the build (or, for AVX-512, the processor) has none.
+// The SSE2, AVX2 and AVX-512 forms; null where the build (or, for AVX-512, the processor) has
+// none. SSE2 has the row form only.
+SmoothRowRunFn Sse2SmoothRowRun();
 SmoothSamples8Fn Avx2SmoothSamples8();
 SmoothRowRunFn Avx2SmoothRowRun();
 SmoothSamples8Fn Avx512SmoothSamples8();
 SmoothRowRunFn Avx512SmoothRowRun();
 
-// The forms of the vector level in use; null below AVX2, where the caller samples four at a time.
+// The forms of the vector level in use; null below AVX2 (the row form below SSE2), where the
+// caller samples four at a time.
 inline SmoothSamples8Fn SmoothSamples8InUse() {
   const BlendVectorLevel level = BlendVectorLevelInUse();
   if (level < BlendVectorLevel::kAvx2) return nullptr;
@@ -41,7 +45,8 @@ inline SmoothSamples8Fn SmoothSamples8InUse() {
 }
 inline SmoothRowRunFn SmoothRowRunInUse() {
   const BlendVectorLevel level = BlendVectorLevelInUse();
-  if (level < BlendVectorLevel::kAvx2) return nullptr;
+  if (level < BlendVectorLevel::kAvx2)
+    return level == BlendVectorLevel::kSse2 ? Sse2SmoothRowRun() : nullptr;
   const SmoothRowRunFn wide = level >= BlendVectorLevel::kAvx512 ? Avx512SmoothRowRun() : nullptr;
   return wide != nullptr ? wide : Avx2SmoothRowRun();
 }

@@ -386,6 +386,49 @@ TEST_F(RotateBlitTest, RunRowsMatchThePerPixelRows) {
   EXPECT_GT(drawn, 100);  // the cases draw something to compare
 }
 
+// Rows longer than the row forms' steps: wide sprites zoomed smoothly without turning, with
+// holes alone and in runs, mirrored and cut at the image's right edge, against the per-pixel
+// form at every level.
+TEST_F(RotateBlitTest, WideUnturnedSmoothRowsMatchThePerPixelRows) {
+  constexpr int kWideW = 400, kWideH = 6, kSrcW = 150, kSrcH = 3;
+  const int zooms[][2] = {{1000, 1000}, {1500, 2000}, {2000, 2000}, {2500, 1000},
+                          {4000, 1500}, {700, 2000},  {-2000, 2000}};
+  std::mt19937 rng(33);
+  std::vector<uint32_t> wide(kWideW * kWideH);
+  for (const BlendVectorLevel level : test::VectorLevelsHere()) {
+    SetBlendVectorLevel(level);
+    for (const auto& zoom : zooms) {
+      for (int holes = 0; holes < 3; ++holes) {
+        std::vector<uint32_t> src = test::RandomSpritePixels(rng, kSrcW * kSrcH);
+        for (size_t i = 0; i < src.size(); ++i) {
+          if ((holes == 1 && rng() % 7 == 0) || (holes == 2 && i % 40 < 9)) src[i] &= 0x00FFFFFFu;
+        }
+        const std::vector<uint32_t> back = test::RandomPixels(rng, kWideW * kWideH);
+        RotateBlitRecord r = Record(src, kSrcW, kSrcH);
+        r.dstPixels = wide.data();
+        r.dstWidth = kWideW;
+        r.dstHeight = kWideH;
+        r.posX = static_cast<int>(rng() % 40);
+        r.posY = 0;
+        r.zoomX = zoom[0];
+        r.zoomY = zoom[1];
+        r.smooth = 1;
+        SetRotateRowMode(RotateRowMode::kPerPixel);
+        wide = back;
+        RotateBlit(r);
+        const std::vector<uint32_t> expected = wide;
+        SetRotateRowMode(RotateRowMode::kRuns);
+        wide = back;
+        RotateBlit(r);
+        ASSERT_NE(expected, back);
+        ASSERT_EQ(wide, expected) << "zoom " << zoom[0] << "," << zoom[1] << " holes " << holes
+                                  << " level " << static_cast<int>(level);
+      }
+    }
+  }
+  SetBlendVectorLevel(BestBlendVectorLevel());
+}
+
 TEST(BilinearSample, Sse2MatchesScalarBitForBit) {
   std::mt19937 rng(8);
   for (int i = 0; i < 20000; ++i) {
