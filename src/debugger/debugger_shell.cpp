@@ -17,7 +17,6 @@ void Nothing() {}
 void NoSetupReport(DebugSetupReport* out) { *out = {}; }
 void NoD3dState(DebugD3dState* out) { *out = {}; }
 void NoMouseButtons(DebugMouseButtons* out) { *out = {}; }
-void NoCommand(int) {}
 
 constexpr DebuggerShellHooks kNeutralHooks = {NoRestart,   NoKeptPoint,
                                               KeepNothing, No,
@@ -27,7 +26,7 @@ constexpr DebuggerShellHooks kNeutralHooks = {NoRestart,   NoKeptPoint,
                                               No,          NoSet,
                                               Nothing,     NoSetupReport,
                                               NoD3dState,  NoMouseButtons,
-                                              NoCommand};
+                                              NoSet};
 
 }  // namespace
 
