@@ -10,6 +10,7 @@
 #include "debugger/grp_stack_window.h"
 #include "debugger/list_windows.h"
 #include "debugger/msg_win_info.h"
+#include "debugger/obj_info_windows.h"
 #include "debugger/position_windows.h"
 #include "debugger/quick_save_window.h"
 #include "debugger/read_flag_windows.h"
@@ -80,8 +81,8 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
     {"\x90\xe6\x93\xc7\x82\xdd\x94\x77\x8c\x69\x8f\xee\x95\xf1", 316, 10012,
      DebugListWindowProc<InitPrefetchHaikeiInfo>, DebugListRefreshEntry<RefreshPrefetchHaikeiInfo>,
      nullptr},  // 22 先読み背景情報
-    {"\x83\x49\x83\x75\x83\x57\x83\x46\x83\x4e\x83\x67\x8f\xee\x95\xf1", 321, 10013, nullptr,
-     nullptr, nullptr},  // 23 オブジェクト情報
+    {"\x83\x49\x83\x75\x83\x57\x83\x46\x83\x4e\x83\x67\x8f\xee\x95\xf1", 321, 10013,
+     ObjInfoWindowProc, RefreshObjInfoWindow, CloseObjInfoWindow},  // 23 オブジェクト情報
     {"\x83\x4a\x83\x45\x83\x93\x83\x67\x8f\xee\x95\xf1", 316, 10014,
      DebugListWindowProc<InitCountInfo>, DebugListRefreshEntry<RefreshCountInfo>,
      nullptr},  // 24 カウント情報
@@ -143,8 +144,8 @@ DebugWindowSlotEntry DebugWindowSlot[kDebugWindowSlots] = {
      nullptr},  // 43 先読み画像情報
     {"\x90\xe6\x93\xc7\x82\xdd\x82\x6f\x82\x62\x82\x6c\x8f\xee\x95\xf1", 316, 10024,
      DebugListWindowProc<InitPrefetchPcmInfo>, DebugListRefreshEntry<RefreshPrefetchPcmInfo>,
-     nullptr},                                     // 44 先読みＰＣＭ情報
-    {nullptr, 322, 0, nullptr, nullptr, nullptr},  // 45
+     nullptr},  // 44 先読みＰＣＭ情報
+    {nullptr, 322, 0, ChildInfoWindowProc, RefreshChildInfoWindow, nullptr},  // 45
     {"\x8a\xf9\x93\xc7\x83\x74\x83\x89\x83\x4f\x8f\xee\x95\xf1 "
      "\x81\x69\x83\x74\x83\x89\x83\x4f\x83\x8a\x83\x58\x83\x67\x82\xf0\x83\x5f\x83\x75\x83\x8b\x83"
      "\x4e\x83\x8a\x83\x62\x83\x4e\x82\xc5\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x8a\x4a\x82\xab"

@@ -5,6 +5,34 @@ namespace sf {
 namespace {
 
 using Kind = platform::DialogControlKind;
+constexpr std::uint32_t kDebugWindowStyle =
+    kTemplateToolWindow | kTemplateSizable | kTemplateCloseBox;
+
+// 321: the object list, below it the side filter, the switches and the selection on the left and
+// the column sets on the right.
+constexpr DialogTemplateControl kObjInfoWindow[] = {
+    {20274, Kind::kListView, nullptr, 0, 0, 720, 230, 0},
+    {20277, Kind::kRadio, "\x91\x4f\x8c\xe3", 4, 234, 44, 20, 0},  // 前後
+    {20278, Kind::kRadio, "\x91\x4f", 50, 234, 32, 20, 0},         // 前
+    {20279, Kind::kRadio, "\x8c\xe3", 84, 234, 32, 20, 0},         // 後
+    {20301, Kind::kCheck, "\x96\xa2\x8e\x67\x97\x70\x95\x5c\x8e\xa6", 122, 234, 90, 20,
+     0},  // 未使用表示
+    {20179, Kind::kCheck, "\x8e\x71\x8b\x9f\x8f\xee\x95\xf1", 216, 234, 74, 20, 0},  // 子供情報
+    {20385, Kind::kCheck, "\x91\x49\x91\xf0\x8b\xe9\x8c\x60", 294, 234, 74, 20, 0},  // 選択矩形
+    {20506, Kind::kPushButton, "\x91\x49\x91\xf0\x89\xf0\x8f\x9c", 372, 234, 70, 20,
+     0},  // 選択解除
+    {20174, Kind::kRadio, "Set1", 456, 234, 44, 20, 0},
+    {20175, Kind::kRadio, "Set2", 502, 234, 44, 20, 0},
+    {20176, Kind::kRadio, "Set3", 548, 234, 44, 20, 0},
+    {20177, Kind::kRadio, "Set4", 594, 234, 44, 20, 0},
+    {20178, Kind::kRadio, "Set5", 640, 234, 44, 20, 0},
+    {20391, Kind::kPushButton, "\x90\xdd\x92\xe8", 686, 234, 30, 20, 0},  // 設定
+};
+
+// 322: the children of the chosen parent.
+constexpr DialogTemplateControl kChildInfoWindow[] = {
+    {20274, Kind::kListView, nullptr, 0, 0, 720, 200, 0},
+};
 
 // 305: the object window's columns in their ten groups, each group with its select and clear
 // buttons, then select all, clear all, the five sets, OK and cancel.
@@ -122,6 +150,12 @@ constexpr DialogTemplate kTemplates[] = {
     {305,
      "\x83I\x83u\x83W\x83\x46\x83N\x83g\x8f\xee\x95\xf1\x82\xcc\x8d\x80\x96\xda\x90\xdd\x92\xe8",
      952, 328, 0, kObjInfoColumns},
+    // "オブジェクト情報"
+    {321, "\x83\x49\x83\x75\x83\x57\x83\x46\x83\x4e\x83\x67\x8f\xee\x95\xf1", 720, 258,
+     kDebugWindowStyle, kObjInfoWindow},
+    // "子供オブジェクト情報"; the window names its parent in its caption.
+    {322, "\x8e\x71\x8b\x9f\x83\x49\x83\x75\x83\x57\x83\x46\x83\x4e\x83\x67\x8f\xee\x95\xf1", 720,
+     200, kDebugWindowStyle, kChildInfoWindow},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "debugger/debug_window.h"
 #include "debugger/debugger_shell.h"
 #include "debugger/grp_stack_window.h"
+#include "debugger/obj_info_windows.h"
 #include "graphics/file_set.h"
 #include "graphics/g00_fs.h"
 #include "graphics/g00_image.h"
@@ -241,6 +242,7 @@ void InstallRenderHooks() {
   r.drawMouseActionAreaMarks = DrawMouseActionAreaMarks;
   r.drawDebugRedrawMask = DrawRedrawMaskOverlay;
   r.captureShowsCursor = DebugCaptureShowsCursor;
+  r.updateDebugObjectSelection = UpdateDebugObjectSelection;
   r.prepareCursorDraw = PrepareCursorDraw;
 }
 
@@ -430,6 +432,8 @@ void InstallEngineHooks() {
                : 0;
   };
   ObjEngine.animationFrozen = [] { return ExcallFreezeFlag; };
+  ObjEngine.watchedChildParent = WatchedObjChildParent;
+  ObjEngine.debugSelection = OutlinedDebugObjectSelection;
   ObjEngine.lookupThumbnailName = [](const char* name) { return LookupThumbnailName(name, true); };
   // Groups 1 and 2 follow the player's object switches only while the scenario lets those
   // switches take effect.
