@@ -9,9 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/debug_mode.h"
-#include "base/memory.h"
 #include "base/system_save_record.h"
+#include "bench_debugger.h"
 #include "config/gameexe_config.h"
 #include "debugger/bank_preview.h"
 #include "debugger/debug_host.h"
@@ -19,11 +18,6 @@
 #include "graphics/image_banks.h"
 #include "kernels/blend_tables.h"
 #include "paired_timing.h"
-#include "platform/backend.h"
-#include "platform/clock.h"
-#include "platform/headless/headless.h"
-#include "platform/window.h"
-#include "shell/engine_hooks.h"
 
 namespace {
 
@@ -36,17 +30,10 @@ constexpr int kCellWidth = (kPreviewWidth + 1 - 8) / 2;
 constexpr int kCellHeight = (kPreviewHeight + 1 - 8) / 2;
 
 void OpenBankWindow() {
-  sf::MemStartUp();
-  platform::ForceBackend(platform::Backend::kHeadless);
-  platform::SetClockSource(platform::ClockSource::kVirtual);
-  platform::headless::Reset();
-  platform::CreateMainWindow(640, 480, "bench");
-  sf::InstallEngineHooks();
+  bench::StartBenchDebugger();
   sf::BuildBlendTables();
-  sf::DebugModeFlag = 1;
   sf::Gameexe.early.screenWidth = kBankWidth;
   sf::Gameexe.early.screenHeight = kBankHeight;
-  sf::ResetDebugWindowPlacements();
   for (int bank = 0; bank < 4; ++bank) {
     sf::BankEnsureSize(bank, kBankWidth, kBankHeight);
     std::uint32_t* pixels = sf::ImageBank[bank].Pixels();

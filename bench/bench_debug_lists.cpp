@@ -9,23 +9,15 @@
 #include <cstring>
 #include <vector>
 
-#include "base/debug_mode.h"
-#include "base/memory.h"
 #include "base/system_save_record.h"
+#include "bench_debugger.h"
 #include "debugger/debug_window.h"
 #include "interpreter/saves/save_state_block.h"
 #include "paired_timing.h"
-#include "platform/backend.h"
-#include "platform/clock.h"
-#include "platform/headless/headless.h"
-#include "platform/window.h"
 #include "scene_effects/cg_table.h"
-#include "shell/engine_hooks.h"
 #include "support/cg_table_writer.h"
 
 namespace {
-
-namespace platform = sf::platform;
 
 constexpr int kCgEntries = 200;
 constexpr int kSlots[] = {43, 22, 44, 32, 15, 24, 25, 20, 21, 29, 51, 16, 49};
@@ -36,15 +28,8 @@ constexpr std::size_t kCountersBytes = (256 + 32 + 256 + 4 * 256) * 4;
 constexpr std::size_t kCopiesBytes = (16 * 64 + 40 * 4) + 5200 + 2 * 64 * 4 + 2 * kCgEntries;
 
 void OpenWindows() {
-  sf::MemStartUp();
-  platform::ForceBackend(platform::Backend::kHeadless);
-  platform::SetClockSource(platform::ClockSource::kVirtual);
-  platform::headless::Reset();
-  platform::CreateMainWindow(640, 480, "bench");
-  sf::InstallEngineHooks();
-  sf::DebugModeFlag = 1;
+  bench::StartBenchDebugger();
   sf::ClearSaveStateBlock(sf::LiveStateBlock);
-  sf::ResetDebugWindowPlacements();
   std::vector<sf::test::CgTableSpec> cgs;
   char name[32];
   for (int i = 0; i < kCgEntries; ++i) {
@@ -59,12 +44,8 @@ void OpenWindows() {
 }
 
 void CloseWindows() {
-  sf::CloseAllDebugWindows();
+  bench::EndBenchDebugger();
   sf::CgTableFree();
-  sf::DebugModeFlag = 0;
-  platform::DestroyMainWindow();
-  platform::headless::Reset();
-  platform::SetClockSource(platform::ClockSource::kFollowBackend);
 }
 
 struct Copies {
