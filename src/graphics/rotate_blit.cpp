@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -14,6 +15,7 @@
 #include "graphics/full_blit.h"
 #include "kernels/blend_kernel.h"
 #include "kernels/blend_tables.h"
+#include "kernels/smooth_neighbours_sse2.h"
 #include "kernels/smooth_samples.h"
 
 namespace sf {
@@ -233,29 +235,11 @@ inline void SampleOne(const SampleSource& s, int32_t iu, int32_t iv, int fx, int
 
 #if defined(__SSE2__)
 // Four smooth samples whose neighbours p00, p10, p01 and p11 are the 32-bit lanes of p0..p3, at
-// weights fx, fy (32-bit lanes). allTransparent is set in the lanes whose four neighbours are
-// all transparent.
+// weights fx, fy (32-bit lanes).
 [[gnu::always_inline]] inline __m128i Bilinear4(__m128i p0, __m128i p1, __m128i p2, __m128i p3,
-                                                __m128i fx, __m128i fy, __m128i& allTransparent) {
+                                                __m128i fx, __m128i fy) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i z0 = _mm_cmpeq_epi32(_mm_srli_epi32(p0, 24), zero);
-  const __m128i z1 = _mm_cmpeq_epi32(_mm_srli_epi32(p1, 24), zero);
-  const __m128i z2 = _mm_cmpeq_epi32(_mm_srli_epi32(p2, 24), zero);
-  const __m128i z3 = _mm_cmpeq_epi32(_mm_srli_epi32(p3, 24), zero);
-  allTransparent = _mm_and_si128(_mm_and_si128(z0, z1), _mm_and_si128(z2, z3));
-  // The first opaque neighbour's colour, found from the back; selected without a branch, as
-  // holes in a sprite come and go unpredictably.
-  const auto select = [](__m128i mask, __m128i ifSet, __m128i ifClear) {
-    return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
-  };
-  __m128i first = select(z2, p3, p2);
-  first = select(z1, first, p1);
-  first = select(z0, first, p0);
-  const __m128i colour = _mm_and_si128(first, _mm_set1_epi32(0x00FFFFFF));
-  p0 = select(z0, colour, p0);
-  p1 = select(z1, colour, p1);
-  p2 = select(z2, colour, p2);
-  p3 = select(z3, colour, p3);
+  TakeOpaqueColours(p0, p1, p2, p3);
   // Weights as 16-bit lanes, each pixel's four channels alike: pixels 0 and 1, then 2 and 3.
   const __m128i fx16 = _mm_packs_epi32(fx, fx), fy16 = _mm_packs_epi32(fy, fy);
   const __m128i fxPairs = _mm_unpacklo_epi16(fx16, fx16);
@@ -311,13 +295,11 @@ template <bool kSmooth, bool kInterior = false>
       const __m128i t23 = _mm_unpacklo_epi32(top[2], top[3]);
       const __m128i b01 = _mm_unpacklo_epi32(below[0], below[1]);
       const __m128i b23 = _mm_unpacklo_epi32(below[2], below[3]);
-      __m128i allTransparent;
-      const __m128i samples = Bilinear4(
-          _mm_unpacklo_epi64(t01, t23), _mm_unpackhi_epi64(t01, t23), _mm_unpacklo_epi64(b01, b23),
-          _mm_unpackhi_epi64(b01, b23), _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx)),
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(fy)), allTransparent);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer + i),
-                       _mm_andnot_si128(allTransparent, samples));
+                       Bilinear4(_mm_unpacklo_epi64(t01, t23), _mm_unpackhi_epi64(t01, t23),
+                                 _mm_unpacklo_epi64(b01, b23), _mm_unpackhi_epi64(b01, b23),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(fy))));
       return;
     }
   } else {
@@ -419,15 +401,17 @@ struct ColumnRun {
   const int32_t* fx;
 };
 
+// done: how many inner columns, from the first, a row pair's form has sampled already.
 template <bool kSmooth>
 void SampleColumnRun(const SampleSource& s, const ColumnRun& c, int32_t iv, int32_t fy,
-                     uint32_t* buffer) {
+                     uint32_t* buffer, int32_t done = 0) {
   const int32_t ivs[8] = {iv, iv, iv, iv, iv, iv, iv, iv};
   const int32_t fys[8] = {fy, fy, fy, fy, fy, fy, fy, fy};
   int32_t i = c.first;
   const int32_t end = c.first + c.count;
   if (kSmooth && iv >= 0 && iv + 1 < s.height) {
     for (; i < c.innerFirst; ++i) SampleOne<kSmooth>(s, c.iu[i], iv, c.fx[i], fy, i, buffer);
+    i += done;
     if (const SmoothRowRunFn rowRun = SmoothRowRunInUse()) {
       const SmoothSamples8Fn eight = SmoothSamples8InUse();
       while (i + 8 <= c.innerEnd) {
@@ -450,11 +434,44 @@ void SampleColumnRun(const SampleSource& s, const ColumnRun& c, int32_t iv, int3
 using ColumnRowRenderer = void (*)(const SampleSource&, uint32_t* dst, const ColumnRun&, int32_t iv,
                                    int32_t fy);
 
+// Asks for the destination's cache lines while the row is sampled, so that the blend after it
+// finds them there instead of waiting on each in turn.
+inline void FetchRowAhead(const uint32_t* dst, int32_t count) {
+  const auto* bytes = reinterpret_cast<const char*>(dst);
+  for (int64_t k = 0; k < static_cast<int64_t>(count) * 4; k += 64)
+    __builtin_prefetch(bytes + k, 1);
+}
+
 template <bool kSmooth>
 void ColumnRow(const SampleSource& s, uint32_t* dst, const ColumnRun& c, int32_t iv, int32_t fy) {
+  if constexpr (kSmooth) FetchRowAhead(dst + c.first, c.count);
   // The scan has grown the row buffer to the row's length before it chose this form.
   SampleColumnRun<kSmooth>(s, c, iv, fy, rowBuffer.As<uint32_t>());
   BlendSampledRun(dst, rowBuffer.As<uint32_t>(), c.first, c.count);
+}
+
+// Two destination rows (dst and the row below it) on the same source row pair, iv inside the
+// image with the row below it: the pair form samples what it can of both at once, each row
+// samples the rest on its own, and each is blended. The row buffer holds both rows.
+void SmoothColumnRowPair(const SampleSource& s, uint32_t* dst, int32_t dstWidth, const ColumnRun& c,
+                         int32_t iv, int32_t fyA, int32_t fyB) {
+  uint32_t* a = rowBuffer.As<uint32_t>();
+  uint32_t* b = a + c.first + c.count;
+  FetchRowAhead(dst + c.first, c.count);
+  FetchRowAhead(dst + dstWidth + c.first, c.count);
+  int32_t done = 0;
+  if (const SmoothRowPairRunFn pairRun = SmoothRowPairRunInUse()) {
+    const int32_t inner = c.innerEnd - c.innerFirst;
+    if (inner >= 8) {
+      done = pairRun(s.pixels, s.width, c.iu + c.innerFirst, c.fx + c.innerFirst, iv, fyA, fyB,
+                     inner, a + c.innerFirst, b + c.innerFirst);
+    }
+  }
+  SampleColumnRun<true>(s, c, iv, fyA, a, done);
+  SampleColumnRun<true>(s, c, iv, fyB, b, done);
+  BlendSampledRun(dst, a, c.first, c.count);
+  ++RotateRowState.rowY;
+  BlendSampledRun(dst + dstWidth, b, c.first, c.count);
 }
 
 // Fills the column table for n pixels from u by du; false when it has no room.
@@ -503,6 +520,7 @@ struct RotateScan {
   SampleSource src;
   RowRenderer render;
   ColumnRowRenderer columns;  // null: unturned rows go through render too
+  bool pairRows;              // unturned rows on one source row pair may go two at a time
   uint32_t* dstPixels;
   int32_t dstWidth;
   int32_t clipX1, clipY1, clipX2, clipY2;
@@ -544,20 +562,35 @@ void RotateScanAxisAligned(const RotateScan& s) {
   v += std::min(dv, 0.0);
   const int64_t n = right - left + 1;
   ColumnRun columns;
-  // Without room for the tables the rows go one by one, which draws the same.
+  // Without room for the tables the rows go one by one, which draws the same; without room for
+  // two rows' samples, the rows of the tables go one by one.
+  const bool pairRows =
+      s.pairRows && n > 0 && n <= (INT32_MAX - 1024) / 8 &&
+      (GrowRotateRowBuffer(static_cast<int32_t>(2 * n)), rowBufferCapacity >= 2 * n);
   if (s.columns && n > 0 &&
       (GrowRotateRowBuffer(static_cast<int32_t>(n)), rowBufferCapacity >= n) &&
       BuildColumnRun(s.src, uLeft, du, static_cast<int32_t>(n), columns)) {
     if (columns.count == 0) return;
     const double endV = s.src.hiV + 1;
+    const auto inside = [&s, endV](double at) { return at >= s.src.loV && at < endV; };
     for (int64_t y = top; y <= bottom; ++y, v += dv) {
-      if (!(v >= s.src.loV && v < endV)) continue;
+      if (!inside(v)) continue;
       int64_t iv = static_cast<int64_t>(v);
       iv -= iv > v;
       RotateRowState.rowX = left;
       RotateRowState.rowY = y;
-      s.columns(s.src, s.dstPixels + y * s.dstWidth + left, columns, static_cast<int32_t>(iv),
-                Eighths(v, iv));
+      uint32_t* dst = s.dstPixels + y * s.dstWidth + left;
+      // The next row on the same source row pair (a zoom above 1) is sampled with this one.
+      const double next = v + dv;
+      if (pairRows && y < bottom && iv >= 0 && iv + 1 < s.src.height && inside(next) &&
+          static_cast<int64_t>(std::floor(next)) == iv) {
+        SmoothColumnRowPair(s.src, dst, s.dstWidth, columns, static_cast<int32_t>(iv),
+                            Eighths(v, iv), Eighths(next, iv));
+        ++y;
+        v = next;
+        continue;
+      }
+      s.columns(s.src, dst, columns, static_cast<int32_t>(iv), Eighths(v, iv));
     }
     return;
   }
@@ -817,6 +850,7 @@ void RotateBlit(RotateBlitRecord r) {
   } else {
     s.render = smooth ? &RotateRowRuns<true> : &RotateRowRuns<false>;
     s.columns = smooth ? &ColumnRow<true> : &ColumnRow<false>;
+    s.pairRows = smooth;
   }
 
   // Nearest samples reach the right and bottom edges but never leave the image; smooth ones

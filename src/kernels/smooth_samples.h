@@ -26,13 +26,37 @@ using SmoothRowRunFn = int (*)(const uint32_t* pixels, int32_t width, const int3
                                const int32_t* fx, int32_t iv, int32_t fy, int32_t count,
                                uint32_t* out);
 
+// The rows of two destination rows that sample the same source row pair iv, at weights fyA and
+// fyB: the same bytes into outA and outB as SmoothRowRun gives each, for the groups it would take
+// (taking them together spares the work the two share). Returns how many of each it did.
+using SmoothRowPairRunFn = int (*)(const uint32_t* pixels, int32_t width, const int32_t* iu,
+                                   const int32_t* fx, int32_t iv, int32_t fyA, int32_t fyB,
+                                   int32_t count, uint32_t* outA, uint32_t* outB);
+
+// The row and row-pair entry points of a form whose `Rows<kRows>` samples kRows rows at the
+// weights fy[kRows] into out[kRows].
+template <typename Form>
+int SmoothRowRunOf(const uint32_t* pixels, int32_t width, const int32_t* iu, const int32_t* fx,
+                   int32_t iv, int32_t fy, int32_t count, uint32_t* out) {
+  return Form::template Rows<1>(pixels, width, iu, fx, iv, {fy}, count, {out});
+}
+template <typename Form>
+int SmoothRowPairRunOf(const uint32_t* pixels, int32_t width, const int32_t* iu, const int32_t* fx,
+                       int32_t iv, int32_t fyA, int32_t fyB, int32_t count, uint32_t* outA,
+                       uint32_t* outB) {
+  return Form::template Rows<2>(pixels, width, iu, fx, iv, {fyA, fyB}, count, {outA, outB});
+}
+
 // The SSE2, AVX2 and AVX-512 forms; null where the build (or, for AVX-512, the processor) has
-// none. SSE2 has the row form only.
+// none. SSE2 has the row forms only.
 SmoothRowRunFn Sse2SmoothRowRun();
+SmoothRowPairRunFn Sse2SmoothRowPairRun();
 SmoothSamples8Fn Avx2SmoothSamples8();
 SmoothRowRunFn Avx2SmoothRowRun();
+SmoothRowPairRunFn Avx2SmoothRowPairRun();
 SmoothSamples8Fn Avx512SmoothSamples8();
 SmoothRowRunFn Avx512SmoothRowRun();
+SmoothRowPairRunFn Avx512SmoothRowPairRun();
 
 // The forms of the vector level in use; null below AVX2 (the row form below SSE2), where the
 // caller samples four at a time.
@@ -49,6 +73,14 @@ inline SmoothRowRunFn SmoothRowRunInUse() {
     return level == BlendVectorLevel::kSse2 ? Sse2SmoothRowRun() : nullptr;
   const SmoothRowRunFn wide = level >= BlendVectorLevel::kAvx512 ? Avx512SmoothRowRun() : nullptr;
   return wide != nullptr ? wide : Avx2SmoothRowRun();
+}
+inline SmoothRowPairRunFn SmoothRowPairRunInUse() {
+  const BlendVectorLevel level = BlendVectorLevelInUse();
+  if (level < BlendVectorLevel::kAvx2)
+    return level == BlendVectorLevel::kSse2 ? Sse2SmoothRowPairRun() : nullptr;
+  const SmoothRowPairRunFn wide =
+      level >= BlendVectorLevel::kAvx512 ? Avx512SmoothRowPairRun() : nullptr;
+  return wide != nullptr ? wide : Avx2SmoothRowPairRun();
 }
 
 }  // namespace sf

@@ -8,7 +8,8 @@
 namespace sf {
 
 SmoothSamples8Fn Avx2SmoothSamples8() { return &SmoothSamples8; }
-SmoothRowRunFn Avx2SmoothRowRun() { return &SmoothRowRun; }
+SmoothRowRunFn Avx2SmoothRowRun() { return &SmoothRowRunOf<WideRowForm>; }
+SmoothRowPairRunFn Avx2SmoothRowPairRun() { return &SmoothRowPairRunOf<WideRowForm>; }
 
 }  // namespace sf
 
@@ -17,6 +18,7 @@ SmoothRowRunFn Avx2SmoothRowRun() { return &SmoothRowRun; }
 namespace sf {
 SmoothSamples8Fn Avx2SmoothSamples8() { return nullptr; }
 SmoothRowRunFn Avx2SmoothRowRun() { return nullptr; }
+SmoothRowPairRunFn Avx2SmoothRowPairRun() { return nullptr; }
 }  // namespace sf
 
 #endif

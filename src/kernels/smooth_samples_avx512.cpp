@@ -22,7 +22,11 @@ SmoothSamples8Fn Avx512SmoothSamples8() {
 }
 SmoothRowRunFn Avx512SmoothRowRun() {
   static const bool usable = HasVectorLengths();
-  return usable ? &SmoothRowRun : nullptr;
+  return usable ? &SmoothRowRunOf<WideRowForm> : nullptr;
+}
+SmoothRowPairRunFn Avx512SmoothRowPairRun() {
+  static const bool usable = HasVectorLengths();
+  return usable ? &SmoothRowPairRunOf<WideRowForm> : nullptr;
 }
 
 }  // namespace sf
@@ -32,6 +36,7 @@ SmoothRowRunFn Avx512SmoothRowRun() {
 namespace sf {
 SmoothSamples8Fn Avx512SmoothSamples8() { return nullptr; }
 SmoothRowRunFn Avx512SmoothRowRun() { return nullptr; }
+SmoothRowPairRunFn Avx512SmoothRowPairRun() { return nullptr; }
 }  // namespace sf
 
 #endif

@@ -49,9 +49,15 @@ struct Weights8 {
   __m256i xLo, xHi, yLo, yHi;
 };
 
-// The eight samples of the neighbours p00, p10, p01 and p11 (the 32-bit lanes of p0..p3).
-[[gnu::always_inline]] inline void Interpolate8(__m256i p0, __m256i p1, __m256i p2, __m256i p3,
-                                                const Weights8& w, uint32_t* out) {
+// The eight samples of the neighbours p00, p10, p01 and p11 (the 32-bit lanes of p0..p3) at the
+// x weights xLo, xHi, for each of kRows y weights (rows that share their neighbours share the
+// work that does not depend on y).
+template <int kRows>
+[[gnu::always_inline]] inline void InterpolateRows(__m256i p0, __m256i p1, __m256i p2, __m256i p3,
+                                                   __m256i xLo, __m256i xHi,
+                                                   const __m256i (&yLo)[kRows],
+                                                   const __m256i (&yHi)[kRows],
+                                                   uint32_t* const (&out)[kRows]) {
   const __m256i zero = _mm256_setzero_si256();
 #if defined(__AVX512VL__)
   // With AVX-512 the lanes of transparent neighbours are mask bits, and each pick one step.
@@ -88,29 +94,34 @@ struct Weights8 {
   p3 = _mm256_blendv_epi8(p3, colour, z3);
 #endif
 
-  const auto half = [zero](__m256i a, __m256i b, __m256i c, __m256i d, __m256i wx, __m256i wy) {
-    const __m256i tx = _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b, a), wx), 3);
-    const __m256i ty = _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(c, a), wy), 3);
-    const __m256i txy = _mm256_srai_epi16(
-        _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_add_epi16(d, a), _mm256_add_epi16(b, c)),
-                           _mm256_mullo_epi16(wx, wy)),
-        6);
-    return _mm256_add_epi16(_mm256_add_epi16(a, tx), _mm256_add_epi16(ty, txy));
+  __m256i sums[kRows][2];
+  const auto half = [&sums](__m256i a, __m256i b, __m256i c, __m256i d, __m256i wx,
+                            const __m256i(&wy)[kRows], int h) {
+    const __m256i ax =
+        _mm256_add_epi16(a, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b, a), wx), 3));
+    const __m256i down = _mm256_sub_epi16(c, a);
+    const __m256i across = _mm256_sub_epi16(_mm256_add_epi16(d, a), _mm256_add_epi16(b, c));
+    for (int r = 0; r < kRows; ++r) {
+      const __m256i ty = _mm256_srai_epi16(_mm256_mullo_epi16(down, wy[r]), 3);
+      const __m256i txy =
+          _mm256_srai_epi16(_mm256_mullo_epi16(across, _mm256_mullo_epi16(wx, wy[r])), 6);
+      sums[r][h] = _mm256_add_epi16(ax, _mm256_add_epi16(ty, txy));
+    }
   };
-  const __m256i sumLo =
-      half(_mm256_unpacklo_epi8(p0, zero), _mm256_unpacklo_epi8(p1, zero),
-           _mm256_unpacklo_epi8(p2, zero), _mm256_unpacklo_epi8(p3, zero), w.xLo, w.yLo);
-  const __m256i sumHi =
-      half(_mm256_unpackhi_epi8(p0, zero), _mm256_unpackhi_epi8(p1, zero),
-           _mm256_unpackhi_epi8(p2, zero), _mm256_unpackhi_epi8(p3, zero), w.xHi, w.yHi);
-  const __m256i samples = _mm256_packus_epi16(sumLo, sumHi);
+  half(_mm256_unpacklo_epi8(p0, zero), _mm256_unpacklo_epi8(p1, zero),
+       _mm256_unpacklo_epi8(p2, zero), _mm256_unpacklo_epi8(p3, zero), xLo, yLo, 0);
+  half(_mm256_unpackhi_epi8(p0, zero), _mm256_unpackhi_epi8(p1, zero),
+       _mm256_unpackhi_epi8(p2, zero), _mm256_unpackhi_epi8(p3, zero), xHi, yHi, 1);
+  for (int r = 0; r < kRows; ++r) {
+    const __m256i samples = _mm256_packus_epi16(sums[r][0], sums[r][1]);
 #if defined(__AVX512VL__)
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                      _mm256_maskz_mov_epi32(opaqueSample, samples));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[r]),
+                        _mm256_maskz_mov_epi32(opaqueSample, samples));
 #else
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                      _mm256_andnot_si256(allTransparent, samples));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[r]),
+                        _mm256_andnot_si256(allTransparent, samples));
 #endif
+  }
 }
 
 inline Weights8 SpreadWeights(const int32_t* fx, const int32_t* fy) {
@@ -127,46 +138,53 @@ void SmoothSamples8(const uint32_t* pixels, int32_t width, const int32_t* iu, co
                     const int32_t* fx, const int32_t* fy, uint32_t* out) {
   const FourPairs lo = LoadFourPairs(pixels, width, iu, iv);
   const FourPairs hi = LoadFourPairs(pixels, width, iu + 4, iv + 4);
-  Interpolate8(Join(lo.p00, hi.p00), Join(lo.p10, hi.p10), Join(lo.p01, hi.p01),
-               Join(lo.p11, hi.p11), SpreadWeights(fx, fy), out);
+  const Weights8 w = SpreadWeights(fx, fy);
+  InterpolateRows<1>(Join(lo.p00, hi.p00), Join(lo.p10, hi.p10), Join(lo.p01, hi.p01),
+                     Join(lo.p11, hi.p11), w.xLo, w.xHi, {w.yLo}, {w.yHi}, {out});
 }
 
 // Each group of eight reads nine pixels of the row and the nine below it, as the eight from its
 // first column and the eight from the next, and permutes them into the samples' neighbours; the
-// row's weight is spread once.
-int SmoothRowRun(const uint32_t* pixels, int32_t width, const int32_t* iu, const int32_t* fx,
-                 int32_t iv, int32_t fy, int32_t count, uint32_t* out) {
-  const uint32_t* row = pixels + static_cast<int64_t>(iv) * width;
-  const auto load = [](const void* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  };
-  // Each pixel's weight byte into the four 16-bit lanes of its channels.
-  const __m256i spreadLo = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1,
-                                            0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
-  const __m256i spreadHi =
-      _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1, 8, -1, 8, -1, 8,
-                       -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
-  Weights8 w;
-  w.yLo = w.yHi = _mm256_set1_epi16(static_cast<int16_t>(fy));
-  int32_t i = 0;
-#pragma GCC unroll 2
-  for (; i + 8 <= count; i += 8) {
-    const int32_t first = iu[i];
-    const int32_t span = iu[i + 7] - first;
-    if (span < 0 || span >= 8 || first + 8 >= width) break;
-    const __m256i offsets = _mm256_sub_epi32(load(iu + i), _mm256_set1_epi32(first));
-    const auto at = [offsets](__m256i pixels8) {
-      return _mm256_permutevar8x32_epi32(pixels8, offsets);
+// rows' weights are spread once.
+struct WideRowForm {
+  template <int kRows>
+  static int Rows(const uint32_t* pixels, int32_t width, const int32_t* iu, const int32_t* fx,
+                  int32_t iv, const int32_t (&fy)[kRows], int32_t count,
+                  uint32_t* const (&out)[kRows]) {
+    const uint32_t* row = pixels + static_cast<int64_t>(iv) * width;
+    const auto load = [](const void* p) {
+      return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     };
-    const __m256i fx32 = load(fx + i);
-    w.xLo = _mm256_shuffle_epi8(fx32, spreadLo);
-    w.xHi = _mm256_shuffle_epi8(fx32, spreadHi);
-    const uint32_t* top = row + first;
-    Interpolate8(at(load(top)), at(load(top + 1)), at(load(top + width)), at(load(top + width + 1)),
-                 w, out + i);
+    // Each pixel's weight byte into the four 16-bit lanes of its channels.
+    const __m256i spreadLo =
+        _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1, 0, -1, 0, -1, 0,
+                         -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
+    const __m256i spreadHi =
+        _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1, 8, -1, 8, -1,
+                         8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
+    __m256i wy[kRows];
+    for (int r = 0; r < kRows; ++r) wy[r] = _mm256_set1_epi16(static_cast<int16_t>(fy[r]));
+    int32_t i = 0;
+#pragma GCC unroll 2
+    for (; i + 8 <= count; i += 8) {
+      const int32_t first = iu[i];
+      const int32_t span = iu[i + 7] - first;
+      if (span < 0 || span >= 8 || first + 8 >= width) break;
+      const __m256i offsets = _mm256_sub_epi32(load(iu + i), _mm256_set1_epi32(first));
+      const auto at = [offsets](__m256i pixels8) {
+        return _mm256_permutevar8x32_epi32(pixels8, offsets);
+      };
+      const __m256i fx32 = load(fx + i);
+      uint32_t* groupOut[kRows];
+      for (int r = 0; r < kRows; ++r) groupOut[r] = out[r] + i;
+      const uint32_t* top = row + first;
+      InterpolateRows<kRows>(at(load(top)), at(load(top + 1)), at(load(top + width)),
+                             at(load(top + width + 1)), _mm256_shuffle_epi8(fx32, spreadLo),
+                             _mm256_shuffle_epi8(fx32, spreadHi), wy, wy, groupOut);
+    }
+    return i;
   }
-  return i;
-}
+};
 
 }  // namespace
 }  // namespace sf
