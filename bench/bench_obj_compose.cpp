@@ -6,7 +6,9 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "base/debug_mode.h"
@@ -30,39 +32,29 @@
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720, kSize = 64, kObjectRecords = 512;
+// Our blend and pixman's premultiplied OVER may round a channel differently, more so where the
+// rims overlap.
+constexpr int kRoundingTolerance = 4;
 
 // A 64 x 64 sprite: an opaque disc with a half-transparent rim on a clear ground, as characters
-// have; palettised, since a palette keeps each pixel's alpha.
-struct Sprite {
-  std::vector<uint32_t> palette;
-  std::vector<uint8_t> indices;
-};
-Sprite MakeSprite() {
-  Sprite s;
-  for (uint32_t a : {0u, 96u, 255u}) {
-    for (uint32_t x = 0; x < kSize; ++x)
-      s.palette.push_back(a << 24 | x * 4 << 16 | a / 2 << 8 | 0x80u);
-  }
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const int dx = x - kSize / 2, dy = y - kSize / 2;
+// have, in straight alpha as the engine keeps it.
+std::vector<uint32_t> SpritePixels() {
+  std::vector<uint32_t> pixels;
+  for (uint32_t y = 0; y < kSize; ++y) {
+    for (uint32_t x = 0; x < kSize; ++x) {
+      const int dx = static_cast<int>(x) - kSize / 2, dy = static_cast<int>(y) - kSize / 2;
       const int d = dx * dx + dy * dy;
-      s.indices.push_back(static_cast<uint8_t>((d < 24 * 24   ? 2
-                                                : d < 32 * 32 ? 1
-                                                              : 0) *
-                                                   kSize +
-                                               x));
+      const uint32_t a = d < 24 * 24 ? 255u : d < 32 * 32 ? 96u : 0u;
+      pixels.push_back(a << 24 | x * 4 << 16 | (a / 2 + y) << 8 | 0x80u);
     }
   }
-  return s;
+  return pixels;
 }
 
 // The sprite's pixels, premultiplied as pixman takes them.
 std::vector<uint32_t> PremultipliedSprite() {
-  const Sprite s = MakeSprite();
   std::vector<uint32_t> pixels;
-  for (uint8_t index : s.indices) {
-    const uint32_t p = s.palette[index];
+  for (uint32_t p : SpritePixels()) {
     const uint32_t a = p >> 24;
     const auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
     pixels.push_back(a << 24 | mul(p >> 16 & 0xFF) << 16 | mul(p >> 8 & 0xFF) << 8 | mul(p & 0xFF));
@@ -96,9 +88,9 @@ class ObjectScene {
     for (int i = 0; i < kWidth * kHeight; ++i) {
       bank0.Pixels()[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
     }
-    const Sprite sprite = MakeSprite();
+    // A one-cell type 2 file, whose chunk keeps its alpha: the objects are blended, not copied.
     folder_.AddFile("G00/sprite.g00",
-                    sf::test::G00Type1File(kSize, kSize, sprite.palette, sprite.indices));
+                    sf::test::G00CellsFile({{0, 0, 1, kSize, kSize, SpritePixels()}}));
     folder_.UseAsDataFolder();
     sf::G00FsInit();
     sf::GanFsInit();
@@ -186,12 +178,26 @@ class PixmanScene {
     }
     benchmark::DoNotOptimize(screen_.data());
   }
+  const std::vector<uint32_t>& Screen() const { return screen_; }
 
  private:
   int shown_;
   std::vector<uint32_t> background_, screen_, sprite_;
   pixman_image_t *bg_, *dst_, *src_;
 };
+
+// The largest difference of one channel between two screens.
+int LargestChannelDifference(const uint32_t* ours, const std::vector<uint32_t>& theirs) {
+  int largest = 0;
+  for (size_t i = 0; i < theirs.size(); ++i) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      const int a = static_cast<int>(ours[i] >> shift & 0xFF);
+      const int b = static_cast<int>(theirs[i] >> shift & 0xFF);
+      largest = std::max(largest, std::abs(a - b));
+    }
+  }
+  return largest;
+}
 
 void BM_ComposeObjects(benchmark::State& state) {
   const int shown = static_cast<int>(state.range(0));
@@ -201,6 +207,15 @@ void BM_ComposeObjects(benchmark::State& state) {
     return;
   }
   PixmanScene pixman(shown);
+  // The first frame placed every object at its base position, as pixman's frame 0 does; the two
+  // pictures differ only by rounding.
+  pixman.Frame(0);
+  const int difference = LargestChannelDifference(
+      reinterpret_cast<const uint32_t*>(sf::PresentedBuffer), pixman.Screen());
+  if (difference > kRoundingTolerance) {
+    state.SkipWithError("pixman's picture is not ours");
+    return;
+  }
   int frame = 0, pixmanFrame = 0;
   double frameNs = 0;
   const double ratio = bench::TimeBesideReference(
