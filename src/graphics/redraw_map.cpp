@@ -26,12 +26,29 @@ bool ClipToScreen(int& x1, int& y1, int& x2, int& y2) {
 
 std::uint8_t* Cells() { return RedrawMap.cells.As<std::uint8_t>(); }
 
+// Sets n cells from p on to value. Most marks are an object's handful of cells a row, where two
+// overlapping stores cost less than a call to memset.
+void FillCells(std::uint8_t* p, int n, std::uint8_t value) {
+  if (n >= 8 && n <= 16) {
+    const std::uint64_t eight = value * 0x0101010101010101u;
+    std::memcpy(p, &eight, sizeof eight);
+    std::memcpy(p + n - 8, &eight, sizeof eight);
+  } else {
+    std::memset(p, value, static_cast<std::size_t>(n));
+  }
+}
+
 // Sets the cells of the pixel rectangle, already on the screen, to value.
 void SetCells(int x1, int y1, int x2, int y2, std::uint8_t value) {
   const int cx1 = x1 / kRedrawCellSize, cx2 = x2 / kRedrawCellSize;
-  for (int cy = y1 / kRedrawCellSize; cy <= y2 / kRedrawCellSize; ++cy) {
-    std::memset(Cells() + cy * RedrawMap.columns + cx1, value, cx2 - cx1 + 1);
+  const int cy1 = y1 / kRedrawCellSize, cy2 = y2 / kRedrawCellSize;
+  const int columns = RedrawMap.columns;
+  if (cx2 - cx1 + 1 == columns) {
+    // Whole rows lie one after the other.
+    std::memset(Cells() + cy1 * columns, value, static_cast<std::size_t>(cy2 - cy1 + 1) * columns);
+    return;
   }
+  for (int cy = cy1; cy <= cy2; ++cy) FillCells(Cells() + cy * columns + cx1, cx2 - cx1 + 1, value);
 }
 
 // The first set cell of the row at or after from, eight cells at a time through clear ones;
@@ -125,13 +142,12 @@ void RedrawBuildRectList() {
       const int n = gap != nullptr
                         ? static_cast<int>(static_cast<const std::uint8_t*>(gap) - row) - cx
                         : columns - cx;
-      std::memset(row + cx, 0, n);
       int m = 1;
-      while (cy + m < RedrawMap.rows) {
-        std::uint8_t* below = row + m * columns + cx;
-        if (std::memchr(below, 0, n) != nullptr) break;
-        std::memset(below, 0, n);
-        ++m;
+      while (cy + m < RedrawMap.rows && std::memchr(row + m * columns + cx, 0, n) == nullptr) ++m;
+      if (n == columns) {
+        std::memset(row, 0, static_cast<std::size_t>(m) * columns);
+      } else {
+        for (int k = 0; k < m; ++k) FillCells(row + k * columns + cx, n, 0);
       }
       int x1 = cx * kRedrawCellSize, y1 = cy * kRedrawCellSize;
       int x2 = x1 + n * kRedrawCellSize - 1, y2 = y1 + m * kRedrawCellSize - 1;

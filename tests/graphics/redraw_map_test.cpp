@@ -108,6 +108,14 @@ TEST_F(RedrawMapTest, MergeTakesRunsAcrossThenRowsBelow) {
   RedrawBuildRectList();
   ASSERT_EQ(RedrawRectList.count, 5);
   EXPECT_EQ(Rects()[4], (RedrawRect{24, 16, 31, 23}));
+
+  // A run of eight to sixteen cells, short of the whole width, is cleared to its last cell.
+  RedrawMapFree();
+  RedrawMapCreate(160, 24);  // 20 x 3 cells
+  SetCells("01111111111110000000/01111111111110000000/00000000000000000000");
+  RedrawBuildRectList();
+  EXPECT_EQ(Rects().back(), (RedrawRect{8, 0, 103, 15}));
+  EXPECT_EQ(Cells(), "00000000000000000000/00000000000000000000/00000000000000000000");
 }
 
 TEST_F(RedrawMapTest, MergeCutsTheLastCellsToTheScreen) {
