@@ -457,15 +457,24 @@ void SmoothColumnRowPair(const SampleSource& s, uint32_t* dst, int32_t dstWidth,
                          int32_t iv, int32_t fyA, int32_t fyB) {
   uint32_t* a = rowBuffer.As<uint32_t>();
   uint32_t* b = a + c.first + c.count;
-  FetchRowAhead(dst + c.first, c.count);
-  FetchRowAhead(dst + dstWidth + c.first, c.count);
   int32_t done = 0;
-  if (const SmoothRowPairRunFn pairRun = SmoothRowPairRunInUse()) {
-    const int32_t inner = c.innerEnd - c.innerFirst;
-    if (inner >= 8) {
-      done = pairRun(s.pixels, s.width, c.iu + c.innerFirst, c.fx + c.innerFirst, iv, fyA, fyB,
-                     inner, a + c.innerFirst, b + c.innerFirst);
-    }
+  const SmoothRowPairRunFn pairRun = SmoothRowPairRunInUse();
+  if (pairRun == nullptr) {
+    FetchRowAhead(dst + c.first, c.count);
+    FetchRowAhead(dst + dstWidth + c.first, c.count);
+  }
+  // A stretch at a time, each with its destination lines asked for first: the requests of a
+  // whole row at once would wait on each other.
+  constexpr int32_t kStretch = 128;
+  while (pairRun != nullptr && c.innerEnd - (c.innerFirst + done) >= 8) {
+    const int32_t at = c.innerFirst + done;
+    const int32_t n = std::min(c.innerEnd - at, kStretch);
+    FetchRowAhead(dst + at, n);
+    FetchRowAhead(dst + dstWidth + at, n);
+    const int32_t did =
+        pairRun(s.pixels, s.width, c.iu + at, c.fx + at, iv, fyA, fyB, n, a + at, b + at);
+    done += did;
+    if (did < n) break;
   }
   SampleColumnRun<true>(s, c, iv, fyA, a, done);
   SampleColumnRun<true>(s, c, iv, fyB, b, done);
