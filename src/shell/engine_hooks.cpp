@@ -128,7 +128,10 @@ const uint32_t* PresentedFrameBuffer(int* width, int* height) {
   return FrameBuffer.block.As<const uint32_t>();
 }
 
-void DropPendingPopupCall() { PopupDeferred = 0; }
+void DropPendingPopupCall() {
+  PopupDeferred = 0;
+  SkipInputsChanged = 1;
+}
 
 void ApplyScenarioCursor() {
   SetCursorVisible(LiveStateBlock.mouseCursorShown);

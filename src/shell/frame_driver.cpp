@@ -17,6 +17,7 @@
 #include "debugger/debug_commands.h"
 #include "debugger/debug_window.h"
 #include "interpreter/saves/save_state_block.h"
+#include "interpreter/waits/waits.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/input.h"
@@ -308,6 +309,7 @@ void UpdateModifierKeys() {
       IsGameWindowFocused() != 0 || (DebugModeFlag != 0 && IsDebugWindowActive() != 0);
   TakeModifierKeys(focused && platform::IsKeyDown(platform::kVkControl) ? 1 : 0,
                    focused && platform::IsKeyDown(platform::kVkShift) ? 1 : 0);
+  SkipInputsChanged = 1;
 }
 
 void PollInputAndMedia() {

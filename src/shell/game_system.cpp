@@ -441,6 +441,7 @@ void ResetGameState(int keepCursorAndReason) {
   InterruptedWaitKind = 0;
   WaitEndedThisFrame = 0;
   PopupDeferred = 0;
+  SkipInputsChanged = 1;
   PopupFromLastFrame = 0;
   SkipStopMark = 0;
   WindowMenuCallRequest = -1;

@@ -27,6 +27,7 @@
 #include "interpreter/system_commands/plugins.h"
 #include "interpreter/vars/alloc_banks.h"
 #include "interpreter/vars/databases.h"
+#include "interpreter/waits/waits.h"
 #include "objects/bust_shots.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -323,6 +324,7 @@ void InitEnvironmentDefaults() {
   ApplyInitialFontSettings();
   MessageSpeed = Gameexe.init.initMessageSpeed;
   MessageSpeedMode = Gameexe.init.initMessageSpeedMod;
+  SkipInputsChanged = 1;
   const int format = SoundFormatOfCode(Gameexe.program.soundDefault);
   if (format != -1) SoundOutputFormat = format;
 }

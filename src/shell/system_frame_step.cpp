@@ -268,6 +268,7 @@ void StepMsgKeyPhase() {
   } else if (KeyState[kKeyDecide].releasedEdge != 0 && MsgKeyPhase == 1) {
     MsgKeyPhase = offButtons ? 2 : 0;
   }
+  SkipInputsChanged = 1;
 }
 
 // Text goes out again in its new form after a font change or a change of the fast-text form;
@@ -306,6 +307,7 @@ void StepStateCommon(int state) {
   const SaveStateBlock& block = LiveStateBlock;
   SkipSwitches.ctrlSkip =
       block.skipAllowed != 0 && block.ctrlSkipEnabled != 0 ? Input.ctrlState : 0;
+  SkipInputsChanged = 1;
   RefreshTexts(state);
   StepMsgKeyPhase();
   // A moving window keeps the mouse; otherwise each frame finds what is under it anew.

@@ -12,6 +12,7 @@
 #include "config/gameexe_config.h"
 #include "debugger/debug_window.h"
 #include "interpreter/saves/save_files.h"
+#include "interpreter/waits/waits.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "shell/frame_driver.h"
@@ -103,6 +104,7 @@ void InitSystemSaveDefaults() {
   save.clickSkipsDim = 0;
   save.keepVoiceOnRead = 0;
   save.skipUnread = 0;
+  SkipInputsChanged = 1;
   save.autoHideSysBtn = 0;
   save.bgmFromCd = init.bgmMode;
   std::fill(std::begin(save.soundOn), std::end(save.soundOn), 1);
@@ -171,6 +173,7 @@ void UnpackScreenSettings(const ScreenSettings* src) {
   RestoreDisplaySettings(*src, takeFullScreenSize ? 1 : 0);
   SoundOutputFormat = src->soundFormat;
   MessageSpeedMode = src->messageSpeedMode;
+  SkipInputsChanged = 1;
   MessageSpeed = src->messageSpeed;
   StrCopy(FontSettings.face, src->fontFace, kFontFaceSize);
   FontSettings.shadow = src->fontShadow;
@@ -188,6 +191,7 @@ void ReadSystemSave() {
     if (size > 0 && block.data != nullptr) {
       if (SystemSaveAcceptable(block.As<const uint8_t>(), size)) {
         std::memcpy(&SystemSave, block.data, sizeof SystemSave);
+        SkipInputsChanged = 1;
         SanitizeDebuggerSystemSave(SystemSave);
         UnpackScreenSettings(&SystemSave.screen);
       } else {

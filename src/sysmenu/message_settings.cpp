@@ -10,6 +10,7 @@
 #include "graphics/fill_rect.h"
 #include "graphics/filter_rect.h"
 #include "graphics/full_blit.h"
+#include "interpreter/waits/waits.h"
 #include "platform/clock.h"
 #include "render/render_frame.h"
 #include "sysmenu/settings_dialog.h"
@@ -503,6 +504,7 @@ void TextSpeedSetSpeed(int speed) {
 void TextSpeedPreviewStop() {
   const TextSpeedPreviewState& p = TextSpeedPreview;
   MessageSpeedMode = p.noWait == 0 ? 0 : (p.byPage != 0 ? 2 : 1);
+  SkipInputsChanged = 1;
   MessageSpeed = static_cast<int>(p.speed);
 }
 

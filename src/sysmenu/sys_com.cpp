@@ -294,6 +294,7 @@ void SysComDispatch(int n, int value) {
       } else {
         SkipSwitches.readSkipMode = 1;
       }
+      SkipInputsChanged = 1;
       break;
     case kSysComAutoMode:
       SystemSave.autoMode = SystemSave.autoMode == 0 ? 1 : 0;
@@ -308,6 +309,7 @@ void SysComDispatch(int n, int value) {
           SkipSwitches.readSkipMode = 1;
         }
       }
+      SkipInputsChanged = 1;
       break;
     case kSysComReturnToMenu:
       if (Confirmed(texts.menuReturnMess, value) && InterpreterShell.returnToMenu != nullptr) {

@@ -8,6 +8,7 @@
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "interpreter/flow/shell_hooks.h"
+#include "interpreter/waits/waits.h"
 #include "sysmenu/settings_dialog.h"
 #include "sysmenu/sys_com.h"
 #include "sysmenu/sysmenu_hooks.h"
@@ -366,6 +367,7 @@ void SystemSettingsStore(DialogSpec& dialog, int initialIndex) {
   SystemSave.clickSkipsDim = Checked(dialog, kSystemOptionIds[6]);
   SystemSave.keepVoiceOnRead = Checked(dialog, kKeepVoiceId);
   SystemSave.skipUnread = Checked(dialog, kSkipUnreadId);
+  SkipInputsChanged = 1;
   SystemSave.autoHideSysBtn = Checked(dialog, kAutoHideSysBtnId);
   // The same format again would reset the device for nothing.
   const int formatIndex = CheckedFormat(dialog, initialIndex);

@@ -105,6 +105,7 @@ void WaitPrologue() {
   RequestCursorHide();
   SkipStopMark = 0;
   if (LiveStateBlock.readTextState == 1) LiveStateBlock.readTextState = 2;
+  SkipInputsChanged = 1;
 }
 
 // The line break before a key wait, unless the key-wait cursor still fits on the line.
@@ -447,9 +448,11 @@ void ExecMsgCmd(InterpContext& ctx, SceneRecord& rec, int) {
       return;
     case 103:
       MsgNoWaitOnce = 1;
+      SkipInputsChanged = 1;
       return;
     case 104:
       MsgNoWaitOnce = 0;
+      SkipInputsChanged = 1;
       ShowOneFrame();
       return;
     case 105:
@@ -478,9 +481,11 @@ void ExecMsgCmd(InterpContext& ctx, SceneRecord& rec, int) {
     }
     case 109:
       MsgNoWaitHold = 1;
+      SkipInputsChanged = 1;
       return;
     case 110:
       MsgNoWaitHold = 0;
+      SkipInputsChanged = 1;
       ShowOneFrame();
       return;
     case 111:

@@ -378,6 +378,7 @@ int StepMultiMsg(InterpContext& ctx, SceneRecord& rec) {
   const int fontWindow = ValidWindowNumber(ctx.msgWindow) ? ctx.msgWindow : 0;
   if (RunMsgOpenWait(fontWindow) != 0) return 1;
   if (LiveStateBlock.readTextState == 1) LiveStateBlock.readTextState = 2;
+  SkipInputsChanged = 1;
   ++record.shown;
   CopyAllMsgStoresFromCopies();
   RestoreFsMsgBkPage();

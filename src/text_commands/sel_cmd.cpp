@@ -253,8 +253,10 @@ void StartSelCmd(InterpContext& ctx, SceneRecord& rec, int opcode) {
   }
   CommitFsMsgBkPage(0);
   const int window = rec.cmdWindow;
+  // Cleared here for the choice's set-up; the next rebuild works it out again.
   SkipActive = 0;
   if (LiveStateBlock.readTextState == 1) LiveStateBlock.readTextState = 2;
+  SkipInputsChanged = 1;
   SkipStopMark = 0;
 
   SelList& list = CurrentSelList;

@@ -430,6 +430,7 @@ void ApplyReadMarker(int flag, int scene, int kind, int read) {
   const int jumpUse = Gameexe.program.readJumpSystemUse;
   const bool skipApplies = jumpUse == 1 || (jumpUse == 2 && SystemSave.skipUnread == 0);
   SaveStateBlock& block = LiveStateBlock;
+  SkipInputsChanged = 1;
   if (read == 0) {
     if (skipApplies) {
       if (kind == 0 && SkipSwitches.readSkipMode != 0) PendingVoiceReplay = 1;

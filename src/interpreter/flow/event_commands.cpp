@@ -172,6 +172,7 @@ bool InRange(int value, int count) { return value >= 0 && value < count; }
 // Writes bytes at an offset of the system-settings area into every block the scope reaches.
 void WriteThrough(int offset, const void* bytes, int size, int scope) {
   std::memcpy(reinterpret_cast<uint8_t*>(&LiveStateBlock) + offset, bytes, size);
+  SkipInputsChanged = 1;
   std::memcpy(SpecialCallBackupSettings() + (offset - kSystemSettingsOffset), bytes, size);
   if (scope == kScopeBackup) return;
   if (SavePointExists != 0) {

@@ -243,6 +243,7 @@ void SetAsideSystemState(SceneRecord& rec) {
   backup.msgNoWaitOnce = MsgNoWaitOnce;
   MsgKeyPhase = 0;
   MsgNoWaitOnce = 0;
+  SkipInputsChanged = 1;
   SpecialCallRequests = {};
   const int window = LiveStateBlock.interpContext.msgWindow;
   if (window >= 0 && window < kMsgWinCount && MsgWinIsUsed(window) != 0) {
@@ -275,6 +276,7 @@ void PutBackSystemState(SceneRecord& rec) {
   backup.queuedTextPos = nullptr;
   MsgKeyPhase = backup.msgKeyPhase;
   MsgNoWaitOnce = backup.msgNoWaitOnce;
+  SkipInputsChanged = 1;
   SpecialCallActive = 0;
   PutBackMultiMsg();
   if (InterpreterShell.applyRestoredShellState != nullptr)
@@ -512,6 +514,7 @@ void ReturnFromInterruptCall(InterpContext& ctx, SceneRecord& rec) {
   LiveLocalVars().storeRegister = InterruptReturnValue;
   FarReturn(kFarCallInterrupt, ctx, rec);
   InterruptCallActive = 0;
+  SkipInputsChanged = 1;
   ScriptStopRequest = 1;
   Bank0ChangedFlag = 0;
 }

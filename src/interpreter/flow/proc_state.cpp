@@ -512,6 +512,7 @@ void RunInterruptCall() {
   FarCall(ctx, LiveSceneRecord, LiveStateBlock.interpreterSwitches[1],
           LiveStateBlock.interpreterSwitches[2], 0, kFarCallInterrupt);
   InterruptCallActive = 1;
+  SkipInputsChanged = 1;
   PushCurrentProcState();
   SetProcState(kProcEvent, nullptr);
   UpdateAllMsgWinGeometry();
@@ -529,6 +530,7 @@ void RunInterruptCall() {
   }
   InterruptErrorShown = 1;
   InterruptCallActive = 0;
+  SkipInputsChanged = 1;
   LiveSceneRecord.stop = 1;
 }
 
@@ -667,6 +669,7 @@ void PopProcState() {
 void PopProcStateEx() {
   if (SpecialCallDeferred != 0) {
     SpecialCallDeferred = 0;
+    SkipInputsChanged = 1;
     SpecialCallPending = 1;
   }
   PopProcState();

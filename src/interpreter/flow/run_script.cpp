@@ -372,6 +372,7 @@ void PrepareTextOutput(InterpContext& ctx, SceneRecord& rec, int kind) {
   if (showRequested) {
     if (MsgWinIsUsed(window) == 0) {
       MsgKeyPhase = 0;
+      SkipInputsChanged = 1;
       MsgWinOpenWait = 1;
     }
     MsgWinRequestShow(window);
@@ -409,10 +410,11 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
 
   // The skip flags were worked out after the last step. Assignments and separators change only
   // variables and the position, nothing the flags are worked out from, so after one of them the
-  // flags stand as they are (most steps of a busy scene are of these two kinds). Nor can they
-  // leave a line break or a text pending, move to another window, or change what ends the run
-  // (the state, the requests, the windows' transitions): after one, what the checks of the step
-  // before found stands too. (A deferred line break made before the element moves only the
+  // flags stand as they are (most steps of a busy scene are of these two kinds); after a command
+  // they stand unless it wrote one of their inputs (SkipInputsChanged). Nor can assignments and
+  // separators leave a line break or a text pending, move to another window, or change what ends
+  // the run (the state, the requests, the windows' transitions): after one, what the checks of the
+  // step before found stands too. (A deferred line break made before the element moves only the
   // window's text position.)
   bool skipFlagsCurrent = false;
   bool nothingPending = false;
@@ -436,11 +438,13 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
       break;
     }
     bool quietStep = false;
+    bool commandStep = false;
     if (WarningImageSequence.done == 0) {
       StepWarningImages();
     } else if (InterruptCallActive != 0 || nothingPending || !PrintPendingText(ctx, rec, window)) {
-      quietStep =
-          (*rec.cur == '$' || *rec.cur == ',') && (rec.inQuote == 0 || InterruptCallActive != 0);
+      const bool code = rec.inQuote == 0 || InterruptCallActive != 0;
+      quietStep = code && (*rec.cur == '$' || *rec.cur == ',');
+      commandStep = code && *rec.cur == '#';
       if (RunElement(ctx, rec, &held) == kStepLeaves) break;
     }
 
@@ -460,7 +464,15 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
       budgetEnded = true;
       break;
     }
-    if (!checksStand) UpdateSkipFlags();
+    if (!checksStand) {
+      if (!skipFlagsCurrent || !commandStep || SkipInputsChanged != 0) {
+        UpdateSkipFlags();
+      } else {
+#ifndef NDEBUG
+        CheckSkipFlagsCurrent();
+#endif
+      }
+    }
     skipFlagsCurrent = true;
   }
 

@@ -186,6 +186,7 @@ void ApplyLoadedSave(const SaveStateBlock* image, int fade, bool fromChoicePoint
   if (program.loadCallMod == 0) return;
   // The load call runs first, not skipped; its return pops back into the fade-in.
   SkipSwitches.readSkipMode = 0;
+  SkipInputsChanged = 1;
   FarCall(LiveStateBlock.interpContext, LiveSceneRecord, program.loadCall.scene,
           program.loadCall.entry, 0, kFarCallAfterLoad);
   PushProcState(kProcFadeIn, &fadeIn);

@@ -25,6 +25,7 @@
 #include "interpreter/saves/thumbnails.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "interpreter/vars/str_var_banks.h"
+#include "interpreter/waits/waits.h"
 #include "objects/obj_waits.h"
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/frame_anims.h"
@@ -177,6 +178,7 @@ void CopyImageToBlock() {
   // the restored one.
   CacheCurrentSeen(LiveStateBlock.interpContext, LiveSceneRecord);
   std::memcpy(&LiveStateBlock, &SavePointImage, sizeof LiveStateBlock);
+  SkipInputsChanged = 1;
   LiveStateBlock.interpContext.loadedScene = -1;
 }
 

@@ -101,19 +101,23 @@ void ExecSysCmd300(InterpContext& ctx, SceneRecord& rec, int) {
       return;
     case 330:
       block.readSkipForbidden = 0;
+      SkipInputsChanged = 1;
       return;
     case 331:
       block.readSkipForbidden = 1;
       SkipSwitches.readSkipMode = 0;
+      SkipInputsChanged = 1;
       return;
     case 332:
       SetStoreRegister(SkipSwitches.readSkipMode);
       return;
     case 333:
       if (block.readSkipForbidden == 0 && block.skipAllowed != 0) SkipSwitches.readSkipMode = 1;
+      SkipInputsChanged = 1;
       return;
     case 334:
       SkipSwitches.readSkipMode = 0;
+      SkipInputsChanged = 1;
       return;
     case 340:
       SetStoreRegister(block.keyWaitTimeOut);
@@ -130,6 +134,7 @@ void ExecSysCmd300(InterpContext& ctx, SceneRecord& rec, int) {
       block.skipAllowed = opcode == 351 ? 1 : 0;
       RequestFullRedraw();
       SkipSwitches.readSkipMode = 0;
+      SkipInputsChanged = 1;
       ShowFrame();
       return;
     case 353:
@@ -144,11 +149,13 @@ void ExecSysCmd300(InterpContext& ctx, SceneRecord& rec, int) {
     case 356:
     case 357:
       block.skipEnabled = opcode == 356 ? 1 : 0;
+      SkipInputsChanged = 1;
       ShowFrame();
       return;
     case 358:
     case 359:
       block.ctrlSkipEnabled = opcode == 358 ? 1 : 0;
+      SkipInputsChanged = 1;
       ShowFrame();
       return;
     case 363:

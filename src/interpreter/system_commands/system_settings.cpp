@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "config/gameexe_config.h"
+#include "interpreter/waits/waits.h"
 
 namespace sf {
 
@@ -138,6 +139,7 @@ void WriteBlockInt(SaveStateBlock& block, int offset, int32_t value) {
 }
 
 void ResetSystemSettings(SaveStateBlock& block, SettingsReset reset) {
+  SkipInputsChanged = 1;
   const bool specialCall = reset == SettingsReset::kSpecialCall;
   for (const SettingsRow& row : kSettingsRows) {
     const SettingValue& value = specialCall ? row.inSpecialCall : row.atGameStart;

@@ -205,6 +205,7 @@ bool TryReplayKoeButton() {
 bool TryToggleReadSkip() {
   if (!CommonUse(13) || !Completed(13)) return false;
   SkipSwitches.readSkipMode = SkipSwitches.readSkipMode != 0 ? 0 : 1;
+  SkipInputsChanged = 1;
   if (SkipSwitches.readSkipMode == 0) SystemSave.autoReadSkip = 0;
   return true;
 }
@@ -345,6 +346,7 @@ void LeaveMsgWinUiMode() {
   ResetSelListCursor();
   MsgWinUiMode = 0;
   MsgKeyPhase = 0;
+  SkipInputsChanged = 1;
 }
 
 void MarkUsedWakuSets(bool (&used)[kWakuSetCount][kWakuFrameCount]) {
@@ -482,6 +484,7 @@ void EnterMsgWinMove(int window) {
   StartMsgWinDrag(window, Input.gameMouseX, Input.gameMouseY);
   SetMsgWinPriority(window, kMsgWinFrontPriority);
   MsgWinUiMode = 1;
+  SkipInputsChanged = 1;
   PushCurrentProcState();
   SetProcState(kProcMessWindMove, nullptr);
 }
@@ -489,6 +492,7 @@ void EnterMsgWinMove(int window) {
 void EnterMsgWinErase() {
   SysComHideWinRequest = 0;
   MsgWinUiMode = 1;
+  SkipInputsChanged = 1;
   PushCurrentProcState();
   SetProcState(kProcMessWindErase, nullptr);
   MsgWinsHidden = 1;
@@ -497,6 +501,7 @@ void EnterMsgWinErase() {
 
 void EnterMsgBk(int fullScreen, int bySysBtn, int byButton) {
   MsgWinUiMode = 1;
+  SkipInputsChanged = 1;
   if (fullScreen == 0) {
     MsgBkBrowse.pressOutside = 0;
     MsgBkBrowse.openedBySysBtn = bySysBtn;
@@ -587,6 +592,7 @@ void StepMsgBkWindowMove() {
   PopProcStateEx();
   MsgBkBrowse.pressOutside = 0;
   MsgKeyPhase = 0;
+  SkipInputsChanged = 1;
   MsgWinOpenWait = 1;
 }
 

@@ -1,6 +1,9 @@
 #include "interpreter/waits/waits.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 
 #include "audio/movie.h"
 #include "base/clocks.h"
@@ -31,6 +34,7 @@ namespace sf {
 int SpecialCallDeferred = 0;
 int SpecialCallPending = 0;
 int PopupDeferred = 0;
+int SkipInputsChanged = 1;
 int PopupFromLastFrame = 0;
 int WaitEndedThisFrame = 0;
 int SkipStopMark = 0;
@@ -205,6 +209,7 @@ void EndWait(int pop, int noteCursor) {
   MsgKeyPhase = 0;
   MsgWinOpenWait = 1;
   MsgNoWaitOnce = 0;
+  SkipInputsChanged = 1;
   WaitEndedThisFrame = 1;
   MsgPageCharCount = 0;
   AutoModeHold = 0;
@@ -294,6 +299,7 @@ inline void SetSkipFlag(int& flag, bool on) {
 }
 
 void UpdateSkipFlags() {
+  SkipInputsChanged = 0;
   const SkipSwitchState& s = SkipSwitches;
   const bool clickCandidate =
       LiveStateBlock.skipAllowed != 0 && LiveStateBlock.ctrlSkipEnabled != 0 && MsgKeyPhase == 2;
@@ -324,11 +330,29 @@ void UpdateSkipFlags() {
                                 (MessageSpeedMode != 0 && s.msgTextMode == 0));
 }
 
+void CheckSkipFlagsCurrent() {
+#ifndef NDEBUG
+  int* const flags[] = {&SkipActive,     &SkipFastText,   &ClickSkipTransition, &SkipTransitions,
+                        &SkipUiAnim,     &SkipButtonAnim, &SkipKeyWaits,        &SkipTimeWaits,
+                        &SkipSoundWaits, &SkipAnimWaits,  &SkipTextWait};
+  int before[std::size(flags)];
+  for (std::size_t i = 0; i < std::size(flags); ++i) before[i] = *flags[i];
+  UpdateSkipFlags();
+  for (std::size_t i = 0; i < std::size(flags); ++i) {
+    if (*flags[i] == before[i]) continue;
+    // A stale flag would let the next steps skip (or wait) as the inputs no longer say.
+    std::fprintf(stderr, "sunfable: skip flag %zu changed by an unnoted input write\n", i);
+    std::abort();
+  }
+#endif
+}
+
 void CancelReadSkipOnInput() {
   if (SkipSwitches.readSkipMode == 0) return;
   for (int record : {kKeyDecide, kKeyCancel, kKeySpace, kKeyPageUp, kKeyPageDown}) {
     if (KeyState[record].held != 0) {
       SkipSwitches.readSkipMode = 0;
+      SkipInputsChanged = 1;
       SkipStopMark = 1;
       return;
     }
@@ -342,6 +366,7 @@ void RequestSpecialCall() {
     StartPendingSpecialCall();
   } else if (mode == 1) {
     SpecialCallDeferred = 1;
+    SkipInputsChanged = 1;
   } else if (CurrentProcState() == kProcEvent) {
     StartPendingSpecialCall();
   }
@@ -360,6 +385,7 @@ void RequestSpecialCallFromPopup() {
   } else {
     PopupDeferred = 1;
   }
+  SkipInputsChanged = 1;
 }
 
 void TryRightClickPopup(int useCall, int* deferred) {
@@ -376,6 +402,7 @@ void TryRightClickPopup(int useCall, int* deferred) {
   if (state == kProcNopMessWaitStartTime || state == kProcMsgDispWait ||
       (state == kProcMessWindAnm && Word(0) == 1)) {
     PopupDeferred = 1;
+    SkipInputsChanged = 1;
   } else if (useCall != 0) {
     RequestSpecialCallFromPopup();
   } else {
@@ -385,6 +412,7 @@ void TryRightClickPopup(int useCall, int* deferred) {
 
 void StepSpecialCallTriggers() {
   if (CurrentProcState() != kProcEvent) PopupDeferred = 0;
+  SkipInputsChanged = 1;
   const int useCall =
       LiveStateBlock.specialCallTrigger != 0 && Gameexe.program.cancelCallMod != 0 ? 1 : 0;
   int deferred = 0;

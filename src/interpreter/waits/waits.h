@@ -70,8 +70,16 @@ int KeptReadJumpMode(int mode);
 void EndWait(int pop, int noteCursor);
 // The cursor-hide part of EndWait alone.
 void MarkCursorHideOnKey();
-// Rebuilds the skip flags; called every frame and after every bytecode step.
+// Rebuilds the skip flags; called every frame and after the bytecode steps that can change
+// their inputs. Clears SkipInputsChanged.
 void UpdateSkipFlags();
+// Set by every write of an input of the skip flags (the switches and records UpdateSkipFlags
+// reads, the save state block's skip and read-text fields): after a command that left it clear,
+// the main loop keeps the flags as they are.
+extern int SkipInputsChanged;
+// Debug builds, where SkipInputsChanged is clear: aborts when the skip flags differ from what
+// their inputs give now, i.e. a writer changed an input without setting SkipInputsChanged.
+void CheckSkipFlagsCurrent();
 // A decide, cancel, Space or page key held during read skip stops it.
 void CancelReadSkipOnInput();
 

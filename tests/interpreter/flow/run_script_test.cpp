@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
@@ -19,6 +20,7 @@
 #include "interpreter/flow/scene_files.h"
 #include "interpreter/recording_fakes.h"
 #include "interpreter/saves/save_state_block.h"
+#include "interpreter/vars/int_var_banks.h"
 #include "interpreter/waits/waits.h"
 #include "platform/headless/headless.h"
 #include "render/render_hooks.h"
@@ -197,6 +199,44 @@ TEST_F(RunScriptTest, EachWayOutSetsItsExitCode) {
       CommandHandlerSlot(1, 33) = CommandHandlerSlot(1, 31) = nullptr;
     }
   }
+}
+
+TEST_F(RunScriptTest, ACommandSeesTheSkipFlagsAsTheCommandBeforeLeftThem) {
+  // 1:4 opcode 355 stores whether skipping is on; 333 and 334 turn read skip on and off, 331
+  // forbids it, 4500 passes without effect. The run's first step rebuilds the flags whatever it
+  // is, so a passing command comes first.
+  struct Case {
+    const char* name;
+    int readSkipMode;
+    std::vector<int> opcodes;
+    int skipping;
+  };
+  const Case cases[] = {
+      {"read skip turned on", 0, {333}, 1},
+      {"read skip turned off", 1, {334}, 0},
+      {"read skip forbidden", 1, {331}, 0},
+      {"a command that changes nothing", 1, {4500}, 1},
+      {"turned on, then a command that changes nothing", 0, {333, 4500}, 1},
+  };
+  for (int debug : {1, 0}) {
+    DebugModeFlag = debug;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (debug != 0 ? " in debug mode" : ""));
+      std::string body = Cmd8(1, 4, 4500, 0, 0);
+      for (int opcode : c.opcodes) body += Cmd8(1, 4, opcode, 0, 0);
+      test::InstallSceneImage(10, body + Cmd8(1, 4, 355, 0, 0));
+      LiveStateBlock.procState.state = kProcEvent;
+      LiveStateBlock.skipAllowed = LiveStateBlock.skipEnabled = 1;
+      LiveStateBlock.ctrlSkipEnabled = 1;
+      LiveStateBlock.readSkipForbidden = 0;
+      LiveStateBlock.readTextState = 2;  // read before
+      SkipSwitches.readSkipMode = c.readSkipMode;
+      LiveLocalVars().storeRegister = -1;
+      RunLive();
+      EXPECT_EQ(LiveLocalVars().storeRegister, c.skipping);
+    }
+  }
+  SkipSwitches.readSkipMode = 0;
 }
 
 TEST_F(RunScriptTest, AnUnhandledCommandStopsWithItsNumbers) {
