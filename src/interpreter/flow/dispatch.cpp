@@ -148,7 +148,9 @@ CommandHandler& CommandHandlerSlot(int type, int module) {
   return HandlerTable[type][module & 0xFF];
 }
 
-void DispatchCommand(InterpContext& ctx, SceneRecord& rec) {
+// Flattened: the header's decoding and the handler's lookup run at every command of the main
+// loop, and as calls they cost about as much as their work.
+[[gnu::flatten]] void DispatchCommand(InterpContext& ctx, SceneRecord& rec) {
   const uint8_t* end = rec.bytecode + rec.size;
   const int headerSize = DecodeCommandHeader(rec.cur, end, rec.headerForm, &CommandHeader);
   if (headerSize == 0) {
