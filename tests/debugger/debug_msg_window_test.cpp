@@ -42,17 +42,7 @@ class DebugMsgWindowTest : public ::testing::Test {
 
   // The player's steps on the window's list.
   void Steps(const std::string& steps) {
-    std::vector<platform::headless::DialogStep> parsed;
-    ASSERT_TRUE(platform::headless::ParseDialogSteps(steps, &parsed));
-    for (const auto& step : parsed) {
-      platform::headless::ToolAction action;
-      action.poll = platform::headless::PollCount() + 1;
-      action.windowId = kDebugWindowSlotMessages;
-      action.step = step;
-      platform::headless::ScheduleToolAction(action);
-    }
-    session_.NextPoll();
-    ASSERT_TRUE(platform::headless::PendingToolActions().empty());
+    ASSERT_TRUE(session_.WindowSteps(kDebugWindowSlotMessages, steps));
   }
 
   test::HeadlessSession session_;

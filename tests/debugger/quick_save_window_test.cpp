@@ -83,18 +83,9 @@ class QuickSaveWindowTest : public test::ListWindowsTest {
 
   // The player's steps in the window; false when one was refused (a greyed control).
   bool Steps(const std::string& steps) {
-    std::vector<platform::headless::DialogStep> parsed;
-    EXPECT_TRUE(platform::headless::ParseDialogSteps(steps, &parsed));
-    for (const auto& step : parsed) {
-      platform::headless::ToolAction action;
-      action.poll = platform::headless::PollCount() + 1;
-      action.windowId = kSlot;
-      action.step = step;
-      platform::headless::ScheduleToolAction(action);
-    }
-    session_.NextPoll();
+    const bool done = session_.WindowSteps(kSlot, steps);
     DrawDebugWindows();
-    return platform::headless::PendingToolActions().empty();
+    return done;
   }
   static const platform::DialogControl& Control(int id) {
     return *platform::FindDialogControl(*DebugWindowSpec(kSlot), id);

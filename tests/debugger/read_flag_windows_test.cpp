@@ -74,18 +74,9 @@ class ReadFlagWindowsTest : public test::ListWindowsTest {
 
   // The player's steps in the information window; false when one was refused.
   bool Steps(const std::string& steps) {
-    std::vector<platform::headless::DialogStep> parsed;
-    EXPECT_TRUE(platform::headless::ParseDialogSteps(steps, &parsed));
-    for (const auto& step : parsed) {
-      platform::headless::ToolAction action;
-      action.poll = platform::headless::PollCount() + 1;
-      action.windowId = kSlot;
-      action.step = step;
-      platform::headless::ScheduleToolAction(action);
-    }
-    session_.NextPoll();
+    const bool done = session_.WindowSteps(kSlot, steps);
     DrawDebugWindows();
-    return platform::headless::PendingToolActions().empty();
+    return done;
   }
   static platform::DialogControl& Control(int id) {
     return *platform::FindDialogControl(*DebugWindowSpec(kSlot), id);

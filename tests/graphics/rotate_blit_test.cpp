@@ -43,6 +43,20 @@ class RotateBlitTest : public ::testing::Test {
     return r;
   }
 
+  // Draws r over back in the per-pixel form, then in the row form, into *out (r's destination);
+  // gives the per-pixel picture and leaves the row form's in *out.
+  static std::vector<uint32_t> DrawBothForms(const RotateBlitRecord& r, std::vector<uint32_t>* out,
+                                             const std::vector<uint32_t>& back) {
+    SetRotateRowMode(RotateRowMode::kPerPixel);
+    *out = back;
+    RotateBlit(r);
+    const std::vector<uint32_t> perPixel = *out;
+    SetRotateRowMode(RotateRowMode::kRuns);
+    *out = back;
+    RotateBlit(r);
+    return perPixel;
+  }
+
   std::vector<uint32_t> Draw(RotateBlitRecord r) {
     dst.assign(kW * kH, kBack);
     r.dstPixels = dst.data();
@@ -368,13 +382,7 @@ TEST_F(RotateBlitTest, RunRowsMatchThePerPixelRows) {
           default:
             break;
         }
-        SetRotateRowMode(RotateRowMode::kPerPixel);
-        dst = back;
-        RotateBlit(r);
-        const std::vector<uint32_t> expected = dst;
-        SetRotateRowMode(RotateRowMode::kRuns);
-        dst = back;
-        RotateBlit(r);
+        const std::vector<uint32_t> expected = DrawBothForms(r, &dst, back);
         drawn += expected != back;
         ASSERT_EQ(dst, expected) << c.w << "x" << c.h << " angle " << c.angle << " zoom " << c.zoomX
                                  << "," << c.zoomY << " variant " << variant << " level "
@@ -413,13 +421,7 @@ TEST_F(RotateBlitTest, WideUnturnedSmoothRowsMatchThePerPixelRows) {
         r.zoomX = zoom[0];
         r.zoomY = zoom[1];
         r.smooth = 1;
-        SetRotateRowMode(RotateRowMode::kPerPixel);
-        wide = back;
-        RotateBlit(r);
-        const std::vector<uint32_t> expected = wide;
-        SetRotateRowMode(RotateRowMode::kRuns);
-        wide = back;
-        RotateBlit(r);
+        const std::vector<uint32_t> expected = DrawBothForms(r, &wide, back);
         ASSERT_NE(expected, back);
         ASSERT_EQ(wide, expected) << "zoom " << zoom[0] << "," << zoom[1] << " holes " << holes
                                   << " level " << static_cast<int>(level);

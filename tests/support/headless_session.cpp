@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend.h"
+#include "platform/headless/dialog_steps.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
 
@@ -48,6 +49,20 @@ std::vector<platform::Event> HeadlessSession::NextPoll() {
   platform::Event event;
   while (platform::PollEvent(&event)) events.push_back(event);
   return events;
+}
+
+bool HeadlessSession::WindowSteps(int windowId, std::string_view steps) {
+  std::vector<platform::headless::DialogStep> parsed;
+  EXPECT_TRUE(platform::headless::ParseDialogSteps(steps, &parsed)) << steps;
+  for (const auto& step : parsed) {
+    platform::headless::ToolAction action;
+    action.poll = platform::headless::PollCount() + 1;
+    action.windowId = windowId;
+    action.step = step;
+    platform::headless::ScheduleToolAction(action);
+  }
+  NextPoll();
+  return platform::headless::PendingToolActions().empty();
 }
 
 }  // namespace sf::test

@@ -32,6 +32,10 @@ class HeadlessSession {
 
   // Runs one poll and returns the events it delivered, in order.
   std::vector<platform::Event> NextPoll();
+
+  // The player's dialog steps (ParseDialogSteps) on the tool window windowId, done in the next
+  // poll, which runs; false when one was refused (a greyed control) or found no window.
+  bool WindowSteps(int windowId, std::string_view steps);
 };
 
 }  // namespace sf::test
