@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -47,6 +48,18 @@ bool RastersOnTheProcessor(SDL_Renderer* renderer) {
          std::strstr(text, "Software Rasterizer") != nullptr;
 }
 
+// Whether the machine has a device that a GL could draw with: a DRM node, or the device of a
+// driver without one. Without any, every GL rasterises on the processor, and starting one only to
+// learn that costs more than all the rest of a start.
+bool HasGraphicsDevice() {
+  std::error_code error;
+  if (!std::filesystem::is_empty("/dev/dri", error) && !error) return true;
+  for (const char* device : {"/dev/nvidiactl", "/dev/mali0", "/dev/galcore"}) {
+    if (access(device, F_OK) == 0) return true;
+  }
+  return false;
+}
+
 class Video final : public VideoBackend {
  public:
   bool CreateWindow(int width, int height, std::string_view titleSjis) override {
@@ -57,10 +70,14 @@ class Video final : public VideoBackend {
     window_ = SDL_CreateWindow(SjisToUtf8(titleSjis).c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
     if (window_ != nullptr) {
-      renderer_ =
-          SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-      if (renderer_ != nullptr && RastersOnTheProcessor(renderer_)) {
-        SDL_DestroyRenderer(renderer_);
+      bool glOnProcessor = !HasGraphicsDevice();
+      if (!glOnProcessor) {
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        glOnProcessor = renderer_ != nullptr && RastersOnTheProcessor(renderer_);
+      }
+      if (glOnProcessor) {
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
         // The software renderer's window surface is then a plain X image, not a texture of
         // that same GL.
