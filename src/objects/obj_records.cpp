@@ -22,8 +22,37 @@ namespace {
 
 // Value-initialised, so the array starts as zero pages rather than being written at load.
 ObjectWork ObjWorks[kObjMaxCount][2]{};
+// The work the game-system initialisation gives every object.
+ObjectWork FreshObjWork{};
+// Bit object % 64 of word object / 64 is set while the work has not been used since the
+// game-system initialisation: its first use gives it the fresh work, so that a start writes only
+// the works it uses.
+std::uint64_t ObjFreshWork[2][kObjMaxCount / 64] = {};
 
-std::uint64_t SettledBit(int object) { return std::uint64_t{1} << (object % 64); }
+std::uint64_t ObjBit(int object) { return std::uint64_t{1} << (object % 64); }
+
+ObjectWork& WorkOf(int object, int side) {
+  ObjectWork& work = ObjWorks[object][side];
+  std::uint64_t& fresh = ObjFreshWork[side][object / 64];
+  if ((fresh & ObjBit(object)) != 0) {
+    fresh &= ~ObjBit(object);
+    work = FreshObjWork;
+  }
+  return work;
+}
+
+// Then the frame's step sets nothing new, the marking finds nothing changed and the commit copies
+// equal records.
+bool IsSettled(const ObjectRecord& record, const ObjectWork& work) {
+  const auto unplaced = [](const int32_t(&rect)[4]) {
+    return rect[0] == -1 && rect[1] == -1 && rect[2] == -1 && rect[3] == -1;
+  };
+  const DisplayParams& d = work.disp;
+  return record.type == kObjNone && record.anime.deleteRequest == 0 && work.fileSetIndex == -1 &&
+         d.show == 0 && d.drawnX1 == -1 && d.drawnY1 == -1 && d.drawnX2 == -1 && d.drawnY2 == -1 &&
+         work.partList.count == 0 && work.partListPrev.count == 0 && unplaced(work.hitRect) &&
+         unplaced(work.shownRect) && d == work.dispPrev;
+}
 
 bool ValidSide(int side) { return side == 0 || side == 1; }
 
@@ -126,31 +155,20 @@ ObjectRecord* GetObjRecord(int object, int side) {
 
 ObjectWork* GetObjWork(int object, int side) {
   if (object < 0 || object >= ObjCount() || !ValidSide(side)) return nullptr;
-  ObjSettledWork[side][object / 64] &= ~SettledBit(object);
-  return &ObjWorks[object][side];
+  ObjSettledWork[side][object / 64] &= ~ObjBit(object);
+  return &WorkOf(object, side);
 }
 
 const ObjectWork* ReadObjWork(int object, int side) {
   if (object < 0 || object >= ObjCount() || !ValidSide(side)) return nullptr;
-  return &ObjWorks[object][side];
+  return &WorkOf(object, side);
 }
 
 void NoteObjSettled(int object, int side) {
   if (object < 0 || object >= ObjCount() || !ValidSide(side)) return;
-  const ObjectRecord& record = ObjRecords[object][side];
-  const ObjectWork& work = ObjWorks[object][side];
-  const auto unplaced = [](const int32_t(&rect)[4]) {
-    return rect[0] == -1 && rect[1] == -1 && rect[2] == -1 && rect[3] == -1;
-  };
-  const DisplayParams& d = work.disp;
-  // Then the step sets nothing new, the marking finds nothing changed and the commit copies equal
-  // records.
-  const bool settled = record.type == kObjNone && record.anime.deleteRequest == 0 &&
-                       work.fileSetIndex == -1 && d.show == 0 && d.drawnX1 == -1 &&
-                       d.drawnY1 == -1 && d.drawnX2 == -1 && d.drawnY2 == -1 &&
-                       work.partList.count == 0 && work.partListPrev.count == 0 &&
-                       unplaced(work.hitRect) && unplaced(work.shownRect) && d == work.dispPrev;
-  if (settled) ObjSettledWork[side][object / 64] |= SettledBit(object);
+  if (IsSettled(ObjRecords[object][side], WorkOf(object, side))) {
+    ObjSettledWork[side][object / 64] |= ObjBit(object);
+  }
 }
 
 ObjChildRecord* ObjChildren(const ObjChildTable& table) {
@@ -375,14 +393,24 @@ void InitObjRecordAndWork(ObjectRecord* record, ObjectWork* work) {
   ResetObjTypeParams(record);
   ResetObjWorkState(work);
   DisplayParamsReset(&work->dispPrev, 0, &work->partListPrev);
+  // Unplaced, as every frame leaves an object without anything.
+  std::fill_n(work->hitRect, 4, -1);
+  std::fill_n(work->shownRect, 4, -1);
 }
 
 void InitObjSide(int side) {
+  if (!ValidSide(side)) return;
   for (int i = 0; i < ObjCount(); ++i) {
-    ObjectRecord* record = GetObjRecord(i, side);
-    if (!record) return;
     ObjKeepMode[i] = 0;
-    InitObjRecordAndWork(record, GetObjWork(i, side));
+    ObjectRecord& record = ObjRecords[i][side];
+    InitObjRecordAndWork(&record, &FreshObjWork);
+    ObjFreshWork[side][i / 64] |= ObjBit(i);
+    // A fresh object is settled, so the frames pass it by until it is used.
+    if (IsSettled(record, FreshObjWork)) {
+      ObjSettledWork[side][i / 64] |= ObjBit(i);
+    } else {
+      ObjSettledWork[side][i / 64] &= ~ObjBit(i);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "base/debug_mode.h"
@@ -135,6 +136,23 @@ TEST_F(ObjFrameTest, APartlyRedrawnFrameEqualsAWholeRecomposition) {
   FullRedrawFlag = 1;
   Frame();
   EXPECT_EQ(reloaded, Screen());
+}
+
+// An object the frames had no use for takes, at its first use, the work the frames leave in an
+// empty object they step; both are passed by as settled.
+TEST_F(ObjFrameTest, AnUnusedObjectsWorkIsWhatTheFramesLeaveInAnEmptyOne) {
+  for (int side : {0, 1}) {
+    EXPECT_TRUE(ObjSettledEmpty(3, side)) << side;
+    Work(3, side);
+  }
+  Frame();
+  Frame();
+  for (int side : {0, 1}) {
+    EXPECT_TRUE(ObjSettledEmpty(3, side)) << side;
+    EXPECT_TRUE(ObjSettledEmpty(4, side)) << side;
+    EXPECT_EQ(0, std::memcmp(ReadObjWork(3, side), ReadObjWork(4, side), sizeof(ObjectWork)))
+        << side;
+  }
 }
 
 // Each look of an image or filter object once, over a patterned background.
