@@ -452,13 +452,17 @@ void ColumnRow(const SampleSource& s, uint32_t* dst, const ColumnRun& c, int32_t
 
 // Two destination rows (dst and the row below it) on the same source row pair, iv inside the
 // image with the row below it: the pair form samples what it can of both at once, each row
-// samples the rest on its own, and each is blended. The row buffer holds both rows.
+// samples the rest on its own, and each is blended. The row buffer holds both rows. A plain draw
+// whose level has a blending pair form blends what that form takes straight into the rows.
 void SmoothColumnRowPair(const SampleSource& s, uint32_t* dst, int32_t dstWidth, const ColumnRun& c,
                          int32_t iv, int32_t fyA, int32_t fyB) {
   uint32_t* a = rowBuffer.As<uint32_t>();
   uint32_t* b = a + c.first + c.count;
   int32_t done = 0;
-  const SmoothRowPairRunFn pairRun = SmoothRowPairRunInUse();
+  const SmoothRowPairRunFn blendRun = RotateRowState.plain ? SmoothRowPairBlendRunInUse() : nullptr;
+  const SmoothRowPairRunFn pairRun = blendRun != nullptr ? blendRun : SmoothRowPairRunInUse();
+  uint32_t* outA = blendRun != nullptr ? dst : a;
+  uint32_t* outB = blendRun != nullptr ? dst + dstWidth : b;
   if (pairRun == nullptr) {
     FetchRowAhead(dst + c.first, c.count);
     FetchRowAhead(dst + dstWidth + c.first, c.count);
@@ -472,15 +476,25 @@ void SmoothColumnRowPair(const SampleSource& s, uint32_t* dst, int32_t dstWidth,
     FetchRowAhead(dst + at, n);
     FetchRowAhead(dst + dstWidth + at, n);
     const int32_t did =
-        pairRun(s.pixels, s.width, c.iu + at, c.fx + at, iv, fyA, fyB, n, a + at, b + at);
+        pairRun(s.pixels, s.width, c.iu + at, c.fx + at, iv, fyA, fyB, n, outA + at, outB + at);
     done += did;
     if (did < n) break;
   }
   SampleColumnRun<true>(s, c, iv, fyA, a, done);
   SampleColumnRun<true>(s, c, iv, fyB, b, done);
-  BlendSampledRun(dst, a, c.first, c.count);
+  // What the blending form drew is left out.
+  const auto blendRest = [&c, blendRun, done](uint32_t* row, const uint32_t* samples) {
+    if (blendRun == nullptr) {
+      BlendSampledRun(row, samples, c.first, c.count);
+      return;
+    }
+    const int32_t drawnEnd = c.innerFirst + done;
+    BlendSampledRun(row, samples, c.first, c.innerFirst - c.first);
+    BlendSampledRun(row, samples, drawnEnd, c.first + c.count - drawnEnd);
+  };
+  blendRest(dst, a);
   ++RotateRowState.rowY;
-  BlendSampledRun(dst + dstWidth, b, c.first, c.count);
+  blendRest(dst + dstWidth, b);
 }
 
 // Fills the column table for n pixels from u by du; false when it has no room.

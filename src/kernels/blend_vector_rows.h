@@ -70,12 +70,18 @@ concept PairedWeightOps = requires(typename V::Reg v, typename V::Reg& w) {
   V::AlphaWeightFactorPairs(v, v, w, w);
 };
 
-// Pixels of alpha 255 are copied whole; the others keep the destination's alpha.
+// Pixels of alpha 255 are copied whole; the others keep the destination's alpha. weights are
+// the source alphas as WeightFactors<3> gives them.
+template <typename V>
+inline typename V::Reg SrcAlphaBlend(typename V::Reg s, typename V::Reg d,
+                                     typename V::Reg alphaBytes, typename V::Reg weights) {
+  const typename V::Reg opaque = V::CmpEq32(V::And(s, alphaBytes), alphaBytes);
+  return V::Select(opaque, s, BlendBytes<V>(s, d, weights));
+}
 template <typename V>
 inline typename V::Reg SrcAlphaBlend(typename V::Reg s, typename V::Reg d,
                                      typename V::Reg alphaBytes) {
-  const typename V::Reg opaque = V::CmpEq32(V::And(s, alphaBytes), alphaBytes);
-  return V::Select(opaque, s, BlendBytes<V>(s, d, V::template WeightFactors<3>(s)));
+  return SrcAlphaBlend<V>(s, d, alphaBytes, V::template WeightFactors<3>(s));
 }
 
 template <typename V>

@@ -51,6 +51,10 @@ int SmoothRowPairRunOf(const uint32_t* pixels, int32_t width, const int32_t* iu,
 // none. SSE2 has the row forms only.
 SmoothRowRunFn Sse2SmoothRowRun();
 SmoothRowPairRunFn Sse2SmoothRowPairRun();
+// The SSE2 row pair blending each sample into outA and outB by its own alpha (alpha 255 copies
+// the pixel whole, the others keep the destination's alpha) instead of storing it: the plain
+// draw, without the row of samples between.
+SmoothRowPairRunFn Sse2SmoothRowPairBlendRun();
 SmoothSamples8Fn Avx2SmoothSamples8();
 SmoothRowRunFn Avx2SmoothRowRun();
 SmoothRowPairRunFn Avx2SmoothRowPairRun();
@@ -81,6 +85,12 @@ inline SmoothRowPairRunFn SmoothRowPairRunInUse() {
   const SmoothRowPairRunFn wide =
       level >= BlendVectorLevel::kAvx512 ? Avx512SmoothRowPairRun() : nullptr;
   return wide != nullptr ? wide : Avx2SmoothRowPairRun();
+}
+
+// The blending row pair of the level in use; null where it has none, and the samples go
+// through a row of their own and the blend kernel.
+inline SmoothRowPairRunFn SmoothRowPairBlendRunInUse() {
+  return BlendVectorLevelInUse() == BlendVectorLevel::kSse2 ? Sse2SmoothRowPairBlendRun() : nullptr;
 }
 
 }  // namespace sf

@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+#include "kernels/blend_ops_sse2.h"
+#include "kernels/blend_vector_rows.h"
 #include "kernels/smooth_neighbours_sse2.h"
 
 namespace sf {
@@ -150,8 +152,96 @@ void Chunk(const uint32_t* row, int32_t width, const int32_t* iu, const int32_t*
   }
 }
 
+// Whether the n pixels (a multiple of four) from iu and fx on lie two on each column from iu[0]
+// on, the first of each pair at fx[0] and the second at fx[1], as they do at a zoom of about 2.
+inline bool TwoPerColumn(const int32_t* iu, const int32_t* fx, int n) {
+  __m128i columns = _mm_add_epi32(_mm_set1_epi32(iu[0]), _mm_set_epi32(1, 1, 0, 0));
+  const __m128i weights = _mm_set_epi32(fx[1], fx[0], fx[1], fx[0]);
+  __m128i same = _mm_set1_epi32(-1);
+  for (int i = 0; i < n; i += 4) {
+    const __m128i c = _mm_cmpeq_epi32(Load(reinterpret_cast<const uint32_t*>(iu + i)), columns);
+    const __m128i w = _mm_cmpeq_epi32(Load(reinterpret_cast<const uint32_t*>(fx + i)), weights);
+    same = _mm_and_si128(same, _mm_and_si128(c, w));
+    columns = _mm_add_epi32(columns, _mm_set1_epi32(2));
+  }
+  return _mm_movemask_epi8(same) == 0xFFFF;
+}
+
+// A chunk of n pixels (a multiple of eight) of each row that TwoPerColumn takes, on the columns
+// first .. first + n / 2 (all inside the image). Each step works out the two samples of every row
+// on four columns straight from their loaded neighbours, with the terms and rounding of the table
+// form, two columns at a time; no table is needed, and the terms of each sample's weight fx are
+// the same for the whole chunk. With kBlend the samples are blended by their own alpha into out,
+// as the source-alpha row does, rather than stored: two columns whose neighbours are all opaque
+// give opaque samples, which are stored; the others' are blended without a branch per vector, as
+// holes in a sprite come and go unpredictably.
+template <int kRows, bool kBlend>
+void TwoPerColumnChunk(const uint32_t* row, int32_t width, int32_t first, const int32_t* fx,
+                       const __m128i (&fy128)[kRows], const __m128i (&fy8)[kRows], int n,
+                       uint32_t* const (&out)[kRows]) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000));
+  const __m128i fx128[2] = {_mm_set1_epi16(static_cast<int16_t>(fx[0] * 128)),
+                            _mm_set1_epi16(static_cast<int16_t>(fx[1] * 128))};
+  const uint32_t* top = row + first;
+  for (int k = 0; k < n / 2; k += 4) {
+    __m128i p0 = Load(top + k), p1 = Load(top + k + 1);
+    __m128i p2 = Load(top + width + k), p3 = Load(top + width + k + 1);
+    const __m128i least =
+        _mm_and_si128(_mm_min_epu8(_mm_min_epu8(p0, p1), _mm_min_epu8(p2, p3)), alphas);
+    const int opaqueLanes = _mm_movemask_epi8(_mm_cmpeq_epi32(least, alphas));
+    const bool opaque = opaqueLanes == 0xFFFF;
+    if (!opaque && (kBlend || _mm_movemask_epi8(_mm_cmpeq_epi32(least, zero)) != 0)) {
+      TakeOpaqueColours(p0, p1, p2, p3);
+    }
+    // The columns k + 2h and k + 2h + 1, neighbours in 16-bit lanes: each row's four pixels on
+    // them.
+    const auto half = [&](int h, __m128i a, __m128i b, __m128i c, __m128i d)
+        __attribute__((always_inline)) {
+      const __m128i slope = _mm_slli_epi16(_mm_sub_epi16(b, a), 6);
+      const __m128i down = _mm_slli_epi16(_mm_sub_epi16(c, a), 6);
+      const __m128i across = _mm_sub_epi16(_mm_add_epi16(d, a), _mm_add_epi16(b, c));
+      const __m128i along[2] = {_mm_mulhi_epi16(slope, fx128[0]), _mm_mulhi_epi16(slope, fx128[1])};
+      __m128i samples[kRows];
+      for (int r = 0; r < kRows; ++r) {
+        const __m128i base = _mm_add_epi16(a, _mm_mulhi_epi16(down, fy128[r]));
+        const __m128i cross = _mm_mullo_epi16(across, fy8[r]);
+        __m128i sums[2];  // the first and the second pixel on each column
+        for (int x = 0; x < 2; ++x) {
+          sums[x] = _mm_add_epi16(_mm_add_epi16(base, along[x]), _mm_mulhi_epi16(cross, fx128[x]));
+        }
+        // Both columns' first pixels, then their second ones, into pixel order.
+        samples[r] = _mm_shuffle_epi32(_mm_packus_epi16(sums[0], sums[1]), _MM_SHUFFLE(3, 1, 2, 0));
+      }
+      const int at = 2 * k + 4 * h;
+      if constexpr (kBlend) {
+        static_assert(kRows == 2, "the blending form takes row pairs");
+        if ((opaqueLanes >> (8 * h) & 0xFF) != 0xFF) {
+          __m128i weights[2];
+          Sse2Ops::AlphaWeightFactorPairs(samples[0], samples[1], weights[0], weights[1]);
+          for (int r = 0; r < 2; ++r) {
+            auto* pixels = reinterpret_cast<uint8_t*>(out[r] + at);
+            Sse2Ops::Store(pixels, SrcAlphaBlend<Sse2Ops>(samples[r], Sse2Ops::Load(pixels), alphas,
+                                                          weights[r]));
+          }
+          return;
+        }
+      }
+      for (int r = 0; r < kRows; ++r) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[r] + at), samples[r]);
+      }
+    };
+    half(0, _mm_unpacklo_epi8(p0, zero), _mm_unpacklo_epi8(p1, zero), _mm_unpacklo_epi8(p2, zero),
+         _mm_unpacklo_epi8(p3, zero));
+    half(1, _mm_unpackhi_epi8(p0, zero), _mm_unpackhi_epi8(p1, zero), _mm_unpackhi_epi8(p2, zero),
+         _mm_unpackhi_epi8(p3, zero));
+  }
+}
+
 // Chunks of kChunk pixels, then of eight, while the columns of a chunk run forward within its
-// table and every pixel its table reads lies inside the image.
+// table and every pixel its table reads lies inside the image. With kBlend each chunk's samples
+// are blended into out by their own alpha (the plain draw) instead of stored.
+template <bool kBlend>
 struct Sse2RowForm {
   template <int kRows>
   static int Rows(const uint32_t* pixels, int32_t width, const int32_t* iu, const int32_t* fx,
@@ -172,7 +262,20 @@ struct Sse2RowForm {
         if (span >= 0 && columns <= kTableColumns && first >= 0 && first + columns < width) {
           uint32_t* chunkOut[kRows];
           for (int r = 0; r < kRows; ++r) chunkOut[r] = out[r] + i;
-          Chunk<kRows>(row, width, iu + i, fx + i, first, columns, fy128, fy8, n, chunkOut);
+          if (TwoPerColumn(iu + i, fx + i, n)) {
+            TwoPerColumnChunk<kRows, kBlend>(row, width, first, fx + i, fy128, fy8, n, chunkOut);
+          } else if constexpr (kBlend) {
+            alignas(16) uint32_t samples[kRows][kChunk];
+            uint32_t* samplesOut[kRows];
+            for (int r = 0; r < kRows; ++r) samplesOut[r] = samples[r];
+            Chunk<kRows>(row, width, iu + i, fx + i, first, columns, fy128, fy8, n, samplesOut);
+            for (int r = 0; r < kRows; ++r) {
+              NormalRowSrcAlpha<Sse2Ops>(reinterpret_cast<const uint8_t*>(samples[r]),
+                                         reinterpret_cast<uint8_t*>(chunkOut[r]), n, 255);
+            }
+          } else {
+            Chunk<kRows>(row, width, iu + i, fx + i, first, columns, fy128, fy8, n, chunkOut);
+          }
           break;
         }
         if (n == 8) return i;
@@ -185,8 +288,9 @@ struct Sse2RowForm {
 
 }  // namespace
 
-SmoothRowRunFn Sse2SmoothRowRun() { return &SmoothRowRunOf<Sse2RowForm>; }
-SmoothRowPairRunFn Sse2SmoothRowPairRun() { return &SmoothRowPairRunOf<Sse2RowForm>; }
+SmoothRowRunFn Sse2SmoothRowRun() { return &SmoothRowRunOf<Sse2RowForm<false>>; }
+SmoothRowPairRunFn Sse2SmoothRowPairRun() { return &SmoothRowPairRunOf<Sse2RowForm<false>>; }
+SmoothRowPairRunFn Sse2SmoothRowPairBlendRun() { return &SmoothRowPairRunOf<Sse2RowForm<true>>; }
 
 }  // namespace sf
 
@@ -195,6 +299,7 @@ SmoothRowPairRunFn Sse2SmoothRowPairRun() { return &SmoothRowPairRunOf<Sse2RowFo
 namespace sf {
 SmoothRowRunFn Sse2SmoothRowRun() { return nullptr; }
 SmoothRowPairRunFn Sse2SmoothRowPairRun() { return nullptr; }
+SmoothRowPairRunFn Sse2SmoothRowPairBlendRun() { return nullptr; }
 }  // namespace sf
 
 #endif

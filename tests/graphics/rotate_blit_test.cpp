@@ -399,24 +399,31 @@ TEST_F(RotateBlitTest, RunRowsMatchThePerPixelRows) {
 // form at every level.
 TEST_F(RotateBlitTest, WideUnturnedSmoothRowsMatchThePerPixelRows) {
   constexpr int kWideW = 400, kWideH = 6, kSrcW = 150, kSrcH = 3;
-  const int zooms[][2] = {{1000, 1000}, {1500, 2000}, {2000, 2000}, {2500, 1000},
-                          {4000, 1500}, {700, 2000},  {-2000, 2000}};
+  const int zooms[][2] = {{1000, 1000}, {1500, 2000}, {2000, 2000}, {2050, 2000},
+                          {2500, 1000}, {4000, 1500}, {700, 2000},  {-2000, 2000}};
   std::mt19937 rng(33);
   std::vector<uint32_t> wide(kWideW * kWideH);
   for (const BlendVectorLevel level : test::VectorLevelsHere()) {
     SetBlendVectorLevel(level);
     for (const auto& zoom : zooms) {
-      for (int holes = 0; holes < 3; ++holes) {
+      // Holes: none, scattered, in runs, and scattered in an opaque sprite (whose samples are
+      // mostly opaque, as a picture's are).
+      for (int holes = 0; holes < 4; ++holes) {
         std::vector<uint32_t> src = test::RandomSpritePixels(rng, kSrcW * kSrcH);
         for (size_t i = 0; i < src.size(); ++i) {
-          if ((holes == 1 && rng() % 7 == 0) || (holes == 2 && i % 40 < 9)) src[i] &= 0x00FFFFFFu;
+          if (holes == 3) src[i] |= 0xFF000000u;
+          if ((holes % 2 == 1 && rng() % 7 == 0) || (holes == 2 && i % 40 < 9)) {
+            src[i] &= 0x00FFFFFFu;
+          }
         }
         const std::vector<uint32_t> back = test::RandomPixels(rng, kWideW * kWideH);
         RotateBlitRecord r = Record(src, kSrcW, kSrcH);
         r.dstPixels = wide.data();
         r.dstWidth = kWideW;
         r.dstHeight = kWideH;
-        r.posX = static_cast<int>(rng() % 40);
+        // An odd centre puts the left edge between pixels, where the first column fades in.
+        r.centreX = holes % 2;
+        r.posX = 2 + static_cast<int>(rng() % 40);
         r.posY = 0;
         r.zoomX = zoom[0];
         r.zoomY = zoom[1];
