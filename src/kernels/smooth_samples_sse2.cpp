@@ -264,6 +264,10 @@ struct Sse2RowForm {
           for (int r = 0; r < kRows; ++r) chunkOut[r] = out[r] + i;
           if (TwoPerColumn(iu + i, fx + i, n)) {
             TwoPerColumnChunk<kRows, kBlend>(row, width, first, fx + i, fy128, fy8, n, chunkOut);
+          } else if (n > 8 && TwoPerColumn(iu + i, fx + i, 8)) {
+            // The weights change inside the chunk (a zoom a little off 2): eight at a time, only
+            // the eight where they change on the table.
+            continue;
           } else if constexpr (kBlend) {
             alignas(16) uint32_t samples[kRows][kChunk];
             uint32_t* samplesOut[kRows];
