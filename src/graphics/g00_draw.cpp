@@ -678,6 +678,43 @@ int G00ImageGetPatternRect(const G00Image* image, const DisplayParams* params, i
   return found;
 }
 
+int G00ImageCalcDrawnArea(const G00Image* image, const DisplayParams* params, int* x1, int* y1,
+                          int* x2, int* y2) {
+  if (!Shown(image, params)) return 0;
+  const DisplayParams& p = *params;
+  int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+  const auto add = [&](int64_t x, int64_t y, int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0) return;
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x + width - 1);
+    bottom = std::max(bottom, y + height - 1);
+  };
+  if (image->type == kG00ImagePalettised) {
+    if (p.pattern == 0) add(p.x, p.y, image->width, image->height);
+  } else {
+    ForEachPiece(image, p.pattern, false, [&](const Piece& s) {
+      add(int64_t{p.x} + s.dx - s.originX, int64_t{p.y} + s.dy - s.originY, s.width, s.height);
+    });
+    // A rotated draw of the same slot may merge the part's chunks into its box at any time.
+    Part part;
+    if (FindPart(image, p.pattern, &part)) {
+      const ChipPartHeader& h = part.header;
+      add(int64_t{p.x} + h.boxX - h.originX, int64_t{p.y} + h.boxY - h.originY, h.boxWidth,
+          h.boxHeight);
+    }
+  }
+  if (left > right) return 0;
+  const auto coord = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  SetOut(x1, coord(left));
+  SetOut(y1, coord(top));
+  SetOut(x2, coord(right));
+  SetOut(y2, coord(bottom));
+  return 1;
+}
+
 int G00ImageCalcRotatedRect(const DisplayParams* params, const G00Image* image, int* x1, int* y1,
                             int* x2, int* y2, uint32_t* pixels, int width, int height) {
   Rect r = kNoClip;

@@ -89,6 +89,10 @@ int G00ImageCalcPartRect(const G00Image* image, const DisplayParams* params, Dis
                          int index, int pattern, int dx, int dy);
 int G00ImageGetPatternRect(const G00Image* image, const DisplayParams* params, int* x1, int* y1,
                            int* x2, int* y2);
+// The rectangle G00Draw of the record's pattern at offset 0 can write, whatever the DrawClip and
+// the record's clip: every piece it blits and the part's box. 0 when it draws nothing.
+int G00ImageCalcDrawnArea(const G00Image* image, const DisplayParams* params, int* x1, int* y1,
+                          int* x2, int* y2);
 // The rectangle the rotated draw would cover in the buffer, without drawing.
 int G00ImageCalcRotatedRect(const DisplayParams* params, const G00Image* image, int* x1, int* y1,
                             int* x2, int* y2, uint32_t* pixels, int width, int height);

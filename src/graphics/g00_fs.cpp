@@ -280,6 +280,11 @@ int G00FsGetPatternRect(int slot, const DisplayParams* params, int* x1, int* y1,
   return image ? G00ImageGetPatternRect(image, params, x1, y1, x2, y2) : 0;
 }
 
+int G00FsCalcDrawnArea(int slot, const DisplayParams* params, int* x1, int* y1, int* x2, int* y2) {
+  const G00Image* image = SlotImage(slot);
+  return image ? G00ImageCalcDrawnArea(image, params, x1, y1, x2, y2) : 0;
+}
+
 int G00FsCalcPartRect(int slot, DisplayPartList* parts, const DisplayParams* params) {
   const G00Image* image = SlotImage(slot);
   if (!image || !parts || !params) return 0;

@@ -80,6 +80,7 @@ int G00FsCountUsed();
 // be had gives the empty result (0, or nothing drawn).
 int G00FsCalcRect(int slot, DisplayParams* params, DisplayPartList* parts);
 int G00FsGetPatternRect(int slot, const DisplayParams* params, int* x1, int* y1, int* x2, int* y2);
+int G00FsCalcDrawnArea(int slot, const DisplayParams* params, int* x1, int* y1, int* x2, int* y2);
 int G00FsCalcPartRect(int slot, DisplayPartList* parts, const DisplayParams* params);
 int G00FsCalcRotatedRect(int slot, DisplayPartList* parts, DisplayParams* params);
 int G00FsCalcRotatedRectOut(int slot, const DisplayParams* params, int* x1, int* y1, int* x2,

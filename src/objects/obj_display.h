@@ -17,6 +17,14 @@ void SaveObjSideDrawState(int side, int lower, int upper, int transition);
 // Draws, in the side's display order, the objects of this level that pass the same rules; a
 // thumbnail pass (normalPass 0) leaves out the objects excluded from thumbnails.
 void DrawObjSideLevel(int side, int level, int lower, int upper, int transition, int normalPass);
+// Takes, once for the drawing of one pass, the objects that DrawObjSideLevel draws with these
+// rules and the area each can write, so that each redraw rectangle visits only its level's
+// objects that reach into it; until EndObjSideDraw. Returns 1 when every drawer of the levels -1
+// to topLevel writes each pixel from that pixel alone inside the DrawClip, so that those levels
+// may be drawn band by band.
+int PrepareObjSideDraw(int side, int lower, int upper, int transition, int normalPass,
+                       int topLevel);
+void EndObjSideDraw();
 // 1 when a front-side object exists and is shown or its show/hide effect runs.
 int IsAnyFrontObjShown();
 

@@ -316,8 +316,10 @@ int NextPen(int pen, int width, const ObjNumberFormat& format) {
   return pen + (format.numSpacing == 0 ? width : format.numSpacing);
 }
 
-void DrawObjNumber(int slot, const ObjNumberFormat& format, const ObjDigits& digits,
-                   const DisplayParams& d) {
+// Visits the descriptor of each digit a number object draws.
+template <typename Visit>
+void ForEachDrawnDigit(int slot, const ObjNumberFormat& format, const ObjDigits& digits,
+                       const DisplayParams& d, Visit visit) {
   if (!Shown(d) || slot < 0 || slot >= kG00FsSlotCount) return;
   DisplayParams drawn = d;
   int pen = d.x;
@@ -328,10 +330,16 @@ void DrawObjNumber(int slot, const ObjNumberFormat& format, const ObjDigits& dig
     if (code != kBlankDigit) {
       drawn.pattern = code;
       drawn.x = pen;
-      G00FsDraw(slot, &drawn);
+      visit(drawn);
     }
     pen = NextPen(pen, w, format);
   }
+}
+
+void DrawObjNumber(int slot, const ObjNumberFormat& format, const ObjDigits& digits,
+                   const DisplayParams& d) {
+  ForEachDrawnDigit(slot, format, digits, d,
+                    [slot](const DisplayParams& drawn) { G00FsDraw(slot, &drawn); });
 }
 
 void DrawObjBustShot(const ObjectWork& w) {
@@ -370,6 +378,138 @@ void DrawObjChildren(int object, const ObjectWork& w) {
       default:
         break;
     }
+  }
+}
+
+// The area an object's drawer can write, whatever the DrawClip; objects drawn in one of the
+// object levels, for the drawing of one pass.
+struct ObjDrawArea {
+  int32_t x1, y1, x2, y2;
+};
+constexpr ObjDrawArea kDrawsNothing{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+constexpr ObjDrawArea kDrawsAnywhere{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+constexpr int kLowestLevel = -1;
+constexpr int kLevelCount = 13;
+
+struct ObjDrawEntry {
+  int32_t object;
+  ObjDrawArea area;
+};
+
+// The selection rules of a pass's drawing.
+struct ObjDrawRules {
+  int side, lower, upper, transition, normalPass;
+  friend bool operator==(const ObjDrawRules&, const ObjDrawRules&) = default;
+};
+
+struct ObjDrawListRecord {
+  bool prepared;
+  ObjDrawRules rules;
+  int start[kLevelCount + 1];  // the entries of level L are start[L + 1] up to start[L + 2]
+  ObjDrawEntry entries[kObjMaxCount];
+  int8_t bands[kLevelCount];  // 1 when each of the level's drawers writes a pixel the same
+                              // whatever the DrawClip
+};
+ObjDrawListRecord ObjDrawList;
+
+void Unite(ObjDrawArea* area, int x1, int y1, int x2, int y2) {
+  area->x1 = std::min(area->x1, std::min(x1, x2));
+  area->y1 = std::min(area->y1, std::min(y1, y2));
+  area->x2 = std::max(area->x2, std::max(x1, x2));
+  area->y2 = std::max(area->y2, std::max(y1, y2));
+}
+
+void UniteImage(ObjDrawArea* area, int slot, const DisplayParams& d) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (G00FsCalcDrawnArea(slot, &d, &x1, &y1, &x2, &y2)) Unite(area, x1, y1, x2, y2);
+}
+
+// The drawn area of an object and whether its drawer may be run band by band: it writes each
+// pixel from that pixel alone, inside the DrawClip. The other kinds (turned images, animations,
+// weather, bust shots, children) may be drawn anywhere.
+bool CalcObjDrawArea(const ObjectRecord& r, const ObjectWork& w, ObjDrawArea* area) {
+  const DisplayParams& d = w.disp;
+  *area = kDrawsNothing;
+  switch (r.type) {
+    case kObjImage:
+    case kObjThumbnail:
+      if (w.imageSlot < 0 || !Shown(d)) return true;
+      if (Turned(d)) break;
+      UniteImage(area, w.imageSlot, d);
+      return true;
+    case kObjFilter:
+      if (Shown(d)) {
+        Unite(area, d.x + r.filterRect[0], d.y + r.filterRect[1], d.x + r.filterRect[2],
+              d.y + r.filterRect[3]);
+      }
+      return true;
+    case kObjText:
+      if (Shown(d) && w.text.laidOut.handle != 0 && w.text.width > 0 && w.text.height > 0) {
+        Unite(area, d.x, d.y, d.x + w.text.width - 1, d.y + w.text.height - 1);
+      }
+      return true;
+    case kObjNumber:
+      ForEachDrawnDigit(w.imageSlot, r.numberFormat, w.digits, d,
+                        [&](const DisplayParams& drawn) { UniteImage(area, w.imageSlot, drawn); });
+      return true;
+    default:
+      break;
+  }
+  *area = kDrawsAnywhere;
+  return false;
+}
+
+// The objects of a side that each level draws under the pass's rules, in display order.
+void BuildObjDrawList(const ObjDrawRules& rules) {
+  const auto [side, lower, upper, transition, normalPass] = rules;
+  ObjDrawListRecord& l = ObjDrawList;
+  l.prepared = true;
+  l.rules = rules;
+  std::fill_n(l.start, kLevelCount + 1, 0);
+  static int32_t levelOf[kObjMaxCount];
+  static int32_t taken[kObjMaxCount];
+  const ObjDispOrderList& order = ObjDispOrder[side];
+  int count = 0;
+  for (int k = 0; k < std::min(order.shownCount, kObjMaxCount); ++k) {
+    const int i = order.order[k];
+    const ObjectSettings& s = Gameexe.tables.objectSettings[i];
+    if (s.level < kLowestLevel || s.level >= kLowestLevel + kLevelCount || s.level < lower)
+      continue;
+    if (!normalPass && s.thumbnailDisp == 0) continue;
+    if (side == 0 && !Selected(side, i, lower, upper, transition)) continue;
+    if (!GetObjRecord(i, side)) continue;
+    levelOf[count] = s.level - kLowestLevel;
+    taken[count++] = i;
+    ++l.start[s.level - kLowestLevel + 1];
+  }
+  for (int v = 0; v < kLevelCount; ++v) {
+    l.start[v + 1] += l.start[v];
+    l.bands[v] = 1;
+  }
+  int next[kLevelCount];
+  std::copy_n(l.start, kLevelCount, next);
+  for (int k = 0; k < count; ++k) {
+    const int i = taken[k];
+    ObjDrawEntry& e = l.entries[next[levelOf[k]]++];
+    e.object = i;
+    if (!CalcObjDrawArea(*GetObjRecord(i, side), *ReadObjWork(i, side), &e.area)) {
+      l.bands[levelOf[k]] = 0;
+    }
+  }
+}
+
+// Draws a level of the list: the objects whose area meets the DrawClip.
+void DrawObjListLevel(int level) {
+  const ObjDrawListRecord& l = ObjDrawList;
+  const int v = level - kLowestLevel;
+  for (int k = l.start[v]; k < l.start[v + 1]; ++k) {
+    const ObjDrawEntry& e = l.entries[k];
+    if (e.area.x1 > DrawClip.x2 || e.area.x2 < DrawClip.x1 || e.area.y1 > DrawClip.y2 ||
+        e.area.y2 < DrawClip.y1) {
+      continue;
+    }
+    const int side = l.rules.side;
+    DrawObjByType(e.object, *GetObjRecord(e.object, side), *ReadObjWork(e.object, side));
   }
 }
 
@@ -456,21 +596,34 @@ void SaveObjSideDrawState(int side, int lower, int upper, int transition) {
   }
 }
 
+int PrepareObjSideDraw(int side, int lower, int upper, int transition, int normalPass,
+                       int topLevel) {
+  if (side != 0 && side != 1) return 0;
+  BuildObjDrawList({side, lower, upper, transition, normalPass});
+  const int top = std::min(topLevel - kLowestLevel, kLevelCount - 1);
+  for (int v = 0; v <= top; ++v) {
+    if (ObjDrawList.bands[v] == 0) return 0;
+  }
+  return 1;
+}
+
+void EndObjSideDraw() { ObjDrawList.prepared = false; }
+
 void DrawObjSideLevel(int side, int level, int lower, int upper, int transition, int normalPass) {
   if (side != 0 && side != 1) return;
+  if (level < kLowestLevel || level >= kLowestLevel + kLevelCount) return;
   if (DebugModeFlag != 0) {
     const int shown = ObjEngine.debugDisplayLevel();
     if (shown == 3 || (shown == 1 && level != 0) || (shown == 2 && level == 0)) return;
   }
-  const ObjDispOrderList& list = ObjDispOrder[side];
-  for (int k = 0; k < list.shownCount; ++k) {
-    const int i = list.order[k];
-    const ObjectSettings& s = Gameexe.tables.objectSettings[i];
-    if (!normalPass && s.thumbnailDisp == 0) continue;
-    if (s.level != level || level < lower) continue;
-    if (side == 0 && !Selected(side, i, lower, upper, transition)) continue;
-    if (const ObjectRecord* r = GetObjRecord(i, side)) DrawObjByType(i, *r, *ReadObjWork(i, side));
+  const ObjDrawRules rules{side, lower, upper, transition, normalPass};
+  if (ObjDrawList.prepared && ObjDrawList.rules == rules) {
+    DrawObjListLevel(level);
+    return;
   }
+  BuildObjDrawList(rules);
+  DrawObjListLevel(level);
+  EndObjSideDraw();
 }
 
 }  // namespace sf

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "base/debug_mode.h"
 #include "graphics/display_params.h"
@@ -67,26 +68,57 @@ void DrawObjLevelOf(const ComposePass& p, const ObjLevelRule& r, int level) {
   RenderEngine.drawObjSideLevel(p.side, level, r.lower, r.upper, r.transition, p.normalPass);
 }
 
-// The layers of one redraw rectangle, bottom first.
-void DrawLayers(const ComposePass& p, const ObjLevelRule& r, bool baseOverride, bool cursor) {
-  if (!baseOverride && (p.side == 0 || p.side == 1) && RenderEngine.haikeiSlotInUse(p.side) != 0) {
+// Rows composed together up to the top object level below the screen filter: the base picture's
+// rows are still in the cache when the objects blend onto them.
+constexpr int kBandRows = 64;
+
+// The bank FrameDrawBaseBank draws from; -1 for none.
+int BaseBankOf(int kind) {
+  switch (kind) {
+    case 0:
+      return WipeParams.dstBank;
+    case 1:
+      return WipeParams.srcBank;
+    case 2:
+      return kBankTransitionFrom;
+    case 4:
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+bool ObjectsDrawn(const ComposePass& p) { return p.mode >= 0 && p.mode <= 3; }
+
+// The level up to which the object levels are drawn below the screen filter.
+int LowTopLevel(const ComposePass& p) { return std::max(p.transitionLevel, kLowObjLevelTop); }
+
+bool BackgroundSlotBase(const ComposePass& p, bool baseOverride) {
+  return !baseOverride && (p.side == 0 || p.side == 1) && RenderEngine.haikeiSlotInUse(p.side) != 0;
+}
+
+// The base layer and the object levels below the screen filter, bottom first.
+void DrawLowLayers(const ComposePass& p, const ObjLevelRule& r, bool baseOverride) {
+  if (BackgroundSlotBase(p, baseOverride)) {
     RenderEngine.haikeiDraw(p.side);
   } else {
     FrameDrawBaseBank(p.baseKind);
   }
-  const bool objects = p.mode >= 0 && p.mode <= 3;
-  const bool overlays = p.overlayPass != 0;
-  const int top = std::max(p.transitionLevel, kLowObjLevelTop);
   if (p.mode == 4) {
     if (p.transitionLevel >= -1 && p.transitionLevel <= 11) RenderEngine.wipeDraw();
-  } else if (objects) {
-    for (int level = -1; level <= top; ++level) {
+  } else if (ObjectsDrawn(p)) {
+    for (int level = -1; level <= LowTopLevel(p); ++level) {
       if (level == p.transitionLevel) RenderEngine.wipeDraw();
       DrawObjLevelOf(p, r, level);
     }
   }
+}
+
+// The layers above those, bottom first.
+void DrawHighLayers(const ComposePass& p, const ObjLevelRule& r, bool cursor) {
+  const bool overlays = p.overlayPass != 0;
   auto upperLevel = [&](int level) {
-    if (objects && top < level) DrawObjLevelOf(p, r, level);
+    if (ObjectsDrawn(p) && LowTopLevel(p) < level) DrawObjLevelOf(p, r, level);
   };
   if (overlays) {
     ScreenFilterDraw();
@@ -108,6 +140,19 @@ void DrawLayers(const ComposePass& p, const ObjLevelRule& r, bool baseOverride, 
       G00Draw(CursorDraw.image, &CursorDraw.current, 0, -1, 0, 0);
     }
   }
+}
+
+// Takes the pass's objects for its drawing. True when the low layers may be drawn band by band:
+// every drawer of them clips to the DrawClip and writes a pixel from that pixel alone, which the
+// base bank's copy and black borders do, and no transition frame lies between the levels.
+bool PrepareObjDraw(const ComposePass& p, const ObjLevelRule& r, bool baseOverride) {
+  if (!ObjectsDrawn(p)) return false;
+  const int bands = RenderEngine.prepareObjSideDraw(p.side, r.lower, r.upper, r.transition,
+                                                    p.normalPass, LowTopLevel(p));
+  if (bands == 0 || p.transitionLevel >= -1 || BackgroundSlotBase(p, baseOverride)) return false;
+  // A bank copied into itself would read rows that objects of an earlier band drew over.
+  const int bank = BaseBankOf(p.baseKind);
+  return bank < 0 || bank >= kImageBankCount || ImageBank[bank].Pixels() != DrawSurface.pixels;
 }
 
 void MarkOverlays(bool cursor) {
@@ -168,13 +213,24 @@ void ComposeLayers(const ComposePass& p) {
     }
     RedrawBuildRectList();
   }
+  const bool bands = PrepareObjDraw(p, r, baseOverride);
   if (RedrawRectList.block.handle != 0) {
     for (int i = 0; i < RedrawRectList.count; ++i) {
       const RedrawRect& rect = RedrawRectList.Items()[i];
+      std::int64_t y = rect.y1;
+      do {
+        const std::int64_t last =
+            bands ? std::min<std::int64_t>(y + kBandRows - 1, rect.y2) : rect.y2;
+        DrawClip = {rect.x1, static_cast<std::int32_t>(y), rect.x2,
+                    static_cast<std::int32_t>(last)};
+        DrawLowLayers(p, r, baseOverride);
+        y = last + 1;
+      } while (y <= rect.y2);
       DrawClip = {rect.x1, rect.y1, rect.x2, rect.y2};
-      DrawLayers(p, r, baseOverride, cursor);
+      DrawHighLayers(p, r, cursor);
     }
   }
+  if (ObjectsDrawn(p)) RenderEngine.endObjSideDraw();
 
   if (p.backgroundFlag == 1 && (p.side == 0 || p.side == 1)) RenderEngine.haikeiCommitFrame(p.side);
   if (p.mode == 0 || p.mode == 1 || p.mode == 3) {
@@ -184,13 +240,10 @@ void ComposeLayers(const ComposePass& p) {
 }
 
 void FrameDrawBaseBank(int kind) {
-  int bank, quakeLayer = 0, originX = 0, originY = 0, destX = 0, destY = 0;
+  const int bank = BaseBankOf(kind);
+  int quakeLayer = 0, originX = 0, originY = 0, destX = 0, destY = 0;
   switch (kind) {
-    case 0:
-      bank = WipeParams.dstBank;
-      break;
     case 1:
-      bank = WipeParams.srcBank;
       quakeLayer = 1;
       originX = WipeParams.srcX1;
       originY = WipeParams.srcY1;
@@ -198,14 +251,10 @@ void FrameDrawBaseBank(int kind) {
       destY = WipeParams.dstY;
       break;
     case 2:
-      bank = kBankTransitionFrom;
       quakeLayer = -1;
       break;
-    case 4:
-      bank = 0;
-      break;
     default:
-      return;
+      break;
   }
   if (bank < 0 || bank >= kImageBankCount) return;
   const ImageBankRecord& b = ImageBank[bank];

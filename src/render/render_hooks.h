@@ -60,6 +60,12 @@ struct RenderHooks {
   void (*saveObjSideDrawState)(int side, int lower, int upper, int transition);
   void (*drawObjSideLevel)(int side, int level, int lower, int upper, int transition,
                            int normalPass);
+  // Around the drawing of a pass: the objects taken once for it, and whether the levels up to
+  // topLevel may be drawn band by band (drawObjSideLevel's drawers clip to the DrawClip and
+  // write each pixel from that pixel alone).
+  int (*prepareObjSideDraw)(int side, int lower, int upper, int transition, int normalPass,
+                            int topLevel);
+  void (*endObjSideDraw)();
   int (*isAnyFrontObjShown)();
   void (*stepWind)();  // the weather wind, after both object sides
   int (*takeDebugObjOverlayRequest)();

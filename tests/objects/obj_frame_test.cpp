@@ -255,7 +255,8 @@ TEST_F(ObjFrameTest, GoldenChildrenInTheirClipsAndNumbersInEachSpacing) {
   EXPECT_TRUE(test::MatchesGoldenPicture("obj_children_numbers", Screen().data(), kWidth, kHeight));
 }
 
-// A text object with a colour change at size 24 with a shadow, over an image object.
+// A text object with a colour change at size 24 with a shadow, over an image object, and a tone
+// filter beside them; each reaches across row 64.
 TEST_F(ObjFrameTest, GoldenTextWithAColourChangeOverAnImage) {
   InitFonts();
   StrCopy(FontSettings.face, kGothicFace, kFontFaceSize);
@@ -268,15 +269,23 @@ TEST_F(ObjFrameTest, GoldenTextWithAColourChangeOverAnImage) {
   Gameexe.tables.colorTable[3] = {{0, 0, 80}, 255};
   LoadObjFile(0, 0, 0, "sprite", -1, nullptr, nullptr, 0);
   Rec(0).params.posX = 30;
-  Rec(0).params.posY = 46;  // half under the text
+  Rec(0).params.posY = 49;  // half under the text, down to the first row of the second band
   Rec(0).params.disp = 1;
   CreateObjOfType(0, 1, kObjText, 0);
   ObjSetText(1, 0, "Ab#C2\x8A\xBF\x8E\x9A");  // Ab, then 漢字 in colour 2
   ObjSetTextStyle(1, 0, 24, 0, 0, 0, 1, 3, 1);
   Gameexe.tables.objectSettings[1].level = 1;
   Rec(1).params.posX = 8;
-  Rec(1).params.posY = 30;
+  Rec(1).params.posY = 44;
   Rec(1).params.disp = 1;
+  CreateObjOfType(0, 2, kObjFilter, 0);
+  ObjectRecord& filter = Rec(2);
+  filter.filterRect[0] = 110;
+  filter.filterRect[1] = 40;
+  filter.filterRect[2] = 150;
+  filter.filterRect[3] = 90;
+  filter.params.palB = 90;
+  filter.params.disp = 1;
   FullRedrawFlag = 1;
   Frame();
   EXPECT_TRUE(test::MatchesGoldenPicture("obj_text_over_image", Screen().data(), kWidth, kHeight));

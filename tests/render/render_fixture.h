@@ -67,6 +67,8 @@ inline void InstallRecordingFakes() {
     Note("obj" + std::to_string(level));
     if (Fakes.drawObj != nullptr) Fakes.drawObj(side, level, normalPass);
   };
+  // The fake levels are drawn whole, rectangle by rectangle.
+  r.prepareObjSideDraw = [](int, int, int, int, int, int) { return 0; };
   r.drawMsgWins = [] { Note("wins"); };
   r.drawMsgWinTextsLate = [] { Note("texts"); };
   r.drawSelBtn = [] { Note("sel"); };
