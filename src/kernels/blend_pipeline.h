@@ -144,14 +144,38 @@ inline void AdvanceMaskRow(BlitStateRecord& st) {
   if (st.maskRowPtr == st.maskEnd) st.maskRowPtr = st.maskPixels;
 }
 
+// The largest run of rows an opaque copy moves in one call. The library moves a run of this size
+// faster than its rows one by one, and still through the cache, where the layers drawn next read
+// the rows again; far larger copies bypass the cache.
+constexpr size_t kCopyRunBytes = 512 * 1024;
+
+// The opaque copy without effects: whole rows, in runs where the rows lie end to end in both
+// buffers and the two areas are apart.
+inline void CopyBlitRows(BlitStateRecord& st) {
+  const size_t rowBytes = static_cast<size_t>(st.cols) * 4;
+  const size_t rows = static_cast<size_t>(std::max(st.rows, 0));
+  const uintptr_t src = reinterpret_cast<uintptr_t>(st.srcPtr);
+  const uintptr_t dst = reinterpret_cast<uintptr_t>(st.dstPtr);
+  const size_t bytes = rowBytes * rows;
+  const bool apart = src + bytes <= dst || dst + bytes <= src;
+  if (st.srcSkip != 0 || st.dstSkip != 0 || !apart || rowBytes == 0) {
+    ForEachBlitRow(st, [&](const uint8_t* s, uint8_t* d) { std::memcpy(d, s, rowBytes); });
+    return;
+  }
+  const size_t runRows = std::max<size_t>(1, kCopyRunBytes / rowBytes);
+  for (size_t y = 0; y < rows; y += runRows) {
+    std::memcpy(reinterpret_cast<uint8_t*>(st.dstPtr) + y * rowBytes,
+                reinterpret_cast<const uint8_t*>(st.srcPtr) + y * rowBytes,
+                std::min(runRows, rows - y) * rowBytes);
+  }
+}
+
 template <int kMode, bool kMask, int kIndex>
 void BlendLoop() {
   BlitStateRecord& st = BlitState;
   const int32_t* const* clr = ClrTableAdr();
   if constexpr (kMode == 0 && !kMask && kIndex == 0) {
-    // The opaque copy without effects moves whole rows.
-    const size_t rowBytes = static_cast<size_t>(st.cols) * 4;
-    ForEachBlitRow(st, [&](const uint8_t* src, uint8_t* dst) { std::memcpy(dst, src, rowBytes); });
+    CopyBlitRows(st);
   } else {
     ForEachBlitRow(st, [&](const uint8_t* src, uint8_t* dst) {
       BlendRowSpan<kMode, kMask, kIndex>(st, clr, src, dst, 0, st.cols, st.maskStartCol);
