@@ -2,7 +2,9 @@
 // cannot be permuted out of loaded pixels as the wider forms do; instead each source column's
 // share of the sum is worked out once and every destination pixel that falls on that column picks
 // it up. At a zoom of 2 a column serves two pixels, which halves the work of the interpolation,
-// and two destination rows share a source row pair, which the pair form works out together.
+// and two destination rows share a source row pair, which the pair form works out together. Where
+// the pixels lie two on each column with the same two weights, the samples are worked out where
+// the columns are loaded, without the table, and the plain draw blends them into its rows there.
 #include "kernels/smooth_samples.h"
 
 #if defined(__SSE2__)
