@@ -397,11 +397,12 @@ void RotateRowRuns(const SampleSource& s, uint32_t* dst, double u, double v, dou
 struct ColumnRun {
   int32_t first, count;
   int32_t innerFirst, innerEnd;  // the columns whose right neighbour lies inside the image too
+  int32_t formFirst;             // where the row forms start: innerFirst, or the pixel after it
   const int32_t* iu;             // indexed from the row's first pixel, like the row
   const int32_t* fx;
 };
 
-// done: how many inner columns, from the first, a row pair's form has sampled already.
+// done: how many inner columns, from c.formFirst, a row pair's form has sampled already.
 template <bool kSmooth>
 void SampleColumnRun(const SampleSource& s, const ColumnRun& c, int32_t iv, int32_t fy,
                      uint32_t* buffer, int32_t done = 0) {
@@ -410,7 +411,7 @@ void SampleColumnRun(const SampleSource& s, const ColumnRun& c, int32_t iv, int3
   int32_t i = c.first;
   const int32_t end = c.first + c.count;
   if (kSmooth && iv >= 0 && iv + 1 < s.height) {
-    for (; i < c.innerFirst; ++i) SampleOne<kSmooth>(s, c.iu[i], iv, c.fx[i], fy, i, buffer);
+    for (; i < c.formFirst; ++i) SampleOne<kSmooth>(s, c.iu[i], iv, c.fx[i], fy, i, buffer);
     i += done;
     if (const SmoothRowRunFn rowRun = SmoothRowRunInUse()) {
       const SmoothSamples8Fn eight = SmoothSamples8InUse();
@@ -470,8 +471,8 @@ void SmoothColumnRowPair(const SampleSource& s, uint32_t* dst, int32_t dstWidth,
   // A stretch at a time, each with its destination lines asked for first: the requests of a
   // whole row at once would wait on each other.
   constexpr int32_t kStretch = 128;
-  while (pairRun != nullptr && c.innerEnd - (c.innerFirst + done) >= 8) {
-    const int32_t at = c.innerFirst + done;
+  while (pairRun != nullptr && c.innerEnd - (c.formFirst + done) >= 8) {
+    const int32_t at = c.formFirst + done;
     const int32_t n = std::min(c.innerEnd - at, kStretch);
     FetchRowAhead(dst + at, n);
     FetchRowAhead(dst + dstWidth + at, n);
@@ -488,8 +489,8 @@ void SmoothColumnRowPair(const SampleSource& s, uint32_t* dst, int32_t dstWidth,
       BlendSampledRun(row, samples, c.first, c.count);
       return;
     }
-    const int32_t drawnEnd = c.innerFirst + done;
-    BlendSampledRun(row, samples, c.first, c.innerFirst - c.first);
+    const int32_t drawnEnd = c.formFirst + done;
+    BlendSampledRun(row, samples, c.first, c.formFirst - c.first);
     BlendSampledRun(row, samples, drawnEnd, c.first + c.count - drawnEnd);
   };
   blendRest(dst, a);
@@ -527,6 +528,13 @@ bool BuildColumnRun(const SampleSource& s, double u, double du, int32_t n, Colum
   }
   c.innerEnd = c.innerFirst;
   while (c.innerEnd < i && iu[c.innerEnd] >= 0 && iu[c.innerEnd] + 1 < s.width) ++c.innerEnd;
+  // At a zoom of about 2 the row forms take the pixels in twos from a column's first one: the
+  // last pixel of a column before such twos (a clipped left edge) is sampled on its own.
+  c.formFirst = c.innerFirst;
+  if (c.innerFirst + 2 < c.innerEnd && iu[c.innerFirst] != iu[c.innerFirst + 1] &&
+      iu[c.innerFirst + 1] == iu[c.innerFirst + 2]) {
+    ++c.formFirst;
+  }
   c.iu = iu;
   c.fx = fx;
   return true;

@@ -264,9 +264,11 @@ struct Sse2RowForm {
         if (span >= 0 && columns <= kTableColumns && first >= 0 && first + columns < width) {
           uint32_t* chunkOut[kRows];
           for (int r = 0; r < kRows; ++r) chunkOut[r] = out[r] + i;
-          if (TwoPerColumn(iu + i, fx + i, n)) {
+          // The first eight tell most zooms other than 2 at little cost.
+          const bool twos = TwoPerColumn(iu + i, fx + i, 8);
+          if (twos && (n == 8 || TwoPerColumn(iu + i, fx + i, n))) {
             TwoPerColumnChunk<kRows, kBlend>(row, width, first, fx + i, fy128, fy8, n, chunkOut);
-          } else if (n > 8 && TwoPerColumn(iu + i, fx + i, 8)) {
+          } else if (twos) {
             // The weights change inside the chunk (a zoom a little off 2): eight at a time, only
             // the eight where they change on the table.
             continue;
