@@ -92,6 +92,48 @@ class ObjFrameTest : public test::ObjTest {
     r.params.posY = y;
     r.params.disp = 1;
   }
+  // A text object with a colour change at size 24 with a shadow at (8, textY) over an image object
+  // at (30, spriteY), and with `filter` a tone filter (110,40)-(150,90) beside them, drawn and
+  // compared with the golden picture `golden`.
+  static void ExpectTextOverImage(int spriteY, int textY, bool filter, const char* golden) {
+    InitFonts();
+    StrCopy(FontSettings.face, kGothicFace, kFontFaceSize);
+    ObjEngine.expandText = [](const char* text, MemBlock* out) {
+      StrDupToBlock(*out, text, "FORMAT_STR");
+      return 1;
+    };
+    Gameexe.tables.colorTable[1] = {{255, 255, 255}, 255};
+    Gameexe.tables.colorTable[2] = {{255, 96, 32}, 255};
+    Gameexe.tables.colorTable[3] = {{0, 0, 80}, 255};
+    LoadObjFile(0, 0, 0, "sprite", -1, nullptr, nullptr, 0);
+    Rec(0).params.posX = 30;
+    Rec(0).params.posY = spriteY;
+    Rec(0).params.disp = 1;
+    CreateObjOfType(0, 1, kObjText, 0);
+    ObjSetText(1, 0, "Ab#C2\x8A\xBF\x8E\x9A");  // Ab, then 漢字 in colour 2
+    ObjSetTextStyle(1, 0, 24, 0, 0, 0, 1, 3, 1);
+    Gameexe.tables.objectSettings[1].level = 1;
+    Rec(1).params.posX = 8;
+    Rec(1).params.posY = textY;
+    Rec(1).params.disp = 1;
+    if (filter) {
+      CreateObjOfType(0, 2, kObjFilter, 0);
+      ObjectRecord& tone = Rec(2);
+      tone.filterRect[0] = 110;
+      tone.filterRect[1] = 40;
+      tone.filterRect[2] = 150;
+      tone.filterRect[3] = 90;
+      tone.params.palB = 90;
+      tone.params.disp = 1;
+    }
+    FullRedrawFlag = 1;
+    Frame();
+    EXPECT_TRUE(test::MatchesGoldenPicture(golden, Screen().data(), kWidth, kHeight));
+    ClearAllObjs(1);
+    ReleaseFonts();
+    FontSettings = FontSettingsRecord{};
+    Gameexe.tables.colorTable = DefaultColorTable();
+  }
 };
 
 TEST_F(ObjFrameTest, APartlyRedrawnFrameEqualsAWholeRecomposition) {
@@ -255,44 +297,14 @@ TEST_F(ObjFrameTest, GoldenChildrenInTheirClipsAndNumbersInEachSpacing) {
   EXPECT_TRUE(test::MatchesGoldenPicture("obj_children_numbers", Screen().data(), kWidth, kHeight));
 }
 
-// A text object with a colour change at size 24 with a shadow, over an image object, and a tone
-// filter beside them; each reaches across row 64.
 TEST_F(ObjFrameTest, GoldenTextWithAColourChangeOverAnImage) {
-  InitFonts();
-  StrCopy(FontSettings.face, kGothicFace, kFontFaceSize);
-  ObjEngine.expandText = [](const char* text, MemBlock* out) {
-    StrDupToBlock(*out, text, "FORMAT_STR");
-    return 1;
-  };
-  Gameexe.tables.colorTable[1] = {{255, 255, 255}, 255};
-  Gameexe.tables.colorTable[2] = {{255, 96, 32}, 255};
-  Gameexe.tables.colorTable[3] = {{0, 0, 80}, 255};
-  LoadObjFile(0, 0, 0, "sprite", -1, nullptr, nullptr, 0);
-  Rec(0).params.posX = 30;
-  Rec(0).params.posY = 49;  // half under the text, down to the first row of the second band
-  Rec(0).params.disp = 1;
-  CreateObjOfType(0, 1, kObjText, 0);
-  ObjSetText(1, 0, "Ab#C2\x8A\xBF\x8E\x9A");  // Ab, then 漢字 in colour 2
-  ObjSetTextStyle(1, 0, 24, 0, 0, 0, 1, 3, 1);
-  Gameexe.tables.objectSettings[1].level = 1;
-  Rec(1).params.posX = 8;
-  Rec(1).params.posY = 44;
-  Rec(1).params.disp = 1;
-  CreateObjOfType(0, 2, kObjFilter, 0);
-  ObjectRecord& filter = Rec(2);
-  filter.filterRect[0] = 110;
-  filter.filterRect[1] = 40;
-  filter.filterRect[2] = 150;
-  filter.filterRect[3] = 90;
-  filter.params.palB = 90;
-  filter.params.disp = 1;
-  FullRedrawFlag = 1;
-  Frame();
-  EXPECT_TRUE(test::MatchesGoldenPicture("obj_text_over_image", Screen().data(), kWidth, kHeight));
-  ClearAllObjs(1);
-  ReleaseFonts();
-  FontSettings = FontSettingsRecord{};
-  Gameexe.tables.colorTable = DefaultColorTable();
+  ExpectTextOverImage(46, 30, false, "obj_text_over_image");  // the image half under the text
+}
+
+// The same with a tone filter, each of the three reaching across row 64, where the picture is
+// composed in two parts: the image down to the first row of the second.
+TEST_F(ObjFrameTest, GoldenTextImageAndFilterAcrossRow64) {
+  ExpectTextOverImage(49, 44, true, "obj_text_image_filter_row64");
 }
 
 }  // namespace
