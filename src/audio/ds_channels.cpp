@@ -9,6 +9,7 @@
 
 #include "audio/dshow_channels.h"
 #include "audio/sound_locks.h"
+#include "base/untouched_pages.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 
@@ -20,6 +21,10 @@ int SoundOutputFormat = 128;
 std::atomic<int> DsKeepPrimary{0};
 
 namespace {
+
+// Empty channels to compare with, their padding zero as the initial image's.
+const DsChannel kEmptyChannel{};
+const PcmStream kEmptyStream{};
 
 struct QualityCode {
   int code;
@@ -222,8 +227,9 @@ void InitDirectSound() {
     std::lock_guard hold(DsLock);
     for (int c = 0; c < kDsChannelCount; ++c) {
       if (device.exists) FreeDsChannel(c);
-      DsChannels[c] = DsChannel{};
-      DsChannelStreams[c] = PcmStream{};
+      // At the start the channels are still the initial image: its pages stay unwritten.
+      ClearIfChanged(DsChannels[c], kEmptyChannel);
+      ClearIfChanged(DsChannelStreams[c], kEmptyStream);
     }
   }
   device.exists = platform::AudioOpen(SoundQualityFormat(SoundOutputFormat));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/untouched_pages.h"
 #include "graphics/redraw_map.h"
 
 namespace sf {
@@ -32,15 +33,16 @@ void MarkPair(const RedrawRect& previous, const RedrawRect& current) {
 
 void DisplayParamsReset(DisplayParams* record, int show, DisplayPartList* parts) {
   const std::int32_t changeCount = record->changeCount;
-  *record = {};
-  record->alpha = 255;
+  *record = kResetDisplayParams;
   record->show = show;
-  record->zoomX = record->zoomY = 1000;
-  record->drawnX1 = record->drawnY1 = record->drawnX2 = record->drawnY2 = -1;
   record->changeCount = changeCount;
-  record->clipX1 = record->clipY1 = record->clipX2 = record->clipY2 = -1;
-  record->smooth = 1;
   if (parts != nullptr) parts->count = 0;
+}
+
+void DisplayParamsResetIfChanged(DisplayParams* record) {
+  DisplayParams fresh = kResetDisplayParams;
+  fresh.changeCount = record->changeCount;
+  SetIfChanged(*record, fresh);
 }
 
 void DisplayParamsInvalidate(const DisplayParams* current, const DisplayParams* previous,

@@ -51,6 +51,18 @@ struct DisplayParams {
   friend bool operator==(const DisplayParams&, const DisplayParams&) = default;
 };
 
+// The starting value of every field: alpha 255, zoom 1000, smooth 1, drawn and clip rectangles
+// -1, the rest 0 (show 0, change count 0).
+inline constexpr DisplayParams kResetDisplayParams = [] {
+  DisplayParams record{};
+  record.alpha = 255;
+  record.zoomX = record.zoomY = 1000;
+  record.drawnX1 = record.drawnY1 = record.drawnX2 = record.drawnY2 = -1;
+  record.clipX1 = record.clipY1 = record.clipX2 = record.clipY2 = -1;
+  record.smooth = 1;
+  return record;
+}();
+
 constexpr int kDisplayPartMax = 32;
 
 // The screen rectangles of the parts of an image drawn in pieces; part i is
@@ -67,6 +79,9 @@ struct DisplayPartList {
 // rectangles -1, the rest 0) with show as given; the change count is kept. A part list, when
 // given, is emptied.
 void DisplayParamsReset(DisplayParams* record, int show, DisplayPartList* parts);
+// The same reset (show 0, no part list) written only where a field differs, so that a record
+// of the program's initial image that already holds it keeps its page unwritten.
+void DisplayParamsResetIfChanged(DisplayParams* record);
 
 // Marks in the redraw map what must be redrawn because the current state differs from the
 // previous frame's. Any argument may be null: the records are compared only when both are

@@ -6,6 +6,7 @@
 #include "base/debug_log.h"
 #include "base/format.h"
 #include "base/sjis_string.h"
+#include "base/untouched_pages.h"
 #include "graphics/draw_surface.h"
 #include "graphics/fill_rect.h"
 #include "graphics/g00_draw.h"
@@ -133,14 +134,16 @@ void G00FsFreeAll() {
 
 void G00FsClearEntry(int slot) {
   if (!InRange(slot)) return;
+  // Written only where it differs: at the start every slot is still a clear one of the table's
+  // initial image, whose pages stay unwritten.
   G00FsEntry& e = G00FsTable[slot];
-  e.failed = 0;
-  std::memset(e.name, 0, sizeof e.name);
-  e.refCount = 0;
-  e.dataSize = 0;
-  e.chunksMerged = 0;
-  e.image.block = MemBlock{};
-  e.thumbnailSaveSlot = -1;
+  SetIfChanged(e.failed, 0);
+  FillIfChanged(e.name, '\0');
+  SetIfChanged(e.refCount, 0);
+  SetIfChanged(e.dataSize, 0);
+  SetIfChanged(e.chunksMerged, 0);
+  if (e.image.block.handle != 0 || e.image.block.data != nullptr) e.image.block = MemBlock{};
+  SetIfChanged(e.thumbnailSaveSlot, -1);
 }
 
 int G00FsFind(const char* name, int tone, int accept8Bit, int lookOnly, int markCg) {

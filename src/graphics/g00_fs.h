@@ -19,7 +19,7 @@ struct G00FsEntry {
   int32_t failed;                           // decoding again failed; cleared only with the slot
   char name[kG00FsNameSize];                // upper case; empty for a thumbnail
   int32_t tone;                             // tone value applied after decoding, -1 none
-  int32_t thumbnailSaveSlot;                // -1 for an image loaded from a file
+  int32_t thumbnailSaveSlot = -1;           // -1 for an image loaded from a file
   uint8_t saveIdentity[kSaveIdentitySize];  // the thumbnail's save time stamp
   int32_t accept8Bit;
   int32_t is8Bit;  // the image was palettised

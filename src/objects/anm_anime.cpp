@@ -13,10 +13,12 @@
 #include "base/pack_archive.h"
 #include "graphics/chip_data.h"
 #include "graphics/g00_draw.h"
+#include "platform/memory_pages.h"
 
 namespace sf {
 
-AnmSlot AnmSlots[kAnmSlotCount];
+// Zero from the start, without a constructor run over the table.
+constinit AnmSlot AnmSlots[kAnmSlotCount] = {};
 
 namespace {
 
@@ -236,9 +238,8 @@ void AnmSlotClear(int slot) {
   a = AnmSlot{};
 }
 
-void AnmInit() {
-  for (AnmSlot& a : AnmSlots) a = AnmSlot{};
-}
+// An empty slot is all zero, so the table's pages that a start has not written stay untouched.
+void AnmInit() { platform::ZeroFill(AnmSlots, sizeof AnmSlots); }
 
 void AnmReleaseAll() {
   for (int slot = 0; slot < kAnmSlotCount; ++slot) AnmRelease(slot, 1);

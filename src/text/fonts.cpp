@@ -314,6 +314,9 @@ struct GlyphCacheEntry {
 };
 constexpr int kGlyphSlots = 822;
 GlyphCacheEntry GlyphCache[kGlyphSlots][2];
+// Some entry of GlyphCache may hold a glyph: a cache never filled is not cleared again, so that
+// its zero pages stay untouched.
+bool glyphCacheFilled = false;
 char glyphCacheFace[kFontNameSize] = {};
 
 // Every other code the game draws (kanji above all): the most recently drawn glyphs, the least
@@ -378,6 +381,7 @@ bool FindCachedGlyph(int code, GlyphBitmap* out) {
 void StoreCachedGlyph(int code, const GlyphBitmap& glyph) {
   GlyphCacheEntry* entry = CacheEntryOf(code, true);
   if (entry == nullptr || (entry->bitmap.handle != 0 && SameFont(*entry))) return;
+  glyphCacheFilled = true;
   MemFreeUntracked(entry->bitmap);
   MemAllocUntracked(entry->bitmap, glyph.width * glyph.height, "FontKeep");
   if (entry->bitmap.handle == 0) return;
@@ -392,11 +396,14 @@ void StoreCachedGlyph(int code, const GlyphBitmap& glyph) {
 }
 
 void FreeGlyphCache() {
-  for (auto& slot : GlyphCache) {
-    for (GlyphCacheEntry& entry : slot) {
-      MemFreeUntracked(entry.bitmap);
-      entry = GlyphCacheEntry{};
+  if (glyphCacheFilled) {
+    for (auto& slot : GlyphCache) {
+      for (GlyphCacheEntry& entry : slot) {
+        MemFreeUntracked(entry.bitmap);
+        entry = GlyphCacheEntry{};
+      }
     }
+    glyphCacheFilled = false;
   }
   for (OtherGlyph& other : otherGlyphs) MemFreeUntracked(other.entry.bitmap);
   otherGlyphs.clear();

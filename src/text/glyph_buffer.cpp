@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/untouched_pages.h"
 #include "graphics/draw_surface.h"
 #include "graphics/full_blit.h"
 #include "graphics/redraw_map.h"
@@ -98,8 +99,8 @@ MojiGlyph* AddMojiGlyph(MojiBuffer& buffer, int size, int x, int y, int group, i
 }
 
 void EmptyMojiBuffer(MojiBuffer& buffer) {
-  buffer.used = 0;
-  buffer.count = 0;
+  SetIfChanged(buffer.used, 0);
+  SetIfChanged(buffer.count, 0);
 }
 
 void FinishMojiGlyph(MojiBuffer& buffer, const MojiGlyph& glyph) {

@@ -16,6 +16,8 @@ struct MojiBuffer {
   MemBlock block;
   int count = 0;  // records
 };
+// A buffer without memory, with zero padding to compare whole records against.
+inline constexpr MojiBuffer kNoMojiBuffer = {};
 
 // Where a record was drawn: screen position, applied brightness reduction, alpha and the screen
 // rectangle (x1, y1, x2, y2; -1 = not placed).

@@ -5,6 +5,7 @@
 #include "audio/voice_search.h"
 #include "base/debug_log.h"
 #include "base/format.h"
+#include "base/untouched_pages.h"
 #include "text/msg_backlog.h"
 #include "text/msg_windows.h"
 
@@ -45,14 +46,14 @@ void CopyAllMsgStoresFromCopies() {
 void FreeMsgStoreKeepName(MsgStore& store) {
   MemFree(store.records);
   MemFree(store.faces);
-  store.count = 0;
-  store.capacity = 0;
+  SetIfChanged(store.count, 0);
+  SetIfChanged(store.capacity, 0);
 }
 
 void FreeMsgStore(MsgStore& store) {
   FreeMsgStoreKeepName(store);
   MemFree(store.name);
-  store.nameShown = 0;
+  SetIfChanged(store.nameShown, std::uint8_t{0});
 }
 
 void CopyMsgStore(MsgStore& destination, const MsgStore& source) {

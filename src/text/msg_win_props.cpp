@@ -228,7 +228,12 @@ void ApplyQuakeToMsgWins() {
   for (int pair = 0; pair < 2; ++pair) {
     MsgWinEngine.layerQuakeOffsets(0, pair, &offsets[pair][0], &offsets[pair][1]);
   }
-  for (MsgWinWork& work : MsgWinWorks) std::memcpy(work.quake, offsets, sizeof offsets);
+  // Written only on a change: at rest the works' pages stay as they are.
+  for (MsgWinWork& work : MsgWinWorks) {
+    if (std::memcmp(work.quake, offsets, sizeof offsets) != 0) {
+      std::memcpy(work.quake, offsets, sizeof offsets);
+    }
+  }
 }
 
 void MsgWinScreenPos(int window, int* x, int* y) {

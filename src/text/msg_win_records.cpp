@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "base/system_save_record.h"
+#include "base/untouched_pages.h"
 #include "config/gameexe_config.h"
 #include "graphics/g00_draw.h"
 #include "graphics/g00_fs.h"
@@ -60,29 +61,38 @@ struct MsgWinCallKeep {
 };
 MsgWinCallKeep CallKeep;
 
+// Empty values to compare with, whose padding is zero like the initial image's.
+constexpr MsgWinLayoutValues kNoLayout = {};
+constexpr MsgWinState kNoState = {};
+constexpr WakuPartTile kNoTile = {};
+constexpr AnimValue kNoAnim = {};
+constexpr MemBlock kNoBlock = {};
+constexpr MsgStore kNoStore = {};
+
 void FreeMsgWinCallSlot(MsgWinCallSlot& slot) {
   FreeMsgStore(slot.store);
   FreeMsgStore(slot.nameStore);
   for (int& face : slot.faceSlots) {
     G00FsRelease(face);
-    face = -1;
+    SetIfChanged(face, -1);
   }
 }
 
 void ResetMsgWinCallSlot(int window) {
   MsgWinCallSlot& slot = CallKeep.slots[window];
   FreeMsgWinCallSlot(slot);
-  slot.layout = {};
-  slot.state = {};
-  slot.shown = 0;
+  AssignIfChanged(slot.layout, kNoLayout);
+  AssignIfChanged(slot.state, kNoState);
+  SetIfChanged(slot.shown, 0);
 }
 
 void ResetMsgWinButton(MsgWinButton& button) {
-  button.slot = -1;
-  button.previousSlot = -1;
-  DisplayParamsReset(&button.disp, 0, nullptr);
-  DisplayParamsReset(&button.dispPrevious, 0, nullptr);
-  button.x = button.y = 0;
+  SetIfChanged(button.slot, -1);
+  SetIfChanged(button.previousSlot, -1);
+  DisplayParamsResetIfChanged(&button.disp);
+  DisplayParamsResetIfChanged(&button.dispPrevious);
+  SetIfChanged(button.x, 0);
+  SetIfChanged(button.y, 0);
 }
 
 // Cuts a face name to its field on a character boundary and terminates it.
@@ -126,7 +136,7 @@ MsgWinFrameRects FrameAround(int x, int y, int set, int frame, int width, int he
 }  // namespace
 
 void InitWakuPartCache(WakuPartTile (&cache)[kWakuPartTiles]) {
-  for (WakuPartTile& tile : cache) tile = {};
+  for (WakuPartTile& tile : cache) AssignIfChanged(tile, kNoTile);
 }
 
 void FreeWakuPartCache(WakuPartTile (&cache)[kWakuPartTiles]) {
@@ -195,11 +205,11 @@ void ResetMsgWinFace(int window, int face) {
   if (!ValidWindow(window) || face < 0 || face >= kMsgWinFaceCount) return;
   MsgWinFaceWork& work = MsgWinWorks[window].faces[face];
   MsgWinFaceState& state = MsgWinStates[window].faces[face];
-  work.slot = -1;
-  std::memset(work.pendingName, 0, sizeof work.pendingName);
-  work.pendingMode = -1;
-  work.releaseFlag = 0;
-  DisplayParamsReset(&work.disp, 0, nullptr);
+  SetIfChanged(work.slot, -1);
+  FillIfChanged(work.pendingName, '\0');
+  SetIfChanged(work.pendingMode, -1);
+  SetIfChanged(work.releaseFlag, 0);
+  DisplayParamsResetIfChanged(&work.disp);
   std::memset(state.name, 0, sizeof state.name);
   state.mode = -1;
   state.reserved = 0;
@@ -326,7 +336,7 @@ int CheckMsgWinRoom(int window, int type) {
 void FreeMsgWinGlyphs(MsgWinWork& work) {
   EmptyMsgWinGlyphs(work);
   MemFree(work.glyphs.block);
-  work.glyphs = {};
+  AssignIfChanged(work.glyphs, kNoMojiBuffer);
 }
 
 void EmptyMsgWinGlyphs(MsgWinWork& work) {
@@ -340,35 +350,35 @@ void InitMsgWin(int window) {
   MsgWinState& state = MsgWinStates[window];
   MsgWinSettings& settings = Settings(window);
 
-  work.glyphs = {};
-  std::fill(std::begin(work.contentValues), std::end(work.contentValues), 0);
-  work.shown = work.requested = 0;
+  // A value the work already holds is not written again: at the start every work still holds
+  // its initial value, and its pages stay unwritten.
+  for (int* zero :
+       {&work.shown, &work.requested, &work.dragState, &work.highlight, &work.pendingPos,
+        &work.lineRestarted, &work.lineKeepIndent, &work.stashPendingPos, &work.stashLineRestarted,
+        &work.stashLineKeepIndent, &work.layout.hasText, &work.clearState, &work.cleared,
+        &work.keyWaited, &work.overflowWaitSuppressed, &work.kindBreakRequest, &work.msgKind,
+        &work.msgKindPrevious, &work.forcePageEnd}) {
+    SetIfChanged(*zero, 0);
+  }
+  if (work.used != 0) work.used = 0;
   NoteMsgWinTransition(work);
-  DisplayParamsReset(&work.wakuDisp, 0, nullptr);
-  DisplayParamsReset(&work.nameDisp, 0, nullptr);
-  work.anmKind = -1;
-  work.anmTime = {};
-  work.dragState = work.highlight = 0;
-  work.changeSnapshot = {};
-  std::fill(std::begin(work.selItemRect), std::end(work.selItemRect), -1);
-  std::fill(&work.quake[0][0], &work.quake[0][0] + 4, 0);
-  for (AnimValue& value : work.anmValues) value = {};
-  work.pendingText = {};
-  work.pendingPos = 0;
-  work.lineRestarted = work.lineKeepIndent = 0;
-  work.stashPendingPos = work.stashLineRestarted = work.stashLineKeepIndent = 0;
-  work.layout.hasText = 0;
-  work.layout.nameState = 2;
-  work.oldRectRedraw = work.oldRect2Redraw = 0;
-  std::fill(std::begin(work.oldRect), std::end(work.oldRect), -1);
-  std::fill(std::begin(work.oldRect2), std::end(work.oldRect2), -1);
-  work.used = 0;
-  work.clearState = work.cleared = 0;
-  NoteMsgWinTransition(work);
-  work.keyWaited = work.overflowWaitSuppressed = 0;
-  work.kindBreakRequest = work.msgKind = work.msgKindPrevious = 0;
-  work.forcePageEnd = 0;
-  work.namaeIndex = -1;
+  AssignIfChanged(work.glyphs, kNoMojiBuffer);
+  FillIfChanged(work.contentValues, 0);
+  DisplayParamsResetIfChanged(&work.wakuDisp);
+  DisplayParamsResetIfChanged(&work.nameDisp);
+  SetIfChanged(work.anmKind, -1);
+  AssignIfChanged(work.anmTime, kNoAnim);
+  SetIfChanged(work.changeSnapshot, MsgWinChangeSnapshot{});
+  FillIfChanged(work.selItemRect, -1);
+  for (auto& pair : work.quake) FillIfChanged(pair, 0);
+  for (AnimValue& value : work.anmValues) AssignIfChanged(value, kNoAnim);
+  AssignIfChanged(work.pendingText, kNoBlock);
+  SetIfChanged(work.layout.nameState, 2);
+  SetIfChanged(work.oldRectRedraw, std::uint8_t{0});
+  SetIfChanged(work.oldRect2Redraw, std::uint8_t{0});
+  FillIfChanged(work.oldRect, -1);
+  FillIfChanged(work.oldRect2, -1);
+  SetIfChanged(work.namaeIndex, -1);
 
   state.priority = window;
   state.anmUse = 1;
@@ -387,8 +397,8 @@ void InitMsgWin(int window) {
   state.reshow = 0;
 
   for (auto& cache : work.wakuTiles) InitWakuPartCache(cache);
-  work.msgStore = {};
-  work.nameStore = {};
+  ClearIfChanged(work.msgStore, kNoStore);
+  ClearIfChanged(work.nameStore, kNoStore);
   for (int face = 0; face < kMsgWinFaceCount; ++face) ResetMsgWinFace(window, face);
   state.textContentValue = 0;
   for (MsgWinButton& button : work.buttons) ResetMsgWinButton(button);

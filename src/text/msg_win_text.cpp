@@ -9,6 +9,7 @@
 #include "base/debug_mode.h"
 #include "base/sjis_string.h"
 #include "base/system_save_record.h"
+#include "base/untouched_pages.h"
 #include "config/gameexe_config.h"
 #include "graphics/g00_fs.h"
 #include "text/fonts.h"
@@ -371,7 +372,7 @@ void ClearMsgWinName(MsgWinWork& work) {
   work.nameBoxUsed = 0;
   if (UnionMojiGlyphRects(work.nameGlyphs, work.oldRect2) != 0) work.oldRect2Redraw = 1;
   MemFree(work.nameGlyphs.block);
-  work.nameGlyphs = {};
+  AssignIfChanged(work.nameGlyphs, kNoMojiBuffer);
 }
 
 void SetMsgWinName(const char* name, int window) {

@@ -150,8 +150,8 @@ struct MsgWinFrameRects {
 struct MsgWinButton {
   int slot = -1;  // g00 cache slot of its image
   int previousSlot = -1;
-  DisplayParams disp = {};
-  DisplayParams dispPrevious = {};
+  DisplayParams disp = kResetDisplayParams;
+  DisplayParams dispPrevious = kResetDisplayParams;
   int x = 0, y = 0;
 };
 
@@ -167,7 +167,7 @@ constexpr int kWakuPartTiles = 5;
 
 struct MsgWinFaceWork {
   int slot = -1;  // g00 cache slot, one reference held
-  DisplayParams disp = {};
+  DisplayParams disp = kResetDisplayParams;
   DisplayParams dispPrevious = {};
   int changeCount = 0;
   int releaseFlag = 0;
@@ -207,54 +207,21 @@ struct MsgWinLayoutValues {
   int nameState = 2;
 };
 
-// The working state of one window, never saved.
+// The working state of one window, never saved. Its initial value is what the initialisation
+// gives a window apart from the values taken from the settings. Those values and the page state
+// that the first frames change come first, together, so that a start writes few pages of the 64
+// works.
 struct MsgWinWork {
   MsgWinLayoutValues layout;
-  MojiBuffer glyphs;
-  int contentValues[5] = {};
-  DisplayParams wakuDisp = {};  // alpha = opacity, show = open, changeCount = the window's
-  DisplayParams wakuDispPrevious = {};
-  DisplayParams nameDisp = {};
-  DisplayParams nameDispPrevious = {};
-  // The name box: the name text's size, whether the box is in use, its frame and text origin.
-  int nameTextWidth = 0, nameTextHeight = 0;
-  std::uint8_t nameBoxUsed = 0;
-  MsgWinFrameRects nameFrame;
-  int nameTextX = 0, nameTextY = 0;
-  MojiBuffer nameGlyphs;
-  WakuPartTile wakuTiles[kWakuPartCaches][kWakuPartTiles];
-  // The front layer's quake offsets this frame (x, y): pair 0 shakes the box, the name and the
-  // faces, pair 1 the text and the cursors.
-  int quake[2][2] = {};
-  // The drag by the move button: 0 none, 1 started, 2 dragging; the mouse and window position it
-  // began at.
-  int dragState = 0;
-  int grabMouseX = 0, grabMouseY = 0, grabWinX = 0, grabWinY = 0;
-  int highlight = 0;  // 64 while the frame is highlighted: its brightness
-  // The screen box of the choice item under the pointer as the last frame marked it, -1 none.
-  int selItemRect[4] = {-1, -1, -1, -1};
+  MsgStore msgStore;  // its snapshot holds the layout the page is replayed with
+  // The values whose change redraws the window, as the geometry step last took them.
   MsgWinChangeSnapshot changeSnapshot;
   // The name text area: the name box's size for one character, or its frame's inner size.
   int nameAreaWidth = 0, nameAreaHeight = 0;
-  MsgWinButton buttons[kMsgWinButtonCount];
-  int anmKind = -1;             // -1 none, 0..16, +1000 closing
-  AnimValue anmTime = {};       // 0..255: the window's alpha while it animates
-  AnimValue anmValues[4] = {};  // by MsgWinAnmValue
-  // A slide's offset this frame, and where it runs from and to (x, y).
-  int slide[2] = {}, slideFrom[2] = {}, slideTo[2] = {};
-  MemBlock pendingText;  // text the window still prints
-  int pendingPos = 0;    // read position in it, 0 = none
-  // Set by an overflow: the pending text was restarted; the new page keeps the indentation.
-  int lineRestarted = 0;
-  int lineKeepIndent = 0;
-  // The page began with the speaker name and holds no scene character yet.
-  int nameOnlyPage = 0;
-  // pendingPos and the line state, moved aside over a scenario call.
-  int stashPendingPos = 0;
-  int stashLineRestarted = 0;
-  int stashLineKeepIndent = 0;
-  int namaeIndex = -1;
-  MsgWinFaceWork faces[kMsgWinFaceCount];
+  // The name box: the name text's size, whether the box is in use, its image size.
+  int nameTextWidth = 0, nameTextHeight = 0;
+  std::uint8_t nameBoxUsed = 0;
+  int nameImageWidth = 0, nameImageHeight = 0;
   // The printer's page state, which a page clear resets: its page-break flag (the text position
   // stays), the overflow-wait suppression, the message-kind state (break-per-kind request, kind,
   // previous kind) and the deferred line break the interpreter completes at its next step.
@@ -264,7 +231,6 @@ struct MsgWinWork {
   int deferredLineBreak = 0;
   // The speaker name was set on this page (a full clear then keeps it in the store).
   int nameSetThisPage = 0;
-  int nameImageWidth = 0, nameImageHeight = 0;
   int shown = 0;         // the state the window has reached
   int requested = 0;     // asked to be shown
   int forcePageEnd = 0;  // the page counts as full: the next character starts a new one
@@ -279,8 +245,48 @@ struct MsgWinWork {
   int oldRect[4] = {-1, -1, -1, -1};
   std::uint8_t oldRect2Redraw = 0;
   int oldRect2[4] = {-1, -1, -1, -1};
-  MsgStore msgStore;
-  MsgStore nameStore;  // the copy the multi-message printing returns to
+  // Set by an overflow: the pending text was restarted; the new page keeps the indentation.
+  int lineRestarted = 0;
+  int lineKeepIndent = 0;
+  // The page began with the speaker name and holds no scene character yet.
+  int nameOnlyPage = 0;
+  // The frame's record: alpha = opacity, show = open, changeCount = the window's.
+  DisplayParams wakuDisp = kResetDisplayParams;
+  DisplayParams nameDisp = kResetDisplayParams;
+  DisplayParams wakuDispPrevious = {};
+  DisplayParams nameDispPrevious = {};
+  MojiBuffer glyphs;
+  int contentValues[5] = {};
+  // The name box's frame and text origin.
+  MsgWinFrameRects nameFrame;
+  int nameTextX = 0, nameTextY = 0;
+  MojiBuffer nameGlyphs;
+  WakuPartTile wakuTiles[kWakuPartCaches][kWakuPartTiles];
+  // The front layer's quake offsets this frame (x, y): pair 0 shakes the box, the name and the
+  // faces, pair 1 the text and the cursors.
+  int quake[2][2] = {};
+  // The drag by the move button: 0 none, 1 started, 2 dragging; the mouse and window position it
+  // began at.
+  int dragState = 0;
+  int grabMouseX = 0, grabMouseY = 0, grabWinX = 0, grabWinY = 0;
+  int highlight = 0;  // 64 while the frame is highlighted: its brightness
+  // The screen box of the choice item under the pointer as the last frame marked it, -1 none.
+  int selItemRect[4] = {-1, -1, -1, -1};
+  MsgWinButton buttons[kMsgWinButtonCount];
+  int anmKind = -1;             // -1 none, 0..16, +1000 closing
+  AnimValue anmTime = {};       // 0..255: the window's alpha while it animates
+  AnimValue anmValues[4] = {};  // by MsgWinAnmValue
+  // A slide's offset this frame, and where it runs from and to (x, y).
+  int slide[2] = {}, slideFrom[2] = {}, slideTo[2] = {};
+  MemBlock pendingText;  // text the window still prints
+  int pendingPos = 0;    // read position in it, 0 = none
+  // pendingPos and the line state, moved aside over a scenario call.
+  int stashPendingPos = 0;
+  int stashLineRestarted = 0;
+  int stashLineKeepIndent = 0;
+  int namaeIndex = -1;
+  MsgWinFaceWork faces[kMsgWinFaceCount];
+  MsgStore nameStore;  // the copy of msgStore the multi-message printing returns to
 };
 extern MsgWinWork MsgWinWorks[kMsgWinCount];
 // Bit w is set while window w's `used` or store open flag may be nonzero: every nonzero write
