@@ -78,6 +78,59 @@ TEST_F(MsgWindowsTest, InitialisationTakesTheConfiguredValues) {
   EXPECT_EQ(MsgWinWorks[7].faces[0].slot, -1);
 }
 
+// A start leaves in place what a work already holds; a restart of a used window must still give
+// every value a fresh start gives.
+TEST_F(MsgWindowsTest, ARestartGivesAUsedWindowTheValuesOfAFreshStart) {
+  InitMsgWin(4);
+  const MsgWinWork fresh = MsgWinWorks[4];
+  MsgWinWork& work = MsgWinWorks[4];
+  work.shown = work.requested = 1;
+  work.clearState = 2;
+  work.anmKind = 3;
+  work.namaeIndex = 5;
+  work.pendingPos = 7;
+  work.contentValues[2] = 9;
+  work.selItemRect[1] = 40;
+  work.oldRect[3] = 50;
+  work.quake[1][0] = 2;
+  work.anmTime.current = 128;
+  work.wakuDisp.alpha = 10;
+  work.wakuDisp.show = 1;
+  work.nameDisp.zoomX = 500;
+  work.buttons[2].disp.x = 5;
+  work.buttons[2].dispPrevious.show = 1;
+  work.buttons[2].x = 6;
+  work.faces[1].disp.clipX2 = 30;
+  work.faces[1].pendingMode = 2;
+  work.wakuTiles[1][2].keyA = 3;
+  InitMsgWin(4);
+  EXPECT_EQ(work.shown, 0);
+  EXPECT_EQ(work.requested, 0);
+  EXPECT_EQ(work.clearState, 0);
+  EXPECT_EQ(IsMsgWinAnimating(), 0);
+  EXPECT_EQ(work.anmKind, -1);
+  EXPECT_EQ(work.namaeIndex, -1);
+  EXPECT_EQ(work.pendingPos, 0);
+  EXPECT_EQ(work.contentValues[2], 0);
+  EXPECT_EQ(work.selItemRect[1], -1);
+  EXPECT_EQ(work.oldRect[3], -1);
+  EXPECT_EQ(work.quake[1][0], 0);
+  EXPECT_EQ(work.anmTime.current, 0);
+  // The change counts go on; every other field is the fresh one.
+  auto same = [](DisplayParams a, const DisplayParams& b) {
+    a.changeCount = b.changeCount;
+    return a == b;
+  };
+  EXPECT_TRUE(same(work.wakuDisp, fresh.wakuDisp));
+  EXPECT_TRUE(same(work.nameDisp, fresh.nameDisp));
+  EXPECT_TRUE(same(work.buttons[2].disp, fresh.buttons[2].disp));
+  EXPECT_TRUE(same(work.buttons[2].dispPrevious, fresh.buttons[2].dispPrevious));
+  EXPECT_EQ(work.buttons[2].x, 0);
+  EXPECT_TRUE(same(work.faces[1].disp, fresh.faces[1].disp));
+  EXPECT_EQ(work.faces[1].pendingMode, -1);
+  EXPECT_EQ(work.wakuTiles[1][2].keyA, -1);
+}
+
 TEST_F(MsgWindowsTest, TextLayoutFollowsTheFlagsAndTheRubyLine) {
   MsgWinSettings& s = Settings(0);
   s.mojiSize = 20;
