@@ -111,9 +111,11 @@ TEST_F(AnmTest, TheCacheSharesOneSlotPerNameAndRunsOut) {
     }
   }
   EXPECT_EQ(Load("other", file), -1);
-  for (int i = 0; i < kAnmSlotCount; ++i) {
-    if (AnmSlots[i].name[0] == 'X') AnmSlots[i] = AnmSlot{};
-  }
+  // A restart empties every slot.
+  AnmRelease(same, 1);
+  AnmInit();
+  EXPECT_EQ(AnmCountUsed(), 0);
+  for (const AnmSlot& a : AnmSlots) EXPECT_EQ(a.name[0], '\0');
 }
 
 TEST_F(AnmTest, BadFilesAreRefusedWithoutASlotLeft) {
