@@ -460,7 +460,19 @@ void SmoothColumnRowPair(const SampleSource& s, uint32_t* dst, int32_t dstWidth,
   uint32_t* a = rowBuffer.As<uint32_t>();
   uint32_t* b = a + c.first + c.count;
   int32_t done = 0;
-  const SmoothRowPairRunFn blendRun = RotateRowState.plain ? SmoothRowPairBlendRunInUse() : nullptr;
+  // The blending form pays where the pixels lie two on each source column (a zoom of about 2);
+  // at other zooms its chunks would wait on the destination, so the rows go through the buffer.
+  const auto twoPerColumn = [&c] {
+    const int32_t f = c.formFirst;
+    for (int32_t k = 0; k < 8; ++k) {
+      if (c.iu[f + k] != c.iu[f] + k / 2) return false;
+    }
+    return true;
+  };
+  const SmoothRowPairRunFn blendRun =
+      RotateRowState.plain && c.innerEnd - c.formFirst >= 8 && twoPerColumn()
+          ? SmoothRowPairBlendRunInUse()
+          : nullptr;
   const SmoothRowPairRunFn pairRun = blendRun != nullptr ? blendRun : SmoothRowPairRunInUse();
   uint32_t* outA = blendRun != nullptr ? dst : a;
   uint32_t* outB = blendRun != nullptr ? dst + dstWidth : b;
