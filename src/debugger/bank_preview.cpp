@@ -92,6 +92,13 @@ bool SetBarShown(int id, int& shown, int show) {
   return true;
 }
 
+// Hides both bars (each one, not just the first); true when either was shown.
+bool HideBars(BankPreviewStateRecord& state) {
+  const bool horizontal = SetBarShown(kHBarId, state.hBarShown, 0);
+  const bool vertical = SetBarShown(kVBarId, state.vBarShown, 0);
+  return horizontal || vertical;
+}
+
 void SetBarPosition(int id, int position) {
   if (platform::DialogControl* bar = Control(id)) bar->value = position;
 }
@@ -231,9 +238,7 @@ void SetAllMarks(int value) {
 
 void DrawGroup(int w, int h) {
   BankPreviewStateRecord& state = BankPreviewState;
-  const bool hidden =
-      SetBarShown(kHBarId, state.hBarShown, 0) | SetBarShown(kVBarId, state.vBarShown, 0);
-  if (hidden) return;
+  if (HideBars(state)) return;
   const int cw = (w - kGroupGap) / 2, ch = (h - kGroupGap) / 2;
   const int g = state.selector;
   for (int k = 0; k < 4; ++k) {
@@ -251,9 +256,7 @@ void DrawSingle(int full, int w, int h, int barWidth, int barHeight) {
   ContentSize(bank, &bw, &bh);
   const int sizeMode = Settings().bankViewerSizeMode;
   if (sizeMode != 2) {
-    const bool hidden =
-        SetBarShown(kHBarId, state.hBarShown, 0) | SetBarShown(kVBarId, state.vBarShown, 0);
-    if (hidden || bw <= 0 || bh <= 0) return;
+    if (HideBars(state) || bw <= 0 || bh <= 0) return;
     if (sizeMode == 1) {
       DrawBankPreviewImage(bank, 0, 0, w, h, 0);
       return;
@@ -284,8 +287,7 @@ void DrawSingle(int full, int w, int h, int barWidth, int barHeight) {
     visibleHeight = horizontal != 0 ? h - barHeight : h;
   } else {
     bars = false;
-    toggled |= SetBarShown(kHBarId, state.hBarShown, 0);
-    toggled |= SetBarShown(kVBarId, state.vBarShown, 0);
+    toggled |= HideBars(state);
   }
   if (bars && full != 0) SetBankPreviewScrollRanges(visibleWidth, bw, bh, visibleHeight);
   if (!toggled) DrawBankPreviewImage(bank, 0, 0, visibleWidth, visibleHeight, 1);
@@ -332,8 +334,7 @@ void InitGrpBankWindow(int slot) {
   EnableBankSizeButtons(0);
   state.fullClear = 0;
   state.hBarShown = state.vBarShown = 1;
-  SetBarShown(kHBarId, state.hBarShown, 0);
-  SetBarShown(kVBarId, state.vBarShown, 0);
+  HideBars(state);
   if (platform::DialogControl* bar = Control(kVBarId)) bar->vertical = true;
   // The dialog's first paint draws the preview in full.
   RedrawDebugBankPreview(1);

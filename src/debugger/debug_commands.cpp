@@ -51,13 +51,12 @@ constexpr int kFixedStepLongest = 10000;
 constexpr int kOverlayDebugSwitch = 2;
 constexpr int kLastDumpBank = 32;
 
-// "数値を入力して下さい。", "文字列を入力して下さい。", "入力%02d"
+// "数値を入力して下さい。", "文字列を入力して下さい。"
 constexpr char kNumberPrompt[] =
     "\x90\x94\x92\x6c\x82\xf0\x93\xfc\x97\xcd\x82\xb5\x82\xc4\x89\xba\x82\xb3\x82\xa2\x81\x42";
 constexpr char kStringPrompt[] =
     "\x95\xb6\x8e\x9a\x97\xf1\x82\xf0\x93\xfc\x97\xcd\x82\xb5\x82\xc4\x89\xba\x82\xb3\x82\xa2\x81"
     "\x42";
-constexpr char kRowCaption[] = "\x93\xfc\x97\xcd%02d";
 // "BANKSAVE用のフォルダを作成しました。\n　%s\n※製品時には必要の無いフォルダですので削除して
 // 下さい。", captioned "確認"
 constexpr char kDumpFolderMade[] =

@@ -25,7 +25,6 @@ constexpr std::uint8_t kFillByte = 0xA5;
 constexpr int kPcmRows = kDebugPcmChannels + kDebugSeChannels;
 constexpr int kFirstPcmRow = 2;
 constexpr int kFirstSeRow = kFirstPcmRow + kPcmRows;
-constexpr int kSoundRows = kFirstSeRow + kDebugSysSeChannels;
 
 constexpr const char* kSoundTitles[] = {"Column", "NowPlay", "LastPlay", "Volume", "VolMod"};
 constexpr int kSoundWidths[] = {80, 100, 80, 40, 40};

@@ -532,7 +532,7 @@ void InstallEngineHooks() {
   MsgWinEngine.activeSelWindow = [] { return CurrentSelList.window; };
   MsgWinEngine.selHoveredPressed = [](int* hovered, int* pressed) {
     const SelList& list = CurrentSelList;
-    auto number = [&list](int item) {
+    auto number = [&](int item) {
       return item >= 0 && item < list.count && list.items.data != nullptr ? list.Items()[item].value
                                                                           : item;
     };

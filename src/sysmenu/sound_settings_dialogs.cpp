@@ -27,8 +27,7 @@ using platform::DialogSpec;
 // 再生; BGM, 音声, 効果音, システム音
 constexpr char kPlayCaption[] = "\x8D\xC4\x90\xB6";
 constexpr const char* kVolumeLabels[4] = {"BGM", "\x89\xB9\x90\xBA", "\x8C\xF8\x89\xCA\x89\xB9",
-                                          "\x83V\x83X\x83"
-                                          "e\x83\x80\x89\xB9"};
+                                          "\x83V\x83X\x83\x65\x83\x80\x89\xB9"};
 // 下げ率
 constexpr char kRateLabel[] = "\x89\xBA\x82\xB0\x97\xA6";
 // 音声を再生した時に、ＢＧＭの音量を下げる機能です。

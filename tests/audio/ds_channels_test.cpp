@@ -124,6 +124,35 @@ TEST_F(DsChannelsTest, ThreePassesWithALoopStartInsideTheFile) {
   EXPECT_EQ(IsDsChannelActive(32), 0);
 }
 
+// A device started again (a restart, a format change) finds every channel as a fresh start has
+// it, not what the last sound left: positions, fades, attenuation and the refill's block.
+TEST_F(DsChannelsTest, AStartedDeviceFindsEveryChannelEmpty) {
+  const Tone tone = MakeTone(2 * kRate);
+  const std::string path = AddWav("used.wav", 2, 16, kRate, tone.bytes);
+  ASSERT_EQ(OpenDsChannelFile(32, path.c_str(), 0, -1, 0, -1), 32);
+  PlayDsChannel(32, 0, -1, 0, 0, 500, 0);
+  Run(kRate / 2);
+  ASSERT_NE(DsChannels[32].playPosition, 0);
+  ReleaseDirectSound();
+  InitDirectSound();
+  const DsChannel fresh{};
+  const DsChannel& ch = DsChannels[32];
+  EXPECT_EQ(ch.source, nullptr);
+  EXPECT_EQ(ch.buffer, fresh.buffer);
+  for (int32_t DsChannel::*field :
+       {&DsChannel::streaming, &DsChannel::ringBytes, &DsChannel::writeOffset, &DsChannel::ended,
+        &DsChannel::endOffset, &DsChannel::lastPlayCursor, &DsChannel::playedSamples,
+        &DsChannel::inLoop, &DsChannel::playPosition, &DsChannel::attenuation, &DsChannel::passes,
+        &DsChannel::passesBegun}) {
+    EXPECT_EQ(ch.*field, fresh.*field);
+  }
+  EXPECT_TRUE(std::equal(std::begin(ch.layer), std::end(ch.layer), std::begin(fresh.layer)));
+  EXPECT_TRUE(
+      std::equal(std::begin(ch.fadeState), std::end(ch.fadeState), std::begin(fresh.fadeState)));
+  EXPECT_EQ(ch.scratch.capacity(), 0u);
+  EXPECT_EQ(DsChannelStreams[32].sampleCount, PcmStream{}.sampleCount);
+}
+
 TEST_F(DsChannelsTest, ResidentSoundsPlayTheirPassesExactly) {
   const Tone tone = MakeTone(kRate / 2);
   const std::string path = AddWav("short.wav", 2, 16, kRate, tone.bytes);
