@@ -1,4 +1,5 @@
-// Clearing large records without touching the pages that already read as zero.
+// Clearing large records, and telling memory that reads as zero, without touching the pages
+// that already read as zero.
 #pragma once
 
 #include <cstddef>
@@ -11,5 +12,12 @@ namespace sf::platform {
 // are next written. The large static records cleared at start-up are mostly such pages, and
 // writing each one costs a page fault before the window shows. Everything else is written.
 void ZeroFill(void* data, std::size_t size);
+
+// True when the size bytes at data are all zero. Pages in memory are read; the others are not
+// touched: a page of private anonymous memory (the heap, zero-initialised static storage) that
+// is not in memory and not swapped out was never written since it was mapped, or was handed
+// back, and reads as zero. A page swapped out, backed by a file or whose state the system does
+// not tell counts as not zero. A picture nobody has drawn into yet is found black at no fault.
+bool ReadsAsZero(const void* data, std::size_t size);
 
 }  // namespace sf::platform

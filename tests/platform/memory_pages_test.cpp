@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace sf::platform {
@@ -24,6 +26,11 @@ constexpr std::array<unsigned char, 16 * kPage> Filled() {
   return bytes;
 }
 alignas(kPage) constinit std::array<unsigned char, 16 * kPage> imageStorage = Filled();
+
+// Zero-initialised static storage that nothing writes, and file-backed storage that nothing
+// writes whose bytes are not zero: neither is in memory until read.
+alignas(kPage) unsigned char untouchedStorage[16 * kPage];
+alignas(kPage) constinit std::array<unsigned char, 16 * kPage> untouchedImage = Filled();
 
 bool AllZero(const unsigned char* from, const unsigned char* to) {
   return std::all_of(from, to, [](unsigned char byte) { return byte == 0; });
@@ -54,6 +61,32 @@ TEST(ZeroFill, ClearsHeapBlocks) {
   EXPECT_TRUE(AllZero(block.data() + 1, block.data() + block.size() - 1));
   EXPECT_EQ(block.front(), 0x5A);
   EXPECT_EQ(block.back(), 0x5A);
+}
+
+TEST(ReadsAsZero, FindsUntouchedAndZeroedMemoryZeroAndAnyOtherByteNot) {
+  struct Free {
+    void operator()(unsigned char* p) const { std::free(p); }
+  };
+  constexpr std::size_t kSize = 300 * kPage + 5;
+  const std::unique_ptr<unsigned char[], Free> block(
+      static_cast<unsigned char*>(std::calloc(kSize, 1)));
+  ASSERT_NE(block, nullptr);
+  unsigned char* bytes = block.get();
+  EXPECT_TRUE(ReadsAsZero(bytes, kSize));
+  EXPECT_TRUE(ReadsAsZero(untouchedStorage + 3, sizeof untouchedStorage - 3));
+  EXPECT_TRUE(ReadsAsZero(bytes, 0));
+  // A file's bytes are not zero however little of the file is in memory.
+  EXPECT_FALSE(ReadsAsZero(untouchedImage.data(), untouchedImage.size()));
+  for (std::size_t at : {std::size_t{0}, 150 * kPage + 7, kSize - 1}) {
+    bytes[at] = 1;
+    EXPECT_FALSE(ReadsAsZero(bytes, kSize)) << at;
+    bytes[at] = 0;
+    EXPECT_TRUE(ReadsAsZero(bytes, kSize)) << at;
+  }
+  // Only the bytes asked about count, on a page that holds others.
+  bytes[kPage + 9] = 1;
+  bytes[2 * kPage + 10] = 1;
+  EXPECT_TRUE(ReadsAsZero(bytes + kPage + 10, kPage));
 }
 
 }  // namespace

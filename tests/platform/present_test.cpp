@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/events.h"
+#include "platform/gpu_present.h"
 #include "platform/headless/headless.h"
 #include "platform/png_file.h"
+#include "platform/window.h"
 #include "support/headless_session.h"
 
 namespace sf::platform {
@@ -188,6 +193,59 @@ TEST(HeadlessCapture, WritesTheFrameOfEachListedPollAsPng) {
           << x << "," << y;
     }
   }
+}
+
+// A zero-filled block as the allocator gives it: a large one is fresh pages nobody wrote.
+struct ZeroBlock {
+  struct Free {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+  };
+  explicit ZeroBlock(int width, int height)
+      : width(width),
+        height(height),
+        bytes(static_cast<std::uint8_t*>(std::calloc(static_cast<size_t>(width) * height, 4))) {}
+  FrameView View() const { return {bytes.get(), width, height, width * 4}; }
+
+  int width, height;
+  std::unique_ptr<std::uint8_t[], Free> bytes;
+};
+
+// Whether the window shows the picture (null: black) pixel for pixel.
+bool WindowShows(const std::uint8_t* picture) {
+  std::vector<std::uint8_t> shown;
+  int width = 0, height = 0;
+  if (!ReadBackClient(&shown, &width, &height) || width != 640 || height != 480) return false;
+  for (size_t i = 0; i < shown.size(); i += 4) {
+    for (size_t c = 0; c < 3; ++c) {
+      if (shown[i + c] != (picture != nullptr ? picture[i + c] : 0)) return false;
+    }
+  }
+  return true;
+}
+
+// Runs on the real back end under Xvfb only (the xvfb-run test of CMakeLists.txt sets
+// SUNFABLE_XVFB_TEST); elsewhere it is skipped.
+TEST(PresentXvfb, ABlackPictureShowsBlackAndTheNextPictureIsTakenWhole) {
+  if (std::getenv("SUNFABLE_XVFB_TEST") == nullptr) GTEST_SKIP() << "runs under xvfb-run";
+  ForceBackend(Backend::kSdl);
+  ASSERT_TRUE(CreateMainWindow(640, 480, "present test"));
+  const Rect whole{0, 0, 640, 480}, corner{0, 0, 8, 8};
+  ZeroBlock screen(640, 480);
+  ASSERT_NE(screen.bytes, nullptr);
+  ASSERT_TRUE(PresentFrame(screen.View(), {&whole, 1}));
+  EXPECT_TRUE(WindowShows(nullptr));
+  // Drawn after it was allocated: the whole picture is taken though only a corner changed.
+  for (size_t i = 0; i < 640 * 480 * 4; ++i) screen.bytes[i] = static_cast<std::uint8_t>(i * 7);
+  ASSERT_TRUE(PresentFrame(screen.View(), {&corner, 1}));
+  EXPECT_TRUE(WindowShows(screen.bytes.get()));
+  // A black picture of another size, then the first size again: the picture is taken whole.
+  ZeroBlock smaller(320, 240);
+  ASSERT_TRUE(PresentFrameAt(smaller.View(), {}, {0, 0, 320, 240}, whole));
+  EXPECT_TRUE(WindowShows(nullptr));
+  ASSERT_TRUE(PresentFrame(screen.View(), {&corner, 1}));
+  EXPECT_TRUE(WindowShows(screen.bytes.get()));
+  DestroyMainWindow();
+  ForceBackend(Backend::kHeadless);
 }
 
 TEST(PngFile, ReportsFilesItCannotReadOrWrite) {

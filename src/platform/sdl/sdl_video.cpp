@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/memory_pages.h"
 #include "platform/process.h"
 #include "platform/sdl/sdl_dialog.h"
 #include "platform/sdl/sdl_keys.h"
@@ -99,11 +100,10 @@ class Video final : public VideoBackend {
     GpuFree();
     ui_.reset();
     pending_.clear();
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    FreeTexture();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     StopSdlVideo();
-    texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
     lastDisplayMode_ = {};
@@ -323,7 +323,14 @@ class Video final : public VideoBackend {
 
   bool Present(const FrameView& frame, std::span<const Rect> dirty, const Rect& source,
                const Rect& target) override {
-    if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height) {
+    if (texture_ != nullptr && textureWidth_ == frame.width && textureHeight_ == frame.height) {
+      UploadDirty(texture_, frame, dirty);
+    } else if (ReadsAsZero(frame.pixels, FrameBytes(frame))) {
+      // A black picture needs no texture: Draw clears the window to black, which is what a
+      // zero picture drawn over it shows. A start's first picture is often one nobody has
+      // drawn into yet, whose pages are then neither read nor copied.
+      FreeTexture();
+    } else {
       if (!MakeTexture(&texture_, frame.width, frame.height)) {
         textureWidth_ = textureHeight_ = 0;
         return false;
@@ -331,8 +338,6 @@ class Video final : public VideoBackend {
       textureWidth_ = frame.width;
       textureHeight_ = frame.height;
       Upload(texture_, frame, {0, 0, frame.width, frame.height});
-    } else {
-      UploadDirty(texture_, frame, dirty);
     }
     source_ = source;
     target_ = target;
@@ -638,10 +643,20 @@ class Video final : public VideoBackend {
   // A reset device has lost the content of every texture: the plain picture is made again
   // whole at its next present, the GPU presenter's at its next draw.
   void NoteDeviceReset() {
+    FreeTexture();
+    if (gpu_.width != 0) gpu_.lost = true;
+  }
+
+  void FreeTexture() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     textureWidth_ = textureHeight_ = 0;
-    if (gpu_.width != 0) gpu_.lost = true;
+  }
+
+  // The bytes from the frame's first pixel to its last.
+  static std::size_t FrameBytes(const FrameView& frame) {
+    return static_cast<std::size_t>(frame.pitch) * static_cast<std::size_t>(frame.height - 1) +
+           static_cast<std::size_t>(frame.width) * 4;
   }
 
   // The picture, then the menu bar and the modeless dialogs over it; the host draws its own.
