@@ -131,9 +131,15 @@ bool ReadsAsZero(const void* data, std::size_t size) {
   const Address last = AlignUp(end, page);
   const int pagemap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
   if (pagemap < 0) return false;
-  bool zero = true;
-  bool notInMemory = false;
   std::uint64_t entries[kEntriesPerRead];
+  // A list that does not show this stack page, just written, in memory tells nothing.
+  entries[0] = 0;
+  const auto stackPage = reinterpret_cast<Address>(entries) / page;
+  bool zero = pread(pagemap, entries, sizeof entries[0],
+                    static_cast<off_t>(stackPage * sizeof entries[0])) ==
+                  static_cast<ssize_t>(sizeof entries[0]) &&
+              (entries[0] & kPageInMemory) != 0;
+  bool notInMemory = false;
   for (Address at = first; zero && at < last;) {
     const std::size_t count = std::min<std::size_t>(kEntriesPerRead, (last - at) / page);
     const auto bytes = static_cast<ssize_t>(count * sizeof entries[0]);
