@@ -14,6 +14,7 @@
 #include "graphics/rotate_blit.h"
 #include "graphics/simple_blit.h"
 #include "graphics/stretch_blit.h"
+#include "kernels/blit_state.h"
 
 namespace sf {
 
@@ -87,24 +88,62 @@ struct Piece {
 };
 
 // The pieces of a pattern of a 32-bit or part image: the whole image (pattern 0 only unless
-// anyWholePattern) or each chunk of the part, with the part's origin point as origin offset.
+// anyWholePattern) or each chunk of the part, with the part's origin point as origin offset. True
+// when the pattern is a part that was found; its header goes to header when one is asked for.
 template <typename Draw>
-void ForEachPiece(const G00Image* image, int pattern, bool anyWholePattern, Draw draw) {
-  if (!HasData(image)) return;
+bool ForEachPiece(const G00Image* image, int pattern, bool anyWholePattern, Draw draw,
+                  ChipPartHeader* header = nullptr) {
+  if (!HasData(image)) return false;
   if (image->type == kG00ImageOpaque || image->type == kG00ImageAlpha) {
-    if (pattern != 0 && !anyWholePattern) return;
+    if (pattern != 0 && !anyWholePattern) return false;
     if (const uint32_t* pixels = WholePixels(image)) {
       draw(Piece{pixels, image->width, image->height, 0, 0, image->type == kG00ImageAlpha, 0, 0});
     }
   } else if (image->type == kG00ImageParts) {
     Part part;
-    if (!FindPart(image, pattern, &part)) return;
+    if (!FindPart(image, pattern, &part)) return false;
     ForEachDrawableChunk(part, [&](const ChipChunk<const uint8_t>& c, const uint32_t* pixels) {
       draw(Piece{pixels, c.width, c.height, part.header.originX, part.header.originY, c.alphaFlag,
                  c.x, c.y});
     });
+    if (header) *header = part.header;
+    return true;
   }
+  return false;
 }
+
+// The rectangle G00Draw of a record's pattern can write: every piece it blits and, for a part,
+// the part's box, which a rotated draw of the same slot may merge the chunks into at any time.
+struct DrawnArea {
+  int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+
+  void Add(int64_t x, int64_t y, int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0) return;
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x + width - 1);
+    bottom = std::max(bottom, y + height - 1);
+  }
+  void AddPiece(const DisplayParams& p, const Piece& s) {
+    Add(int64_t{p.x} + s.dx - s.originX, int64_t{p.y} + s.dy - s.originY, s.width, s.height);
+  }
+  void AddBox(const DisplayParams& p, const ChipPartHeader& h) {
+    Add(int64_t{p.x} + h.boxX - h.originX, int64_t{p.y} + h.boxY - h.originY, h.boxWidth,
+        h.boxHeight);
+  }
+  // Into four coordinates; false when nothing is drawn.
+  bool Out(int* x1, int* y1, int* x2, int* y2) const {
+    if (left > right) return false;
+    const auto coord = [](int64_t v) {
+      return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    SetOut(x1, coord(left));
+    SetOut(y1, coord(top));
+    SetOut(x2, coord(right));
+    SetOut(y2, coord(bottom));
+    return true;
+  }
+};
 
 // The palette and indices of a palettised image. The palette is copied out because it sits two
 // bytes into the block, off a word boundary.
@@ -146,16 +185,33 @@ void CopyPiece(const Piece& piece, uint32_t* pixels, int32_t width, int32_t heig
                                  originX, originY, 0, y, -1, -1, -1, -1, 255});
 }
 
-// The DrawClip cut to the record's clip; false when nothing is left.
-bool ClipWithDrawClip(const DisplayParams& p, Rect* clip) {
+// The DrawClip cut to a record's clip; false when nothing is left.
+bool ClipWithDrawClip(const Rect& own, Rect* clip) {
   *clip = {DrawClip.x1, DrawClip.y1, DrawClip.x2, DrawClip.y2};
-  if (!IsNoClip(p.clipX1, p.clipY1, p.clipX2, p.clipY2)) {
-    clip->x1 = std::max(clip->x1, p.clipX1);
-    clip->y1 = std::max(clip->y1, p.clipY1);
-    clip->x2 = std::min(clip->x2, p.clipX2);
-    clip->y2 = std::min(clip->y2, p.clipY2);
+  if (!IsNoClip(own.x1, own.y1, own.x2, own.y2)) {
+    clip->x1 = std::max(clip->x1, own.x1);
+    clip->y1 = std::max(clip->y1, own.y1);
+    clip->x2 = std::min(clip->x2, own.x2);
+    clip->y2 = std::min(clip->y2, own.y2);
   }
   return clip->x1 <= clip->x2 && clip->y1 <= clip->y2;
+}
+
+bool ClipWithDrawClip(const DisplayParams& p, Rect* clip) {
+  return ClipWithDrawClip(Rect{p.clipX1, p.clipY1, p.clipX2, p.clipY2}, clip);
+}
+
+// A record the full blit would draw as the simple blit does: no effect at all.
+bool NoEffects(const DisplayParams& p) {
+  return p.blendMode == kBlendNormal && p.maskPattern == nullptr && p.grey == 0 && p.reverse == 0 &&
+         p.colourAmount == 0 && p.toneR == 0 && p.toneG == 0 && p.toneB == 0 && p.brightness == 0;
+}
+
+void BlitPlacedPiece(const G00PlacedPiece& s, const Rect& clip, int32_t alpha) {
+  SimpleBlit(s.destX,
+             SimpleBlitRecord{DrawSurface.pixels, DrawSurface.width, DrawSurface.height, s.pixels,
+                              s.width, s.height, s.originX, s.originY, s.useSrcAlpha, s.destY,
+                              clip.x1, clip.y1, clip.x2, clip.y2, alpha});
 }
 
 TileMask MaskOf(const DisplayParams& p) {
@@ -379,12 +435,12 @@ void G00Draw(const G00Image* image, const DisplayParams* params, int simple, int
     }
     return;
   }
+  const bool plain = simple != 0 || NoEffects(p);
   ForEachPiece(image, pattern, false, [&](const Piece& s) {
-    if (simple) {
-      SimpleBlit(x + s.dx,
-                 SimpleBlitRecord{DrawSurface.pixels, DrawSurface.width, DrawSurface.height,
-                                  s.pixels, s.width, s.height, s.originX, s.originY, s.useSrcAlpha,
-                                  y + s.dy, clip.x1, clip.y1, clip.x2, clip.y2, p.alpha});
+    if (plain) {
+      BlitPlacedPiece(
+          {s.pixels, s.width, s.height, s.originX, s.originY, s.useSrcAlpha, x + s.dx, y + s.dy},
+          clip, p.alpha);
       return;
     }
     FullBlit(x + s.dx, FullBlitRecord{DrawSurface.pixels,
@@ -415,6 +471,40 @@ void G00Draw(const G00Image* image, const DisplayParams* params, int simple, int
                                       p.alpha,
                                       p.blendMode});
   });
+}
+
+bool G00PlaceDraw(const G00Image* image, const DisplayParams* params, G00PlacedDraw* placed) {
+  placed->count = 0;
+  if (!Shown(image, params) || !NoEffects(*params)) return false;
+  if (image->type == kG00ImagePalettised) return false;
+  const DisplayParams& p = *params;
+  bool fits = true;
+  DrawnArea area;
+  ChipPartHeader header;
+  const bool part = ForEachPiece(
+      image, p.pattern, false,
+      [&](const Piece& s) {
+        area.AddPiece(p, s);
+        if (placed->count == kG00PlacedPieceMax) {
+          fits = false;
+          return;
+        }
+        placed->pieces[placed->count++] = {s.pixels,  s.width,       s.height,   s.originX,
+                                           s.originY, s.useSrcAlpha, p.x + s.dx, p.y + s.dy};
+      },
+      &header);
+  if (part) area.AddBox(p, header);
+  placed->drawn = area.Out(&placed->areaX1, &placed->areaY1, &placed->areaX2, &placed->areaY2);
+  placed->alpha = p.alpha;
+  placed->clip = {p.clipX1, p.clipY1, p.clipX2, p.clipY2};
+  return fits;
+}
+
+void G00DrawPlaced(const G00PlacedDraw& placed) {
+  Rect clip;
+  const auto& own = placed.clip;
+  if (!ClipWithDrawClip(Rect{own.x1, own.y1, own.x2, own.y2}, &clip)) return;
+  for (int i = 0; i < placed.count; ++i) BlitPlacedPiece(placed.pieces[i], clip, placed.alpha);
 }
 
 void G00DrawStretched(const G00Image* image, const DisplayParams* params, int srcX1, int srcY1,
@@ -682,37 +772,17 @@ int G00ImageCalcDrawnArea(const G00Image* image, const DisplayParams* params, in
                           int* x2, int* y2) {
   if (!Shown(image, params)) return 0;
   const DisplayParams& p = *params;
-  int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
-  const auto add = [&](int64_t x, int64_t y, int64_t width, int64_t height) {
-    if (width <= 0 || height <= 0) return;
-    left = std::min(left, x);
-    top = std::min(top, y);
-    right = std::max(right, x + width - 1);
-    bottom = std::max(bottom, y + height - 1);
-  };
+  DrawnArea area;
   if (image->type == kG00ImagePalettised) {
-    if (p.pattern == 0) add(p.x, p.y, image->width, image->height);
+    if (p.pattern == 0) area.Add(p.x, p.y, image->width, image->height);
   } else {
-    ForEachPiece(image, p.pattern, false, [&](const Piece& s) {
-      add(int64_t{p.x} + s.dx - s.originX, int64_t{p.y} + s.dy - s.originY, s.width, s.height);
-    });
-    // A rotated draw of the same slot may merge the part's chunks into its box at any time.
-    Part part;
-    if (FindPart(image, p.pattern, &part)) {
-      const ChipPartHeader& h = part.header;
-      add(int64_t{p.x} + h.boxX - h.originX, int64_t{p.y} + h.boxY - h.originY, h.boxWidth,
-          h.boxHeight);
+    ChipPartHeader header;
+    if (ForEachPiece(
+            image, p.pattern, false, [&](const Piece& s) { area.AddPiece(p, s); }, &header)) {
+      area.AddBox(p, header);
     }
   }
-  if (left > right) return 0;
-  const auto coord = [](int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-  };
-  SetOut(x1, coord(left));
-  SetOut(y1, coord(top));
-  SetOut(x2, coord(right));
-  SetOut(y2, coord(bottom));
-  return 1;
+  return area.Out(x1, y1, x2, y2) ? 1 : 0;
 }
 
 int G00ImageCalcRotatedRect(const DisplayParams* params, const G00Image* image, int* x1, int* y1,

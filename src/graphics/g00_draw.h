@@ -46,6 +46,34 @@ int G00ImageGetPatternScaled(const G00Image* image, int pattern, int targetWidth
 // move the record's position.
 void G00Draw(const G00Image* image, const DisplayParams* params, int simple, int pattern,
              int offsetX, int offsetY);
+// The pieces of a record's pattern placed at its position, for drawing the same record under
+// many DrawClips (the bands of a frame) without looking the pattern up each time.
+struct G00PlacedPiece {
+  const uint32_t* pixels;
+  int32_t width, height;
+  int32_t originX, originY;  // the source point that lands on (destX, destY)
+  int32_t useSrcAlpha;
+  int32_t destX, destY;
+};
+constexpr int kG00PlacedPieceMax = 4;
+struct G00PlacedDraw {
+  int32_t count;
+  int32_t alpha;
+  struct {
+    int32_t x1, y1, x2, y2;
+  } clip;                              // the record's own
+  bool drawn;                          // false: the area is empty
+  int areaX1, areaY1, areaX2, areaY2;  // what G00ImageCalcDrawnArea gives
+  G00PlacedPiece pieces[kG00PlacedPieceMax];
+};
+// Places what G00Draw(image, params, 0, -1, 0, 0) draws when the record has no effect (normal
+// blend; no mask, tint, tone, grey, reverse or brightness) and its pattern is a 32-bit image or a
+// part of at most kG00PlacedPieceMax chunks, with its drawn area. False for anything else, which
+// G00Draw draws.
+bool G00PlaceDraw(const G00Image* image, const DisplayParams* params, G00PlacedDraw* placed);
+// Draws a placed record onto the DrawSurface inside the DrawClip, as G00Draw would. The image's
+// data must be as it was when the record was placed.
+void G00DrawPlaced(const G00PlacedDraw& placed);
 // The record's pattern scaled from a source rectangle onto a destination rectangle of the
 // DrawSurface (inclusive, either corner order). The source area sits at the record's position,
 // without the part's origin point.

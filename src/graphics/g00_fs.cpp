@@ -34,6 +34,10 @@ int NoSave(int, uint8_t*) { return 0; }
 
 bool InRange(int slot) { return slot >= 0 && slot < kG00FsSlotCount; }
 
+// Raised before any slot's image data is replaced, freed or rewritten, so that a placed draw can
+// tell that its pieces may be gone.
+uint32_t ImageChanges = 0;
+
 // The full-table report of debug mode (an error, so with the beep).
 void ReportTableFull(const char* text) {
   DebugMsgReport(kFullHeadline, text, kDebugMsgError, kDebugMsgNoCategory);
@@ -137,6 +141,7 @@ void G00FsClearEntry(int slot) {
   // Written only where it differs: at the start every slot is still a clear one of the table's
   // initial image, whose pages stay unwritten.
   G00FsEntry& e = G00FsTable[slot];
+  ++ImageChanges;
   SetIfChanged(e.failed, 0);
   FillIfChanged(e.name, '\0');
   SetIfChanged(e.refCount, 0);
@@ -200,6 +205,7 @@ void G00FsGet(int slot, int markCg) {
   G00FsEntry& e = G00FsTable[slot];
   // A free slot names no image: decoding its empty name would only report a missing file.
   if (e.image.block.handle != 0 || e.failed || e.refCount <= 0) return;
+  ++ImageChanges;
   if (e.thumbnailSaveSlot < 0) {
     ImageLoadByName(e.name, &e.image, &e.dataSize, e.tone, e.accept8Bit != 0, true, e.noPdt != 0,
                     markCg != 0, false);
@@ -260,6 +266,7 @@ void G00FsMergeChunks(int slot) {
   if (!InRange(slot) || G00FsTable[slot].chunksMerged) return;
   G00FsEntry& e = G00FsTable[slot];
   e.chunksMerged = 1;
+  ++ImageChanges;
   const int size = G00MergeChunks(&e.image);
   if (size > 0) e.dataSize = size;
 }
@@ -326,6 +333,20 @@ int G00FsCalcRotatedPartRect(int slot, DisplayPartList* parts, const DisplayPara
 void G00FsDraw(int slot, const DisplayParams* params) {
   if (!params || params->show == 0 || params->alpha == 0) return;
   if (const G00Image* image = SlotImage(slot)) G00Draw(image, params, 0, -1, 0, 0);
+}
+
+bool G00FsPlaceDraw(int slot, const DisplayParams* params, G00FsPlacedDraw* placed) {
+  if (!params || params->show == 0 || params->alpha == 0) return false;
+  const G00Image* image = SlotImage(slot);
+  if (!image) return false;
+  placed->imageChanges = ImageChanges;
+  return G00PlaceDraw(image, params, &placed->draw);
+}
+
+bool G00FsDrawPlaced(const G00FsPlacedDraw& placed) {
+  if (placed.imageChanges != ImageChanges) return false;
+  G00DrawPlaced(placed.draw);
+  return true;
 }
 
 void G00FsDrawStretched(int slot, const DisplayParams* params) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "graphics/display_params.h"
+#include "graphics/g00_draw.h"
 #include "graphics/g00_image.h"
 
 namespace sf {
@@ -87,6 +88,16 @@ int G00FsCalcRotatedRectOut(int slot, const DisplayParams* params, int* x1, int*
                             int* y2);
 int G00FsCalcRotatedPartRect(int slot, DisplayPartList* parts, const DisplayParams* params);
 void G00FsDraw(int slot, const DisplayParams* params);
+// G00FsDraw of a record placed once (G00PlaceDraw) for drawing under many DrawClips.
+struct G00FsPlacedDraw {
+  uint32_t imageChanges;  // the slots' images as they were when placed
+  G00PlacedDraw draw;
+};
+// Decodes the image and places the record; false when G00FsDraw must draw it.
+bool G00FsPlaceDraw(int slot, const DisplayParams* params, G00FsPlacedDraw* placed);
+// Draws the placed record as G00FsDraw would; false, drawing nothing, when a slot's image was
+// loaded, freed or merged since it was placed.
+bool G00FsDrawPlaced(const G00FsPlacedDraw& placed);
 // Stretched from the source onto the target rectangle of MsgWinMapRects.
 void G00FsDrawStretched(int slot, const DisplayParams* params);
 void G00FsDrawRotated(int slot, const DisplayParams* params);

@@ -391,9 +391,13 @@ constexpr ObjDrawArea kDrawsAnywhere{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}
 constexpr int kLowestLevel = -1;
 constexpr int kLevelCount = 13;
 
+// How an entry is drawn: through its placed record or by its type's drawer.
+enum class ObjDrawWay : int8_t { kPlaced, kByType };
+
 struct ObjDrawEntry {
   int32_t object;
   ObjDrawArea area;
+  ObjDrawWay way;
 };
 
 // The selection rules of a pass's drawing.
@@ -407,6 +411,7 @@ struct ObjDrawListRecord {
   ObjDrawRules rules;
   int start[kLevelCount + 1];  // the entries of level L are start[L + 1] up to start[L + 2]
   ObjDrawEntry entries[kObjMaxCount];
+  G00FsPlacedDraw placed[kObjMaxCount];  // of the entries drawn through a placed record
   int8_t bands[kLevelCount];  // 1 when each of the level's drawers writes a pixel the same
                               // whatever the DrawClip
 };
@@ -426,15 +431,24 @@ void UniteImage(ObjDrawArea* area, int slot, const DisplayParams& d) {
 
 // The drawn area of an object and whether its drawer may be run band by band: it writes each
 // pixel from that pixel alone, inside the DrawClip. The other kinds (turned images, animations,
-// weather, bust shots, children) may be drawn anywhere.
-bool CalcObjDrawArea(const ObjectRecord& r, const ObjectWork& w, ObjDrawArea* area) {
+// weather, bust shots, children) may be drawn anywhere. An unturned image without effects is
+// placed for all the bands and rectangles it is drawn in; way says whether it was.
+bool CalcObjDrawArea(const ObjectRecord& r, const ObjectWork& w, ObjDrawArea* area,
+                     G00FsPlacedDraw* placed, ObjDrawWay* way) {
   const DisplayParams& d = w.disp;
   *area = kDrawsNothing;
+  *way = ObjDrawWay::kByType;
   switch (r.type) {
     case kObjImage:
     case kObjThumbnail:
       if (w.imageSlot < 0 || !Shown(d)) return true;
       if (Turned(d)) break;
+      if (G00FsPlaceDraw(w.imageSlot, &d, placed)) {
+        *way = ObjDrawWay::kPlaced;
+        const G00PlacedDraw& p = placed->draw;
+        if (p.drawn) Unite(area, p.areaX1, p.areaY1, p.areaX2, p.areaY2);
+        return true;
+      }
       UniteImage(area, w.imageSlot, d);
       return true;
     case kObjFilter:
@@ -490,9 +504,11 @@ void BuildObjDrawList(const ObjDrawRules& rules) {
   std::copy_n(l.start, kLevelCount, next);
   for (int k = 0; k < count; ++k) {
     const int i = taken[k];
-    ObjDrawEntry& e = l.entries[next[levelOf[k]]++];
+    const int entry = next[levelOf[k]]++;
+    ObjDrawEntry& e = l.entries[entry];
     e.object = i;
-    if (!CalcObjDrawArea(*GetObjRecord(i, side), *ReadObjWork(i, side), &e.area)) {
+    if (!CalcObjDrawArea(*GetObjRecord(i, side), *ReadObjWork(i, side), &e.area, &l.placed[entry],
+                         &e.way)) {
       l.bands[levelOf[k]] = 0;
     }
   }
@@ -500,15 +516,18 @@ void BuildObjDrawList(const ObjDrawRules& rules) {
 
 // Draws a level of the list: the objects whose area meets the DrawClip.
 void DrawObjListLevel(int level) {
-  const ObjDrawListRecord& l = ObjDrawList;
+  ObjDrawListRecord& l = ObjDrawList;
   const int v = level - kLowestLevel;
+  const int side = l.rules.side;
   for (int k = l.start[v]; k < l.start[v + 1]; ++k) {
-    const ObjDrawEntry& e = l.entries[k];
+    ObjDrawEntry& e = l.entries[k];
     if (e.area.x1 > DrawClip.x2 || e.area.x2 < DrawClip.x1 || e.area.y1 > DrawClip.y2 ||
         e.area.y2 < DrawClip.y1) {
       continue;
     }
-    const int side = l.rules.side;
+    if (e.way == ObjDrawWay::kPlaced && G00FsDrawPlaced(l.placed[k])) continue;
+    // A placed entry whose slot images changed since the list was made is drawn by its type.
+    e.way = ObjDrawWay::kByType;
     DrawObjByType(e.object, *GetObjRecord(e.object, side), *ReadObjWork(e.object, side));
   }
 }

@@ -13,6 +13,7 @@
 #include "base/file_error_box.h"
 #include "base/pack_archive.h"
 #include "config/gameexe_config.h"
+#include "graphics/draw_surface.h"
 #include "graphics/g00_buf.h"
 #include "platform/headless/headless.h"
 #include "support/blit_reference.h"
@@ -95,6 +96,60 @@ TEST_F(G00FsTest, An8BitSlotOfA32BitFileServesBothRequestsButNotTheReverse) {
   const int plain = G00FsLoad("b", -1, 0, 1, 0, 0, 0);
   EXPECT_EQ(G00FsFind("b", -1, 1, 1, 0), -1);
   EXPECT_EQ(G00FsFind("b", -1, 0, 1, 0), plain);
+}
+
+// A record placed once draws what G00FsDraw draws, until any slot's image is merged, freed or
+// decoded; a record with an effect is not placed.
+TEST_F(G00FsTest, APlacedDrawHoldsWhileTheSlotImagesStayAsTheyWere) {
+  folder_.AddFile("G00/cells.g00", test::G00PatternsFile(2, 3, 2, 0x80102030u));
+  const int slot = G00FsLoad("cells", -1, 0, 1, 0, 0, 0);
+  ASSERT_GE(slot, 0);
+  DisplayParams d = kResetDisplayParams;
+  d.show = 1;
+  d.x = 1;
+  d.y = 1;
+  d.alpha = 200;
+  std::vector<uint32_t> placed(32, kBack), direct(32, kBack);
+  DrawClip = {0, 0, 7, 1};
+  G00FsPlacedDraw p;
+  ASSERT_TRUE(G00FsPlaceDraw(slot, &d, &p));
+  DrawSurface = {placed.data(), 8, 4};
+  EXPECT_TRUE(G00FsDrawPlaced(p));
+  DrawSurface = {direct.data(), 8, 4};
+  G00FsDraw(slot, &d);
+  EXPECT_EQ(placed, direct);
+  EXPECT_NE(placed[9], kBack);
+  EXPECT_EQ(placed[17], kBack);  // below the DrawClip
+
+  G00FsMergeChunks(slot);
+  EXPECT_FALSE(G00FsDrawPlaced(p));
+  ASSERT_TRUE(G00FsPlaceDraw(slot, &d, &p));
+  const int other = G00FsLoad("a", -1, 0, 0, 0, 0, 0);
+  EXPECT_FALSE(G00FsDrawPlaced(p));
+  ASSERT_TRUE(G00FsPlaceDraw(slot, &d, &p));
+  G00FsGet(other, 0);
+  EXPECT_FALSE(G00FsDrawPlaced(p));
+  ASSERT_TRUE(G00FsPlaceDraw(slot, &d, &p));
+  G00FsRelease(other);
+  EXPECT_FALSE(G00FsDrawPlaced(p));
+
+  for (const auto& effect : std::vector<void (*)(DisplayParams&)>{
+           [](DisplayParams& e) { e.blendMode = 1; },
+           [](DisplayParams& e) { e.grey = 1; },
+           [](DisplayParams& e) { e.reverse = 1; },
+           [](DisplayParams& e) { e.colourAmount = 1; },
+           [](DisplayParams& e) { e.toneR = 1; },
+           [](DisplayParams& e) { e.toneG = -1; },
+           [](DisplayParams& e) { e.toneB = 1; },
+           [](DisplayParams& e) { e.brightness = 1; },
+           [](DisplayParams& e) { e.maskPattern = reinterpret_cast<const uint8_t*>("m"); },
+       }) {
+    DisplayParams e = d;
+    effect(e);
+    EXPECT_FALSE(G00FsPlaceDraw(slot, &e, &p));
+  }
+  DrawSurface = {};
+  DrawClip = {};
 }
 
 TEST_F(G00FsTest, NamesThatDoNotFitASlotAreRefused) {

@@ -88,6 +88,25 @@ TEST_F(ObjDrawTest, ImagesAndWindowColourFiltersAppear) {
   EXPECT_EQ(Work(2).dispPrev.drawnX2, 23);
 }
 
+// An image whose slot changes between the pass's preparation and its drawing (a turned draw of
+// the same image merges its chunks) is still drawn, from the slot as it is then.
+TEST_F(ObjDrawTest, AnImageIsDrawnAfterItsSlotChangedInThePass) {
+  folder_.AddFile("G00/cells.g00", test::G00PatternsFile(1, 4, 3, kImage));
+  LoadObjFile(1, 0, 0, "cells", -1, nullptr, nullptr, 0);
+  Rec(1).params.posX = 5;
+  Rec(1).params.posY = 6;
+  Rec(1).params.disp = 1;
+  UpdateObjSide(0);
+  MarkObjSideRedraw(0, 0, 11, 0);
+  PrepareObjSideDraw(0, 0, 11, 0, 1, 7);
+  G00FsMergeChunks(Work(1).imageSlot);
+  DrawObjSideLevel(0, 0, 0, 11, 0, 1);
+  EndObjSideDraw();
+  EXPECT_EQ(At(5, 6), kImage);
+  EXPECT_EQ(At(8, 8), kImage);
+  EXPECT_EQ(At(9, 8), kBack);
+}
+
 TEST_F(ObjDrawTest, PassesSelectTheirObjects) {
   LoadObjFile(1, 0, 0, "a", -1, nullptr, nullptr, 0);
   Rec(1).params.disp = 1;
