@@ -139,7 +139,9 @@ int CompareObjChildDispSort(const ObjChildTable& table, const ObjectSettings& pa
                      KeysOf(parent, cq.record.params, cq.baseX, cq.baseY), QuarterW(), QuarterH());
 }
 
-void BuildObjDispOrder(int side) {
+void BuildObjDispOrder(int side) { BuildObjDispOrderOf(side, ObjCount()); }
+
+void BuildObjDispOrderOf(int side, int end) {
   if (side != 0 && side != 1) return;
   ObjDispOrderList& out = ObjDispOrder[side];
   out.usedCount = out.shownCount = 0;
@@ -150,8 +152,11 @@ void BuildObjDispOrder(int side) {
   static int32_t scratch[kObjMaxCount];
   int na = 0, nb = 0;
   bool linear = true;
-  for (int i = 0; i < ObjCount(); ++i) {
-    const ObjectRecord& r = *GetObjRecord(i, side);
+  // Every record is read each frame, so the walk indexes them directly rather than through the
+  // checked accessor.
+  const int count = std::clamp(end, 0, ObjCount());
+  for (int i = 0; i < count; ++i) {
+    const ObjectRecord& r = ObjRecords[i][side];
     if (r.type == kObjNone) continue;
     ++out.usedCount;
     const ObjectWork& w = *ReadObjWork(i, side);

@@ -32,6 +32,8 @@ int IsQuarterViewBehind(int ay, int qw, int qh, int by, int bx, int ax);
 int CompareObjDispSort(int side, int p, int q);
 int CompareObjChildDispSort(const ObjChildTable& table, const ObjectSettings& parent, int p, int q);
 void BuildObjDispOrder(int side);
+// The same order for a caller that knows every record from `end` on to be empty.
+void BuildObjDispOrderOf(int side, int end);
 void BuildObjChildDispOrder(const ObjChildTable& table, const ObjectSettings& parent);
 
 }  // namespace sf

@@ -626,8 +626,12 @@ void UpdateObjSide(int side) {
       ObjEngine.backgroundSlot(side, &ObjStep.backgroundX, &ObjStep.backgroundY);
   ObjEngine.layerQuakeOffsets(side, ObjStep.quake);
   const int count = ObjCount();
+  // The records after the last one stepped were found empty after every step, with nothing
+  // written since, so the order need not read them again.
+  int end = 0;
   for (int i = 0; i < count; ++i) {
     if (ObjSettledEmpty(i, side)) continue;
+    end = i + 1;
     ObjStep.object = i;
     ObjStep.now = AnimClock;
     ObjStep.record = GetObjRecord(i, side);
@@ -643,7 +647,7 @@ void UpdateObjSide(int side) {
     UpdateObjHitRects();
     NoteObjSettled(i, side);
   }
-  BuildObjDispOrder(side);
+  BuildObjDispOrderOf(side, end);
 }
 
 int IsAnyFrontObjShown() {
