@@ -387,6 +387,16 @@ void SumObjMotionDeltas(ObjMotion* motions, ObjMotionDeltas* deltas) {
   }
 }
 
+const ObjMotionDeltas& StepObjMotions(ObjMotion* motions, ObjMotionDeltas* scratch) {
+  // Most objects run no motion; their frame then clears no sums.
+  static constexpr ObjMotionDeltas kStill{};
+  if (std::none_of(motions, motions + kObjMotionSlots, [](const ObjMotion& m) { return On(m); })) {
+    return kStill;
+  }
+  SumObjMotionDeltas(motions, scratch);
+  return *scratch;
+}
+
 int CalcObjTotalTr(uint8_t* out, const ObjectRecord& record, const int32_t* repTrOffsets,
                    int trOffset) {
   const ObjParamBlock& p = record.params;

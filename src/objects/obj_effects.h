@@ -33,6 +33,9 @@ static_assert(sizeof(ObjMotionDeltas) == 37 * 4);
 
 // Advances every motion and sums their current offsets; a motion at its end frees its slot.
 void SumObjMotionDeltas(ObjMotion* motions, ObjMotionDeltas* deltas);
+// The same for a caller that only reads the sums: a shared record of zeros while no motion runs,
+// else the sums written into scratch.
+const ObjMotionDeltas& StepObjMotions(ObjMotion* motions, ObjMotionDeltas* scratch);
 // The effective alpha 0..255 (also stored in out): Tr plus its offset, times every RepTr (plus
 // its offset when offsets are given), GanTr and the saved GAN alpha.
 int CalcObjTotalTr(uint8_t* out, const ObjectRecord& record, const int32_t* repTrOffsets,

@@ -481,8 +481,8 @@ void ComposeObjDisp() {
   ObjectRecord* r = Rec();
   const ObjParamBlock& p = r->params;
   DisplayParams* d = Disp();
-  ObjMotionDeltas m{};
-  SumObjMotionDeltas(r->motions, &m);
+  ObjMotionDeltas summed;
+  const ObjMotionDeltas& m = StepObjMotions(r->motions, &summed);
   d->pattern = p.patNo;
   d->blendMode = p.dispMod;
   d->grey = static_cast<uint8_t>(p.mono + m.mono);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "base/clocks.h"
 #include "objects/obj_effects.h"
@@ -46,6 +48,23 @@ TEST_F(ObjParamsTest, ATimedSetShowsTheOldValueAndGlidesToTheNew) {
   EXPECT_EQ(Step(50).x, -20);
   EXPECT_EQ(Step(200).x, 0);
   EXPECT_EQ(Slot(1, kMotionPos), -1);
+}
+
+// A frame reads the sums through StepObjMotions: all zero while no motion runs, whatever its
+// scratch record holds, and a motion counts in whichever slot it runs.
+TEST_F(ObjParamsTest, AFrameSeesAMotionInAnySlot) {
+  ObjMotionDeltas scratch;
+  std::memset(&scratch, 0x55, sizeof scratch);
+  const ObjMotionDeltas zero{};
+  EXPECT_EQ(std::memcmp(&StepObjMotions(Rec(1).motions, &scratch), &zero, sizeof zero), 0);
+  for (int slot : {0, 3, kObjMotionSlots - 1}) {
+    std::fill_n(Rec(1).motions, kObjMotionSlots, ObjMotion{});
+    Rec(1).params.posX = 0;
+    ObjSetPosX(1, 0, 100, 1000, 0, 0);
+    std::swap(Rec(1).motions[0], Rec(1).motions[slot]);
+    AnimClockCompanion = 16;
+    EXPECT_EQ(StepObjMotions(Rec(1).motions, &scratch).x, -100) << slot;
+  }
 }
 
 TEST_F(ObjParamsTest, DelaysAndEasings) {
