@@ -106,6 +106,53 @@ int SortAndMerge(int32_t* a, int na, int32_t* b, int nb, int32_t* scratch, int32
   return k + nb;
 }
 
+// What the last sort of a side's order took and gave. A frame whose objects keep their keys,
+// as most do, takes the order it left instead of sorting again.
+struct LastDispOrderSort {
+  bool valid;
+  bool linear;
+  int32_t qw, qh;
+  int32_t na, nb;
+  int32_t quarter[kObjMaxCount];  // as collected, before sorting
+  int32_t flat[kObjMaxCount];
+  SortKeys keys[kObjMaxCount];  // of the objects in the two lists
+  int32_t order[kObjMaxCount];  // the first na + nb give the order
+};
+LastDispOrderSort LastDispOrder[2];
+
+// Without a quarter-view sort (linear) the comparison never reads the positions, so objects that
+// only move keep their order.
+bool SameKeys(const SortKeys& a, const SortKeys& b, bool linear) {
+  return a.level == b.level && a.dispSort == b.dispSort && a.order == b.order &&
+         a.layer == b.layer && a.depth == b.depth && a.qView == b.qView &&
+         (linear || (a.x == b.x && a.y == b.y));
+}
+
+bool SameSortInput(const LastDispOrderSort& last, const int32_t* quarter, int na,
+                   const int32_t* flat, int nb, const SortKeys* keys, bool linear, int qw, int qh) {
+  if (!last.valid || last.linear != linear || last.qw != qw || last.qh != qh || last.na != na ||
+      last.nb != nb || !std::equal(quarter, quarter + na, last.quarter) ||
+      !std::equal(flat, flat + nb, last.flat)) {
+    return false;
+  }
+  const auto same = [&](int32_t i) { return SameKeys(keys[i], last.keys[i], linear); };
+  return std::all_of(quarter, quarter + na, same) && std::all_of(flat, flat + nb, same);
+}
+
+void KeepSortInput(LastDispOrderSort* last, const int32_t* quarter, int na, const int32_t* flat,
+                   int nb, const SortKeys* keys, bool linear, int qw, int qh) {
+  last->valid = true;
+  last->linear = linear;
+  last->qw = qw;
+  last->qh = qh;
+  last->na = na;
+  last->nb = nb;
+  std::copy_n(quarter, na, last->quarter);
+  std::copy_n(flat, nb, last->flat);
+  for (int k = 0; k < na; ++k) last->keys[quarter[k]] = keys[quarter[k]];
+  for (int k = 0; k < nb; ++k) last->keys[flat[k]] = keys[flat[k]];
+}
+
 // Working lists of the children; they grow with the largest table and are kept.
 std::vector<int32_t> ChildLists;
 
@@ -172,8 +219,14 @@ void BuildObjDispOrderOf(int side, int end) {
   }
   const int qw = QuarterW();
   const int qh = QuarterH();
-  SortAndMerge(quarter, na, flat, nb, scratch, out.order, linear,
-               [qw, qh](int p, int q) { return CompareKeys(p, q, keys[p], keys[q], qw, qh) != 0; });
+  LastDispOrderSort& last = LastDispOrder[side];
+  if (!SameSortInput(last, quarter, na, flat, nb, keys, linear, qw, qh)) {
+    KeepSortInput(&last, quarter, na, flat, nb, keys, linear, qw, qh);
+    SortAndMerge(quarter, na, flat, nb, scratch, last.order, linear, [qw, qh](int p, int q) {
+      return CompareKeys(p, q, keys[p], keys[q], qw, qh) != 0;
+    });
+  }
+  std::copy_n(last.order, na + nb, out.order);
 }
 
 void BuildObjChildDispOrder(const ObjChildTable& table, const ObjectSettings& parent) {

@@ -94,6 +94,42 @@ TEST_F(ObjSortTest, QuarterViewDrawsTheLowerObjectLater) {
   EXPECT_EQ(IsQuarterViewBehind(10, 120, 40, 20, 0, 20), 0);
 }
 
+// A build after a change sees it, whichever key changed; the previous build's order is taken
+// again only for the same keys.
+TEST_F(ObjSortTest, ARebuildSeesEachChangedKey) {
+  struct Case {
+    const char* change;
+    void (*apply)();
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      {"order", [] { Rec(1).params.order = 5; }, {2, 3, 1}},
+      {"layer", [] { Rec(1).params.layer = 1; }, {2, 3, 1}},
+      {"depth", [] { Rec(1).params.depth = 1; }, {2, 3, 1}},
+      {"level", [] { Gameexe.tables.objectSettings[1].level = 1; }, {2, 3, 1}},
+      {"sorting", [] { Gameexe.tables.objectSettings[2].dispSort = 0; }, {1, 3, 2}},
+      {"position", [] { Work(1).baseY = 50; }, {2, 3, 1}},
+      {"hidden", [] { Work(2).disp.alpha = 0; }, {1, 3}},
+      {"emptied", [] { Rec(2).type = kObjNone; }, {1, 3}},
+      {"added", [] { Shown(0, 0, 2, 0, 0, 0, 10); }, {1, 2, 3, 0}},
+      {"quarter view",
+       [] {
+         Rec(3).params.qView = 1;
+         Work(3).baseX = 100;
+         Work(3).baseY = -20;
+       },
+       {3, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < kCount; ++i) InitObjRecordAndWork(&Rec(i), &Work(i));
+    // Sorted by place on the screen, every key equal: by number.
+    for (int i = 1; i <= 3; ++i) Shown(i, 0, 2);
+    ASSERT_EQ(Order(), (std::vector<int>{1, 2, 3})) << c.change;
+    c.apply();
+    EXPECT_EQ(Order(), c.order) << c.change;
+  }
+}
+
 TEST_F(ObjSortTest, ChildrenFollowTheParentsDispSort) {
   ObjChildTable table{};
   MemAlloc(table.block, 3 * sizeof(ObjChildRecord), "CHILD");
