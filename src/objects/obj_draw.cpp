@@ -599,8 +599,9 @@ void DrawObjByType(int object, const ObjectRecord& r, const ObjectWork& w) {
 
 void MarkObjSideRedraw(int side, int lower, int upper, int transition) {
   const int count = ObjCount();
-  for (int i = 0; i < count; ++i) {
-    if (ObjSettledEmpty(i, side) || !Selected(side, i, lower, upper, transition)) continue;
+  for (int i = NextUnsettledObj(side, 0, count); i < count;
+       i = NextUnsettledObj(side, i + 1, count)) {
+    if (!Selected(side, i, lower, upper, transition)) continue;
     MarkObjRedraw(GetObjRecord(i, side), GetObjWork(i, side));
     NoteObjSettled(i, side);
   }
@@ -608,8 +609,9 @@ void MarkObjSideRedraw(int side, int lower, int upper, int transition) {
 
 void SaveObjSideDrawState(int side, int lower, int upper, int transition) {
   const int count = ObjCount();
-  for (int i = 0; i < count; ++i) {
-    if (ObjSettledEmpty(i, side) || !Selected(side, i, lower, upper, transition)) continue;
+  for (int i = NextUnsettledObj(side, 0, count); i < count;
+       i = NextUnsettledObj(side, i + 1, count)) {
+    if (!Selected(side, i, lower, upper, transition)) continue;
     SaveObjDrawState(GetObjRecord(i, side), GetObjWork(i, side));
     NoteObjSettled(i, side);
   }

@@ -150,6 +150,7 @@ int ObjCount() { return std::clamp(Gameexe.tables.objectMax, 1, kObjMaxCount); }
 
 ObjectRecord* GetObjRecord(int object, int side) {
   if (object < 0 || object >= ObjCount() || !ValidSide(side)) return nullptr;
+  ObjSettledWork[side][object / 64] &= ~ObjBit(object);
   return &ObjRecords[object][side];
 }
 
@@ -169,6 +170,10 @@ void NoteObjSettled(int object, int side) {
   if (IsSettled(ObjRecords[object][side], WorkOf(object, side))) {
     ObjSettledWork[side][object / 64] |= ObjBit(object);
   }
+}
+
+void ForgetObjSettledMarks() {
+  for (auto& words : ObjSettledWork) std::fill(std::begin(words), std::end(words), 0);
 }
 
 ObjChildRecord* ObjChildren(const ObjChildTable& table) {

@@ -4,6 +4,8 @@
 // released and cleared, and where the button-object groups and the other whole-set services live.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "base/memory.h"
@@ -111,26 +113,37 @@ struct ObjChildRecord {
 // The number of objects N ("#OBJECT_MAX=", 1..512).
 int ObjCount();
 // The records of (object, side); null outside 0..N-1 or sides 0 and 1. Every object operation
-// goes through them.
+// goes through them. Both leave the record's settled mark, since the caller may write.
 ObjectRecord* GetObjRecord(int object, int side);
 ObjectWork* GetObjWork(int object, int side);
 // The work for reading only: it leaves the record's settled mark.
 const ObjectWork* ReadObjWork(int object, int side);
-// Bit object % 64 of word object / 64 is set while a frame found the record's work settled;
-// GetObjWork clears it, NoteObjSettled sets it.
+// Bit object % 64 of word object / 64 is set while a frame found the record and its work settled;
+// GetObjRecord and GetObjWork clear it, NoteObjSettled sets it.
 extern std::uint64_t ObjSettledWork[2][kObjMaxCount / 64];
-// An empty record that a frame left settled and whose work nothing has taken for writing since:
-// nothing of it is or was drawn, so the frame's step, marking and commit leave it as it is and
-// pass it by without reading its work. Most records are such. The record itself is part of the
-// saved state and may be replaced whole, so its type and delete request are read each time.
+// An empty record that a frame left settled and that nothing has taken for writing since, nor its
+// work: nothing of it is or was drawn, so the frame's step, marking and commit leave it as it is
+// and pass it by without reading it. Most records are such. A whole replacement of the saved
+// state writes the records without the accessor, so it forgets the marks.
 inline bool ObjSettledEmpty(int object, int side) {
   if (object < 0 || object >= kObjMaxCount || (side != 0 && side != 1)) return false;
-  if ((ObjSettledWork[side][object / 64] >> (object % 64) & 1) == 0) return false;
-  const ObjectRecord& record = ObjRecords[object][side];
-  return record.type == kObjNone && record.anime.deleteRequest == 0;
+  return (ObjSettledWork[side][object / 64] >> (object % 64) & 1) != 0;
+}
+// The first object from `from` on, below count (at most kObjMaxCount), that is not settled empty;
+// count when there is none. The marks are read at each call, so a walk sees those its own steps
+// clear.
+inline int NextUnsettledObj(int side, int from, int count) {
+  if (side != 0 && side != 1) return count;
+  for (int i = from; i < count; i = (i / 64 + 1) * 64) {
+    const std::uint64_t open = ~ObjSettledWork[side][i / 64] >> (i % 64);
+    if (open != 0) return std::min(count, i + std::countr_zero(open));
+  }
+  return count;
 }
 // After the frame's work on a record: marks it settled when it is.
 void NoteObjSettled(int object, int side);
+// Every record's mark cleared, after the records were written as bytes (a save-point restore).
+void ForgetObjSettledMarks();
 // The children of a parent's table, null when it has none.
 ObjChildRecord* ObjChildren(const ObjChildTable& table);
 

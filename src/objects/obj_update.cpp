@@ -629,8 +629,8 @@ void UpdateObjSide(int side) {
   // The records after the last one stepped were found empty after every step, with nothing
   // written since, so the order need not read them again.
   int end = 0;
-  for (int i = 0; i < count; ++i) {
-    if (ObjSettledEmpty(i, side)) continue;
+  for (int i = NextUnsettledObj(side, 0, count); i < count;
+       i = NextUnsettledObj(side, i + 1, count)) {
     end = i + 1;
     ObjStep.object = i;
     ObjStep.now = AnimClock;
@@ -651,8 +651,9 @@ void UpdateObjSide(int side) {
 }
 
 int IsAnyFrontObjShown() {
-  for (int i = 0; i < ObjCount(); ++i) {
-    const ObjectRecord& r = *GetObjRecord(i, 0);
+  const int count = ObjCount();
+  for (int i = NextUnsettledObj(0, 0, count); i < count; i = NextUnsettledObj(0, i + 1, count)) {
+    const ObjectRecord& r = ObjRecords[i][0];
     if (r.type != kObjNone && (r.params.disp != 0 || r.effects.disp.length != 0)) return 1;
   }
   return 0;

@@ -197,6 +197,23 @@ TEST_F(ObjFrameTest, AnUnusedObjectsWorkIsWhatTheFramesLeaveInAnEmptyOne) {
   }
 }
 
+// The frames pass a settled empty record by without reading it; a record taken for writing is
+// read again by the next frame, even when its work is not.
+TEST_F(ObjFrameTest, ARecordTakenForWritingIsSteppedByTheNextFrame) {
+  Frame();
+  ASSERT_TRUE(ObjSettledEmpty(3, 0));
+  const std::vector<uint32_t> before = Screen();
+  ObjectRecord& r = Rec(3);
+  r.type = kObjFilter;
+  r.filterRect[0] = r.filterRect[1] = 0;
+  r.filterRect[2] = r.filterRect[3] = 40;
+  r.params.palR = 100;
+  r.params.disp = 1;
+  FullRedrawFlag = 1;
+  Frame();
+  EXPECT_NE(Screen(), before);
+}
+
 // Each look of an image or filter object once, over a patterned background.
 TEST_F(ObjFrameTest, ImagesAndFiltersInEachLook) {
   Gameexe.tables.objectMax = 16;

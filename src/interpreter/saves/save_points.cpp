@@ -26,6 +26,7 @@
 #include "interpreter/vars/int_var_banks.h"
 #include "interpreter/vars/str_var_banks.h"
 #include "interpreter/waits/waits.h"
+#include "objects/obj_records.h"
 #include "objects/obj_waits.h"
 #include "scene_effects/backgrounds.h"
 #include "scene_effects/frame_anims.h"
@@ -178,6 +179,7 @@ void CopyImageToBlock() {
   // the restored one.
   CacheCurrentSeen(LiveStateBlock.interpContext, LiveSceneRecord);
   std::memcpy(&LiveStateBlock, &SavePointImage, sizeof LiveStateBlock);
+  ForgetObjSettledMarks();
   SkipInputsChanged = 1;
   LiveStateBlock.interpContext.loadedScene = -1;
 }

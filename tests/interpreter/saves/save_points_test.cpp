@@ -11,11 +11,13 @@
 #include "base/debug_mode.h"
 #include "base/memory.h"
 #include "config/gameexe_config.h"
+#include "graphics/redraw_map.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/scene_files.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "interpreter/vars/local_vars.h"
 #include "interpreter/vars/str_var_banks.h"
+#include "objects/obj_records.h"
 #include "support/seen_files.h"
 
 namespace sf {
@@ -26,6 +28,7 @@ constexpr int kPair = 0x82a0;                             // "あ"
 
 std::vector<std::string> restoreSteps;
 void RecordRestoreStep(const char* step) { restoreSteps.emplace_back(step); }
+bool settledAfterCopy = false;
 
 class SavePointsTest : public ::testing::Test {
  protected:
@@ -312,6 +315,24 @@ TEST_F(RestoreSavePointTest, RebuildsInOrderAndFindsThePositionInAChangedScene) 
   EXPECT_EQ(AnimClock, 1234);
   EXPECT_EQ(LiveStateBlock.clockState.clockAdvanceValid, 0);
   EXPECT_EQ(FaderClock.load(), 5000);
+}
+
+// The copy writes the object records as bytes: from then on no record the frames had found
+// settled empty is passed by unread.
+TEST_F(RestoreSavePointTest, NoCopiedObjectRecordIsPassedByAsSettled) {
+  SaveInScene("0123456789MARK and the rest of the scene that follows it, long enough");
+  InitObjSide(0);
+  ASSERT_TRUE(ObjSettledEmpty(0, 0));
+  SavePointImage.objectRecords[0][0].type = kObjParent;
+  SetRestoreStepObserver([](const char* step) {
+    if (std::string(step) == "UnpackSStrings") settledAfterCopy = ObjSettledEmpty(0, 0);
+  });
+  RestoreSavePoint();
+  EXPECT_FALSE(settledAfterCopy);
+  // The parent's re-creation cleared it and asked for a whole-screen redraw.
+  EXPECT_EQ(ObjRecords[0][0].type, kObjNone);
+  MemFree(RedrawRectList.block);
+  RedrawRectList = {};
 }
 
 TEST_F(RestoreSavePointTest, ALostPositionStopsTheInterpreter) {
