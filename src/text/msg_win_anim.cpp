@@ -50,6 +50,7 @@ void FinishAnim(MsgWinWork& work) {
   work.anmKind = -1;
   work.wakuDisp.alpha = 255;
   ++work.wakuDisp.changeCount;
+  WakeMsgWin(work);
 }
 
 void RequestLayerRedraw() {
@@ -89,6 +90,7 @@ int AnimateMsgWinOpenClose(int ms, int window, int open, int kind) {
   work.anmKind = kind;
   work.wakuDisp.alpha = 255;
   work.anmValues[kMsgWinAnmZoomX] = work.anmValues[kMsgWinAnmZoomY] = {};
+  WakeMsgWin(work);
   if (MsgWinEngine.noFadeSkip() != 0 || kind < 1 || kind > kLastKind) {
     work.anmKind = open != 0 ? 0 : kClosing;
     return 255;
@@ -147,6 +149,7 @@ int StepMsgWinAnim(MsgWinWork& work, int finish) {
   AnimValueStep(work.anmTime);
   work.wakuDisp.alpha = static_cast<std::uint8_t>(std::clamp(work.anmTime.current, 0, 255));
   ++work.wakuDisp.changeCount;
+  WakeMsgWin(work);
   bool running = !Ended(work.anmTime);
   if (SlideKind(kind)) {
     AnimValue& angle = work.anmValues[kMsgWinAnmAngle];

@@ -368,7 +368,11 @@ void DrawKeyWaitCursor(int window) {
   G00Draw(&TextCursorImage[n].image, &cursor.disp, 0, cursor.frame.current, 0, 0);
 }
 
-int WindowDrawn(int window) { return IsMsgWinVisible(window, 0) == 1; }
+// The windows are drawn for every redrawn rectangle: those resting closed are passed by unread.
+bool WindowDrawn(int window, std::uint64_t closed) {
+  return window >= 0 && window < kMsgWinCount && (closed >> window & 1) == 0 &&
+         IsMsgWinVisible(window, 0) == 1;
+}
 
 }  // namespace
 
@@ -536,8 +540,9 @@ void DrawMsgWinText(const MsgWinState& state, MsgWinWork& work, int window,
 
 void DrawAllMsgWins() {
   const bool texts = Gameexe.derived.objectLevel8 == 0;
+  const std::uint64_t closed = ClosedMsgWins();
   for (int window : MsgWinOrder) {
-    if (window < 0 || window >= kMsgWinCount || WindowDrawn(window) == 0) continue;
+    if (!WindowDrawn(window, closed)) continue;
     MsgWinWork& work = MsgWinWorks[window];
     const MsgWinSettings& settings = Gameexe.windows.msgWin[window];
     DrawMsgWinBox(work, window, MsgWinStates[window], settings);
@@ -546,8 +551,9 @@ void DrawAllMsgWins() {
 }
 
 void DrawAllMsgWinTexts() {
+  const std::uint64_t closed = ClosedMsgWins();
   for (int window : MsgWinOrder) {
-    if (window < 0 || window >= kMsgWinCount || WindowDrawn(window) == 0) continue;
+    if (!WindowDrawn(window, closed)) continue;
     DrawMsgWinText(MsgWinStates[window], MsgWinWorks[window], window,
                    Gameexe.windows.msgWin[window]);
   }

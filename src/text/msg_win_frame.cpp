@@ -3,6 +3,10 @@
 // and the choice cursor, and the marking of what changed; the commit after the frame; and whether
 // a window is drawn at all.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
@@ -283,14 +287,31 @@ bool Quiet(const MsgWinWork& work) {
 }
 
 // Bit w is set while window w rests: its last committed frame was hidden and left nothing drawn
-// to erase (no box, face, button, glyph or choice box). While it stays quiet its update would mark
-// nothing, and what it would set is set again before the window is next drawn, so the update and
-// the commit pass it by. Most windows rest all the time.
+// to erase (no box, face, button, glyph or choice box), and no writer has woken it since. While it
+// stays quiet its update would mark nothing, and what it would set is set again before the window
+// is next drawn, so the update, the commit and the drawing pass it by without reading its record.
+// Most windows rest all the time.
 std::uint64_t restingWindows = 0;
+// Of those, the windows whose frame is closed, not only transparent.
+std::uint64_t closedWindows = 0;
 // The windows this frame's update passed by, which its commit passes by too.
 std::uint64_t passedWindows = 0;
 
 std::uint64_t WindowBit(int window) { return std::uint64_t{1} << window; }
+
+#ifndef NDEBUG
+// A writer that skipped WakeMsgWin would leave a window that opens, fades or drags undrawn.
+void CheckRestingWindows() {
+  for (int window = 0; window < kMsgWinCount; ++window) {
+    const MsgWinWork& work = MsgWinWorks[window];
+    if (((restingWindows & WindowBit(window)) != 0 && !Quiet(work)) ||
+        ((closedWindows & WindowBit(window)) != 0 && work.wakuDisp.show != 0)) {
+      std::fprintf(stderr, "sunfable: message window %d woke unnoted\n", window);
+      std::abort();
+    }
+  }
+}
+#endif
 
 bool RestsAfterCommit(int window) {
   MsgWinWork& work = MsgWinWorks[window];
@@ -439,13 +460,13 @@ void UpdateMsgWinFrame(int window) {
 
 void UpdateAllMsgWins() {
   selCursorPlacedIn = -1;
-  passedWindows = 0;
-  for (int window = 0; window < kMsgWinCount; ++window) {
+#ifndef NDEBUG
+  CheckRestingWindows();
+#endif
+  passedWindows = restingWindows;
+  for (std::uint64_t left = kAllMsgWinBits & ~restingWindows; left != 0; left &= left - 1) {
+    const int window = std::countr_zero(left);
     if (Settings(window).configured == 2) continue;
-    if ((restingWindows & WindowBit(window)) != 0 && Quiet(MsgWinWorks[window])) {
-      passedWindows |= WindowBit(window);
-      continue;
-    }
     UpdateMsgWinFrame(window);
   }
   MarkKeyWaitCursor();
@@ -455,17 +476,15 @@ void UpdateAllMsgWins() {
 void CommitAllMsgWins() {
   // Every window the update compares is committed: one left out (no key of its own in the
   // configuration) would be found changed, and marked, in every frame. A window the update just
-  // passed by, and still quiet, is passed by again.
-  const std::uint64_t passed = passedWindows;
+  // passed by, and not woken since, is passed by again.
+  const std::uint64_t passed = passedWindows & restingWindows;
   passedWindows = 0;
-  restingWindows = 0;
-  for (int window = 0; window < kMsgWinCount; ++window) {
+  restingWindows = passed;
+  closedWindows &= passed;
+  for (std::uint64_t left = kAllMsgWinBits & ~passed; left != 0; left &= left - 1) {
+    const int window = std::countr_zero(left);
     if (Settings(window).configured == 2) continue;
     MsgWinWork& work = MsgWinWorks[window];
-    if ((passed & WindowBit(window)) != 0 && Quiet(work)) {
-      restingWindows |= WindowBit(window);
-      continue;
-    }
     DisplayParamsCopy(&work.wakuDisp, &work.wakuDispPrevious, nullptr, nullptr);
     DisplayParamsCopy(&work.nameDisp, &work.nameDispPrevious, nullptr, nullptr);
     for (MsgWinFaceWork& face : work.faces) {
@@ -479,10 +498,26 @@ void CommitAllMsgWins() {
     }
     CommitMojiGlyphs(work.glyphs);
     CommitMojiGlyphs(work.nameGlyphs);
-    if (RestsAfterCommit(window)) restingWindows |= WindowBit(window);
+    if (RestsAfterCommit(window)) {
+      restingWindows |= WindowBit(window);
+      if (work.wakuDisp.show == 0) closedWindows |= WindowBit(window);
+    }
   }
   DisplayParamsCopy(&KeyWaitCursor.disp, &keyWaitCursorPrevious, nullptr, nullptr);
   if (selCursorCompared) DisplayParamsCopy(&SelCursor.disp, &selCursorPrevious, nullptr, nullptr);
+}
+
+void WakeMsgWin(const MsgWinWork& work) {
+  const std::uint64_t bit = WindowBit(static_cast<int>(&work - MsgWinWorks));
+  restingWindows &= ~bit;
+  closedWindows &= ~bit;
+}
+
+std::uint64_t ClosedMsgWins() {
+#ifndef NDEBUG
+  CheckRestingWindows();
+#endif
+  return closedWindows;
 }
 
 int IsMsgWinVisible(int window, int configuredOnly) {

@@ -83,6 +83,7 @@ void StartMsgWinDrag(int window, int mouseX, int mouseY) {
   if (!ValidWindow(window)) return;
   MsgWinWork& work = MsgWinWorks[window];
   work.dragState = 1;
+  WakeMsgWin(work);
   work.grabMouseX = mouseX;
   work.grabMouseY = mouseY;
   work.grabWinX = MsgWinStates[window].moveX;

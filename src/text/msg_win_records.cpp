@@ -340,7 +340,10 @@ void FreeMsgWinGlyphs(MsgWinWork& work) {
 }
 
 void EmptyMsgWinGlyphs(MsgWinWork& work) {
-  if (UnionMojiGlyphRects(work.glyphs, work.oldRect) != 0) work.oldRectRedraw = 1;
+  if (UnionMojiGlyphRects(work.glyphs, work.oldRect) != 0) {
+    work.oldRectRedraw = 1;
+    WakeMsgWin(work);
+  }
   EmptyMojiBuffer(work.glyphs);
 }
 
@@ -379,6 +382,7 @@ void InitMsgWin(int window) {
   FillIfChanged(work.oldRect, -1);
   FillIfChanged(work.oldRect2, -1);
   SetIfChanged(work.namaeIndex, -1);
+  WakeMsgWin(work);
 
   state.priority = window;
   state.anmUse = 1;

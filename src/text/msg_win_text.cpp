@@ -3,6 +3,7 @@
 // key-wait and choice cursors, and the queries whether any window is open or visible.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "base/debug_log.h"
@@ -370,7 +371,10 @@ void MsgWinDeferredLineBreak(int window) {
 void ClearMsgWinName(MsgWinWork& work) {
   if (work.nameBoxUsed != 0) ++work.nameDisp.changeCount;
   work.nameBoxUsed = 0;
-  if (UnionMojiGlyphRects(work.nameGlyphs, work.oldRect2) != 0) work.oldRect2Redraw = 1;
+  if (UnionMojiGlyphRects(work.nameGlyphs, work.oldRect2) != 0) {
+    work.oldRect2Redraw = 1;
+    WakeMsgWin(work);
+  }
   MemFree(work.nameGlyphs.block);
   AssignIfChanged(work.nameGlyphs, kNoMojiBuffer);
 }
@@ -694,8 +698,9 @@ int IsAnyMsgWinVisible() {
       MsgWinHiddenFlag != 0) {
     return 0;
   }
-  for (int window = 0; window < kMsgWinCount; ++window) {
-    if (MsgWinIsOpen(window) != 0) return 1;
+  // Windows resting closed need no look.
+  for (std::uint64_t left = kAllMsgWinBits & ~ClosedMsgWins(); left != 0; left &= left - 1) {
+    if (MsgWinIsOpen(std::countr_zero(left)) != 0) return 1;
   }
   return 0;
 }

@@ -293,6 +293,8 @@ extern MsgWinWork MsgWinWorks[kMsgWinCount];
 // sets it (MsgWinStoreFlag); only the backlog's store clears it, on seeing both at 0.
 extern std::uint64_t MsgWinMayHoldText;
 static_assert(kMsgWinCount <= 64);
+constexpr std::uint64_t kAllMsgWinBits =
+    kMsgWinCount == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kMsgWinCount) - 1;
 
 // The key-wait cursor and the choice cursor, one each for all windows.
 struct KeyWaitCursorRecord {
@@ -427,6 +429,12 @@ void UpdateMsgWinFrame(int window);
 void MarkMsgWinOutlines(MsgWinWork& work);
 // After the frame is drawn: the current display values become the previous ones.
 void CommitAllMsgWins();
+// Every write of a window's frame show or alpha, drag state, animation values or freed glyph
+// rectangles, outside the frame's update and commit, is followed by this call: a window found at
+// rest is passed by until something wakes it.
+void WakeMsgWin(const MsgWinWork& work);
+// Bit w set while window w rests closed: its frame is not shown and nothing of it is drawn.
+std::uint64_t ClosedMsgWins();
 // -1 for a bad or unavailable window (with configuredOnly, also one not configured); 1 when it
 // is drawn this frame; else 0.
 int IsMsgWinVisible(int window, int configuredOnly);

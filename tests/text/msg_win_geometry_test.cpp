@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "base/clocks.h"
 #include "base/key_state.h"
 #include "base/sjis_string.h"
 #include "graphics/draw_surface.h"
@@ -17,6 +18,7 @@
 #include "support/headless_session.h"
 #include "support/image_writers.h"
 #include "text/msg_win_draw.h"
+#include "text/screen_overlays.h"
 #include "text/text_images.h"
 #include "text/waku_images.h"
 
@@ -53,6 +55,7 @@ class MsgWinGeometryTest : public test::MsgWinFixture {
   static void Open(int window) {
     MsgWinWorks[window].wakuDisp.show = 1;
     MsgWinWorks[window].wakuDisp.alpha = 255;
+    WakeMsgWin(MsgWinWorks[window]);
   }
 };
 
@@ -224,45 +227,66 @@ TEST_F(MsgWinGeometryTest, AClosedWindowIsErasedByTheComparison) {
   }
 }
 
-// A window closed for some frames marks nothing while it stays quiet, and each thing that
-// wakes it (opening, an animation value, a freed glyph buffer's rectangle) is marked again.
+// A window closed for some frames marks nothing while it stays quiet, and each writer that wakes
+// it (opening, a zoom's animation values, a fade that turns a transparent window visible, a drag,
+// a freed glyph buffer's rectangle) has it updated and marked again; an open one counts as open.
 TEST_F(MsgWinGeometryTest, AWindowClosedForFramesIsMarkedAgainWhenWoken) {
   const auto frame = [] {
     ClearMarks();
     UpdateAllMsgWins();
     CommitAllMsgWins();
   };
+  const auto centreMarked = [] {
+    const MsgWinRectXYWH& box = Outer(0);
+    return Marked(box.x + box.w / 2, box.y + box.h / 2);
+  };
   const struct {
     const char* what;
+    void (*before)();  // after the close, before the quiet frames
     void (*wake)(MsgWinWork&);
-    int x, y;  // a point the woken window marks, -1 for the box's centre
+    bool (*updated)();
   } cases[] = {
-      {"opened", [](MsgWinWork& w) { w.wakuDisp.show = 1; }, -1, -1},
-      {"animated", [](MsgWinWork& w) { w.anmValues[0].current = 3; }, 600, 10},
-      {"old rectangle",
+      // An open without an animation takes effect at the next step.
+      {"opened", [] { AnimateMsgWinOpenClose(0, 0, 1, 0); },
+       [](MsgWinWork& w) { StepMsgWinAnim(w, 0); }, centreMarked},
+      {"zoomed", [] {}, [](MsgWinWork&) { AnimateMsgWinOpenClose(100, 0, 1, 9); },
+       [] { return Marked(600, 10); }},
+      // A fade starts at alpha 0: the window is open but rests until its alpha rises.
+      {"faded in", [] { AnimateMsgWinOpenClose(100, 0, 1, 1); },
+       [](MsgWinWork& w) {
+         AnimClock += 50;
+         StepMsgWinAnim(w, 0);
+       },
+       centreMarked},
+      {"dragged", [] {}, [](MsgWinWork&) { StartMsgWinDrag(0, 100, 400); },
+       [] { return MsgWinWorks[0].dragState == 2; }},
+      {"old rectangle", [] {},
        [](MsgWinWork& w) {
          std::fill(std::begin(w.oldRect), std::end(w.oldRect), 300);
          w.oldRectRedraw = 1;
+         WakeMsgWin(w);
        },
-       300, 300},
+       [] { return Marked(300, 300); }},
   };
   for (const auto& c : cases) {
     Open(0);
     frame();
     MsgWinWorks[0].wakuDisp.show = 0;
     frame();
-    const MsgWinRectXYWH box = Outer(0);
-    const int x = c.x < 0 ? box.x + box.w / 2 : c.x, y = c.y < 0 ? box.y + box.h / 2 : c.y;
+    c.before();
     for (int i = 0; i < 3; ++i) {
       frame();
-      EXPECT_FALSE(Marked(x, y)) << c.what << " before, frame " << i;
+      EXPECT_FALSE(c.updated()) << c.what << " before, frame " << i;
     }
+    EXPECT_EQ(IsAnyMsgWinVisible(), MsgWinWorks[0].wakuDisp.show) << c.what;
     c.wake(MsgWinWorks[0]);
+    EXPECT_EQ(IsAnyMsgWinVisible(), MsgWinWorks[0].wakuDisp.show) << c.what;
     ClearMarks();
     UpdateAllMsgWins();
-    EXPECT_TRUE(Marked(x, y)) << c.what;
+    EXPECT_TRUE(c.updated()) << c.what;
     CommitAllMsgWins();
-    MsgWinWorks[0].anmValues[0].current = 0;
+    StepMsgWinAnim(MsgWinWorks[0], 1);
+    MsgWinWorks[0].dragState = 0;
   }
 }
 
