@@ -507,8 +507,9 @@ void CommitAllMsgWins() {
   if (selCursorCompared) DisplayParamsCopy(&SelCursor.disp, &selCursorPrevious, nullptr, nullptr);
 }
 
-void WakeMsgWin(const MsgWinWork& work) {
+void WakeMsgWin(MsgWinWork& work) {
   const std::uint64_t bit = WindowBit(static_cast<int>(&work - MsgWinWorks));
+  if ((closedWindows & bit) != 0) TakeMsgWinQuake(work);
   restingWindows &= ~bit;
   closedWindows &= ~bit;
 }

@@ -1,6 +1,7 @@
 // The windows' properties as the scenario sets them, their show requests, their drawing priority
 // and order, the quake offsets they are drawn with and the hit test of their frame buttons.
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,9 @@ int MsgWinAnmSuppressFlags[2] = {};
 int MsgWinPriorityBoxShown = 0;
 
 namespace {
+
+// The front layer's offsets the last ApplyQuakeToMsgWins took.
+int appliedQuake[2][2] = {};
 
 // "DEBUG", "ﾒｯｾｰｼﾞｳｨﾝﾄﾞｳ の ﾌﾟﾗｲｵﾘﾃｨｰ に問題が発生しました。"
 constexpr char kDebugCaption[] = "DEBUG";
@@ -224,15 +228,19 @@ int HitTestMsgWinButton(int window, int button) {
 
 void ApplyQuakeToMsgWins() {
   // Quake targets 0 and 1 of the front side are the windows' two drawing origins.
-  int offsets[2][2] = {};
   for (int pair = 0; pair < 2; ++pair) {
-    MsgWinEngine.layerQuakeOffsets(0, pair, &offsets[pair][0], &offsets[pair][1]);
+    MsgWinEngine.layerQuakeOffsets(0, pair, &appliedQuake[pair][0], &appliedQuake[pair][1]);
   }
+  // A window resting closed reads no offsets; it takes them when it wakes.
+  for (std::uint64_t left = kAllMsgWinBits & ~ClosedMsgWins(); left != 0; left &= left - 1) {
+    TakeMsgWinQuake(MsgWinWorks[std::countr_zero(left)]);
+  }
+}
+
+void TakeMsgWinQuake(MsgWinWork& work) {
   // Written only on a change: at rest the works' pages stay as they are.
-  for (MsgWinWork& work : MsgWinWorks) {
-    if (std::memcmp(work.quake, offsets, sizeof offsets) != 0) {
-      std::memcpy(work.quake, offsets, sizeof offsets);
-    }
+  if (std::memcmp(work.quake, appliedQuake, sizeof appliedQuake) != 0) {
+    std::memcpy(work.quake, appliedQuake, sizeof appliedQuake);
   }
 }
 

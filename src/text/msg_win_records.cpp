@@ -365,6 +365,7 @@ void InitMsgWin(int window) {
   }
   if (work.used != 0) work.used = 0;
   NoteMsgWinTransition(work);
+  WakeMsgWin(work);
   AssignIfChanged(work.glyphs, kNoMojiBuffer);
   FillIfChanged(work.contentValues, 0);
   DisplayParamsResetIfChanged(&work.wakuDisp);
@@ -382,7 +383,6 @@ void InitMsgWin(int window) {
   FillIfChanged(work.oldRect, -1);
   FillIfChanged(work.oldRect2, -1);
   SetIfChanged(work.namaeIndex, -1);
-  WakeMsgWin(work);
 
   state.priority = window;
   state.anmUse = 1;

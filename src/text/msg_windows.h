@@ -432,7 +432,7 @@ void CommitAllMsgWins();
 // Every write of a window's frame show or alpha, drag state, animation values or freed glyph
 // rectangles, outside the frame's update and commit, is followed by this call: a window found at
 // rest is passed by until something wakes it.
-void WakeMsgWin(const MsgWinWork& work);
+void WakeMsgWin(MsgWinWork& work);
 // Bit w set while window w rests closed: its frame is not shown and nothing of it is drawn.
 std::uint64_t ClosedMsgWins();
 // -1 for a bad or unavailable window (with configuredOnly, also one not configured); 1 when it
@@ -597,8 +597,10 @@ void GetMsgWinMovePos(int window, int* mode, int* x, int* y);
 // A window whose display switch is 0 is not drawn; a change redraws it.
 void SetMsgWinDispSwitch(int window, int on);
 void SetMsgWinDispSwitchAll(int on);
-// Each frame: the front layer's quake offsets taken into every window.
+// Each frame: the front layer's quake offsets taken into every window but those resting closed.
 void ApplyQuakeToMsgWins();
+// The offsets the last ApplyQuakeToMsgWins took, into one window.
+void TakeMsgWinQuake(MsgWinWork& work);
 
 // The marks of a window's state that the text preparation reads and sets.
 int MsgWinIsExcluded(int window);

@@ -229,7 +229,8 @@ TEST_F(MsgWinGeometryTest, AClosedWindowIsErasedByTheComparison) {
 
 // A window closed for some frames marks nothing while it stays quiet, and each writer that wakes
 // it (opening, a zoom's animation values, a fade that turns a transparent window visible, a drag,
-// a freed glyph buffer's rectangle) has it updated and marked again; an open one counts as open.
+// a freed glyph buffer's rectangle) has it updated and marked again; an open one counts as open,
+// and the window holds the quake offsets taken while it rested.
 TEST_F(MsgWinGeometryTest, AWindowClosedForFramesIsMarkedAgainWhenWoken) {
   const auto frame = [] {
     ClearMarks();
@@ -268,6 +269,12 @@ TEST_F(MsgWinGeometryTest, AWindowClosedForFramesIsMarkedAgainWhenWoken) {
        },
        [] { return Marked(300, 300); }},
   };
+  // The front layer shakes by one more pixel each frame.
+  static int shake = 0;
+  MsgWinEngine.layerQuakeOffsets = [](int, int pair, int* x, int* y) {
+    *x = shake + pair;
+    *y = -shake;
+  };
   for (const auto& c : cases) {
     Open(0);
     frame();
@@ -275,12 +282,16 @@ TEST_F(MsgWinGeometryTest, AWindowClosedForFramesIsMarkedAgainWhenWoken) {
     frame();
     c.before();
     for (int i = 0; i < 3; ++i) {
+      ++shake;
+      ApplyQuakeToMsgWins();
       frame();
       EXPECT_FALSE(c.updated()) << c.what << " before, frame " << i;
     }
     EXPECT_EQ(IsAnyMsgWinVisible(), MsgWinWorks[0].wakuDisp.show) << c.what;
     c.wake(MsgWinWorks[0]);
     EXPECT_EQ(IsAnyMsgWinVisible(), MsgWinWorks[0].wakuDisp.show) << c.what;
+    EXPECT_EQ(MsgWinWorks[0].quake[1][0], shake + 1) << c.what << ": the last offsets";
+    EXPECT_EQ(MsgWinWorks[0].quake[0][1], -shake) << c.what;
     ClearMarks();
     UpdateAllMsgWins();
     EXPECT_TRUE(c.updated()) << c.what;
