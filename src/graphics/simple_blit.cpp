@@ -54,7 +54,7 @@ void SimpleBlit(int32_t destX, SimpleBlitRecord r) {
   BlitState.alphaRow = ClrRow(alpha);
   // The four simple loops are the normal-mode loops without effects; the kernel picks its vector
   // form where the processor has one.
-  RunBlendKernel(r.useSrcAlpha, alpha, 0, 0, 0, 0, 0, 0, nullptr, 0, kBlendNormal);
+  RunPlainBlendKernel(r.useSrcAlpha, alpha);
 }
 
 void ColorKeyBlit(int32_t destX, ColorKeyBlitRecord r) {

@@ -32,6 +32,18 @@ constexpr std::array<BlendLoopFn, kLoopsPerFamily> kBlendFamilies[3][2] = {
     {MakeFamily<2, false>(), MakeFamily<2, true>()},
 };
 
+// The index bits of the two alphas, which alone choose the loop of a blit without effects.
+int AlphaLoopIndex(bool srcAlpha, bool opaqueConstant) {
+  return srcAlpha * kIndexSrcAlpha + !opaqueConstant * kIndexConstAlpha;
+}
+
+// Loop `index` of the unmasked normal-mode family, in vector form where the level in use has one.
+void RunNormalLoop(int index, int32_t tintAmount) {
+  if (RunNormalVectorLoop(index)) return;
+  if (RunBlendVectorLoop(0, false, index, tintAmount)) return;
+  kBlendFamilies[0][0][index]();
+}
+
 }  // namespace
 
 BlendFeatureFlags GetBlendFeatureFlags(int32_t useSrcAlpha, int32_t alpha, int32_t colourAmount,
@@ -50,9 +62,8 @@ BlendFeatureFlags GetBlendFeatureFlags(int32_t useSrcAlpha, int32_t alpha, int32
 }
 
 BlendLoopChoice ChooseBlendLoop(const BlendFeatureFlags& f, uint32_t blendMode) {
-  const int index = f.srcAlpha * kIndexSrcAlpha + !f.opaqueConstant * kIndexConstAlpha +
-                    f.tint * kIndexTint + f.tone * kIndexTone + f.grey * kIndexGrey +
-                    f.reverse * kIndexReverse;
+  const int index = AlphaLoopIndex(f.srcAlpha, f.opaqueConstant) + f.tint * kIndexTint +
+                    f.tone * kIndexTone + f.grey * kIndexGrey + f.reverse * kIndexReverse;
   switch (blendMode) {
     case kBlendNormal:
       return {f.mask ? BlendLoopFamily::kMode0Mask : BlendLoopFamily::kMode0, index};
@@ -87,8 +98,8 @@ void RunBlendKernel(int32_t useSrcAlpha, int32_t alpha, int32_t colourAmount, in
     case BlendLoopFamily::kNone:
       return;
     case BlendLoopFamily::kMode0:
-      if (RunNormalVectorLoop(choice.index)) return;
-      [[fallthrough]];
+      RunNormalLoop(choice.index, colourAmount);
+      return;
     case BlendLoopFamily::kMode1:
     case BlendLoopFamily::kMode2: {
       const int mode = static_cast<int>(choice.family) - static_cast<int>(BlendLoopFamily::kMode0);
@@ -116,6 +127,10 @@ void RunBlendKernel(int32_t useSrcAlpha, int32_t alpha, int32_t colourAmount, in
       RunRippleBlendLoop();
       return;
   }
+}
+
+void RunPlainBlendKernel(int32_t useSrcAlpha, int32_t alpha) {
+  RunNormalLoop(AlphaLoopIndex(useSrcAlpha != 0, (alpha & 0xFF) == 255), 0);
 }
 
 void RunFilterKernel(int32_t alpha, int32_t colourAmount, int32_t toneR, int32_t toneG,

@@ -47,6 +47,10 @@ void RunBlendKernel(int32_t useSrcAlpha, int32_t alpha, int32_t colourAmount, in
                     int32_t toneG, int32_t toneB, int32_t grey, int32_t reverse,
                     const uint8_t* maskPixels, int32_t maskOffset, int32_t blendMode);
 
+// RunBlendKernel of a normal-mode blit without effects, which only the two alphas choose a loop
+// for: the simple blit's, called once per piece drawn. alpha's low byte must not be 0.
+void RunPlainBlendKernel(int32_t useSrcAlpha, int32_t alpha);
+
 // Runs the in-place filter loop of the effects: the normal-mode loop without source alpha, over
 // an area whose source is its destination (the alpha byte is then never changed). Nothing runs
 // when no effect is asked for.

@@ -26,19 +26,18 @@ BlendVectorLevel DetectLevel() {
   return BlendVectorLevel::kScalar;
 }
 
-BlendVectorLevel& LevelInUse() {
-  static BlendVectorLevel level = BestBlendVectorLevel();
-  return level;
+template <int kIndex>
+void FinishNormalRow(const uint8_t* src, uint8_t* dst, int first, int cols) {
+  BlendRowSpan<0, false, kIndex>(BlitState, ClrTableAdr(), src, dst, first, cols, 0);
 }
 
 template <int kIndex>
-void RunVectorRows(NormalVectorRowFn rowFn) {
-  BlitStateRecord& st = BlitState;
-  const int32_t* const* clr = ClrTableAdr();
-  ForEachBlitRow(st, [&](const uint8_t* src, uint8_t* dst) {
-    const int done = rowFn(src, dst, st.cols, st.alphaByte);
-    BlendRowSpan<0, false, kIndex>(st, clr, src, dst, done, st.cols, 0);
-  });
+void RunVectorRows(NormalVectorAreaFn areaFn) {
+  const BlitStateRecord& st = BlitState;
+  areaFn(reinterpret_cast<const uint8_t*>(st.srcPtr),
+         static_cast<int64_t>(st.cols) * 4 + st.srcSkip, reinterpret_cast<uint8_t*>(st.dstPtr),
+         static_cast<int64_t>(st.cols) * 4 + st.dstSkip, st.cols, st.rows, st.alphaByte,
+         &FinishNormalRow<kIndex>);
 }
 
 // The combined rows name their index bits by value.
@@ -162,15 +161,15 @@ constexpr CombinedRunnerRow kCombinedRunners[3][2] = {
     {MakeRunnerRow<2, false>(), MakeRunnerRow<2, true>()},
 };
 
-// The rows of the level in use; none at the scalar level.
+// The rows of a level; none at the scalar level.
 struct LevelRows {
   NormalVectorRows normal;
   EffectVectorRows effects;
   const BlendVectorRowSet* combined;
 };
 
-LevelRows RowsInUse() {
-  switch (LevelInUse()) {
+LevelRows RowsOfLevel(BlendVectorLevel level) {
+  switch (level) {
     case BlendVectorLevel::kScalar:
       break;
     case BlendVectorLevel::kSse2:
@@ -180,8 +179,21 @@ LevelRows RowsInUse() {
     case BlendVectorLevel::kAvx512:
       return {Avx512NormalRows(), Avx512EffectRows(), Avx512BlendRows()};
   }
-  return {{nullptr, nullptr, nullptr}, {}, nullptr};
+  return {{}, {}, nullptr};
 }
+
+// The level in use with its rows, looked up when the level is set rather than on every blit.
+struct LevelInUseRecord {
+  BlendVectorLevel level;
+  LevelRows rows;
+};
+
+LevelInUseRecord& InUse() {
+  static LevelInUseRecord inUse{BestBlendVectorLevel(), RowsOfLevel(BestBlendVectorLevel())};
+  return inUse;
+}
+
+const LevelRows& RowsInUse() { return InUse().rows; }
 
 template <int kIndex>
 void RunScreenToneVectorRows(ScreenToneRowFn rowFn) {
@@ -213,10 +225,10 @@ BlendVectorLevel BestBlendVectorLevel() {
   return best;
 }
 
-NormalVectorRows NormalRowsInUse() { return RowsInUse().normal; }
+const NormalVectorRows& NormalRowsInUse() { return RowsInUse().normal; }
 
 PairBlendRows PairRowsInUse() {
-  switch (LevelInUse()) {
+  switch (InUse().level) {
     case BlendVectorLevel::kScalar:
       break;
     case BlendVectorLevel::kSse2:
@@ -235,10 +247,11 @@ MaskWeightRowFn MaskWeightRowInUse() {
 }
 
 void SetBlendVectorLevel(BlendVectorLevel level) {
-  LevelInUse() = level <= BestBlendVectorLevel() ? level : BestBlendVectorLevel();
+  const BlendVectorLevel usable = level <= BestBlendVectorLevel() ? level : BestBlendVectorLevel();
+  InUse() = {usable, RowsOfLevel(usable)};
 }
 
-BlendVectorLevel BlendVectorLevelInUse() { return LevelInUse(); }
+BlendVectorLevel BlendVectorLevelInUse() { return InUse().level; }
 
 void FillRowWords(uint32_t* dst, int cols, uint32_t word) {
   const VectorFillRowFn fill = NormalRowsInUse().fill;
@@ -247,21 +260,21 @@ void FillRowWords(uint32_t* dst, int cols, uint32_t word) {
 }
 
 bool RunNormalVectorLoop(int index) {
-  const NormalVectorRows rows = NormalRowsInUse();
+  const NormalVectorRows& rows = NormalRowsInUse();
   if (!rows.srcAlpha) return false;
   if (index == kIndexSrcAlpha) {
-    RunVectorRows<kIndexSrcAlpha>(rows.srcAlpha);
+    RunVectorRows<kIndexSrcAlpha>(rows.srcAlphaArea);
     return true;
   }
   if (index == kIndexConstAlpha) {
-    RunVectorRows<kIndexConstAlpha>(rows.constAlpha);
+    RunVectorRows<kIndexConstAlpha>(rows.constAlphaArea);
     return true;
   }
   return false;
 }
 
 bool RunScreenToneVectorLoop(int index) {
-  const EffectVectorRows rows = RowsInUse().effects;
+  const EffectVectorRows& rows = RowsInUse().effects;
   if (!rows.reverseFilter) return false;
   switch (index) {
     case 0:
@@ -282,7 +295,7 @@ bool RunScreenToneVectorLoop(int index) {
 }
 
 bool RunFilterVectorLoop(int index, int reverse) {
-  const EffectVectorRows rows = RowsInUse().effects;
+  const EffectVectorRows& rows = RowsInUse().effects;
   if (!rows.reverseFilter) return false;
   switch (index) {
     case kIndexReverse:

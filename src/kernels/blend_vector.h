@@ -44,10 +44,20 @@ bool RunBlendVectorLoop(int mode, bool mask, int index, int32_t tintAmount);
 // many pixels it did; the caller finishes the row with the scalar loop.
 using NormalVectorRowFn = int (*)(const uint8_t* src, uint8_t* dst, int cols, int alpha);
 using VectorFillRowFn = int (*)(uint8_t* dst, int cols, uint32_t word);
+// Finishes a row with the scalar loop from pixel `first` on.
+using RowTailFn = void (*)(const uint8_t* src, uint8_t* dst, int first, int cols);
+// A row body over `rows` rows, the strides in bytes apart; each row that the body leaves
+// unfinished is finished by `tail` before the next row starts.
+using NormalVectorAreaFn = void (*)(const uint8_t* src, int64_t srcStride, uint8_t* dst,
+                                    int64_t dstStride, int cols, int rows, int alpha,
+                                    RowTailFn tail);
 struct NormalVectorRows {
   NormalVectorRowFn srcAlpha;    // weight = source alpha; 255 copies the pixel whole
   NormalVectorRowFn constAlpha;  // weight = constant alpha; the alpha byte is kept
   VectorFillRowFn fill;          // every pixel = the word
+  // srcAlpha and constAlpha over an area, without a call per row.
+  NormalVectorAreaFn srcAlphaArea;
+  NormalVectorAreaFn constAlphaArea;
 };
 // Screen with tone; `tones` holds the 16-bit tones of blue, green and red in its low three lanes.
 using ScreenToneRowFn = int (*)(const uint8_t* src, uint8_t* dst, int cols, int alpha,
@@ -59,8 +69,9 @@ struct EffectVectorRows {
   ReverseFilterRowFn reverseFilter;
 };
 
-// The row bodies of the level in use; null members at the scalar level.
-NormalVectorRows NormalRowsInUse();
+// The row bodies of the level in use; null members at the scalar level. Valid until the level
+// is next set.
+const NormalVectorRows& NormalRowsInUse();
 
 NormalVectorRows Sse2NormalRows();
 EffectVectorRows Sse2EffectRows();

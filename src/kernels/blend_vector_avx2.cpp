@@ -116,9 +116,7 @@ struct Avx2Ops {
 
 }  // namespace
 
-NormalVectorRows Avx2NormalRows() {
-  return {&NormalRowSrcAlpha<Avx2Ops>, &NormalRowConstAlpha<Avx2Ops>, &FillRowWord<Avx2Ops>};
-}
+NormalVectorRows Avx2NormalRows() { return MakeNormalRows<Avx2Ops>(); }
 
 EffectVectorRows Avx2EffectRows() { return MakeEffectRows<Avx2Ops>(); }
 
@@ -134,7 +132,7 @@ PairBlendRows Avx2PairRows() { return MakePairRows<Avx2Ops>(); }
 #else
 
 namespace sf {
-NormalVectorRows Avx2NormalRows() { return {nullptr, nullptr, nullptr}; }
+NormalVectorRows Avx2NormalRows() { return {}; }
 EffectVectorRows Avx2EffectRows() { return {}; }
 
 const BlendVectorRowSet* Avx2BlendRows() { return nullptr; }

@@ -125,9 +125,7 @@ struct Avx512Ops {
 
 }  // namespace
 
-NormalVectorRows Avx512NormalRows() {
-  return {&NormalRowSrcAlpha<Avx512Ops>, &NormalRowConstAlpha<Avx512Ops>, &FillRowWord<Avx512Ops>};
-}
+NormalVectorRows Avx512NormalRows() { return MakeNormalRows<Avx512Ops>(); }
 
 EffectVectorRows Avx512EffectRows() { return MakeEffectRows<Avx512Ops>(); }
 
@@ -143,7 +141,7 @@ PairBlendRows Avx512PairRows() { return MakePairRows<Avx512Ops>(); }
 #else
 
 namespace sf {
-NormalVectorRows Avx512NormalRows() { return {nullptr, nullptr, nullptr}; }
+NormalVectorRows Avx512NormalRows() { return {}; }
 EffectVectorRows Avx512EffectRows() { return {}; }
 
 const BlendVectorRowSet* Avx512BlendRows() { return nullptr; }

@@ -84,8 +84,10 @@ inline typename V::Reg SrcAlphaBlend(typename V::Reg s, typename V::Reg d,
   return SrcAlphaBlend<V>(s, d, alphaBytes, V::template WeightFactors<3>(s));
 }
 
+// Inlined into the area loops below, which then keep their constants across the rows.
 template <typename V>
-int NormalRowSrcAlpha(const uint8_t* src, uint8_t* dst, int cols, int) {
+[[gnu::always_inline]] inline int NormalRowSrcAlpha(const uint8_t* src, uint8_t* dst, int cols,
+                                                    int) {
   using Reg = typename V::Reg;
   const Reg alphaBytes = V::Set32(static_cast<int32_t>(0xFF000000));
   int i = 0;
@@ -115,8 +117,10 @@ int NormalRowSrcAlpha(const uint8_t* src, uint8_t* dst, int cols, int) {
   return i;
 }
 
+// Inlined into the area loops below, which then keep their constants across the rows.
 template <typename V>
-int NormalRowConstAlpha(const uint8_t* src, uint8_t* dst, int cols, int alpha) {
+[[gnu::always_inline]] inline int NormalRowConstAlpha(const uint8_t* src, uint8_t* dst, int cols,
+                                                      int alpha) {
   using Reg = typename V::Reg;
   const Reg w = WeightOf<V>(alpha);
   int i = 0;
@@ -134,6 +138,21 @@ int FillRowWord(uint8_t* dst, int cols, uint32_t word) {
   int i = 0;
   for (; i + V::kPixels <= cols; i += V::kPixels) V::Store(dst + i * 4, w);
   return i;
+}
+
+template <int (*kRow)(const uint8_t*, uint8_t*, int, int)>
+void NormalArea(const uint8_t* src, int64_t srcStride, uint8_t* dst, int64_t dstStride, int cols,
+                int rows, int alpha, RowTailFn tail) {
+  for (int y = 0; y < rows; ++y, src += srcStride, dst += dstStride) {
+    const int done = kRow(src, dst, cols, alpha);
+    if (done < cols) tail(src, dst, done, cols);
+  }
+}
+
+template <typename V>
+NormalVectorRows MakeNormalRows() {
+  return {&NormalRowSrcAlpha<V>, &NormalRowConstAlpha<V>, &FillRowWord<V>,
+          &NormalArea<&NormalRowSrcAlpha<V>>, &NormalArea<&NormalRowConstAlpha<V>>};
 }
 
 // The weight of each pixel of a row's vector as MulColourWeight reads it: `alpha`, or the source

@@ -7,9 +7,7 @@
 
 namespace sf {
 
-NormalVectorRows Sse2NormalRows() {
-  return {&NormalRowSrcAlpha<Sse2Ops>, &NormalRowConstAlpha<Sse2Ops>, &FillRowWord<Sse2Ops>};
-}
+NormalVectorRows Sse2NormalRows() { return MakeNormalRows<Sse2Ops>(); }
 
 EffectVectorRows Sse2EffectRows() { return MakeEffectRows<Sse2Ops>(); }
 
@@ -25,7 +23,7 @@ PairBlendRows Sse2PairRows() { return MakePairRows<Sse2Ops>(); }
 #else
 
 namespace sf {
-NormalVectorRows Sse2NormalRows() { return {nullptr, nullptr, nullptr}; }
+NormalVectorRows Sse2NormalRows() { return {}; }
 EffectVectorRows Sse2EffectRows() { return {}; }
 
 const BlendVectorRowSet* Sse2BlendRows() { return nullptr; }
