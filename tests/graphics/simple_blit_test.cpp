@@ -25,8 +25,7 @@ class SimpleBlitTest : public ::testing::Test {
 // against the independent reference over random placements and clips.
 TEST_F(SimpleBlitTest, FourLoopsMatchTheReference) {
   std::mt19937 rng(45);
-  const BlendVectorLevel levels[] = {BlendVectorLevel::kScalar, BestBlendVectorLevel()};
-  for (BlendVectorLevel level : levels) {
+  for (BlendVectorLevel level : test::VectorLevelsHere()) {
     SetBlendVectorLevel(level);
     for (int i = 0; i < 400; ++i) {
       test::BlitCase c = test::RandomBlitCase(rng);

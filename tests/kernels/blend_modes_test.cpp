@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -228,6 +229,38 @@ TEST_P(BlendModesTest, AdditiveAndSubtractiveWeighEveryByteAtEveryAlpha) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, BlendModesTest, ::testing::ValuesIn(test::VectorLevelsHere()),
                          test::VectorLevelName);
+
+// The rows in use are those of the level last set, going down to the scalar level and back up,
+// and a level the processor lacks gives the best it has.
+TEST(BlendVectorRowsTest, TheRowsInUseFollowTheLevelSet) {
+  const auto rowsOf = [](BlendVectorLevel level) {
+    switch (level) {
+      case BlendVectorLevel::kSse2:
+        return Sse2NormalRows();
+      case BlendVectorLevel::kAvx2:
+        return Avx2NormalRows();
+      case BlendVectorLevel::kAvx512:
+        return Avx512NormalRows();
+      default:
+        return NormalVectorRows{};
+    }
+  };
+  std::vector<BlendVectorLevel> order = test::VectorLevelsHere();
+  order.insert(order.end(), order.rbegin(), order.rend());
+  order.push_back(BlendVectorLevel::kAvx512);
+  for (BlendVectorLevel set : order) {
+    SetBlendVectorLevel(set);
+    const BlendVectorLevel used = std::min(set, BestBlendVectorLevel());
+    EXPECT_EQ(BlendVectorLevelInUse(), used);
+    const NormalVectorRows expected = rowsOf(used);
+    EXPECT_EQ(NormalRowsInUse().srcAlpha, expected.srcAlpha) << static_cast<int>(set);
+    EXPECT_EQ(NormalRowsInUse().constAlpha, expected.constAlpha) << static_cast<int>(set);
+    EXPECT_EQ(NormalRowsInUse().fill, expected.fill) << static_cast<int>(set);
+    EXPECT_EQ(NormalRowsInUse().srcAlphaArea, expected.srcAlphaArea) << static_cast<int>(set);
+    EXPECT_EQ(NormalRowsInUse().constAlphaArea, expected.constAlphaArea) << static_cast<int>(set);
+  }
+  SetBlendVectorLevel(BestBlendVectorLevel());
+}
 
 // The row bodies only touch whole vectors inside the row: the guard pixels after it stay, and
 // the rows (and pattern weights) are read from exactly sized buffers (the address checker sees

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,34 @@ TEST_F(ObjDrawTest, AnImageIsDrawnAfterItsSlotChangedInThePass) {
   EXPECT_EQ(At(5, 6), kImage);
   EXPECT_EQ(At(8, 8), kImage);
   EXPECT_EQ(At(9, 8), kBack);
+}
+
+// Drawn band by band, an image appears in a DrawClip that meets its area by one row or column
+// on any side, and not in one that misses it by one.
+TEST_F(ObjDrawTest, ABandMeetingTheImageByOnePixelDrawsIt) {
+  LoadObjFile(1, 0, 0, "a", -1, nullptr, nullptr, 0);
+  Rec(1).params.posX = 5;  // covers x 5..8, y 6..8
+  Rec(1).params.posY = 6;
+  Rec(1).params.disp = 1;
+  UpdateObjSide(0);
+  MarkObjSideRedraw(0, 0, 11, 0);
+  PrepareObjSideDraw(0, 0, 11, 0, 1, 7);
+  const struct {
+    DrawClipRect clip;
+    int drawn;
+  } cases[] = {
+      {{8, 0, 63, 47}, 3}, {{0, 0, 5, 47}, 3}, {{0, 8, 63, 47}, 4}, {{0, 0, 63, 6}, 4},
+      {{9, 0, 63, 47}, 0}, {{0, 0, 4, 47}, 0}, {{0, 9, 63, 47}, 0}, {{0, 0, 63, 5}, 0},
+  };
+  for (const auto& c : cases) {
+    Clear();
+    DrawClip = c.clip;
+    DrawObjSideLevel(0, 0, 0, 11, 0, 1);
+    EXPECT_EQ(std::count(surface_.begin(), surface_.end(), kImage), c.drawn)
+        << c.clip.x1 << "," << c.clip.y1 << "-" << c.clip.x2 << "," << c.clip.y2;
+  }
+  EndObjSideDraw();
+  DrawClip = {0, 0, 63, 47};
 }
 
 TEST_F(ObjDrawTest, PassesSelectTheirObjects) {
