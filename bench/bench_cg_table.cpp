@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "scene_effects/cg_table.h"
+#include "scene_effects/backgrounds/cg_table.h"
 #include "support/cg_table_writer.h"
 
 namespace {

@@ -11,10 +11,10 @@
 
 #include "base/system_save_record.h"
 #include "bench_debugger.h"
-#include "debugger/debug_window.h"
+#include "debugger/host/debug_window.h"
 #include "interpreter/saves/save_state_block.h"
 #include "paired_timing.h"
-#include "scene_effects/cg_table.h"
+#include "scene_effects/backgrounds/cg_table.h"
 #include "support/cg_table_writer.h"
 
 namespace {

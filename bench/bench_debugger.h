@@ -4,7 +4,7 @@
 
 #include "base/debug_mode.h"
 #include "base/memory.h"
-#include "debugger/debug_window.h"
+#include "debugger/host/debug_window.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"

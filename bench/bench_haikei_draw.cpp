@@ -16,7 +16,7 @@
 #include "interpreter/saves/save_state_block.h"
 #include "kernels/blend_tables.h"
 #include "memcpy_reference.h"
-#include "scene_effects/backgrounds.h"
+#include "scene_effects/backgrounds/backgrounds.h"
 #include "support/game_folder.h"
 #include "support/image_writers.h"
 

@@ -19,7 +19,7 @@
 #include "graphics/image_banks.h"
 #include "kernels/blend_tables.h"
 #include "paired_timing.h"
-#include "scene_effects/backgrounds.h"
+#include "scene_effects/backgrounds/backgrounds.h"
 #include "support/game_folder.h"
 #include "support/hik_writer.h"
 #include "support/image_writers.h"

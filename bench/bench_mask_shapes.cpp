@@ -11,7 +11,7 @@
 
 #include "base/maths.h"
 #include "base/memory.h"
-#include "scene_effects/mask_shapes.h"
+#include "scene_effects/wipes/mask_shapes.h"
 
 namespace {
 

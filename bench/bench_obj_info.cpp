@@ -13,8 +13,8 @@
 #include "base/system_save_record.h"
 #include "bench_debugger.h"
 #include "config/gameexe_config.h"
-#include "debugger/debug_window.h"
-#include "debugger/obj_info_columns.h"
+#include "debugger/host/debug_window.h"
+#include "debugger/objects/obj_info_columns.h"
 #include "objects/obj_records.h"
 #include "paired_timing.h"
 

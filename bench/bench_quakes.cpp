@@ -28,8 +28,8 @@
 #include "paired_timing.h"
 #include "render/render_frame.h"
 #include "render/render_hooks.h"
-#include "scene_effects/full_quake.h"
-#include "scene_effects/shaking.h"
+#include "scene_effects/quakes/full_quake.h"
+#include "scene_effects/quakes/shaking.h"
 
 namespace {
 

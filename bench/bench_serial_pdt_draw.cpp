@@ -19,8 +19,8 @@
 #include "graphics/image_banks.h"
 #include "kernels/blend_tables.h"
 #include "paired_timing.h"
-#include "scene_effects/frame_anim_draw.h"
-#include "scene_effects/frame_anims.h"
+#include "scene_effects/frame_anims/frame_anim_draw.h"
+#include "scene_effects/frame_anims/frame_anims.h"
 #include "support/game_folder.h"
 #include "support/image_writers.h"
 

@@ -11,7 +11,7 @@
 
 #include "base/format.h"
 #include "base/system_save_record.h"
-#include "debugger/source_view.h"
+#include "debugger/source/source_view.h"
 
 namespace {
 

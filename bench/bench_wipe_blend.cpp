@@ -24,7 +24,7 @@
 #include "memcpy_reference.h"
 #include "paired_timing.h"
 #include "render/render_hooks.h"
-#include "scene_effects/wipe.h"
+#include "scene_effects/wipes/wipe.h"
 #include "wipe_bench.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "render/render_hooks.h"
-#include "scene_effects/wipe.h"
-#include "scene_effects/wipe_cells.h"
+#include "scene_effects/wipes/wipe.h"
+#include "scene_effects/wipes/wipe_cells.h"
 #include "wipe_bench.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include "base/memory.h"
 #include "render/render_hooks.h"
-#include "scene_effects/mask_shapes.h"
-#include "scene_effects/masks.h"
-#include "scene_effects/wipe.h"
+#include "scene_effects/wipes/mask_shapes.h"
+#include "scene_effects/wipes/masks.h"
+#include "scene_effects/wipes/wipe.h"
 #include "wipe_bench.h"
 
 namespace {

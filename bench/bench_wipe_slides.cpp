@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "render/render_hooks.h"
-#include "scene_effects/wipe.h"
-#include "scene_effects/wipe_slides.h"
+#include "scene_effects/wipes/wipe.h"
+#include "scene_effects/wipes/wipe_slides.h"
 #include "wipe_bench.h"
 
 namespace {

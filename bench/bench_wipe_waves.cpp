@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "render/render_hooks.h"
-#include "scene_effects/wipe.h"
-#include "scene_effects/wipe_intervals.h"
-#include "scene_effects/wipe_waves.h"
+#include "scene_effects/wipes/wipe.h"
+#include "scene_effects/wipes/wipe_intervals.h"
+#include "scene_effects/wipes/wipe_waves.h"
 #include "wipe_bench.h"
 
 namespace {

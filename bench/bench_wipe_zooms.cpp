@@ -8,10 +8,10 @@
 
 #include "graphics/rotate_blit.h"
 #include "render/render_hooks.h"
-#include "scene_effects/wipe.h"
-#include "scene_effects/wipe_parts.h"
-#include "scene_effects/wipe_rotations.h"
-#include "scene_effects/wipe_zooms.h"
+#include "scene_effects/wipes/wipe.h"
+#include "scene_effects/wipes/wipe_parts.h"
+#include "scene_effects/wipes/wipe_rotations.h"
+#include "scene_effects/wipes/wipe_zooms.h"
 #include "wipe_bench.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "kernels/blend_tables.h"
 #include "paired_timing.h"
 #include "render/render_hooks.h"
-#include "scene_effects/wipe.h"
+#include "scene_effects/wipes/wipe.h"
 
 namespace wipe_bench {
 

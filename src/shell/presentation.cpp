@@ -7,7 +7,7 @@
 
 #include "base/format.h"
 #include "config/gameexe_config.h"
-#include "debugger/debug_window.h"
+#include "debugger/host/debug_window.h"
 #include "graphics/draw_surface.h"
 #include "graphics/fill_rect.h"
 #include "interpreter/flow/call_stack.h"

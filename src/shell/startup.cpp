@@ -11,7 +11,7 @@
 #include "base/pack_archive.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
-#include "debugger/debug_menu.h"
+#include "debugger/host/debug_menu.h"
 #include "interpreter/saves/save_files.h"
 #include "interpreter/saves/save_state_block.h"
 #include "kernels/blend_tables.h"

@@ -10,7 +10,7 @@
 #include "base/memory.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
-#include "debugger/debug_window.h"
+#include "debugger/host/debug_window.h"
 #include "interpreter/saves/save_files.h"
 #include "interpreter/waits/waits.h"
 #include "platform/clock.h"

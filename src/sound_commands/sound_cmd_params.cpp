@@ -1,7 +1,7 @@
 #include "sound_commands/sound_cmd_params.h"
 
 #include "interpreter/flow/dispatch.h"
-#include "scene_effects/grp_groups.h"
+#include "scene_effects/grp/grp_groups.h"
 
 namespace sf {
 

@@ -7,7 +7,7 @@
 #include "base/debug_mode.h"
 #include "base/memory.h"
 #include "config/gameexe_config.h"
-#include "debugger/source_debugger.h"
+#include "debugger/source/source_debugger.h"
 #include "interpreter/flow/call_stack.h"
 #include "interpreter/flow/command_params.h"
 #include "interpreter/flow/dispatch.h"

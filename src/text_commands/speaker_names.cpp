@@ -10,7 +10,7 @@
 #include "base/str_block.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
-#include "debugger/debug_window.h"
+#include "debugger/host/debug_window.h"
 #include "interpreter/flow/call_stack.h"
 #include "interpreter/flow/command_params.h"
 #include "interpreter/flow/far_call.h"

@@ -1,12 +1,12 @@
-#include "list_windows_fixture.h"
+#include "debugger/list_windows_fixture.h"
 
 #include <algorithm>
 
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/memory.h"
-#include "debugger/debug_host.h"
-#include "debugger/debug_window.h"
+#include "debugger/host/debug_host.h"
+#include "debugger/host/debug_window.h"
 #include "interpreter/saves/save_state_block.h"
 #include "platform/ui.h"
 #include "shell/engine_hooks.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/system_save_record.h"
-#include "debugger/list_windows.h"
+#include "debugger/host/list_windows.h"
 #include "platform/text_encoding.h"
 #include "support/headless_session.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "scene_effects/cg_table.h"
+#include "scene_effects/backgrounds/cg_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> file(data, data + size);

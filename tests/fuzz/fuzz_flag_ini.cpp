@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/memory.h"
-#include "debugger/flag_ini.h"
+#include "debugger/flags/flag_ini.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool started = [] {

@@ -17,7 +17,7 @@
 #include "graphics/draw_surface.h"
 #include "graphics/g00_fs.h"
 #include "kernels/blend_tables.h"
-#include "scene_effects/hik.h"
+#include "scene_effects/hik/hik.h"
 #include "support/image_writers.h"
 
 namespace {

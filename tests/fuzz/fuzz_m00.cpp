@@ -13,8 +13,8 @@
 #include "fuzz_folder.h"
 #include "graphics/grp_bank_ops.h"
 #include "platform/headless/headless.h"
-#include "scene_effects/masks.h"
-#include "scene_effects/wipe.h"
+#include "scene_effects/wipes/masks.h"
+#include "scene_effects/wipes/wipe.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "graphics/image_banks.h"
 #include "kernels/blend_tables.h"
 #include "platform/headless/headless.h"
-#include "scene_effects/frame_anim_draw.h"
-#include "scene_effects/frame_anims.h"
+#include "scene_effects/frame_anims/frame_anim_draw.h"
+#include "scene_effects/frame_anims/frame_anims.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/system_save_record.h"
-#include "debugger/debug_capture.h"
+#include "debugger/pictures/debug_capture.h"
 #include "graphics/g00_image.h"
 #include "render/render_fixture.h"
 #include "shell/mouse_cursor.h"

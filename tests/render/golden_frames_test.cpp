@@ -7,7 +7,7 @@
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/waits/screen_fades.h"
 #include "render/render_fixture.h"
-#include "scene_effects/full_quake.h"
+#include "scene_effects/quakes/full_quake.h"
 #include "support/golden_picture.h"
 
 namespace sf::test {

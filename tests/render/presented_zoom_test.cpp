@@ -5,7 +5,7 @@
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/saves/save_state_block.h"
 #include "render/render_fixture.h"
-#include "scene_effects/full_quake.h"
+#include "scene_effects/quakes/full_quake.h"
 
 namespace sf::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "effects_fixture.h"
+#include "scene_effects/effects_fixture.h"
 
 #include <cstring>
 
@@ -27,12 +27,12 @@
 #include "interpreter/waits/waits.h"
 #include "objects/obj_records.h"
 #include "platform/headless/headless.h"
-#include "recording_fakes.h"
 #include "render/render_frame.h"
 #include "render/render_hooks.h"
-#include "scene_effects/backgrounds.h"
-#include "scene_effects/grp_commands.h"
-#include "scene_effects/wipe.h"
+#include "scene_effects/backgrounds/backgrounds.h"
+#include "scene_effects/grp/grp_commands.h"
+#include "scene_effects/recording_fakes.h"
+#include "scene_effects/wipes/wipe.h"
 #include "shell/engine_hooks.h"
 #include "support/blit_reference.h"
 #include "support/image_writers.h"

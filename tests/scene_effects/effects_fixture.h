@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "scene_effects/quake_record.h"
+#include "scene_effects/quakes/quake_record.h"
 #include "support/game_folder.h"
 
 namespace sf::test {

@@ -1,11 +1,11 @@
-#include "recording_fakes.h"
+#include "scene_effects/recording_fakes.h"
 
 #include <string>
 #include <utility>
 
 #include "interpreter/saves/save_state_block.h"
-#include "scene_effects/frame_anims.h"
-#include "scene_effects/grp_commands.h"
+#include "scene_effects/frame_anims/frame_anims.h"
+#include "scene_effects/grp/grp_commands.h"
 
 namespace {
 

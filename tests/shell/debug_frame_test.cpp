@@ -19,7 +19,7 @@
 #include "base/sjis_string.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
-#include "debugger/source_debugger.h"
+#include "debugger/source/source_debugger.h"
 #include "graphics/redraw_map.h"
 #include "interpreter/flow/scene_files.h"
 #include "interpreter/saves/save_points.h"

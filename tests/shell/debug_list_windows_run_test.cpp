@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "debugger/debug_host.h"
-#include "debugger/debug_window.h"
+#include "debugger/host/debug_host.h"
+#include "debugger/host/debug_window.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "platform/ui.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/debug_log.h"
-#include "debugger/debug_host.h"
-#include "debugger/debug_window.h"
+#include "debugger/host/debug_host.h"
+#include "debugger/host/debug_window.h"
 #include "platform/headless/headless.h"
 #include "platform/ui.h"
 #include "support/game_folder.h"

@@ -10,7 +10,7 @@
 #include "base/debug_mode.h"
 #include "base/memory.h"
 #include "config/gameexe_config.h"
-#include "debugger/debug_window.h"
+#include "debugger/host/debug_window.h"
 #include "interpreter/flow/call_stack.h"
 #include "interpreter/flow/dispatch.h"
 #include "interpreter/flow/proc_state.h"

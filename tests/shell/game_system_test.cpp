@@ -22,7 +22,7 @@
 #include "interpreter/system_commands/system_settings.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
-#include "scene_effects/cg_table.h"
+#include "scene_effects/backgrounds/cg_table.h"
 #include "shell/first_frame.h"
 #include "shell/setup_info.h"
 #include "shell/startup_init.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "debugger/debug_host.h"
-#include "debugger/debug_window.h"
-#include "debugger/obj_info_windows.h"
+#include "debugger/host/debug_host.h"
+#include "debugger/host/debug_window.h"
+#include "debugger/objects/obj_info_windows.h"
 #include "objects/obj_hooks.h"
 #include "platform/text_encoding.h"
 #include "support/game_folder.h"

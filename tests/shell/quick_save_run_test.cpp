@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "debugger/debug_host.h"
-#include "debugger/debug_window.h"
+#include "debugger/host/debug_host.h"
+#include "debugger/host/debug_window.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "platform/ui.h"
 #include "support/game_folder.h"

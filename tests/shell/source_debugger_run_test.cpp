@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "debugger/debug_window.h"
-#include "debugger/source_debugger.h"
+#include "debugger/host/debug_window.h"
+#include "debugger/source/source_debugger.h"
 #include "platform/headless/headless.h"
 #include "support/game_folder.h"
 #include "support/headless_session.h"

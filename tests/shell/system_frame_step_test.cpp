@@ -13,7 +13,7 @@
 #include "base/key_state.h"
 #include "config/gameexe_config.h"
 #include "interpreter/flow/proc_state.h"
-#include "scene_effects/screen_commands.h"
+#include "scene_effects/grp/screen_commands.h"
 #include "shell/command_line.h"
 #include "shell/frame_driver.h"
 #include "shell/window_mode.h"

@@ -14,7 +14,7 @@
 #include "base/memory.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
-#include "debugger/debug_window.h"
+#include "debugger/host/debug_window.h"
 #include "interpreter/saves/save_files.h"
 #include "platform/files.h"
 #include "shell/frame_driver.h"

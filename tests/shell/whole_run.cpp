@@ -17,7 +17,7 @@
 #include "platform/headless/headless.h"
 #include "platform/single_instance.h"
 #include "render/render_hooks.h"
-#include "scene_effects/shaking.h"
+#include "scene_effects/quakes/shaking.h"
 #include "shell/command_line.h"
 #include "shell/shell_records.h"
 #include "shell/startup.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/scramble_tables.h"
-#include "scene_effects/cg_table.h"
+#include "scene_effects/backgrounds/cg_table.h"
 #include "support/lzss_builder.h"
 
 namespace sf::test {

@@ -2,7 +2,7 @@
 // layers, patterns and cells, which the engine reads back; the first error names its line.
 #include <gtest/gtest.h>
 
-#include "scene_effects/hik.h"
+#include "scene_effects/hik/hik.h"
 #include "support/hik_writer.h"
 
 namespace sf::test {

@@ -6,7 +6,7 @@
 #include "base/debug_mode.h"
 #include "base/format.h"
 #include "base/modal_box.h"
-#include "debugger/call_stack_window.h"
+#include "debugger/state/call_stack_window.h"
 #include "interpreter/flow/run_script.h"
 #include "interpreter/flow/scene_files.h"
 #include "interpreter/saves/save_state_block.h"

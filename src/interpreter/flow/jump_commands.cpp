@@ -7,7 +7,7 @@
 #include "base/debug_mode.h"
 #include "base/format.h"
 #include "base/sjis_string.h"
-#include "debugger/call_stack_window.h"
+#include "debugger/state/call_stack_window.h"
 #include "interpreter/flow/call_stack.h"
 #include "interpreter/flow/command_params.h"
 #include "interpreter/flow/dispatch.h"

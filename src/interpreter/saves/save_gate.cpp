@@ -12,7 +12,7 @@
 #include "base/maths.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
-#include "debugger/debug_capture.h"
+#include "debugger/pictures/debug_capture.h"
 #include "graphics/grp_stack.h"
 #include "graphics/screen_state.h"
 #include "interpreter/flow/call_stack.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "debugger/position_windows.h"
+#include "debugger/flags/position_windows.h"
 
 namespace sf {
 

@@ -17,8 +17,8 @@
 #include "interpreter/saves/save_files.h"
 #include "objects/obj_debug_overlay.h"
 #include "platform/text_encoding.h"
-#include "scene_effects/backgrounds.h"
-#include "scene_effects/frame_anims.h"
+#include "scene_effects/backgrounds/backgrounds.h"
+#include "scene_effects/frame_anims/frame_anims.h"
 
 namespace sf {
 

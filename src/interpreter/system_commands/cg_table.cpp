@@ -1,6 +1,6 @@
 // Opcodes 1500 to 1521 and 1800 to 1853 of module 1:4: the scenario's view of the CG table and
 // its seen flags.
-#include "scene_effects/cg_table.h"
+#include "scene_effects/backgrounds/cg_table.h"
 
 #include <algorithm>
 #include <string>

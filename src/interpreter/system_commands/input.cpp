@@ -7,7 +7,7 @@
 #include "base/debug_mode.h"
 #include "base/key_state.h"
 #include "base/timers.h"
-#include "debugger/debug_capture.h"
+#include "debugger/pictures/debug_capture.h"
 #include "interpreter/flow/command_params.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/scene_files.h"

@@ -8,8 +8,8 @@
 
 #include "base/clocks.h"
 #include "base/debug_mode.h"
-#include "debugger/count_info.h"
-#include "debugger/debug_capture.h"
+#include "debugger/pictures/debug_capture.h"
+#include "debugger/state/count_info.h"
 #include "interpreter/flow/command_params.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/scene_files.h"

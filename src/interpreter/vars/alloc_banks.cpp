@@ -3,7 +3,7 @@
 #include "base/debug_log.h"
 #include "base/format.h"
 #include "base/modal_box.h"
-#include "debugger/flag_ini.h"
+#include "debugger/flags/flag_ini.h"
 #include "interpreter/vars/int_var_banks.h"
 
 namespace sf {

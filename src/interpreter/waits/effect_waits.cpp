@@ -15,10 +15,10 @@
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/waits/waits.h"
 #include "render/screen_filter.h"
-#include "scene_effects/backgrounds.h"
-#include "scene_effects/full_quake.h"
-#include "scene_effects/shaking.h"
-#include "scene_effects/timed_effects.h"
+#include "scene_effects/backgrounds/backgrounds.h"
+#include "scene_effects/grp/timed_effects.h"
+#include "scene_effects/quakes/full_quake.h"
+#include "scene_effects/quakes/shaking.h"
 
 namespace sf {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "scene_effects/timed_effects.h"
+#include "scene_effects/grp/timed_effects.h"
 
 namespace sf {
 

@@ -10,7 +10,7 @@
 #include "base/text_refresh.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
-#include "debugger/debug_capture.h"
+#include "debugger/pictures/debug_capture.h"
 #include "graphics/redraw_map.h"
 #include "interpreter/flow/event_commands.h"
 #include "interpreter/flow/far_call.h"

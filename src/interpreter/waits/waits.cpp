@@ -14,7 +14,7 @@
 #include "base/system_save_record.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
-#include "debugger/count_info.h"
+#include "debugger/state/count_info.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/scene_files.h"

@@ -18,7 +18,7 @@
 #include "interpreter/saves/save_files.h"
 #include "objects/obj_hooks.h"
 #include "objects/obj_records.h"
-#include "scene_effects/frame_anims.h"
+#include "scene_effects/frame_anims/frame_anims.h"
 #include "support/blit_reference.h"
 #include "support/game_folder.h"
 #include "support/image_writers.h"

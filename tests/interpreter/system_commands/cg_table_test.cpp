@@ -1,5 +1,5 @@
 // The CG-table commands of module 1:4 run through the dispatch on a loaded table.
-#include "scene_effects/cg_table.h"
+#include "scene_effects/backgrounds/cg_table.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@
 #include "platform/headless/headless.h"
 #include "render/render_hooks.h"
 #include "render/screen_filter.h"
-#include "scene_effects/timed_effects.h"
+#include "scene_effects/grp/timed_effects.h"
 #include "support/blit_reference.h"
 #include "support/golden_picture.h"
 #include "support/key_frames.h"

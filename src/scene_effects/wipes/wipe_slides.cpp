@@ -1,0 +1,310 @@
+#include "scene_effects/wipes/wipe_slides.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "graphics/draw_surface.h"
+#include "graphics/full_blit.h"
+#include "graphics/image_banks.h"
+#include "graphics/simple_blit.h"
+#include "graphics/stretch_blit.h"
+#include "render/render_hooks.h"
+#include "scene_effects/wipes/mask_shapes.h"
+#include "scene_effects/wipes/wipe.h"
+#include "scene_effects/wipes/wipe_fades.h"
+#include "scene_effects/wipes/wipe_parts.h"
+
+namespace sf {
+namespace {
+
+constexpr int kSlotOffsetX = 9;
+constexpr int kSlotOffsetY = 10;
+constexpr int kSlotStrips = 19;  // 19, 20: x, y of the first strip set; 21, 22 of the second
+constexpr int kStripAlphaUnmasked = 160;
+
+// The picture's area stretched whole into the part of into that lies in the transition
+// rectangle.
+void DrawSqueezed(const WipePicture& picture, const WipeRect& area, WipeRect into,
+                  const WipeRect& clip) {
+  if (WipeCut(into, WipeOldRect())) WipeDrawStretched(picture, area, into, clip);
+}
+
+// The picture shifted by (dx, dy) and shown only inside its shifted rectangle and the clip,
+// through the tile mask at the alpha.
+void DrawShiftedMasked(const WipePicture& picture, int dx, int dy, const TileMask& mask, int alpha,
+                       const WipeRect& clip) {
+  WipeRect show = WipeOldRect().Moved(dx, dy);
+  if (!WipeCut(show, clip)) return;
+  const WipeParamsRecord& p = WipeParams;
+  FullBlitRecord r{};
+  r.dstPixels = DrawSurface.pixels;
+  r.dstWidth = DrawSurface.width;
+  r.dstHeight = DrawSurface.height;
+  r.srcPixels = picture.bank.Pixels();
+  r.srcWidth = picture.bank.width;
+  r.srcHeight = picture.bank.height;
+  r.originX = picture.originX;
+  r.originY = picture.originY;
+  r.destY = p.oldY1 + dy;
+  r.clipX1 = show.x1;
+  r.clipY1 = show.y1;
+  r.clipX2 = show.x2;
+  r.clipY2 = show.y2;
+  r.mask = mask;
+  r.alpha = alpha;
+  r.blendMode = kBlendNormal;
+  FullBlit(p.oldX1 + dx, r);
+}
+
+// A slot's offset this frame: its own value, or with quartic the slowing-down rule over the
+// progress.
+int Offset(int slot, bool quartic) {
+  const WipeAnimValue& v = WipeAnim[slot];
+  if (!quartic) return v.anim.current;
+  return WipeQuarticSlowDown(v.start, v.end, WipeAnim[kWipeAnimProgress].anim.current,
+                             WipeParams.time);
+}
+
+bool Vertical(int e1) { return e1 == 0 || e1 == 1; }
+
+// A strip slide's first picture is the one that stays in place; the moving one is drawn twice.
+bool StripsEnter(int type) { return type == 34 || type == 36 || type == 38; }
+bool StripsMasked(int type) { return type != 38 && type != 39; }
+
+void DrawStrips(const WipePicture& moving, const WipeRect& clip) {
+  const bool quartic = WipeE(3) == 1;
+  int offset[4];
+  for (int i = 0; i < 4; ++i) offset[i] = Offset(kSlotStrips + i, quartic);
+  TileMask mask{};
+  int alpha = kStripAlphaUnmasked;
+  if (StripsMasked(WipeParams.type) && WipeWork.mask.block.data != nullptr) {
+    const MaskImage& m = WipeWork.mask;
+    mask = {m.block.As<const std::uint8_t>(),
+            0,
+            0,
+            m.width,
+            m.height,
+            WipeWork.maskOriginX,
+            WipeWork.maskOriginY,
+            0};
+    alpha = 255;
+  }
+  DrawShiftedMasked(moving, offset[0], offset[1], mask, alpha, clip);
+  if (mask.pixels != nullptr) mask.invert = 1;
+  DrawShiftedMasked(moving, offset[2], offset[3], mask, alpha, clip);
+}
+
+// The halves of a split: the first (top or left) and second (bottom or right) halves' areas.
+void SplitHalves(WipeRect (&halves)[2]) {
+  const WipeParamsRecord& p = WipeParams;
+  const WipeRect whole = WipeOldRect();
+  if (WipeE(1) == 0) {
+    halves[0] = {whole.x1, whole.y1, whole.x2, whole.y1 + p.height / 2 - 1};
+    const int second = p.oldY1 + (p.height + 1) / 2;
+    halves[1] = {whole.x1, second, whole.x2, p.oldY1 + 2 * ((p.height + 1) / 2) - 1};
+  } else {
+    halves[0] = {whole.x1, whole.y1, whole.x1 + p.width / 2 - 1, whole.y2};
+    const int second = p.oldX1 + (p.width + 1) / 2;
+    halves[1] = {second, whole.y1, p.oldX1 + 2 * ((p.width + 1) / 2) - 1, whole.y2};
+  }
+}
+
+enum class HalfDraw { kInPlace, kMoved, kSqueezed };
+
+void DrawHalf(const WipeHalfRecord& half, const WipePicture& picture, HalfDraw how,
+              const WipeRect& clip) {
+  const int offset = half.offset.anim.current;
+  const bool vertical = WipeE(1) == 0;
+  const int dx = vertical ? 0 : offset, dy = vertical ? offset : 0;
+  const WipeRect region{half.region[0], half.region[1], half.region[2], half.region[3]};
+  WipeRect visible = region.Moved(dx, dy);
+  if (!WipeCut(visible, region)) return;
+  switch (how) {
+    case HalfDraw::kInPlace:
+      WipeDrawShifted(picture, 0, 0, visible, clip);
+      break;
+    case HalfDraw::kMoved:
+      WipeDrawShifted(picture, dx, dy, visible, clip);
+      break;
+    case HalfDraw::kSqueezed: {
+      const WipeRect source{half.source[0], half.source[1], half.source[2], half.source[3]};
+      DrawSqueezed(picture, source, visible, clip);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+int WipeQuarticSlowDown(int start, int end, int t, int time) {
+  if (t >= time || start == end || time <= 0) return end;
+  // (T - t)^4 of a long transition leaves 64 bits: the fraction is taken in double.
+  const double rest = static_cast<double>(time - static_cast<std::int64_t>(t)) / time;
+  const double value = end + (static_cast<double>(start) - end) * rest * rest * rest * rest;
+  return static_cast<int>(std::round(value));
+}
+
+void WipeSetupSlide() {
+  const WipeParamsRecord& p = WipeParams;
+  switch (WipeE(1)) {
+    case 0:
+      WipeAnimSetSlot(kSlotOffsetY, -p.height, 0, p.time);
+      break;
+    case 1:
+      WipeAnimSetSlot(kSlotOffsetY, p.height, 0, p.time);
+      break;
+    case 2:
+      WipeAnimSetSlot(kSlotOffsetX, -p.width, 0, p.time);
+      break;
+    default:
+      WipeAnimSetSlot(kSlotOffsetX, p.width, 0, p.time);
+      break;
+  }
+}
+
+void WipeSetupStripSlide() {
+  const WipeParamsRecord& p = WipeParams;
+  const int type = p.type;
+  if (StripsMasked(type)) {
+    const bool across = type == 34 || type == 35 ? WipeE(1) != 0 : WipeE(1) == 0;
+    WipeWork.maskOriginX = p.dstX;
+    WipeWork.maskOriginY = p.dstY;
+    // Both copies drawn without their strips would show a wrong picture: without the mask the
+    // transition is the fade.
+    if (MaskDrawShape(kMaskBars, WipeE(3), WipeWork.mask, p.width, p.height, across ? 1 : 0,
+                      WipeE(2), WipeE(4)) == 0) {
+      WipeFallBackToFade();
+      return;
+    }
+  }
+  const bool sideways = WipeE(1) != 0;
+  const int d = sideways ? p.width : p.height;
+  const int moving = sideways ? 0 : 1;  // the axis the strips move on
+  for (int set = 0; set < 2; ++set) {
+    const int toward = set == 0 ? -d : d;
+    const int slot = kSlotStrips + 2 * set;
+    if (StripsEnter(type)) {
+      WipeAnimSetSlot(slot + moving, toward, 0, p.time);
+    } else {
+      WipeAnimSetSlot(slot + moving, 0, toward, p.time);
+    }
+    WipeAnimSetSlot(slot + 1 - moving, 0, 0, p.time);
+  }
+}
+
+void WipeSetupSplit() {
+  const WipeParamsRecord& p = WipeParams;
+  WipeRect halves[2];
+  SplitHalves(halves);
+  const int d1 = (WipeE(1) == 0 ? p.height : p.width) / 2;
+  const int d2 = ((WipeE(1) == 0 ? p.height : p.width) + 1) / 2;
+  const bool inward = p.type == 112 || p.type == 115 || p.type == 116 || p.type == 118;
+  const int sign = inward ? 1 : -1;
+  // New halves 0 and 1 arrive at 0; old halves 2 and 3 leave from 0.
+  const int starts[4] = {-sign * d1, sign * d2, 0, 0};
+  const int ends[4] = {0, 0, sign * d1, -sign * d2};
+  for (int i = 0; i < kWipeHalfCount; ++i) {
+    WipeHalfRecord& half = WipeHalf[i];
+    const WipeRect& area = halves[i % 2];
+    const int corners[4] = {area.x1, area.y1, area.x2, area.y2};
+    std::copy(corners, corners + 4, half.region);
+    std::copy(corners, corners + 4, half.source);
+    half.offset.start = starts[i];
+    half.offset.end = ends[i];
+    half.offset.duration = p.time;
+  }
+}
+
+void WipeDrawSlide(int x1, int y1, int x2, int y2) {
+  const WipeParamsRecord& p = WipeParams;
+  const WipeRect clip{x1, y1, x2, y2};
+  const int e1 = WipeE(1);
+  const bool vertical = Vertical(e1);
+  const int v = Offset(vertical ? kSlotOffsetY : kSlotOffsetX, WipeE(2) == 1);
+  // The old picture lies just beyond the new picture's leading edge.
+  int oldV = 0;
+  switch (e1) {
+    case 0:
+      oldV = v + (p.height + 1);
+      break;
+    case 1:
+      oldV = v - (p.height + 1);
+      break;
+    case 2:
+      oldV = v + (p.width + 1);
+      break;
+    default:
+      oldV = v - (p.width + 1);
+      break;
+  }
+  const int newDx = vertical ? 0 : v, newDy = vertical ? v : 0;
+  const int oldDx = vertical ? 0 : oldV, oldDy = vertical ? oldV : 0;
+  const WipeRect whole = WipeOldRect();
+  const WipeRect oldAt = whole.Moved(oldDx, oldDy), newAt = whole.Moved(newDx, newDy);
+  const WipePicture old = WipeOldPicture(), next = WipeNewPicture();
+  switch (p.type) {
+    case 16:
+    case 18:
+      DrawSqueezed(old, whole, oldAt, clip);
+      break;
+    case 20:
+      WipeDrawShifted(old, 0, 0, oldAt, clip);
+      break;
+    default:
+      WipeDrawShifted(old, oldDx, oldDy, oldAt, clip);
+      break;
+  }
+  switch (p.type) {
+    case 17:
+    case 18:
+      DrawSqueezed(next, whole, newAt, clip);
+      break;
+    case 21:
+      WipeDrawShifted(next, 0, 0, newAt, clip);
+      break;
+    default:
+      WipeDrawShifted(next, newDx, newDy, newAt, clip);
+      break;
+  }
+}
+
+void WipeDrawStripsIn(int x1, int y1, int x2, int y2) {
+  WipeDrawOld(x1, y1, x2, y2);
+  DrawStrips(WipeNewPicture(), {x1, y1, x2, y2});
+}
+
+void WipeDrawStripsOut(int x1, int y1, int x2, int y2) {
+  WipeDrawNew(x1, y1, x2, y2);
+  DrawStrips(WipeOldPicture(), {x1, y1, x2, y2});
+}
+
+void WipeDrawSplit(int x1, int y1, int x2, int y2) {
+  const WipeRect clip{x1, y1, x2, y2};
+  HalfDraw oldHow = HalfDraw::kMoved, newHow = HalfDraw::kMoved;
+  switch (WipeParams.type) {
+    case 112:
+    case 114:
+      oldHow = HalfDraw::kInPlace;
+      break;
+    case 113:
+    case 115:
+      newHow = HalfDraw::kInPlace;
+      break;
+    case 118:
+      oldHow = HalfDraw::kSqueezed;
+      break;
+    case 119:
+      newHow = HalfDraw::kSqueezed;
+      break;
+    default:
+      break;
+  }
+  const WipePicture old = WipeOldPicture(), next = WipeNewPicture();
+  DrawHalf(WipeHalf[2], old, oldHow, clip);
+  DrawHalf(WipeHalf[3], old, oldHow, clip);
+  DrawHalf(WipeHalf[0], next, newHow, clip);
+  DrawHalf(WipeHalf[1], next, newHow, clip);
+}
+
+}  // namespace sf
