@@ -19,7 +19,6 @@
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/vars/str_var_banks.h"
 #include "platform/headless/headless.h"
-#include "shell/engine_hooks.h"
 #include "support/game_folder.h"
 #include "support/headless_session.h"
 #include "support/scene_builder.h"
@@ -60,7 +59,11 @@ std::int32_t BankA(int index) { return LiveStateBlock.localVars.intBanks[0][inde
 class DebugCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallEngineHooks();
+    // The log hears the scenario's suppression as the running program's log does.
+    DebugMsgEngine.scenarioSuppressesNotes = [] {
+      return LiveStateBlock.debugMsgSuppression[0] != 0 ||
+             LiveStateBlock.debugMsgSuppression[1] != 0;
+    };
     MemStartUp();
     DebugMsgRingInit();
     ClearSaveStateBlock(LiveStateBlock);
@@ -70,6 +73,7 @@ class DebugCommandsTest : public ::testing::Test {
     DebugDumpCounter = 0;
   }
   void TearDown() override {
+    ResetDebugMsgHooks();
     test::ReleaseSceneImage();
     FreeCommandParams(kCommandParamCount, CommandParams);
     for (int i = 0; i < 4; ++i) WriteStrVar(i, nullptr, kVarBankS);
