@@ -32,6 +32,7 @@
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/shell_hooks.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_files.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/saves/thumbnails.h"
@@ -70,10 +71,15 @@
 #include "shell/window_mode.h"
 #include "shell/window_proc.h"
 #include "sysmenu/edit_box.h"
+#include "sysmenu/message_settings.h"
+#include "sysmenu/name_entry_dialog.h"
+#include "sysmenu/resolution_dialog.h"
 #include "sysmenu/sys_btns.h"
 #include "sysmenu/sys_com.h"
+#include "sysmenu/sys_com_menu.h"
 #include "sysmenu/sysmenu_hooks.h"
 #include "sysmenu/system_settings.h"
+#include "sysmenu/tone_curve_assign.h"
 #include "text/bitmap_text.h"
 #include "text/fonts.h"
 #include "text/koe_sync.h"
@@ -360,6 +366,41 @@ void InstallDebuggerShell() {
 
 }  // namespace
 
+void InstallInterpreterSysMenuHooks() {
+  InterpreterSysMenu = {
+      .sysComShowPopup = SysComShowPopup,
+      .saveSlotPopup = SaveSlotPopup,
+      .sysComFillWindowMenu = SysComFillWindowMenu,
+      .sysComFillWindowSettingsMenu = SysComFillWindowSettingsMenu,
+      .sysComExecute = SysComExecute,
+      .sysComGetState = SysComGetState,
+      .sysComGetValue = SysComGetValue,
+      .sysComSetWindowFrame = SysComSetWindowFrame,
+      .resolutionDlgOpen = ResolutionDlgOpen,
+      .mmxDlgShow = MmxDlgShow,
+      .movieMethodDlgShow = MovieMethodDlgShow,
+      .windowBackSampleMake = WindowBackSampleMake,
+      .windowBackSampleFree = WindowBackSampleFree,
+      .nameEntryDlgSetEntry = NameEntryDlgSetEntry,
+      .nameEntryDlgShow = NameEntryDlgShow,
+      .nameEntryDlgGetResult = NameEntryDlgGetResult,
+      .editBoxCreate = EditBoxCreate,
+      .editBoxDestroy = EditBoxDestroy,
+      .editBoxDestroyAll = EditBoxDestroyAll,
+      .editBoxSetFocus = EditBoxSetFocus,
+      .editBoxSetText = EditBoxSetText,
+      .editBoxGetText = EditBoxGetText,
+      .editBoxStoreTexts = EditBoxStoreTexts,
+      .editBoxRecreateAll = EditBoxRecreateAll,
+      .isAnyEditBoxOpen = IsAnyEditBoxOpen,
+      .windowExBtnStartOpenClose = WindowExBtnStartOpenClose,
+      .isSysBtnShown = IsSysBtnShown,
+      .sysBtnCurrentSet = SysBtnCurrentSet,
+      .sysBtnHitTest = SysBtnHitTest,
+      .toneCurveResetAssignments = ToneCurveResetAssignments,
+  };
+}
+
 void InstallEngineHooks() {
   DebugMsgEngine = {
       InterpreterPosition, ScenarioSuppressesNotes, SpecialCallRuns,      InterruptCallRuns,
@@ -369,6 +410,7 @@ void InstallEngineHooks() {
   FileSetEngine = {ReadSelectorVar, GeneralSetting};
   ModalBoxFrame = {BeginModalBox, EndModalBox};
   InstallDebuggerShell();
+  InstallInterpreterSysMenuHooks();
   ImageBankEngine = {NoteDebugBankChange};
   GrpBankOpsEngine = {SetTextFont, DrawGlyph, ConvertNumberToDigits, SaveThumbnailPixels};
   InterpreterShell.frameBuffer = PresentedFrameBuffer;

@@ -8,5 +8,8 @@ namespace sf {
 // frame and the interpreter the presented frame buffer; tells the debugger's bank window of every
 // bank change; sends message boxes the desktop refused to the debug log.
 void InstallEngineHooks();
+// Gives the interpreter and the command modules the system menu: its popups and commands, the
+// settings and name-entry dialogs, the text input boxes and the system buttons.
+void InstallInterpreterSysMenuHooks();
 
 }  // namespace sf

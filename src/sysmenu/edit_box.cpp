@@ -14,7 +14,6 @@
 namespace sf {
 
 EditBoxWindow EditBoxWindows[kEditBoxCount];
-EditBoxEventMarkers EditBoxMarkers;
 
 namespace {
 
@@ -150,8 +149,6 @@ std::string FieldText(int box) {
 }
 
 }  // namespace
-
-void ResetEditBoxEventMarkers() { EditBoxMarkers = {}; }
 
 void EditBoxInitAll() {
   LiveStateBlock.focusedEditBox = -1;

@@ -4,41 +4,16 @@
 // learns of Enter, Escape and focus changes through the markers.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "base/record_layout.h"
+#include "interpreter/flow/sys_menu_hooks.h"
+#include "interpreter/saves/sys_menu_records.h"
 
 namespace sf {
 
-constexpr int kEditBoxCount = 16;
-// The longest text a box keeps, with its terminator.
-constexpr int kEditBoxTextSize = 257;
 // The control id of box 0; box n is this plus n.
 constexpr int kEditBoxControlBase = 50001;
-
-// A box's settings as the scenario gave them (before the fit into the screen) and its text at
-// the last save point; one of the block's 16 records.
-struct EditBoxSettings {
-  int32_t inUse;
-  int32_t x;
-  int32_t y;
-  int32_t width;
-  int32_t height;
-  int32_t textRed;
-  int32_t textGreen;
-  int32_t textBlue;
-  int32_t backRed;
-  int32_t backGreen;
-  int32_t backBlue;
-  int32_t fontSize;  // game pixels
-  char text[kEditBoxTextSize];
-  uint8_t padding[3];
-};
-static_assert(sizeof(EditBoxSettings) == 308);
-SF_REGION(EditBoxSettings, fontSize, 44, 4);
-SF_REGION(EditBoxSettings, text, 48, 257);
 
 // A box's run-time record (never saved).
 struct EditBoxWindow {
@@ -47,18 +22,6 @@ struct EditBoxWindow {
   int fontHeight = 0;  // window pixels
 };
 extern EditBoxWindow EditBoxWindows[kEditBoxCount];
-
-// The box (0..15, -1 none) in which Enter, Escape, a focus gain and a focus loss last happened;
-// the boxes write them, the scenario reads them.
-struct EditBoxEventMarkers {
-  int enter = -1;
-  int escape = -1;
-  int focusGained = -1;
-  int focusLost = -1;
-};
-extern EditBoxEventMarkers EditBoxMarkers;
-// The markers become -1 (none), as at every key reset.
-void ResetEditBoxEventMarkers();
 
 // At system initialisation: no box, no focus, no marker; the boxes' events are heard from now.
 void EditBoxInitAll();

@@ -19,7 +19,6 @@
 
 namespace sf {
 
-int WindowBackDialogFlag = 0;
 WindowBackSampleRecord WindowBackSample;
 TextSpeedPreviewState TextSpeedPreview;
 

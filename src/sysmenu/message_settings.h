@@ -70,7 +70,6 @@ struct WindowBackSampleRecord {
   int height = 0;
 };
 extern WindowBackSampleRecord WindowBackSample;
-extern int WindowBackDialogFlag;
 // Replaces the sample by the image centred (a larger one shows its middle); no sample for null
 // pixels or a size of 0.
 void WindowBackSampleMake(const uint32_t* pixels, int width, int height);

@@ -2,9 +2,9 @@
 // and its default, over rows sized to the labels and the longest name allowed.
 #pragma once
 
-namespace sf {
+#include "interpreter/flow/sys_menu_hooks.h"
 
-constexpr int kNameEntryRows = 16;
+namespace sf {
 
 // Row's label, current name (also its edited name) and default name, each cut to 32 bytes on a
 // character boundary; rows outside 0..15 are ignored.

@@ -5,8 +5,7 @@
 // mouse is elsewhere, and answers the hit test of the wait-state input, which acts on the clicks.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include "interpreter/saves/sys_menu_records.h"
 
 namespace sf {
 
@@ -16,27 +15,6 @@ constexpr int kSysBtnButtonCount = 16;
 // and no more boxes once there were kSysBtnExBoxLimit.
 constexpr int kSysBtnExBoxLimit = 6;
 extern int SysBtnExBoxCount;
-
-// One fade of the panel: direction 1 opening (or open), 0 closing (or closed); progress runs
-// 0..duration ms on the animation clock, whose value at the last step is kept.
-struct SysBtnFade {
-  int32_t direction;
-  int32_t duration;
-  int32_t clock;
-  int32_t progress;
-};
-static_assert(sizeof(SysBtnFade) == 16);
-
-// What the game state keeps of the system buttons (saved with the game, and set aside over a
-// special call): the copies of "SYSBTN_PAT_MOD=" and "SYSBTN_PAT_NO=" taken at each game start,
-// and the scenario's fade.
-struct SysBtnGameState {
-  int32_t patMod;
-  int32_t patNo;
-  SysBtnFade commandFade;
-};
-static_assert(sizeof(SysBtnGameState) == 24);
-static_assert(offsetof(SysBtnGameState, patNo) == 4 && offsetof(SysBtnGameState, commandFade) == 8);
 
 // At each game start: the switches copied, no set, every image slot empty, the window fade open
 // and the scenario's fade closed (the scenario opens the panel with SYSBTN_OPEN).

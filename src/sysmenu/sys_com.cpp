@@ -33,9 +33,6 @@
 
 namespace sf {
 
-int SystemMenuSwitch = 1;
-int SysComHideWinRequest = 0;
-
 namespace {
 
 // 確認

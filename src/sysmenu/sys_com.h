@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-namespace sf {
+#include "interpreter/flow/sys_menu_hooks.h"
 
-// 1 while the player may open the system menu.
-extern int SystemMenuSwitch;
+namespace sf {
 
 // The commands by number.
 enum SysComNo : int {
@@ -68,8 +67,5 @@ void SysComExecute(int n, int value, int onlySelectable);
 int SysComOnMenuId(int id);
 // Command 12: the player's window frame 0..7, the frames of every window reloaded.
 void SysComSetWindowFrame(int type);
-
-// The system menu asked to hide the message windows.
-extern int SysComHideWinRequest;
 
 }  // namespace sf

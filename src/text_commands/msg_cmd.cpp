@@ -16,13 +16,12 @@
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/run_script.h"
 #include "interpreter/flow/scene_files.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_points.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/system_commands/tone_curve_option.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "interpreter/waits/waits.h"
-#include "sysmenu/sys_btns.h"
-#include "sysmenu/sys_com.h"
 #include "text/msg_store.h"
 #include "text/msg_windows.h"
 #include "text/text_resources.h"
@@ -328,7 +327,7 @@ void SysBtnOpenClose(int opcode, int overload, SceneRecord& rec) {
                    kDebugMsgNoCategory);
     return;
   }
-  WindowExBtnStartOpenClose(opcode == 400 ? 1 : 0, 0, time);
+  WindowExBtnStartOpenCloseFromInterpreter(opcode == 400 ? 1 : 0, 0, time);
 }
 
 // Opcodes 404 to 409 and 504 to 509 on one override.
@@ -588,7 +587,7 @@ void ExecMsgCmd(InterpContext& ctx, SceneRecord& rec, int) {
     case 403:
     case 503:
       ReadParams(rec, "$");
-      SysComSetWindowFrame(P(0));
+      SysComSetWindowFrameFromInterpreter(P(0));
       return;
     case 1000:
       ReadParams(rec, overload == 1 ? "S$" : "S");

@@ -14,6 +14,7 @@
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/scene_files.h"
 #include "interpreter/flow/shell_hooks.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_files.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/system_commands/sys_cmd.h"
@@ -22,6 +23,7 @@
 #include "interpreter/vars/local_vars.h"
 #include "interpreter/vars/str_var_banks.h"
 #include "interpreter/waits/waits.h"
+#include "shell/engine_hooks.h"
 #include "support/scene_builder.h"
 #include "support/scene_image.h"
 #include "text/msg_windows.h"
@@ -69,10 +71,12 @@ void CommandTest::SetUp() {
   InterpreterShell.requestKeyReset = [] { ++keyResets; };
   InterpreterShell.updateWindowTitle = [] { ++titleUpdates; };
   InterpreterShell.requestFrameWait = [](int ms) { frameWaits.push_back(ms); };
+  InstallInterpreterSysMenuHooks();
 }
 
 void CommandTest::TearDown() {
   InterpreterShell = {};
+  InterpreterSysMenu = {};
   FreeQueuedText(LiveSceneRecord);
   ReleaseSceneImage();
   FreeSStrVars();

@@ -1,5 +1,6 @@
 // A fixture for command-module tests: one command at a time runs through the dispatch on a scene
-// image, with the live state block reset around each test and the shell hooks recorded.
+// image, with the live state block reset around each test, the shell hooks recorded and the system
+// menu installed.
 #pragma once
 
 #include <gtest/gtest.h>

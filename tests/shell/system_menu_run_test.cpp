@@ -1,6 +1,9 @@
 // Whole runs of the program: the player saves and loads through the right-click system menu.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -9,6 +12,7 @@
 
 #include "base/memory.h"
 #include "base/system_save_record.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_state_block.h"
 #include "platform/headless/headless.h"
 #include "support/game_folder.h"
@@ -140,6 +144,20 @@ TEST(SystemMenuRun, TheWindowBackgroundDialogChangesTheWindowsAlpha) {
   SystemSaveRecord saved;
   std::memcpy(&saved, bytes.data(), sizeof saved);
   EXPECT_EQ(saved.windowAttr[3], 7);
+  test::EndWholeRuns();
+}
+
+// Without the start-up's filling the scenario's menu calls would fall silently to their neutral
+// answers.
+TEST(SystemMenuRun, StartUpGivesTheInterpreterEveryEntryOfTheMenu) {
+  constexpr std::size_t kEntries = sizeof(InterpreterSysMenuHooks) / sizeof(std::uintptr_t);
+  static_assert(kEntries * sizeof(std::uintptr_t) == sizeof(InterpreterSysMenuHooks));
+  InterpreterSysMenu = {};
+  test::GameFolder game({"#SEEN_START=1"});
+  test::AddWaitingScene(game);
+  EXPECT_EQ(test::RunWholeProgram(game, 5, nullptr), 0);
+  const auto entries = std::bit_cast<std::array<std::uintptr_t, kEntries>>(InterpreterSysMenu);
+  for (std::size_t n = 0; n < kEntries; ++n) EXPECT_NE(entries[n], 0u) << "entry " << n;
   test::EndWholeRuns();
 }
 

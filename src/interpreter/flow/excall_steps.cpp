@@ -9,6 +9,7 @@
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/shell_hooks.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/system_commands/system_settings.h"
 #include "interpreter/waits/choice_waits.h"
@@ -20,8 +21,6 @@
 #include "scene_effects/quakes/shaking.h"
 #include "scene_effects/wipes/masks.h"
 #include "scene_effects/wipes/wipe.h"
-#include "sysmenu/message_settings.h"
-#include "sysmenu/sys_com.h"
 #include "text/msg_windows.h"
 #include "text/sel_btn.h"
 
@@ -47,7 +46,7 @@ void StepExCallPush2() {
   // The called scenario's window backgrounds are sampled from the frame as it was.
   if (CopyFrameBufferToBank(kBankExCallFrame)) {
     const ImageBankRecord& bank = ImageBank[kBankExCallFrame];
-    WindowBackSampleMake(bank.Pixels(), bank.width, bank.height);
+    WindowBackSampleMakeFromInterpreter(bank.Pixels(), bank.width, bank.height);
   }
   WipeStartInstant();
 }
@@ -102,7 +101,7 @@ void StepExCallPop3() {
   if (SpecialCallKeepFlag == 0) LeaveSpecialCall();
   ExCallMark = 0;
   WindowBackDialogFlag = 0;
-  WindowBackSampleFree();
+  WindowBackSampleFreeFromInterpreter();
   MsgWinOpenWait = 1;
 }
 

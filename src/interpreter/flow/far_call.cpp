@@ -21,6 +21,7 @@
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/run_script.h"
 #include "interpreter/flow/shell_hooks.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_files.h"
 #include "interpreter/saves/save_gate.h"
 #include "interpreter/saves/save_points.h"
@@ -35,7 +36,6 @@
 #include "interpreter/waits/waits.h"
 #include "objects/btn_objects.h"
 #include "objects/obj_waits.h"
-#include "sysmenu/tone_curve_assign.h"
 #include "text/msg_windows.h"
 #include "text_commands/multi_msg.h"
 
@@ -255,7 +255,7 @@ void SetAsideSystemState(SceneRecord& rec) {
   SetAsideMultiMsg();
   ResetSystemSettings(LiveStateBlock, SettingsReset::kSpecialCall);
   ScreenZoomReset();
-  ToneCurveResetAssignments();
+  ToneCurveResetAssignmentsFromInterpreter();
   if (InterpreterShell.applyScenarioCursor != nullptr) InterpreterShell.applyScenarioCursor();
 }
 

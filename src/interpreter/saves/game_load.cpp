@@ -15,6 +15,7 @@
 #include "interpreter/flow/run_script.h"
 #include "interpreter/flow/scene_files.h"
 #include "interpreter/flow/shell_hooks.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_files.h"
 #include "interpreter/saves/save_gate.h"
 #include "interpreter/saves/save_history.h"
@@ -23,7 +24,6 @@
 #include "interpreter/waits/screen_fades.h"
 #include "interpreter/waits/waits.h"
 #include "platform/ui.h"
-#include "sysmenu/edit_box.h"
 
 namespace sf {
 
@@ -103,7 +103,7 @@ void ResetGameSystem(int release, int keepCursorAndReason) {
 }  // namespace
 
 void RequestLoad(int slot, int fade, int soundSel, bool fadeOutFirst) {
-  EditBoxDestroyAll();
+  EditBoxDestroyAllFromInterpreter();
   StopAllSound();
   if (soundSel >= 0) PlaySystemSe(kLoadSound);
   ProcParams params{};

@@ -21,6 +21,7 @@
 #include "interpreter/flow/run_script.h"
 #include "interpreter/flow/scene_files.h"
 #include "interpreter/flow/shell_hooks.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_history.h"
 #include "interpreter/saves/thumbnails.h"
 #include "interpreter/vars/int_var_banks.h"
@@ -33,7 +34,6 @@
 #include "scene_effects/grp/grp_commands.h"
 #include "scene_effects/quakes/full_quake.h"
 #include "scene_effects/quakes/shaking.h"
-#include "sysmenu/edit_box.h"
 #include "text/msg_windows.h"
 
 namespace sf {
@@ -297,7 +297,7 @@ void TakeSavePoint(int kind, const char* text) {
   PackSStrings(block);
   PackObjTexts(0, block.frontObjectTexts, kObjTextLimit);
   PackObjTexts(1, block.backObjectTexts, kObjTextLimit);
-  EditBoxStoreTexts();
+  EditBoxStoreTextsFromInterpreter();
   ForgetThumbnailCapture();
   std::memcpy(&SavePointImage, &block, sizeof block);
   SavePointExists = 1;

@@ -23,12 +23,11 @@
 #include "graphics/screen_zoom.h"
 #include "interpreter/flow/call_stack.h"
 #include "interpreter/flow/proc_state.h"
+#include "interpreter/saves/sys_menu_records.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "objects/obj_record.h"
 #include "scene_effects/frame_anims/frame_anim_record.h"
 #include "scene_effects/quakes/quake_record.h"
-#include "sysmenu/edit_box.h"
-#include "sysmenu/sys_btns.h"
 #include "text/msg_cmd_state.h"
 #include "text/msg_windows.h"
 

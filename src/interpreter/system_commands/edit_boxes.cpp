@@ -7,10 +7,11 @@
 #include "interpreter/flow/dispatch.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/scene_files.h"
+#include "interpreter/flow/sys_menu_hooks.h"
+#include "interpreter/saves/sys_menu_records.h"
 #include "interpreter/system_commands/sys_cmd.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "interpreter/vars/str_var_banks.h"
-#include "sysmenu/edit_box.h"
 
 namespace sf {
 
@@ -31,10 +32,10 @@ void CreateBox(SceneRecord& rec) {
   for (int i = 0; i < 12; ++i) p[i] = CommandParams[i].value;
   ResetEditBoxEventMarkers();
   if (!IsBox(p[0])) return;
-  EditBoxDestroy(p[0], 1);
+  EditBoxDestroyFromInterpreter(p[0], 1);
   if (p[3] < 0 || p[4] < 0) return;
-  EditBoxCreate(p[0], p[1], p[2], p[3], p[4], p[5], Colour(p[6]), Colour(p[7]), Colour(p[8]),
-                Colour(p[9]), Colour(p[10]), Colour(p[11]));
+  EditBoxCreateFromInterpreter(p[0], p[1], p[2], p[3], p[4], p[5], Colour(p[6]), Colour(p[7]),
+                               Colour(p[8]), Colour(p[9]), Colour(p[10]), Colour(p[11]));
 }
 
 void ReadBoxText(SceneRecord& rec) {
@@ -42,8 +43,8 @@ void ReadBoxText(SceneRecord& rec) {
   const CommandParam& var = CommandParams[1];
   if (!IsBox(CommandParams[0].value)) return;
   char text[kEditBoxTextSize] = "";
-  EditBoxGetText(CommandParams[0].value, text,
-                 var.bank == kVarBankK ? kBankKTextSize : kEditBoxTextSize);
+  EditBoxGetTextFromInterpreter(CommandParams[0].value, text,
+                                var.bank == kVarBankK ? kBankKTextSize : kEditBoxTextSize);
   WriteStrVar(var.index, text, var.bank);
 }
 
@@ -63,19 +64,19 @@ void ExecSysCmd1700(InterpContext&, SceneRecord& rec, int) {
       return;
     case 1701:
       ReadSysCmdParams(rec, "$");
-      if (IsBox(CommandParams[0].value)) EditBoxDestroy(CommandParams[0].value, 1);
+      if (IsBox(CommandParams[0].value)) EditBoxDestroyFromInterpreter(CommandParams[0].value, 1);
       return;
     case 1702:
-      EditBoxDestroyAll();
+      EditBoxDestroyAllFromInterpreter();
       return;
     case 1703:
       ReadSysCmdParams(rec, "$");
-      if (IsBox(CommandParams[0].value)) EditBoxSetFocus(CommandParams[0].value);
+      if (IsBox(CommandParams[0].value)) EditBoxSetFocusFromInterpreter(CommandParams[0].value);
       return;
     case 1710:
       ReadSysCmdParams(rec, "$S");
       if (IsBox(CommandParams[0].value)) {
-        EditBoxSetText(CommandParams[0].value, CommandParams[1].Text());
+        EditBoxSetTextFromInterpreter(CommandParams[0].value, CommandParams[1].Text());
       }
       return;
     case 1711:

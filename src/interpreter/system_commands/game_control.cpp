@@ -13,14 +13,11 @@
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/scene_files.h"
 #include "interpreter/flow/shell_hooks.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_points.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/system_commands/sys_cmd.h"
 #include "interpreter/vars/int_var_banks.h"
-#include "sysmenu/resolution_dialog.h"
-#include "sysmenu/sys_com.h"
-#include "sysmenu/sys_com_menu.h"
-#include "sysmenu/system_settings.h"
 
 namespace sf {
 
@@ -63,9 +60,9 @@ void SetMenuBarPopup(int popup, int value) {
   LiveStateBlock.windowMenuSwitch[popup] = value;
   if (Gameexe.program.windowMenuUse == 0) return;
   if (popup == 0) {
-    SysComFillWindowMenu();
+    SysComFillWindowMenuFromInterpreter();
   } else {
-    SysComFillWindowSettingsMenu();
+    SysComFillWindowSettingsMenuFromInterpreter();
   }
 }
 
@@ -111,25 +108,25 @@ void ExecSysCmd1200(InterpContext&, SceneRecord& rec, int) {
         return;
       }
       ReadSysCmdParams(rec, "$");
-      SetStoreRegister(SysComGetState(CommandParams[0].value));
+      SetStoreRegister(SysComGetStateFromInterpreter(CommandParams[0].value));
       return;
     case 1215:
       ReadSysCmdParams(rec, CommandHeader.overload == 1 ? "$$" : "$");
-      SysComExecute(CommandParams[0].value,
-                    CommandHeader.overload == 1 ? CommandParams[1].value : 0, 1);
+      SysComExecuteFromInterpreter(CommandParams[0].value,
+                                   CommandHeader.overload == 1 ? CommandParams[1].value : 0, 1);
       return;
     case 1216:
       ReadSysCmdParams(rec, "$");
-      SetStoreRegister(SysComGetValue(CommandParams[0].value));
+      SetStoreRegister(SysComGetValueFromInterpreter(CommandParams[0].value));
       return;
     case 1218:
-      RunModalDialog([] { return MovieMethodDlgShow(0); });
+      RunModalDialog([] { return MovieMethodDlgShowFromInterpreter(0); });
       return;
     case 1260:
-      RunModalDialog(MmxDlgShow);
+      RunModalDialog(MmxDlgShowFromInterpreter);
       return;
     case 1219:
-      ResolutionDlgOpen();
+      ResolutionDlgOpenFromInterpreter();
       return;
     case 1220:
       SetStoreRegister(block.autoChoicePointSwitch);

@@ -14,11 +14,11 @@
 #include "interpreter/flow/dispatch.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/scene_files.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/system_commands/sys_cmd.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "interpreter/waits/msg_key_wait.h"
-#include "sysmenu/sys_com.h"
 
 namespace sf {
 
@@ -142,7 +142,7 @@ void ExecFrameCmd(SceneRecord& rec, int opcode) {
       return;
     case 411:
       ReadSysCmdParams(rec, "$");
-      SysComSetWindowFrame(P(0));
+      SysComSetWindowFrameFromInterpreter(P(0));
       return;
     case 412: {
       const MsgWinState* state = WindowParam(rec, "$");

@@ -7,12 +7,12 @@
 #include "interpreter/flow/dispatch.h"
 #include "interpreter/flow/expressions.h"
 #include "interpreter/flow/scene_files.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/system_commands/sys_cmd.h"
 #include "interpreter/vars/global_vars.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "interpreter/vars/local_vars.h"
 #include "interpreter/vars/str_var_banks.h"
-#include "sysmenu/name_entry_dialog.h"
 
 namespace sf {
 
@@ -43,15 +43,16 @@ NameSet NamesOf(int opcode) {
 int NameChars() { return (Gameexe.init.nameMaxLen - 1) / 2; }
 
 // The dialog over the rows filled: each row's current name, prompt and initial value; the edited
-// names come back bounded as any name is.
+// names come back bounded as any name is. Without the dialog the names stay.
 void EditNames(const NameSet& set, const int* names, int rows) {
-  if (rows == 0) return;
-  NameEntryDlgShow(rows, NameChars());
-  for (int row = 0; row < rows; ++row) set.Set(names[row], NameEntryDlgGetResult(row));
+  if (rows == 0 || !NameEntryDlgShowFromInterpreter(rows, NameChars())) return;
+  for (int row = 0; row < rows; ++row) {
+    set.Set(names[row], NameEntryDlgGetResultFromInterpreter(row));
+  }
 }
 
 int FillNameEntryRow(const NameSet& set, int row, int n, const char* prompt) {
-  NameEntryDlgSetEntry(row, set.names[n], prompt, (*set.initial)[n].data());
+  NameEntryDlgSetEntryFromInterpreter(row, set.names[n], prompt, (*set.initial)[n].data());
   return n;
 }
 

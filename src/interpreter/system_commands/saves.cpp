@@ -7,6 +7,7 @@
 #include "interpreter/flow/command_params.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/scene_files.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/game_load.h"
 #include "interpreter/saves/save_files.h"
 #include "interpreter/saves/save_gate.h"
@@ -16,8 +17,6 @@
 #include "interpreter/system_commands/sys_cmd.h"
 #include "interpreter/vars/alloc_banks.h"
 #include "interpreter/vars/int_var_banks.h"
-#include "sysmenu/sys_com.h"
-#include "sysmenu/sys_com_menu.h"
 
 namespace sf {
 namespace {
@@ -138,7 +137,7 @@ int DataLoad(bool confirm, bool playSound, int slot, bool keepChoicePoint) {
 // 3000 to 3003 and 3100, 3101: the slot list of the save or load menu.
 void SlotListCommand(InterpContext& ctx, SceneRecord& rec, int opcode) {
   const bool load = opcode == 3001 || opcode == 3003 || opcode == 3101;
-  const int slot = SaveSlotPopup(load ? 1 : 0);
+  const int slot = SaveSlotPopupFromInterpreter(load ? 1 : 0);
   if (!IsSaveSlot(slot)) {
     SetStoreRegister(-1);
     return;

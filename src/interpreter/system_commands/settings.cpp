@@ -17,10 +17,10 @@
 #include "interpreter/flow/dispatch.h"
 #include "interpreter/flow/scene_files.h"
 #include "interpreter/flow/shell_hooks.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/system_commands/sys_cmd.h"
 #include "interpreter/vars/int_var_banks.h"
-#include "sysmenu/sys_com.h"
 #include "text/msg_windows.h"
 #include "text/text_resources.h"
 
@@ -473,7 +473,7 @@ bool RunSetting(SceneRecord& rec, int opcode) {
           InterpreterShell.getWindowModeCode != nullptr ? InterpreterShell.getWindowModeCode() : 1);
       return true;
     case 2276:
-      SysComSetWindowFrame(ReadOne(rec));
+      SysComSetWindowFrameFromInterpreter(ReadOne(rec));
       return true;
     case 2376:
       SetStoreRegister(S.windowFrameType);

@@ -17,13 +17,12 @@
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/scene_files.h"
 #include "interpreter/flow/shell_hooks.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/system_commands/system_settings.h"
 #include "interpreter/waits/choice_waits.h"
 #include "interpreter/waits/waits.h"
 #include "objects/obj_waits.h"
-#include "sysmenu/sys_btns.h"
-#include "sysmenu/sys_com.h"
 #include "text/fs_msg_backlog.h"
 #include "text/koe_replay_icons.h"
 #include "text/msg_backlog.h"
@@ -95,16 +94,16 @@ int MouseOnAnyFrameButton(int (*counts)(int)) {
 bool Searched(int id, int handleAll) { return handleAll != 0 || id == 13 || id == 14; }
 
 bool SelectFreeBtn(int id) {
-  const int set = SysBtnCurrentSet();
+  const int set = SysBtnCurrentSetFromInterpreter();
   if (!CommonUse(id) || Gameexe.windows.sysBtn[set].buttons.boxes[id].mode == 0) return false;
-  if (IsMsgWinBtnUsable(id, -1) != 1 || SysBtnHitTest(id) == 0) return false;
+  if (IsMsgWinBtnUsable(id, -1) != 1 || SysBtnHitTestFromInterpreter(id) == 0) return false;
   Hover = {kHoverSysBtn, id, -1};
   return true;
 }
 
 void FindFreeBtnAtMouse(int handleAll) {
-  const int set = SysBtnCurrentSet();
-  if (IsSysBtnShown() == 0 || set < 0 || set >= kSysBtnSetCount) return;
+  const int set = SysBtnCurrentSetFromInterpreter();
+  if (IsSysBtnShownFromInterpreter() == 0 || set < 0 || set >= kSysBtnSetCount) return;
   for (int id : kButtonSearchOrder) {
     if (Searched(id, handleAll) && SelectFreeBtn(id)) return;
   }
@@ -164,7 +163,7 @@ bool TryStartMsgWinMove() {
 
 bool TryHideMsgWins() {
   const bool somethingShown = IsAnyMsgWinVisible() != 0 || IsSelBtnLive() != 0 ||
-                              IsSysBtnShown() != 0 || IsObjSpaceKeyShown() != 0;
+                              IsSysBtnShownFromInterpreter() != 0 || IsObjSpaceKeyShown() != 0;
   const bool asked =
       (Completed(1) && CommonUse(1)) || Released(kKeySpace) || SysComHideWinRequest != 0;
   if (!somethingShown || !asked) return false;
@@ -464,9 +463,9 @@ int IsMouseOnFrameBtn() { return MouseOnAnyFrameButton(MsgWinIsUsed); }
 int IsMouseOnBkFrameBtn() { return MouseOnAnyFrameButton(MsgWinIsOpen); }
 
 int IsMouseOnFreeBtn() {
-  if (IsSysBtnShown() == 0) return 0;
+  if (IsSysBtnShownFromInterpreter() == 0) return 0;
   for (int id : kButtonSearchOrder) {
-    if (CommonUse(id) && SysBtnHitTest(id) != 0) return 1;
+    if (CommonUse(id) && SysBtnHitTestFromInterpreter(id) != 0) return 1;
   }
   return 0;
 }

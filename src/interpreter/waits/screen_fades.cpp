@@ -10,9 +10,9 @@
 #include "graphics/redraw_map.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/run_script.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_state_block.h"
 #include "render/render_frame.h"
-#include "sysmenu/edit_box.h"
 
 namespace sf {
 namespace {
@@ -135,7 +135,7 @@ void StepFadeInState(int fade) {
       BankFree(kBankFadeIn);
       RequestFullRedraw();
       RestartMessageKoe();
-      EditBoxRecreateAll();
+      EditBoxRecreateAllFromInterpreter();
       RestartLoopingMovie();
       // The restored game stands where its save point was taken: nothing has run there yet.
       SceneTopFlag = 1;

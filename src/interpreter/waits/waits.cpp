@@ -18,14 +18,12 @@
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/scene_files.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "interpreter/waits/msg_key_wait.h"
 #include "platform/input.h"
 #include "platform/window.h"
-#include "sysmenu/edit_box.h"
-#include "sysmenu/sys_com.h"
-#include "sysmenu/sys_com_menu.h"
 #include "text/msg_windows.h"
 #include "text/text_resources.h"
 
@@ -131,7 +129,8 @@ bool ReadSkipOn() {
 }
 
 bool SpecialCallBlocked() {
-  return SpecialCallActive != 0 || IsAnyEditBoxOpen() != 0 || MovieRunState.playing != 0;
+  return SpecialCallActive != 0 || IsAnyEditBoxOpenFromInterpreter() != 0 ||
+         MovieRunState.playing != 0;
 }
 
 void StartPendingSpecialCall() {
@@ -147,7 +146,7 @@ void TakePendingCall(int useCall) {
     if (useCall != 0) {
       RequestSpecialCallFromPopup();
     } else {
-      SysComShowPopup(PopupArgument);
+      SysComShowPopupFromInterpreter(PopupArgument);
     }
   }
 }
@@ -406,7 +405,7 @@ void TryRightClickPopup(int useCall, int* deferred) {
   } else if (useCall != 0) {
     RequestSpecialCallFromPopup();
   } else {
-    SysComShowPopup(0);
+    SysComShowPopupFromInterpreter(0);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "interpreter/flow/command_params.h"
 #include "interpreter/flow/dispatch.h"
 #include "interpreter/flow/proc_state.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/vars/int_var_banks.h"
 #include "objects/obj_records.h"
@@ -22,7 +23,6 @@
 #include "scene_effects/grp/grp_commands.h"
 #include "scene_effects/grp/grp_groups.h"
 #include "scene_effects/quakes/shaking.h"
-#include "sysmenu/sys_btns.h"
 #include "text/msg_store.h"
 #include "text/msg_windows.h"
 
@@ -142,7 +142,7 @@ void ClearScreenAfterCapture(const CaptureForm& form) {
   LayerQuakeClearAll();
   ClearObjSide(0, 0);
   SerialPdtFinishAllSides(0);
-  if (form.systemButtons != 0) WindowExBtnStartOpenClose(0, -1, 0);
+  if (form.systemButtons != 0) WindowExBtnStartOpenCloseFromInterpreter(0, -1, 0);
   if (form.windows != 0) CloseMsgWinsAtOnce();
   SetProcState2(0, 0, kProcDisp);
 }

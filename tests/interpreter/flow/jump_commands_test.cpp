@@ -21,11 +21,13 @@
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/run_script.h"
 #include "interpreter/flow/scene_files.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/system_commands/system_settings.h"
 #include "interpreter/waits/msg_key_wait.h"
 #include "interpreter/waits/waits.h"
 #include "objects/btn_objects.h"
+#include "shell/engine_hooks.h"
 #include "support/scene_builder.h"
 #include "support/seen_files.h"
 
@@ -379,7 +381,13 @@ TEST_F(FarCallTest, CallerLocalsAreWrittenIntoTheTopFrame) {
 
 class SpecialCallTest : public FarCallTest {
  protected:
+  // A special call resets the tone-curve assignments through the system menu.
+  void SetUp() override {
+    FarCallTest::SetUp();
+    InstallInterpreterSysMenuHooks();
+  }
   void TearDown() override {
+    InterpreterSysMenu = {};
     if (SpecialCallActive != 0) LeaveSpecialCall();
     PendingSpecialCall = -1;
     SpecialCallCode = 0;

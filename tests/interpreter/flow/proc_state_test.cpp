@@ -17,10 +17,12 @@
 #include "interpreter/flow/run_script.h"
 #include "interpreter/flow/scene_files.h"
 #include "interpreter/flow/shell_hooks.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/waits/waits.h"
 #include "platform/headless/headless.h"
 #include "render/render_hooks.h"
+#include "shell/engine_hooks.h"
 #include "support/blit_reference.h"
 #include "support/scene_image.h"
 #include "support/seen_files.h"
@@ -58,6 +60,7 @@ class ProcStateTest : public ::testing::Test {
   }
   void TearDown() override {
     InterpreterShell = {};
+    InterpreterSysMenu = {};
     ActiveWaitTimers = {};
     // The transitions' set-up and finish ask for a whole-screen redraw.
     if (RedrawRectList.block.handle != 0) MemFree(RedrawRectList.block);
@@ -283,6 +286,7 @@ const uint32_t* TestFrameBuffer(int* width, int* height) {
 TEST_F(ProcStateTest, TheExCallStepsRunOnePerFrameAndKeepThePresentedFrame) {
   test::EnsureBlendTables();
   InterpreterShell.frameBuffer = TestFrameBuffer;
+  InstallInterpreterSysMenuHooks();
   // A sequence is pushed later steps first; each step pops to the next.
   PushProcState(kProcEvent, nullptr);
   PushProcState(kProcExCallPushStep3, nullptr);
