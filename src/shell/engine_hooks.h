@@ -8,5 +8,7 @@ namespace sf {
 // frame and the interpreter the presented frame buffer; tells the debugger's bank window of every
 // bank change; sends message boxes the desktop refused to the debug log.
 void InstallEngineHooks();
+// The debugger's answers to the running game (part of InstallEngineHooks).
+void InstallInterpreterDebuggerHooks();
 
 }  // namespace sf
