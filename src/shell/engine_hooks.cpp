@@ -12,12 +12,19 @@
 #include "base/modal_box.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
+#include "debugger/flags/flag_ini.h"
+#include "debugger/flags/flag_windows.h"
+#include "debugger/flags/position_windows.h"
+#include "debugger/host/debug_host.h"
 #include "debugger/host/debug_window.h"
 #include "debugger/host/debugger_shell.h"
 #include "debugger/objects/obj_info_windows.h"
 #include "debugger/pictures/bank_preview.h"
 #include "debugger/pictures/debug_capture.h"
 #include "debugger/pictures/grp_stack_window.h"
+#include "debugger/source/source_debugger.h"
+#include "debugger/state/call_stack_window.h"
+#include "debugger/state/count_info.h"
 #include "debugger/state/debug_msg_window.h"
 #include "graphics/file_set.h"
 #include "graphics/g00_fs.h"
@@ -28,6 +35,7 @@
 #include "graphics/pattern_anime.h"
 #include "graphics/redraw_map.h"
 #include "graphics/rotate_blit.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/flow/event_commands.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/proc_state.h"
@@ -401,6 +409,29 @@ void InstallInterpreterSysMenuHooks() {
   };
 }
 
+void InstallInterpreterDebuggerHooks() {
+  InterpreterDebugger = {
+      .showSourceDebuggerLine = ShowSourceDebuggerLine,
+      .refreshCallVarInfo = RefreshCallVarInfo,
+      .refreshAllFlagWindows = RefreshAllFlagWindows,
+      .refreshDebugWindows = RefreshDebugWindows,
+      .refreshSavePointHistory = RefreshSavePointHistory,
+      .setCallStackRow = SetCallStackRow,
+      .clearCallStackRow = ClearCallStackRow,
+      .refreshCallStackFromDepth = RefreshCallStackFromDepth,
+      .selectCallStackRow = SelectCallStackRow,
+      .noteCountInfoUse = NoteCountInfoUse,
+      .noteExCountInfoUse = NoteExCountInfoUse,
+      .noteFrameInfoChange = NoteFrameInfoChange,
+      .noteExFrameInfoChange = NoteExFrameInfoChange,
+      .markFlagIniAllocBanksDirty = MarkFlagIniAllocBanksDirty,
+      .showReadFlagInfoPosition = ShowReadFlagInfoPosition,
+      .setReadFlagInfoPosition = SetReadFlagInfoPosition,
+      .captureFrame = CaptureFrame,
+      .runDebugDialog = RunDebugDialog,
+  };
+}
+
 void InstallEngineHooks() {
   DebugMsgEngine = {
       InterpreterPosition, ScenarioSuppressesNotes, SpecialCallRuns,      InterruptCallRuns,
@@ -411,6 +442,7 @@ void InstallEngineHooks() {
   ModalBoxFrame = {BeginModalBox, EndModalBox};
   InstallDebuggerShell();
   InstallInterpreterSysMenuHooks();
+  InstallInterpreterDebuggerHooks();
   ImageBankEngine = {NoteDebugBankChange};
   GrpBankOpsEngine = {SetTextFont, DrawGlyph, ConvertNumberToDigits, SaveThumbnailPixels};
   InterpreterShell.frameBuffer = PresentedFrameBuffer;

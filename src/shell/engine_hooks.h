@@ -11,5 +11,7 @@ void InstallEngineHooks();
 // Gives the interpreter and the command modules the system menu: its popups and commands, the
 // settings and name-entry dialogs, the text input boxes and the system buttons.
 void InstallInterpreterSysMenuHooks();
+// The debugger's answers to the running game (part of InstallEngineHooks).
+void InstallInterpreterDebuggerHooks();
 
 }  // namespace sf

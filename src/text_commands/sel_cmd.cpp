@@ -7,9 +7,9 @@
 #include "base/debug_mode.h"
 #include "base/memory.h"
 #include "config/gameexe_config.h"
-#include "debugger/source/source_debugger.h"
 #include "interpreter/flow/call_stack.h"
 #include "interpreter/flow/command_params.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/flow/dispatch.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/proc_state.h"
@@ -288,7 +288,7 @@ void StartSelCmd(InterpContext& ctx, SceneRecord& rec, int opcode) {
     StartTextSelCmd(ctx, rec, window, SelCmdKind);
   }
   if (LiveStateBlock.selWindowClear != 0) RequestClearAllMsgWins();
-  if (DebugModeFlag != 0) ShowSourceDebuggerLine(1);
+  if (DebugModeFlag != 0) ShowSourceDebuggerLineFromInterpreter(1);
   ClearMsgTextLog();
 }
 

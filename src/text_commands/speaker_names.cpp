@@ -10,9 +10,9 @@
 #include "base/str_block.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
-#include "debugger/host/debug_window.h"
 #include "interpreter/flow/call_stack.h"
 #include "interpreter/flow/command_params.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/run_script.h"
 #include "interpreter/flow/scene_files.h"
@@ -461,9 +461,9 @@ void HandleReadMarker(int flag, int scene, int kind) {
   if (DebugModeFlag != 0) {
     const int keepSelection = kind == 0 ? 1 : 0;
     if (read == 0) {
-      ShowReadFlagInfoPosition(scene, flag, keepSelection);
+      TellDebugger(InterpreterDebugger.showReadFlagInfoPosition, scene, flag, keepSelection);
     } else {
-      SetReadFlagInfoPosition(scene, flag, keepSelection);
+      TellDebugger(InterpreterDebugger.setReadFlagInfoPosition, scene, flag, keepSelection);
     }
   }
 }

@@ -1,12 +1,16 @@
-// What the objects read from above once start-up has installed the engine's answers.
+// What the layers below read from above once start-up has installed the engine's answers.
 #include "shell/engine_hooks.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "base/memory.h"
 #include "config/gameexe_program.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/flow/event_commands.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/proc_state.h"
@@ -15,8 +19,11 @@
 #include "interpreter/waits/msg_key_wait.h"
 #include "interpreter/waits/waits.h"
 #include "objects/obj_hooks.h"
+#include "support/game_folder.h"
+#include "support/virtual_clock.h"
 #include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
+#include "whole_run.h"
 
 namespace sf {
 namespace {
@@ -160,6 +167,32 @@ TEST_F(ObjEngineHooksTest, ButtonChoicesReadTheRunningChoice) {
   MsgBkBrowse.position = 3;
   EXPECT_EQ(MsgWinEngine.backlogDistance(), 3);
   MsgBkBrowse.position = 0;
+}
+
+// The program's own start-up fills every entry the game tells the debugger through: an empty
+// one would cut a window off from the game without a word.
+InterpreterDebuggerHooks debuggerHooksSeen = {};
+
+void SeeDebuggerHooks(const char* step) {
+  if (std::strcmp(step, "ReleaseVoiceCaches") == 0) debuggerHooksSeen = InterpreterDebugger;
+}
+
+TEST(DebuggerHooksRun, StartUpInstallsEveryEntry) {
+  InterpreterDebugger = {};
+  debuggerHooksSeen = {};
+  test::GameFolder game({"#CAPTION=\"HOOKS\"", "#SEEN_START=1"});
+  test::AddWaitingScene(game);
+  test::VirtualClock clock;
+  clock.StepPerRead(5);
+  EXPECT_EQ(test::RunWholeProgram(game, 20, SeeDebuggerHooks, "/DEBUGON"), 0);
+  clock.StepPerRead(0);
+  test::EndWholeRuns();
+
+  // Every entry is a function pointer of the same size, so the record reads as a row of them.
+  std::array<std::uintptr_t, sizeof(InterpreterDebuggerHooks) / sizeof(std::uintptr_t)> entries;
+  static_assert(sizeof entries == sizeof(InterpreterDebuggerHooks));
+  std::memcpy(entries.data(), &debuggerHooksSeen, sizeof entries);
+  for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_NE(entries[i], 0u) << "entry " << i;
 }
 
 }  // namespace

@@ -11,8 +11,6 @@ void __real__ZN2sf15PrintMsgWinNameEiPKc(int, const char*);
 void __real__ZN2sf17RestartMessageKoeEv();
 void __real__ZN2sf7StopKoeEii(int, int);
 void __real__ZN2sf13MsgBkStoreAllEi(int);
-void __real__ZN2sf24ShowReadFlagInfoPositionEiii(int, int, int);
-void __real__ZN2sf23SetReadFlagInfoPositionEiii(int, int, int);
 void __real__ZN2sf22FsMsgBkAppendCharOfWinEiiiii(int, int, int, int, int);
 void __real__ZN2sf19FsMsgBkSetNameOfWinEiPKc(int, const char*);
 }
@@ -82,16 +80,6 @@ void __wrap__ZN2sf7StopKoeEii(int forget, int force) {
 void __wrap__ZN2sf13MsgBkStoreAllEi(int force) {
   PrinterFakes.calls.push_back({"bkstore", 0, force, 0, {}});
   __real__ZN2sf13MsgBkStoreAllEi(force);
-}
-
-void __wrap__ZN2sf24ShowReadFlagInfoPositionEiii(int scene, int flag, int keepSelection) {
-  PrinterFakes.calls.push_back({"readflag-show", scene, flag, keepSelection, {}});
-  __real__ZN2sf24ShowReadFlagInfoPositionEiii(scene, flag, keepSelection);
-}
-
-void __wrap__ZN2sf23SetReadFlagInfoPositionEiii(int scene, int flag, int keepSelection) {
-  PrinterFakes.calls.push_back({"readflag-set", scene, flag, keepSelection, {}});
-  __real__ZN2sf23SetReadFlagInfoPositionEiii(scene, flag, keepSelection);
 }
 
 void __wrap__ZN2sf22FsMsgBkAppendCharOfWinEiiiii(int window, int size, int code, int kind,

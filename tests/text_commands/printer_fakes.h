@@ -1,5 +1,6 @@
 // Recording fakes of the window operations the printer calls: the test program is linked so that
-// these calls come here first; each is recorded and handed on to the real one.
+// these calls come here first; each is recorded and handed on to the real one. The read-flag
+// window's calls go through the debugger's entries; the read-marker tests record them here too.
 #pragma once
 
 #include <string>

@@ -12,6 +12,7 @@
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "interpreter/flow/call_stack.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/run_script.h"
@@ -218,8 +219,16 @@ class ReadMarkerTest : public SpeakerNamesTest {
     AllocReadFlags();
     Gameexe.program.readJumpSystemUse = 1;
     LiveStateBlock.skipAllowed = LiveStateBlock.skipEnabled = 1;
+    // The read-flag window hears the markers through the debugger's entries, recorded here.
+    InterpreterDebugger.showReadFlagInfoPosition = [](int scene, int flag, int keepSelection) {
+      test::PrinterFakes.calls.push_back({"readflag-show", scene, flag, keepSelection, {}});
+    };
+    InterpreterDebugger.setReadFlagInfoPosition = [](int scene, int flag, int keepSelection) {
+      test::PrinterFakes.calls.push_back({"readflag-set", scene, flag, keepSelection, {}});
+    };
   }
   void TearDown() override {
+    InterpreterDebugger = {};
     FreeReadFlags();
     MemFree(ReadFlagTable);
     SpecialCallActive = 0;

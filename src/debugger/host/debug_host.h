@@ -52,10 +52,6 @@ bool IsDebugWindowFocused(int slot);
 // their models follow the toolkit.
 void DrawDebugWindows();
 
-// A modal debug dialog's procedure: it hears kInitDialog first, ends the dialog with
-// platform::EndDialog and returns 0 for what it leaves to the default handling. A dialog the
-// player closed hears kClose last, its controls as they were left.
-using DebugDialogProc = int (*)(platform::DialogSpec& dialog, const DebugWindowEvent& event);
 // Runs the template's dialog modal in the host inside the modal-box frame, the open debug
 // windows disabled behind it; the dialog's result, or -1 when it cannot be shown.
 int RunDebugDialog(int templateId, DebugDialogProc proc);

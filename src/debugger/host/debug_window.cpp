@@ -19,7 +19,6 @@ namespace sf {
 DebugWindowHandle DebugWindowTable[kDebugWindowSlots] = {};
 WinRect DebugWindowInitialRect[kDebugWindowSlots] = {};
 ControlAnchor DebugWindowAnchor[kDebugWindowSlots] = {};
-int ReadFlagStatusShownScene = -1;
 
 namespace {
 

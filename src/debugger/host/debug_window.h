@@ -4,10 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
+#include "base/debug_window_event.h"
 #include "base/dialog_utils.h"
 #include "base/system_save_record.h"
+#include "interpreter/flow/debugger_hooks.h"
 
 namespace sf {
 
@@ -29,60 +30,6 @@ constexpr int kDebugSecondListId = 20275;
 // The open debug windows by slot. Other subsystems read an entry to see whether its window is
 // open before they push an update into it.
 extern DebugWindowHandle DebugWindowTable[kDebugWindowSlots];
-
-// What the player did to a debug window, as its procedure hears it.
-enum class DebugWindowMsg {
-  kInitDialog,
-  kClose,
-  kSize,     // width, height: the new client size
-  kSizing,   // code: the sizing edge (1 to 8); rect: the proposed rectangle, changeable
-  kMoving,   // rect: the proposed rectangle, changeable
-  kCommand,  // control, code: a DebugCommandCode
-  kNotify,   // control, code: a DebugNotifyCode; row, oldState, newState, key
-  kHScroll,  // control, code: the scroll code, position
-  kVScroll,
-  kDropFile,  // control, text: the path
-  kKey,       // control, key, down, repeat: a key on a control that hears keys
-  kWheel,     // control, delta
-  kMouse,     // control, code: platform::ImageMouse, x, y: the mouse on an image control
-  kTick,      // once per frame of a modal dialog: elapsed ms in position
-  kMenu,      // code: the item of the window's own menu
-};
-enum DebugCommandCode : int {
-  kBnClicked = 0,
-  kEnChange = 0x300,
-  kEnKillFocus = 0x200,
-  kLbnSelChange = 1,
-  kLbnDblClk = 2,
-};
-enum DebugNotifyCode : int {
-  kNmClick = -2,
-  kNmDblClk = -3,
-  kNmRClick = -5,
-  kLvnItemChanged = -101,
-  kLvnKeyDown = -155,
-  kTcnSelChange = -551,
-};
-struct DebugWindowEvent {
-  DebugWindowMsg message = DebugWindowMsg::kInitDialog;
-  int control = 0;
-  int code = 0;
-  int row = -1;
-  std::uint32_t oldState = 0;
-  std::uint32_t newState = 0;
-  int key = 0;
-  bool down = true;
-  bool repeat = false;
-  int position = 0;
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  int delta = 0;
-  std::string text;
-  bool textLost = false;  // kDropFile: a path that Shift-JIS cannot hold
-  WinRect* rect = nullptr;
-};
 
 // A debug window's procedure: it hears kInitDialog first and passes what it does not take to
 // DebugWindowMessage, returning what that returns.
@@ -174,7 +121,5 @@ void RebuildReadFlagInfo(int forgetPosition);
 // marker keeps the window's selection where it is.
 void ShowReadFlagInfoPosition(int scene, int flag, int keepSelection);
 void SetReadFlagInfoPosition(int scene, int flag, int keepSelection);
-// The scene the read-flag status dialog shows (-1 none).
-extern int ReadFlagStatusShownScene;
 
 }  // namespace sf

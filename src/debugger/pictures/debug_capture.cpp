@@ -25,11 +25,6 @@
 
 namespace sf {
 
-CaptureStateRecord CaptureState;
-int MinTimeWait = 0;
-int MsgKeyWaitRelease = 0;
-int DebugCaptureFrameFlag = 0;
-
 namespace {
 
 constexpr int kSlot = kDebugWindowSlotCapture;

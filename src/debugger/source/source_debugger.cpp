@@ -17,7 +17,6 @@ namespace sf {
 
 SourceDebuggerStateRecord SourceDebuggerState;
 int SourceDebuggerBreakRequested = 0;
-int SourceDebuggerHold = 0;
 int SourceDebuggerForceShow = 0;
 
 namespace {

@@ -6,6 +6,7 @@
 #include "base/system_save_record.h"
 #include "debugger/host/debug_window.h"
 #include "debugger/source/source_view.h"
+#include "interpreter/flow/debugger_hooks.h"
 
 namespace sf {
 
@@ -27,10 +28,9 @@ struct SourceDebuggerStateRecord {
 };
 extern SourceDebuggerStateRecord SourceDebuggerState;
 
-// Break asked for (the Break box, F3); the hold (the game step is skipped while it is 1); a
-// show asked for by Auto trace.
+// Break asked for (the Break box, F3); a show asked for by Auto trace. The hold, which the game
+// reads, is SourceDebuggerHold beside the debugger's hooks.
 extern int SourceDebuggerBreakRequested;
-extern int SourceDebuggerHold;
 extern int SourceDebuggerForceShow;
 
 // Shows the current line when Break or Auto trace asks for it and tab 0 is selected; called with

@@ -6,7 +6,7 @@
 #include "base/debug_mode.h"
 #include "base/format.h"
 #include "base/modal_box.h"
-#include "debugger/state/call_stack_window.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/flow/run_script.h"
 #include "interpreter/flow/scene_files.h"
 #include "interpreter/saves/save_state_block.h"
@@ -111,10 +111,10 @@ void WarnCallDepth(int depth) {
 }
 
 void PopTopFrame(InterpContext& ctx) {
-  ClearCallStackRow(ctx.depth - 1);
+  TellDebugger(InterpreterDebugger.clearCallStackRow, ctx.depth - 1);
   --ctx.depth;
-  SetCallStackRow(ctx.depth, ctx.frames[ctx.depth], true);
-  SelectCallStackRow(ctx.depth);
+  TellDebugger(InterpreterDebugger.setCallStackRow, ctx.depth, ctx.frames[ctx.depth], true);
+  TellDebugger(InterpreterDebugger.selectCallStackRow, ctx.depth);
 }
 
 }  // namespace
@@ -140,8 +140,8 @@ int PushCallFrame(InterpContext& ctx, const CallPosition& caller, const uint8_t*
   frame.calleeKind = callee.kind;
   frame.calleeType = callee.type;
   SaveCallerLocals(frame);
-  SetCallStackRow(ctx.depth, frame, false);
-  SelectCallStackRow(ctx.depth);
+  TellDebugger(InterpreterDebugger.setCallStackRow, ctx.depth, frame, false);
+  TellDebugger(InterpreterDebugger.selectCallStackRow, ctx.depth);
   ++ctx.depth;
   std::memset(LiveStateBlock.bankL, 0, sizeof LiveStateBlock.bankL);
   std::memset(LiveStateBlock.bankK, 0, sizeof LiveStateBlock.bankK);
@@ -165,7 +165,7 @@ int PopCallFrame(InterpContext& ctx, CallPosition* caller, uint8_t* marker, int*
 void ClearCallStack(InterpContext& ctx) {
   ctx.depth = 0;
   DebugMsgReport(kClearedNote, nullptr, kDebugMsgNote, kDebugMsgNoCategory);
-  RefreshCallStackFromDepth(0);
+  TellDebugger(InterpreterDebugger.refreshCallStackFromDepth, 0);
   CallDepthWarningLevel = 0;
 }
 
@@ -173,7 +173,7 @@ void NoteCurrentPosition(InterpContext& ctx, int scene, int entry) {
   if (ctx.depth < 0 || ctx.depth >= kCallStackSize) return;
   ctx.frames[ctx.depth].callerScene = scene;
   ctx.frames[ctx.depth].callerEntry = entry;
-  SetCallStackRow(ctx.depth, ctx.frames[ctx.depth], true);
+  TellDebugger(InterpreterDebugger.setCallStackRow, ctx.depth, ctx.frames[ctx.depth], true);
 }
 
 int PushDummyFrames(InterpContext& ctx, int count) {
@@ -207,7 +207,7 @@ int PopFrames(InterpContext& ctx, int count) {
 void TruncateCallStack(InterpContext& ctx, int newDepth) {
   if (newDepth < 0 || newDepth >= ctx.depth) return;
   ctx.depth = newDepth;
-  RefreshCallStackFromDepth(newDepth);
+  TellDebugger(InterpreterDebugger.refreshCallStackFromDepth, newDepth);
   ctx.callKind = ctx.frames[newDepth].callerKind;
   ctx.farCallType = ctx.frames[newDepth].callerType;
   NoteCurrentPosition(ctx, ctx.scene, ctx.entry);

@@ -11,12 +11,10 @@
 #include "base/system_save_record.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
-#include "debugger/host/debug_window.h"
-#include "debugger/source/source_debugger.h"
-#include "debugger/state/call_stack_window.h"
 #include "graphics/redraw_map.h"
 #include "graphics/screen_state.h"
 #include "graphics/screen_zoom.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/flow/event_commands.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/run_script.h"
@@ -281,7 +279,7 @@ void PutBackSystemState(SceneRecord& rec) {
   PutBackMultiMsg();
   if (InterpreterShell.applyRestoredShellState != nullptr)
     InterpreterShell.applyRestoredShellState();
-  if (DebugModeFlag != 0) RefreshDebugWindows(1);
+  if (DebugModeFlag != 0) TellDebugger(InterpreterDebugger.refreshDebugWindows, 1);
 }
 
 // The button-object groups go aside with the pairs of the current group cleared; the call starts
@@ -612,7 +610,7 @@ void ReturnFromSpecialCall(int type, InterpContext& ctx, SceneRecord& rec) {
   PendingSpecialCall = -1;
   FarReturn(type, ctx, rec);
   ResetThumbnailCapture();
-  if (DebugModeFlag != 0) ShowSourceDebuggerLine(1);
+  if (DebugModeFlag != 0) ShowSourceDebuggerLineFromInterpreter(1);
   const GameexeProgramConfig& program = Gameexe.program;
   if (program.exAfterCallMod == 0) return;
   ExAfterReason = ExAfterReasonOf(type, pending);
@@ -632,7 +630,9 @@ void SetCallerLocalInt(InterpContext& ctx, int index, int value, bool refresh) {
   if (ctx.depth < 1 || ctx.depth > kCallStackSize) return;
   CallStackFrame& frame = ctx.frames[ctx.depth - 1];
   frame.savedL[index] = value;
-  if (DebugModeFlag != 0 && refresh) SetCallStackRow(ctx.depth - 1, frame, false);
+  if (DebugModeFlag != 0 && refresh) {
+    TellDebugger(InterpreterDebugger.setCallStackRow, ctx.depth - 1, frame, false);
+  }
 }
 
 void SetCallerLocalStr(InterpContext& ctx, int index, const char* text, bool refresh) {
@@ -653,7 +653,9 @@ void SetCallerLocalStr(InterpContext& ctx, int index, const char* text, bool ref
       ReportStrVarOverflow(kVarBankK, kBankKCellTextLimit, length);
     }
   }
-  if (DebugModeFlag != 0 && refresh) SetCallStackRow(ctx.depth - 1, frame, false);
+  if (DebugModeFlag != 0 && refresh) {
+    TellDebugger(InterpreterDebugger.setCallStackRow, ctx.depth - 1, frame, false);
+  }
 }
 
 }  // namespace sf

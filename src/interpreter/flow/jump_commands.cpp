@@ -7,9 +7,9 @@
 #include "base/debug_mode.h"
 #include "base/format.h"
 #include "base/sjis_string.h"
-#include "debugger/state/call_stack_window.h"
 #include "interpreter/flow/call_stack.h"
 #include "interpreter/flow/command_params.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/flow/dispatch.h"
 #include "interpreter/flow/expressions.h"
 #include "interpreter/flow/far_call.h"
@@ -270,7 +270,8 @@ void ApplyCallArgs(const InterpContext& ctx) {
     }
   }
   if (ctx.depth >= 1 && ctx.depth <= kCallStackSize) {
-    SetCallStackRow(ctx.depth - 1, ctx.frames[ctx.depth - 1], false);
+    TellDebugger(InterpreterDebugger.setCallStackRow, ctx.depth - 1, ctx.frames[ctx.depth - 1],
+                 false);
   }
 }
 

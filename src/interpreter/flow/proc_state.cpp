@@ -7,9 +7,9 @@
 #include "base/format.h"
 #include "base/key_state.h"
 #include "base/modal_box.h"
-#include "debugger/pictures/debug_capture.h"
 #include "graphics/image_banks.h"
 #include "graphics/screen_state.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/run_script.h"
 #include "interpreter/flow/scene_files.h"
@@ -719,7 +719,9 @@ void StepProcState() {
     ThumbnailRequest = 0;
   }
   SelectPresentedAfterStep();
-  if (DebugModeFlag != 0 && CaptureState.running != 0) CaptureFrame();
+  if (DebugModeFlag != 0 && CaptureState.running != 0) {
+    TellDebugger(InterpreterDebugger.captureFrame);
+  }
   AfterRender(stepState);
   SelectPresentedAfterStep();
 }

@@ -10,12 +10,10 @@
 #include "base/modal_box.h"
 #include "base/pack_archive.h"
 #include "config/gameexe_config.h"
-#include "debugger/flags/flag_windows.h"
-#include "debugger/pictures/debug_capture.h"
-#include "debugger/source/source_debugger.h"
 #include "graphics/screen_state.h"
 #include "interpreter/flow/call_stack.h"
 #include "interpreter/flow/command_params.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/flow/dispatch.h"
 #include "interpreter/flow/expressions.h"
 #include "interpreter/flow/far_call.h"
@@ -489,14 +487,14 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
 }
 
 void AfterScriptStep() {
-  RefreshAllFlagWindows(0);
-  RefreshCallVarInfo(0);
+  TellDebugger(InterpreterDebugger.refreshAllFlagWindows, 0);
+  TellDebugger(InterpreterDebugger.refreshCallVarInfo, 0);
   if (LiveStateBlock.debugMsgSuppression[1] > 0) --LiveStateBlock.debugMsgSuppression[1];
   NoteGrpStackOverflow();
 }
 
 void ScriptLineHook(int* held) {
-  const int pump = ShowSourceDebuggerLine(0);
+  const int pump = ShowSourceDebuggerLineFromInterpreter(0);
   if (SourceDebuggerHold != 0) {
     *held = 1;
     if (InterpreterShell.runDebugHoldLoop != nullptr) InterpreterShell.runDebugHoldLoop();

@@ -9,7 +9,7 @@
 #include "base/format.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
-#include "debugger/host/debug_window.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/saves/save_files.h"
 #include "platform/memory_pages.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "debugger/flags/position_windows.h"
+#include "interpreter/flow/debugger_hooks.h"
 
 namespace sf {
 
@@ -52,7 +52,7 @@ void PushSaveHistory(const SaveStateBlock* image) {
     ring.oldest = (ring.oldest + 1) % ring.capacity;
     ring.wrapped = 1;
   }
-  RefreshSavePointHistory(1);
+  TellDebugger(InterpreterDebugger.refreshSavePointHistory, 1);
 }
 
 SaveHistoryEntry* SaveHistoryEntryAt(int index) {

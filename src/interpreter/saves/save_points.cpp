@@ -13,10 +13,10 @@
 #include "base/sjis_string.h"
 #include "base/str_block.h"
 #include "config/gameexe_config.h"
-#include "debugger/host/debug_window.h"
 #include "graphics/g00_buf.h"
 #include "graphics/grp_stack.h"
 #include "interpreter/flow/call_stack.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/run_script.h"
 #include "interpreter/flow/scene_files.h"
@@ -251,7 +251,7 @@ void ReloadCursorArea() {
 }
 
 void RefreshDebugger() {
-  if (DebugModeFlag != 0) RefreshDebugWindows(1);
+  if (DebugModeFlag != 0) TellDebugger(InterpreterDebugger.refreshDebugWindows, 1);
 }
 
 // The clocks came back with the block; the first frame after the restore must not advance

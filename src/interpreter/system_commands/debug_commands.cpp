@@ -13,10 +13,10 @@
 #include "base/modal_box.h"
 #include "base/sjis_string.h"
 #include "base/system_save_record.h"
-#include "debugger/host/debug_host.h"
 #include "graphics/image_banks.h"
 #include "graphics/image_scale.h"
 #include "interpreter/flow/command_params.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/flow/dispatch.h"
 #include "interpreter/flow/scene_files.h"
 #include "interpreter/flow/shell_hooks.h"
@@ -24,6 +24,7 @@
 #include "interpreter/vars/int_var_banks.h"
 #include "interpreter/vars/str_var_banks.h"
 #include "platform/clock.h"
+#include "platform/ui.h"
 
 namespace sf {
 
@@ -415,7 +416,7 @@ void DebugStrInputDlgShow(const char* prompt, const char* initial, MemBlock* res
   single = {};
   single.prompt = prompt;
   single.initialText = initial;
-  RunDebugDialog(302, StringDlgProc);
+  TellDebugger(InterpreterDebugger.runDebugDialog, 302, StringDlgProc);
   if (single.text.empty()) return;
   const int size = static_cast<int>(single.text.size()) + 1;
   MemAlloc(*result, size, "DEBUG_STR_INPUT");
@@ -429,7 +430,7 @@ void DebugNumInputDlgShow(const char* prompt, int* result, int initial, int mini
   single.minimum = minimum;
   single.maximum = maximum;
   single.number = initial;
-  RunDebugDialog(301, NumberDlgProc);
+  TellDebugger(InterpreterDebugger.runDebugDialog, 301, NumberDlgProc);
   *result = single.number;
 }
 
@@ -471,7 +472,7 @@ void DebugInputNumbersCmd(InterpContext&, SceneRecord& rec) {
       row.maximum = item.kind == 2 ? p[4].value : kDefaultMaximum;
       row.result = row.initial;
     }
-    RunDebugDialog(300, DebugNumbersDlgProc);
+    TellDebugger(InterpreterDebugger.runDebugDialog, 300, DebugNumbersDlgProc);
     for (int i = 0; i < count; ++i) {
       const CommandItem& item = items[i];
       const NumberItem& row = numbers.items[i];

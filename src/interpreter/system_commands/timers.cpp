@@ -8,9 +8,8 @@
 
 #include "base/clocks.h"
 #include "base/debug_mode.h"
-#include "debugger/pictures/debug_capture.h"
-#include "debugger/state/count_info.h"
 #include "interpreter/flow/command_params.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/scene_files.h"
 #include "interpreter/flow/shell_hooks.h"
@@ -53,18 +52,18 @@ bool InRange(std::int32_t n, int count) {
 void NoteTimerUse(int set, int n) {
   if (DebugModeFlag == 0) return;
   if (set == kWaitClockSet) {
-    NoteCountInfoUse(n);
+    TellDebugger(InterpreterDebugger.noteCountInfoUse, n);
   } else {
-    NoteExCountInfoUse(n);
+    TellDebugger(InterpreterDebugger.noteExCountInfoUse, n);
   }
 }
 
 void NoteCounterChange(int set, int n) {
   if (DebugModeFlag == 0) return;
   if (set == kWaitClockSet) {
-    NoteFrameInfoChange(n);
+    TellDebugger(InterpreterDebugger.noteFrameInfoChange, n);
   } else {
-    NoteExFrameInfoChange(n);
+    TellDebugger(InterpreterDebugger.noteExFrameInfoChange, n);
   }
 }
 

@@ -3,7 +3,7 @@
 #include "base/debug_log.h"
 #include "base/format.h"
 #include "base/modal_box.h"
-#include "debugger/flags/flag_ini.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/vars/int_var_banks.h"
 
 namespace sf {
@@ -40,7 +40,7 @@ void SetBankSizes(int bank, int count) {
   VarBankSizes[letter + kVarBank4BitView] = count * 8;
   VarBankSizes[letter + kVarBank8BitView] = count * 4;
   // The flag windows show the bank's elements that exist now.
-  MarkFlagIniAllocBanksDirty();
+  TellDebugger(InterpreterDebugger.markFlagIniAllocBanksDirty);
 }
 
 void FreeBank(int bank) {

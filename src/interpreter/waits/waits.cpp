@@ -14,7 +14,7 @@
 #include "base/system_save_record.h"
 #include "base/timers.h"
 #include "config/gameexe_config.h"
-#include "debugger/state/count_info.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/scene_files.h"
@@ -225,12 +225,14 @@ void StepTimeWait(int jumpable) {
 }
 
 void StepCountWait() {
-  if (DebugModeFlag != 0) NoteCountInfoUse(CountWait.timer[kWaitClockSet]);
+  if (DebugModeFlag != 0)
+    TellDebugger(InterpreterDebugger.noteCountInfoUse, CountWait.timer[kWaitClockSet]);
   if (CountTimerReached(kWaitClockSet)) EndWait(1, 0);
 }
 
 void StepExCountWait() {
-  if (DebugModeFlag != 0) NoteExCountInfoUse(CountWait.timer[kAnimClockSet]);
+  if (DebugModeFlag != 0)
+    TellDebugger(InterpreterDebugger.noteExCountInfoUse, CountWait.timer[kAnimClockSet]);
   if (CountTimerReached(kAnimClockSet)) EndWait(1, 0);
 }
 

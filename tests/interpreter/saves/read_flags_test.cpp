@@ -11,7 +11,7 @@
 
 #include "base/folders.h"
 #include "config/gameexe_config.h"
-#include "debugger/host/debug_window.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/saves/save_files.h"
 #include "support/game_folder.h"
 #include "support/virtual_clock.h"
