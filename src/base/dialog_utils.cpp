@@ -6,6 +6,7 @@
 
 #include "base/sjis_string.h"
 #include "platform/files.h"
+#include "platform/ui.h"
 #include "platform/window.h"
 
 namespace sf {
@@ -13,6 +14,12 @@ namespace sf {
 DialogMetricsRecord DialogMetrics;
 
 namespace {
+
+using platform::kRowChecked;
+using platform::kRowCheckMask;
+using platform::kRowFocused;
+using platform::kRowSelected;
+using platform::kRowUnchecked;
 
 // The client area's origin within the window rectangle, assuming equal borders.
 struct ClientOrigin {
@@ -275,8 +282,8 @@ void ListViewSelectItem(DialogModel* dialog, int id, int item, int row) {
   ListViewModel* list = FindList(dialog, id);
   if (list == nullptr || !ValidItem(*list, item)) return;
   ListViewItem& entry = list->items[static_cast<size_t>(item)];
-  if (FirstWithState(*list, kLvisSelected) == item) {
-    SetState(entry, 0, kLvisSelected | kLvisFocused);
+  if (FirstWithState(*list, kRowSelected) == item) {
+    SetState(entry, 0, kRowSelected | kRowFocused);
   }
   if (row == -1) {
     if (list->rowHeight <= 0) return;
@@ -284,7 +291,7 @@ void ListViewSelectItem(DialogModel* dialog, int id, int item, int row) {
     row =
         std::max(0, (list->windowHeight - list->labelTop - 3 * list->rowHeight) / list->rowHeight);
   }
-  SetState(entry, kLvisSelected | kLvisFocused, kLvisSelected | kLvisFocused);
+  SetState(entry, kRowSelected | kRowFocused, kRowSelected | kRowFocused);
   if (row == -2 || list->rowHeight <= 0) return;
   ScrollRows(*list, item - list->topIndex - row);
 }
@@ -293,43 +300,43 @@ void ListViewSelectScrollTop(DialogModel* dialog, int id, int item, int topItem)
   ListViewModel* list = FindList(dialog, id);
   if (list == nullptr) return;
   if (ValidItem(*list, item)) {
-    SetState(list->items[static_cast<size_t>(item)], kLvisSelected | kLvisFocused,
-             kLvisSelected | kLvisFocused);
+    SetState(list->items[static_cast<size_t>(item)], kRowSelected | kRowFocused,
+             kRowSelected | kRowFocused);
   }
   if (list->rowHeight > 0) ScrollRows(*list, topItem - list->topIndex);
 }
 
 int ListViewGetFocused(DialogModel* dialog, int id) {
   const ListViewModel* list = FindList(dialog, id);
-  return list != nullptr ? FirstWithState(*list, kLvisFocused) : -1;
+  return list != nullptr ? FirstWithState(*list, kRowFocused) : -1;
 }
 
 int ListViewGetSelected(DialogModel* dialog, int id) {
   const ListViewModel* list = FindList(dialog, id);
-  return list != nullptr ? FirstWithState(*list, kLvisSelected) : -1;
+  return list != nullptr ? FirstWithState(*list, kRowSelected) : -1;
 }
 
 void ListViewSetSelected(DialogModel* dialog, int id, int item, int flag) {
   ListViewModel* list = FindList(dialog, id);
   if (list == nullptr || !ValidItem(*list, item)) return;
-  SetState(list->items[static_cast<size_t>(item)], flag != 0 ? kLvisSelected : 0, kLvisSelected);
+  SetState(list->items[static_cast<size_t>(item)], flag != 0 ? kRowSelected : 0, kRowSelected);
 }
 
 void ListViewClearSelection(DialogModel* dialog) {
   ListViewModel* list = FindList(dialog, kReadFlagListId);
   if (list == nullptr) return;
-  for (ListViewItem& item : list->items) SetState(item, 0, kLvisSelected);
+  for (ListViewItem& item : list->items) SetState(item, 0, kRowSelected);
 }
 
 void ListViewSetCheck(DialogModel* dialog, int item, int flag) {
   ListViewModel* list = FindList(dialog, kReadFlagCheckListId);
   if (list == nullptr || !ValidItem(*list, item)) return;
   ListViewItem& entry = list->items[static_cast<size_t>(item)];
-  const std::uint32_t current = entry.state & kLvisStateImageMask;
-  // State image 2 is checked, 1 unchecked.
-  const bool checked = flag == -1 ? (current >> 12) == 1 : flag != 0;
-  const std::uint32_t state = (current & 0xCFFF) | (checked ? 0x2000 : 0x1000);
-  SetState(entry, state, kLvisStateImageMask);
+  const std::uint32_t current = entry.state & kRowCheckMask;
+  const bool checked = flag == -1 ? current == kRowUnchecked : flag != 0;
+  const std::uint32_t state =
+      (current & ~(kRowChecked | kRowUnchecked)) | (checked ? kRowChecked : kRowUnchecked);
+  SetState(entry, state, kRowCheckMask);
 }
 
 int ReadFlagListCountSelected(DialogModel* dialog) {
@@ -337,20 +344,20 @@ int ReadFlagListCountSelected(DialogModel* dialog) {
   if (list == nullptr) return 0;
   return static_cast<int>(
       std::count_if(list->items.begin(), list->items.end(),
-                    [](const ListViewItem& item) { return (item.state & kLvisSelected) != 0; }));
+                    [](const ListViewItem& item) { return (item.state & kRowSelected) != 0; }));
 }
 
 int ResolutionListSetFocus(DialogModel* dialog, int item) {
   ListViewModel* list = FindList(dialog, kResolutionListId);
   if (list == nullptr) return -1;
   if (item == -1) {
-    const int focused = FirstWithState(*list, kLvisFocused);
+    const int focused = FirstWithState(*list, kRowFocused);
     if (focused == -1) return -1;
-    SetState(list->items[static_cast<size_t>(focused)], 0, kLvisFocused);
+    SetState(list->items[static_cast<size_t>(focused)], 0, kRowFocused);
     return focused;
   }
   if (!ValidItem(*list, item)) return -1;
-  SetState(list->items[static_cast<size_t>(item)], kLvisFocused, kLvisFocused);
+  SetState(list->items[static_cast<size_t>(item)], kRowFocused, kRowFocused);
   return item;
 }
 

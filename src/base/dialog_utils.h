@@ -20,10 +20,6 @@ struct DialogMetricsRecord {
 };
 extern DialogMetricsRecord DialogMetrics;
 
-// List-view item states: focused, selected, and the check-box image in the top four bits.
-constexpr std::uint32_t kLvisFocused = 0x1;
-constexpr std::uint32_t kLvisSelected = 0x2;
-constexpr std::uint32_t kLvisStateImageMask = 0xF000;
 // Extended styles: grid lines, check boxes, full-row select.
 constexpr std::uint32_t kLvsExGridLines = 0x1;
 constexpr std::uint32_t kLvsExCheckBoxes = 0x4;
@@ -32,7 +28,7 @@ constexpr std::uint32_t kLvsExFullRowSelect = 0x20;
 struct ListViewItem {
   std::vector<std::string> texts;  // by column; Shift-JIS
   std::intptr_t data = 0;
-  std::uint32_t state = 0;
+  std::uint32_t state = 0;  // the platform's list-view row states (platform::kRowFocused, ...)
 };
 
 // A report-style list: rows of equal height below a header.

@@ -4,8 +4,6 @@
 #include <array>
 #include <utility>
 
-#include "base/clip_geometry.h"
-#include "graphics/draw_surface.h"
 #include "graphics/full_blit.h"
 #include "graphics/stretch_blit.h"
 #include "kernels/blend_tables.h"
@@ -95,46 +93,20 @@ void StretchBlitPalettized(StretchPalettizedRecord r) {
       r.areaHeight == 0) {
     return;
   }
-  if (r.srcX1 > r.srcX2) std::swap(r.srcX1, r.srcX2);
-  if (r.srcY1 > r.srcY2) std::swap(r.srcY1, r.srcY2);
-  if (r.dstX1 > r.dstX2) std::swap(r.dstX1, r.dstX2);
-  if (r.dstY1 > r.dstY2) std::swap(r.dstY1, r.dstY2);
-  const int64_t srcW = static_cast<int64_t>(r.srcX2) - r.srcX1 + 1;
-  const int64_t srcH = static_cast<int64_t>(r.srcY2) - r.srcY1 + 1;
-  const int64_t dstW = static_cast<int64_t>(r.dstX2) - r.dstX1 + 1;
-  const int64_t dstH = static_cast<int64_t>(r.dstY2) - r.dstY1 + 1;
-  // The error terms add a source and a destination length in 32 bits.
-  if (std::max({srcW, srcH, dstW, dstH}) > kCoordLimit) return;
-
-  NormalizeClipRect(r.clipX1, r.clipY1, r.clipX2, r.clipY2, r.dstWidth, r.dstHeight);
-  const int32_t areaRight =
-      static_cast<int32_t>(std::min<int64_t>(int64_t{r.areaX} + r.areaWidth - 1, INT32_MAX));
-  const int32_t areaBottom =
-      static_cast<int32_t>(std::min<int64_t>(int64_t{r.areaY} + r.areaHeight - 1, INT32_MAX));
-  int32_t colErr, srcCol, dstCol, cols, rowErr, srcRow, dstRow, rows;
-  if (!SetupScaleAxis(static_cast<int32_t>(srcW), static_cast<int32_t>(dstW), r.srcX1, r.srcX2,
-                      r.dstX1, r.dstX2, r.areaX, areaRight, r.clipX1, r.clipX2, colErr, srcCol,
-                      dstCol, cols) ||
-      !SetupScaleAxis(static_cast<int32_t>(srcH), static_cast<int32_t>(dstH), r.srcY1, r.srcY2,
-                      r.dstY1, r.dstY2, r.areaY, areaBottom, r.clipY1, r.clipY2, rowErr, srcRow,
-                      dstRow, rows)) {
+  StretchArea area;
+  if (!PlaceStretchArea(r.dstX1, r.dstY1, r.dstX2, r.dstY2, r.srcX1, r.srcY1, r.srcX2, r.srcY2,
+                        r.areaX, r.areaY, r.areaWidth, r.areaHeight, r.dstWidth, r.dstHeight,
+                        r.clipX1, r.clipY1, r.clipX2, r.clipY2, area)) {
     return;
   }
   BlitStateRecord& st = BlitState;
   st.stretchSrcPitch = r.areaWidth;  // index bytes
   st.stretchDstPitch = r.dstWidth * 4;
-  st.stretchSrcW = static_cast<int32_t>(srcW);
-  st.stretchSrcH = static_cast<int32_t>(srcH);
-  st.stretchDstW = static_cast<int32_t>(dstW);
-  st.stretchDstH = static_cast<int32_t>(dstH);
-  st.stretchColErr = colErr;
-  st.stretchCols = cols;
-  st.stretchRowErr = rowErr;
-  st.stretchRows = rows;
+  SetBlitStateStretch(area);
   st.alphaByte = alpha;
   st.alphaRow = ClrRow(alpha);
-  const uint8_t* src = r.srcPixels + static_cast<int64_t>(srcRow) * r.areaWidth + srcCol;
-  uint32_t* dst = r.dstPixels + static_cast<int64_t>(dstRow) * r.dstWidth + dstCol;
+  const uint8_t* src = r.srcPixels + static_cast<int64_t>(area.srcRow) * r.areaWidth + area.srcCol;
+  uint32_t* dst = r.dstPixels + static_cast<int64_t>(area.dstRow) * r.dstWidth + area.dstCol;
   const FullPalette palette = PadPalette(r.palette, r.paletteCount);
   const int variant = 3 * StretchRuleOf(st.stretchSrcW, st.stretchDstW) +
                       StretchRuleOf(st.stretchSrcH, st.stretchDstH);

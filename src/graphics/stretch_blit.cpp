@@ -63,50 +63,67 @@ int SetupScaleAxis(int32_t sourceLength, int32_t destLength, int32_t srcLow, int
   return 1;
 }
 
+bool PlaceStretchArea(int32_t dstX1, int32_t dstY1, int32_t dstX2, int32_t dstY2, int32_t srcX1,
+                      int32_t srcY1, int32_t srcX2, int32_t srcY2, int32_t areaX, int32_t areaY,
+                      int32_t areaWidth, int32_t areaHeight, int32_t dstWidth, int32_t dstHeight,
+                      int32_t clipX1, int32_t clipY1, int32_t clipX2, int32_t clipY2,
+                      StretchArea& area) {
+  // A rectangle given right to left or bottom to top is the same rectangle, not a mirror.
+  if (srcX1 > srcX2) std::swap(srcX1, srcX2);
+  if (srcY1 > srcY2) std::swap(srcY1, srcY2);
+  if (dstX1 > dstX2) std::swap(dstX1, dstX2);
+  if (dstY1 > dstY2) std::swap(dstY1, dstY2);
+  const int64_t srcW = static_cast<int64_t>(srcX2) - srcX1 + 1;
+  const int64_t srcH = static_cast<int64_t>(srcY2) - srcY1 + 1;
+  const int64_t dstW = static_cast<int64_t>(dstX2) - dstX1 + 1;
+  const int64_t dstH = static_cast<int64_t>(dstY2) - dstY1 + 1;
+  // The loops' error terms add a source and a destination length in 32 bits.
+  if (std::max({srcW, srcH, dstW, dstH}) > kCoordLimit) return false;
+
+  NormalizeClipRect(clipX1, clipY1, clipX2, clipY2, dstWidth, dstHeight);
+  area.srcW = static_cast<int32_t>(srcW);
+  area.srcH = static_cast<int32_t>(srcH);
+  area.dstW = static_cast<int32_t>(dstW);
+  area.dstH = static_cast<int32_t>(dstH);
+  return SetupScaleAxis(area.srcW, area.dstW, srcX1, srcX2, dstX1, dstX2, areaX,
+                        Saturate(int64_t{areaX} + areaWidth - 1), clipX1, clipX2, area.colErr,
+                        area.srcCol, area.dstCol, area.cols) != 0 &&
+         SetupScaleAxis(area.srcH, area.dstH, srcY1, srcY2, dstY1, dstY2, areaY,
+                        Saturate(int64_t{areaY} + areaHeight - 1), clipY1, clipY2, area.rowErr,
+                        area.srcRow, area.dstRow, area.rows) != 0;
+}
+
+void SetBlitStateStretch(const StretchArea& area) {
+  BlitStateRecord& st = BlitState;
+  st.stretchSrcW = area.srcW;
+  st.stretchSrcH = area.srcH;
+  st.stretchDstW = area.dstW;
+  st.stretchDstH = area.dstH;
+  st.stretchColErr = area.colErr;
+  st.stretchCols = area.cols;
+  st.stretchRowErr = area.rowErr;
+  st.stretchRows = area.rows;
+}
+
 void StretchBlit(StretchBlitRecord r) {
   const int32_t alpha = r.alpha & 0xFF;
   if (!r.dstPixels || !r.srcPixels || alpha == 0 || r.dstWidth == 0 || r.srcWidth == 0 ||
       r.areaWidth == 0 || r.dstHeight == 0 || r.srcHeight == 0 || r.areaHeight == 0) {
     return;
   }
-  // A rectangle given right to left or bottom to top is the same rectangle, not a mirror.
-  if (r.srcX1 > r.srcX2) std::swap(r.srcX1, r.srcX2);
-  if (r.srcY1 > r.srcY2) std::swap(r.srcY1, r.srcY2);
-  if (r.dstX1 > r.dstX2) std::swap(r.dstX1, r.dstX2);
-  if (r.dstY1 > r.dstY2) std::swap(r.dstY1, r.dstY2);
-  const int64_t srcW = static_cast<int64_t>(r.srcX2) - r.srcX1 + 1;
-  const int64_t srcH = static_cast<int64_t>(r.srcY2) - r.srcY1 + 1;
-  const int64_t dstW = static_cast<int64_t>(r.dstX2) - r.dstX1 + 1;
-  const int64_t dstH = static_cast<int64_t>(r.dstY2) - r.dstY1 + 1;
-  // The loops' error terms add a source and a destination length in 32 bits.
-  if (std::max({srcW, srcH, dstW, dstH}) > kCoordLimit) return;
-
-  NormalizeClipRect(r.clipX1, r.clipY1, r.clipX2, r.clipY2, r.dstWidth, r.dstHeight);
-  int32_t colErr, srcCol, dstCol, cols, rowErr, srcRow, dstRow, rows;
-  if (!SetupScaleAxis(static_cast<int32_t>(srcW), static_cast<int32_t>(dstW), r.srcX1, r.srcX2,
-                      r.dstX1, r.dstX2, r.areaX, Saturate(int64_t{r.areaX} + r.areaWidth - 1),
-                      r.clipX1, r.clipX2, colErr, srcCol, dstCol, cols)) {
-    return;
-  }
-  if (!SetupScaleAxis(static_cast<int32_t>(srcH), static_cast<int32_t>(dstH), r.srcY1, r.srcY2,
-                      r.dstY1, r.dstY2, r.areaY, Saturate(int64_t{r.areaY} + r.areaHeight - 1),
-                      r.clipY1, r.clipY2, rowErr, srcRow, dstRow, rows)) {
+  StretchArea area;
+  if (!PlaceStretchArea(r.dstX1, r.dstY1, r.dstX2, r.dstY2, r.srcX1, r.srcY1, r.srcX2, r.srcY2,
+                        r.areaX, r.areaY, r.areaWidth, r.areaHeight, r.dstWidth, r.dstHeight,
+                        r.clipX1, r.clipY1, r.clipX2, r.clipY2, area)) {
     return;
   }
 
   BlitStateRecord& st = BlitState;
-  st.stretchSrcPtr = r.srcPixels + static_cast<int64_t>(srcRow) * r.areaWidth + srcCol;
-  st.stretchDstPtr = r.dstPixels + static_cast<int64_t>(dstRow) * r.dstWidth + dstCol;
+  st.stretchSrcPtr = r.srcPixels + static_cast<int64_t>(area.srcRow) * r.areaWidth + area.srcCol;
+  st.stretchDstPtr = r.dstPixels + static_cast<int64_t>(area.dstRow) * r.dstWidth + area.dstCol;
   st.stretchSrcPitch = r.areaWidth * 4;
   st.stretchDstPitch = r.dstWidth * 4;
-  st.stretchSrcW = static_cast<int32_t>(srcW);
-  st.stretchSrcH = static_cast<int32_t>(srcH);
-  st.stretchDstW = static_cast<int32_t>(dstW);
-  st.stretchDstH = static_cast<int32_t>(dstH);
-  st.stretchColErr = colErr;
-  st.stretchCols = cols;
-  st.stretchRowErr = rowErr;
-  st.stretchRows = rows;
+  SetBlitStateStretch(area);
 
   const FinalTones tones = SetBlitStateEffects(0, r.reverse, 0, 0, 0, 0, r.alpha, r.toneR, r.toneG,
                                                r.toneB, r.brightness, r.blendMode);

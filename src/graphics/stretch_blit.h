@@ -39,6 +39,26 @@ int SetupScaleAxis(int32_t sourceLength, int32_t destLength, int32_t srcLow, int
                    int32_t clipLow, int32_t clipHigh, int32_t& startError, int32_t& srcStart,
                    int32_t& dstStart, int32_t& count);
 
+// The part of a stretch that is drawn: the lengths of the whole rectangles and, per axis, what
+// SetupScaleAxis gives.
+struct StretchArea {
+  int32_t srcW, srcH, dstW, dstH;
+  int32_t colErr, srcCol, dstCol, cols;
+  int32_t rowErr, srcRow, dstRow, rows;
+};
+
+// Orders the corners of both rectangles, normalises the clip against the destination and cuts
+// both axes to the source area and the clip. False when nothing is visible or a length passes
+// the coordinate limit.
+bool PlaceStretchArea(int32_t dstX1, int32_t dstY1, int32_t dstX2, int32_t dstY2, int32_t srcX1,
+                      int32_t srcY1, int32_t srcX2, int32_t srcY2, int32_t areaX, int32_t areaY,
+                      int32_t areaWidth, int32_t areaHeight, int32_t dstWidth, int32_t dstHeight,
+                      int32_t clipX1, int32_t clipY1, int32_t clipX2, int32_t clipY2,
+                      StretchArea& area);
+
+// Writes the area's lengths, start errors and counts into BlitState.
+void SetBlitStateStretch(const StretchArea& area);
+
 void StretchBlit(StretchBlitRecord record);
 
 }  // namespace sf

@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
+#include "platform/ui.h"
 
 namespace sf {
 namespace {
@@ -107,7 +108,7 @@ TEST(DialogUtils, ScrollToItemKeepsTheMargin) {
 TEST(DialogUtils, SelectItemPlacesTheItemOnItsRow) {
   DialogModel dialog = MakeDialog();
   ListViewModel& list = AddList(dialog, kControl, 100, 10);
-  list.items[3].state = kLvisSelected | kLvisFocused;
+  list.items[3].state = platform::kRowSelected | platform::kRowFocused;
   ListViewSelectItem(&dialog, kControl, 50, -2);
   EXPECT_EQ(list.topIndex, 0);
   EXPECT_EQ(list.items[50].state & 3, 3u);
@@ -138,7 +139,7 @@ TEST(DialogUtils, CheckBoxesAndSelectionStates) {
   ListViewModel& flags = AddList(dialog, kReadFlagListId, 5, 10);
   ListViewSetSelected(&dialog, kReadFlagListId, 1, 1);
   ListViewSetSelected(&dialog, kReadFlagListId, 4, 1);
-  flags.items[4].state |= kLvisFocused;
+  flags.items[4].state |= platform::kRowFocused;
   EXPECT_EQ(ReadFlagListCountSelected(&dialog), 2);
   ListViewClearSelection(&dialog);
   EXPECT_EQ(ReadFlagListCountSelected(&dialog), 0);

@@ -55,10 +55,12 @@ constexpr int kOutLine = 1001001;
 
 // The scenes with read flags as a window opened with them, and which one its flag list shows.
 struct ReadFlagView {
+  explicit ReadFlagView(int& shown) : shownScene(shown) {}
+  // The scene whose flags fill the flag list, -1 none; its row is looked up in the scene list.
+  // The status dialog's is ReadFlagStatusShownScene, which ClearReadFlag reads.
+  int& shownScene;
   MemBlock scenes;  // int32 scene numbers, ascending (ReadFlagSceneList)
   int count = 0;
-  int shownScene = -1;
-  int shownRow = -1;
   bool checkBoxes = false;  // the status dialog's flag rows; the information window marks them
 };
 
@@ -67,7 +69,7 @@ bool ValidScene(int scene) { return scene >= 1 && scene < kSceneCount; }
 void FreeSceneList(ReadFlagView& view) {
   if (view.scenes.handle != 0) MemFree(view.scenes);
   view.count = 0;
-  view.shownScene = view.shownRow = -1;
+  view.shownScene = -1;
 }
 
 void BuildSceneList(ReadFlagView& view) {
@@ -95,6 +97,8 @@ int RowOfScene(const ReadFlagView& view, int scene) {
   const int32_t* at = std::lower_bound(scenes, end, scene);
   return at != end && *at == scene ? static_cast<int>(at - scenes) : -1;
 }
+
+int ShownRow(const ReadFlagView& view) { return RowOfScene(view, view.shownScene); }
 
 DialogControl* Control(DialogSpec* dialog, int id) {
   return dialog != nullptr ? platform::FindDialogControl(*dialog, id) : nullptr;
@@ -194,11 +198,10 @@ void FillFlagList(ReadFlagView& view, DialogSpec* dialog, int row) {
   data.rowStates.clear();
   data.focused = -1;
   data.scrollToRow = 0;
-  view.shownScene = view.shownRow = -1;
+  view.shownScene = -1;
   const int scene = SceneOfRow(view, row);
   if (!ValidScene(scene)) return;
   view.shownScene = scene;
-  view.shownRow = row;
   const int count = ReadFlags[scene].count;
   data.rows.reserve(static_cast<std::size_t>(count));
   data.rowStates.reserve(static_cast<std::size_t>(count));
@@ -258,7 +261,8 @@ void RestorePosition(DialogSpec* dialog, int id, ListPosition position) {
 // ---- The information window ----
 
 struct InfoWindowState {
-  ReadFlagView view;
+  int shownScene = -1;
+  ReadFlagView view{shownScene};
   int positionScene = -1;  // the last read marker reported, kept while the window is closed
   int positionFlag = -1;
   ControlAnchor anchors[6];
@@ -367,7 +371,7 @@ void OnInfoCommand(const DebugWindowEvent& event) {
 // ---- The status dialog ----
 
 struct StatusDialogState {
-  ReadFlagView view;
+  ReadFlagView view{ReadFlagStatusShownScene};
   int minWidth = 0;
   int minHeight = 0;
   bool closed = false;
@@ -382,11 +386,6 @@ constexpr DebugDialogAnchor kStatusAnchors[] = {
     {kTotalId, 6}, {kSetId, 6},      {kOpenFileId, 0},   {kOkId, 0},        {kUndoId, 0},
     {kClearId, 0}, {kSearchUpId, 0}, {kSearchDownId, 0}, {kSceneListId, 2}, {kFlagListId, 7},
 };
-
-void ShowStatusFlags(DialogSpec& dialog, int row) {
-  FillFlagList(status.view, &dialog, row);
-  ReadFlagStatusShownScene = status.view.shownScene;
-}
 
 int SelectedSceneCount(const DialogSpec& dialog) {
   const DialogControl* list = platform::FindDialogControl(dialog, kSceneListId);
@@ -411,7 +410,7 @@ void FlagRowChanged(DialogSpec& dialog, const DebugWindowEvent& event) {
       ClearReadFlag(event.row);
       --ReadFlags[scene].setCount;
     }
-    WriteSceneRow(status.view, &dialog, status.view.shownRow);
+    WriteSceneRow(status.view, &dialog, ShownRow(status.view));
   }
   WriteTotalLine(status.view, &dialog);
 }
@@ -422,7 +421,7 @@ void RewriteStatus(DialogSpec& dialog) {
   CountReadFlags();
   WriteAllSceneRows(status.view, &dialog);
   const ListPosition flags = PositionOf(&dialog, kFlagListId);
-  ShowStatusFlags(dialog, status.view.shownRow);
+  FillFlagList(status.view, &dialog, ShownRow(status.view));
   RestorePosition(&dialog, kFlagListId, flags);
   WriteTotalLine(status.view, &dialog);
 }
@@ -482,7 +481,7 @@ void InitStatusDialog(DialogSpec& dialog) {
     RestoreDebugDialogRect(placement, dialog);
     RestorePosition(&dialog, kSceneListId, {v[kSceneSelected], v[kSceneTop]});
     if (v[kSceneSelected] >= 0 && v[kSceneSelected] < status.view.count) {
-      ShowStatusFlags(dialog, v[kSceneSelected]);
+      FillFlagList(status.view, &dialog, v[kSceneSelected]);
       RestorePosition(&dialog, kFlagListId, {v[kFlagSelected], v[kFlagTop]});
     }
   }
@@ -496,8 +495,8 @@ void OnStatusNotify(DialogSpec& dialog, const DebugWindowEvent& event) {
     const DialogControl* list = platform::FindDialogControl(dialog, kSceneListId);
     const int row = list != nullptr ? FirstSelectedRow(list->listView) : -1;
     // The rows change one by one: the flags follow once one row alone is selected.
-    if (SelectedSceneCount(dialog) == 1 && row != status.view.shownRow) {
-      ShowStatusFlags(dialog, row);
+    if (SelectedSceneCount(dialog) == 1 && row != ShownRow(status.view)) {
+      FillFlagList(status.view, &dialog, row);
     }
   } else if (event.control == kFlagListId && ValidScene(status.view.shownScene)) {
     FlagRowChanged(dialog, event);
@@ -607,7 +606,7 @@ void RebuildReadFlagInfo(int forgetPosition) {
   DialogSpec* dialog = InfoDialog();
   if (dialog == nullptr) return;
   const ListPosition scenes = PositionOf(dialog, kSceneListId);
-  const int shownRow = infoWindow.view.shownRow;
+  const int shownRow = ShownRow(infoWindow.view);
   const ListPosition flags = shownRow >= 0 ? PositionOf(dialog, kFlagListId) : ListPosition{-1, -1};
   WriteAllSceneRows(infoWindow.view, dialog);
   WriteTotalLine(infoWindow.view, dialog);
@@ -630,7 +629,6 @@ void OpenReadFlagStatus() {
   FreePushedReadFlags();
   CountReadFlags();
   FreeSceneList(status.view);
-  ReadFlagStatusShownScene = -1;
   RebuildReadFlagInfo(0);
 }
 

@@ -310,6 +310,21 @@ TEST_F(ReadFlagWindowsTest, TheStatusDialogChangesFlagsByCheckBoxAndWholeScenesA
   EXPECT_EQ(Control(kScenes).listView.rows[0][0], Sj("0012 ★"));
 }
 
+// The flag a check box clears is the one of the scene the dialog shows; the other scene keeps its
+// flags.
+TEST_F(ReadFlagWindowsTest, UncheckingAFlagClearsItInTheShownSceneAlone) {
+  Alloc({{12, 3}, {40, 3}});
+  Mark(12, "RRR");
+  Mark(40, "RRR");
+  const Run run = RunStatus("select 20274 1; check 20275 1; end 20303");
+  EXPECT_EQ(Of(run.second, kScenes).listView.rows[1],
+            (std::vector<std::string>{Sj("0040 ☆"), "2 / 3", "1"}));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(TestReadFlag(40, i), i == 1 ? 0 : 1) << i;
+    EXPECT_EQ(TestReadFlag(12, i), 1) << i;
+  }
+}
+
 // Sized 100 wider and 60 taller: the buttons keep to the bottom right corner, the lists grow;
 // never smaller than it opened.
 TEST_F(ReadFlagWindowsTest, TheStatusDialogKeepsItsControlsToItsEdges) {
