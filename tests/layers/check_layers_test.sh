@@ -33,6 +33,10 @@ expect_failure "kernels including graphics" kernels/blend_kernel.cpp \
   '#include "graphics/full_blit.h"' 'kernels (layer 2) may not include graphics'
 expect_failure "a sub-folder including the shell" interpreter/saves/save_files.cpp \
   '#include "shell/frame_driver.h"' 'interpreter (layer 6) may not include shell'
+expect_failure "the interpreter including the system menu" interpreter/waits/waits.cpp \
+  '#include "sysmenu/sys_com.h"' 'interpreter (layer 6) may not include sysmenu'
+expect_failure "a command folder including the debugger" text_commands/sel_cmd.cpp \
+  '#include "debugger/source/source_debugger.h"' 'text_commands (layer 6) may not include debugger'
 expect_failure "a folder outside the table" newfolder/x.cpp '#include "base/memory.h"' \
   "folder 'newfolder' is not in tools/layers.txt"
 expect_failure "SDL outside the platform" base/memory.cpp '#include <SDL.h>' \
