@@ -58,10 +58,9 @@ void NameEntryDlgSetEntryFromInterpreter(int row, const char* name, const char* 
   Tell(InterpreterSysMenu.nameEntryDlgSetEntry, row, name, label, initial);
 }
 bool NameEntryDlgShowFromInterpreter(int count, int maxChars) {
-  if (InterpreterSysMenu.nameEntryDlgShow == nullptr ||
-      InterpreterSysMenu.nameEntryDlgGetResult == nullptr)
-    return false;
-  InterpreterSysMenu.nameEntryDlgShow(count, maxChars);
+  const InterpreterSysMenuHooks& menu = InterpreterSysMenu;
+  if (menu.nameEntryDlgShow == nullptr || menu.nameEntryDlgGetResult == nullptr) return false;
+  menu.nameEntryDlgShow(count, maxChars);
   return true;
 }
 const char* NameEntryDlgGetResultFromInterpreter(int row) {
