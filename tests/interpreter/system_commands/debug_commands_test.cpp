@@ -14,11 +14,13 @@
 #include "base/system_save_record.h"
 #include "graphics/image_banks.h"
 #include "interpreter/flow/command_params.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/flow/dispatch.h"
 #include "interpreter/flow/scene_files.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/vars/str_var_banks.h"
 #include "platform/headless/headless.h"
+#include "shell/engine_hooks.h"
 #include "support/game_folder.h"
 #include "support/headless_session.h"
 #include "support/scene_builder.h"
@@ -59,7 +61,9 @@ std::int32_t BankA(int index) { return LiveStateBlock.localVars.intBanks[0][inde
 class DebugCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The log hears the scenario's suppression as the running program's log does.
+    // The module's dialogs run through the debugger, and the log hears the scenario's suppression
+    // as the running program's log does.
+    InstallInterpreterDebuggerHooks();
     DebugMsgEngine.scenarioSuppressesNotes = [] {
       return LiveStateBlock.debugMsgSuppression[0] != 0 ||
              LiveStateBlock.debugMsgSuppression[1] != 0;
@@ -73,6 +77,7 @@ class DebugCommandsTest : public ::testing::Test {
     DebugDumpCounter = 0;
   }
   void TearDown() override {
+    InterpreterDebugger = {};
     ResetDebugMsgHooks();
     test::ReleaseSceneImage();
     FreeCommandParams(kCommandParamCount, CommandParams);
