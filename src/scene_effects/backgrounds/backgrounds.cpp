@@ -171,8 +171,8 @@ void NoteRepeatedHaikei() {
 void SetScrollEnds(HaikeiSlotSettings& s, int toX, int toY, int xGiven, int yGiven, int type) {
   s.scrollFromX = s.x;
   s.scrollFromY = s.y;
-  s.scrollToX = xGiven != 0 ? toX : s.x;
-  s.scrollToY = yGiven != 0 ? toY : s.y;
+  s.scrollToX = xGiven != 0 ? BoundPlace(toX) : s.x;
+  s.scrollToY = yGiven != 0 ? BoundPlace(toY) : s.y;
   s.scrollEasing = static_cast<std::uint8_t>(type == 1   ? kAnimQuarticDecelerate
                                              : type == 2 ? kAnimQuarticAccelerate
                                                          : kAnimLinear);
@@ -225,6 +225,9 @@ void RepairSettings(HaikeiSlotSettings& s) {
   }
   s.scrollDuration = std::max(s.scrollDuration, 0);
   s.scrollElapsed = std::max(s.scrollElapsed, 0);
+  for (std::int32_t* place : {&s.scrollFromX, &s.scrollFromY, &s.scrollToX, &s.scrollToY}) {
+    *place = BoundPlace(*place);
+  }
 }
 
 }  // namespace
