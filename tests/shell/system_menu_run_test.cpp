@@ -11,6 +11,8 @@
 #include "base/system_save_record.h"
 #include "interpreter/saves/save_state_block.h"
 #include "platform/headless/headless.h"
+#include "platform/ui.h"
+#include "platform/window.h"
 #include "support/game_folder.h"
 #include "support/scene_builder.h"
 #include "support/seen_files.h"
@@ -28,7 +30,12 @@ const std::string kHold = test::Cmd8(1, 4, 100, 1, 0) + test::ParamList({Lit(100
 
 int sceneAtEnd = -1;
 std::string script;
+platform::WindowSize desktop{};  // 0 x 0 keeps the headless desktop
 void Observe(const char* step) {
+  if (desktop.width != 0) {
+    platform::headless::SetDesktopSize(desktop.width, desktop.height);
+    desktop = {};
+  }
   if (!script.empty()) {
     std::vector<platform::headless::ScriptedEvent> events;
     std::string error;
@@ -141,6 +148,36 @@ TEST(SystemMenuRun, TheWindowBackgroundDialogChangesTheWindowsAlpha) {
   std::memcpy(&saved, bytes.data(), sizeof saved);
   EXPECT_EQ(saved.windowAttr[3], 7);
   test::EndWholeRuns();
+}
+
+// The screen-size items of a 640 x 480 game that asks for its own size: 150 % and 200 % are
+// offered exactly when the window of that size fits the desktop.
+TEST(SystemMenuRun, TheLargerScreenSizesAreOfferedWhenTheyFitTheDesktop) {
+  constexpr int kScreenModeItems = 20001 + 20 * 5;
+  const struct {
+    platform::WindowSize desktop;
+    bool offers150;
+    bool offers200;
+  } cases[] = {{{1920, 1080}, true, true}, {{1024, 768}, true, false}, {{800, 600}, false, false}};
+  for (const auto& c : cases) {
+    test::GameFolder game;
+    AddTwoScenes(game);
+    game.WriteGameexe({"#SEEN_START=1", "#SCREENSIZE_MOD=999,640,480"});
+    script = "10 down right 10 10\n12 up right 10 10\n";
+    desktop = c.desktop;
+    EXPECT_EQ(test::RunWholeProgram(game, 40, Observe), 0);
+    const auto& menus = platform::headless::Menus();
+    ASSERT_FALSE(menus.empty()) << c.desktop.width;
+    const platform::MenuItem* size150 =
+        platform::FindMenuItem(menus.back().menu, kScreenModeItems + 4);
+    const platform::MenuItem* size200 =
+        platform::FindMenuItem(menus.back().menu, kScreenModeItems + 5);
+    ASSERT_NE(size150, nullptr);
+    ASSERT_NE(size200, nullptr);
+    EXPECT_EQ(size150->enabled, c.offers150) << c.desktop.width;
+    EXPECT_EQ(size200->enabled, c.offers200) << c.desktop.width;
+    test::EndWholeRuns();
+  }
 }
 
 }  // namespace
