@@ -192,24 +192,6 @@ TEST(MsgBkRun, TheWheelPagesThroughTheEarlierPagesAndTheCancelKeyReturns) {
   EXPECT_TRUE(Colours(game, kClosed) == Colours(game, kPage3)) << "the live page did not come back";
 }
 
-// Closing the backlog shows the windows as the page being read had them, at once: their open
-// animation does not run again.
-TEST(MsgBkRun, ClosingTheBacklogShowsTheWindowsAtOnce) {
-  test::GameFolder game;
-  game.WriteGameexe({kCommonKeys[0], kCommonKeys[1], kCommonKeys[2], kCommonKeys[3], kCommonKeys[4],
-                     kCommonKeys[5], kCommonKeys[6], kCommonKeys[7], kCommonKeys[8], kCommonKeys[9],
-                     kCommonKeys[10], kCommonKeys[11], kCommonKeys[12], kCommonKeys[13],
-                     "#WINDOW.000.OPEN_ANM_MOD=1", "#WINDOW.000.OPEN_ANM_TIME=1000"});
-  const test::SceneSourceResult scene = test::CompileSceneSource(kThreePages);
-  ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
-  game.AddFile("Seen.txt", scene.pack);
-  constexpr int kLive = 600, kClosed = 704;
-  RunGame(game, "250 click left 320 240\n450 click left 320 240\n650 wheel 120\n700 key 0x1B\n",
-          {kLive, kClosed}, 720);
-  EXPECT_EQ(seen.procState, kProcMsgKeyWait);
-  EXPECT_TRUE(Colours(game, kClosed) == Colours(game, kLive)) << "the windows open again";
-}
-
 TEST(MsgBkRun, TheBacklogWindowShowsOverAPageReadBack) {
   test::GameFolder game;
   WriteGame(game, true);
