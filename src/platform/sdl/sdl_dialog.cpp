@@ -467,12 +467,14 @@ void DrawControl(SDL_Renderer* renderer, DialogSpec& dialog, DialogControl& cont
       break;
     case DialogControlKind::kSlider: {
       int value = control.value;
+      // A vertical slider has its minimum at the top, as the settings dialogs lay out their
+      // volumes; its position would read backwards, so it shows none.
       const bool moved =
           control.vertical
               ? ImGui::VSliderInt(Label({}, id).c_str(),
                                   ImVec2(ImGui::GetFrameHeight(),
                                          control.rect.Empty() ? 120.0f : control.rect.height),
-                                  &value, control.minimum, control.maximum)
+                                  &value, control.maximum, control.minimum, "")
               : ImGui::SliderInt(Label({}, id).c_str(), &value, control.minimum, control.maximum);
       if (moved && control.tickStep > 1) {
         value = control.minimum + (value - control.minimum + control.tickStep / 2) /

@@ -1,0 +1,179 @@
+// The demo played in a real window: the SDL back end under an X server of the test's own, the
+// player's input through XTest, what the player sees read back from the server's pixels and
+// what is heard from SDL's disk audio driver.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "real_window/x_session.h"
+#include "support/game_folder.h"
+
+namespace sf::test {
+namespace {
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+
+// Rows of the demo's system menu, from the menu's top (the pointer where it opened).
+constexpr int kMenuVolume = 178;
+
+// The slider grab of the dialogs' colours.
+constexpr std::uint32_t kSliderGrab = 0x3D85E0;
+
+struct Box {
+  int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; right < left: none
+  bool Empty() const { return right < left; }
+  int CentreX() const { return (left + right) / 2; }
+  int CentreY() const { return (top + bottom) / 2; }
+};
+
+// The bounding box of a colour's pixels in a column band of the picture.
+Box FindColour(const XPicture& picture, std::uint32_t rgb, int tolerance, int fromX = 0,
+               int toX = -1) {
+  Box box{picture.width, picture.height, -1, -1};
+  if (toX < 0) toX = picture.width;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = fromX; x < toX; ++x) {
+      const std::uint32_t p = picture.At(x, y);
+      bool near = true;
+      for (int shift : {0, 8, 16}) {
+        near &= std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                         static_cast<int>((rgb >> shift) & 0xFF)) <= tolerance;
+      }
+      if (!near) continue;
+      box.left = std::min(box.left, x);
+      box.top = std::min(box.top, y);
+      box.right = std::max(box.right, x);
+      box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+class DemoWindow : public testing::Test {
+ protected:
+  DemoWindow() : x_(kScreenWidth, kScreenHeight) {}
+
+  void StartDemo(const std::vector<std::string>& environment = {}) {
+    ASSERT_TRUE(x_.Ok()) << "Xvfb did not start";
+    std::filesystem::copy(SUNFABLE_DEMO_DIR, game_.Path(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(x_.StartProgram(game_, {"/DEBUGOFF"}, environment));
+    ASSERT_TRUE(x_.WaitForWindow("Sunfable demo", 60000, &window_)) << x_.ProgramOutput();
+    // There is no window manager to give the focus.
+    x_.Focus(window_);
+    MoveTo(320, 200);
+  }
+
+  XPicture Picture() { return x_.GrabWindow(window_); }
+  // Window coordinates.
+  void MoveTo(int x, int y) { x_.MoveTo(window_.x + x, window_.y + y); }
+
+  // Waits until the picture holds still but for the key-wait cursor's cell.
+  bool Settle(int ms = 30000) {
+    XPicture last = Picture();
+    int still = 0;
+    return XSession::WaitFor(
+        [&] {
+          XSession::Sleep(200);
+          XPicture now = Picture();
+          still = now.DifferingPixels(last) < 400 ? still + 1 : 0;
+          last = std::move(now);
+          return still >= 3;
+        },
+        ms);
+  }
+
+  // Waits for the picture to change against before by more than pixels.
+  bool WaitForChange(const XPicture& before, int pixels, int ms = 5000) {
+    return XSession::WaitFor([&] { return Picture().DifferingPixels(before) > pixels; }, ms);
+  }
+
+  // Opens the system menu with Escape, the pointer near the window's top left so that it fits.
+  void OpenMenu() {
+    MoveTo(20, 18);
+    const XPicture before = Picture();
+    x_.Key(XK_Escape);
+    ASSERT_TRUE(WaitForChange(before, 20000)) << "no menu";
+  }
+
+  void ChooseMenuRow(int row) {
+    MoveTo(60, 18 + row);
+    MoveTo(62, 18 + row);
+    x_.Click(1);
+  }
+
+  void Finish() {
+    EXPECT_TRUE(x_.ProgramRunning()) << x_.ProgramOutput();
+    EXPECT_EQ(x_.StopProgram(), 0) << x_.ProgramOutput();
+  }
+
+  XSession x_;
+  GameFolder game_;
+  XWindowInfo window_;
+};
+
+// The loudest sample of the last ms milliseconds of what the disk audio driver wrote (16-bit
+// stereo at 44.1 kHz).
+int RecentPeak(const std::string& path, int ms) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in.tellg();
+  const std::streamoff span = std::min<std::streamoff>(size, 44100 * 4 * ms / 1000);
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(span / 2));
+  in.seekg(size - span);
+  in.read(reinterpret_cast<char*>(samples.data()),
+          static_cast<std::streamsize>(samples.size() * 2));
+  int peak = 0;
+  for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return peak;
+}
+
+// The volume sliders stand with full volume at the top: the music's slider dragged to the bottom
+// silences it, to the top makes it loud again.
+TEST_F(DemoWindow, TheMusicSliderIsLoudAtTheTopAndSilentAtTheBottom) {
+  const std::string audio = game_.PathOf("run/audio.raw");
+  StartDemo({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio});
+  ASSERT_TRUE(Settle());
+  OpenMenu();
+  ChooseMenuRow(kMenuVolume);
+  // The music's slider is the leftmost of the dialog's.
+  Box grab;
+  ASSERT_TRUE(XSession::WaitFor(
+      [&] {
+        grab = FindColour(Picture(), kSliderGrab, 16);
+        return !grab.Empty();
+      },
+      5000))
+      << "no volume dialog";
+  const Box music = FindColour(Picture(), kSliderGrab, 16, grab.left, grab.left + 24);
+  const int top = music.top;
+  auto drag = [&](int toY) {
+    const Box now = FindColour(Picture(), kSliderGrab, 16, music.left, music.right + 1);
+    MoveTo(now.CentreX(), now.CentreY());
+    x_.Press(1);
+    for (int step = 1; step <= 8; ++step) {
+      MoveTo(now.CentreX(), now.CentreY() + (toY - now.CentreY()) * step / 8);
+    }
+    x_.Release(1);
+    XSession::Sleep(1500);
+  };
+  drag(top + 400);
+  EXPECT_LT(RecentPeak(audio, 500), 64) << "the bottom is silent";
+  drag(top - 100);
+  EXPECT_GT(RecentPeak(audio, 500), 1000) << "the top is loud";
+  x_.Key(XK_Return);
+  XSession::Sleep(1500);
+  EXPECT_GT(RecentPeak(audio, 500), 1000) << "kept after OK";
+  Finish();
+}
+
+}  // namespace
+}  // namespace sf::test
