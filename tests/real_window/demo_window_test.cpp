@@ -24,14 +24,17 @@ constexpr int kScreenHeight = 1024;
 // Rows of the demo's system menu, from the menu's top (the pointer where it opened).
 constexpr int kMenuVolume = 178;
 
-// The slider grab of the dialogs' colours.
+// The slider grab of the dialogs' colours, and the edit box's background in the demo.
 constexpr std::uint32_t kSliderGrab = 0x3D85E0;
+constexpr std::uint32_t kNameBoxBack = 0x182870;
 
 struct Box {
   int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; right < left: none
   bool Empty() const { return right < left; }
   int CentreX() const { return (left + right) / 2; }
   int CentreY() const { return (top + bottom) / 2; }
+  int Width() const { return right - left + 1; }
+  int Height() const { return bottom - top + 1; }
 };
 
 // The bounding box of a colour's pixels in a column band of the picture.
@@ -172,6 +175,47 @@ TEST_F(DemoWindow, TheMusicSliderIsLoudAtTheTopAndSilentAtTheBottom) {
   x_.Key(XK_Return);
   XSession::Sleep(1500);
   EXPECT_GT(RecentPeak(audio, 500), 1000) << "kept after OK";
+  Finish();
+}
+
+// The demo's name box takes typed letters, ASCII and Japanese (committed text, as an input
+// method hands it over): its picture shows them.
+TEST_F(DemoWindow, TheNameBoxShowsWhatIsTyped) {
+  StartDemo();
+  // Clicks on the first answer take the demo through its pages to the name box.
+  const Box field{200, 200, 439, 227};
+  auto letters = [&] {
+    const XPicture picture = Picture();
+    int count = 0;
+    for (int y = field.top + 2; y < field.bottom - 2; ++y) {
+      for (int x = field.left + 4; x < field.right - 4; ++x) {
+        count += (picture.At(x, y) & 0xFF) > 0xC0 && ((picture.At(x, y) >> 16) & 0xFF) > 0xC0;
+      }
+    }
+    return count;
+  };
+  auto boxShown = [&] {
+    return Picture().CountColour(kNameBoxBack, 8) > field.Width() * field.Height() / 2;
+  };
+  ASSERT_TRUE(XSession::WaitFor(
+      [&] {
+        if (boxShown()) return true;
+        MoveTo(100, 372);
+        x_.Click(1, 30);
+        XSession::Sleep(600);
+        return false;
+      },
+      60000))
+      << "the name box did not come";
+  XSession::Sleep(500);
+  const int caretOnly = letters();
+  x_.Type("Aki");
+  XSession::Sleep(500);
+  const int ascii = letters();
+  EXPECT_GT(ascii, caretOnly + 60);
+  x_.Type("秋");
+  XSession::Sleep(500);
+  EXPECT_GT(letters(), ascii + 40);
   Finish();
 }
 

@@ -968,6 +968,10 @@ bool SdlUiLayer::HasOverlay() const {
                      [](const auto& d) { return d->shown && !d->spec.tool.inHost; });
 }
 
+bool SdlUiLayer::WantsFrames() const {
+  return HasOverlay() || !TextFields().empty() || host_ != nullptr;
+}
+
 std::optional<bool> SdlUiLayer::TakeFieldEvent(const SDL_Event& sdl) {
   const bool dialogFocused = ModelessDialogHasFocus() || barPopupOpen_;
   switch (sdl.type) {

@@ -39,6 +39,9 @@ class SdlUiLayer {
   bool Start(std::string* error);
   // Whether there is anything over the game: the menu bar or a shown modeless dialog.
   bool HasOverlay() const;
+  // Whether the layer needs frames of its own while the game presents none: an overlay, a text
+  // field or the host is up.
+  bool WantsFrames() const;
   // Hears an event of the main window; true when it landed on the layer, so that the game does
   // not hear it. Opening the menu bar adds kInitMenu to *events.
   bool TakeEvent(const SDL_Event& sdl, std::deque<Event>* events);

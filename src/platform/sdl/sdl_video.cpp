@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/memory_pages.h"
 #include "platform/process.h"
@@ -29,6 +30,9 @@
 
 namespace sf::platform {
 namespace {
+
+// How often the toolkit's layer is drawn while the game presents nothing (about 30 a second).
+constexpr std::uint32_t kOverlayFrameMs = 33;
 
 // Whether the renderer draws through a GL that rasterises on the processor (Mesa's llvmpipe and
 // softpipe, as on a virtual display): it wakes a thread per core at every present, where SDL's
@@ -314,6 +318,12 @@ class Video final : public VideoBackend {
         continue;
       }
       if (Translate(sdl, event)) return true;
+    }
+    // A game that stands still presents nothing, yet a text field, a dialog or the debug windows
+    // over it must still take input and repaint.
+    if (pending_.empty() && ui_ != nullptr && ui_->WantsFrames() &&
+        TimeGetTime() - lastRender_ >= kOverlayFrameMs) {
+      Render();
     }
     if (pending_.empty()) return false;
     *event = pending_.front();
@@ -661,6 +671,7 @@ class Video final : public VideoBackend {
 
   // The picture, then the menu bar and the modeless dialogs over it; the host draws its own.
   void Render() {
+    lastRender_ = TimeGetTime();
     Draw();
     if (ui_ != nullptr) ui_->DrawOverlay(&pending_);
     SDL_RenderPresent(renderer_);
@@ -797,6 +808,7 @@ class Video final : public VideoBackend {
   bool displayChanged_ = false;
   std::unique_ptr<SdlUiLayer> ui_;
   std::deque<Event> pending_;  // events of the menu bar, delivered before the window's own
+  std::uint32_t lastRender_ = 0;
 };
 
 }  // namespace
