@@ -22,6 +22,7 @@ constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 
 // Rows of the demo's system menu, from the menu's top (the pointer where it opened).
+constexpr int kMenuScreenMode = 156;
 constexpr int kMenuVolume = 178;
 
 // The slider grab of the dialogs' colours, and the edit box's background in the demo.
@@ -216,6 +217,37 @@ TEST_F(DemoWindow, TheNameBoxShowsWhatIsTyped) {
   x_.Type("秋");
   XSession::Sleep(500);
   EXPECT_GT(letters(), ascii + 40);
+  Finish();
+}
+
+// Full screen from the system menu opens the resolution dialog beside the game; Enter applies its
+// selected mode, which asks first in a modal dialog of its own. The game runs on behind them and
+// ends cleanly.
+TEST_F(DemoWindow, FullScreenFromTheMenuAsksBeforeItChangesTheDisplay) {
+  StartDemo();
+  ASSERT_TRUE(Settle());
+  OpenMenu();
+  // Along the row to its sub-menu, as a hand moves, and onto フルスクリーン.
+  for (int x = 60; x <= 320; x += 20) MoveTo(x, 18 + kMenuScreenMode);
+  XSession::Sleep(300);
+  XPicture before = x_.Grab(0, 0, kScreenWidth, kScreenHeight);
+  x_.Click(1);
+  ASSERT_TRUE(XSession::WaitFor(
+      [&] { return x_.Grab(0, 0, kScreenWidth, kScreenHeight).DifferingPixels(before) > 20000; },
+      5000))
+      << "no resolution dialog";
+  ASSERT_TRUE(Settle(10000));
+  before = x_.Grab(0, 0, kScreenWidth, kScreenHeight);
+  x_.Key(XK_Return);
+  EXPECT_TRUE(XSession::WaitFor(
+      [&] {
+        return !x_.ProgramRunning() ||
+               x_.Grab(0, 0, kScreenWidth, kScreenHeight).DifferingPixels(before) > 2000;
+      },
+      5000));
+  ASSERT_TRUE(x_.ProgramRunning()) << x_.ProgramOutput();
+  x_.Key(XK_Escape);
+  XSession::Sleep(1000);
   Finish();
 }
 

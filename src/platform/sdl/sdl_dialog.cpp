@@ -1135,6 +1135,13 @@ void SdlUiLayer::DrawModelessDialogs(bool inHost, bool disabled) {
   }
   keys.clear();
   if (inHost) hostDrops_.clear();
+  for (auto& entry : pending) modelessActions_.push_back(std::move(entry));
+}
+
+void SdlUiLayer::RunModelessActions() {
+  // An action may run a modal dialog, whose frames add actions of their own.
+  std::vector<std::pair<ModelessHandle, std::vector<std::function<void()>>>> pending;
+  pending.swap(modelessActions_);
   for (auto& [handle, actions] : pending) {
     for (const auto& action : actions) {
       // An action may close its dialog: the rest of its actions are dropped with it.
@@ -1249,6 +1256,7 @@ void SdlUiLayer::DrawOverlay(std::deque<Event>* events) {
     DrawModelessDialogs(false, false);
     ImGui::Render();
     main_->Render();
+    RunModelessActions();
   }
   SyncTextInput(false);
   DrawHost(false, false);
@@ -1367,6 +1375,7 @@ void SdlUiLayer::DrawHost(bool disabled, bool force) {
     host_->Render();
     SDL_RenderPresent(host_->renderer);
   }
+  RunModelessActions();
   ImGui::SetCurrentContext(current);
 }
 
@@ -1448,7 +1457,8 @@ namespace {
 // disabled; picture draws what lies under it. A tick follows each frame.
 void RunModalLoop(ImGuiSurface& surface, LoopEvents& loop, DialogSpec* dialog,
                   const DialogChange& onChange, const char* windowId,
-                  const std::function<void()>& behind, const std::function<void()>& picture) {
+                  const std::function<void()>& behind, const std::function<void()>& picture,
+                  const std::function<void()>& afterFrame) {
   DialogUiState state;
   std::uint32_t lastTick = TimeGetTime();
   for (int frame = 1; !dialog->ended; ++frame) {
@@ -1467,6 +1477,7 @@ void RunModalLoop(ImGuiSurface& surface, LoopEvents& loop, DialogSpec* dialog,
     picture();
     surface.Render();
     SDL_RenderPresent(surface.renderer);
+    afterFrame();
     RunActions(actions, *dialog);
     if (state.closeRequested && dialog->closable && !dialog->ended) EndDialog(*dialog, kIdCancel);
     state.closeRequested = false;
@@ -1500,7 +1511,7 @@ std::optional<DialogEnd> SdlUiLayer::RunModal(const std::function<void()>& drawP
         DrawMenuBar(true, nullptr);
         DrawModelessDialogs(false, true);
       },
-      drawPicture);
+      drawPicture, [this] { RunModelessActions(); });
   SyncTextInput(false);
   loop.PassOnQuit();
   lastTick_ = TimeGetTime();
@@ -1531,7 +1542,8 @@ std::optional<DialogEnd> SdlUiLayer::RunModalInHost(DialogSpec* dialog,
       [renderer] {
         SDL_SetRenderDrawColor(renderer, 64, 64, 64, 255);
         SDL_RenderClear(renderer);
-      });
+      },
+      [this] { RunModelessActions(); });
   // The host's own close ends the dialog only; the game's close waits for its message loop.
   if (mainClosed || loop.quit) {
     SDL_Event event{};
@@ -1570,6 +1582,7 @@ std::optional<int> SdlUiLayer::RunPopup(const std::function<void()>& drawPicture
     drawPicture();
     main_->Render();
     SDL_RenderPresent(main_->renderer);
+    RunModelessActions();
     if (chosen != 0 || !open) break;
     if (frameLimit > 0 && frame >= frameLimit) break;
   }

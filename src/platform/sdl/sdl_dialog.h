@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/events.h"
 #include "platform/ui.h"
@@ -72,7 +74,10 @@ class SdlUiLayer {
   void DrawHost(bool disabled, bool force);
 
  private:
+  // Draws the modeless dialogs of the main window or the host; what the player did waits for
+  // RunModelessActions, after the frame has ended, since it may run a modal dialog's frames.
   void DrawModelessDialogs(bool inHost, bool disabled);
+  void RunModelessActions();
   void DrawTextFields(bool disabled);
   // An event for a text field: whether it is taken; nothing when it is not a field's.
   std::optional<bool> TakeFieldEvent(const SDL_Event& sdl);
@@ -96,6 +101,7 @@ class SdlUiLayer {
   std::deque<DialogKey> overlayKeys_;   // keys for the focused modeless dialog
   std::deque<DialogKey> hostKeys_;      // keys for the host's focused window
   std::vector<std::string> hostDrops_;  // paths dropped on the host
+  std::vector<std::pair<ModelessHandle, std::vector<std::function<void()>>>> modelessActions_;
 };
 
 }  // namespace sf::platform
