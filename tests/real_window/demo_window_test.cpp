@@ -22,6 +22,7 @@ constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 
 // Rows of the demo's system menu, from the menu's top (the pointer where it opened).
+constexpr int kMenuSave = 86;
 constexpr int kMenuScreenMode = 156;
 constexpr int kMenuVolume = 178;
 
@@ -102,11 +103,12 @@ class DemoWindow : public testing::Test {
   }
 
   // Opens the system menu with Escape, the pointer near the window's top left so that it fits.
+  // Escape is held as a hand holds it: a press shorter than a frame goes unseen.
   void OpenMenu() {
     MoveTo(20, 18);
     const XPicture before = Picture();
-    x_.Key(XK_Escape);
-    ASSERT_TRUE(WaitForChange(before, 20000)) << "no menu";
+    x_.Key(XK_Escape, {}, 100);
+    ASSERT_TRUE(WaitForChange(before, 20000, 10000)) << "no menu";
   }
 
   void ChooseMenuRow(int row) {
@@ -248,6 +250,27 @@ TEST_F(DemoWindow, FullScreenFromTheMenuAsksBeforeItChangesTheDisplay) {
   ASSERT_TRUE(x_.ProgramRunning()) << x_.ProgramOutput();
   x_.Key(XK_Escape);
   XSession::Sleep(1000);
+  Finish();
+}
+
+// Saving at a choice through the slot menu leaves the game's picture as it was: the menu goes
+// with its choice although the choice itself draws nothing new.
+TEST_F(DemoWindow, SavingAtAChoiceLeavesNoMenuOverTheGame) {
+  StartDemo();
+  ASSERT_TRUE(Settle());
+  const XPicture firstPage = Picture();
+  MoveTo(320, 100);
+  x_.Click(1);
+  ASSERT_TRUE(WaitForChange(firstPage, 2000, 10000));
+  ASSERT_TRUE(Settle());
+  const XPicture choice = Picture();
+  OpenMenu();
+  for (int x = 60; x <= 320; x += 20) MoveTo(x, 18 + kMenuSave);
+  XSession::Sleep(300);
+  x_.Click(1);
+  XSession::Sleep(2000);
+  EXPECT_LT(Picture().DifferingPixels(choice), 500);
+  EXPECT_TRUE(std::filesystem::exists(game_.PathOf("SAVEDATA/save000.sav")));
   Finish();
 }
 

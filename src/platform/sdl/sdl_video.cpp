@@ -582,7 +582,9 @@ class Video final : public VideoBackend {
       *error = "there is no main window";
       return std::nullopt;
     }
-    return ui_->RunModal([this] { Draw(); }, dialog, onChange, error);
+    const std::optional<DialogEnd> end = ui_->RunModal([this] { Draw(); }, dialog, onChange, error);
+    RepaintLater();
+    return end;
   }
 
   std::optional<int> PopupMenu(const Menu& menu, Point position, std::string* error) override {
@@ -590,7 +592,19 @@ class Video final : public VideoBackend {
       *error = "there is no main window";
       return std::nullopt;
     }
-    return ui_->RunPopup([this] { Draw(); }, menu, position, error);
+    const std::optional<int> chosen = ui_->RunPopup([this] { Draw(); }, menu, position, error);
+    RepaintLater();
+    return chosen;
+  }
+
+  // What a menu or dialog covered is shown again at the next poll, as an uncovered window is:
+  // a game standing still (at a choice, say) presents nothing that would paint over it.
+  void RepaintLater() {
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(window_);
+    SDL_PushEvent(&exposed);
   }
 
   int MenuBarPixels() const override { return SdlUiLayer::MenuBarPixels(); }
