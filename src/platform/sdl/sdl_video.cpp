@@ -614,10 +614,12 @@ class Video final : public VideoBackend {
       *error = "there is no main window";
       return false;
     }
-    int x = 0, y = 0, width = 0, height = 0;
-    SDL_GetWindowPosition(window_, &x, &y);
-    SDL_GetWindowSize(window_, &width, &height);
-    const Rect place = ToolHostPlacement(UsableDisplayArea(), {x, y, width, height});
+    Rect game;
+    SDL_GetWindowPosition(window_, &game.x, &game.y);
+    SDL_GetWindowSize(window_, &game.width, &game.height);
+    const int oldX = game.x;
+    const Rect place = ToolHostPlacement(UsableDisplayArea(), &game);
+    if (game.x != oldX) SDL_SetWindowPosition(window_, game.x, game.y);
     const std::string title = std::string(SDL_GetWindowTitle(window_)) + kToolHostTitleMark;
     return ui_->OpenHost(place, title, error);
   }
