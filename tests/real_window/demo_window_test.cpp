@@ -103,18 +103,23 @@ class DemoWindow : public testing::Test {
   }
 
   // Opens the system menu with Escape, the pointer near the window's top left so that it fits.
-  // Escape is held as a hand holds it: a press shorter than a frame goes unseen.
+  // Escape is held as a hand holds it, and pressed again when no menu came: a press shorter than
+  // a frame of the sanitised program goes unseen.
   void OpenMenu() {
     MoveTo(20, 18);
     const XPicture before = Picture();
-    x_.Key(XK_Escape, {}, 100);
-    ASSERT_TRUE(WaitForChange(before, 20000, 10000)) << "no menu";
+    bool opened = false;
+    for (int tries = 0; tries < 3 && !opened; ++tries) {
+      x_.Key(XK_Escape, {}, 300);
+      opened = WaitForChange(before, 20000, 5000);
+    }
+    ASSERT_TRUE(opened) << "no menu";
   }
 
   void ChooseMenuRow(int row) {
     MoveTo(60, 18 + row);
     MoveTo(62, 18 + row);
-    x_.Click(1);
+    x_.Click(1, 150);
   }
 
   void Finish() {
