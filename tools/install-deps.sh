@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the demo need.
 # The desktop's message boxes under Xvfb draw with the X server's own fonts (xfonts-base).
+# The real-window tests drive the program under Xvfb through XTest (libxtst-dev).
 # Only missing packages are installed, so a second run is quick.
 set -euo pipefail
 
@@ -8,7 +9,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libvorbis-dev libogg-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev libpng-dev zlib1g-dev
-  xvfb xfonts-base clang clang-14 libclang-rt-14-dev clang-format libdeflate-dev libimgui-dev liblua5.4-dev
+  xvfb xfonts-base libxtst-dev clang clang-14 libclang-rt-14-dev clang-format libdeflate-dev libimgui-dev liblua5.4-dev
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
 )
 

@@ -53,19 +53,23 @@ Rect KeepCaptionInside(Rect rect, WindowSize host, int captionHeight) {
   return rect;
 }
 
-Rect ToolHostPlacement(const ScreenArea& usable, const Rect& mainWindow) {
+Rect ToolHostPlacement(const ScreenArea& usable, Rect* mainWindow) {
   const int usableWidth = usable.right - usable.left;
   const int usableHeight = usable.bottom - usable.top;
   Rect host;
   host.y = usable.top;
   host.height = std::max(kToolHostMinHeight, usableHeight);
-  const int right = mainWindow.x + mainWindow.width;
+  const int right = mainWindow->x + mainWindow->width;
   if (usable.right - right >= kToolHostMinWidth) {
     host.x = right;
     host.width = usable.right - right;
-  } else if (mainWindow.x - usable.left >= kToolHostMinWidth) {
+  } else if (mainWindow->x - usable.left >= kToolHostMinWidth) {
     host.x = usable.left;
-    host.width = mainWindow.x - usable.left;
+    host.width = mainWindow->x - usable.left;
+  } else if (usableWidth - mainWindow->width >= kToolHostNarrowestWidth) {
+    mainWindow->x = usable.left;
+    host.x = usable.left + mainWindow->width;
+    host.width = usableWidth - mainWindow->width;
   } else {
     host.x = usable.left;
     host.width = std::max(kToolHostMinWidth, usableWidth);

@@ -27,6 +27,8 @@ inline constexpr char kToolHostTitleMark[] = " - debug";
 // The least size the host opens at.
 inline constexpr int kToolHostMinWidth = 1024;
 inline constexpr int kToolHostMinHeight = 768;
+// Narrower than this beside the game, the host is not worth the room: it opens over the screen.
+inline constexpr int kToolHostNarrowestWidth = 320;
 
 // Keeps a window's rectangle so that its caption (captionHeight high, at least minVisible wide)
 // stays inside the host's client area.

@@ -63,8 +63,9 @@ std::size_t Utf8CharacterLength(unsigned char lead);
 // not be shown.
 void ReportToolkitFailure(std::string_view captionSjis, const std::string& reason);
 // Where the debug window host opens: beside the main window where the usable area leaves room
-// for its least width, else over the usable area.
-Rect ToolHostPlacement(const ScreenArea& usable, const Rect& mainWindow);
+// for its least width; else the main window moves to the area's left edge (*mainWindow changed)
+// and the host takes the rest of the area beside it, so that it never covers the game.
+Rect ToolHostPlacement(const ScreenArea& usable, Rect* mainWindow);
 // Forgets the menu bar and every modeless dialog (a headless reset).
 void ResetDialogToolkit();
 

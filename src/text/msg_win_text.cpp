@@ -205,6 +205,8 @@ void LoadFace(int window, int face, const char* name, int mode) {
 // name kept unless the whole page goes and no name was set on it), the glyphs and the page state
 // dropped, the pending faces applied and, unless kept, the text position reset.
 void ClearPageOf(int window, bool full, bool resetPos) {
+  // The optimiser cannot carry the callers' bound through the calls below: it is checked here.
+  if (!ValidWindow(window)) return;
   MsgWinWork& work = MsgWinWorks[window];
   MsgWinState& state = MsgWinStates[window];
   MsgWinEngine.clearSkipKeyLatch();

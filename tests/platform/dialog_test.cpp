@@ -236,8 +236,11 @@ TEST_F(DialogXvfb, TheHostOpensBesideTheMainWindowAndDrawsItsWindows) {
   ASSERT_NE(first, 0);
   ASSERT_NE(second, 0);
   ASSERT_TRUE(IsToolHostOpen());
-  const WindowSize host = ToolHostClientSize();
-  EXPECT_GE(host.width, kToolHostMinWidth);
+  // Beside the game on the display: neither covers the other.
+  const Rect host = ToolHostScreenRect();
+  const Point game = GetMainWindowPosition();
+  EXPECT_TRUE(host.x >= game.x + 640 || host.x + host.width <= game.x)
+      << host.x << " " << host.width << " " << game.x;
   EXPECT_GE(host.height, kToolHostMinHeight);
   for (int frame = 0; frame < 4; ++frame) {
     PresentGrey();

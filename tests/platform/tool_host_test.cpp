@@ -84,6 +84,34 @@ TEST(ToolHost, OpensBesideTheMainWindowAndRecordsItsWindowsWhole) {
   EXPECT_EQ(headless::ToolHost().closes, 1);
 }
 
+// The host never covers the game: where neither side of the window leaves its least width, the
+// game moves to the left edge and the host takes the rest; only a screen too narrow for that
+// has the host over it.
+TEST(ToolHost, OpensBesideTheGameWhereverTheGameStands) {
+  struct Case {
+    int desktopWidth, gameX;
+    int hostX, hostWidth, gameXAfter;
+  };
+  const Case cases[] = {
+      {2560, 0, 640, 1920, 0},      // room on the right
+      {2560, 1800, 0, 1800, 1800},  // room on the left only
+      {1280, 320, 640, 640, 0},     // centred on a small screen: the game moves aside
+      {800, 80, 0, 1024, 80},       // no room at all: over the screen, the game left alone
+  };
+  for (const Case& c : cases) {
+    test::HeadlessSession session(640, 480, "Game");
+    headless::SetDesktopSize(c.desktopWidth, 1024);
+    MoveMainWindow(c.gameX, 100);
+    ASSERT_TRUE(OpenToolHost());
+    const Rect host = ToolHostScreenRect();
+    const std::string label = std::to_string(c.desktopWidth) + " at " + std::to_string(c.gameX);
+    EXPECT_EQ(host.x, c.hostX) << label;
+    EXPECT_EQ(host.width, c.hostWidth) << label;
+    EXPECT_EQ(GetMainWindowPosition().x, c.gameXAfter) << label;
+    CloseToolHost();
+  }
+}
+
 TEST(ToolHost, AMoveOrSizeIsProposedToTheHandlerWhichMayAnswerAnother) {
   test::HeadlessSession session;
   test::HeardDialogEvents heard;

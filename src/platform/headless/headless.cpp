@@ -762,8 +762,9 @@ class Video final : public VideoBackend {
     ToolHostRecord& host = state.host;
     host.open = true;
     ++host.opens;
-    host.rect = ToolHostPlacement(UsableDisplayArea(), {state.window.x, state.window.y,
-                                                        state.window.width, state.window.height});
+    Rect game{state.window.x, state.window.y, state.window.width, state.window.height};
+    host.rect = ToolHostPlacement(UsableDisplayArea(), &game);
+    state.window.x = game.x;
     host.titleSjis = state.window.titleSjis + kToolHostTitleMark;
     host.focused = false;
     return true;

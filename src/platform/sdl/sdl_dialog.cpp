@@ -467,12 +467,14 @@ void DrawControl(SDL_Renderer* renderer, DialogSpec& dialog, DialogControl& cont
       break;
     case DialogControlKind::kSlider: {
       int value = control.value;
+      // A vertical slider has its minimum at the top, as the settings dialogs lay out their
+      // volumes; its position would read backwards, so it shows none.
       const bool moved =
           control.vertical
               ? ImGui::VSliderInt(Label({}, id).c_str(),
                                   ImVec2(ImGui::GetFrameHeight(),
                                          control.rect.Empty() ? 120.0f : control.rect.height),
-                                  &value, control.minimum, control.maximum)
+                                  &value, control.maximum, control.minimum, "")
               : ImGui::SliderInt(Label({}, id).c_str(), &value, control.minimum, control.maximum);
       if (moved && control.tickStep > 1) {
         value = control.minimum + (value - control.minimum + control.tickStep / 2) /
@@ -966,6 +968,10 @@ bool SdlUiLayer::HasOverlay() const {
                      [](const auto& d) { return d->shown && !d->spec.tool.inHost; });
 }
 
+bool SdlUiLayer::WantsFrames() const {
+  return HasOverlay() || !TextFields().empty() || host_ != nullptr;
+}
+
 std::optional<bool> SdlUiLayer::TakeFieldEvent(const SDL_Event& sdl) {
   const bool dialogFocused = ModelessDialogHasFocus() || barPopupOpen_;
   switch (sdl.type) {
@@ -1135,6 +1141,13 @@ void SdlUiLayer::DrawModelessDialogs(bool inHost, bool disabled) {
   }
   keys.clear();
   if (inHost) hostDrops_.clear();
+  for (auto& entry : pending) modelessActions_.push_back(std::move(entry));
+}
+
+void SdlUiLayer::RunModelessActions() {
+  // An action may run a modal dialog, whose frames add actions of their own.
+  std::vector<std::pair<ModelessHandle, std::vector<std::function<void()>>>> pending;
+  pending.swap(modelessActions_);
   for (auto& [handle, actions] : pending) {
     for (const auto& action : actions) {
       // An action may close its dialog: the rest of its actions are dropped with it.
@@ -1249,6 +1262,7 @@ void SdlUiLayer::DrawOverlay(std::deque<Event>* events) {
     DrawModelessDialogs(false, false);
     ImGui::Render();
     main_->Render();
+    RunModelessActions();
   }
   SyncTextInput(false);
   DrawHost(false, false);
@@ -1367,6 +1381,7 @@ void SdlUiLayer::DrawHost(bool disabled, bool force) {
     host_->Render();
     SDL_RenderPresent(host_->renderer);
   }
+  RunModelessActions();
   ImGui::SetCurrentContext(current);
 }
 
@@ -1448,7 +1463,8 @@ namespace {
 // disabled; picture draws what lies under it. A tick follows each frame.
 void RunModalLoop(ImGuiSurface& surface, LoopEvents& loop, DialogSpec* dialog,
                   const DialogChange& onChange, const char* windowId,
-                  const std::function<void()>& behind, const std::function<void()>& picture) {
+                  const std::function<void()>& behind, const std::function<void()>& picture,
+                  const std::function<void()>& afterFrame) {
   DialogUiState state;
   std::uint32_t lastTick = TimeGetTime();
   for (int frame = 1; !dialog->ended; ++frame) {
@@ -1467,6 +1483,7 @@ void RunModalLoop(ImGuiSurface& surface, LoopEvents& loop, DialogSpec* dialog,
     picture();
     surface.Render();
     SDL_RenderPresent(surface.renderer);
+    afterFrame();
     RunActions(actions, *dialog);
     if (state.closeRequested && dialog->closable && !dialog->ended) EndDialog(*dialog, kIdCancel);
     state.closeRequested = false;
@@ -1500,7 +1517,7 @@ std::optional<DialogEnd> SdlUiLayer::RunModal(const std::function<void()>& drawP
         DrawMenuBar(true, nullptr);
         DrawModelessDialogs(false, true);
       },
-      drawPicture);
+      drawPicture, [this] { RunModelessActions(); });
   SyncTextInput(false);
   loop.PassOnQuit();
   lastTick_ = TimeGetTime();
@@ -1531,7 +1548,8 @@ std::optional<DialogEnd> SdlUiLayer::RunModalInHost(DialogSpec* dialog,
       [renderer] {
         SDL_SetRenderDrawColor(renderer, 64, 64, 64, 255);
         SDL_RenderClear(renderer);
-      });
+      },
+      [this] { RunModelessActions(); });
   // The host's own close ends the dialog only; the game's close waits for its message loop.
   if (mainClosed || loop.quit) {
     SDL_Event event{};
@@ -1570,6 +1588,7 @@ std::optional<int> SdlUiLayer::RunPopup(const std::function<void()>& drawPicture
     drawPicture();
     main_->Render();
     SDL_RenderPresent(main_->renderer);
+    RunModelessActions();
     if (chosen != 0 || !open) break;
     if (frameLimit > 0 && frame >= frameLimit) break;
   }

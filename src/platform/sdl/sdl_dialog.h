@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/events.h"
 #include "platform/ui.h"
@@ -39,6 +41,9 @@ class SdlUiLayer {
   bool Start(std::string* error);
   // Whether there is anything over the game: the menu bar or a shown modeless dialog.
   bool HasOverlay() const;
+  // Whether the layer needs frames of its own while the game presents none: an overlay, a text
+  // field or the host is up.
+  bool WantsFrames() const;
   // Hears an event of the main window; true when it landed on the layer, so that the game does
   // not hear it. Opening the menu bar adds kInitMenu to *events.
   bool TakeEvent(const SDL_Event& sdl, std::deque<Event>* events);
@@ -71,7 +76,10 @@ class SdlUiLayer {
   void DrawHost(bool disabled, bool force);
 
  private:
+  // Draws the modeless dialogs of the main window or the host; what the player did waits for
+  // RunModelessActions, after the frame has ended, since it may run a modal dialog's frames.
   void DrawModelessDialogs(bool inHost, bool disabled);
+  void RunModelessActions();
   void DrawTextFields(bool disabled);
   // An event for a text field: whether it is taken; nothing when it is not a field's.
   std::optional<bool> TakeFieldEvent(const SDL_Event& sdl);
@@ -96,6 +104,7 @@ class SdlUiLayer {
   std::deque<DialogKey> overlayKeys_;   // keys for the focused modeless dialog
   std::deque<DialogKey> hostKeys_;      // keys for the host's focused window
   std::vector<std::string> hostDrops_;  // paths dropped on the host
+  std::vector<std::pair<ModelessHandle, std::vector<std::function<void()>>>> modelessActions_;
 };
 
 }  // namespace sf::platform

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/memory_pages.h"
 #include "platform/process.h"
@@ -29,6 +30,9 @@
 
 namespace sf::platform {
 namespace {
+
+// How often the toolkit's layer is drawn while the game presents nothing (about 30 a second).
+constexpr std::uint32_t kOverlayFrameMs = 33;
 
 // Whether the renderer draws through a GL that rasterises on the processor (Mesa's llvmpipe and
 // softpipe, as on a virtual display): it wakes a thread per core at every present, where SDL's
@@ -315,6 +319,12 @@ class Video final : public VideoBackend {
       }
       if (Translate(sdl, event)) return true;
     }
+    // A game that stands still presents nothing, yet a text field, a dialog or the debug windows
+    // over it must still take input and repaint.
+    if (pending_.empty() && ui_ != nullptr && ui_->WantsFrames() &&
+        TimeGetTime() - lastRender_ >= kOverlayFrameMs) {
+      Render();
+    }
     if (pending_.empty()) return false;
     *event = pending_.front();
     pending_.pop_front();
@@ -572,7 +582,9 @@ class Video final : public VideoBackend {
       *error = "there is no main window";
       return std::nullopt;
     }
-    return ui_->RunModal([this] { Draw(); }, dialog, onChange, error);
+    const std::optional<DialogEnd> end = ui_->RunModal([this] { Draw(); }, dialog, onChange, error);
+    RepaintLater();
+    return end;
   }
 
   std::optional<int> PopupMenu(const Menu& menu, Point position, std::string* error) override {
@@ -580,7 +592,19 @@ class Video final : public VideoBackend {
       *error = "there is no main window";
       return std::nullopt;
     }
-    return ui_->RunPopup([this] { Draw(); }, menu, position, error);
+    const std::optional<int> chosen = ui_->RunPopup([this] { Draw(); }, menu, position, error);
+    RepaintLater();
+    return chosen;
+  }
+
+  // What a menu or dialog covered is shown again at the next poll, as an uncovered window is:
+  // a game standing still (at a choice, say) presents nothing that would paint over it.
+  void RepaintLater() {
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(window_);
+    SDL_PushEvent(&exposed);
   }
 
   int MenuBarPixels() const override { return SdlUiLayer::MenuBarPixels(); }
@@ -598,10 +622,12 @@ class Video final : public VideoBackend {
       *error = "there is no main window";
       return false;
     }
-    int x = 0, y = 0, width = 0, height = 0;
-    SDL_GetWindowPosition(window_, &x, &y);
-    SDL_GetWindowSize(window_, &width, &height);
-    const Rect place = ToolHostPlacement(UsableDisplayArea(), {x, y, width, height});
+    Rect game;
+    SDL_GetWindowPosition(window_, &game.x, &game.y);
+    SDL_GetWindowSize(window_, &game.width, &game.height);
+    const int oldX = game.x;
+    const Rect place = ToolHostPlacement(UsableDisplayArea(), &game);
+    if (game.x != oldX) SDL_SetWindowPosition(window_, game.x, game.y);
     const std::string title = std::string(SDL_GetWindowTitle(window_)) + kToolHostTitleMark;
     return ui_->OpenHost(place, title, error);
   }
@@ -669,6 +695,7 @@ class Video final : public VideoBackend {
 
   // The picture, then the menu bar and the modeless dialogs over it; the host draws its own.
   void Render() {
+    lastRender_ = TimeGetTime();
     Draw();
     if (ui_ != nullptr) ui_->DrawOverlay(&pending_);
     SDL_RenderPresent(renderer_);
@@ -805,6 +832,7 @@ class Video final : public VideoBackend {
   bool displayChanged_ = false;
   std::unique_ptr<SdlUiLayer> ui_;
   std::deque<Event> pending_;  // events of the menu bar, delivered before the window's own
+  std::uint32_t lastRender_ = 0;
 };
 
 }  // namespace

@@ -1,0 +1,283 @@
+// The demo played in a real window: the SDL back end under an X server of the test's own, the
+// player's input through XTest, what the player sees read back from the server's pixels and
+// what is heard from SDL's disk audio driver.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "real_window/x_session.h"
+#include "support/game_folder.h"
+
+namespace sf::test {
+namespace {
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+
+// Rows of the demo's system menu, from the menu's top (the pointer where it opened).
+constexpr int kMenuSave = 86;
+constexpr int kMenuScreenMode = 156;
+constexpr int kMenuVolume = 178;
+
+// The slider grab of the dialogs' colours, and the edit box's background in the demo.
+constexpr std::uint32_t kSliderGrab = 0x3D85E0;
+constexpr std::uint32_t kNameBoxBack = 0x182870;
+
+struct Box {
+  int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; right < left: none
+  bool Empty() const { return right < left; }
+  int CentreX() const { return (left + right) / 2; }
+  int CentreY() const { return (top + bottom) / 2; }
+  int Width() const { return right - left + 1; }
+  int Height() const { return bottom - top + 1; }
+};
+
+// The bounding box of a colour's pixels in a column band of the picture.
+Box FindColour(const XPicture& picture, std::uint32_t rgb, int tolerance, int fromX = 0,
+               int toX = -1) {
+  Box box{picture.width, picture.height, -1, -1};
+  if (toX < 0) toX = picture.width;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = fromX; x < toX; ++x) {
+      const std::uint32_t p = picture.At(x, y);
+      bool near = true;
+      for (int shift : {0, 8, 16}) {
+        near &= std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                         static_cast<int>((rgb >> shift) & 0xFF)) <= tolerance;
+      }
+      if (!near) continue;
+      box.left = std::min(box.left, x);
+      box.top = std::min(box.top, y);
+      box.right = std::max(box.right, x);
+      box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+class DemoWindow : public testing::Test {
+ protected:
+  DemoWindow() : x_(kScreenWidth, kScreenHeight) {}
+
+  void StartDemo(const std::vector<std::string>& environment = {}) {
+    ASSERT_TRUE(x_.Ok()) << "Xvfb did not start";
+    std::filesystem::copy(SUNFABLE_DEMO_DIR, game_.Path(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(x_.StartProgram(game_, {"/DEBUGOFF"}, environment));
+    ASSERT_TRUE(x_.WaitForWindow("Sunfable demo", 60000, &window_)) << x_.ProgramOutput();
+    // There is no window manager to give the focus.
+    x_.Focus(window_);
+    MoveTo(320, 200);
+  }
+
+  XPicture Picture() { return x_.GrabWindow(window_); }
+  // Window coordinates.
+  void MoveTo(int x, int y) { x_.MoveTo(window_.x + x, window_.y + y); }
+
+  // Waits until the picture holds still but for the key-wait cursor's cell.
+  bool Settle(int ms = 30000) {
+    XPicture last = Picture();
+    int still = 0;
+    return XSession::WaitFor(
+        [&] {
+          XSession::Sleep(200);
+          XPicture now = Picture();
+          still = now.DifferingPixels(last) < 400 ? still + 1 : 0;
+          last = std::move(now);
+          return still >= 3;
+        },
+        ms);
+  }
+
+  // Waits for the picture to change against before by more than pixels.
+  bool WaitForChange(const XPicture& before, int pixels, int ms = 5000) {
+    return XSession::WaitFor([&] { return Picture().DifferingPixels(before) > pixels; }, ms);
+  }
+
+  // Opens the system menu with Escape, the pointer near the window's top left so that it fits.
+  // Escape is held as a hand holds it, and pressed again when no menu came: a press shorter than
+  // a frame of the sanitised program goes unseen.
+  void OpenMenu() {
+    MoveTo(20, 18);
+    const XPicture before = Picture();
+    bool opened = false;
+    for (int tries = 0; tries < 3 && !opened; ++tries) {
+      x_.Key(XK_Escape, {}, 300);
+      opened = WaitForChange(before, 20000, 5000);
+    }
+    ASSERT_TRUE(opened) << "no menu";
+  }
+
+  void ChooseMenuRow(int row) {
+    MoveTo(60, 18 + row);
+    MoveTo(62, 18 + row);
+    x_.Click(1, 150);
+  }
+
+  void Finish() {
+    EXPECT_TRUE(x_.ProgramRunning()) << x_.ProgramOutput();
+    EXPECT_EQ(x_.StopProgram(), 0) << x_.ProgramOutput();
+  }
+
+  XSession x_;
+  GameFolder game_;
+  XWindowInfo window_;
+};
+
+// The loudest sample of the last ms milliseconds of what the disk audio driver wrote (16-bit
+// stereo at 44.1 kHz).
+int RecentPeak(const std::string& path, int ms) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in.tellg();
+  const std::streamoff span = std::min<std::streamoff>(size, 44100 * 4 * ms / 1000);
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(span / 2));
+  in.seekg(size - span);
+  in.read(reinterpret_cast<char*>(samples.data()),
+          static_cast<std::streamsize>(samples.size() * 2));
+  int peak = 0;
+  for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return peak;
+}
+
+// The volume sliders stand with full volume at the top: the music's slider dragged to the bottom
+// silences it, to the top makes it loud again.
+TEST_F(DemoWindow, TheMusicSliderIsLoudAtTheTopAndSilentAtTheBottom) {
+  const std::string audio = game_.PathOf("run/audio.raw");
+  StartDemo({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio});
+  ASSERT_TRUE(Settle());
+  OpenMenu();
+  ChooseMenuRow(kMenuVolume);
+  // The music's slider is the leftmost of the dialog's.
+  Box grab;
+  ASSERT_TRUE(XSession::WaitFor(
+      [&] {
+        grab = FindColour(Picture(), kSliderGrab, 16);
+        return !grab.Empty();
+      },
+      5000))
+      << "no volume dialog";
+  const Box music = FindColour(Picture(), kSliderGrab, 16, grab.left, grab.left + 24);
+  const int top = music.top;
+  auto drag = [&](int toY) {
+    const Box now = FindColour(Picture(), kSliderGrab, 16, music.left, music.right + 1);
+    MoveTo(now.CentreX(), now.CentreY());
+    x_.Press(1);
+    for (int step = 1; step <= 8; ++step) {
+      MoveTo(now.CentreX(), now.CentreY() + (toY - now.CentreY()) * step / 8);
+    }
+    x_.Release(1);
+    XSession::Sleep(1500);
+  };
+  drag(top + 400);
+  EXPECT_LT(RecentPeak(audio, 500), 64) << "the bottom is silent";
+  drag(top - 100);
+  EXPECT_GT(RecentPeak(audio, 500), 1000) << "the top is loud";
+  x_.Key(XK_Return);
+  XSession::Sleep(1500);
+  EXPECT_GT(RecentPeak(audio, 500), 1000) << "kept after OK";
+  Finish();
+}
+
+// The demo's name box takes typed letters, ASCII and Japanese (committed text, as an input
+// method hands it over): its picture shows them.
+TEST_F(DemoWindow, TheNameBoxShowsWhatIsTyped) {
+  StartDemo();
+  // Clicks on the first answer take the demo through its pages to the name box.
+  const Box field{200, 200, 439, 227};
+  auto letters = [&] {
+    const XPicture picture = Picture();
+    int count = 0;
+    for (int y = field.top + 2; y < field.bottom - 2; ++y) {
+      for (int x = field.left + 4; x < field.right - 4; ++x) {
+        count += (picture.At(x, y) & 0xFF) > 0xC0 && ((picture.At(x, y) >> 16) & 0xFF) > 0xC0;
+      }
+    }
+    return count;
+  };
+  auto boxShown = [&] {
+    return Picture().CountColour(kNameBoxBack, 8) > field.Width() * field.Height() / 2;
+  };
+  ASSERT_TRUE(XSession::WaitFor(
+      [&] {
+        if (boxShown()) return true;
+        MoveTo(100, 372);
+        x_.Click(1, 30);
+        XSession::Sleep(600);
+        return false;
+      },
+      60000))
+      << "the name box did not come";
+  XSession::Sleep(500);
+  const int caretOnly = letters();
+  x_.Type("Aki");
+  XSession::Sleep(500);
+  const int ascii = letters();
+  EXPECT_GT(ascii, caretOnly + 60);
+  x_.Type("秋");
+  XSession::Sleep(500);
+  EXPECT_GT(letters(), ascii + 40);
+  Finish();
+}
+
+// Full screen from the system menu opens the resolution dialog beside the game; Enter applies its
+// selected mode, which asks first in a modal dialog of its own. The game runs on behind them and
+// ends cleanly.
+TEST_F(DemoWindow, FullScreenFromTheMenuAsksBeforeItChangesTheDisplay) {
+  StartDemo();
+  ASSERT_TRUE(Settle());
+  OpenMenu();
+  // Along the row to its sub-menu, as a hand moves, and onto フルスクリーン.
+  for (int x = 60; x <= 320; x += 20) MoveTo(x, 18 + kMenuScreenMode);
+  XSession::Sleep(300);
+  XPicture before = x_.Grab(0, 0, kScreenWidth, kScreenHeight);
+  x_.Click(1);
+  ASSERT_TRUE(XSession::WaitFor(
+      [&] { return x_.Grab(0, 0, kScreenWidth, kScreenHeight).DifferingPixels(before) > 20000; },
+      5000))
+      << "no resolution dialog";
+  ASSERT_TRUE(Settle(10000));
+  before = x_.Grab(0, 0, kScreenWidth, kScreenHeight);
+  x_.Key(XK_Return);
+  EXPECT_TRUE(XSession::WaitFor(
+      [&] {
+        return !x_.ProgramRunning() ||
+               x_.Grab(0, 0, kScreenWidth, kScreenHeight).DifferingPixels(before) > 2000;
+      },
+      5000));
+  ASSERT_TRUE(x_.ProgramRunning()) << x_.ProgramOutput();
+  x_.Key(XK_Escape);
+  XSession::Sleep(1000);
+  Finish();
+}
+
+// Saving at a choice through the slot menu leaves the game's picture as it was: the menu goes
+// with its choice although the choice itself draws nothing new.
+TEST_F(DemoWindow, SavingAtAChoiceLeavesNoMenuOverTheGame) {
+  StartDemo();
+  ASSERT_TRUE(Settle());
+  const XPicture firstPage = Picture();
+  MoveTo(320, 100);
+  x_.Click(1);
+  ASSERT_TRUE(WaitForChange(firstPage, 2000, 10000));
+  ASSERT_TRUE(Settle());
+  const XPicture choice = Picture();
+  OpenMenu();
+  for (int x = 60; x <= 320; x += 20) MoveTo(x, 18 + kMenuSave);
+  XSession::Sleep(300);
+  x_.Click(1);
+  XSession::Sleep(2000);
+  EXPECT_LT(Picture().DifferingPixels(choice), 500);
+  EXPECT_TRUE(std::filesystem::exists(game_.PathOf("SAVEDATA/save000.sav")));
+  Finish();
+}
+
+}  // namespace
+}  // namespace sf::test
