@@ -10,6 +10,7 @@
 #include "base/memory.h"
 #include "base/sjis_string.h"
 #include "config/gameexe_config.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/vars/global_vars.h"
 #include "interpreter/vars/local_vars.h"
@@ -17,6 +18,7 @@
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "platform/text_fields.h"
+#include "shell/engine_hooks.h"
 #include "shell_fixture.h"
 #include "support/scene_builder.h"
 #include "support/scene_image.h"
@@ -49,8 +51,11 @@ class TextInputRunTest : public test::ShellTest {
     InitFonts();
     StrCopy(FontSettings.face, kGothicFace, kFontFaceSize);
     EditBoxInitAll();
+    // The scenario's boxes and the name entry are the system menu's, reached as start-up gives.
+    InstallInterpreterSysMenuHooks();
   }
   ~TextInputRunTest() override {
+    InterpreterSysMenu = {};
     EditBoxDestroyAll();
     test::ReleaseSceneImage();
     WriteStrVar(0, nullptr, test::kBankS);

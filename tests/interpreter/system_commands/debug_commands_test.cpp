@@ -17,6 +17,7 @@
 #include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/flow/dispatch.h"
 #include "interpreter/flow/scene_files.h"
+#include "interpreter/recording_fakes.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/vars/str_var_banks.h"
 #include "platform/headless/headless.h"
@@ -64,6 +65,8 @@ class DebugCommandsTest : public ::testing::Test {
     // The module's dialogs run through the debugger, and the log hears the scenario's suppression
     // as the running program's log does.
     InstallInterpreterDebuggerHooks();
+    // No message window animates here, whatever an earlier test left: a command would wait.
+    test::InterpreterFakes.msgWinAnimating = 0;
     DebugMsgEngine.scenarioSuppressesNotes = [] {
       return LiveStateBlock.debugMsgSuppression[0] != 0 ||
              LiveStateBlock.debugMsgSuppression[1] != 0;
@@ -78,6 +81,7 @@ class DebugCommandsTest : public ::testing::Test {
   }
   void TearDown() override {
     InterpreterDebugger = {};
+    test::InterpreterFakes = {};
     ResetDebugMsgHooks();
     test::ReleaseSceneImage();
     FreeCommandParams(kCommandParamCount, CommandParams);
