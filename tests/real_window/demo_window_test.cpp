@@ -97,8 +97,10 @@ class DemoWindow : public testing::Test {
         ms);
   }
 
-  // Waits for the picture to change against before by more than pixels.
-  bool WaitForChange(const XPicture& before, int pixels, int ms = 5000) {
+  // Waits for the picture to change against before by more than pixels. The waits end as soon as
+  // what they wait for is seen; their limits are long because the sanitised program's frames on a
+  // loaded machine can take a second or more.
+  bool WaitForChange(const XPicture& before, int pixels, int ms = 30000) {
     return XSession::WaitFor([&] { return Picture().DifferingPixels(before) > pixels; }, ms);
   }
 
@@ -111,7 +113,7 @@ class DemoWindow : public testing::Test {
     bool opened = false;
     for (int tries = 0; tries < 3 && !opened; ++tries) {
       x_.Key(XK_Escape, {}, 300);
-      opened = WaitForChange(before, 20000, 5000);
+      opened = WaitForChange(before, 20000, 10000);
     }
     ASSERT_TRUE(opened) << "no menu";
   }
@@ -162,7 +164,7 @@ TEST_F(DemoWindow, TheMusicSliderIsLoudAtTheTopAndSilentAtTheBottom) {
         grab = FindColour(Picture(), kSliderGrab, 16);
         return !grab.Empty();
       },
-      5000))
+      30000))
       << "no volume dialog";
   const Box music = FindColour(Picture(), kSliderGrab, 16, grab.left, grab.left + 24);
   const int top = music.top;
@@ -174,15 +176,21 @@ TEST_F(DemoWindow, TheMusicSliderIsLoudAtTheTopAndSilentAtTheBottom) {
       MoveTo(now.CentreX(), now.CentreY() + (toY - now.CentreY()) * step / 8);
     }
     x_.Release(1);
-    XSession::Sleep(1500);
+  };
+  // A loaded machine's sanitised build takes a while to mix what a drag changed: wait for it.
+  auto heard = [&](bool loud) {
+    return XSession::WaitFor(
+        [&] { return loud ? RecentPeak(audio, 500) > 1000 : RecentPeak(audio, 500) < 64; },
+        30000);
   };
   drag(top + 400);
-  EXPECT_LT(RecentPeak(audio, 500), 64) << "the bottom is silent";
+  EXPECT_TRUE(heard(false)) << "the bottom is silent";
   drag(top - 100);
-  EXPECT_GT(RecentPeak(audio, 500), 1000) << "the top is loud";
-  x_.Key(XK_Return);
-  XSession::Sleep(1500);
-  EXPECT_GT(RecentPeak(audio, 500), 1000) << "kept after OK";
+  EXPECT_TRUE(heard(true)) << "the top is loud";
+  const XPicture dialog = Picture();
+  x_.Key(XK_Return, {}, 300);
+  EXPECT_TRUE(WaitForChange(dialog, 2000)) << "the dialog closed";
+  EXPECT_TRUE(heard(true)) << "kept after OK";
   Finish();
 }
 
@@ -218,12 +226,12 @@ TEST_F(DemoWindow, TheNameBoxShowsWhatIsTyped) {
   XSession::Sleep(500);
   const int caretOnly = letters();
   x_.Type("Aki");
+  EXPECT_TRUE(XSession::WaitFor([&] { return letters() > caretOnly + 60; }, 30000));
+  // Once the letters show, let the caret's blink settle into them.
   XSession::Sleep(500);
   const int ascii = letters();
-  EXPECT_GT(ascii, caretOnly + 60);
   x_.Type("秋");
-  XSession::Sleep(500);
-  EXPECT_GT(letters(), ascii + 40);
+  EXPECT_TRUE(XSession::WaitFor([&] { return letters() > ascii + 40; }, 30000));
   Finish();
 }
 
@@ -238,20 +246,20 @@ TEST_F(DemoWindow, FullScreenFromTheMenuAsksBeforeItChangesTheDisplay) {
   for (int x = 60; x <= 320; x += 20) MoveTo(x, 18 + kMenuScreenMode);
   XSession::Sleep(300);
   XPicture before = x_.Grab(0, 0, kScreenWidth, kScreenHeight);
-  x_.Click(1);
+  x_.Click(1, 150);
   ASSERT_TRUE(XSession::WaitFor(
       [&] { return x_.Grab(0, 0, kScreenWidth, kScreenHeight).DifferingPixels(before) > 20000; },
-      5000))
+      30000))
       << "no resolution dialog";
   ASSERT_TRUE(Settle(10000));
   before = x_.Grab(0, 0, kScreenWidth, kScreenHeight);
-  x_.Key(XK_Return);
+  x_.Key(XK_Return, {}, 300);
   EXPECT_TRUE(XSession::WaitFor(
       [&] {
         return !x_.ProgramRunning() ||
                x_.Grab(0, 0, kScreenWidth, kScreenHeight).DifferingPixels(before) > 2000;
       },
-      5000));
+      30000));
   ASSERT_TRUE(x_.ProgramRunning()) << x_.ProgramOutput();
   x_.Key(XK_Escape);
   XSession::Sleep(1000);
@@ -265,17 +273,17 @@ TEST_F(DemoWindow, SavingAtAChoiceLeavesNoMenuOverTheGame) {
   ASSERT_TRUE(Settle());
   const XPicture firstPage = Picture();
   MoveTo(320, 100);
-  x_.Click(1);
+  x_.Click(1, 150);
   ASSERT_TRUE(WaitForChange(firstPage, 2000, 10000));
   ASSERT_TRUE(Settle());
   const XPicture choice = Picture();
   OpenMenu();
   for (int x = 60; x <= 320; x += 20) MoveTo(x, 18 + kMenuSave);
   XSession::Sleep(300);
-  x_.Click(1);
-  XSession::Sleep(2000);
-  EXPECT_LT(Picture().DifferingPixels(choice), 500);
-  EXPECT_TRUE(std::filesystem::exists(game_.PathOf("SAVEDATA/save000.sav")));
+  x_.Click(1, 150);
+  EXPECT_TRUE(XSession::WaitFor(
+      [&] { return std::filesystem::exists(game_.PathOf("SAVEDATA/save000.sav")); }, 30000));
+  EXPECT_TRUE(XSession::WaitFor([&] { return Picture().DifferingPixels(choice) < 500; }, 30000));
   Finish();
 }
 
