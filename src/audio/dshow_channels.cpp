@@ -62,9 +62,13 @@ void PlaceVideo(DshowChannel& ch) {
   platform::Rect rect{0, 0, clientW, clientH};
   const int32_t* r = ch.videoRect;
   if (!(r[0] == -1 && r[1] == -1 && r[2] == -1 && r[3] == -1)) {
-    const int width = r[2] - r[0] + 1;
-    const int height = r[3] - r[1] + 1;
-    if (width < clientW && height < clientH) rect = {r[0], r[1], width, height};
+    // Corners from a scene or a save may lie anywhere: the sizes are taken in 64 bits.
+    const int64_t width = int64_t{r[2]} - r[0] + 1;
+    const int64_t height = int64_t{r[3]} - r[1] + 1;
+    if (width < clientW && height < clientH) {
+      rect = {r[0], r[1], static_cast<int>(std::max<int64_t>(width, 0)),
+              static_cast<int>(std::max<int64_t>(height, 0))};
+    }
   }
   platform::MediaSetVideoRect(ch.player, rect);
 }

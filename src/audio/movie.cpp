@@ -168,6 +168,20 @@ bool MovieStillPlays() {
   return IsDshowChannelPlaying(kMovieChannel) != 0;
 }
 
+// A corner within a screen's size around the screen; -1 (the whole picture) stays.
+int AroundScreen(int value, int screen) {
+  const int size = std::max(screen, 1);
+  return std::clamp(value, -size, 2 * size);
+}
+
+void BoundMovieCorners(int* x1, int* y1, int* x2, int* y2) {
+  const int w = Gameexe.early.screenWidth, h = Gameexe.early.screenHeight;
+  *x1 = AroundScreen(*x1, w);
+  *y1 = AroundScreen(*y1, h);
+  *x2 = AroundScreen(*x2, w);
+  *y2 = AroundScreen(*y2, h);
+}
+
 }  // namespace
 
 void InitMovie() {
@@ -184,6 +198,7 @@ void PlayMovie(const char* name, int x1, int y1, int x2, int y2, int loop) {
     x2 = Gameexe.early.screenWidth - 1;
     y2 = Gameexe.early.screenHeight - 1;
   }
+  BoundMovieCorners(&x1, &y1, &x2, &y2);
   char path[kPathSize];
   const int kind = FindMovieFile(name, path);
   if (kind == 0) {
@@ -367,6 +382,12 @@ void CloseWmpMovie(int keep) {
 
 int IsWmpMoviePlaying() {
   return wmp.exists != 0 && wmp.shown != 0 && IsDshowChannelPlaying(kMovieChannel) != 0 ? 1 : 0;
+}
+
+void RepairLoadedMovieState() {
+  MovieState& m = SavedMovieState;
+  m.name[sizeof m.name - 1] = '\0';
+  BoundMovieCorners(&m.x1, &m.y1, &m.x2, &m.y2);
 }
 
 void RestartLoopingMovie() {

@@ -90,6 +90,9 @@ int WmpPlayerExists();
 void CloseWmpMovie(int keep);
 int IsWmpMoviePlaying();
 
+// Brings a loaded save's movie within reach: its name ended, its corners within a screen's size
+// around the screen.
+void RepairLoadedMovieState();
 // Starts again, in its rectangle, a movie that was playing in its looping mode (after a load).
 void RestartLoopingMovie();
 

@@ -1,6 +1,7 @@
 #include "audio/sound_system.h"
 
 #include "audio/bgm.h"
+#include "audio/movie.h"
 #include "audio/pcm_channels.h"
 
 namespace sf {
@@ -12,6 +13,7 @@ int CdAudioFadeSwitch = 0;
 KoeEndWaitRecord KoeEndWaits;
 
 void ReplaySavedSoundRequests() {
+  RepairLoadedMovieState();
   ReplayLoopingBgm();
   ReplayLoopingPcm();
 }

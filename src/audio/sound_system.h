@@ -35,8 +35,8 @@ struct KoeEndWaitRecord {
   int keyWaitTime = 0;
 };
 extern KoeEndWaitRecord KoeEndWaits;
-// After a load: the music and the PCM channels that the restored requests still loop started
-// again.
+// After a load: the saved movie record repaired, and the music and the PCM channels that the
+// restored requests still loop started again.
 void ReplaySavedSoundRequests();
 
 }  // namespace sf

@@ -5,6 +5,7 @@
 
 #include "base/value_parse.h"
 #include "config/gameexe_config.h"
+#include "config/gameexe_coords.h"
 #include "config/gameexe_reader.h"
 
 namespace sf {
@@ -28,14 +29,19 @@ int TakeByteValue(std::uint8_t* field, const char* position, int* errorFlag,
 }
 
 // Fixes of the button-choice lists.
+constexpr int kSelBtnMaxSpacing = 256;  // a caption's character and line spacing
 void SelBtnMojiSize(std::span<int> values) {
   values[0] = std::clamp(values[0], 8, 64);
+  values[1] = std::clamp(values[1], -kSelBtnMaxSpacing, kSelBtnMaxSpacing);
+  values[2] = std::clamp(values[2], -kSelBtnMaxSpacing, kSelBtnMaxSpacing);
   values[3] = std::clamp(values[3], 0, 100);
 }
 void SelBtnStateRange(std::span<int> values) {
+  GameexeCoords(values.subspan(1, 2));
   values[3] = std::clamp(values[3], 0, 255);
   values[4] = std::clamp(values[4], -255, 255);
 }
+void SelBtnCursor(std::span<int> values) { GameexeCoords(values.subspan(1, 2)); }
 void SelBtnAnimTime(std::span<int> values) { values[1] = GameexeAnimTime(values[1]); }
 
 int ParseSelBtnKeys(SelBtnConfig& s, const char* position, int* errorFlag,
@@ -45,17 +51,17 @@ int ParseSelBtnKeys(SelBtnConfig& s, const char* position, int* errorFlag,
       {"BACK=\"", s.back, kImageNameSize},
   };
   const GameexeListKey lists[] = {
-      {"BASEPOS=", s.basePos, 2},
-      {"REPPOS=", s.repPos, 2},
+      {"BASEPOS=", s.basePos, 2, GameexeCoords},
+      {"REPPOS=", s.repPos, 2, GameexeCoords},
       {"CENTERING=", s.centering, 2},
       {"MOJISIZE=", s.mojiSize, 4, SelBtnMojiSize},
-      {"MOJIPOSREP=", s.mojiPosRep, 2},
+      {"MOJIPOSREP=", s.mojiPosRep, 2, GameexeCoords},
       {"MOJIPOSMOD=", &s.mojiPosMod},
       {"MOJIDEFAULTCOL=", &s.mojiDefaultCol, 1, GameexeClampValues<0, 255>},
       {"MOJISELECTCOL=", &s.mojiSelectCol, 1, GameexeClampValues<-1, 255>},
       {"MOJIDARK=", &s.mojiDark, 1, GameexeClampValues<0, 255>},
       {"MOJISHADOW=", &s.mojiShadow},
-      {"SELECTCURSORNO=", s.selectCursorNo, 3},
+      {"SELECTCURSORNO=", s.selectCursorNo, 3, SelBtnCursor},
       {"MOUSECURSORNO=", &s.mouseCursorNo},
       {"MOUSESET=", &s.mouseSet},
       {"NORMAL=", s.states[0].values, 5, SelBtnStateRange},
@@ -73,9 +79,14 @@ int ParseBacklogWindowKeys(BacklogWindowConfig& b, const char* position, int* er
                            const char** outPosition) {
   const GameexeTextKey texts[] = {{"NAME=\"", b.name, kImageNameSize}};
   const GameexeListKey lists[] = {
-      {"POS=", b.pos, 2},          {"SIZE=", b.size, 2},          {"KAGE_POS=", b.kagePos, 2},
-      {"LEFT_POS=", b.leftPos, 2}, {"RIGHT_POS=", b.rightPos, 2}, {"MOVE_BOX=", b.moveBox, 4},
-      {"LEFT_BOX=", b.leftBox, 4}, {"RIGHT_BOX=", b.rightBox, 4},
+      {"POS=", b.pos, 2, GameexeCoords},
+      {"SIZE=", b.size, 2, GameexeCoords},
+      {"KAGE_POS=", b.kagePos, 2, GameexeCoords},
+      {"LEFT_POS=", b.leftPos, 2, GameexeCoords},
+      {"RIGHT_POS=", b.rightPos, 2, GameexeCoords},
+      {"MOVE_BOX=", b.moveBox, 4, GameexeCoords},
+      {"LEFT_BOX=", b.leftBox, 4, GameexeCoords},
+      {"RIGHT_BOX=", b.rightBox, 4, GameexeCoords},
   };
   return ParseFieldKeys(texts, lists, position, errorFlag, outPosition);
 }
@@ -85,8 +96,8 @@ int ParseKoeReplayIconKeys(KoeReplayIconConfig& k, const char* position, int* er
   const GameexeTextKey texts[] = {{"NAME=\"", k.name, kImageNameSize}};
   const GameexeListKey lists[] = {
       {"MOUSECURSORNO=", &k.mouseCursorNo},
-      {"REPPOS=", k.repPos, 2},
-      {"SIZE=", k.size, 2},
+      {"REPPOS=", k.repPos, 2, GameexeCoords},
+      {"SIZE=", k.size, 2, GameexeCoords},
   };
   return ParseFieldKeys(texts, lists, position, errorFlag, outPosition);
 }

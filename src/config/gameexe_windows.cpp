@@ -8,6 +8,7 @@
 #include "base/debug_mode.h"
 #include "base/value_parse.h"
 #include "config/gameexe_config.h"
+#include "config/gameexe_coords.h"
 #include "config/gameexe_reader.h"
 
 namespace sf {
@@ -223,11 +224,14 @@ int ParseButtonKeys(WindowButtonSet& set, HeadReader readHead, const char* posit
   if (!GameexeMatchButtonKey(position, "_BOX=", true, &button, &p)) {
     ButtonBox& box = set.boxes[button];
     const bool good = ReadHeadedList(p, readHead, &box.mode, box.rect, &p) == HeadedList::kRead;
+    // The drawing and the hit tests add the box and the place to the panel's or frame's place.
+    GameexeCoords(box.rect);
     return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
   if (!GameexeMatchButtonKey(position, "_POS=", true, &button, &p)) {
     ButtonPlace& place = set.places[button];
     const bool good = ReadHeadedList(p, readHead, &place.mode, place.pos, &p) == HeadedList::kRead;
+    GameexeCoords(place.pos);
     return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
   static constexpr const char* kImageKeys[kButtonImageCount] = {

@@ -49,6 +49,14 @@ bool CodeNumber(const char*& p, int* value) {
   return true;
 }
 
+// The farthest the walk places a character: its place, spacings and line limit stay within it,
+// whatever an object's stored style or a #X code gives, so that the walk's sums stay in int.
+constexpr int kPlaceLimit = 1 << 20;
+
+int Bounded(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, -kPlaceLimit, kPlaceLimit));
+}
+
 // The walk of one DrawTextToBitmap call.
 class TextBitmapLayout {
  public:
@@ -60,9 +68,12 @@ class TextBitmapLayout {
         shadow_(TableColour(style_.shadowColour, 255)),
         skipping_(MsgWinEngine.textSkip() != 0),
         drawing_(call.plane1 != nullptr || call.plane2 != nullptr) {
+    style_.spacing = Bounded(style_.spacing);
+    style_.lineSpacing = Bounded(style_.lineSpacing);
     // The limit keeps to the starting size, whatever #S sets later.
     limit_ = style_.charsPerLine >= 1
-                 ? style_.charsPerLine * (style_.size + style_.spacing) + style_.size / 4 + 2
+                 ? Bounded(std::int64_t{style_.charsPerLine} * (style_.size + style_.spacing) +
+                           style_.size / 4 + 2)
                  : 2 * Gameexe.early.screenWidth;
   }
 
@@ -108,7 +119,7 @@ class TextBitmapLayout {
       p += 2;
       const bool relative = (*p & ~0x20) == 'R';
       if (relative) ++p;
-      if (CodeNumber(p, &n)) at = relative ? at + n : n;
+      if (CodeNumber(p, &n)) at = Bounded(relative ? std::int64_t{at} + n : n);
     } else {
       return false;
     }
@@ -116,7 +127,7 @@ class TextBitmapLayout {
   }
 
   void NewLine() {
-    y_ += size_ + style_.lineSpacing;
+    y_ = Bounded(std::int64_t{y_} + size_ + style_.lineSpacing);
     x_ = 0;
   }
 
@@ -142,7 +153,7 @@ class TextBitmapLayout {
     }
     width_ = std::max(width_, x_ + size_);
     height_ = std::max(height_, y_ + size_);
-    x_ += advance;
+    x_ = Bounded(std::int64_t{x_} + advance);
   }
 
   void PutWide(const char* p, bool pictograph) {
@@ -159,7 +170,7 @@ class TextBitmapLayout {
     }
     width_ = std::max(width_, x_ + style_.spacing + size_);
     height_ = std::max(height_, y_ + style_.spacing + size_);
-    x_ += size_ + style_.spacing;
+    x_ = Bounded(std::int64_t{x_} + size_ + style_.spacing);
   }
 
   void DrawPictograph(const char* p) {
@@ -176,7 +187,7 @@ class TextBitmapLayout {
   }
 
   TextBitmapCall& call_;
-  const TextStyle& style_;
+  TextStyle style_;  // the call's, its spacings bounded
   int size_;
   const std::uint8_t* text_;
   const std::uint8_t* shadow_;

@@ -36,6 +36,13 @@ int LubySize(int window) { return Settings(window).lubySize > 0 ? Settings(windo
 
 int ClampMojiSize(int size) { return std::clamp(size, kMsgWinMinMojiSize, kMsgWinMaxMojiSize); }
 
+// The configured spacings for the window's character size: the pitch stays at least one pixel,
+// or a line would never fill.
+void TakeConfiguredMojiRep(MsgWinState& state, const MsgWinSettings& settings) {
+  state.mojiRepX = std::max(settings.mojiRep[0], 1 - state.mojiSize);
+  state.mojiRepY = settings.mojiRep[1];
+}
+
 // What a special call keeps of one window.
 struct MsgWinCallSlot {
   MsgWinLayoutValues layout;
@@ -245,8 +252,7 @@ void SetMsgWinMojiSize(int window, int size) {
   if (!ValidWindow(window)) return;
   MsgWinState& state = MsgWinStates[window];
   state.mojiSize = ClampMojiSize(size == -1 ? Settings(window).mojiSize : size);
-  state.mojiRepX = Settings(window).mojiRep[0];
-  state.mojiRepY = Settings(window).mojiRep[1];
+  TakeConfiguredMojiRep(state, Settings(window));
   UpdateMsgWinTextMetrics(window);
 }
 
@@ -414,8 +420,7 @@ void InitMsgWin(int window) {
 
   settings.mojiSize = ClampMojiSize(settings.mojiSize);
   state.mojiSize = settings.mojiSize;
-  state.mojiRepX = settings.mojiRep[0];
-  state.mojiRepY = settings.mojiRep[1];
+  TakeConfiguredMojiRep(state, settings);
   UpdateMsgWinTextMetrics(window);
   state.speakerColor = state.speakerShadowColor = -1;
   state.mojiColor = settings.colorIndices[0];
@@ -471,8 +476,7 @@ void LayoutMsgWinText(int window, int cols, int rows, int f1, int f2) {
   FreeMsgWinGlyphs(work);
   ResetMsgWinTextPos(window);
   state.mojiSize = settings.mojiSize;
-  state.mojiRepX = settings.mojiRep[0];
-  state.mojiRepY = settings.mojiRep[1];
+  TakeConfiguredMojiRep(state, settings);
   UpdateMsgWinTextMetrics(window);
 
   const int luby = LubySize(window);
@@ -501,8 +505,7 @@ void RelayoutMsgWinIfResized(int window) {
   ResetMsgWinTextPos(window);
   MsgWinState& state = MsgWinStates[window];
   state.mojiSize = settings.mojiSize;
-  state.mojiRepX = settings.mojiRep[0];
-  state.mojiRepY = settings.mojiRep[1];
+  TakeConfiguredMojiRep(state, settings);
   UpdateMsgWinTextMetrics(window);
   UpdateMsgWinGeometryNow(window, 0);
 }
@@ -828,8 +831,9 @@ void RepairLoadedMsgWinStates() {
     state.speakerColor = RepairColour(state.speakerColor, -1);
     state.speakerShadowColor = RepairColour(state.speakerShadowColor, -1);
     state.mojiSize = ClampMojiSize(state.mojiSize);
-    // The character pitch is summed into the layout's allowances.
-    state.mojiRepX = std::clamp(state.mojiRepX, -kMsgWinMaxMojiSize, kMsgWinMaxMojiSize);
+    // The character pitch is summed into the layout's allowances, and a line fills only when
+    // it is at least one pixel.
+    state.mojiRepX = std::clamp(state.mojiRepX, 1 - state.mojiSize, kMsgWinMaxMojiSize);
     state.mojiRepY = std::clamp(state.mojiRepY, -kMsgWinMaxMojiSize, kMsgWinMaxMojiSize);
     state.wakuNo = std::clamp(state.wakuNo, 0, kWakuFrameCount - 1);
     for (MsgWinFaceState& face : state.faces) TerminateFaceName(face.name);

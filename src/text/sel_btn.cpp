@@ -13,6 +13,7 @@
 #include "base/sjis_string.h"
 #include "base/str_block.h"
 #include "config/gameexe_config.h"
+#include "config/gameexe_coords.h"
 #include "graphics/bank_images.h"
 #include "graphics/g00_fs.h"
 #include "text/bitmap_text.h"
@@ -224,8 +225,9 @@ void ConfigureSelBtn(int set, int x, int y) {
   SelBtnRecord& record = SelBtnLive;
   if (!ValidSet(set)) set = 0;
   record.set = set;
-  record.x = x;
-  record.y = y;
+  // A scene's place is bounded as a configured one (-1, -1 still asks for the set's place).
+  record.x = std::clamp(x, -kGameexeCoordLimit, kGameexeCoordLimit);
+  record.y = std::clamp(y, -kGameexeCoordLimit, kGameexeCoordLimit);
   record.openRequested = 1;
   if (Config(set).name[0] != '\0') LoadSelBtnImages(set);
   record.cellWidth = record.cellHeight = 0;

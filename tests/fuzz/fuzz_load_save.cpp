@@ -14,6 +14,7 @@
 #include <string>
 
 #include "fuzz_folder.h"
+#include "fuzz_patches.h"
 #include "interpreter/saves/game_load.h"
 #include "interpreter/saves/save_points.h"
 #include "interpreter/saves/save_state_block.h"
@@ -75,27 +76,13 @@ void SetUp() {
               kImageSize);
 }
 
-void ApplyPatches(const uint8_t* data, size_t size) {
-  while (size >= 5) {
-    uint32_t offset = 0;
-    std::memcpy(&offset, data, 4);
-    size_t length = std::min<size_t>(data[4], size - 5);
-    data += 5;
-    size -= 5;
-    offset %= static_cast<uint32_t>(kImageSize - length);
-    std::memcpy(reinterpret_cast<uint8_t*>(image.get()) + offset, data, length);
-    data += length;
-    size -= length;
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = (SetUp(), true);
   (void)ready;
   std::memcpy(image.get(), baseline.get(), kImageSize);
-  ApplyPatches(data, size);
+  ApplyPatchRecords(reinterpret_cast<uint8_t*>(image.get()), kImageSize, data, size);
   if (!sf::ValidateLoadedState(*image)) return 0;
   if (!Running()) StartProgram();
   sf::ApplyLoadedSave(image.get(), 0, false);

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/lzss_builder.h"
+
 namespace sf::test {
 namespace {
 
@@ -130,6 +132,27 @@ std::string ReadSaveFile(const std::string& path, const std::string& caption,
   const std::string fault = Unpack(file.data() + bodyOffset, static_cast<size_t>(bodyPacked), false,
                                    kBodySize, &out->body);
   return fault.empty() ? "" : "body: " + fault;
+}
+
+std::string PatchSaveFileBody(const std::string& path, const std::string& caption,
+                              const std::function<void(std::vector<uint8_t>& body)>& patch) {
+  SaveFileContents save;
+  const std::string fault = ReadSaveFile(path, caption, &save);
+  if (!fault.empty()) return fault;
+  patch(save.body);
+  const std::vector<uint8_t> packed = PackLzssBytes(save.body);
+  std::vector<uint8_t> file;
+  {
+    std::ifstream in(path, std::ios::binary);
+    file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  file.resize(static_cast<size_t>(save.HeaderInt(2012)));
+  const auto packedSize = static_cast<int32_t>(packed.size());
+  std::memcpy(file.data() + 2020, &packedSize, sizeof packedSize);
+  file.insert(file.end(), packed.begin(), packed.end());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  return out ? "" : "cannot write " + path;
 }
 
 }  // namespace sf::test

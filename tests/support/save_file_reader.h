@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,11 @@ struct SaveFileContents {
 // fills *out when the file is whole, else says what is wrong.
 std::string ReadSaveFile(const std::string& path, const std::string& caption,
                          SaveFileContents* out);
+
+// Rewrites the body of the whole save file at path after patch has changed its unpacked bytes,
+// packed again by the engine's encoder, as a damaged or edited file would hold it. Returns "" or
+// what is wrong with the file.
+std::string PatchSaveFileBody(const std::string& path, const std::string& caption,
+                              const std::function<void(std::vector<uint8_t>& body)>& patch);
 
 }  // namespace sf::test

@@ -400,7 +400,7 @@ TEST_F(MsgWindowsTest, AHostileLoadedStateIsRepaired) {
   EXPECT_EQ(MsgWinStates[4].shadowColor, 255);
   EXPECT_EQ(MsgWinStates[4].speakerColor, -1);
   EXPECT_EQ(MsgWinStates[4].mojiSize, 256);
-  EXPECT_EQ(MsgWinStates[4].mojiRepX, -256);
+  EXPECT_EQ(MsgWinStates[4].mojiRepX, -255);  // a pitch of one pixel
   EXPECT_EQ(MsgWinStates[4].mojiRepY, 256);
   EXPECT_EQ(MsgWinStates[4].wakuNo, 0);
   EXPECT_EQ(std::string(MsgWinStates[4].faces[1].name), std::string(35, 'A'));

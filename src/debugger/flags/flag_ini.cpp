@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -49,8 +50,12 @@ int FlagIniAppendBytes(const char* bytes, int length) {
     table.capacity = kStringMemoryStep;
     table.used = 0;
   } else if (table.used + length >= table.capacity) {
-    if (!MemRealloc(table.strings, table.capacity + length + kStringMemoryStep)) return -1;
-    table.capacity += length + kStringMemoryStep;
+    // Doubling keeps a file of many comments from copying its texts over and over.
+    const int64_t wanted = std::max<int64_t>(int64_t{table.capacity} * 2,
+                                             int64_t{table.used} + length + kStringMemoryStep);
+    if (wanted > INT_MAX) return -1;
+    if (!MemRealloc(table.strings, static_cast<int>(wanted))) return -1;
+    table.capacity = static_cast<int>(wanted);
   }
   std::memcpy(table.strings.As<char>() + table.used, bytes, static_cast<size_t>(length));
   const int offset = table.used;

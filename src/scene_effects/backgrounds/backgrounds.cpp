@@ -1,6 +1,7 @@
 #include "scene_effects/backgrounds/backgrounds.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -48,6 +49,12 @@ constexpr int kLevelMin = -1;
 constexpr int kLevelMax = 11;
 // The quake target of the background layer.
 constexpr int kQuakeTargetBackground = 2;
+
+// A place a scene or a save gives: kept as far out as a background may reach, so that the
+// placement's sums with the background's size stay in int.
+int BoundPlace(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, -kHikMaxExtent, kHikMaxExtent));
+}
 
 // The slots as an EX call set them aside.
 struct HaikeiExcallCopy {
@@ -164,8 +171,8 @@ void NoteRepeatedHaikei() {
 void SetScrollEnds(HaikeiSlotSettings& s, int toX, int toY, int xGiven, int yGiven, int type) {
   s.scrollFromX = s.x;
   s.scrollFromY = s.y;
-  s.scrollToX = xGiven != 0 ? toX : s.x;
-  s.scrollToY = yGiven != 0 ? toY : s.y;
+  s.scrollToX = xGiven != 0 ? BoundPlace(toX) : s.x;
+  s.scrollToY = yGiven != 0 ? BoundPlace(toY) : s.y;
   s.scrollEasing = static_cast<std::uint8_t>(type == 1   ? kAnimQuarticDecelerate
                                              : type == 2 ? kAnimQuarticAccelerate
                                                          : kAnimLinear);
@@ -218,6 +225,9 @@ void RepairSettings(HaikeiSlotSettings& s) {
   }
   s.scrollDuration = std::max(s.scrollDuration, 0);
   s.scrollElapsed = std::max(s.scrollElapsed, 0);
+  for (std::int32_t* place : {&s.scrollFromX, &s.scrollFromY, &s.scrollToX, &s.scrollToY}) {
+    *place = BoundPlace(*place);
+  }
 }
 
 }  // namespace
@@ -398,10 +408,10 @@ void HaikeiSetSlot(const char* name, const char* fileSetName, int slot, int tone
     }
     HaikeiLoadFile(&work, set >= 0 ? chosen : name, &s, tone, targetStep);
   }
-  s.x = x;
-  s.y = y;
-  s.baseX = baseX;
-  s.baseY = baseY;
+  s.x = BoundPlace(x);
+  s.y = BoundPlace(y);
+  s.baseX = BoundPlace(baseX);
+  s.baseY = BoundPlace(baseY);
   HaikeiClampPos(&s, &work);
   s.inUse = 1;
   if (set >= 0) {
@@ -672,8 +682,8 @@ void HaikeiGetSize(int slot, int* width, int* height) {
 
 void HaikeiSetPos(int slot, int x, int y) {
   if (!ValidSlot(slot)) return;
-  SettingsOf(slot).x = x;
-  SettingsOf(slot).y = y;
+  SettingsOf(slot).x = BoundPlace(x);
+  SettingsOf(slot).y = BoundPlace(y);
   HaikeiClampPos(&SettingsOf(slot), &HaikeiWork[slot]);
 }
 
@@ -686,7 +696,9 @@ void HaikeiSetPosY(int slot, int y) {
 }
 
 void HaikeiAddPos(int slot, int dx, int dy) {
-  if (ValidSlot(slot)) HaikeiSetPos(slot, SettingsOf(slot).x + dx, SettingsOf(slot).y + dy);
+  if (!ValidSlot(slot)) return;
+  HaikeiSetPos(slot, BoundPlace(std::int64_t{SettingsOf(slot).x} + dx),
+               BoundPlace(std::int64_t{SettingsOf(slot).y} + dy));
 }
 
 void HaikeiAddPosX(int slot, int dx) { HaikeiAddPos(slot, dx, 0); }

@@ -1,5 +1,6 @@
 #include "scene_effects/hik/hik.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -145,6 +146,9 @@ bool ParseHeader(HikReader& r, HikData* data) {
         break;
       case 10103:
         if (!r.ReadAll(&data->width, &data->height)) return false;
+        // The placement subtracts the screen from the size and adds positions to it.
+        data->width = std::clamp(data->width, -kHikMaxExtent, kHikMaxExtent);
+        data->height = std::clamp(data->height, -kHikMaxExtent, kHikMaxExtent);
         break;
       default:  // a bare integer
         break;

@@ -15,6 +15,9 @@ namespace sf {
 constexpr int kHikNameSize = 30;        // names of layers and cells, the NUL included
 constexpr int kHikRandomTimeInts = 31;  // random on, then 10 x (bound A, bound B, weight)
 constexpr int kHikRandomTimeRanges = 10;
+// The largest size a file gives the background or a stretched layer: far beyond any screen, and
+// small enough that a tile's far edge and the placement's sums stay in range.
+constexpr int kHikMaxExtent = 1 << 24;
 
 // An inclusive rectangle of the layout; -1 in every field means none.
 struct HikRect {

@@ -18,10 +18,6 @@ namespace {
 
 constexpr int kRandomDraw = 2;
 constexpr HikRect kNoRect{-1, -1, -1, -1};
-// The largest stretched size taken from a file: far beyond any screen, and small enough that a
-// tile's far edge stays in range.
-constexpr int kMaxStretch = 1 << 24;
-
 // Positions and edges from a file's values are summed in 64 bits and kept in range.
 int Sat(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
@@ -49,13 +45,13 @@ bool Intersect(const HikRect& a, const HikRect& b, HikRect* out) {
 int StretchSize(int mode, int given, int screen, int cell, int hik) {
   switch (mode) {
     case 0:
-      return std::clamp(given, -kMaxStretch, kMaxStretch);
+      return std::clamp(given, -kHikMaxExtent, kHikMaxExtent);
     case 1:
       return screen;
     case 2:
       return cell;
     case 4:
-      return std::clamp(hik, -kMaxStretch, kMaxStretch);
+      return std::clamp(hik, -kHikMaxExtent, kHikMaxExtent);
     default:
       return 0;
   }

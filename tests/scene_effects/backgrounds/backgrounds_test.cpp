@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -341,6 +344,29 @@ TEST_F(BackgroundsTest, ScrollEasingsAndTheScrollWait) {
   HaikeiStepScroll(0);
   StepHikScroll();
   EXPECT_EQ(CurrentProcState(), kProcEvent);
+}
+
+// Places a scene or a save gives at the ends of an int: shown, added, scrolled to and restored
+// without an overflow, each ending inside the image.
+TEST_F(BackgroundsTest, PlacesAtTheEndsOfAnIntEndInsideTheImage) {
+  HaikeiSetSlot("big", nullptr, 0, -1, 0, 0, 0, INT_MAX, INT_MAX);
+  const int right = S(0).baseX, bottom = S(0).baseY;  // the image's far corner
+  HaikeiSetSlot("big", nullptr, 0, -1, 0, INT_MAX, INT_MIN, INT_MIN, INT_MAX);
+  HaikeiAddPos(0, INT_MAX, INT_MAX);
+  HaikeiAddPos(0, INT_MIN, INT_MIN);
+  HaikeiStartScroll(0, 200, INT_MIN, INT_MAX, 1, 1, 0, 0);
+  AnimClock += 100;
+  HaikeiStepScroll(0);
+  S(0).scrollFromX = INT_MIN;
+  S(0).scrollToX = INT_MAX;
+  HaikeiRestoreAfterLoad();
+  AnimClock += 50;
+  HaikeiStepScroll(0);
+  AnimClock += 500;
+  HaikeiStepScroll(0);
+  for (int place : {S(0).x, S(0).y, S(0).baseX, S(0).baseY}) {
+    EXPECT_LE(std::abs(place), std::max(right, bottom));
+  }
 }
 
 // The bands around a shaken background: none for a picture filling the screen; drawn black.
