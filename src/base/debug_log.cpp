@@ -122,9 +122,11 @@ bool LogFolderReady(const char* folder) {
   if (FileExists(folder, -1, -1) == 2) return true;
   CreateFolderPath(folder);
   if (FileExists(folder, -1, -1) != 2) return false;
-  FormatString(SharedTextBuffer, kFolderCreatedText, folder);
-  platform::ShowMessageBox(platform::MessageBoxOwner::kMainWindow, SharedTextBuffer,
-                           kFolderCreatedCaption, platform::MessageBoxKind::kOk);
+  // Not the shared text buffer: the note being logged is often held there.
+  char text[sizeof kFolderCreatedText + kPathSize];
+  FormatString(text, kFolderCreatedText, folder);
+  platform::ShowMessageBox(platform::MessageBoxOwner::kMainWindow, text, kFolderCreatedCaption,
+                           platform::MessageBoxKind::kOk);
   return true;
 }
 

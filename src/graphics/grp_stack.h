@@ -100,8 +100,7 @@ constexpr int kThumbnailNameSize = 64;
 // What the stack calls: the bank operations of the replay, and what the layers above it own (the
 // mask slots' loads, the serial-image replay, the background and save-point marks of the
 // graphics commands, the debugger's graphics-stack window). The bank operations are filled in
-// as they are; the others do nothing until start-up installs them (those whose owners are not
-// built yet stay stand-ins). Tests replace entries.
+// as they are; the others do nothing until start-up installs them. Tests replace entries.
 struct GrpStackHooks {
   void (*bankCopy)(int source, int destination);
   void (*bankAlloc)(int bank, int width, int height);

@@ -453,7 +453,7 @@ const PropChannel kPropChannels[] = {
      .set = Obj<ObjSetScrollRateY>,
      .read = ReadParam<&ObjParamBlock::scrollRateY>,
      .childSet = Child<ObjChildSetScrollRateY>},
-    // The weather parameters all at once; their commands are not built yet.
+    // The weather parameters all at once.
     {.ch = 31, .k = 0, .special = PropSpecial::kWeather},
     {.ch = 32,
      .set = Obj<ObjSetOrder>,
@@ -584,7 +584,7 @@ const PropChannel kPropChannels[] = {
      .set = Obj<ObjSetCenterPosY, kTimed>,
      .read = ReadParam<&ObjParamBlock::centerPosY>,
      .childSet = Child<ObjChildSetCenterPosY, kTimed>},
-    // Weather parameters; their commands are not built yet.
+    // Weather parameters.
     {.ch = 56, .k = 0, .special = PropSpecial::kWeather},
     {.ch = 57, .k = 0, .special = PropSpecial::kWeather},
     // Overload 0 gives no value: RepPatNo 0.

@@ -23,8 +23,6 @@ struct ObjHooks {
   int (*switchGroupFlag)(int group);
   // 1 when the scenario's hide bytes hide the object.
   int (*objectHidden)(int object);
-  // The player's object switches 1 and 2 and the weather switch (3): 1 on.
-  int (*playerObjSwitch)(int which);
   // The text skip runs.
   int (*textSkip)();
   // The player has put the message windows away (or the full-screen backlog shows).

@@ -127,7 +127,6 @@ int NoBackground(int, int* x, int* y) {
 void NoQuake(int, int32_t* words) { std::fill_n(words, 8, 0); }
 int Off() { return 0; }
 int OffFor(int) { return 0; }
-int OnFor(int) { return 1; }
 int NoExpansion(const char*, MemBlock*) { return 0; }
 int NoWipeLevel() { return -1; }
 int NoVoice() { return -1; }
@@ -136,9 +135,8 @@ int NoSelection(int*, int*) { return 0; }
 const char* NoThumbnail(const char*) { return nullptr; }
 
 constexpr ObjHooks kNeutralObjHooks = {
-    NoBackground, NoQuake,    Off, OffFor,      OffFor, OnFor,       Off,
-    Off,          NoVoice,    Off, NoExpansion, Off,    NoWipeLevel, NoWatchedParent,
-    NoSelection,  NoThumbnail};
+    NoBackground, NoQuake,     Off, OffFor,      OffFor,          Off,         Off,        NoVoice,
+    Off,          NoExpansion, Off, NoWipeLevel, NoWatchedParent, NoSelection, NoThumbnail};
 
 }  // namespace
 

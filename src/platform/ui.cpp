@@ -202,6 +202,10 @@ const Menu& CurrentMenuBar() { return menuBar.menu; }
 
 bool MenuBarShownNow() { return menuBar.set && menuBar.shown; }
 
+void OpenMenuBarByKeyboard() {
+  if (MenuBarShownNow()) ActiveVideo().OpenMenuBarByKeyboard();
+}
+
 void EndDialog(DialogSpec& dialog, int result) {
   dialog.ended = true;
   dialog.result = result;

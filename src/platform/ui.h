@@ -70,6 +70,9 @@ void ShowMenuBar(bool shown);
 int MenuBarHeight();
 // The bar as last set (empty without one).
 const Menu& CurrentMenuBar();
+// With the bar shown, opens its first popup for the arrow keys, Enter and Escape (the keyboard
+// menu of Alt and F10), heard as kInitMenu like an opening by the mouse.
+void OpenMenuBarByKeyboard();
 
 // ---- Dialogs
 

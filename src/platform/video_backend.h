@@ -137,6 +137,8 @@ class VideoBackend {
                                        std::string* error) = 0;
   // The height the menu bar takes while it shows.
   virtual int MenuBarPixels() const = 0;
+  // Opens the shown menu bar's first popup for the keyboard and queues kInitMenu.
+  virtual void OpenMenuBarByKeyboard() = 0;
   // Hears of a modeless dialog opened, shown, hidden, centred or closed; an open that cannot be
   // made returns false with the reason.
   virtual bool NoteModeless(ModelessDialog& dialog, ModelessChange change, std::string* error) = 0;

@@ -234,6 +234,13 @@ void ReportSetupInfo(DebugSetupReport* out) {
 // The decide key's release latch, which also ends the key time waits.
 int WaitSkipKeyLatched() { return KeyState[kKeyDecide].releasedLatch != 0 ? 1 : 0; }
 
+// The debugger's switches of the system save that the layers below draw by: the redraw mask
+// (F4), the object display level and the windows' button areas.
+constexpr int kOverlayRedrawMask = 0;
+constexpr int kOverlayObjectLevel = 1;
+constexpr int kOverlayButtonAreas = 3;
+int DebugOverlay(int flag) { return SystemSave.debugOverlayFlags[flag]; }
+
 void InstallRenderHooks() {
   RenderHooks& r = RenderEngine;
   r.frameStateKind = FrameStateKind;
@@ -257,6 +264,7 @@ void InstallRenderHooks() {
   r.commitSysBtnRedraw = SysBtnCommit;
   r.updateMouseActionAreaMarks = UpdateMouseActionAreaMarks;
   r.drawMouseActionAreaMarks = DrawMouseActionAreaMarks;
+  r.redrawMaskOverlayOn = [] { return DebugOverlay(kOverlayRedrawMask) != 0 ? 1 : 0; };
   r.drawDebugRedrawMask = DrawRedrawMaskOverlay;
   r.captureShowsCursor = DebugCaptureShowsCursor;
   r.updateDebugObjectSelection = UpdateDebugObjectSelection;
@@ -511,6 +519,7 @@ void InstallEngineHooks() {
   ObjEngine.animationFrozen = [] { return ExcallFreezeFlag; };
   ObjEngine.watchedChildParent = WatchedObjChildParent;
   ObjEngine.debugSelection = OutlinedDebugObjectSelection;
+  ObjEngine.debugDisplayLevel = [] { return DebugOverlay(kOverlayObjectLevel); };
   ObjEngine.lookupThumbnailName = [](const char* name) { return LookupThumbnailName(name, true); };
   // Groups 1 and 2 follow the player's object switches only while the scenario lets those
   // switches take effect.
@@ -537,6 +546,7 @@ void InstallEngineHooks() {
   };
   MsgWinEngine.leaveAnmState = PopProcStateEx;
   MsgWinEngine.skipKeyHeld = WaitSkipKeyLatched;
+  MsgWinEngine.clearSkipKeyLatch = [] { SkipStopMark = 0; };
   MsgWinEngine.instantAnimations = [] { return SkipUiAnim; };
   // During a special call the scenario hides single windows by their call switches.
   MsgWinEngine.hiddenForSpecialCall = [](int window) {
@@ -546,6 +556,7 @@ void InstallEngineHooks() {
                : 0;
   };
   MsgWinEngine.msgKeyWaiting = [] { return CurrentProcState() == kProcMsgKeyWait ? 1 : 0; };
+  MsgWinEngine.showButtonAreas = [] { return DebugOverlay(kOverlayButtonAreas) != 0 ? 1 : 0; };
   MsgWinEngine.selHoveredItem = [](int window, MsgWinSelItem* hovered) {
     const int state = CurrentProcState();
     const SelList& list = CurrentSelList;

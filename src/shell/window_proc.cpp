@@ -12,6 +12,7 @@
 #include "config/gameexe_config.h"
 #include "debugger/host/debug_menu.h"
 #include "debugger/host/debug_window.h"
+#include "interpreter/saves/save_state_block.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -178,6 +179,10 @@ struct MenuTable {
 };
 MenuTable menuTable;
 
+constexpr int kVkF10 = platform::kVkF1 + 9;
+// Alt is down with no other key or button since: its release opens the keyboard menu.
+bool altAlone = false;
+
 MainMenuItem* FindItem(int id) {
   for (MainMenuItem& item : menuTable.items) {
     if (item.id == id) return &item;
@@ -254,6 +259,10 @@ void MainWndProc(WindowMessage message, std::uint32_t wParam, std::uint32_t lPar
       TakeDisplayDepth(platform::GetCurrentDisplayMode().bitsPerPixel);
       OnDisplayChange();
       break;
+    case WindowMessage::kKeyMenu:
+      // The scenario may keep the menu bar from the keyboard.
+      if (LiveStateBlock.keyboardMenuAllowed != 0) platform::OpenMenuBarByKeyboard();
+      break;
   }
 }
 
@@ -273,9 +282,13 @@ void MainWndProc(const platform::Event& event) {
     }
     case EventType::kKeyDown:
       MainWndProc(WindowMessage::kKeyDown, static_cast<std::uint32_t>(event.key), 0);
+      if (!event.repeat) altAlone = event.key == platform::kVkMenu;
+      if (event.key == kVkF10 && !event.repeat) MainWndProc(WindowMessage::kKeyMenu, 0, 0);
       break;
     case EventType::kKeyUp:
       MainWndProc(WindowMessage::kKeyUp, static_cast<std::uint32_t>(event.key), 0);
+      if (event.key == platform::kVkMenu && altAlone) MainWndProc(WindowMessage::kKeyMenu, 0, 0);
+      altAlone = false;
       break;
     case EventType::kMouseMove:
       MainWndProc(WindowMessage::kSetCursor, 0, 0);
@@ -283,6 +296,7 @@ void MainWndProc(const platform::Event& event) {
       break;
     case EventType::kButtonDown:
     case EventType::kButtonUp: {
+      altAlone = false;
       if (event.button == platform::MouseButton::kMiddle) break;
       // The cursor reaches the button's position first, as with every button message.
       MainWndProc(WindowMessage::kMouseMove, 0, PackWords(event.x, event.y));

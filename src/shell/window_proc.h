@@ -29,6 +29,7 @@ enum class WindowMessage {
   kRButtonUp,
   kMouseWheel,     // high word of wParam: the signed wheel delta, 120 per notch
   kDisplayChange,  // the display's mode changed
+  kKeyMenu,        // Alt alone or F10: the keyboard's way into the menu bar
 };
 
 // The end request that a second start with "/END" posts: both halves 999.

@@ -10,6 +10,7 @@
 #include "sound_commands/sound_cmd_params.h"
 #include "sound_commands/sound_cmds.h"
 #include "text/fs_msg_backlog.h"
+#include "text/msg_store.h"
 
 namespace sf {
 
@@ -66,9 +67,10 @@ void PlayVoice(SceneRecord& rec, int opcode) {
   const int speaker = withSpeaker ? SoundParam(1) : -1;
   const bool applySwitches = opcode <= 7 || (opcode >= 15 && opcode <= 17);
   PlayMessageKoe(voice, speaker, KoeLayout(), applySwitches ? 1 : 0);
-  // The full-screen backlog's page gives the voice to its next character.
-  FsMsgBkPendingKoe = voice;
-  FsMsgBkPendingKoeLayout = KoeLayout();
+  // The window's message store and the full-screen backlog's page give the voice to their next
+  // character, which their backlog pages replay.
+  MsgStorePendingKoe = FsMsgBkPendingKoe = voice;
+  MsgStorePendingKoeLayout = FsMsgBkPendingKoeLayout = KoeLayout();
   if (opcode < 15) {
     RecordKoeCommand(applySwitches ? kKoeWithSwitches : kKoeWithoutSwitches, voice,
                      withSpeaker ? SoundParam(1) : 0);

@@ -146,7 +146,7 @@ void GreyUnfittingScales(int level) {
     for (platform::MenuItem& sub : item.children) {
       const int scale = sub.id - kSysComMenuIdValued - 20 * kSysComScreenMode;  // 4 150 %, 5 200 %
       if (scale != 4 && scale != 5) continue;
-      if (InterpreterShell.fitWindowScale(scale - 1) != scale - 1) sub.enabled = false;
+      if (InterpreterShell.fitWindowScale(scale - 1) != scale) sub.enabled = false;
     }
   }
 }
@@ -400,25 +400,23 @@ int SaveSlotPopup(int load) {
 }
 
 void SaveSlotLoadFromMenu(int slot) {
-  bool loaded = false;
   if (slot == kRestorePointChoice || slot == kRestorePointHistory) {
+    if (!ConfirmSaveOrLoad(slot, true, true)) return;  // the player declined
     const bool choice = slot == kRestorePointChoice;
-    if (ConfirmSaveOrLoad(slot, true, true) &&
-        (choice ? ChoicePointExists != 0 : SaveHistoryLoadReady != 0)) {
+    if (choice ? ChoicePointExists != 0 : SaveHistoryLoadReady != 0) {
       // The LOAD state applies the kept image once; a second apply here would rebuild the game
       // twice.
       if (DebugModeFlag != 0) {
         DebugMsgReport(choice ? Item(kSysComPrevSel).caption : SaveHistoryLoadHeadline, nullptr,
                        kDebugMsgNote, choice ? kDebugMsgChoice : kDebugMsgNoCategory);
       }
-      RequestLoad(slot, 0, -1, false);
+      RequestLoad(slot, 1, kLoadSound, true);
       return;
     }
   } else {
     const int result = LoadSaveSlotState(slot, true, true, 0);
     if (result == 2) return;  // the player declined
-    loaded = result == 1;
-    if (loaded) {
+    if (result == 1) {
       RequestLoad(slot, 1, kLoadSound, true);
       return;
     }

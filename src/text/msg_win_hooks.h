@@ -23,9 +23,8 @@ struct MsgWinHooks {
   // The player has put the windows away (MESSWIND_ERASE), or the full-screen backlog shows.
   int (*windowsPutAway)();
   int (*fullScreenBacklogShown)();
-  // A page clear drops the skip key's latch and the printer's last speaker name.
+  // A window's first show and a page clear drop the skip key's latch.
   void (*clearSkipKeyLatch)();
-  void (*clearLastSpeakerName)();
   // The layer quake's offset of target 0 or 1 (the windows' two drawing origins) on a side this
   // frame.
   void (*layerQuakeOffsets)(int side, int target, int* x, int* y);

@@ -16,6 +16,7 @@
 #include "text/fonts.h"
 #include "text/koe_replay_icons.h"
 #include "text/msg_backlog.h"
+#include "text/msg_store.h"
 #include "text/msg_win_hooks.h"
 #include "text/msg_windows.h"
 #include "text/screen_overlays.h"
@@ -57,7 +58,6 @@ constexpr MsgWinHooks kNeutralMsgWinHooks = {
     .windowsPutAway = NoAnswer,
     .fullScreenBacklogShown = NoAnswer,
     .clearSkipKeyLatch = NoAction,
-    .clearLastSpeakerName = NoAction,
     .layerQuakeOffsets = NoQuake,
     .cursorOutsidePicture = NoAnswer,
     .buttonSwitchOn = [](int) { return 1; },
@@ -454,7 +454,7 @@ void DiscardMsgWinName(int window) {
   MemFree(work.msgStore.name);
   work.msgStore.nameShown = 0;
   ClearMsgWinName(work);
-  MsgWinEngine.clearLastSpeakerName();
+  DebugSpeakerName[0] = '\0';
 }
 
 void ResetMsgWinNameState(int window) {

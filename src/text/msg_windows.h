@@ -1,8 +1,7 @@
 // The 64 message windows: their saved state (MsgWinState, inside the save state block) and
 // working state (MsgWinWork, never saved), their initialisation and release, text-area layout,
 // frame geometry, the mask operations of the multi-message command and the keeping of all
-// windows across scenario and special calls. The functions marked below as not built yet are
-// stand-ins until the text content, drawing and backlog land.
+// windows across scenario and special calls.
 #pragma once
 
 #include <cstdint>

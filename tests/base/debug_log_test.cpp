@@ -373,6 +373,15 @@ TEST_F(DebugLogFileTest, NothingIsWrittenWhenLoggingIsOffOrOutsideDebugMode) {
   }
 }
 
+// The scenario's notes are formatted in the shared text buffer; the box that tells of the new
+// folder must not overwrite the first one.
+TEST_F(DebugLogFileTest, TheNoteThatMakesTheFolderKeepsItsText) {
+  SetCurrentPosition(3, 40);
+  FormatString(SharedTextBuffer, "%s", "scenario note");
+  DebugMsgReport(SharedTextBuffer, nullptr, kDebugMsgError, kDebugMsgNoCategory);
+  EXPECT_EQ(RunLog(), "Seen0003(00040)\r\nscenario note\r\n\r\n");
+}
+
 TEST_F(DebugLogFileTest, AFolderThatCannotBeMadeSkipsTheRecord) {
   game_.AddFile("_DebugMessageLog", "a file in the way");
   DebugMsgLog("lost", nullptr, 1, 1);

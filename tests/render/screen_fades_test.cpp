@@ -23,7 +23,6 @@ class ScreenFadesTest : public RenderTest {
   void TearDown() override {
     LiveStateBlock.procState = ProcStateRecord{kProcEvent, {}, 0, 0};
     LiveStateBlock.procStack.count = 0;
-    LiveStateBlock.frameRenderSwitch = 0;
     SceneTopFlag = 0;
     RenderTest::TearDown();
   }
@@ -74,7 +73,6 @@ TEST_F(ScreenFadesTest, FadeInBrightensTheRenderedFrameThroughBank30) {
   ASSERT_NE(bank30, nullptr);
   EXPECT_EQ(PresentedBuffer, bank30);
   EXPECT_EQ(ScreenPixel(0, 0) & 0xFFFFFF, 0u);
-  EXPECT_EQ(LiveStateBlock.frameRenderSwitch, 1);
   AnimClock = 2100;
   StepFadeInState(1);
   EXPECT_EQ(ScreenPixel(0, 0) & 0xFFFFFF, 0x333333u);  // -204

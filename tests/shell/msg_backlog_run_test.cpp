@@ -17,7 +17,10 @@
 #include "support/golden_picture.h"
 #include "support/image_writers.h"
 #include "support/scene_source.h"
+#include "support/sound_writers.h"
 #include "text/fs_msg_backlog.h"
+#include "text/koe_replay_icons.h"
+#include "text/msg_backlog.h"
 #include "text/msg_windows.h"
 
 namespace sf {
@@ -123,6 +126,7 @@ struct AtShutdown {
   int entries = -1;
   int fsEntries = -1;
   int fsSize = -1;
+  int olderHovered = -1;
 } seen;
 
 void NoteShutdown() {
@@ -130,6 +134,7 @@ void NoteShutdown() {
   seen.entries = MsgBkCounts.entries;
   seen.fsEntries = MsgBkCounts.fsEntries;
   seen.fsSize = FsMsgBkView.size;
+  seen.olderHovered = MsgBkWindow.flags[kMsgBkOlderHovered];
 }
 
 void RunGame(test::GameFolder& game, const std::string& script, const std::vector<int>& captures,
@@ -198,6 +203,16 @@ TEST(MsgBkRun, TheBacklogWindowShowsOverAPageReadBack) {
   EXPECT_TRUE(test::MatchesGoldenPicture(
       "msgbk_window_run", reinterpret_cast<const std::uint32_t*>(picture.pixels.data()),
       picture.width, picture.height));
+}
+
+// The pointer resting on the backlog window's older button, no button held, gives it its hover
+// look.
+TEST(MsgBkRun, TheBacklogWindowsButtonLightsUnderThePointer) {
+  test::GameFolder game;
+  WriteGame(game, true);
+  RunGame(game, std::string(kPages) + "360 wheel 120\n380 move 518 58\n", {}, 400);
+  EXPECT_EQ(seen.procState, kProcMessWindMsgBk);
+  EXPECT_EQ(seen.olderHovered, 1);
 }
 
 TEST(MsgBkRun, ALoadEmptiesTheBacklog) {
@@ -310,6 +325,85 @@ scene 1
   EXPECT_FALSE(thrown == dragged) << "the release did not throw the text on";
   EXPECT_FALSE(Colours(game, kLarger) == thrown) << "the larger-text button changed nothing";
   EXPECT_TRUE(Colours(game, kClosed) == page3) << "the windows did not come back at once";
+}
+
+// A voiced page read back in the backlog window carries the voice replay icon beside its first
+// character, and a click on the icon speaks the voice again.
+constexpr int kVoice = 100005;  // archive Z0001, entry 5 (the default layout)
+constexpr int kVoiceLevel = 24000;
+constexpr char kVoicedPages[] = R"(
+scene 1
+  cmd 1:23:0 100005
+  text "こえのあるぎょう"
+  pause
+  text "にまいめ"
+  pause
+)";
+
+struct VoiceAtShutdown {
+  int icons = 0;
+  int iconX = 0, iconY = 0;
+  test::MixedSound sound;
+} voiced;
+
+void NoteVoiceAtShutdown() {
+  voiced.icons = KoeReplayIcons.count;
+  if (voiced.icons > 0) {
+    int pair = 0;
+    KoeReplayIconPos(KoeReplayIcons.entries[0], &voiced.iconX, &voiced.iconY, &pair);
+  }
+  voiced.sound = test::TakeMixedSound();
+}
+
+// The spans of 50 ms in which the voice is heard.
+std::vector<bool> VoiceHeard(const test::MixedSound& sound) {
+  std::vector<bool> heard;
+  for (int peak : sound.Peaks(50)) heard.push_back(peak > kVoiceLevel / 2);
+  return heard;
+}
+int VoiceStarts(const std::vector<bool>& heard) {
+  int starts = 0;
+  for (std::size_t i = 0; i < heard.size(); ++i) starts += heard[i] && (i == 0 || !heard[i - 1]);
+  return starts;
+}
+
+TEST(MsgBkRun, AVoicedPageReadBackShowsItsReplayIconAndReplaysTheVoice) {
+  constexpr int kIconSize = 24;
+  test::GameFolder game;
+  game.WriteGameexe({kCommonKeys[0], kCommonKeys[1], kCommonKeys[2], kCommonKeys[3], kCommonKeys[4],
+                     kCommonKeys[5], kCommonKeys[6], kCommonKeys[7], kCommonKeys[8], kCommonKeys[9],
+                     kCommonKeys[10], kCommonKeys[11], kCommonKeys[12], kCommonKeys[13],
+                     "#KOEREPLAYICON.NAME=\"koeicon\"", "#KOEREPLAYICON.REPPOS=-26,0"});
+  game.AddFile("g00/koeicon.g00",
+               test::G00Type0File(kIconSize, kIconSize,
+                                  std::vector<std::uint32_t>(kIconSize * kIconSize, 0xFFE0C020u)));
+  std::vector<std::int16_t> decoded;
+  const std::vector<std::int16_t> tone = test::TestTone(22050 / 2, 1, 22050, kVoiceLevel);
+  game.AddFile("KOE/Z0001.koe", test::BuildKoeArchive(
+                                    {{kVoice % 100, test::EncodeKoeBlocks(tone, decoded)}}, 22050));
+  const test::SceneSourceResult scene = test::CompileSceneSource(kVoicedPages);
+  ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
+  game.AddFile("Seen.txt", scene.pack);
+
+  // The second page, then the backlog: the first page comes back with its icon.
+  constexpr int kBacklog = 440;
+  const std::string toBacklog = "400 click left 320 240\n420 wheel 120\n";
+  voiced = {};
+  test::RunScriptedGame(game, toBacklog, {kBacklog}, 460, NoteVoiceAtShutdown);
+  ASSERT_EQ(voiced.icons, 1) << "the page read back has no voice replay icon";
+  const std::vector<std::uint32_t> shown = Colours(game, kBacklog);
+  const int centreX = voiced.iconX + kIconSize / 2, centreY = voiced.iconY + kIconSize / 2;
+  ASSERT_TRUE(centreX >= 0 && centreX < kW && centreY >= 0 && centreY < kH);
+  EXPECT_EQ(shown[static_cast<std::size_t>(centreY) * kW + centreX], 0xE0C020u)
+      << "the icon is not drawn";
+  EXPECT_EQ(VoiceStarts(VoiceHeard(voiced.sound)), 1);
+
+  // A click on the icon speaks the voice once more.
+  const std::string click =
+      "600 click left " + std::to_string(centreX) + " " + std::to_string(centreY) + "\n";
+  voiced = {};
+  test::RunScriptedGame(game, toBacklog + click, {}, 1000, NoteVoiceAtShutdown);
+  EXPECT_EQ(VoiceStarts(VoiceHeard(voiced.sound)), 2) << "the voice was not replayed";
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "interpreter/flow/sys_menu_hooks.h"
 #include "interpreter/saves/save_state_block.h"
 #include "platform/headless/headless.h"
+#include "platform/ui.h"
+#include "platform/window.h"
 #include "support/game_folder.h"
 #include "support/scene_builder.h"
 #include "support/seen_files.h"
@@ -32,7 +34,12 @@ const std::string kHold = test::Cmd8(1, 4, 100, 1, 0) + test::ParamList({Lit(100
 
 int sceneAtEnd = -1;
 std::string script;
+platform::WindowSize desktop{};  // 0 x 0 keeps the headless desktop
 void Observe(const char* step) {
+  if (desktop.width != 0) {
+    platform::headless::SetDesktopSize(desktop.width, desktop.height);
+    desktop = {};
+  }
   if (!script.empty()) {
     std::vector<platform::headless::ScriptedEvent> events;
     std::string error;
@@ -159,6 +166,36 @@ TEST(SystemMenuRun, StartUpGivesTheInterpreterEveryEntryOfTheMenu) {
   const auto entries = std::bit_cast<std::array<std::uintptr_t, kEntries>>(InterpreterSysMenu);
   for (std::size_t n = 0; n < kEntries; ++n) EXPECT_NE(entries[n], 0u) << "entry " << n;
   test::EndWholeRuns();
+}
+
+// The screen-size items of a 640 x 480 game that asks for its own size: 150 % and 200 % are
+// offered exactly when the window of that size fits the desktop.
+TEST(SystemMenuRun, TheLargerScreenSizesAreOfferedWhenTheyFitTheDesktop) {
+  constexpr int kScreenModeItems = 20001 + 20 * 5;
+  const struct {
+    platform::WindowSize desktop;
+    bool offers150;
+    bool offers200;
+  } cases[] = {{{1920, 1080}, true, true}, {{1024, 768}, true, false}, {{800, 600}, false, false}};
+  for (const auto& c : cases) {
+    test::GameFolder game;
+    AddTwoScenes(game);
+    game.WriteGameexe({"#SEEN_START=1", "#SCREENSIZE_MOD=999,640,480"});
+    script = "10 down right 10 10\n12 up right 10 10\n";
+    desktop = c.desktop;
+    EXPECT_EQ(test::RunWholeProgram(game, 40, Observe), 0);
+    const auto& menus = platform::headless::Menus();
+    ASSERT_FALSE(menus.empty()) << c.desktop.width;
+    const platform::MenuItem* size150 =
+        platform::FindMenuItem(menus.back().menu, kScreenModeItems + 4);
+    const platform::MenuItem* size200 =
+        platform::FindMenuItem(menus.back().menu, kScreenModeItems + 5);
+    ASSERT_NE(size150, nullptr);
+    ASSERT_NE(size200, nullptr);
+    EXPECT_EQ(size150->enabled, c.offers150) << c.desktop.width;
+    EXPECT_EQ(size200->enabled, c.offers200) << c.desktop.width;
+    test::EndWholeRuns();
+  }
 }
 
 }  // namespace

@@ -19,7 +19,9 @@
 #include "interpreter/flow/far_call.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/flow/shell_hooks.h"
+#include "interpreter/saves/game_load.h"
 #include "interpreter/saves/save_files.h"
+#include "interpreter/saves/save_history.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/waits/waits.h"
 #include "platform/clock.h"
@@ -205,6 +207,24 @@ TEST_F(SysComTest, SwitchesAndConfirmations) {
   EXPECT_EQ(SkipSwitches.readSkipMode, 0);
   EXPECT_EQ(SystemSave.autoMode, 0);
   EXPECT_EQ(SysComHideWinRequest, 0);
+}
+
+// The previous choice and the debugger's history entry load as a slot does: the screen fades
+// out first and the load fades in.
+TEST_F(SysComTest, TheRestorePointsLoadWithTheFade) {
+  ChoicePointExists = 1;
+  SaveHistoryLoadReady = 1;
+  for (int slot : {kRestorePointChoice, kRestorePointHistory}) {
+    LiveStateBlock.procState = ProcStateRecord{kProcEvent, {}, 0, 0};
+    LiveStateBlock.procStack.count = 0;
+    SaveSlotLoadFromMenu(slot);
+    EXPECT_EQ(CurrentProcState(), kProcFadeOut) << slot;
+    ASSERT_EQ(LiveStateBlock.procStack.count, 1) << slot;
+    EXPECT_EQ(LiveStateBlock.procStack.states[0], kProcLoad) << slot;
+    EXPECT_EQ(LiveStateBlock.procStack.params[0].words[0], slot);
+    EXPECT_EQ(LiveStateBlock.procStack.params[0].words[1], 1) << slot;
+  }
+  SaveHistoryLoadReady = 0;
 }
 
 TEST_F(SysComTest, TheManualOpensAsADocumentInsideTheGame) {

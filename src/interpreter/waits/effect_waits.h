@@ -37,7 +37,7 @@ void StepGrpSlide();
 void StepGrpShake();
 // Stays while the colour flash of module 1:41 runs.
 void StepEffectFlush();
-// Not built yet: the background slots' scroll wait.
+// Stays while background slot 0 scrolls.
 void StepHikScroll();
 // Word 0 the channel (-1 every channel), word 1 whether the decide key ends the wait (stopping
 // the awaited timed quakes); otherwise it ends when no timed quake is left to wait for.

@@ -564,7 +564,7 @@ void StepMsgBkWindow() {
     PopProcStateEx();
     MsgBkBrowse.openedBySysBtn = 0;
     MsgBkBrowse.position = 0;
-    ShowUsedMsgWins();
+    ShowUsedMsgWinsAtOnce();
     ClearKoeReplayIcons();
     // Back to the live pages, with their own faces.
     RedrawAllMsgWinText(1, 0, 1, 0);

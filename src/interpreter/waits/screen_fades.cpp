@@ -111,7 +111,6 @@ void StepFadeOutState() {
 
 void StepFadeInState(int fade) {
   ProcStateRecord& state = Current();
-  LiveStateBlock.frameRenderSwitch = 1;
   if (fade == 0) state.subStep = 2;
   switch (state.subStep) {
     case 0:

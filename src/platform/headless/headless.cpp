@@ -64,6 +64,7 @@ struct State {
   std::deque<DialogAnswer> dialogAnswers;
   std::vector<std::pair<int, DialogAnswer>> scriptedDialogs;  // by poll, in poll order
   std::vector<RecordedMenu> menus;
+  int menuBarKeyboardOpens = 0;
   std::deque<int> menuAnswers;
   std::vector<std::pair<int, int>> scriptedMenus;  // poll, id
   std::vector<std::pair<int, std::vector<DialogStep>>> modelessSteps;
@@ -748,6 +749,11 @@ class Video final : public VideoBackend {
 
   int MenuBarPixels() const override { return kMenuBarPixels; }
 
+  void OpenMenuBarByKeyboard() override {
+    ++state.menuBarKeyboardOpens;
+    PushSimple(EventType::kInitMenu);
+  }
+
   bool OpenToolHost(std::string* error) override {
     if (!state.window.exists) {
       *error = "there is no main window";
@@ -1098,6 +1104,8 @@ void QueueDialogAnswer(const DialogAnswer& answer) { state.dialogAnswers.push_ba
 const std::vector<std::string>& UiScriptErrors() { return state.scriptErrors; }
 
 const std::vector<RecordedMenu>& Menus() { return state.menus; }
+
+int MenuBarKeyboardOpens() { return state.menuBarKeyboardOpens; }
 
 void QueueMenuAnswer(int id) { state.menuAnswers.push_back(id); }
 

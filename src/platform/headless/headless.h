@@ -202,6 +202,8 @@ struct RecordedMenu {
   Point position;
 };
 const std::vector<RecordedMenu>& Menus();
+// How often the menu bar was opened for the keyboard.
+int MenuBarKeyboardOpens();
 // The next popup menu answers id (answers queue up; 0 dismisses it). Without an answer, queued
 // or scripted, a menu is dismissed.
 void QueueMenuAnswer(int id);

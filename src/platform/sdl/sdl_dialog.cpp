@@ -1067,7 +1067,13 @@ void SdlUiLayer::DrawMenuBar(bool disabled, std::deque<Event>* events) {
             ImGui::MenuItem(label.c_str(), nullptr, item.checked, item.enabled)) {
           chosen = item.id;
         }
-      } else if (ImGui::BeginMenu(label.c_str(), item.enabled)) {
+      } else {
+        // Opened from the keyboard: the popup takes the navigation, Escape closes it.
+        if (barKeyboardOpen_ && item.enabled) {
+          ImGui::OpenPopup(label.c_str());
+          barKeyboardOpen_ = false;
+        }
+        if (!ImGui::BeginMenu(label.c_str(), item.enabled)) continue;
         barPopupOpen_ = true;
         DrawMenuItems(item.children, &chosen, false);
         ImGui::EndMenu();

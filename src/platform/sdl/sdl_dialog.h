@@ -53,6 +53,8 @@ class SdlUiLayer {
                               Point position, std::string* error);
   // Forgets what the layer kept for a closed modeless dialog.
   void ForgetModeless(ModelessHandle handle);
+  // The menu bar's first popup opens at the next drawing, for the keyboard.
+  void OpenMenuBarByKeyboard() { barKeyboardOpen_ = true; }
   static int MenuBarPixels();
 
   // The debug window host.
@@ -88,6 +90,7 @@ class SdlUiLayer {
   std::uint32_t lastTick_ = 0;
   std::uint32_t lastHostTick_ = 0;
   bool barPopupOpen_ = false;
+  bool barKeyboardOpen_ = false;
   std::map<ModelessHandle, std::unique_ptr<DialogUiState>> modelessStates_;
   int activeField_ = 0;                 // the text field whose edit Dear ImGui holds active
   std::deque<DialogKey> overlayKeys_;   // keys for the focused modeless dialog

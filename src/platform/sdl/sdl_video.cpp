@@ -585,6 +585,14 @@ class Video final : public VideoBackend {
 
   int MenuBarPixels() const override { return SdlUiLayer::MenuBarPixels(); }
 
+  void OpenMenuBarByKeyboard() override {
+    if (ui_ == nullptr) return;
+    ui_->OpenMenuBarByKeyboard();
+    Event open;
+    open.type = EventType::kInitMenu;
+    pending_.push_back(open);
+  }
+
   bool OpenToolHost(std::string* error) override {
     if (ui_ == nullptr) {
       *error = "there is no main window";

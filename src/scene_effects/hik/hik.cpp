@@ -364,18 +364,14 @@ void HikInitCell(HikCell* cell) {
 void HikParse(const std::uint8_t* bytes, int size, HikData* data, const char* fileName) {
   HikReader r{bytes, bytes != nullptr ? size : 0, 0, false};
   std::int32_t magic[2] = {};
-  if (!r.ReadAll(&magic[0], &magic[1])) {
-    r.pos = 0;
-  } else if (magic[0] != kMagic || magic[1] != kMagic) {
-    return;
-  } else {
-    data->headerValue = 1;
-    data->envEffect = 0;
-    data->catchUp = 0;
-    data->width = ScreenW();
-    data->height = ScreenH();
-    if (ParseBody(r, data)) return;
-  }
+  // A file too short for the magic does not begin with it either.
+  if (!r.ReadAll(&magic[0], &magic[1]) || magic[0] != kMagic || magic[1] != kMagic) return;
+  data->headerValue = 1;
+  data->envEffect = 0;
+  data->catchUp = 0;
+  data->width = ScreenW();
+  data->height = ScreenH();
+  if (ParseBody(r, data)) return;
   HikFreeLayers(data);
   HikClearRecord(data);
   if (!r.outOfMemory) ReportDamagedFile(fileName, r.pos);

@@ -4,7 +4,7 @@
 // composes the old picture into bank 26 and the new one into bank 27 and asks WipeDraw for the
 // frame; the finish copies the new picture into place and commits the back side of the scene.
 // Also the background and serial-image animations the interpreter waits for, and what an EX call
-// sets aside (not built yet: stand-ins).
+// sets aside.
 #pragma once
 
 #include <cstdint>

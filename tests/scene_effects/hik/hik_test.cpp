@@ -288,8 +288,9 @@ TEST_F(HikTest, ParsingReadsTagsDefaultsNamesAndCounts) {
 }
 
 // Damaged files are rejected whole: the record reset, a report naming the file in debug mode,
-// and the slot takes the g00 of the same name. A file without the magic is left a hik of no
-// layers. Nothing is kept, and nothing larger than the file could describe is allocated.
+// and the slot takes the g00 of the same name. A file without the magic, or too short to hold it,
+// is left a hik of no layers. Nothing is kept, and nothing larger than the file could describe is
+// allocated.
 TEST_F(HikTest, HostileFilesAreRejectedAndTheSlotFallsBack) {
   DebugModeFlag = 1;
   const Bytes valid =
@@ -305,9 +306,11 @@ TEST_F(HikTest, HostileFilesAreRejectedAndTheSlotFallsBack) {
     int wantKind;
   };
   std::vector<Case> cases;
+  // Shorter than the magic, a prefix does not begin with it: a hik of no layers. An empty file
+  // is not read at all.
   for (size_t n = 0; n < valid.size(); ++n) {
-    cases.push_back(
-        {"prefix " + std::to_string(n), Bytes(valid.begin(), valid.begin() + n), kHaikeiG00});
+    cases.push_back({"prefix " + std::to_string(n), Bytes(valid.begin(), valid.begin() + n),
+                     n > 0 && n < 8 ? kHaikeiHik : kHaikeiG00});
   }
   const auto withLayer = [](std::function<void(HikFileBuilder&)> body) {
     HikFileBuilder b;
