@@ -21,7 +21,9 @@
 #include "graphics/grp_stack.h"
 #include "graphics/image_banks.h"
 #include "graphics/pattern_anime.h"
+#include "interpreter/flow/debugger_hooks.h"
 #include "interpreter/flow/shell_hooks.h"
+#include "interpreter/flow/sys_menu_hooks.h"
 #include "objects/obj_hooks.h"
 #include "render/render_hooks.h"
 #include "support/game_folder.h"
@@ -54,15 +56,25 @@ Record Row(const char* name, Hooks& live) {
 
 // Every hook record of the engine; a new record is one more row.
 const std::vector<Record> kRecords = {
-    Row("DebugMsgEngine", DebugMsgEngine),     Row("ModalBoxFrame", ModalBoxFrame),
-    Row("KeyInputEngine", KeyInputEngine),     Row("ImageLoadEngine", ImageLoadEngine),
-    Row("G00FsEngine", G00FsEngine),           Row("FileSetEngine", FileSetEngine),
-    Row("ImageBankEngine", ImageBankEngine),   Row("GrpBankOpsEngine", GrpBankOpsEngine),
-    Row("GrpStackEngine", GrpStackEngine),     Row("PatAnimEngine", PatAnimEngine),
-    Row("SoundEngine", SoundEngine),           Row("ObjEngine", ObjEngine),
-    Row("MsgWinEngine", MsgWinEngine),         Row("RenderEngine", RenderEngine),
-    Row("InterpreterShell", InterpreterShell), Row("SysMenuShell", SysMenuShell),
+    Row("DebugMsgEngine", DebugMsgEngine),
+    Row("ModalBoxFrame", ModalBoxFrame),
+    Row("KeyInputEngine", KeyInputEngine),
+    Row("ImageLoadEngine", ImageLoadEngine),
+    Row("G00FsEngine", G00FsEngine),
+    Row("FileSetEngine", FileSetEngine),
+    Row("ImageBankEngine", ImageBankEngine),
+    Row("GrpBankOpsEngine", GrpBankOpsEngine),
+    Row("GrpStackEngine", GrpStackEngine),
+    Row("PatAnimEngine", PatAnimEngine),
+    Row("SoundEngine", SoundEngine),
+    Row("ObjEngine", ObjEngine),
+    Row("MsgWinEngine", MsgWinEngine),
+    Row("RenderEngine", RenderEngine),
+    Row("InterpreterShell", InterpreterShell),
+    Row("SysMenuShell", SysMenuShell),
     Row("DebuggerShell", DebuggerShell),
+    Row("InterpreterSysMenu", InterpreterSysMenu),
+    Row("InterpreterDebugger", InterpreterDebugger),
 };
 
 // Members whose answer before start-up is already the one the program runs with, and why.
