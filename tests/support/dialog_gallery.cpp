@@ -1,0 +1,152 @@
+#include "support/dialog_gallery.h"
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "base/memory.h"
+#include "base/system_save_record.h"
+#include "config/gameexe_config.h"
+#include "debugger/host/debug_host.h"
+#include "debugger/host/debug_window.h"
+#include "interpreter/saves/save_state_block.h"
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+#include "platform/present.h"
+#include "platform/tool_ui.h"
+#include "platform/video_backend.h"
+#include "platform/window.h"
+#include "resources/dialog_templates.h"
+#include "shell/engine_hooks.h"
+#include "support/headless_session.h"
+#include "sysmenu/message_settings.h"
+#include "sysmenu/name_entry_dialog.h"
+#include "sysmenu/resolution_dialog.h"
+#include "sysmenu/sound_settings_dialogs.h"
+#include "sysmenu/system_settings.h"
+
+namespace sf::test {
+
+namespace {
+
+bool UsedByDebugWindow(int templateId) {
+  return std::any_of(
+      std::begin(DebugWindowSlot), std::end(DebugWindowSlot),
+      [&](const DebugWindowSlotEntry& slot) { return slot.templateId == templateId; });
+}
+
+void AddTemplateDialogs(std::vector<GalleryDialog>* dialogs) {
+  for (std::span<const DialogTemplate> set :
+       {FrameworkDialogTemplates(), DebugCommandDialogTemplates(), SourceDebuggerDialogTemplates(),
+        DebugSceneDialogTemplates(), StatusDialogTemplates(), DebugSettingsDialogTemplates(),
+        ObjInfoDialogTemplates(), PictureDialogTemplates()}) {
+    for (const DialogTemplate& dialog : set) {
+      platform::DialogSpec spec = BuildDebugDialogSpec(dialog);
+      spec.tool.windowId = dialog.id;
+      // A modal dialog runs centred; a debug window keeps its template's size.
+      if (!UsedByDebugWindow(dialog.id)) spec.rect = {};
+      dialogs->push_back({"dialog" + std::to_string(dialog.id), std::move(spec)});
+    }
+  }
+}
+
+// The dialogs that open runs, in order, named after the topic (numbered after the first).
+void AddOpened(std::vector<GalleryDialog>* dialogs, const std::string& name, void (*open)()) {
+  const std::size_t before = platform::headless::Dialogs().size();
+  open();
+  const auto& shown = platform::headless::Dialogs();
+  for (std::size_t i = before; i < shown.size(); ++i) {
+    dialogs->push_back({i == before ? name : name + std::to_string(i - before), shown[i]});
+  }
+}
+
+void AddSysMenuDialogs(std::vector<GalleryDialog>* dialogs) {
+  HeadlessSession session;
+  MemStartUp();
+  GameexeRebuild(Gameexe.early);
+  GameexeRebuild(Gameexe.tables);
+  GameexeRebuild(Gameexe.program);
+  GameexeRebuild(Gameexe.init);
+  GameexeRebuild(Gameexe.windows);
+  GameexeRebuild(Gameexe.choices);
+  ClearSaveStateBlock(LiveStateBlock);
+  for (int n = 0; n < kSysComCount; ++n) {
+    LiveStateBlock.sysComState[n] = Gameexe.tables.sysComItem[n].state;
+  }
+  SystemSave = {};
+  InstallEngineHooks();
+  AddOpened(dialogs, "volume", VolumeDlgShow);
+  AddOpened(dialogs, "bgm_fade", BgmFadeDlgShow);
+  AddOpened(dialogs, "voice_characters", KoeCharDlgShow);
+  AddOpened(dialogs, "time_short", TimeShortDlgShow);
+  AddOpened(dialogs, "message_settings", MsgSettingsDlgShow);
+  AddOpened(dialogs, "text_speed", TextSpeedDlgShow);
+  AddOpened(dialogs, "window_back", WindowBackDlgShow);
+  AddOpened(dialogs, "system_settings", SystemSettingsDlgShow);
+  AddOpened(dialogs, "mmx", [] { MmxDlgShow(); });
+  AddOpened(dialogs, "d3d", [] { D3dDlgShow(); });
+  AddOpened(dialogs, "movie_method", [] { MovieMethodDlgShow(0); });
+  AddOpened(dialogs, "movie_failed", [] { MovieFailedDlgShow(); });
+  AddOpened(dialogs, "name_entry", [] {
+    NameEntryDlgSetEntry(0, "\x96\xbc\x91O", "\x96\xbc\x91O", "");  // 名前
+    NameEntryDlgShow(1, 12);
+  });
+  AddOpened(dialogs, "resolution_warning", [] { ResolutionWarningDlgShow(); });
+  ResolutionDlgOpen();
+  for (const auto& modeless : platform::ModelessDialogs()) {
+    // The program opens it centred; the headless back end has placed it.
+    if (!modeless->shown) continue;
+    dialogs->push_back({"resolution", modeless->spec});
+    dialogs->back().spec.rect = {};
+  }
+  CloseResolutionDialog();
+}
+
+// Presents a grey picture of the window's size, which the dialogs are drawn over.
+void PresentGrey() {
+  std::vector<std::uint8_t> pixels(640 * 480 * 4, 0x80);
+  const platform::FrameView frame{pixels.data(), 640, 480, 640 * 4};
+  const platform::Rect whole{0, 0, 640, 480};
+  platform::PresentFrame(frame, std::span<const platform::Rect>(&whole, 1));
+}
+
+}  // namespace
+
+std::vector<GalleryDialog> OpenEveryDialog() {
+  std::vector<GalleryDialog> dialogs;
+  AddSysMenuDialogs(&dialogs);
+  AddTemplateDialogs(&dialogs);
+  return dialogs;
+}
+
+std::vector<platform::DrawnDialog> DrawEveryDialog(const std::vector<GalleryDialog>& dialogs,
+                                                   bool pictures) {
+  std::vector<platform::DrawnDialog> drawn;
+  platform::ForceBackend(platform::Backend::kSdl);
+  if (platform::CreateMainWindow(640, 480, "dialogs")) {
+    platform::ShowMainWindow(true);
+    PresentGrey();
+    // A new window measures itself in its first frame and shows in the second.
+    platform::LimitDialogFrames(3);
+    platform::KeepDrawnDialogs(true, pictures);
+    for (const GalleryDialog& dialog : dialogs) {
+      platform::DialogSpec spec = dialog.spec;
+      if (spec.tool.inHost && !spec.rect.Empty() && platform::OpenToolHost()) {
+        const platform::WindowSize host = platform::ToolHostClientSize();
+        spec.rect.x = std::max(0, (host.width - spec.rect.width) / 2);
+        spec.rect.y = std::max(0, (host.height - spec.rect.height) / 2);
+      }
+      platform::RunModalDialog(&spec, nullptr);
+      std::vector<platform::DrawnDialog> taken = platform::TakeDrawnDialogs();
+      drawn.push_back(taken.empty() ? platform::DrawnDialog{} : std::move(taken.back()));
+    }
+    platform::KeepDrawnDialogs(false, false);
+    platform::LimitDialogFrames(0);
+    platform::CloseToolHost();
+    platform::DestroyMainWindow();
+  }
+  platform::ForceBackend(platform::Backend::kHeadless);
+  return drawn;
+}
+
+}  // namespace sf::test
