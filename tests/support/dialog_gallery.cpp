@@ -10,6 +10,7 @@
 #include "debugger/host/debug_host.h"
 #include "debugger/host/debug_window.h"
 #include "interpreter/saves/save_state_block.h"
+#include "interpreter/system_commands/debug_commands.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/present.h"
@@ -22,12 +23,18 @@
 #include "sysmenu/message_settings.h"
 #include "sysmenu/name_entry_dialog.h"
 #include "sysmenu/resolution_dialog.h"
+#include "sysmenu/save_load_dialog.h"
 #include "sysmenu/sound_settings_dialogs.h"
 #include "sysmenu/system_settings.h"
+#include "text/fonts.h"
 
 namespace sf::test {
 
 namespace {
+
+// The debug dialogs that OpenEveryDialog opens through their procedures rather than as their
+// templates alone.
+constexpr int kOpenedDebugDialogs[] = {301, 302};
 
 bool UsedByDebugWindow(int templateId) {
   return std::any_of(
@@ -41,6 +48,9 @@ void AddTemplateDialogs(std::vector<GalleryDialog>* dialogs) {
         DebugSceneDialogTemplates(), StatusDialogTemplates(), DebugSettingsDialogTemplates(),
         ObjInfoDialogTemplates(), PictureDialogTemplates()}) {
     for (const DialogTemplate& dialog : set) {
+      if (std::ranges::find(kOpenedDebugDialogs, dialog.id) != std::end(kOpenedDebugDialogs)) {
+        continue;
+      }
       platform::DialogSpec spec = BuildDebugDialogSpec(dialog);
       spec.tool.windowId = dialog.id;
       // A modal dialog runs centred; a debug window keeps its template's size.
@@ -92,12 +102,32 @@ void AddSysMenuDialogs(std::vector<GalleryDialog>* dialogs) {
     NameEntryDlgShow(1, 12);
   });
   AddOpened(dialogs, "resolution_warning", [] { ResolutionWarningDlgShow(); });
+  AddOpened(dialogs, "resolution_confirm", [] { ResolutionConfirmDlgProc(); });
+  AddOpened(dialogs, "save_list", [] { SaveLoadDlgRun(0); });
+  AddOpened(dialogs, "load_list", [] { SaveLoadDlgRun(1); });
+  AddOpened(dialogs, "font_select", [] { RunFontSelectDialog(0); });
+  AddOpened(dialogs, "dialog301", [] {
+    int value = 0;
+    DebugNumInputDlgShow(nullptr, &value, 5, 0, 100);
+  });
+  AddOpened(dialogs, "dialog302", [] {
+    MemBlock text;
+    DebugStrInputDlgShow(nullptr, nullptr, &text);
+    if (text.data != nullptr) MemFree(text);
+  });
   ResolutionDlgOpen();
   for (const auto& modeless : platform::ModelessDialogs()) {
     // The program opens it centred; the headless back end has placed it.
     if (!modeless->shown) continue;
     dialogs->push_back({"resolution", modeless->spec});
     dialogs->back().spec.rect = {};
+    platform::DialogEvent about;
+    about.kind = platform::DialogEventKind::kPressed;
+    about.id = kResolutionAboutId;
+    const std::size_t before = platform::headless::Dialogs().size();
+    ResolutionDlgProc(modeless->spec, about);
+    const auto& shown = platform::headless::Dialogs();
+    if (shown.size() > before) dialogs->push_back({"resolution_about", shown[before]});
   }
   CloseResolutionDialog();
 }
