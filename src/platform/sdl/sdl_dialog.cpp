@@ -31,9 +31,9 @@ constexpr float kDialogFontPixels = 14.0f;
 // Dialogs laid out from templates: their pixel sizes were made for a 12-pixel font under a
 // 20-pixel caption, and their margins are in the template.
 constexpr float kTemplateFontPixels = 12.0f;
+constexpr float kTemplateCaptionPixels = 20.0f;
 // The fonts of the shared atlas, in the order they are added.
 enum AtlasFont { kMenuFont, kDialogFont, kTemplateFont };
-constexpr float kTemplateCaptionPixels = 20.0f;
 // A template's controls have the thin margins of the controls it was made for.
 const ImVec2 kTemplateFramePadding(2.0f, 2.0f);
 const ImVec2 kTemplateInnerSpacing(3.0f, 3.0f);
@@ -42,15 +42,16 @@ constexpr int kFlowListRows = 8;
 // A dialog placed by the toolkit leaves this much of the game's window on each side; longer
 // texts wrap.
 constexpr float kFlowDialogMargin = 8.0f;
+// The dialogs' texts are Japanese: the atlas is built from this family.
+constexpr char kDialogFamily[] = "IPAGothic";
 
+// What KeepDrawnDialogs asked for, and the dialogs kept.
 struct DrawnDialogKeeping {
   bool keep = false;
   bool pictures = false;
   std::vector<DrawnDialog> kept;
 };
 DrawnDialogKeeping drawnDialogs;
-// The dialogs' texts are Japanese: the atlas is built from this family.
-constexpr char kDialogFamily[] = "IPAGothic";
 
 // Every character that Shift-JIS (code page 932) can encode, as glyph ranges for the atlas.
 const ImWchar* Cp932GlyphRanges() {
