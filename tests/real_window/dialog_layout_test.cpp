@@ -5,6 +5,7 @@
 // window or in the debug window host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -71,6 +72,15 @@ TEST(DialogLayout, EveryDialogIsWholeInItsWindowWithItsControlsApartAndTheirCapt
     const Rect surface = dialog.inHost ? Rect{0, 0, dialog.surfaceWidth, dialog.surfaceHeight}
                                        : Rect{0, 0, 640, 480};
     EXPECT_TRUE(Inside(dialog.window, surface)) << Describe(dialog.window);
+    // Debug dialog 300 with three of its sixteen rows ends below its buttons with the template's
+    // margin, not the band of the rows it hides.
+    if (name == "dialog300") {
+      int lowest = 0;
+      for (const DrawnControl& control : dialog.controls) {
+        lowest = std::max(lowest, control.rect.y + control.rect.height);
+      }
+      EXPECT_EQ(dialog.client.y + dialog.client.height - lowest, 8);
+    }
     for (std::size_t c = 0; c < dialog.controls.size(); ++c) {
       const DrawnControl& control = dialog.controls[c];
       const std::string id = "control " + std::to_string(control.id) + " " + Describe(control.rect);

@@ -4,11 +4,13 @@
 #include <span>
 #include <vector>
 
+#include "base/debug_mode.h"
 #include "base/memory.h"
 #include "base/system_save_record.h"
 #include "config/gameexe_config.h"
 #include "debugger/host/debug_host.h"
 #include "debugger/host/debug_window.h"
+#include "interpreter/flow/command_params.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/system_commands/debug_commands.h"
 #include "platform/backend.h"
@@ -20,6 +22,8 @@
 #include "resources/dialog_templates.h"
 #include "shell/engine_hooks.h"
 #include "support/headless_session.h"
+#include "support/scene_builder.h"
+#include "support/scene_image.h"
 #include "sysmenu/message_settings.h"
 #include "sysmenu/name_entry_dialog.h"
 #include "sysmenu/resolution_dialog.h"
@@ -34,7 +38,7 @@ namespace {
 
 // The debug dialogs that OpenEveryDialog opens through their procedures rather than as their
 // templates alone.
-constexpr int kOpenedDebugDialogs[] = {301, 302};
+constexpr int kOpenedDebugDialogs[] = {300, 301, 302};
 
 bool UsedByDebugWindow(int templateId) {
   return std::any_of(
@@ -68,6 +72,23 @@ void AddOpened(std::vector<GalleryDialog>* dialogs, const std::string& name, voi
   for (std::size_t i = before; i < shown.size(); ++i) {
     dialogs->push_back({i == before ? name : name + std::to_string(i - before), shown[i]});
   }
+}
+
+// Dialog 300 as the debug module's opcode 32 opens it in debug mode, for three numbers: the
+// rows it does not use hidden and the dialog shortened by them.
+void OpenThreeNumbers() {
+  const int saved = DebugModeFlag;
+  DebugModeFlag = 1;
+  std::string bytes = Cmd8(1, 255, 32, 3, 0) + "(" + Quoted("numbers");
+  for (int item = 0; item < 3; ++item) {
+    // An item: a byte stepped over, its kind (1: caption, variable, initial value), its values.
+    bytes += ",a" + std::string(1, '\x01') +
+             ParamList({Quoted("item"), Var(kBankA, Lit(item)), Lit(item)});
+  }
+  DispatchCommandImage(bytes + ")");
+  FreeCommandParams(kCommandParamCount, CommandParams);
+  ReleaseSceneImage();
+  DebugModeFlag = saved;
 }
 
 void AddSysMenuDialogs(std::vector<GalleryDialog>* dialogs) {
@@ -106,6 +127,7 @@ void AddSysMenuDialogs(std::vector<GalleryDialog>* dialogs) {
   AddOpened(dialogs, "save_list", [] { SaveLoadDlgRun(0); });
   AddOpened(dialogs, "load_list", [] { SaveLoadDlgRun(1); });
   AddOpened(dialogs, "font_select", [] { RunFontSelectDialog(0); });
+  AddOpened(dialogs, "dialog300", OpenThreeNumbers);
   AddOpened(dialogs, "dialog301", [] {
     int value = 0;
     DebugNumInputDlgShow(nullptr, &value, 5, 0, 100);
