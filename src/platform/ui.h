@@ -289,7 +289,7 @@ struct DrawnControl {
   int id = 0;
   DialogControlKind kind = DialogControlKind::kCheck;
   Rect rect;
-  Rect placed;              // the rectangle the dialog gave it (empty: placed by the toolkit)
+  Rect placed;              // the dialog's rectangle for it, client pixels (empty: none)
   int captionWidth = 0;     // what its caption needs in the dialog font (0: no caption)
   int captionRoom = 0;      // what the control leaves its caption
   bool captionCut = false;  // drawn shortened, ending in an ellipsis
