@@ -187,7 +187,11 @@ struct DialogSpec {
   bool resizable = false;
   int minWidth = 0;  // a resizable dialog's least size
   int minHeight = 0;
-  Rect rect;              // in the main window's client area (empty: centred); left final
+  Rect rect;  // in the main window's client area (empty: centred); left final
+  // A dialog laid out from a template: the client area's size, which a dialog that is not
+  // resizable keeps (0: the window fits its controls).
+  int clientWidth = 0;
+  int clientHeight = 0;
   int defaultButton = 0;  // the button Enter presses (0: none)
   bool hearKeys = false;  // the handler hears key presses of the focused control
   ToolWindowSpec tool;
@@ -280,6 +284,37 @@ DialogEnd RunModalDialog(DialogSpec* dialog, const DialogChange& onChange);
 void LimitDialogFrames(int frames);
 // Tests on a real display: how many times the dialogs' font atlas was built in this run.
 int DialogFontBuilds();
+// A control as the toolkit drew it. Rectangles are in the pixels of the window it was drawn in.
+struct DrawnControl {
+  int id = 0;
+  DialogControlKind kind = DialogControlKind::kCheck;
+  Rect rect;
+  Rect placed;              // the dialog's rectangle for it, client pixels (empty: none)
+  int captionWidth = 0;     // what its caption needs in the dialog font (0: no caption)
+  int captionRoom = 0;      // what the control leaves its caption
+  bool captionCut = false;  // drawn shortened, ending in an ellipsis
+};
+
+// A dialog's last frame as the toolkit drew it; the picture (BGRA) only when pictures were asked
+// for.
+struct DrawnDialog {
+  std::string captionSjis;
+  int windowId = 0;  // tool.windowId
+  bool inHost = false;
+  int surfaceWidth = 0;  // the window it was drawn in
+  int surfaceHeight = 0;
+  Rect window;
+  Rect client;
+  std::vector<DrawnControl> controls;
+  Rect pictured;  // the part of the window the surface shows, which the picture holds
+  std::vector<std::uint32_t> picture;
+};
+
+// Tests and tools on a real display: each modal dialog's last frame is kept as drawn, with its
+// picture when pictures is set, until taken.
+void KeepDrawnDialogs(bool keep, bool pictures);
+std::vector<DrawnDialog> TakeDrawnDialogs();
+
 // The control of that id, or null.
 DialogControl* FindDialogControl(DialogSpec& dialog, int id);
 const DialogControl* FindDialogControl(const DialogSpec& dialog, int id);

@@ -254,6 +254,8 @@ platform::DialogSpec BuildDebugDialogSpec(const DialogTemplate& dialog) {
   spec.tool.inHost = true;
   spec.tool.smallCaption = (dialog.style & kTemplateToolWindow) != 0;
   spec.rect = {0, 0, dialog.width, dialog.height + kDebugCaptionPixels};
+  spec.clientWidth = dialog.width;
+  spec.clientHeight = dialog.height;
   for (const DialogTemplateControl& source : dialog.controls) {
     platform::DialogControl control;
     control.id = source.id;
@@ -264,6 +266,10 @@ platform::DialogSpec BuildDebugDialogSpec(const DialogTemplate& dialog) {
     control.enabled = (source.style & kControlDisabled) == 0;
     control.numbersOnly = (source.style & kControlNumbers) != 0;
     control.acceptsDrops = (source.style & kControlAcceptsDrop) != 0;
+    // A scroll bar's or slider's shape says which way it runs.
+    control.vertical =
+        source.height > source.width &&
+        (source.kind == DialogControlKind::kScrollBar || source.kind == DialogControlKind::kSlider);
     if (source.kind == DialogControlKind::kButton && source.id == platform::kIdOk) {
       spec.defaultButton = source.id;
     }

@@ -198,13 +198,14 @@ int DebugNumbersDlgProc(DialogSpec& dialog, const DebugWindowEvent& event) {
         caption->textSjis = text != nullptr ? text : "";
       }
     }
-    // The buttons come up under the last shown row.
+    // The buttons come up under the last shown row, and the dialog is shorter by as much.
     const int shift = (kNumberRows - numbers.count) * kRowPitch;
     for (int id : {kOkId, kUndoId}) {
       if (platform::DialogControl* button = platform::FindDialogControl(dialog, id)) {
         button->rect.y -= shift;
       }
     }
+    dialog.clientHeight = std::max(0, dialog.clientHeight - shift);
     ResetRows(dialog);
     dialog.focusId = kOkId;
     dialog.defaultButton = kOkId;

@@ -25,8 +25,33 @@ int frameLimit = 0;
 int fontBuilds = 0;
 
 constexpr float kFontPixels = 18.0f;
+// The dialogs' font, smaller than the menus', so that the settings dialogs stand whole on a
+// 640 x 480 game window.
+constexpr float kDialogFontPixels = 14.0f;
+// Dialogs laid out from templates: their pixel sizes were made for a 12-pixel font under a
+// 20-pixel caption, and their margins are in the template.
+constexpr float kTemplateFontPixels = 12.0f;
+constexpr float kTemplateCaptionPixels = 20.0f;
+// The fonts of the shared atlas, in the order they are added.
+enum AtlasFont { kMenuFont, kDialogFont, kTemplateFont };
+// A template's controls have the thin margins of the controls it was made for.
+const ImVec2 kTemplateFramePadding(2.0f, 2.0f);
+const ImVec2 kTemplateInnerSpacing(3.0f, 3.0f);
+// The rows a list or list view shows that the toolkit places.
+constexpr int kFlowListRows = 8;
+// A dialog placed by the toolkit leaves this much of the game's window on each side; longer
+// texts wrap.
+constexpr float kFlowDialogMargin = 8.0f;
 // The dialogs' texts are Japanese: the atlas is built from this family.
 constexpr char kDialogFamily[] = "IPAGothic";
+
+// What KeepDrawnDialogs asked for, and the dialogs kept.
+struct DrawnDialogKeeping {
+  bool keep = false;
+  bool pictures = false;
+  std::vector<DrawnDialog> kept;
+};
+DrawnDialogKeeping drawnDialogs;
 
 // Every character that Shift-JIS (code page 932) can encode, as glyph ranges for the atlas.
 const ImWchar* Cp932GlyphRanges() {
@@ -82,6 +107,8 @@ struct DialogUiState {
   bool closeRequested = false;
   bool focused = false;    // the window has the keyboard focus
   bool forceRect = false;  // the handler answered another rectangle than the one proposed
+  bool centring = false;   // centred in the first frame, to be centred again
+  DrawnDialog drawn;       // this frame's layout, for KeepDrawnDialogs
 
   ~DialogUiState() {
     for (auto& [id, image] : images) {
@@ -122,6 +149,21 @@ DialogEvent MakeEvent(DialogEventKind kind, int id) {
   event.kind = kind;
   event.id = id;
   return event;
+}
+
+// A placed control's size; for a button, the toolkit's own (its caption's) when it is not
+// placed.
+ImVec2 PlacedSize(const DialogControl& control) {
+  return control.rect.Empty() ? ImVec2(0, 0)
+                              : ImVec2(static_cast<float>(control.rect.width),
+                                       static_cast<float>(control.rect.height));
+}
+
+// The right edge, in window pixels, of what a dialog placed by the toolkit may hold: the game's
+// window less the margins and the window's padding.
+float FlowRight() {
+  return ImGui::GetMainViewport()->Size.x - 2 * kFlowDialogMargin -
+         ImGui::GetStyle().WindowPadding.x;
 }
 
 // Hands an event to the handler after the frame, when the control still exists.
@@ -178,10 +220,11 @@ void DrawEdit(DialogSpec& dialog, const DialogControl& control, const DialogChan
 
 void DrawListBox(DialogSpec& dialog, DialogControl& control, const DialogChange& onChange,
                  DialogUiState& state, Actions* actions) {
-  const float height = control.rect.Empty() ? 8 * ImGui::GetTextLineHeightWithSpacing()
-                                            : static_cast<float>(control.rect.height);
+  const ImVec2 size = control.rect.Empty()
+                          ? ImVec2(-FLT_MIN, kFlowListRows * ImGui::GetTextLineHeightWithSpacing())
+                          : PlacedSize(control);
   const int id = control.id;
-  if (!ImGui::BeginListBox(Label({}, id).c_str(), ImVec2(-FLT_MIN, height))) return;
+  if (!ImGui::BeginListBox(Label({}, id).c_str(), size)) return;
   const float rowHeight = ImGui::GetTextLineHeightWithSpacing();
   if (state.frame == 1) ImGui::SetScrollY(control.topIndex * rowHeight);
   for (int i = 0; i < static_cast<int>(control.itemsSjis.size()); ++i) {
@@ -212,9 +255,14 @@ void DrawListView(DialogSpec& dialog, DialogControl& control, const DialogChange
   ImGuiTableFlags flags = ImGuiTableFlags_Resizable | ImGuiTableFlags_ScrollY |
                           ImGuiTableFlags_ScrollX | ImGuiTableFlags_RowBg;
   if (list.gridLines) flags |= ImGuiTableFlags_Borders;
-  const ImVec2 size(control.rect.Empty() ? 0.0f : static_cast<float>(control.rect.width),
-                    control.rect.Empty() ? 12 * ImGui::GetTextLineHeightWithSpacing()
-                                         : static_cast<float>(control.rect.height));
+  // Placed by the toolkit, a list view is as wide as its columns: beside another control it
+  // would otherwise take the whole line.
+  float columnsWidth = ImGui::GetStyle().ScrollbarSize;
+  for (const ListColumn& column : list.columns) columnsWidth += static_cast<float>(column.width);
+  const ImVec2 size =
+      control.rect.Empty()
+          ? ImVec2(columnsWidth, kFlowListRows * ImGui::GetTextLineHeightWithSpacing())
+          : PlacedSize(control);
   if (!ImGui::BeginTable(Label({}, id).c_str(), columns, flags, size)) return;
   for (int c = 0; c < columns; ++c) {
     const ListColumn column =
@@ -409,11 +457,92 @@ void DrawTabBar(DialogSpec& dialog, const DialogControl& control, const DialogCh
   ImGui::EndTabBar();
 }
 
-// Draws one control; what the player did becomes actions run after the frame.
-void DrawControl(SDL_Renderer* renderer, DialogSpec& dialog, DialogControl& control,
-                 const DialogChange& onChange, DialogUiState& state, Actions* actions,
-                 std::vector<ImVec2>* groups) {
+// A control's caption as drawn: each line cut with an ellipsis where the control's rectangle
+// leaves it too little room.
+struct Caption {
+  std::string utf8;
+  float width = 0.0f;  // what the whole caption needs
+  float room = 0.0f;
+  bool cut = false;
+};
+
+bool HasCaption(DialogControlKind kind) {
+  switch (kind) {
+    case DialogControlKind::kRadio:
+    case DialogControlKind::kCheck:
+    case DialogControlKind::kButton:
+    case DialogControlKind::kPushButton:
+    case DialogControlKind::kPushCheck:
+    case DialogControlKind::kStatic:
+    case DialogControlKind::kGroupBox:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What a control of that width leaves its caption: a button its padding, a check box or radio
+// its box.
+float CaptionRoom(DialogControlKind kind, float width) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  switch (kind) {
+    case DialogControlKind::kButton:
+    case DialogControlKind::kPushButton:
+    case DialogControlKind::kPushCheck:
+      return width - 2 * style.FramePadding.x;
+    case DialogControlKind::kRadio:
+    case DialogControlKind::kCheck:
+      return width - ImGui::GetFrameHeight() - style.ItemInnerSpacing.x;
+    default:
+      return width;
+  }
+}
+
+// The line cut to the width with an ellipsis when it is wider.
+std::string FitLine(const std::string& line, float width, bool* cut) {
+  if (line.empty() || ImGui::CalcTextSize(line.c_str()).x <= width) return line;
+  *cut = true;
+  static constexpr char kEllipsis[] = "\xE2\x80\xA6";
+  std::string kept = line;
+  while (!kept.empty()) {
+    std::size_t end = kept.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(kept[end]) & 0xC0) == 0x80) --end;
+    kept.resize(end);
+    if (ImGui::CalcTextSize((kept + kEllipsis).c_str()).x <= width) break;
+  }
+  return kept + kEllipsis;
+}
+
+Caption CaptionOf(const DialogControl& control) {
+  Caption caption;
+  if (!HasCaption(control.kind)) return caption;
+  caption.utf8 = SjisToUtf8(control.textSjis);
+  caption.width = ImGui::CalcTextSize(caption.utf8.c_str()).x;
+  if (control.rect.Empty()) {
+    caption.room = caption.width;
+    return caption;
+  }
+  caption.room = CaptionRoom(control.kind, static_cast<float>(control.rect.width));
+  std::string fitted;
+  std::size_t start = 0;
+  while (start <= caption.utf8.size()) {
+    const std::size_t end = std::min(caption.utf8.find('\n', start), caption.utf8.size());
+    if (start != 0) fitted += '\n';
+    fitted += FitLine(caption.utf8.substr(start, end - start), caption.room, &caption.cut);
+    start = end + 1;
+  }
+  caption.utf8 = std::move(fitted);
+  return caption;
+}
+
+// Draws one control; what the player did becomes actions run after the frame. Returns its
+// caption as drawn.
+Caption DrawControl(SDL_Renderer* renderer, DialogSpec& dialog, DialogControl& control,
+                    const DialogChange& onChange, DialogUiState& state, Actions* actions,
+                    std::vector<ImVec2>* groups) {
   const int id = control.id;
+  const Caption caption = CaptionOf(control);
+  const std::string label = caption.utf8 + "##" + std::to_string(id);
   auto pressed = [&] {
     actions->push_back([&dialog, &onChange, id] {
       if (DialogControl* button = FindDialogControl(dialog, id)) {
@@ -433,21 +562,20 @@ void DrawControl(SDL_Renderer* renderer, DialogSpec& dialog, DialogControl& cont
       DrawListBox(dialog, control, onChange, state, actions);
       break;
     case DialogControlKind::kRadio:
-      if (ImGui::RadioButton(Label(control.textSjis, id).c_str(), control.value != 0) &&
-          control.value == 0) {
+      if (ImGui::RadioButton(label.c_str(), control.value != 0) && control.value == 0) {
         pressed();
       }
       break;
     case DialogControlKind::kCheck: {
       bool on = control.value != 0;
-      if (ImGui::Checkbox(Label(control.textSjis, id).c_str(), &on)) pressed();
+      if (ImGui::Checkbox(label.c_str(), &on)) pressed();
       break;
     }
     case DialogControlKind::kPushCheck: {
       const bool on = control.value != 0;
       if (on)
         ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
-      if (ImGui::Button(Label(control.textSjis, id).c_str())) pressed();
+      if (ImGui::Button(label.c_str(), PlacedSize(control))) pressed();
       if (on) ImGui::PopStyleColor();
       break;
     }
@@ -455,15 +583,16 @@ void DrawControl(SDL_Renderer* renderer, DialogSpec& dialog, DialogControl& cont
       DrawImage(renderer, dialog, control, onChange, state, actions);
       break;
     case DialogControlKind::kButton:
-    case DialogControlKind::kPushButton: {
-      const ImVec2 size = control.rect.Empty() ? ImVec2(0, 0)
-                                               : ImVec2(static_cast<float>(control.rect.width),
-                                                        static_cast<float>(control.rect.height));
-      if (ImGui::Button(Label(control.textSjis, id).c_str(), size)) pressed();
+    case DialogControlKind::kPushButton:
+      if (ImGui::Button(label.c_str(), PlacedSize(control))) pressed();
       break;
-    }
     case DialogControlKind::kStatic:
-      ImGui::TextUnformatted(SjisToUtf8(control.textSjis).c_str());
+      // Placed by the toolkit, a long text wraps before the dialog outgrows the game's window.
+      if (control.rect.Empty()) {
+        ImGui::PushTextWrapPos(FlowRight());
+      }
+      ImGui::TextUnformatted(caption.utf8.c_str());
+      if (control.rect.Empty()) ImGui::PopTextWrapPos();
       break;
     case DialogControlKind::kSlider: {
       int value = control.value;
@@ -491,7 +620,7 @@ void DrawControl(SDL_Renderer* renderer, DialogSpec& dialog, DialogControl& cont
       DrawListView(dialog, control, onChange, state, actions);
       break;
     case DialogControlKind::kGroupBox:
-      ImGui::TextUnformatted(SjisToUtf8(control.textSjis).c_str());
+      ImGui::TextUnformatted(caption.utf8.c_str());
       groups->push_back(ImGui::GetCursorScreenPos());
       ImGui::Indent();
       ImGui::BeginGroup();
@@ -532,27 +661,58 @@ void DrawControl(SDL_Renderer* renderer, DialogSpec& dialog, DialogControl& cont
   }
   if (ImGui::IsItemFocused()) state.focusedId = id;
   ImGui::EndDisabled();
+  return caption;
 }
 
-// Places the next control: at its rectangle (client coordinates), on the line of the one
-// before, or with a width in full-width characters.
-void PlaceControl(const DialogControl& control, bool first) {
+// The width the toolkit gives a control it places: its caption's, or a width in full-width
+// characters.
+float FlowWidth(const DialogControl& control) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float caption = ImGui::CalcTextSize(SjisToUtf8(control.textSjis).c_str()).x;
+  if (control.widthChars > 0) return static_cast<float>(control.widthChars) * ImGui::GetFontSize();
+  switch (control.kind) {
+    case DialogControlKind::kEdit:
+    case DialogControlKind::kSlider:
+    case DialogControlKind::kUpDown:
+      return 12 * ImGui::GetFontSize();
+    case DialogControlKind::kRadio:
+    case DialogControlKind::kCheck:
+      return ImGui::GetFrameHeight() + style.ItemInnerSpacing.x + caption;
+    case DialogControlKind::kButton:
+    case DialogControlKind::kPushButton:
+    case DialogControlKind::kPushCheck:
+      return caption + 2 * style.FramePadding.x;
+    case DialogControlKind::kStatic:
+      return caption;
+    default:
+      return 0.0f;
+  }
+}
+
+// Places the next control: at its rectangle (client coordinates, the client area clientTop
+// below the window's top), on the line of the one before, or with a width in full-width
+// characters.
+void PlaceControl(const DialogControl& control, bool first, float clientTop) {
   if (!control.rect.Empty()) {
-    ImGui::SetCursorPos(ImVec2(static_cast<float>(control.rect.x),
-                               static_cast<float>(control.rect.y) + ImGui::GetFrameHeight()));
+    ImGui::SetCursorPos(
+        ImVec2(static_cast<float>(control.rect.x), static_cast<float>(control.rect.y) + clientTop));
     if (control.kind != DialogControlKind::kButton &&
-        control.kind != DialogControlKind::kPushButton) {
+        control.kind != DialogControlKind::kPushButton &&
+        control.kind != DialogControlKind::kPushCheck) {
       ImGui::SetNextItemWidth(static_cast<float>(control.rect.width));
     }
     return;
   }
-  if (control.sameLine && !first) ImGui::SameLine();
-  if (control.widthChars > 0) {
-    ImGui::SetNextItemWidth(static_cast<float>(control.widthChars) * ImGui::GetFontSize());
-  } else if (control.kind == DialogControlKind::kEdit ||
-             control.kind == DialogControlKind::kSlider ||
-             control.kind == DialogControlKind::kUpDown) {
-    ImGui::SetNextItemWidth(12 * ImGui::GetFontSize());
+  const float width = FlowWidth(control);
+  if (control.sameLine && !first) {
+    // A control that would pass the widest dialog the game's window holds starts a new line.
+    const float right = ImGui::GetItemRectMax().x - ImGui::GetWindowPos().x +
+                        ImGui::GetStyle().ItemSpacing.x + width;
+    if (right <= FlowRight()) ImGui::SameLine();
+  }
+  if (control.widthChars > 0 || control.kind == DialogControlKind::kEdit ||
+      control.kind == DialogControlKind::kSlider || control.kind == DialogControlKind::kUpDown) {
+    ImGui::SetNextItemWidth(width);
   }
 }
 
@@ -617,6 +777,39 @@ void ProposeRect(DialogSpec& dialog, const DialogChange& onChange, DialogUiState
   });
 }
 
+// A dialog whose controls carry their rectangles, as a template lays them out.
+bool LaidOutByTemplate(const DialogSpec& dialog) {
+  return dialog.clientWidth > 0 ||
+         std::any_of(dialog.controls.begin(), dialog.controls.end(),
+                     [](const DialogControl& c) { return !c.rect.Empty(); });
+}
+
+ImFont* AtlasFontOf(AtlasFont which) {
+  ImFontAtlas* fonts = ImGui::GetIO().Fonts;
+  return which < fonts->Fonts.Size ? fonts->Fonts[which] : ImGui::GetFont();
+}
+
+Rect RectOf(ImVec2 min, ImVec2 max) {
+  return {static_cast<int>(min.x), static_cast<int>(min.y), static_cast<int>(max.x - min.x),
+          static_cast<int>(max.y - min.y)};
+}
+
+void NoteDrawnControl(DialogUiState& state, const DialogControl& control, const Caption& caption,
+                      const ImVec2& viewportPos) {
+  DrawnControl drawn;
+  drawn.id = control.id;
+  drawn.kind = control.kind;
+  const ImVec2 min = ImGui::GetItemRectMin();
+  const ImVec2 max = ImGui::GetItemRectMax();
+  drawn.rect = RectOf(ImVec2(min.x - viewportPos.x, min.y - viewportPos.y),
+                      ImVec2(max.x - viewportPos.x, max.y - viewportPos.y));
+  drawn.placed = control.rect;
+  drawn.captionWidth = static_cast<int>(std::ceil(caption.width));
+  drawn.captionRoom = static_cast<int>(caption.room);
+  drawn.captionCut = caption.cut;
+  state.drawn.controls.push_back(drawn);
+}
+
 // Draws a dialog's window for this frame. Returns the actions to run after it.
 Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const DialogChange& onChange,
                          DialogUiState& state, const char* windowId, bool centre, bool disabled) {
@@ -625,6 +818,8 @@ Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const Dialo
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   const bool appearing = state.frame == 1;
   const ToolWindowSpec& tool = dialog.tool;
+  const bool templated = LaidOutByTemplate(dialog);
+  ImGui::PushFont(AtlasFontOf(templated ? kTemplateFont : kDialogFont));
   if (tool.bringToFront || tool.takeFocus) {
     ImGui::SetNextWindowFocus();
     dialog.tool.bringToFront = dialog.tool.takeFocus = false;
@@ -642,26 +837,49 @@ Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const Dialo
       ImGui::SetNextWindowSize(
           ImVec2(static_cast<float>(dialog.rect.width), static_cast<float>(dialog.rect.height)));
     }
-  } else if (centre || (dialog.rect.Empty() && appearing)) {
+  } else if (centre || state.centring || (dialog.rect.Empty() && appearing)) {
+    // A window fitted to its controls has its size only after its first frame: it is centred
+    // again in the second.
+    state.centring = appearing;
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   }
+  // A template's window has its caption's height and no padding: the template holds the
+  // margins. A tool window's small caption is the title bar without its padding. Both are read
+  // when the window begins.
+  int pushedStyles = 0;
+  if (templated) {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(ImGui::GetStyle().FramePadding.x,
+                               (kTemplateCaptionPixels - kTemplateFontPixels) / 2));
+    pushedStyles = 2;
+  } else if (tool.smallCaption) {
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 0.0f));
+    pushedStyles = 1;
+  }
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
+  const float menuBar = tool.menu.empty() ? 0.0f : ImGui::GetFrameHeight();
+  const bool templateSize = dialog.clientWidth > 0 && dialog.clientHeight > 0;
+  const ImVec2 sizeOfTemplate(
+      static_cast<float>(dialog.clientWidth),
+      static_cast<float>(dialog.clientHeight) + kTemplateCaptionPixels + menuBar);
   if (dialog.resizable) {
     ImGui::SetNextWindowSizeConstraints(
         ImVec2(static_cast<float>(dialog.minWidth), static_cast<float>(dialog.minHeight)),
         ImVec2(FLT_MAX, FLT_MAX));
+    if (templateSize && appearing && dialog.rect.Empty()) ImGui::SetNextWindowSize(sizeOfTemplate);
+  } else if (templateSize) {
+    ImGui::SetNextWindowSize(sizeOfTemplate);
+    flags |= ImGuiWindowFlags_NoResize;
   } else {
     flags |= ImGuiWindowFlags_AlwaysAutoResize;
   }
   if (!tool.menu.empty()) flags |= ImGuiWindowFlags_MenuBar;
   bool open = true;
   const std::string caption = SjisToUtf8(dialog.captionSjis) + "###" + windowId;
-  // A tool window's small caption: the title bar without its padding.
-  if (tool.smallCaption) {
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 0.0f));
-  }
   const bool shown = ImGui::Begin(caption.c_str(), dialog.closable ? &open : nullptr, flags);
-  if (tool.smallCaption) ImGui::PopStyleVar();
+  ImGui::PopStyleVar(pushedStyles);
+  state.drawn = {};
   if (shown) {
     ImGui::BeginDisabled(disabled || tool.disabled);
     if (!tool.menu.empty() && ImGui::BeginMenuBar()) {
@@ -674,25 +892,43 @@ Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const Dialo
         Later(&actions, dialog, onChange, event);
       }
     }
+    const ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const float clientTop = window->InnerRect.Min.y - window->Pos.y;
+    if (templated) {
+      ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, kTemplateFramePadding);
+      ImGui::PushStyleVar(ImGuiStyleVar_ItemInnerSpacing, kTemplateInnerSpacing);
+    }
     std::vector<ImVec2> groups;
     bool first = true;
     for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
       DialogControl& control = dialog.controls[i];
       if (!control.visible) continue;
-      PlaceControl(control, first);
+      PlaceControl(control, first, clientTop);
       first = false;
       if (control.id != 0 &&
           ((appearing && control.id == dialog.focusId) || control.id == dialog.focusRequest)) {
         ImGui::SetKeyboardFocusHere();
         if (control.id == dialog.focusRequest) dialog.focusRequest = 0;
       }
-      DrawControl(renderer, dialog, control, onChange, state, &actions, &groups);
+      // A group holds the parts of a control (an up-down's buttons, a scroll bar's arrows), so
+      // that its whole rectangle is known; a group box opens and closes groups of its own.
+      const bool whole = control.kind != DialogControlKind::kGroupBox &&
+                         control.kind != DialogControlKind::kGroupEnd;
+      if (whole) ImGui::BeginGroup();
+      const Caption drawnCaption =
+          DrawControl(renderer, dialog, control, onChange, state, &actions, &groups);
+      if (whole) ImGui::EndGroup();
+      if (control.kind != DialogControlKind::kGroupEnd &&
+          control.kind != DialogControlKind::kStatusGrip) {
+        NoteDrawnControl(state, control, drawnCaption, viewport->Pos);
+      }
     }
     while (!groups.empty()) {
       ImGui::EndGroup();
       ImGui::Unindent();
       groups.pop_back();
     }
+    if (templated) ImGui::PopStyleVar(2);
     ImGui::EndDisabled();
     const bool focused = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);
     state.focused = focused;
@@ -715,12 +951,21 @@ Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const Dialo
     const Rect now{static_cast<int>(pos.x - viewport->Pos.x),
                    static_cast<int>(pos.y - viewport->Pos.y), static_cast<int>(size.x),
                    static_cast<int>(size.y)};
+    state.drawn.captionSjis = dialog.captionSjis;
+    state.drawn.windowId = tool.windowId;
+    state.drawn.inHost = tool.inHost;
+    state.drawn.surfaceWidth = static_cast<int>(viewport->Size.x);
+    state.drawn.surfaceHeight = static_cast<int>(viewport->Size.y);
+    state.drawn.window = now;
+    state.drawn.client = {now.x, now.y + static_cast<int>(clientTop), now.width,
+                          now.height - static_cast<int>(clientTop)};
     if ((tool.inHost || dialog.resizable) && !appearing && !SameRect(now, dialog.rect)) {
       ProposeRect(dialog, onChange, state, now, &actions);
     }
     dialog.rect = now;
   }
   ImGui::End();
+  ImGui::PopFont();
   if (!open) state.closeRequested = true;
   // Keys, then dropped files, go to the focused control.
   const int focusedId = state.focusedId;
@@ -762,6 +1007,18 @@ void RunActions(const Actions& actions, const DialogSpec& dialog) {
 
 void LimitDialogFrames(int frames) { frameLimit = frames; }
 
+void KeepDrawnDialogs(bool keep, bool pictures) {
+  drawnDialogs.keep = keep;
+  drawnDialogs.pictures = keep && pictures;
+  if (!keep) drawnDialogs.kept.clear();
+}
+
+std::vector<DrawnDialog> TakeDrawnDialogs() {
+  std::vector<DrawnDialog> taken;
+  taken.swap(drawnDialogs.kept);
+  return taken;
+}
+
 int DialogFontBuilds() { return fontBuilds; }
 
 namespace {
@@ -778,8 +1035,12 @@ ImFontAtlas* SharedAtlas(std::string* error) {
   if (failure.empty()) {
     auto built = std::make_unique<ImFontAtlas>();
     const std::string fontFile = FontFamilyFile(kDialogFamily);
-    if (fontFile.empty() || built->AddFontFromFileTTF(fontFile.c_str(), kFontPixels, nullptr,
-                                                      Cp932GlyphRanges()) == nullptr) {
+    bool added = !fontFile.empty();
+    for (float pixels : {kFontPixels, kDialogFontPixels, kTemplateFontPixels}) {
+      added = added && built->AddFontFromFileTTF(fontFile.c_str(), pixels, nullptr,
+                                                 Cp932GlyphRanges()) != nullptr;
+    }
+    if (!added) {
       failure = "the dialog font is not installed";
     } else {
       unsigned char* pixels = nullptr;
@@ -1459,6 +1720,24 @@ struct LoopEvents {
 
 namespace {
 
+// The picture of the drawn dialog's window, as far as its surface shows it.
+void ReadDrawnPicture(SDL_Renderer* renderer, DrawnDialog& drawn) {
+  const int left = std::max(0, drawn.window.x);
+  const int top = std::max(0, drawn.window.y);
+  const int right = std::min(drawn.surfaceWidth, drawn.window.x + drawn.window.width);
+  const int bottom = std::min(drawn.surfaceHeight, drawn.window.y + drawn.window.height);
+  drawn.picture.clear();
+  if (right <= left || bottom <= top) return;
+  const SDL_Rect area{left, top, right - left, bottom - top};
+  drawn.picture.resize(static_cast<std::size_t>(area.w) * area.h);
+  if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, drawn.picture.data(),
+                           area.w * 4) != 0) {
+    drawn.picture.clear();
+    return;
+  }
+  drawn.pictured = {left, top, area.w, area.h};
+}
+
 // Runs a modal dialog on a surface until it ends: behind lays out what stays behind it, drawn
 // disabled; picture draws what lies under it. A tick follows each frame.
 void RunModalLoop(ImGuiSurface& surface, LoopEvents& loop, DialogSpec* dialog,
@@ -1482,6 +1761,7 @@ void RunModalLoop(ImGuiSurface& surface, LoopEvents& loop, DialogSpec* dialog,
     ImGui::Render();
     picture();
     surface.Render();
+    if (drawnDialogs.pictures) ReadDrawnPicture(surface.renderer, state.drawn);
     SDL_RenderPresent(surface.renderer);
     afterFrame();
     RunActions(actions, *dialog);
@@ -1496,6 +1776,7 @@ void RunModalLoop(ImGuiSurface& surface, LoopEvents& loop, DialogSpec* dialog,
     }
     if (frameLimit > 0 && frame >= frameLimit && !dialog->ended) EndDialog(*dialog, kIdCancel);
   }
+  if (drawnDialogs.keep) drawnDialogs.kept.push_back(std::move(state.drawn));
 }
 
 }  // namespace

@@ -248,6 +248,11 @@ TEST_F(DebugCommandsTest, TheNumbersDialogShowsSixteenRowsAndWritesSixteenVariab
               3));
   const platform::DialogSpec& three = platform::headless::Dialogs().back();
   EXPECT_FALSE(platform::FindDialogControl(three, 20218)->visible);
+  // The buttons come up under row 2 and the dialog is shorter by as much: no empty band.
+  for (int button : {20303, 20505}) {
+    EXPECT_EQ(platform::FindDialogControl(three, button)->rect.y, 8 + 3 * 24) << button;
+  }
+  EXPECT_EQ(three.clientHeight, 8 + 3 * 24 + 24 + 8);
   EXPECT_EQ(BankA(30), 0);
   EXPECT_EQ(BankA(31), 4);
   EXPECT_EQ(BankA(32), 5);  // 9 typed after the 0
