@@ -327,7 +327,7 @@ void StepStateCommon(int state) {
   StepCounters();
   ScreenUpdateRequest = 0;
   if (IsIdleWaitState(CurrentProcState()) && !AnythingMoves()) {
-    RequestFrameWait(IdleFrameWait(CurrentProcState()));
+    RequestFrameRest(IdleFrameWait(CurrentProcState()));
   }
   LoadUsedWakuSets();
 }
