@@ -26,6 +26,9 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kMusic = 32, kMedia = 40;
+// The periods: the fader's step, a pass's while something plays and while nothing does.
+constexpr std::uint32_t kStepMs = 50;
+constexpr std::size_t kBusySteps = 100 / kStepMs, kIdleSteps = 300 / kStepMs;
 
 // What the fake clock saw at each wait, after the step before it.
 struct WaitSeen {
@@ -93,10 +96,10 @@ TEST_F(SoundThreadTest, MusicAndAMediaStreamPlayingKeepTheFadersTheStreamsAndThe
   ASSERT_EQ(seen.size(), 24u);
   for (std::size_t k = 1; k < seen.size(); ++k) {
     SCOPED_TRACE(testing::Message() << "step " << k);
-    EXPECT_EQ(seen[k].asked, kSoundThreadStepMs);
-    EXPECT_EQ(seen[k].faderClock, static_cast<std::int32_t>(k * kSoundThreadStepMs));
+    EXPECT_EQ(seen[k].asked, kStepMs);
+    EXPECT_EQ(seen[k].faderClock, static_cast<std::int32_t>(k * kStepMs));
     // Both passes ran in the even steps alone, each taking the position played since the last.
-    const bool passed = k % kSoundPassBusySteps == 0;
+    const bool passed = k % kBusySteps == 0;
     EXPECT_EQ(seen[k].musicPos != seen[k - 1].musicPos, passed);
     EXPECT_EQ(seen[k].mediaPos != seen[k - 1].mediaPos, passed);
   }
@@ -109,7 +112,7 @@ TEST_F(SoundThreadTest, WithNothingPlayingThePassesRunEveryThreeHundredMs) {
   markMonitor = true;
   RunSteps(24);
   for (std::size_t k = 1; k < seen.size(); ++k) {
-    EXPECT_EQ(seen[k].monitorRan, k % kSoundPassIdleSteps == 0) << "step " << k;
+    EXPECT_EQ(seen[k].monitorRan, k % kIdleSteps == 0) << "step " << k;
   }
   // The stream pass stops the device at the first of its passes a second or more after the
   // first idle one: 300 ms apart, that is the fifth, 1200 ms in.
@@ -118,7 +121,7 @@ TEST_F(SoundThreadTest, WithNothingPlayingThePassesRunEveryThreeHundredMs) {
   WakeSoundDevice();
   RunSteps(30);
   for (std::size_t k = 0; k < seen.size(); ++k) {
-    EXPECT_EQ(seen[k].devicePaused, k >= 4 * kSoundPassIdleSteps) << "step " << k;
+    EXPECT_EQ(seen[k].devicePaused, k >= 4 * kIdleSteps) << "step " << k;
   }
 }
 
