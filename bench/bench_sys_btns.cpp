@@ -3,7 +3,9 @@
 // SysBtnFrame: one frame of the buttons as the render runs it (the update of the fades and the
 // slide, each button's look and marks, the drawing of the panel and the 16 buttons, the commit),
 // in frames per second, beside SysBtnImagesOnly, the same 17 images drawn by G00Draw alone at the
-// same places. The buttons' own work should add at most 15 %, and allocate nothing per frame.
+// same places. The buttons' own work should add at most 15 %, and allocate nothing per frame:
+// SysBtnFrameBesideImages runs the two in turn in one run and gives frame_vs_images, the frame's
+// median time over the images' (at most 1.15).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "graphics/redraw_map.h"
 #include "interpreter/saves/save_state_block.h"
 #include "kernels/blend_tables.h"
+#include "paired_timing.h"
 #include "support/game_folder.h"
 #include "support/image_writers.h"
 #include "sysmenu/sys_btns.h"
@@ -90,16 +93,60 @@ struct Screen {
   }
 };
 
-void SysBtnFrame(benchmark::State& state) {
-  Screen screen;
+// One frame of the buttons as the render runs it.
+void DrawButtonsFrame() {
+  sf::AnimClock += 16;
+  sf::SysBtnUpdate();
+  sf::SysBtnUpdateButtons();
+  sf::SysBtnDraw();
+  sf::SysBtnCommit();
+}
+
+void StartButtons() {
   sf::SysBtnInit();
   sf::WindowExBtnStartOpenClose(1, 0, 0);
+}
+
+// The panel and the 16 buttons' images drawn by G00Draw alone where the buttons show them.
+class ImagesAlone {
+ public:
+  ImagesAlone() {
+    sf::DisplayParamsReset(&panelAt_, 1, nullptr);
+    panelAt_.x = kPanelX;
+    panelAt_.y = kHeight - kPanelH;
+    for (int id = 0; id < sf::kSysBtnButtonCount; ++id) {
+      sf::DisplayParamsReset(&buttonAt_[id], 1, nullptr);
+      buttonAt_[id].x = kPanelX + 8 + id * 39;
+      buttonAt_[id].y = kHeight - kPanelH + 8;
+      buttonAt_[id].pattern = id * 8;
+    }
+  }
+  ~ImagesAlone() {
+    sf::G00FsRelease(panel_);
+    sf::G00FsRelease(buttons_);
+  }
+  ImagesAlone(const ImagesAlone&) = delete;
+  ImagesAlone& operator=(const ImagesAlone&) = delete;
+
+  void Draw() const {
+    sf::G00Draw(panelImage_, &panelAt_, 0, -1, 0, 0);
+    for (const sf::DisplayParams& at : buttonAt_) sf::G00Draw(buttonImage_, &at, 0, -1, 0, 0);
+  }
+
+ private:
+  int panel_ = sf::G00FsLoad("panel", -1, 0, 1, 0, 0, 0);
+  int buttons_ = sf::G00FsLoad("btn", -1, 0, 1, 1, 0, 0);
+  const sf::G00Image* panelImage_ = &sf::G00FsTable[panel_].image;
+  const sf::G00Image* buttonImage_ = &sf::G00FsTable[buttons_].image;
+  sf::DisplayParams panelAt_;
+  sf::DisplayParams buttonAt_[sf::kSysBtnButtonCount];
+};
+
+void SysBtnFrame(benchmark::State& state) {
+  Screen screen;
+  StartButtons();
   for (auto _ : state) {
-    sf::AnimClock += 16;
-    sf::SysBtnUpdate();
-    sf::SysBtnUpdateButtons();
-    sf::SysBtnDraw();
-    sf::SysBtnCommit();
+    DrawButtonsFrame();
     benchmark::ClobberMemory();
   }
   state.counters["frames_per_s"] =
@@ -110,31 +157,27 @@ BENCHMARK(SysBtnFrame)->Unit(benchmark::kMicrosecond);
 
 void SysBtnImagesOnly(benchmark::State& state) {
   Screen screen;
-  const int panel = sf::G00FsLoad("panel", -1, 0, 1, 0, 0, 0);
-  const int buttons = sf::G00FsLoad("btn", -1, 0, 1, 1, 0, 0);
-  sf::DisplayParams panelAt;
-  sf::DisplayParamsReset(&panelAt, 1, nullptr);
-  panelAt.x = kPanelX;
-  panelAt.y = kHeight - kPanelH;
-  sf::DisplayParams buttonAt[sf::kSysBtnButtonCount];
-  for (int id = 0; id < sf::kSysBtnButtonCount; ++id) {
-    sf::DisplayParamsReset(&buttonAt[id], 1, nullptr);
-    buttonAt[id].x = kPanelX + 8 + id * 39;
-    buttonAt[id].y = kHeight - kPanelH + 8;
-    buttonAt[id].pattern = id * 8;
-  }
-  const sf::G00Image* panelImage = &sf::G00FsTable[panel].image;
-  const sf::G00Image* buttonImage = &sf::G00FsTable[buttons].image;
+  const ImagesAlone images;
   for (auto _ : state) {
-    sf::G00Draw(panelImage, &panelAt, 0, -1, 0, 0);
-    for (const sf::DisplayParams& at : buttonAt) sf::G00Draw(buttonImage, &at, 0, -1, 0, 0);
+    images.Draw();
     benchmark::ClobberMemory();
   }
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  sf::G00FsRelease(panel);
-  sf::G00FsRelease(buttons);
 }
 BENCHMARK(SysBtnImagesOnly)->Unit(benchmark::kMicrosecond);
+
+void SysBtnFrameBesideImages(benchmark::State& state) {
+  Screen screen;
+  StartButtons();
+  {
+    const ImagesAlone images;
+    const double ratio =
+        bench::TimeBesideReference(state, DrawButtonsFrame, [&] { images.Draw(); });
+    state.counters["frame_vs_images"] = ratio > 0 ? 1 / ratio : 0;
+  }
+  sf::SysBtnFreeSet();
+}
+BENCHMARK(SysBtnFrameBesideImages)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,8 +5,9 @@
 # dummy sound driver. Wake-ups are the context switches of all of a program's threads over the
 # measured seconds; the main thread's and the sound device thread's alone are given too, as the
 # device's thread wakes for the music whatever the picture does (once for each buffer it plays),
-# and so do the stream and fader threads. Runs alternate; the medians are printed with the
-# ratios (the engine's figure over the bare loop's, below 1 is less).
+# and so does the engine's sound thread (the rest of the wake-ups). Runs alternate; the medians
+# are printed with the ratios (the engine's figure over the bare loop's, below 1 is less). The
+# targets: at most 90 wake-ups a second and 2 % of a core.
 # Usage: keywait-wakeups.sh [build folder (default build/release)] [seconds measured (default 10)]
 # [runs (default 3)]
 set -euo pipefail
@@ -66,7 +67,7 @@ awk -v ew="$ew" -v em="$em" -v ec="$ec" -v ed="$ed" -v bw="$bw" -v bm="$bm" -v b
   BEGIN {
     printf "the demo at its first key wait under Xvfb, median of %d runs of %d s:\n", n, s
     printf "  engine:    %7.1f wake-ups/s (main thread %6.1f), %6.2f %% of a core\n", ew, em, ec
-    printf "             of which the sound device thread %6.1f\n", ed
+    printf "             of which the sound device thread %6.1f, the others %6.1f\n", ed, ew - em - ed
     printf "  bare loop: %7.1f wake-ups/s (main thread %6.1f), %6.2f %% of a core\n", bw, bm, bc
     printf "  ratio:     %7s wake-ups (main thread %6s), %6s core\n", ratio(ew, bw), ratio(em, bm), ratio(ec, bc)
   }'

@@ -1,11 +1,9 @@
 #include "audio/ds_channels.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <new>
-#include <thread>
 
 #include "audio/dshow_channels.h"
 #include "audio/sound_locks.h"
@@ -43,7 +41,6 @@ struct DeviceState {
   bool idle = false;
   uint32_t idleSince = 0;
   SoundThreadMode mode = SoundThreadMode::kFollowBackend;
-  std::jthread thread;
 };
 DeviceState device;
 
@@ -174,22 +171,6 @@ void EnsureDevicePlaying() {
   if (platform::AudioIsPaused()) platform::AudioPause(false);
 }
 
-void StreamThreadLoop(std::stop_token stop) {
-  std::mutex waitLock;
-  std::condition_variable_any wake;
-  while (!stop.stop_requested()) {
-    const bool active = DsStreamPass();
-    std::unique_lock hold(waitLock);
-    wake.wait_for(hold, stop, std::chrono::milliseconds(active ? 100 : 300), [] { return false; });
-  }
-}
-
-void StopStreamThread() {
-  if (!device.thread.joinable()) return;
-  device.thread.request_stop();
-  device.thread.join();
-}
-
 }  // namespace
 
 platform::AudioFormat SoundQualityFormat(int code) {
@@ -212,8 +193,6 @@ bool SoundThreadsRun() {
   }
 }
 
-bool DsStreamThreadRunning() { return device.thread.joinable(); }
-
 bool DsDeviceExists() { return device.exists; }
 
 void WakeSoundDevice() {
@@ -234,12 +213,9 @@ void InitDirectSound() {
   }
   device.exists = platform::AudioOpen(SoundQualityFormat(SoundOutputFormat));
   device.idle = false;
-  if (device.exists && SoundThreadsRun()) device.thread = std::jthread(StreamThreadLoop);
 }
 
 void ReleaseDirectSound() {
-  // The thread ends before anything it uses goes.
-  StopStreamThread();
   {
     std::lock_guard hold(DsLock);
     for (int c = 0; c < kDsChannelCount; ++c) FreeDsChannel(c);

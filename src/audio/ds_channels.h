@@ -78,9 +78,9 @@ platform::AudioFormat SoundQualityFormat(int code);
 extern std::atomic<int> DsKeepPrimary;
 
 // At window creation: resets the channels and opens the device in the current format; with a
-// device, the stream pass starts (on its thread, or once per frame headless).
+// device, the stream pass runs (on the sound thread, or once per frame headless).
 void InitDirectSound();
-// At shutdown: stops the stream thread, frees the channels and closes the device.
+// At shutdown, after the sound thread ended: frees the channels and closes the device.
 void ReleaseDirectSound();
 // A non-zero code becomes the player's format; the device is set to the current one.
 void SetSoundOutputFormat(int code);
@@ -160,7 +160,7 @@ int DsVolumeOfLayers(const int32_t (&layers)[kDsLayerCount]);
 // The channels a choice code (-1..-5) stands for; -1 and unknown codes give 32-63.
 void DsChoiceRange(int code, int* first, int* last);
 
-// One pass of the stream thread; true when a channel was active.
+// One stream pass (the sound thread); true when a channel was active.
 bool DsStreamPass();
 
 // Whether the sound threads run (the real back end) or the frame runs one pass and one fader
@@ -168,6 +168,5 @@ bool DsStreamPass();
 enum class SoundThreadMode { kFollowBackend, kThreads, kPerFrame };
 void SetSoundThreadMode(SoundThreadMode mode);
 bool SoundThreadsRun();
-bool DsStreamThreadRunning();
 
 }  // namespace sf

@@ -1,10 +1,8 @@
 #include "audio/dshow_channels.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 
 #include "audio/sound_system.h"
 #include "base/sjis_string.h"
@@ -18,8 +16,6 @@ RankedMutex DshowLock{kBackEndLockRank};
 std::atomic<int> DshowActiveFlag{0};
 
 namespace {
-
-std::jthread monitorThread;
 
 bool ValidChannel(int channel) { return channel >= 0 && channel < kDsChannelCount; }
 
@@ -106,26 +102,9 @@ void LoopStep(DshowChannel& ch) {
   platform::MediaSeek(ch.player, ch.loopStartPos);
 }
 
-void MonitorLoop(std::stop_token stop) {
-  std::mutex waitLock;
-  std::condition_variable_any wake;
-  while (!stop.stop_requested()) {
-    const bool active = DshowMonitorPass();
-    std::unique_lock hold(waitLock);
-    wake.wait_for(hold, stop, std::chrono::milliseconds(active ? 100 : 300), [] { return false; });
-  }
-}
-
-void StopMonitorThread() {
-  if (!monitorThread.joinable()) return;
-  monitorThread.request_stop();
-  monitorThread.join();
-}
-
 }  // namespace
 
 void InitDirectShow() {
-  StopMonitorThread();
   {
     std::lock_guard hold(DshowLock);
     for (DshowChannel& ch : DshowChannels) {
@@ -135,12 +114,9 @@ void InitDirectShow() {
     }
   }
   DshowActiveFlag = 0;
-  if (SoundThreadsRun()) monitorThread = std::jthread(MonitorLoop);
 }
 
 void ReleaseDirectShow() {
-  // The thread is joined first, outside the lock it takes for each pass.
-  StopMonitorThread();
   std::lock_guard hold(DshowLock);
   for (DshowChannel& ch : DshowChannels) {
     StopNow(ch);
@@ -148,8 +124,6 @@ void ReleaseDirectShow() {
   }
   DshowActiveFlag = 0;
 }
-
-bool DshowMonitorThreadRunning() { return monitorThread.joinable(); }
 
 int FindFreeDshowChannel(int code) {
   if (code >= 0) return -1;

@@ -2,8 +2,8 @@
 // channels (0, 1 music, 2, 3 voices, 32-63 the scenario's and automatic channels, 63 the movie)
 // and with the same seven volume layers. A channel keeps its player between plays of the same
 // file, plays from a start position, goes back to a loop start when the stream completes or
-// passes a stop position, and stops after a number of passes. The monitor pass (on its thread,
-// or once per frame headless) acts on each playing channel's end; the sound fader steps the
+// passes a stop position, and stops after a number of passes. The monitor pass (on the sound
+// thread, or once per frame headless) acts on each playing channel's end; the sound fader steps the
 // fades.
 //
 // Each operation takes DshowLock itself; callers that hold FadeLock take it first.
@@ -82,7 +82,6 @@ int FindFreeDshowChannel(int code);
 // One monitor pass: each playing channel's events, its stop position and its loop step. True
 // when a channel was active.
 bool DshowMonitorPass();
-bool DshowMonitorThreadRunning();
 // One fader step of the channels' fades (the fader thread, under FadeLock); a fade of layer 5
 // that ends at 0 stops its channel.
 void StepDshowFades();

@@ -18,18 +18,21 @@ namespace {
 struct FaderState {
   std::jthread thread;
   std::atomic<uint32_t> lastReading{0};
+  std::atomic<SoundThreadWait> wait{nullptr};
 };
 FaderState fader;
 
-void FaderThreadLoop(std::stop_token stop) {
+bool WaitOnTheClock(uint32_t until, std::stop_token stop) {
   std::mutex waitLock;
   std::condition_variable_any wake;
-  while (!stop.stop_requested()) {
-    SoundFaderStep();
-    std::unique_lock hold(waitLock);
-    wake.wait_for(hold, stop, std::chrono::milliseconds(50), [] { return false; });
-  }
+  std::unique_lock hold(waitLock);
+  const auto left = static_cast<int32_t>(until - platform::TimeGetTime());
+  if (left > 0) wake.wait_for(hold, stop, std::chrono::milliseconds(left), [] { return false; });
+  return !stop.stop_requested();
 }
+
+// The steps until a pass's next run.
+int64_t StepsAfter(bool busy) { return busy ? kSoundPassBusySteps : kSoundPassIdleSteps; }
 
 }  // namespace
 
@@ -50,7 +53,7 @@ void StartSoundFaderThread() {
   StopSoundFaderThread();
   FaderClock = 0;
   fader.lastReading = platform::TimeGetTime();
-  if (SoundThreadsRun()) fader.thread = std::jthread(FaderThreadLoop);
+  if (SoundThreadsRun()) fader.thread = std::jthread(RunSoundThread);
 }
 
 void StopSoundFaderThread() {
@@ -60,6 +63,25 @@ void StopSoundFaderThread() {
 }
 
 bool SoundFaderThreadRunning() { return fader.thread.joinable(); }
+
+void SetSoundThreadWait(SoundThreadWait wait) { fader.wait = wait; }
+
+void RunSoundThread(std::stop_token stop) {
+  int64_t streamDue = 0, monitorDue = 0;
+  uint32_t next = platform::TimeGetTime();
+  for (int64_t step = 0;; ++step) {
+    if (step >= streamDue) streamDue = step + StepsAfter(DsStreamPass());
+    if (step >= monitorDue) monitorDue = step + StepsAfter(DshowMonitorPass());
+    SoundFaderStep();
+    // The steps keep their times; one that ran late (a suspended machine) starts them anew.
+    next += kSoundThreadStepMs;
+    if (static_cast<int32_t>(next - platform::TimeGetTime()) < 0) {
+      next = platform::TimeGetTime() + kSoundThreadStepMs;
+    }
+    const SoundThreadWait wait = fader.wait.load();
+    if (!(wait != nullptr ? wait : WaitOnTheClock)(next, stop)) return;
+  }
+}
 
 void RunSoundBackEndsOnce() {
   if (SoundThreadsRun()) return;

@@ -14,10 +14,11 @@ namespace sf {
 extern std::binary_semaphore VorbisLock;
 
 // Start at window creation (the wave-out, wave-in and CD starts are in wave_out.h and
-// cd_audio.h). Clears the 64 media channels and starts their monitor thread (dshow_channels.cpp).
+// cd_audio.h). Clears the 64 media channels, whose monitor pass the sound thread runs
+// (dshow_channels.cpp).
 void InitDirectShow();
 
-// Stop at shutdown. Joins the monitor thread, then stops and releases every media channel.
+// Stop at shutdown, after the sound thread ended: stops and releases every media channel.
 void ReleaseDirectShow();
 
 // The CD-audio device type the set-up settled, and the fade switch: 1 fades CD audio by the

@@ -194,7 +194,15 @@ void ChooseCpuLoadLevel(int level) { framePacing.cpuLoadLevel = level; }
 
 void ChooseProcessPriority(int priority) { framePacing.processPriority = priority; }
 
-void RequestFrameWait(int ms) { framePacing.requestedWait = ms; }
+void RequestFrameWait(int ms) {
+  framePacing.requestedWait = ms;
+  framePacing.stillRest = 0;
+}
+
+void RequestFrameRest(int ms) {
+  framePacing.requestedWait = ms;
+  framePacing.stillRest = 1;
+}
 
 void RequestTextRerender() { framePacing.textRerenderRequest = 1; }
 
@@ -360,18 +368,25 @@ void PaceFrame() {
   }
   // Stirs the time of day into the random generator.
   GetRandom(1);
-  framePacing.pacingNow = platform::TimeGetTime();
-  AdvanceFrameClocks();
   // The waits end early when input arrives, so a yielding or minimised game answers at once. An
   // open movie whose channel no longer plays has nothing to show: the long sleep.
-  if (Display.windowMode == kWindowModeMinimised ||
-      (MovieRunState.deviceId != -1 && DshowActiveFlag.load() == 0)) {
+  const bool sleepsLong = Display.windowMode == kWindowModeMinimised ||
+                          (MovieRunState.deviceId != -1 && DshowActiveFlag.load() == 0);
+  // A still screen rests before the clocks move: the frame that wakes then draws with the time
+  // its rest ended at, the cursor's next cell or the wait's end, instead of a frame later.
+  const bool rests = framePacing.stillRest != 0 && framePacing.requestedWait > 0 && !sleepsLong;
+  if (rests) platform::WaitForEvents(static_cast<std::uint32_t>(framePacing.requestedWait));
+  framePacing.pacingNow = platform::TimeGetTime();
+  AdvanceFrameClocks();
+  if (sleepsLong) {
     platform::WaitForEvents(kMinimisedSleep);
     return;
   }
   // Every frame yields, whatever the process priority: a waiting game never spins a core.
   int wait = std::max(framePacing.requestedWait, 1);
   framePacing.requestedWait = 0;
+  framePacing.stillRest = 0;
+  if (rests) return;
   // A playing video is drawn with the picture: the frame ends by its next frame's time.
   const int nextVideoFrame = platform::MediaNextVideoFrameMs();
   if (nextVideoFrame >= 0) wait = std::max(1, std::min(wait, nextVideoFrame));

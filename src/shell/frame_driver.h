@@ -22,6 +22,7 @@ struct FramePacingState {
   int lastFrameLevel = -1;      // the level the ring was measured at; -1 while the level is 0
   int processPriority = 1;      // 1 "do not yield each frame" (the yield happens anyway here)
   int requestedWait = 0;        // ms to sleep at the end of this frame instead of the yield
+  int stillRest = 0;            // 1: that sleep is a still screen's rest, taken before the clocks
   int textRerenderRequest = 0;  // a font changed: the next pacing asks for a text refresh
   int waitRemainder = 0;
   int animRemainder = 0;
@@ -35,6 +36,9 @@ void ChooseCpuLoadLevel(int level);
 void ChooseProcessPriority(int priority);
 // Sleeps ms at the end of this frame instead of the yield.
 void RequestFrameWait(int ms);
+// A still screen's rest: sleeps ms at the end of this frame before the clocks take the time, so
+// that the frame that wakes shows what fell due during it.
+void RequestFrameRest(int ms);
 // A font changed: the next pacing asks for a text refresh.
 void RequestTextRerender();
 

@@ -174,12 +174,12 @@ int CursorCellLeft() {
 
 // How long a message key wait with a still screen sleeps: until a cursor's next cell or the
 // wait's time limit, while the clocks run at their own speed and auto mode, which watches the
-// mouse rest, is off.
+// mouse rest, is off; -1 otherwise.
 int MsgKeyWaitLeft() {
   if (FrameClocks.clockOverride != 0 || FrameClocks.animClockMultiplier != 0 ||
       FrameClocks.animClockDivisor != 0 || FrameClocks.waitClockMultiplier != 0 ||
       FrameClocks.waitClockDivisor != 0 || SystemSave.autoMode != 0 || SomethingMayChange()) {
-    return kIdleFrameWait;
+    return -1;
   }
   int left = CursorCellLeft();
   const SaveStateBlock& block = LiveStateBlock;
@@ -191,16 +191,28 @@ int MsgKeyWaitLeft() {
 }
 
 // How long a still waiting screen in `state` sleeps: until its wait's end, or for a message key
-// wait until the next thing it shows, when nothing else is due before; else a display frame at
-// most.
-int IdleFrameWait(int state) {
+// wait until the next thing it shows, when nothing else is due before (*atWaitsEnd then); else a
+// display frame at most.
+int IdleFrameWait(int state, bool* atWaitsEnd) {
   int left = kIdleFrameWait;
+  *atWaitsEnd = false;
   const bool timed = state == kProcTimeWait || state == kProcDontJumpTimeWait ||
                      ((state == kProcTimeWaitKey || state == kProcDontJumpTimeWaitKey) &&
                       ActiveWaitTimers.timers[kTimeWaitTimer].target > 0);
-  if (timed && !SomethingMayChange()) left = WaitTimerLeft(kTimeWaitTimer);
-  if (state == kProcMsgKeyWait) left = MsgKeyWaitLeft();
-  left = std::min(left, KoeEndWaitsLeft());
+  if (timed && !SomethingMayChange()) {
+    left = WaitTimerLeft(kTimeWaitTimer);
+    *atWaitsEnd = true;
+  }
+  if (state == kProcMsgKeyWait) {
+    const int keyLeft = MsgKeyWaitLeft();
+    *atWaitsEnd = keyLeft >= 0;
+    left = *atWaitsEnd ? keyLeft : kIdleFrameWait;
+  }
+  const int voiceLeft = KoeEndWaitsLeft();
+  if (voiceLeft < left) {
+    left = voiceLeft;
+    *atWaitsEnd = false;
+  }
   // The clocks take the time since the last frame boundary (the last rest among it) only when
   // this frame is paced.
   const auto pending =
@@ -327,7 +339,15 @@ void StepStateCommon(int state) {
   StepCounters();
   ScreenUpdateRequest = 0;
   if (IsIdleWaitState(CurrentProcState()) && !AnythingMoves()) {
-    RequestFrameWait(IdleFrameWait(CurrentProcState()));
+    // A rest to the wait's own next moment is taken before the clocks, so that the frame that
+    // wakes shows it; a display frame's rest keeps the pacing's order.
+    bool atWaitsEnd = false;
+    const int rest = IdleFrameWait(CurrentProcState(), &atWaitsEnd);
+    if (atWaitsEnd) {
+      RequestFrameRest(rest);
+    } else {
+      RequestFrameWait(rest);
+    }
   }
   LoadUsedWakuSets();
 }

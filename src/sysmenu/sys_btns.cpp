@@ -440,10 +440,18 @@ int ButtonPattern(int id, int slot, int base, bool common) {
   }
 }
 
-// The drawn rectangle of an image at its display values; none without an image.
-void CalcRect(DisplayParams& disp, int slot) {
+// The drawn rectangle of an image at its display values (none without an image), and the redraw
+// of where it was and is when they changed. Values equal to the last frame's land where those
+// did and need no redraw: another image raises the change count.
+void PlaceImage(DisplayParams& disp, const DisplayParams& previous, int slot) {
+  disp.drawnX1 = previous.drawnX1;
+  disp.drawnY1 = previous.drawnY1;
+  disp.drawnX2 = previous.drawnX2;
+  disp.drawnY2 = previous.drawnY2;
+  if (disp == previous) return;
   disp.drawnX1 = disp.drawnY1 = disp.drawnX2 = disp.drawnY2 = -1;
   if (slot >= 0 && disp.show != 0) G00FsCalcRect(slot, &disp, nullptr);
+  DisplayParamsInvalidate(&disp, &previous, nullptr, nullptr);
 }
 
 void UpdateButton(const SysBtnSetConfig& config, int id) {
@@ -467,8 +475,7 @@ void UpdateButton(const SysBtnSetConfig& config, int id) {
   if (button.slot != button.lastSlot || button.loadMark != work.loadCounter) ++disp.changeCount;
   button.lastSlot = button.slot;
   button.loadMark = work.loadCounter;
-  CalcRect(disp, button.slot);
-  DisplayParamsInvalidate(&disp, &button.previous, nullptr, nullptr);
+  PlaceImage(disp, button.previous, button.slot);
 }
 
 void InvertBox(int x1, int y1, int x2, int y2) {
@@ -564,8 +571,7 @@ void SysBtnUpdateButtons() {
   panel.alpha = static_cast<std::uint8_t>(work.alpha);
   if (work.panelLoadMark != work.loadCounter) ++panel.changeCount;
   work.panelLoadMark = work.loadCounter;
-  CalcRect(panel, work.panelSlot);
-  DisplayParamsInvalidate(&panel, &work.panelPrevious, nullptr, nullptr);
+  PlaceImage(panel, work.panelPrevious, work.panelSlot);
   for (int id = 0; id < kSysBtnButtonCount; ++id) UpdateButton(config, id);
 }
 

@@ -389,11 +389,9 @@ TEST(SoundThreads, StartAndAreJoinedAtShutdown) {
   SetSoundThreadMode(SoundThreadMode::kThreads);
   InitDirectSound();
   StartSoundFaderThread();
-  EXPECT_TRUE(DsStreamThreadRunning());
   EXPECT_TRUE(SoundFaderThreadRunning());
   StopSoundFaderThread();
   ReleaseDirectSound();
-  EXPECT_FALSE(DsStreamThreadRunning());
   EXPECT_FALSE(SoundFaderThreadRunning());
   SetSoundThreadMode(SoundThreadMode::kFollowBackend);
   platform::headless::ResetAudio();

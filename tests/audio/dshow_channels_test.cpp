@@ -163,15 +163,5 @@ TEST_F(DshowChannelsTest, AFadeInRisesFromItsStartLevel) {
   EXPECT_LT(peak(quiet) * 4, peak(loud));
 }
 
-TEST_F(DshowChannelsTest, TheMonitorThreadStartsWithTheThreadsAndIsJoinedAtRelease) {
-  EXPECT_FALSE(DshowMonitorThreadRunning());
-  SetSoundThreadMode(SoundThreadMode::kThreads);
-  InitDirectShow();
-  EXPECT_TRUE(DshowMonitorThreadRunning());
-  ReleaseDirectShow();
-  EXPECT_FALSE(DshowMonitorThreadRunning());
-  SetSoundThreadMode(SoundThreadMode::kPerFrame);
-}
-
 }  // namespace
 }  // namespace sf

@@ -187,27 +187,21 @@ TEST(KeyWaitRest, ARestLastsToTheCursorsNextCellAndAKeyEndsItAtOnce) {
   ASSERT_NE(keyPoll, 0) << "the key wait with its cursor never came";
 
   // The last 40 polls before the key, after the wait's first moments and the full redraws that
-  // settle the start's display change (1 s and 3 s after it). The frame that wakes
-  // at a cell's time still draws with the clocks of its last boundary, so the cell shows in the
-  // frame after it, a millisecond later: two frames a cell, the first presenting nothing, the
-  // second the new cell and resting to the next.
+  // settle the start's display change (1 s and 3 s after it): the frame that wakes at a cell's
+  // time draws with the time its rest ended at, so each frame shows the next cell, presents it
+  // once and rests to the one after, with no frame between cells.
   const std::vector<keyrest::PollSeen>& seen = keyrest::polls;
   size_t key = 0;
   while (seen[key].poll != keyPoll) ++key;
   ASSERT_GT(key, 42u);
-  size_t at = key - 40;
-  while (seen[at].restAsked == 1) ++at;
-  for (; at + 2 < key; at += 2) {
-    const keyrest::PollSeen &woken = seen[at], &caughtUp = seen[at + 1], &next = seen[at + 2];
-    SCOPED_TRACE(testing::Message() << "poll " << woken.poll);
-    ASSERT_EQ(woken.state, kProcMsgKeyWait);
-    EXPECT_EQ(woken.restAsked, kCellMs - 1);
-    EXPECT_EQ(woken.now - seen[at - 1].now, kCellMs - 1);
-    EXPECT_EQ(caughtUp.restAsked, 1u);
-    EXPECT_EQ(caughtUp.cell, woken.cell);
-    EXPECT_EQ(caughtUp.presents, woken.presents);
+  for (size_t at = key - 40; at + 1 < key; ++at) {
+    const keyrest::PollSeen &woken = seen[at], &next = seen[at + 1];
+    SCOPED_TRACE(testing::Message() << "poll " << next.poll);
+    ASSERT_EQ(next.state, kProcMsgKeyWait);
+    EXPECT_EQ(next.restAsked, kCellMs);
+    EXPECT_EQ(next.now - woken.now, kCellMs);
     EXPECT_EQ(next.cell, (woken.cell + 1) % kCells);
-    EXPECT_EQ(next.presents, caughtUp.presents + 1);
+    EXPECT_EQ(next.presents, woken.presents + 1);
   }
   // The key's poll came without a rest; the press and the release end the wait within frames
   // that rest a display frame at most.

@@ -76,6 +76,22 @@ struct SoundValues {
 SoundValues soundShown;
 SoundValues soundLive;
 
+// The window's sources as the last refresh read them: the notes of the sound code byte for byte,
+// and the numbers read beside them. While both stay so, no cell can have changed, and the names
+// need not be taken again.
+struct SoundNumbers {
+  std::int32_t bgmOneShot;
+  std::int32_t bgmSource;
+  std::int32_t bgmVolume;
+  std::int32_t koeVolume;
+  std::int32_t autoPlayCount[kDebugSeChannels];
+  Volume pcmVolume[kDebugPcmChannels];
+  std::int32_t seVolume;
+};
+DebugSoundRecordsState recordsSeen;
+SoundNumbers numbersSeen;
+bool sourcesSeen = false;
+
 struct CharVoiceShown {
   std::int32_t on[kKoeCharacters];
   std::int32_t volume[kKoeCharacters];
@@ -94,34 +110,65 @@ void TakeName(char (&out)[kDebugSoundNameSize], const char* name) {
   std::memset(out + n, 0, kDebugSoundNameSize - n);
 }
 
-void TakeLive(SoundValues& v) {
-  const DebugSoundRecordsState& r = DebugSoundRecords;
+void TakeNumbers(SoundNumbers& n) {
   const SaveStateBlock& block = LiveStateBlock;
+  n.bgmOneShot = BgmState.playCount != 0 ? 1 : 0;
+  n.bgmSource = block.bgmExtras.source == 1 ? 0 : BgmState.mp3 != 0 ? 1 : 2;
+  n.bgmVolume = block.bgmSoundRequest.volume;
+  n.koeVolume = block.voiceSoundRequest.volume;
+  for (int i = 0; i < kDebugSeChannels; ++i) n.autoPlayCount[i] = PcmAutoHistory[i].playCount;
+  for (int i = 0; i < kDebugPcmChannels; ++i) {
+    n.pcmVolume[i] = {block.pcmSoundRequests[i].volume, Gameexe.tables.pcmVolumeGroup[i]};
+  }
+  n.seVolume = block.seSoundRequest.volume;
+}
+
+// False when the sources are as the last refresh read them; else keeps them as read now.
+bool SourcesChanged() {
+  SoundNumbers numbers;
+  TakeNumbers(numbers);
+  if (sourcesSeen && std::memcmp(&numbers, &numbersSeen, sizeof numbers) == 0 &&
+      std::memcmp(&DebugSoundRecords, &recordsSeen, sizeof recordsSeen) == 0) {
+    return false;
+  }
+  numbersSeen = numbers;
+  recordsSeen = DebugSoundRecords;
+  sourcesSeen = true;
+  return true;
+}
+
+void TakeLive(SoundValues& v) {
+  const DebugSoundRecordsState& r = recordsSeen;
+  const SoundNumbers& n = numbersSeen;
   TakeName(v.bgmNow.name, r.pendingBgm);
-  v.bgmNow.oneShot = BgmState.playCount != 0 ? 1 : 0;
-  v.bgmNow.source = block.bgmExtras.source == 1 ? 0 : BgmState.mp3 != 0 ? 1 : 2;
+  v.bgmNow.oneShot = n.bgmOneShot;
+  v.bgmNow.source = n.bgmSource;
   TakeName(v.bgmLast.name, r.lastBgm);
   v.bgmLast.stamp = r.lastBgmStamp;
-  v.bgmVolume = block.bgmSoundRequest.volume;
+  v.bgmVolume = n.bgmVolume;
   v.koeNow = r.pendingKoe;
   v.koeLast = r.lastKoe;
-  v.koeVolume = block.voiceSoundRequest.volume;
+  v.koeVolume = n.koeVolume;
   for (int i = 0; i < kPcmRows; ++i) {
     const bool numbered = i < kDebugPcmChannels;
     const int auto_ = i - kDebugPcmChannels;
     TakeName(v.pcmNow[i].name, numbered ? r.pendingPcm[i] : r.pendingSe[auto_]);
-    const int playCount = numbered ? r.pendingPcmValue[i] : PcmAutoHistory[auto_].playCount;
+    const int playCount = numbered ? r.pendingPcmValue[i] : n.autoPlayCount[auto_];
     v.pcmNow[i].oneShot = playCount != 0 ? 1 : 0;
     v.pcmNow[i].source = 2;
     TakeName(v.pcmLast[i].name, numbered ? r.lastPcm[i] : r.lastSe[auto_]);
     v.pcmLast[i].stamp = 0;
   }
-  for (int i = 0; i < kDebugPcmChannels; ++i) {
-    v.pcmVolume[i] = {block.pcmSoundRequests[i].volume, Gameexe.tables.pcmVolumeGroup[i]};
-  }
+  std::memcpy(v.pcmVolume, n.pcmVolume, sizeof v.pcmVolume);
   std::memcpy(v.seNow, r.pendingSysSe, sizeof v.seNow);
   std::memcpy(v.seLast, r.lastSysSe, sizeof v.seLast);
-  v.seVolume = block.seSoundRequest.volume;
+  v.seVolume = n.seVolume;
+}
+
+// The shown copy no longer matches the cells: the next refresh writes every cell.
+void ForgetSoundShown() {
+  Fill(soundShown);
+  sourcesSeen = false;
 }
 
 // Takes the live value into the shown copy; true when it changed.
@@ -179,7 +226,7 @@ void InitSoundInfo(int slot) {
   AppendDebugListLabels(labels, "\x94\xc4\x97\x70PCM %03d", kDebugSeChannels);  // 汎用PCM
   AppendDebugListLabels(labels, "SE %03d", kDebugSysSeChannels);
   OpenDebugListWindowRows(slot, 5, kSoundTitles, kSoundWidths, labels);
-  Fill(soundShown);
+  ForgetSoundShown();
   RestoreDebugListPosition(slot);
 }
 
@@ -201,7 +248,8 @@ void InitCharVoiceInfo(int slot) {
 
 void RefreshSoundInfo(int full) {
   if (DebugWindowTable[kSlotSound] == 0) return;
-  if (full == 1) Fill(soundShown);
+  if (full == 1) ForgetSoundShown();
+  if (!SourcesChanged()) return;
   TakeLive(soundLive);
   if (std::memcmp(&soundShown, &soundLive, sizeof soundLive) == 0) return;
   SoundValues& shown = soundShown;
