@@ -335,5 +335,33 @@ TEST_F(DemoWindow, EveryRightClickAndEscapeOpensTheMenu) {
   Finish();
 }
 
+// Each item of the system menu that opens a dialog opens it over the game, and Enter closes it
+// and gives the game's picture back.
+TEST_F(DemoWindow, EachMenuItemOpensItsDialogAndEnterClosesIt) {
+  struct Item {
+    const char* name;
+    int row;
+  };
+  const Item items[] = {{"volume", kMenuVolume},    {"music fade", kMenuVolume + 22},
+                        {"window background", 245}, {"text speed", 289},
+                        {"auto mode", 311},         {"other settings", 333}};
+  StartDemo();
+  ASSERT_TRUE(Settle());
+  auto screen = [&] { return x_.Grab(0, 0, kScreenWidth, kScreenHeight); };
+  const XPicture game = screen();
+  for (const Item& item : items) {
+    SCOPED_TRACE(item.name);
+    OpenMenu();
+    ChooseMenuRow(item.row);
+    ASSERT_TRUE(XSession::WaitFor(
+        [&] { return !MenuShown() && screen().DifferingPixels(game) > 5000; }, 30000))
+        << "no dialog";
+    x_.Key(XK_Return, {}, 100);
+    ASSERT_TRUE(XSession::WaitFor([&] { return screen().DifferingPixels(game) < 600; }, 30000))
+        << "the dialog stayed";
+  }
+  Finish();
+}
+
 }  // namespace
 }  // namespace sf::test
