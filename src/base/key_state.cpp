@@ -93,33 +93,56 @@ void StepReleasedRecord(KeyStateRecord& r, std::uint32_t now) {
   if (r.doubleClickLatch == 0 && r.clickPhase == 1) r.clickPhase = AtClickPosition(r) ? 2 : 0;
 }
 
-// The key reset forgets every record; otherwise only the records asked for lose their phase and
-// latches. Every record starts the frame neither held nor on an edge.
+// How the update that applies a reset or a clear left each record: kept, forgotten while held
+// (it waits for its release), or forgotten while up.
+enum Forgotten : std::uint8_t { kKept, kForgottenHeld, kForgottenUp };
+std::array<std::uint8_t, kKeyRecordCount> forgotten{};
+
+// A record loses its phase and latches. Its messages stay: they came after the request, which
+// dropped the ones before it, so a press made since is the player's next one.
+void Forget(int i) {
+  KeyStateRecord& r = keyState[i];
+  forgotten[i] = r.held != 0 ? kForgottenHeld : kForgottenUp;
+  r.phase = 0;
+  r.pressedLatch = r.releasedLatch = 0;
+  r.clearRequest = 0;
+}
+
+// The key reset forgets every record; otherwise only the records asked for. Every record starts
+// the frame neither held nor on an edge.
 void ApplyClearRequests() {
-  if (input.keyFullResetRequest != 0) {
-    for (KeyStateRecord& r : keyState) {
-      r.phase = 0;
-      r.held = r.pressedEdge = r.releasedEdge = 0;
-      r.heldTime = 0;
-      r.pressedLatch = r.releasedLatch = 0;
-      r.messageCount = r.clearRequest = 0;
-    }
-    input.keyFullResetRequest = 0;
-  } else {
-    for (KeyStateRecord& r : keyState) {
-      r.held = r.pressedEdge = r.releasedEdge = 0;
-      r.heldTime = 0;
-      if (r.clearRequest != 0) {
-        r.phase = 0;
-        r.pressedLatch = r.releasedLatch = 0;
-        r.messageCount = r.clearRequest = 0;
-      }
-    }
+  const bool all = input.keyFullResetRequest != 0;
+  input.keyFullResetRequest = 0;
+  for (int i = 0; i < kKeyRecordCount; ++i) {
+    KeyStateRecord& r = keyState[i];
+    if (all || r.clearRequest != 0) Forget(i);
+    r.held = r.pressedEdge = r.releasedEdge = 0;
+    r.heldTime = 0;
   }
   if (input.clickResetRequest != 0) {
     for (KeyStateRecord& r : keyState) r.doubleClickLatch = r.clickPhase = 0;
     input.clickResetRequest = 0;
   }
+}
+
+// A record forgotten while up counts what came since as new: a press, or a tap of two messages.
+// Held without a message, it went down before the window heard it (at start-up) and waits too.
+void ArmForgottenRecord(int i, bool held) {
+  if (forgotten[i] == kForgottenUp && (!held || keyState[i].messageCount != 0)) {
+    keyState[i].phase = 1;
+  }
+  forgotten[i] = kKept;
+}
+
+// What the window heard before a reset or a clear was asked for is forgotten with it (the key
+// that closed a menu, say); what it hears after counts at the update that applies it.
+void DropKeyMessages() {
+  for (KeyStateRecord& r : keyState) r.messageCount = 0;
+}
+
+void RequestClear(int record) {
+  keyState[record].clearRequest = 1;
+  keyState[record].messageCount = 0;
 }
 
 }  // namespace
@@ -129,11 +152,13 @@ const InputState& Input = input;
 
 void ResetInput() {
   for (KeyStateRecord& r : keyState) r = {};
+  forgotten.fill(kKept);
   input = {};
 }
 
 void StartInputState(int numLockOn) {
   input.keyFullResetRequest = 1;
+  DropKeyMessages();
   input.numLockOn = numLockOn;
   for (int& latch : input.keyReleaseLatches) latch = 0;
   input.wheelResetRequest = 1;
@@ -186,6 +211,7 @@ void TakeMouseButtonsHeld(int left, int right) {
 void StepKeyRecords(const bool (&held)[kKeyRecordCount], std::uint32_t now) {
   for (int i = 0; i < kKeyRecordCount; ++i) {
     KeyStateRecord& r = keyState[i];
+    ArmForgottenRecord(i, held[i]);
     if (held[i]) {
       r.held = 1;
       StepHeldRecord(r, now);
@@ -274,6 +300,7 @@ int GetKeyInput(int key, int mode) {
 
 void RequestKeyReset() {
   input.keyFullResetRequest = 1;
+  DropKeyMessages();
   input.wheelResetRequest = 1;
   DropPendingPopupCall();
   if (KeyInputEngine.resetEditBoxMarkers != nullptr) KeyInputEngine.resetEditBoxMarkers();
@@ -292,14 +319,12 @@ void ClearKeyInput(int key) {
   if (key == -1) {
     for (int j = 0; j < kKeyRecordCount; ++j) {
       const int record = KeyIndexMap[j];
-      if (record != kNoKeyRecord && keyState[record].releasedLatch != 0) {
-        keyState[record].clearRequest = 1;
-      }
+      if (record != kNoKeyRecord && keyState[record].releasedLatch != 0) RequestClear(record);
     }
     return;
   }
   const int record = RecordOfKey(key);
-  if (record != kNoKeyRecord) keyState[record].clearRequest = 1;
+  if (record != kNoKeyRecord) RequestClear(record);
 }
 
 }  // namespace sf

@@ -29,6 +29,7 @@ constexpr int kMenuVolume = 178;
 // The slider grab of the dialogs' colours, and the edit box's background in the demo.
 constexpr std::uint32_t kSliderGrab = 0x3D85E0;
 constexpr std::uint32_t kNameBoxBack = 0x182870;
+constexpr std::uint32_t kMenuEdge = 0x42424A;
 
 struct Box {
   int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; right < left: none
@@ -104,18 +105,17 @@ class DemoWindow : public testing::Test {
     return XSession::WaitFor([&] { return Picture().DifferingPixels(before) > pixels; }, ms);
   }
 
-  // Opens the system menu with Escape, the pointer near the window's top left so that it fits.
-  // Escape is held as a hand holds it, and pressed again when no menu came: a press shorter than
-  // a frame of the sanitised program goes unseen.
+  // Opens the system menu with an Escape tap, the pointer near the window's top left so that it
+  // fits.
   void OpenMenu() {
     MoveTo(20, 18);
-    const XPicture before = Picture();
-    bool opened = false;
-    for (int tries = 0; tries < 3 && !opened; ++tries) {
-      x_.Key(XK_Escape, {}, 300);
-      opened = WaitForChange(before, 20000, 10000);
-    }
-    ASSERT_TRUE(opened) << "no menu";
+    x_.Key(XK_Escape, {}, 30);
+    ASSERT_TRUE(XSession::WaitFor([&] { return MenuShown(); }, 30000)) << "no menu";
+  }
+
+  // The system menu opened at the pointer (20, 18): its frame's grey edge runs down from there.
+  bool MenuShown() {
+    return x_.Grab(window_.x + 18, window_.y + 20, 9, 400).CountColour(kMenuEdge, 6) > 300;
   }
 
   void ChooseMenuRow(int row) {
@@ -180,8 +180,7 @@ TEST_F(DemoWindow, TheMusicSliderIsLoudAtTheTopAndSilentAtTheBottom) {
   // A loaded machine's sanitised build takes a while to mix what a drag changed: wait for it.
   auto heard = [&](bool loud) {
     return XSession::WaitFor(
-        [&] { return loud ? RecentPeak(audio, 500) > 1000 : RecentPeak(audio, 500) < 64; },
-        30000);
+        [&] { return loud ? RecentPeak(audio, 500) > 1000 : RecentPeak(audio, 500) < 64; }, 30000);
   };
   drag(top + 400);
   EXPECT_TRUE(heard(false)) << "the bottom is silent";
@@ -284,6 +283,83 @@ TEST_F(DemoWindow, SavingAtAChoiceLeavesNoMenuOverTheGame) {
   EXPECT_TRUE(XSession::WaitFor(
       [&] { return std::filesystem::exists(game_.PathOf("SAVEDATA/save000.sav")); }, 30000));
   EXPECT_TRUE(XSession::WaitFor([&] { return Picture().DifferingPixels(choice) < 500; }, 30000));
+  Finish();
+}
+
+// Right clicks of 80 ms and Escape taps of 30 ms, shorter than a frame of the sanitised program,
+// each open the system menu, at every moment the player may press: as the first picture fades in,
+// while the first page comes, at its key wait and at the choice. Escape closes each menu again.
+TEST_F(DemoWindow, EveryRightClickAndEscapeOpensTheMenu) {
+  enum Moment { kAtStart, kAtKeyWait, kAtChoice };
+  struct Press {
+    Moment moment;
+    int pauseMs;  // after the last menu closed
+  };
+  // Ten presses of each kind, the pauses varied so that they fall on different frames.
+  const Press presses[] = {{kAtStart, 0},     {kAtStart, 0},     {kAtKeyWait, 0}, {kAtKeyWait, 90},
+                           {kAtKeyWait, 250}, {kAtKeyWait, 400}, {kAtChoice, 0},  {kAtChoice, 70},
+                           {kAtChoice, 180},  {kAtChoice, 330}};
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "right click");
+    x_.StopProgram();
+    StartDemo();
+    // The first picture: the dawn fading in.
+    ASSERT_TRUE(
+        XSession::WaitFor([&] { return Picture().CountColour(0, 8) < 640 * 480 / 2; }, 60000));
+    Moment reached = kAtStart;
+    int number = 0;
+    for (const Press& press : presses) {
+      SCOPED_TRACE(++number);
+      if (press.moment != reached) {
+        if (press.moment == kAtChoice) {
+          const XPicture page = Picture();
+          MoveTo(320, 100);
+          x_.Click(1, 80);
+          ASSERT_TRUE(WaitForChange(page, 2000));
+        }
+        ASSERT_TRUE(Settle());
+        reached = press.moment;
+      }
+      XSession::Sleep(press.pauseMs);
+      MoveTo(20, 18);
+      if (escape) {
+        x_.Key(XK_Escape, {}, 30);
+      } else {
+        x_.Click(3, 80);
+      }
+      ASSERT_TRUE(XSession::WaitFor([&] { return MenuShown(); }, 30000)) << "no menu";
+      x_.Key(XK_Escape, {}, 300);
+      ASSERT_TRUE(XSession::WaitFor([&] { return !MenuShown(); }, 30000)) << "the menu stayed";
+    }
+  }
+  Finish();
+}
+
+// Each item of the system menu that opens a dialog opens it over the game, and Enter closes it
+// and gives the game's picture back.
+TEST_F(DemoWindow, EachMenuItemOpensItsDialogAndEnterClosesIt) {
+  struct Item {
+    const char* name;
+    int row;
+  };
+  const Item items[] = {{"volume", kMenuVolume},    {"music fade", kMenuVolume + 22},
+                        {"window background", 245}, {"text speed", 289},
+                        {"auto mode", 311},         {"other settings", 333}};
+  StartDemo();
+  ASSERT_TRUE(Settle());
+  auto screen = [&] { return x_.Grab(0, 0, kScreenWidth, kScreenHeight); };
+  const XPicture game = screen();
+  for (const Item& item : items) {
+    SCOPED_TRACE(item.name);
+    OpenMenu();
+    ChooseMenuRow(item.row);
+    ASSERT_TRUE(XSession::WaitFor(
+        [&] { return !MenuShown() && screen().DifferingPixels(game) > 5000; }, 30000))
+        << "no dialog";
+    x_.Key(XK_Return, {}, 100);
+    ASSERT_TRUE(XSession::WaitFor([&] { return screen().DifferingPixels(game) < 600; }, 30000))
+        << "the dialog stayed";
+  }
   Finish();
 }
 

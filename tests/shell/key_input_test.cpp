@@ -175,6 +175,26 @@ TEST_F(KeyInputTest, AKeyHeldThroughAResetGivesNoPressUntilReleased) {
   EXPECT_EQ(KeyState[kKeySpace].pressedEdge, 1);
 }
 
+// A reset is asked for by a frame's steps, after that frame's update: what the window hears
+// before the next update came after it, so a tap or a quick click then is a press of its own.
+TEST_F(KeyInputTest, ATapOrClickAfterAResetStillCountsOnce) {
+  for (const char* tap : {"2 key 27\n", "2 click right 20 18\n"}) {
+    Restart();
+    session_->Script(tap);
+    Frame();
+    RequestKeyReset();
+    int presses = 0;
+    int releases = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+      Frame();
+      presses += KeyState[kKeyCancel].pressedEdge;
+      releases += KeyState[kKeyCancel].releasedEdge;
+    }
+    EXPECT_EQ(presses, 1) << tap;
+    EXPECT_EQ(releases, 1) << tap;
+  }
+}
+
 TEST_F(KeyInputTest, KeyNumbersNameOnlyTheScenarioKeys) {
   for (int key : {0, 5, kKeyVirtual + 1, kKeyVirtual + 'A', kKeyVirtual + 226}) {
     EXPECT_EQ(KeyIndexMap[key], key) << key;

@@ -399,12 +399,18 @@ void TryRightClickPopup(int useCall, int* deferred) {
     *deferred = 1;
     return;
   }
-  if (ProcStateInfoOf(state).popupBlocked != 0) return;
+  // The frame that ends in NOP_MESSWAIT_STARTTIME (the script reached text) blocks popups, yet a
+  // release seen there is the player's: it waits for the text as one seen while the text types.
   if (state == kProcNopMessWaitStartTime || state == kProcMsgDispWait ||
       (state == kProcMessWindAnm && Word(0) == 1)) {
     PopupDeferred = 1;
     SkipInputsChanged = 1;
-  } else if (useCall != 0) {
+    return;
+  }
+  if (ProcStateInfoOf(state).popupBlocked != 0) return;
+  // The popup taken now is the one that was put off: it must not open again after it closes.
+  PopupDeferred = 0;
+  if (useCall != 0) {
     RequestSpecialCallFromPopup();
   } else {
     SysComShowPopupFromInterpreter(0);

@@ -1873,6 +1873,9 @@ std::optional<int> SdlUiLayer::RunPopup(const std::function<void()>& drawPicture
     if (chosen != 0 || !open) break;
     if (frameLimit > 0 && frame >= frameLimit) break;
   }
+  // The key that closed the popup goes up in the game's loop, which the toolkit does not hear:
+  // left held, it would be no new press in the next popup, and Escape would not close that one.
+  ImGui::GetIO().ClearInputKeys();
   loop.PassOnQuit();
   return chosen;
 }
