@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interpreter/flow/proc_state.h"
@@ -87,34 +89,21 @@ constexpr const char* kCommonKeys[] = {"#CAPTION=\"BACKLOG\"",
                                        "#WINDOW.000.MSGBK_MOJI_COLOR=0,255",
                                        "#WINDOW.000.ATTR_MOD=1",
                                        "#WINDOW.000.ATTR=16,32,96,200,1"};
+// The common keys and then the test's own.
+void WriteKeys(test::GameFolder& game, std::initializer_list<std::string_view> own = {}) {
+  std::vector<std::string_view> keys(std::begin(kCommonKeys), std::end(kCommonKeys));
+  keys.insert(keys.end(), own.begin(), own.end());
+  game.WriteGameexe(keys);
+}
+
 void WriteGame(test::GameFolder& game, bool backlogWindow, const char* source = kThreePages) {
   if (backlogWindow) {
-    game.WriteGameexe({kCommonKeys[0],
-                       kCommonKeys[1],
-                       kCommonKeys[2],
-                       kCommonKeys[3],
-                       kCommonKeys[4],
-                       kCommonKeys[5],
-                       kCommonKeys[6],
-                       kCommonKeys[7],
-                       kCommonKeys[8],
-                       kCommonKeys[9],
-                       kCommonKeys[10],
-                       kCommonKeys[11],
-                       kCommonKeys[12],
-                       kCommonKeys[13],
-                       "#MSGBK_WINDOW.NAME=\"bkwin\"",
-                       "#MSGBK_WINDOW.POS=500,40",
-                       "#MSGBK_WINDOW.SIZE=96,48",
-                       "#MSGBK_WINDOW.KAGE_POS=4,4",
-                       "#MSGBK_WINDOW.LEFT_POS=8,8",
-                       "#MSGBK_WINDOW.RIGHT_POS=56,8"});
+    WriteKeys(game, {"#MSGBK_WINDOW.NAME=\"bkwin\"", "#MSGBK_WINDOW.POS=500,40",
+                     "#MSGBK_WINDOW.SIZE=96,48", "#MSGBK_WINDOW.KAGE_POS=4,4",
+                     "#MSGBK_WINDOW.LEFT_POS=8,8", "#MSGBK_WINDOW.RIGHT_POS=56,8"});
     game.AddFile("g00/bkwin.g00", BacklogWindowImage());
   } else {
-    game.WriteGameexe({kCommonKeys[0], kCommonKeys[1], kCommonKeys[2], kCommonKeys[3],
-                       kCommonKeys[4], kCommonKeys[5], kCommonKeys[6], kCommonKeys[7],
-                       kCommonKeys[8], kCommonKeys[9], kCommonKeys[10], kCommonKeys[11],
-                       kCommonKeys[12], kCommonKeys[13]});
+    WriteKeys(game);
   }
   const test::SceneSourceResult scene = test::CompileSceneSource(source);
   ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
@@ -215,6 +204,27 @@ TEST(MsgBkRun, TheBacklogWindowsButtonLightsUnderThePointer) {
   EXPECT_EQ(seen.olderHovered, 1);
 }
 
+// Pages 1 and 2 in window 0, page 3 in window 1 at the top: the backlog opened and closed
+// brings window 1 back with its frame and text.
+TEST(MsgBkRun, ClosingTheBacklogBringsBackTheWindowThePageIsIn) {
+  test::GameFolder game;
+  WriteKeys(game,
+            {"#WINDOW.001.MOJI_SIZE=24", "#WINDOW.001.MOJI_REP=0,8", "#WINDOW.001.MOJI_CNT=20,3",
+             "#WINDOW.001.MOJI_POS=16,16,16,16", "#WINDOW.001.POS=0:40,20",
+             "#WINDOW.001.ATTR_MOD=1", "#WINDOW.001.ATTR=96,32,16,200,1"});
+  std::string source = kThreePages;
+  source.replace(source.find("  text \"さんまいめ\""), 0, "  cmd 0:3:102 1\n");
+  const test::SceneSourceResult scene = test::CompileSceneSource(source);
+  ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
+  game.AddFile("Seen.txt", scene.pack);
+  constexpr int kBack = 380, kClosed = 420;
+  RunGame(game, std::string(kPages) + "360 wheel 120\n400 key 0x1B\n", {kPage3, kBack, kClosed},
+          440);
+  EXPECT_EQ(seen.procState, kProcMsgKeyWait);
+  EXPECT_FALSE(Colours(game, kBack) == Colours(game, kPage3)) << "the backlog did not open";
+  EXPECT_TRUE(Colours(game, kClosed) == Colours(game, kPage3)) << "window 1 did not come back";
+}
+
 TEST(MsgBkRun, ALoadEmptiesTheBacklog) {
   test::GameFolder game;
   WriteGame(game, false, kPagesThenLoad);
@@ -247,10 +257,7 @@ TEST(MsgBkRun, PagesAfterALoadAreKept) {
 // the wheel scrolls it and the cancel key closes it with the windows shown again at once.
 TEST(MsgBkRun, TheFullScreenBacklogOpensScrollsAndCloses) {
   test::GameFolder game;
-  game.WriteGameexe({kCommonKeys[0], kCommonKeys[1], kCommonKeys[2], kCommonKeys[3], kCommonKeys[4],
-                     kCommonKeys[5], kCommonKeys[6], kCommonKeys[7], kCommonKeys[8], kCommonKeys[9],
-                     kCommonKeys[10], kCommonKeys[11], kCommonKeys[12], kCommonKeys[13],
-                     "#WINDOW_MSGBK_BACKUP=2"});
+  WriteKeys(game, {"#WINDOW_MSGBK_BACKUP=2"});
   const test::SceneSourceResult scene = test::CompileSceneSource(kThreePages);
   ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
   game.AddFile("Seen.txt", scene.pack);
@@ -273,14 +280,11 @@ TEST(MsgBkRun, TheFullScreenBacklogOpensScrollsAndCloses) {
 // button brings the windows back at once.
 TEST(MsgBkRun, TheFullScreenBacklogIsDraggedThrownEnlargedAndClosedByItsButtons) {
   test::GameFolder game;
-  game.WriteGameexe({kCommonKeys[0], kCommonKeys[1], kCommonKeys[2], kCommonKeys[3], kCommonKeys[4],
-                     kCommonKeys[5], kCommonKeys[6], kCommonKeys[7], kCommonKeys[8], kCommonKeys[9],
-                     kCommonKeys[10], kCommonKeys[11], kCommonKeys[12], kCommonKeys[13],
-                     "#WINDOW_MSGBK_BACKUP=2",
-                     "#FULLSCREEN_MSGBK.000.ITEM.BTN_CLOSE.FILENAME=\"fsbtn\"",
-                     "#FULLSCREEN_MSGBK.000.ITEM.BTN_CLOSE.POS=600,10",
-                     "#FULLSCREEN_MSGBK.000.ITEM.BTN_MOJI_LARGE.FILENAME=\"fsbtn\"",
-                     "#FULLSCREEN_MSGBK.000.ITEM.BTN_MOJI_LARGE.POS=600,50"});
+  WriteKeys(game,
+            {"#WINDOW_MSGBK_BACKUP=2", "#FULLSCREEN_MSGBK.000.ITEM.BTN_CLOSE.FILENAME=\"fsbtn\"",
+             "#FULLSCREEN_MSGBK.000.ITEM.BTN_CLOSE.POS=600,10",
+             "#FULLSCREEN_MSGBK.000.ITEM.BTN_MOJI_LARGE.FILENAME=\"fsbtn\"",
+             "#FULLSCREEN_MSGBK.000.ITEM.BTN_MOJI_LARGE.POS=600,50"});
   game.AddFile("g00/fsbtn.g00",
                test::G00Type0File(16, 16, std::vector<std::uint32_t>(256, 0xFFE0C040u)));
   // Three pages of two lines in the window, four in the backlog.
@@ -370,10 +374,7 @@ int VoiceStarts(const std::vector<bool>& heard) {
 TEST(MsgBkRun, AVoicedPageReadBackShowsItsReplayIconAndReplaysTheVoice) {
   constexpr int kIconSize = 24;
   test::GameFolder game;
-  game.WriteGameexe({kCommonKeys[0], kCommonKeys[1], kCommonKeys[2], kCommonKeys[3], kCommonKeys[4],
-                     kCommonKeys[5], kCommonKeys[6], kCommonKeys[7], kCommonKeys[8], kCommonKeys[9],
-                     kCommonKeys[10], kCommonKeys[11], kCommonKeys[12], kCommonKeys[13],
-                     "#KOEREPLAYICON.NAME=\"koeicon\"", "#KOEREPLAYICON.REPPOS=-26,0"});
+  WriteKeys(game, {"#KOEREPLAYICON.NAME=\"koeicon\"", "#KOEREPLAYICON.REPPOS=-26,0"});
   game.AddFile("g00/koeicon.g00",
                test::G00Type0File(kIconSize, kIconSize,
                                   std::vector<std::uint32_t>(kIconSize * kIconSize, 0xFFE0C020u)));
