@@ -115,7 +115,6 @@ struct AtShutdown {
   int entries = -1;
   int fsEntries = -1;
   int fsSize = -1;
-  int olderHovered = -1;
 } seen;
 
 void NoteShutdown() {
@@ -123,7 +122,6 @@ void NoteShutdown() {
   seen.entries = MsgBkCounts.entries;
   seen.fsEntries = MsgBkCounts.fsEntries;
   seen.fsSize = FsMsgBkView.size;
-  seen.olderHovered = MsgBkWindow.flags[kMsgBkOlderHovered];
 }
 
 void RunGame(test::GameFolder& game, const std::string& script, const std::vector<int>& captures,
@@ -199,9 +197,15 @@ TEST(MsgBkRun, TheBacklogWindowShowsOverAPageReadBack) {
 TEST(MsgBkRun, TheBacklogWindowsButtonLightsUnderThePointer) {
   test::GameFolder game;
   WriteGame(game, true);
-  RunGame(game, std::string(kPages) + "360 wheel 120\n380 move 518 58\n", {}, 400);
+  constexpr int kBefore = 375, kOver = 390, kOff = 410;
+  RunGame(game, std::string(kPages) + "360 wheel 120\n380 move 518 58\n400 move 300 200\n",
+          {kBefore, kOver, kOff}, 420);
   EXPECT_EQ(seen.procState, kProcMessWindMsgBk);
-  EXPECT_EQ(seen.olderHovered, 1);
+  // The older button's middle: normal, then lit, then normal again.
+  constexpr std::size_t kButton = 58 * kW + 518;
+  EXPECT_EQ(Colours(game, kBefore)[kButton], 0xC0C0C0u);
+  EXPECT_EQ(Colours(game, kOver)[kButton], 0xFFE080u);
+  EXPECT_EQ(Colours(game, kOff)[kButton], 0xC0C0C0u);
 }
 
 // Pages 1 and 2 in window 0, page 3 in window 1 at the top: the backlog opened and closed
