@@ -107,8 +107,8 @@ int ParseFsMsgBkDesignKeys(FsMsgBkConfig& d, const char* position, int* errorFla
                            const char** outPosition) {
   const GameexeTextKey texts[] = {{"KOEICON=\"", d.koeIcon, kImageNameSize}};
   const GameexeListKey lists[] = {
-      {"MSG_AREA_WIDTH=", &d.msgAreaWidth},
-      {"MSG_AREA_X=", &d.msgAreaX},
+      {"MSG_AREA_WIDTH=", &d.msgAreaWidth, 1, GameexeCoords},
+      {"MSG_AREA_X=", &d.msgAreaX, 1, GameexeCoords},
       {"BACKGROUND_COLOR_MOD=", &d.backgroundColorMod},
       {"BACKGROUND_ATTR=", d.backgroundAttr.data(), 5},
       {"MOJI_COLOR=", &d.mojiColor},

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,7 +89,7 @@ constexpr const char* kCommonKeys[] = {"#CAPTION=\"BACKLOG\"",
                                        "#WINDOW.000.ATTR_MOD=1",
                                        "#WINDOW.000.ATTR=16,32,96,200,1"};
 // The common keys and then the test's own.
-void WriteKeys(test::GameFolder& game, std::initializer_list<std::string_view> own = {}) {
+void WriteKeys(test::GameFolder& game, const std::vector<std::string_view>& own = {}) {
   std::vector<std::string_view> keys(std::begin(kCommonKeys), std::end(kCommonKeys));
   keys.insert(keys.end(), own.begin(), own.end());
   game.WriteGameexe(keys);
@@ -375,10 +374,11 @@ int VoiceStarts(const std::vector<bool>& heard) {
   return starts;
 }
 
-TEST(MsgBkRun, AVoicedPageReadBackShowsItsReplayIconAndReplaysTheVoice) {
-  constexpr int kIconSize = 24;
-  test::GameFolder game;
-  WriteKeys(game, {"#KOEREPLAYICON.NAME=\"koeicon\"", "#KOEREPLAYICON.REPPOS=-26,0"});
+constexpr int kIconSize = 24;
+
+// The voiced pages with their voice and icon; the keys after the common ones.
+void WriteVoicedGame(test::GameFolder& game, const std::vector<std::string_view>& keys) {
+  WriteKeys(game, keys);
   game.AddFile("g00/koeicon.g00",
                test::G00Type0File(kIconSize, kIconSize,
                                   std::vector<std::uint32_t>(kIconSize * kIconSize, 0xFFE0C020u)));
@@ -389,10 +389,18 @@ TEST(MsgBkRun, AVoicedPageReadBackShowsItsReplayIconAndReplaysTheVoice) {
   const test::SceneSourceResult scene = test::CompileSceneSource(kVoicedPages);
   ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
   game.AddFile("Seen.txt", scene.pack);
+}
 
-  // The second page, then the backlog: the first page comes back with its icon.
+// The second page, then the backlog.
+constexpr char kToBacklog[] = "400 click left 320 240\n420 wheel 120\n";
+
+TEST(MsgBkRun, AVoicedPageReadBackShowsItsReplayIconAndReplaysTheVoice) {
+  test::GameFolder game;
+  WriteVoicedGame(game, {"#KOEREPLAYICON.NAME=\"koeicon\"", "#KOEREPLAYICON.REPPOS=-26,0"});
+
+  // The first page comes back with its icon.
   constexpr int kBacklog = 440;
-  const std::string toBacklog = "400 click left 320 240\n420 wheel 120\n";
+  const std::string toBacklog = kToBacklog;
   voiced = {};
   test::RunScriptedGame(game, toBacklog, {kBacklog}, 460, NoteVoiceAtShutdown);
   ASSERT_EQ(voiced.icons, 1) << "the page read back has no voice replay icon";
@@ -409,6 +417,28 @@ TEST(MsgBkRun, AVoicedPageReadBackShowsItsReplayIconAndReplaysTheVoice) {
   voiced = {};
   test::RunScriptedGame(game, toBacklog + click, {}, 1000, NoteVoiceAtShutdown);
   EXPECT_EQ(VoiceStarts(VoiceHeard(voiced.sound)), 2) << "the voice was not replayed";
+}
+
+// Backlog keys at the ends of an int: the voiced page read back in a framed window places its
+// icon, and the full-screen backlog lays out its column, without overflowing.
+TEST(MsgBkRun, BacklogKeysAtTheEndsOfAnIntStillShowThePagesReadBack) {
+  const std::vector<std::vector<std::string_view>> cases = {
+      {"#WINDOW.000.WAKU_SETNO=0", "#WAKU.000.000.KOEREPLAYICON_POS=2:2147483647,2147483647"},
+      {"#WINDOW.000.WAKU_SETNO=0", "#WAKU.000.000.KOEREPLAYICON_POS=1:-2147483648,2147483647"},
+      {"#WINDOW_MSGBK_BACKUP=2", "#FULLSCREEN_MSGBK.000.MSG_AREA_WIDTH=-2147483648"},
+      {"#WINDOW_MSGBK_BACKUP=2", "#FULLSCREEN_MSGBK.000.MSG_AREA_WIDTH=2147483647",
+       "#FULLSCREEN_MSGBK.000.MSG_AREA_X=2147483647"},
+  };
+  for (const std::vector<std::string_view>& keys : cases) {
+    SCOPED_TRACE(keys.back());
+    test::GameFolder game;
+    std::vector<std::string_view> all = {"#KOEREPLAYICON.NAME=\"koeicon\""};
+    all.insert(all.end(), keys.begin(), keys.end());
+    WriteVoicedGame(game, all);
+    RunGame(game, kToBacklog, {}, 480);
+    EXPECT_TRUE(seen.procState == kProcMessWindMsgBk || seen.procState == kProcFullScreenMsgBk)
+        << seen.procState;
+  }
 }
 
 }  // namespace
