@@ -36,11 +36,11 @@ int LubySize(int window) { return Settings(window).lubySize > 0 ? Settings(windo
 
 int ClampMojiSize(int size) { return std::clamp(size, kMsgWinMinMojiSize, kMsgWinMaxMojiSize); }
 
-// The configured spacings for the window's character size: the pitches stay at least one pixel,
-// or a line or a page would never fill.
+// The configured spacings for the window's character size: the pitch stays at least one pixel,
+// or a line would never fill.
 void TakeConfiguredMojiRep(MsgWinState& state, const MsgWinSettings& settings) {
   state.mojiRepX = std::max(settings.mojiRep[0], 1 - state.mojiSize);
-  state.mojiRepY = std::max(settings.mojiRep[1], 1 - state.mojiSize);
+  state.mojiRepY = settings.mojiRep[1];
 }
 
 // What a special call keeps of one window.
@@ -831,10 +831,10 @@ void RepairLoadedMsgWinStates() {
     state.speakerColor = RepairColour(state.speakerColor, -1);
     state.speakerShadowColor = RepairColour(state.speakerShadowColor, -1);
     state.mojiSize = ClampMojiSize(state.mojiSize);
-    // The pitches are summed into the layout's allowances, and a line or a page fills only when
-    // they are at least one pixel.
+    // The character pitch is summed into the layout's allowances, and a line fills only when
+    // it is at least one pixel.
     state.mojiRepX = std::clamp(state.mojiRepX, 1 - state.mojiSize, kMsgWinMaxMojiSize);
-    state.mojiRepY = std::clamp(state.mojiRepY, 1 - state.mojiSize, kMsgWinMaxMojiSize);
+    state.mojiRepY = std::clamp(state.mojiRepY, -kMsgWinMaxMojiSize, kMsgWinMaxMojiSize);
     state.wakuNo = std::clamp(state.wakuNo, 0, kWakuFrameCount - 1);
     for (MsgWinFaceState& face : state.faces) TerminateFaceName(face.name);
     RepairLoadedMsgWinPlaces(state);
