@@ -134,11 +134,12 @@ int ParseFsMsgBkDesignKeys(FsMsgBkConfig& d, const char* position, int* errorFla
   for (int i = 0; i < kFsMsgBkItemCount; ++i) {
     FsMsgBkItem& item = d.items[i];
     const GameexeTextKey name[] = {{kItemNames[i], item.name, kImageNameSize}};
-    const GameexeListKey pos[] = {{kItemPositions[i], item.pos, 2}};
+    const GameexeListKey pos[] = {{kItemPositions[i], item.pos, 2, GameexeCoords}};
     if (!ParseFieldKeys(name, pos, p, errorFlag, outPosition)) return 0;
   }
   constexpr int kSliderButton = 1;
-  const GameexeListKey bottom[] = {{"SLIDER_BTN.BOTTOM_POS=", d.items[kSliderButton].pos2, 2}};
+  const GameexeListKey bottom[] = {
+      {"SLIDER_BTN.BOTTOM_POS=", d.items[kSliderButton].pos2, 2, GameexeCoords}};
   if (!GameexeParseListKeys(bottom, p, errorFlag, outPosition)) return 0;
   return GameexeTakeKey(false, p, errorFlag, outPosition);
 }

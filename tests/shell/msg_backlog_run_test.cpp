@@ -428,6 +428,15 @@ TEST(MsgBkRun, BacklogKeysAtTheEndsOfAnIntStillShowThePagesReadBack) {
       {"#WINDOW_MSGBK_BACKUP=2", "#FULLSCREEN_MSGBK.000.MSG_AREA_WIDTH=-2147483648"},
       {"#WINDOW_MSGBK_BACKUP=2", "#FULLSCREEN_MSGBK.000.MSG_AREA_WIDTH=2147483647",
        "#FULLSCREEN_MSGBK.000.MSG_AREA_X=2147483647"},
+      {"#WINDOW_MSGBK_BACKUP=2", "#FULLSCREEN_MSGBK.000.ITEM.BTN_CLOSE.FILENAME=\"fsbtn\"",
+       "#FULLSCREEN_MSGBK.000.ITEM.BTN_CLOSE.POS=2147483647,2147483647"},
+      {"#WINDOW_MSGBK_BACKUP=2", "#FULLSCREEN_MSGBK.000.ITEM.SLIDER_BASE.FILENAME=\"fsbtn\"",
+       "#FULLSCREEN_MSGBK.000.ITEM.SLIDER_BTN.FILENAME=\"fsbtn\"",
+       "#FULLSCREEN_MSGBK.000.ITEM.SLIDER_BASE.POS=-2147483648,-2147483648",
+       "#FULLSCREEN_MSGBK.000.ITEM.SLIDER_BTN.TOP_POS=-2147483648,2147483647",
+       "#FULLSCREEN_MSGBK.000.ITEM.SLIDER_BTN.BOTTOM_POS=2147483647,-2147483648"},
+      {"#WINDOW_MSGBK_BACKUP=2", "#FULLSCREEN_MSGBK_INDENT_NAME_MOJI_CNT=2147483647",
+       "#FULLSCREEN_MSGBK_RETURN_NAME_MOJI_CNT=2147483647"},
   };
   for (const std::vector<std::string_view>& keys : cases) {
     SCOPED_TRACE(keys.back());
@@ -435,6 +444,8 @@ TEST(MsgBkRun, BacklogKeysAtTheEndsOfAnIntStillShowThePagesReadBack) {
     std::vector<std::string_view> all = {"#KOEREPLAYICON.NAME=\"koeicon\""};
     all.insert(all.end(), keys.begin(), keys.end());
     WriteVoicedGame(game, all);
+    game.AddFile("g00/fsbtn.g00",
+                 test::G00Type0File(16, 16, std::vector<std::uint32_t>(256, 0xFFE0C040u)));
     RunGame(game, kToBacklog, {}, 480);
     EXPECT_TRUE(seen.procState == kProcMessWindMsgBk || seen.procState == kProcFullScreenMsgBk)
         << seen.procState;
