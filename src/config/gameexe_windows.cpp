@@ -139,7 +139,7 @@ int ParseMsgWinValueKeys(MsgWinSettings& w, const char* position, int* errorFlag
       {"NAME_MOD=", &w.nameMod},
       {"NAME_RETURN=", &w.nameReturn},
       {"NAME_CENTERING=", &w.nameCentering},
-      {"NAME_POS=", w.namePos, 2},
+      {"NAME_POS=", w.namePos, 2, GameexeCoords},
       {"NAME_MOJI_SIZE=", &w.nameMojiSize, 1, MojiSize},
       {"NAME_MOJI_REP=", &w.nameMojiRep, 1, MojiRep},
       {"NAME_MOJI_MIN=", &w.nameMojiMin, 1, AtLeastOne},

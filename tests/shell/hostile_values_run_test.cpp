@@ -94,6 +94,9 @@ TEST(HostileValuesRun, ConfiguredValuesAtTheEndsOfAnIntStillReachTheChoice) {
       {"#WINDOW.000.NAME_MOJI_REP=-256", "#WINDOW.000.NAME_MOD=0"},
       {"#WINDOW.000.NAME_MOJI_REP=-256", "#WINDOW.000.NAME_MOD=1", "#WINDOW.000.WAKU_SETNO=0",
        "#WINDOW.000.NAME_WAKU_SETNO=0"},
+      {"#WINDOW.000.NAME_MOD=1", "#WINDOW.000.WAKU_SETNO=0", "#WINDOW.000.NAME_WAKU_SETNO=0",
+       "#WINDOW.000.NAME_POS=2147483647,-2147483648"},
+      {"#WINDOW.000.NAME_MOD=0", "#WINDOW.000.NAME_POS=-2147483648,2147483647"},
       // A framed window whose frame gives far places to the text, its area and the voice icon.
       {"#WINDOW.000.WAKU_SETNO=0", "#WAKU.000.000.REP_MOJI_POS=2147483647,-2147483648"},
       {"#WINDOW.000.WAKU_SETNO=0",
