@@ -107,8 +107,8 @@ int ParseFsMsgBkDesignKeys(FsMsgBkConfig& d, const char* position, int* errorFla
                            const char** outPosition) {
   const GameexeTextKey texts[] = {{"KOEICON=\"", d.koeIcon, kImageNameSize}};
   const GameexeListKey lists[] = {
-      {"MSG_AREA_WIDTH=", &d.msgAreaWidth},
-      {"MSG_AREA_X=", &d.msgAreaX},
+      {"MSG_AREA_WIDTH=", &d.msgAreaWidth, 1, GameexeCoords},
+      {"MSG_AREA_X=", &d.msgAreaX, 1, GameexeCoords},
       {"BACKGROUND_COLOR_MOD=", &d.backgroundColorMod},
       {"BACKGROUND_ATTR=", d.backgroundAttr.data(), 5},
       {"MOJI_COLOR=", &d.mojiColor},
@@ -134,11 +134,12 @@ int ParseFsMsgBkDesignKeys(FsMsgBkConfig& d, const char* position, int* errorFla
   for (int i = 0; i < kFsMsgBkItemCount; ++i) {
     FsMsgBkItem& item = d.items[i];
     const GameexeTextKey name[] = {{kItemNames[i], item.name, kImageNameSize}};
-    const GameexeListKey pos[] = {{kItemPositions[i], item.pos, 2}};
+    const GameexeListKey pos[] = {{kItemPositions[i], item.pos, 2, GameexeCoords}};
     if (!ParseFieldKeys(name, pos, p, errorFlag, outPosition)) return 0;
   }
   constexpr int kSliderButton = 1;
-  const GameexeListKey bottom[] = {{"SLIDER_BTN.BOTTOM_POS=", d.items[kSliderButton].pos2, 2}};
+  const GameexeListKey bottom[] = {
+      {"SLIDER_BTN.BOTTOM_POS=", d.items[kSliderButton].pos2, 2, GameexeCoords}};
   if (!GameexeParseListKeys(bottom, p, errorFlag, outPosition)) return 0;
   return GameexeTakeKey(false, p, errorFlag, outPosition);
 }

@@ -66,8 +66,9 @@ void FixMessageWindows() {
   for (MsgWinSettings& w : Gameexe.windows.msgWin) {
     // A name shown in its own frame needs a frame set; without one it goes into the text.
     if (w.nameMod == 1 && w.wakuSetNo == -1) w.nameMod = 2;
-    // A character pitch below one pixel would make every line endless.
+    // A character or line pitch below one pixel would make every line or page endless.
     w.mojiRep[0] = std::max(w.mojiRep[0], 1 - w.mojiSize);
+    w.mojiRep[1] = std::max(w.mojiRep[1], 1 - w.mojiSize);
   }
   Gameexe.windows.msgWin[0].configured = 1;
   MsgWinSettings& selWindow = Gameexe.windows.msgWin[Gameexe.program.defaultSelWindow];

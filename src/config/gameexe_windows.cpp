@@ -139,7 +139,7 @@ int ParseMsgWinValueKeys(MsgWinSettings& w, const char* position, int* errorFlag
       {"NAME_MOD=", &w.nameMod},
       {"NAME_RETURN=", &w.nameReturn},
       {"NAME_CENTERING=", &w.nameCentering},
-      {"NAME_POS=", w.namePos, 2},
+      {"NAME_POS=", w.namePos, 2, GameexeCoords},
       {"NAME_MOJI_SIZE=", &w.nameMojiSize, 1, MojiSize},
       {"NAME_MOJI_REP=", &w.nameMojiRep, 1, MojiRep},
       {"NAME_MOJI_MIN=", &w.nameMojiMin, 1, AtLeastOne},
@@ -271,6 +271,8 @@ int ParseWakuFrameKeys(WakuConfig& frame, const char* position, int* errorFlag,
     int values[4] = {};
     int count = 0;
     const bool good = !GameexeReadIntList(p, values, &count, &p);
+    // The frame's layout adds the area to the window's place and size.
+    GameexeCoords(values);
     if (good) {
       frame.area[0] = values[2];
       frame.area[1] = values[3];
@@ -279,12 +281,13 @@ int ParseWakuFrameKeys(WakuConfig& frame, const char* position, int* errorFlag,
     }
     return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
-  const GameexeListKey values[] = {{"REP_MOJI_POS=", frame.repMojiPos, 2}};
+  const GameexeListKey values[] = {{"REP_MOJI_POS=", frame.repMojiPos, 2, GameexeCoords}};
   if (!GameexeParseListKeys(values, position, errorFlag, outPosition)) return 0;
   if (!GameexeMatchKey("KOEREPLAYICON_POS=", position, &p)) {
     int* icon = frame.koeReplayIconPos;
     const bool good = ReadHeadedList(p, ReadIntHead, &icon[0], std::span<int>(icon + 1, 2), &p) ==
                       HeadedList::kRead;
+    GameexeCoords(std::span<int>(icon + 1, 2));
     return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
   return ParseButtonKeys(frame.buttons, ReadIntHead, position, errorFlag, outPosition);

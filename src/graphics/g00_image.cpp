@@ -1,6 +1,7 @@
 #include "graphics/g00_image.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -60,6 +61,33 @@ std::span<uint8_t> RegionTableBytes(std::span<uint8_t> file) {
   const uint64_t count = ReadU32(file.data() + kG00RegionCountAt);
   if (kG00RegionsAt + count * sizeof(G00Region) > file.size()) return {};
   return file.subspan(kG00RegionsAt, static_cast<size_t>(count * sizeof(G00Region)));
+}
+
+// The farthest a file's part may place its origin or box: far beyond any image, whose sides are
+// 16-bit, so that a place plus an origin stays in int wherever a pattern is drawn or placed.
+constexpr std::int32_t kPartExtentLimit = 1 << 20;
+
+// Holds the origins, boxes and cells of the decoded parts within that limit.
+void BoundPartHeaders(G00Image* image) {
+  if (image->block.handle == 0 || image->size < 4) return;
+  std::uint8_t* base = image->block.As<std::uint8_t>();
+  // Each entry is a u32 offset and a u32 size after the u32 count.
+  const std::int64_t entries = std::min<std::int64_t>(ReadU32(base), (image->size - 4) / 8);
+  for (std::int64_t i = 0; i < entries; ++i) {
+    std::int32_t size = 0;
+    const std::uint8_t* item =
+        OffsetTableGet(base, image->size, static_cast<std::int32_t>(i), &size);
+    if (item == nullptr || size < static_cast<std::int32_t>(sizeof(ChipPartHeader))) continue;
+    std::uint8_t* const part = base + (item - base);
+    ChipPartHeader header;
+    std::memcpy(&header, part, sizeof header);
+    for (std::int32_t* value :
+         {&header.boxX, &header.boxY, &header.boxWidth, &header.boxHeight, &header.originX,
+          &header.originY, &header.cellWidth, &header.cellHeight}) {
+      *value = std::clamp(*value, -kPartExtentLimit, kPartExtentLimit);
+    }
+    std::memcpy(part, &header, sizeof header);
+  }
 }
 
 bool IsEmptyRegion(const G00Region& r) { return r.x1 == 0 && r.y1 == 0 && r.x2 == 0 && r.y2 == 0; }
@@ -231,6 +259,8 @@ int G00DecodeToImage(std::span<const uint8_t> file, bool accept8Bit, const char*
     case 2:
       size = DecodeG00Type2(file, image->block, tag, &header, nullptr, nullptr, &error);
       image->type = kG00ImageParts;
+      image->size = image->block.handle != 0 ? size : 0;
+      BoundPartHeaders(image);
       break;
     default:
       return 0;

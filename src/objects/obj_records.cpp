@@ -15,6 +15,7 @@
 #include "graphics/redraw_map.h"
 #include "objects/anm_anime.h"
 #include "objects/obj_hooks.h"
+#include "objects/obj_params.h"
 #include "objects/obj_waits.h"
 
 namespace sf {
@@ -444,11 +445,18 @@ int CheckObjChildOrThumb() {
 
 void RepairLoadedObjRecords() {
   int names = 0;
+  int styles = 0;
+  DisplayParams unshown = {};
   for (int i = 0; i < ObjCount(); ++i) {
     for (ObjectRecord& record : ObjRecords[i]) {
       names += TerminateName(record.fileName);
       names += TerminateName(record.ganFileName);
       names += TerminateName(record.fileSetName);
+      // The text style held as the text commands hold it: the layout sums its size.
+      const ObjTextFormat f = record.textFormat;
+      const int held = SetRecTextStyle(&record.textFormat, &unshown, f.size, f.xSpace, f.ySpace,
+                                       f.lineChars, f.color, f.shadowColor, f.shadowMode);
+      if (record.type == kObjText) styles += held;
     }
   }
   BtnObjGroup& groups = LiveBtnObjGroup;
@@ -463,10 +471,11 @@ void RepairLoadedObjRecords() {
       buttons += RepairPair(pair);
     }
   }
-  if (names == 0 && buttons == 0) return;
-  char detail[96];
-  std::snprintf(detail, sizeof detail, "names cut: %d, button-object group values reset: %d", names,
-                buttons);
+  if (names == 0 && buttons == 0 && styles == 0) return;
+  char detail[128];
+  std::snprintf(detail, sizeof detail,
+                "names cut: %d, button-object group values reset: %d, text styles held: %d", names,
+                buttons, styles);
   DebugMsgReport("Loaded object records repaired", detail, kDebugMsgWarning, kDebugMsgNoCategory);
 }
 

@@ -256,6 +256,20 @@ int IsMsgWinAnimating() {
   return IsSelBtnAnimating();
 }
 
+void ShowUsedMsgWinsAtOnce() {
+  for (MsgWinWork& work : MsgWinWorks) {
+    if (work.used == 0 || work.clearState != 0) continue;
+    // A window the backlog's page closed, or one still animating, stands open now.
+    if (work.wakuDisp.show == 0 || work.anmKind != -1) {
+      work.anmKind = 0;
+      FinishAnim(work);
+    }
+    work.shown = work.requested = 1;
+    NoteMsgWinTransition(work);
+    work.msgStore.snapshot.open = 1;
+  }
+}
+
 void CloseAllMsgWins(int kind) {
   MsgWinEngine.sysBtnStartOpenClose(0, kind);
   bool started = false;

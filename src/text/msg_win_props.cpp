@@ -74,15 +74,6 @@ void ShowUsedMsgWins() {
   }
 }
 
-void ShowUsedMsgWinsAtOnce() {
-  for (MsgWinWork& work : MsgWinWorks) {
-    if (work.used == 0 || work.clearState != 0) continue;
-    work.shown = work.requested = 1;
-    NoteMsgWinTransition(work);
-    work.msgStore.snapshot.open = 1;
-  }
-}
-
 void SetMsgWinTextColor(int window, int color, int shadowColor) {
   if (!ValidWindow(window)) return;
   // A colour index outside the table means the window's own colour.

@@ -7,16 +7,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "audio/movie.h"
+#include "base/image_decoders.h"
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/saves/save_state_block.h"
+#include "objects/obj_records.h"
 #include "shell/whole_run.h"
 #include "support/game_folder.h"
 #include "support/hik_writer.h"
 #include "support/hostile_game.h"
+#include "support/image_writers.h"
 #include "support/save_file_reader.h"
 #include "text/msg_windows.h"
 #include "text/sel_btn.h"
@@ -29,6 +33,7 @@ struct AtShutdown {
   int afterLoad = -1;  // A[4]
   int selBtnSet = -2;
   int moviePlaying = 0;
+  int textObjectType = -1;
 } seen;
 
 void NoteShutdown() {
@@ -36,6 +41,7 @@ void NoteShutdown() {
   seen.afterLoad = LiveStateBlock.localVars.intBanks[0][4];
   seen.selBtnSet = SelBtnLive.set;
   seen.moviePlaying = MovieRunState.deviceId != -1 ? 1 : 0;
+  if (const ObjectRecord* text = GetObjRecord(5, 0)) seen.textObjectType = text->type;
 }
 
 constexpr int kPolls = 900;
@@ -46,6 +52,7 @@ void ExpectAtTheChoice() {
   EXPECT_EQ(seen.procState, kProcSel);
   EXPECT_EQ(seen.selBtnSet, 0);
   EXPECT_EQ(seen.moviePlaying, 1);
+  EXPECT_EQ(seen.textObjectType, kObjText);
 }
 
 // Keys a line each, CR LF ended.
@@ -82,6 +89,21 @@ TEST(HostileValuesRun, ConfiguredValuesAtTheEndsOfAnIntStillReachTheChoice) {
       {"#SYSBTN.000.MOVE_BOX=U:-2147483648,-2147483648,2147483647,2147483647"},
       {"#SYSBTN.000.EXBTN_000_BOX=U:2147483647,-2147483648,16,16",
        "#SYSBTN.000.EXBTN_000_POS=U:-2147483648,2147483647"},
+      // A line pitch and a name pitch below one pixel.
+      {"#WINDOW.000.MOJI_REP=0,-256"},
+      {"#WINDOW.000.NAME_MOJI_REP=-256", "#WINDOW.000.NAME_MOD=0"},
+      {"#WINDOW.000.NAME_MOJI_REP=-256", "#WINDOW.000.NAME_MOD=1", "#WINDOW.000.WAKU_SETNO=0",
+       "#WINDOW.000.NAME_WAKU_SETNO=0"},
+      {"#WINDOW.000.NAME_MOD=1", "#WINDOW.000.WAKU_SETNO=0", "#WINDOW.000.NAME_WAKU_SETNO=0",
+       "#WINDOW.000.NAME_POS=2147483647,-2147483648"},
+      {"#WINDOW.000.NAME_MOD=0", "#WINDOW.000.NAME_POS=-2147483648,2147483647"},
+      // A framed window whose frame gives far places to the text, its area and the voice icon.
+      {"#WINDOW.000.WAKU_SETNO=0", "#WAKU.000.000.REP_MOJI_POS=2147483647,-2147483648"},
+      {"#WINDOW.000.WAKU_SETNO=0",
+       "#WAKU.000.000.AREA=2147483647,-2147483648,2147483647,2147483647"},
+      {"#WINDOW.000.WAKU_SETNO=0",
+       "#WAKU.000.000.AREA=-2147483648,-2147483648,-2147483648,2147483647"},
+      {"#WINDOW.000.WAKU_SETNO=0", "#WAKU.000.000.KOEREPLAYICON_POS=1:2147483647,-2147483648"},
   };
   for (const std::vector<std::string>& keys : cases) {
     SCOPED_TRACE(keys.front());
@@ -107,12 +129,40 @@ TEST(HostileValuesRun, AHikSizeAtTheEndsOfAnIntStillReachesTheChoice) {
   }
 }
 
+// The background a g00 of the hik's name, its one pattern's origin far out.
+TEST(HostileValuesRun, AG00PatternOriginAtTheEndsOfAnIntStillReachesTheChoice) {
+  const std::int32_t origins[][2] = {{INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}};
+  for (const auto& origin : origins) {
+    SCOPED_TRACE(origin[0]);
+    test::GameFolder game;
+    ASSERT_TRUE(test::WriteHostileGame(game, "", {}));
+    std::filesystem::remove(game.PathOf("hik/haikei.hik"));
+    std::vector<std::uint8_t> part =
+        test::ChipPartBytes({{0, 0, 0, 64, 48, std::vector<std::uint32_t>(64 * 48, 0xFF405060u)}});
+    ChipPartHeader header;
+    std::memcpy(&header, part.data(), sizeof header);
+    header.boxWidth = header.cellWidth = 64;
+    header.boxHeight = header.cellHeight = 48;
+    header.originX = origin[0];
+    header.originY = origin[1];
+    std::memcpy(part.data(), &header, sizeof header);
+    const G00Region region{0, 0, 63, 47, 0, 0};
+    game.AddFile("g00/haikei.g00",
+                 test::G00Type2File(64, 48, {&region, 1}, test::OffsetTableBytes({part})));
+    PlayGame(game);
+    ExpectAtTheChoice();
+  }
+}
+
 // A save of the plain game, damaged in one field, loaded by the next run.
 TEST(HostileValuesRun, ADamagedSaveStillReachesTheChoice) {
   constexpr size_t kMovie = offsetof(SaveStateBlock, movieState);
   constexpr size_t kCorners = kMovie + offsetof(MovieState, x1);
   constexpr size_t kPitch =
       offsetof(SaveStateBlock, msgWinStates) + offsetof(MsgWinState, mojiRepX);
+  constexpr size_t kTextStyle = offsetof(SaveStateBlock, objectRecords) +
+                                5 * 2 * sizeof(ObjectRecord) + offsetof(ObjectRecord, textFormat) +
+                                offsetof(ObjTextFormat, size);
   const struct {
     const char* what;
     size_t at;
@@ -123,6 +173,9 @@ TEST(HostileValuesRun, ADamagedSaveStillReachesTheChoice) {
       {"movie width past an int", kCorners, {INT_MIN, 0, INT_MAX, 239}},
       {"movie height past an int", kCorners, {0, INT_MAX, 319, INT_MIN}},
       {"negative pitch", kPitch, {-256}},
+      {"negative line pitch", kPitch, {0, -256}},
+      {"text object's size and spacings", kTextStyle, {INT_MAX, INT_MAX, INT_MAX, INT_MAX}},
+      {"text object's negative size", kTextStyle, {INT_MIN, INT_MIN, INT_MIN, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

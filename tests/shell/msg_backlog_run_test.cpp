@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interpreter/flow/proc_state.h"
@@ -87,34 +88,21 @@ constexpr const char* kCommonKeys[] = {"#CAPTION=\"BACKLOG\"",
                                        "#WINDOW.000.MSGBK_MOJI_COLOR=0,255",
                                        "#WINDOW.000.ATTR_MOD=1",
                                        "#WINDOW.000.ATTR=16,32,96,200,1"};
+// The common keys and then the test's own.
+void WriteKeys(test::GameFolder& game, const std::vector<std::string_view>& own = {}) {
+  std::vector<std::string_view> keys(std::begin(kCommonKeys), std::end(kCommonKeys));
+  keys.insert(keys.end(), own.begin(), own.end());
+  game.WriteGameexe(keys);
+}
+
 void WriteGame(test::GameFolder& game, bool backlogWindow, const char* source = kThreePages) {
   if (backlogWindow) {
-    game.WriteGameexe({kCommonKeys[0],
-                       kCommonKeys[1],
-                       kCommonKeys[2],
-                       kCommonKeys[3],
-                       kCommonKeys[4],
-                       kCommonKeys[5],
-                       kCommonKeys[6],
-                       kCommonKeys[7],
-                       kCommonKeys[8],
-                       kCommonKeys[9],
-                       kCommonKeys[10],
-                       kCommonKeys[11],
-                       kCommonKeys[12],
-                       kCommonKeys[13],
-                       "#MSGBK_WINDOW.NAME=\"bkwin\"",
-                       "#MSGBK_WINDOW.POS=500,40",
-                       "#MSGBK_WINDOW.SIZE=96,48",
-                       "#MSGBK_WINDOW.KAGE_POS=4,4",
-                       "#MSGBK_WINDOW.LEFT_POS=8,8",
-                       "#MSGBK_WINDOW.RIGHT_POS=56,8"});
+    WriteKeys(game, {"#MSGBK_WINDOW.NAME=\"bkwin\"", "#MSGBK_WINDOW.POS=500,40",
+                     "#MSGBK_WINDOW.SIZE=96,48", "#MSGBK_WINDOW.KAGE_POS=4,4",
+                     "#MSGBK_WINDOW.LEFT_POS=8,8", "#MSGBK_WINDOW.RIGHT_POS=56,8"});
     game.AddFile("g00/bkwin.g00", BacklogWindowImage());
   } else {
-    game.WriteGameexe({kCommonKeys[0], kCommonKeys[1], kCommonKeys[2], kCommonKeys[3],
-                       kCommonKeys[4], kCommonKeys[5], kCommonKeys[6], kCommonKeys[7],
-                       kCommonKeys[8], kCommonKeys[9], kCommonKeys[10], kCommonKeys[11],
-                       kCommonKeys[12], kCommonKeys[13]});
+    WriteKeys(game);
   }
   const test::SceneSourceResult scene = test::CompileSceneSource(source);
   ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
@@ -126,7 +114,6 @@ struct AtShutdown {
   int entries = -1;
   int fsEntries = -1;
   int fsSize = -1;
-  int olderHovered = -1;
 } seen;
 
 void NoteShutdown() {
@@ -134,7 +121,6 @@ void NoteShutdown() {
   seen.entries = MsgBkCounts.entries;
   seen.fsEntries = MsgBkCounts.fsEntries;
   seen.fsSize = FsMsgBkView.size;
-  seen.olderHovered = MsgBkWindow.flags[kMsgBkOlderHovered];
 }
 
 void RunGame(test::GameFolder& game, const std::string& script, const std::vector<int>& captures,
@@ -210,9 +196,36 @@ TEST(MsgBkRun, TheBacklogWindowShowsOverAPageReadBack) {
 TEST(MsgBkRun, TheBacklogWindowsButtonLightsUnderThePointer) {
   test::GameFolder game;
   WriteGame(game, true);
-  RunGame(game, std::string(kPages) + "360 wheel 120\n380 move 518 58\n", {}, 400);
+  constexpr int kBefore = 375, kOver = 390, kOff = 410;
+  RunGame(game, std::string(kPages) + "360 wheel 120\n380 move 518 58\n400 move 300 200\n",
+          {kBefore, kOver, kOff}, 420);
   EXPECT_EQ(seen.procState, kProcMessWindMsgBk);
-  EXPECT_EQ(seen.olderHovered, 1);
+  // The older button's middle: normal, then lit, then normal again.
+  constexpr std::size_t kButton = 58 * kW + 518;
+  EXPECT_EQ(Colours(game, kBefore)[kButton], 0xC0C0C0u);
+  EXPECT_EQ(Colours(game, kOver)[kButton], 0xFFE080u);
+  EXPECT_EQ(Colours(game, kOff)[kButton], 0xC0C0C0u);
+}
+
+// Pages 1 and 2 in window 0, page 3 in window 1 at the top: the backlog opened and closed
+// brings window 1 back with its frame and text.
+TEST(MsgBkRun, ClosingTheBacklogBringsBackTheWindowThePageIsIn) {
+  test::GameFolder game;
+  WriteKeys(game,
+            {"#WINDOW.001.MOJI_SIZE=24", "#WINDOW.001.MOJI_REP=0,8", "#WINDOW.001.MOJI_CNT=20,3",
+             "#WINDOW.001.MOJI_POS=16,16,16,16", "#WINDOW.001.POS=0:40,20",
+             "#WINDOW.001.ATTR_MOD=1", "#WINDOW.001.ATTR=96,32,16,200,1"});
+  std::string source = kThreePages;
+  source.replace(source.find("  text \"さんまいめ\""), 0, "  cmd 0:3:102 1\n");
+  const test::SceneSourceResult scene = test::CompileSceneSource(source);
+  ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
+  game.AddFile("Seen.txt", scene.pack);
+  constexpr int kBack = 380, kClosed = 420;
+  RunGame(game, std::string(kPages) + "360 wheel 120\n400 key 0x1B\n", {kPage3, kBack, kClosed},
+          440);
+  EXPECT_EQ(seen.procState, kProcMsgKeyWait);
+  EXPECT_FALSE(Colours(game, kBack) == Colours(game, kPage3)) << "the backlog did not open";
+  EXPECT_TRUE(Colours(game, kClosed) == Colours(game, kPage3)) << "window 1 did not come back";
 }
 
 TEST(MsgBkRun, ALoadEmptiesTheBacklog) {
@@ -247,10 +260,7 @@ TEST(MsgBkRun, PagesAfterALoadAreKept) {
 // the wheel scrolls it and the cancel key closes it with the windows shown again at once.
 TEST(MsgBkRun, TheFullScreenBacklogOpensScrollsAndCloses) {
   test::GameFolder game;
-  game.WriteGameexe({kCommonKeys[0], kCommonKeys[1], kCommonKeys[2], kCommonKeys[3], kCommonKeys[4],
-                     kCommonKeys[5], kCommonKeys[6], kCommonKeys[7], kCommonKeys[8], kCommonKeys[9],
-                     kCommonKeys[10], kCommonKeys[11], kCommonKeys[12], kCommonKeys[13],
-                     "#WINDOW_MSGBK_BACKUP=2"});
+  WriteKeys(game, {"#WINDOW_MSGBK_BACKUP=2"});
   const test::SceneSourceResult scene = test::CompileSceneSource(kThreePages);
   ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
   game.AddFile("Seen.txt", scene.pack);
@@ -273,14 +283,11 @@ TEST(MsgBkRun, TheFullScreenBacklogOpensScrollsAndCloses) {
 // button brings the windows back at once.
 TEST(MsgBkRun, TheFullScreenBacklogIsDraggedThrownEnlargedAndClosedByItsButtons) {
   test::GameFolder game;
-  game.WriteGameexe({kCommonKeys[0], kCommonKeys[1], kCommonKeys[2], kCommonKeys[3], kCommonKeys[4],
-                     kCommonKeys[5], kCommonKeys[6], kCommonKeys[7], kCommonKeys[8], kCommonKeys[9],
-                     kCommonKeys[10], kCommonKeys[11], kCommonKeys[12], kCommonKeys[13],
-                     "#WINDOW_MSGBK_BACKUP=2",
-                     "#FULLSCREEN_MSGBK.000.ITEM.BTN_CLOSE.FILENAME=\"fsbtn\"",
-                     "#FULLSCREEN_MSGBK.000.ITEM.BTN_CLOSE.POS=600,10",
-                     "#FULLSCREEN_MSGBK.000.ITEM.BTN_MOJI_LARGE.FILENAME=\"fsbtn\"",
-                     "#FULLSCREEN_MSGBK.000.ITEM.BTN_MOJI_LARGE.POS=600,50"});
+  WriteKeys(game,
+            {"#WINDOW_MSGBK_BACKUP=2", "#FULLSCREEN_MSGBK.000.ITEM.BTN_CLOSE.FILENAME=\"fsbtn\"",
+             "#FULLSCREEN_MSGBK.000.ITEM.BTN_CLOSE.POS=600,10",
+             "#FULLSCREEN_MSGBK.000.ITEM.BTN_MOJI_LARGE.FILENAME=\"fsbtn\"",
+             "#FULLSCREEN_MSGBK.000.ITEM.BTN_MOJI_LARGE.POS=600,50"});
   game.AddFile("g00/fsbtn.g00",
                test::G00Type0File(16, 16, std::vector<std::uint32_t>(256, 0xFFE0C040u)));
   // Three pages of two lines in the window, four in the backlog.
@@ -367,13 +374,11 @@ int VoiceStarts(const std::vector<bool>& heard) {
   return starts;
 }
 
-TEST(MsgBkRun, AVoicedPageReadBackShowsItsReplayIconAndReplaysTheVoice) {
-  constexpr int kIconSize = 24;
-  test::GameFolder game;
-  game.WriteGameexe({kCommonKeys[0], kCommonKeys[1], kCommonKeys[2], kCommonKeys[3], kCommonKeys[4],
-                     kCommonKeys[5], kCommonKeys[6], kCommonKeys[7], kCommonKeys[8], kCommonKeys[9],
-                     kCommonKeys[10], kCommonKeys[11], kCommonKeys[12], kCommonKeys[13],
-                     "#KOEREPLAYICON.NAME=\"koeicon\"", "#KOEREPLAYICON.REPPOS=-26,0"});
+constexpr int kIconSize = 24;
+
+// The voiced pages with their voice and icon; the keys after the common ones.
+void WriteVoicedGame(test::GameFolder& game, const std::vector<std::string_view>& keys) {
+  WriteKeys(game, keys);
   game.AddFile("g00/koeicon.g00",
                test::G00Type0File(kIconSize, kIconSize,
                                   std::vector<std::uint32_t>(kIconSize * kIconSize, 0xFFE0C020u)));
@@ -384,10 +389,18 @@ TEST(MsgBkRun, AVoicedPageReadBackShowsItsReplayIconAndReplaysTheVoice) {
   const test::SceneSourceResult scene = test::CompileSceneSource(kVoicedPages);
   ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
   game.AddFile("Seen.txt", scene.pack);
+}
 
-  // The second page, then the backlog: the first page comes back with its icon.
+// The second page, then the backlog.
+constexpr char kToBacklog[] = "400 click left 320 240\n420 wheel 120\n";
+
+TEST(MsgBkRun, AVoicedPageReadBackShowsItsReplayIconAndReplaysTheVoice) {
+  test::GameFolder game;
+  WriteVoicedGame(game, {"#KOEREPLAYICON.NAME=\"koeicon\"", "#KOEREPLAYICON.REPPOS=-26,0"});
+
+  // The first page comes back with its icon.
   constexpr int kBacklog = 440;
-  const std::string toBacklog = "400 click left 320 240\n420 wheel 120\n";
+  const std::string toBacklog = kToBacklog;
   voiced = {};
   test::RunScriptedGame(game, toBacklog, {kBacklog}, 460, NoteVoiceAtShutdown);
   ASSERT_EQ(voiced.icons, 1) << "the page read back has no voice replay icon";
@@ -404,6 +417,39 @@ TEST(MsgBkRun, AVoicedPageReadBackShowsItsReplayIconAndReplaysTheVoice) {
   voiced = {};
   test::RunScriptedGame(game, toBacklog + click, {}, 1000, NoteVoiceAtShutdown);
   EXPECT_EQ(VoiceStarts(VoiceHeard(voiced.sound)), 2) << "the voice was not replayed";
+}
+
+// Backlog keys at the ends of an int: the voiced page read back in a framed window places its
+// icon, and the full-screen backlog lays out its column, without overflowing.
+TEST(MsgBkRun, BacklogKeysAtTheEndsOfAnIntStillShowThePagesReadBack) {
+  const std::vector<std::vector<std::string_view>> cases = {
+      {"#WINDOW.000.WAKU_SETNO=0", "#WAKU.000.000.KOEREPLAYICON_POS=2:2147483647,2147483647"},
+      {"#WINDOW.000.WAKU_SETNO=0", "#WAKU.000.000.KOEREPLAYICON_POS=1:-2147483648,2147483647"},
+      {"#WINDOW_MSGBK_BACKUP=2", "#FULLSCREEN_MSGBK.000.MSG_AREA_WIDTH=-2147483648"},
+      {"#WINDOW_MSGBK_BACKUP=2", "#FULLSCREEN_MSGBK.000.MSG_AREA_WIDTH=2147483647",
+       "#FULLSCREEN_MSGBK.000.MSG_AREA_X=2147483647"},
+      {"#WINDOW_MSGBK_BACKUP=2", "#FULLSCREEN_MSGBK.000.ITEM.BTN_CLOSE.FILENAME=\"fsbtn\"",
+       "#FULLSCREEN_MSGBK.000.ITEM.BTN_CLOSE.POS=2147483647,2147483647"},
+      {"#WINDOW_MSGBK_BACKUP=2", "#FULLSCREEN_MSGBK.000.ITEM.SLIDER_BASE.FILENAME=\"fsbtn\"",
+       "#FULLSCREEN_MSGBK.000.ITEM.SLIDER_BTN.FILENAME=\"fsbtn\"",
+       "#FULLSCREEN_MSGBK.000.ITEM.SLIDER_BASE.POS=-2147483648,-2147483648",
+       "#FULLSCREEN_MSGBK.000.ITEM.SLIDER_BTN.TOP_POS=-2147483648,2147483647",
+       "#FULLSCREEN_MSGBK.000.ITEM.SLIDER_BTN.BOTTOM_POS=2147483647,-2147483648"},
+      {"#WINDOW_MSGBK_BACKUP=2", "#FULLSCREEN_MSGBK_INDENT_NAME_MOJI_CNT=2147483647",
+       "#FULLSCREEN_MSGBK_RETURN_NAME_MOJI_CNT=2147483647"},
+  };
+  for (const std::vector<std::string_view>& keys : cases) {
+    SCOPED_TRACE(keys.back());
+    test::GameFolder game;
+    std::vector<std::string_view> all = {"#KOEREPLAYICON.NAME=\"koeicon\""};
+    all.insert(all.end(), keys.begin(), keys.end());
+    WriteVoicedGame(game, all);
+    game.AddFile("g00/fsbtn.g00",
+                 test::G00Type0File(16, 16, std::vector<std::uint32_t>(256, 0xFFE0C040u)));
+    RunGame(game, kToBacklog, {}, 480);
+    EXPECT_TRUE(seen.procState == kProcMessWindMsgBk || seen.procState == kProcFullScreenMsgBk)
+        << seen.procState;
+  }
 }
 
 }  // namespace

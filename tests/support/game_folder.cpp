@@ -51,6 +51,10 @@ std::string GameFolder::PathOf(std::string_view relative) const {
 }
 
 void GameFolder::WriteGameexe(std::initializer_list<std::string_view> lines) {
+  WriteGameexe(std::span<const std::string_view>(lines.begin(), lines.size()));
+}
+
+void GameFolder::WriteGameexe(std::span<const std::string_view> lines) {
   std::string text;
   for (std::string_view line : lines) {
     text += platform::Utf8ToSjis(line);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ class GameFolder {
   std::string PathOf(std::string_view relative) const;
 
   void WriteGameexe(std::initializer_list<std::string_view> lines);
+  void WriteGameexe(std::span<const std::string_view> lines);
   // Writes the bytes as they are, making the folders on the way; relative is a path on disk.
   void AddFile(std::string_view relative, std::string_view bytes);
   void AddFile(std::string_view relative, const std::vector<uint8_t>& bytes);

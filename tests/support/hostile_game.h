@@ -1,7 +1,7 @@
 // A small game that reaches in a few seconds what hostile configurations, hik files and saves
-// meet: a hik background, the system-button panel, a looping movie, a line longer than its window,
-// a save of slot 1 and its load, a second line and a button choice. The whole-run tests and the
-// fuzz targets that run the program share it.
+// meet: a hik background, the system-button panel, a looping movie, a text object (front object
+// 5), a speaker name and a line longer than its window, a save of slot 1 and its load, a second
+// line and a button choice. The whole-run tests and the fuzz targets that run the program share it.
 #pragma once
 
 #include <cstdint>
