@@ -27,6 +27,8 @@ void CloseToolHost() {
 
 bool IsToolHostOpen() { return ActiveVideo().ToolHostOpen(); }
 
+int ToolWindowMenuBarPixels() { return ActiveVideo().MenuBarPixels(); }
+
 WindowSize ToolHostClientSize() {
   const Rect rect = ActiveVideo().ToolHostScreenRect();
   return {rect.width, rect.height};

@@ -22,6 +22,8 @@ bool ToolHostHasFocus();
 // The cursor in host client coordinates, and whether it lies over the host's client area.
 Point ToolHostCursor();
 bool IsCursorOverToolHost();
+// The height of a host window's own menu bar, which the window grows by.
+int ToolWindowMenuBarPixels();
 // The host's title: the main window's title and this mark.
 inline constexpr char kToolHostTitleMark[] = " - debug";
 // The least size the host opens at.

@@ -280,6 +280,9 @@ DialogEnd RunModalDialog(DialogSpec* dialog, const DialogChange& onChange);
 void LimitDialogFrames(int frames);
 // Tests on a real display: how many times the dialogs' font atlas was built in this run.
 int DialogFontBuilds();
+// Whether a control's caption fits its rectangle's width in the dialogs' font, as the toolkit
+// draws a button's; false when the font cannot be had.
+bool DialogCaptionFits(const DialogControl& control);
 // The control of that id, or null.
 DialogControl* FindDialogControl(DialogSpec& dialog, int id);
 const DialogControl* FindDialogControl(const DialogSpec& dialog, int id);

@@ -254,6 +254,8 @@ platform::DialogSpec BuildDebugDialogSpec(const DialogTemplate& dialog) {
   spec.tool.inHost = true;
   spec.tool.smallCaption = (dialog.style & kTemplateToolWindow) != 0;
   spec.rect = {0, 0, dialog.width, dialog.height + kDebugCaptionPixels};
+  // A window with a menu bar grows by the bar: its controls stay below it.
+  if ((dialog.style & kTemplateMenu) != 0) spec.rect.height += platform::ToolWindowMenuBarPixels();
   for (const DialogTemplateControl& source : dialog.controls) {
     platform::DialogControl control;
     control.id = source.id;

@@ -117,6 +117,13 @@ SDL_Texture* ImageTextureFor(SDL_Renderer* renderer, DialogUiState& state,
   return image.texture;
 }
 
+// A button's size: its rectangle's, or the caption's own without one.
+ImVec2 RectSize(const DialogControl& control) {
+  return control.rect.Empty() ? ImVec2(0, 0)
+                              : ImVec2(static_cast<float>(control.rect.width),
+                                       static_cast<float>(control.rect.height));
+}
+
 DialogEvent MakeEvent(DialogEventKind kind, int id) {
   DialogEvent event;
   event.kind = kind;
@@ -360,26 +367,43 @@ void DrawScrollBar(DialogSpec& dialog, const DialogControl& control, const Dialo
     event.position = position;
     Later(actions, dialog, onChange, event);
   };
+  // The arrows and the track between them fill the control's rectangle, in its column or row.
+  const float left = ImGui::GetCursorPosX();
+  const float arrow = ImGui::GetFrameHeight();
+  const float spacing =
+      control.vertical ? ImGui::GetStyle().ItemSpacing.y : ImGui::GetStyle().ItemInnerSpacing.x;
+  const float length = control.vertical ? static_cast<float>(control.rect.height)
+                                        : static_cast<float>(control.rect.width);
+  const float track =
+      control.rect.Empty() ? 120.0f : std::max(arrow, length - 2 * arrow - 2 * spacing);
+  auto next = [&] {
+    if (control.vertical) {
+      ImGui::SetCursorPosX(left);
+    } else {
+      ImGui::SameLine(0.0f, spacing);
+    }
+  };
   if (ImGui::ArrowButton(Label({}, -1 - id).c_str(),
                          control.vertical ? ImGuiDir_Up : ImGuiDir_Left)) {
     scroll(kSbLineUp, control.value);
   }
-  if (!control.vertical) ImGui::SameLine();
+  next();
   int position = control.value;
-  const bool moved =
-      control.vertical
-          ? ImGui::VSliderInt(Label({}, id).c_str(),
-                              ImVec2(ImGui::GetFrameHeight(),
-                                     control.rect.Empty() ? 120.0f : control.rect.height - 40.0f),
-                              &position, control.maximum, control.minimum, "")
-          : ImGui::SliderInt(Label({}, id).c_str(), &position, control.minimum, control.maximum,
-                             "");
+  bool moved = false;
+  if (control.vertical) {
+    moved = ImGui::VSliderInt(Label({}, id).c_str(), ImVec2(arrow, track), &position,
+                              control.maximum, control.minimum, "");
+  } else {
+    ImGui::SetNextItemWidth(track);
+    moved =
+        ImGui::SliderInt(Label({}, id).c_str(), &position, control.minimum, control.maximum, "");
+  }
   if (moved) scroll(kSbThumbTrack, position);
   if (ImGui::IsItemDeactivatedAfterEdit()) {
     scroll(kSbThumbPosition, position);
     scroll(kSbEndScroll, position);
   }
-  if (!control.vertical) ImGui::SameLine();
+  next();
   if (ImGui::ArrowButton(Label({}, -100000 - id).c_str(),
                          control.vertical ? ImGuiDir_Down : ImGuiDir_Right)) {
     scroll(kSbLineDown, control.value);
@@ -447,7 +471,7 @@ void DrawControl(SDL_Renderer* renderer, DialogSpec& dialog, DialogControl& cont
       const bool on = control.value != 0;
       if (on)
         ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
-      if (ImGui::Button(Label(control.textSjis, id).c_str())) pressed();
+      if (ImGui::Button(Label(control.textSjis, id).c_str(), RectSize(control))) pressed();
       if (on) ImGui::PopStyleColor();
       break;
     }
@@ -456,10 +480,7 @@ void DrawControl(SDL_Renderer* renderer, DialogSpec& dialog, DialogControl& cont
       break;
     case DialogControlKind::kButton:
     case DialogControlKind::kPushButton: {
-      const ImVec2 size = control.rect.Empty() ? ImVec2(0, 0)
-                                               : ImVec2(static_cast<float>(control.rect.width),
-                                                        static_cast<float>(control.rect.height));
-      if (ImGui::Button(Label(control.textSjis, id).c_str(), size)) pressed();
+      if (ImGui::Button(Label(control.textSjis, id).c_str(), RectSize(control))) pressed();
       break;
     }
     case DialogControlKind::kStatic:
@@ -534,12 +555,12 @@ void DrawControl(SDL_Renderer* renderer, DialogSpec& dialog, DialogControl& cont
   ImGui::EndDisabled();
 }
 
-// Places the next control: at its rectangle (client coordinates), on the line of the one
-// before, or with a width in full-width characters.
-void PlaceControl(const DialogControl& control, bool first) {
+// Places the next control: at its rectangle (client coordinates, below clientTop rows of caption
+// and menu bar), on the line of the one before, or with a width in full-width characters.
+void PlaceControl(const DialogControl& control, bool first, float clientTop) {
   if (!control.rect.Empty()) {
-    ImGui::SetCursorPos(ImVec2(static_cast<float>(control.rect.x),
-                               static_cast<float>(control.rect.y) + ImGui::GetFrameHeight()));
+    ImGui::SetCursorPos(
+        ImVec2(static_cast<float>(control.rect.x), static_cast<float>(control.rect.y) + clientTop));
     if (control.kind != DialogControlKind::kButton &&
         control.kind != DialogControlKind::kPushButton) {
       ImGui::SetNextItemWidth(static_cast<float>(control.rect.width));
@@ -676,10 +697,12 @@ Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const Dialo
     }
     std::vector<ImVec2> groups;
     bool first = true;
+    // A window with a menu bar grows by it: its client area starts below the bar.
+    const float clientTop = ImGui::GetFrameHeight() + ImGui::GetCurrentWindow()->MenuBarHeight();
     for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
       DialogControl& control = dialog.controls[i];
       if (!control.visible) continue;
-      PlaceControl(control, first);
+      PlaceControl(control, first, clientTop);
       first = false;
       if (control.id != 0 &&
           ((appearing && control.id == dialog.focusId) || control.id == dialog.focusRequest)) {
@@ -796,6 +819,16 @@ ImFontAtlas* SharedAtlas(std::string* error) {
 }
 
 }  // namespace
+
+bool DialogCaptionFits(const DialogControl& control) {
+  std::string error;
+  const ImFontAtlas* atlas = SharedAtlas(&error);
+  if (atlas == nullptr || atlas->Fonts.empty()) return false;
+  const std::string utf8 = SjisToUtf8(control.textSjis);
+  const float text = atlas->Fonts[0]->CalcTextSizeA(kFontPixels, FLT_MAX, 0.0f, utf8.c_str()).x;
+  // Dear ImGui's buttons keep the style's frame padding on each side of the caption.
+  return text + 2 * ImGuiStyle().FramePadding.x <= static_cast<float>(control.rect.width);
+}
 
 // One SDL window with a Dear ImGui context of its own over its renderer.
 struct ImGuiSurface {
@@ -992,10 +1025,10 @@ std::optional<bool> SdlUiLayer::TakeFieldEvent(const SDL_Event& sdl) {
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      const Point at{sdl.button.x, sdl.button.y};
+      const Point at{sdl.button.x, sdl.button.y - clientTop_};
       const int field = TextFieldAt(at);
       if (field == 0 || IsPointOverModelessDialog(at) ||
-          (MenuBarShownNow() && at.y < MenuBarPixels())) {
+          (MenuBarShownNow() && sdl.button.y < MenuBarPixels())) {
         return std::nullopt;
       }
       ImGui_ImplSDL2_ProcessEvent(&sdl);
@@ -1009,7 +1042,7 @@ std::optional<bool> SdlUiLayer::TakeFieldEvent(const SDL_Event& sdl) {
       return true;
     }
     case SDL_MOUSEMOTION: {
-      const int field = TextFieldAt({sdl.motion.x, sdl.motion.y});
+      const int field = TextFieldAt({sdl.motion.x, sdl.motion.y - clientTop_});
       ImGui_ImplSDL2_ProcessEvent(&sdl);
       // The game's mouse follows the cursor over a field.
       if (field != 0) NoteTextFieldMouse(field, TextFieldEventKind::kMouseMove);
@@ -1178,7 +1211,7 @@ void SdlUiLayer::DrawTextFields(bool disabled) {
   for (const TextFieldRecord& field : TextFields()) {
     const Rect& r = field.spec.rect;
     const float pixels = static_cast<float>(std::max(field.spec.fontPixels, 1));
-    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(r.x), static_cast<float>(r.y)));
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(r.x), static_cast<float>(r.y + clientTop_)));
     ImGui::SetNextWindowSize(ImVec2(static_cast<float>(r.width), static_cast<float>(r.height)));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
@@ -1246,7 +1279,7 @@ void SdlUiLayer::SyncTextInput(bool modal) {
   if (!fieldTyping) return;
   for (const TextFieldRecord& record : TextFields()) {
     if (record.id != field) continue;
-    SDL_Rect place{record.spec.rect.x, record.spec.rect.y, record.spec.rect.width,
+    SDL_Rect place{record.spec.rect.x, record.spec.rect.y + clientTop_, record.spec.rect.width,
                    record.spec.rect.height};
     SDL_SetTextInputRect(&place);
   }
@@ -1577,7 +1610,7 @@ std::optional<int> SdlUiLayer::RunPopup(const std::function<void()>& drawPicture
     if (frame == 1) {
       ImGui::OpenPopup("##popup");
       ImGui::SetNextWindowPos(
-          ImVec2(static_cast<float>(position.x), static_cast<float>(position.y)));
+          ImVec2(static_cast<float>(position.x), static_cast<float>(position.y + clientTop_)));
     }
     const bool open = ImGui::BeginPopup("##popup");
     if (open) {

@@ -61,6 +61,9 @@ class SdlUiLayer {
   // The menu bar's first popup opens at the next drawing, for the keyboard.
   void OpenMenuBarByKeyboard() { barKeyboardOpen_ = true; }
   static int MenuBarPixels();
+  // The window's rows above the client area (the menu bar's in a window): the game's client
+  // coordinates of text fields and menus lie below them.
+  void SetClientTop(int rows) { clientTop_ = rows; }
 
   // The debug window host.
   bool OpenHost(const Rect& place, const std::string& titleUtf8, std::string* error);
@@ -97,6 +100,7 @@ class SdlUiLayer {
   std::uint32_t lastHostPresent_ = 0;
   std::uint32_t lastTick_ = 0;
   std::uint32_t lastHostTick_ = 0;
+  int clientTop_ = 0;
   bool barPopupOpen_ = false;
   bool barKeyboardOpen_ = false;
   std::map<ModelessHandle, std::unique_ptr<DialogUiState>> modelessStates_;
