@@ -973,7 +973,8 @@ std::uint32_t EventWindow(const SDL_Event& event) {
   }
 }
 
-constexpr std::uint32_t kHostPresentMs = 33;
+// Frames the main window's layer draws after an event reached it, for the bar's marks to follow.
+constexpr int kOverlaySettleFrames = 3;
 
 }  // namespace
 
@@ -1002,7 +1003,12 @@ bool SdlUiLayer::HasOverlay() const {
 }
 
 bool SdlUiLayer::WantsFrames() const {
-  return HasOverlay() || !TextFields().empty() || host_ != nullptr;
+  const auto& dialogs = ModelessDialogs();
+  const bool dialogShown = std::any_of(dialogs.begin(), dialogs.end(), [](const auto& d) {
+    return d->shown && !d->spec.tool.inHost;
+  });
+  // The menu bar alone changes only as the player acts on it.
+  return dialogShown || !TextFields().empty() || barPopupOpen_ || overlayOwedFrames_ > 0;
 }
 
 std::optional<bool> SdlUiLayer::TakeFieldEvent(const SDL_Event& sdl) {
@@ -1061,6 +1067,7 @@ bool SdlUiLayer::TakeEvent(const SDL_Event& sdl, std::deque<Event>* events) {
     }
   }
   if (!main_->started || !HasOverlay()) return false;
+  overlayOwedFrames_ = kOverlaySettleFrames;
   ImGui::SetCurrentContext(main_->context);
   ImGui_ImplSDL2_ProcessEvent(&sdl);
   const ImGuiIO& io = ImGui::GetIO();
@@ -1289,6 +1296,7 @@ void SdlUiLayer::DrawOverlay(std::deque<Event>* events) {
   std::string error;
   const bool fields = !TextFields().empty();
   if ((HasOverlay() || fields) && Start(&error)) {
+    if (overlayOwedFrames_ > 0) --overlayOwedFrames_;
     main_->NewFrame();
     DrawTextFields(false);
     DrawMenuBar(false, events);
@@ -1298,7 +1306,7 @@ void SdlUiLayer::DrawOverlay(std::deque<Event>* events) {
     RunModelessActions();
   }
   SyncTextInput(false);
-  DrawHost(false, false);
+  DrawHost();
 }
 
 bool SdlUiLayer::OpenHost(const Rect& place, const std::string& titleUtf8, std::string* error) {
@@ -1328,7 +1336,6 @@ bool SdlUiLayer::OpenHost(const Rect& place, const std::string& titleUtf8, std::
   if (!started) return false;
   host_ = std::move(host);
   hostFocused_ = false;
-  lastHostPresent_ = 0;
   lastHostTick_ = TimeGetTime();
   return true;
 }
@@ -1358,6 +1365,7 @@ Rect SdlUiLayer::HostRect() const {
 
 bool SdlUiLayer::TakeHostEvent(const SDL_Event& sdl, std::deque<Event>* events) {
   if (host_ == nullptr || EventWindow(sdl) != host_->WindowId()) return false;
+  NoteToolHostInput();
   switch (sdl.type) {
     case SDL_WINDOWEVENT:
       if (sdl.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -1398,23 +1406,21 @@ bool SdlUiLayer::TakeHostEvent(const SDL_Event& sdl, std::deque<Event>* events) 
   return true;
 }
 
-void SdlUiLayer::DrawHost(bool disabled, bool force) {
+void SdlUiLayer::DrawHost() {
   if (host_ == nullptr || (SDL_GetWindowFlags(host_->window) & SDL_WINDOW_MINIMIZED) != 0) {
     return;
   }
+  if (!ToolHostHasNews()) return;
   ImGuiContext* current = ImGui::GetCurrentContext();
   host_->NewFrame();
-  DrawModelessDialogs(true, disabled);
+  DrawModelessDialogs(true, false);
   ImGui::Render();
-  const std::uint32_t now = TimeGetTime();
-  if (force || now - lastHostPresent_ >= kHostPresentMs) {
-    lastHostPresent_ = now;
-    SDL_SetRenderDrawColor(host_->renderer, 64, 64, 64, 255);
-    SDL_RenderClear(host_->renderer);
-    host_->Render();
-    SDL_RenderPresent(host_->renderer);
-  }
+  SDL_SetRenderDrawColor(host_->renderer, 64, 64, 64, 255);
+  SDL_RenderClear(host_->renderer);
+  host_->Render();
+  SDL_RenderPresent(host_->renderer);
   RunModelessActions();
+  NoteToolHostPresented();
   ImGui::SetCurrentContext(current);
 }
 

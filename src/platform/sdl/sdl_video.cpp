@@ -326,10 +326,15 @@ class Video final : public VideoBackend {
       if (Translate(sdl, event)) return true;
     }
     // A game that stands still presents nothing, yet a text field, a dialog or the debug windows
-    // over it must still take input and repaint.
-    if (pending_.empty() && ui_ != nullptr && ui_->WantsFrames() &&
-        TimeGetTime() - lastRender_ >= kOverlayFrameMs) {
-      Render();
+    // must still take input and repaint: the layer over the game as long as it wants frames, the
+    // host whenever it has something new.
+    if (pending_.empty() && ui_ != nullptr && TimeGetTime() - lastRender_ >= kOverlayFrameMs) {
+      if (ui_->WantsFrames()) {
+        Render();
+      } else {
+        lastRender_ = TimeGetTime();
+        ui_->DrawHost();
+      }
     }
     if (pending_.empty()) return false;
     *event = pending_.front();
