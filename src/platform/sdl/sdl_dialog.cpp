@@ -1406,11 +1406,13 @@ bool SdlUiLayer::TakeHostEvent(const SDL_Event& sdl, std::deque<Event>* events) 
   return true;
 }
 
+bool SdlUiLayer::HostWantsFrame() const {
+  return host_ != nullptr && (SDL_GetWindowFlags(host_->window) & SDL_WINDOW_MINIMIZED) == 0 &&
+         ToolHostHasNews();
+}
+
 void SdlUiLayer::DrawHost() {
-  if (host_ == nullptr || (SDL_GetWindowFlags(host_->window) & SDL_WINDOW_MINIMIZED) != 0) {
-    return;
-  }
-  if (!ToolHostHasNews()) return;
+  if (!HostWantsFrame()) return;
   ImGuiContext* current = ImGui::GetCurrentContext();
   host_->NewFrame();
   DrawModelessDialogs(true, false);

@@ -77,6 +77,8 @@ class SdlUiLayer {
   bool TakeHostEvent(const SDL_Event& sdl, std::deque<Event>* events);
   // Draws and presents the host's windows when they have something new (tool_ui.h).
   void DrawHost();
+  // Whether the host is shown and has something new to draw.
+  bool HostWantsFrame() const;
 
  private:
   // Draws the modeless dialogs of the main window or the host; what the player did waits for

@@ -304,6 +304,12 @@ class Video final : public VideoBackend {
 
   void WaitForEvents(uint32_t ms) override {
     [[maybe_unused]] SdlLeakCheckPause pause;
+    // The toolkit's layer and the host draw at the polls: while they have frames to draw, a rest
+    // ends by the next one's time.
+    if (ui_ != nullptr && (ui_->WantsFrames() || ui_->HostWantsFrame())) {
+      const std::uint32_t since = TimeGetTime() - lastRender_;
+      ms = std::min<std::uint32_t>(ms, since >= kOverlayFrameMs ? 0 : kOverlayFrameMs - since);
+    }
     SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
   }
 
