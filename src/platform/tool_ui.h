@@ -22,6 +22,16 @@ bool ToolHostHasFocus();
 // The cursor in host client coordinates, and whether it lies over the host's client area.
 Point ToolHostCursor();
 bool IsCursorOverToolHost();
+// The height of a host window's own menu bar, which the window grows by.
+int ToolWindowMenuBarPixels();
+
+// The host is drawn and presented only when it has something new: what a shown window of it
+// shows changed (its texts, values, rows in view, picture, place), a window came or went, or the
+// player acted on it. A back end asks before it draws the host and notes each present after.
+bool ToolHostHasNews();
+void NoteToolHostPresented();
+// An event of the player landed on the host: the next frames draw it, whatever they show.
+void NoteToolHostInput();
 // The host's title: the main window's title and this mark.
 inline constexpr char kToolHostTitleMark[] = " - debug";
 // The least size the host opens at.

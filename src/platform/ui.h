@@ -315,6 +315,9 @@ struct DrawnDialog {
 void KeepDrawnDialogs(bool keep, bool pictures);
 std::vector<DrawnDialog> TakeDrawnDialogs();
 
+// Whether a control's caption fits its rectangle's width in the dialogs' font, as the toolkit
+// draws a button's; false when the font cannot be had.
+bool DialogCaptionFits(const DialogControl& control);
 // The control of that id, or null.
 DialogControl* FindDialogControl(DialogSpec& dialog, int id);
 const DialogControl* FindDialogControl(const DialogSpec& dialog, int id);

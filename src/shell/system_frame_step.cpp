@@ -134,7 +134,9 @@ int KoeEndWaitsLeft() {
 
 // Whether something may change before the wait ends without the frame looking at it.
 bool SomethingMayChange() {
-  if (DebugModeFlag != 0 || IsMsgWinAnimating() != 0 || IsKoePlaying() != 0) return true;
+  // Debug mode changes nothing by itself: its windows show what the frames change, and the
+  // toolkit keeps the rest short while it has frames to draw.
+  if (IsMsgWinAnimating() != 0 || IsKoePlaying() != 0) return true;
   // The interrupt scene runs in every frame of a wait.
   if (LiveStateBlock.interpreterSwitches[0] != 0) return true;
   // A key or button in motion gives its next edge in the next frame, with no event to wake it.

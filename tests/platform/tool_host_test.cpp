@@ -207,5 +207,70 @@ TEST(ToolHost, TheToolLineReadsItsWindowControlAndStep) {
   }
 }
 
+// The host is presented only when a shown window has something new or the player acted on it:
+// nothing while nothing changes, a present at the poll after a change of what a window shows, and
+// none for what it does not show.
+TEST(ToolHost, PresentsOnlyAtTheFrameAfterAShownWindowChanged) {
+  test::HeadlessSession session(640, 480, "Game");
+  DialogSpec spec = DebugWindow(316);
+  // Rows kept in the window, as the debugger writes them, 20 of them in view.
+  ListViewData& rows = spec.controls[0].listView;
+  rows.cellSource = nullptr;
+  rows.rows.assign(1000, std::vector<std::string>(3));
+  rows.rowsThatFit = 20;
+  const ModelessHandle window = OpenModelessDialog(spec, nullptr);
+  ASSERT_NE(window, 0);
+  DialogSpec& shown = *ModelessDialogSpec(window);
+  auto presentsOver = [&](int polls) {
+    const int before = headless::ToolHost().presents;
+    for (int i = 0; i < polls; ++i) session.NextPoll();
+    return headless::ToolHost().presents - before;
+  };
+  EXPECT_GT(presentsOver(10), 0) << "the new window";
+  EXPECT_EQ(presentsOver(100), 0) << "nothing changed";
+
+  struct Case {
+    const char* what;
+    void (*change)(DialogSpec&);
+    bool presented;
+  };
+  const Case cases[] = {
+      {"a cell in view", [](DialogSpec& d) { d.controls[0].listView.rows[3][1] = "7"; }, true},
+      {"a row out of view", [](DialogSpec& d) { d.controls[0].listView.rows[900][1] = "7"; },
+       false},
+      {"a row's state", [](DialogSpec& d) { d.controls[0].listView.rowStates.assign(1000, 0); },
+       false},
+      {"a row selected", [](DialogSpec& d) { d.controls[0].listView.rowStates[5] = kRowSelected; },
+       true},
+      {"a button's caption", [](DialogSpec& d) { d.controls[1].textSjis = "x"; }, true},
+      {"a new picture", [](DialogSpec& d) { ++d.controls[4].imageChanges; }, true},
+      {"the list scrolled to the changed row", [](DialogSpec& d) { d.controls[0].topIndex = 890; },
+       true},
+      {"the same again", [](DialogSpec& d) { d.controls[0].topIndex = 890; }, false},
+      {"a check of its menu",
+       [](DialogSpec& d) {
+         MenuItem item;
+         item.checked = true;
+         d.tool.menu = {item};
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    c.change(shown);
+    EXPECT_EQ(presentsOver(1), c.presented ? 1 : 0) << c.what;
+    presentsOver(10);
+  }
+  // The player's step on the window, and a window hidden.
+  headless::ScheduleToolAction(
+      WindowAction(316, headless::DialogStepKind::kMoveWindow, {60, 40, 400, 300}));
+  EXPECT_GT(presentsOver(2), 0) << "moved by the player";
+  presentsOver(10);
+  ShowModelessDialog(window, false);
+  EXPECT_EQ(presentsOver(1), 1) << "hidden";
+  presentsOver(10);
+  EXPECT_EQ(presentsOver(100), 0) << "nothing shown changed";
+  CloseToolHost();
+}
+
 }  // namespace
 }  // namespace sf::platform

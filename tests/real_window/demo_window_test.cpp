@@ -67,12 +67,13 @@ class DemoWindow : public testing::Test {
  protected:
   DemoWindow() : x_(kScreenWidth, kScreenHeight) {}
 
-  void StartDemo(const std::vector<std::string>& environment = {}) {
+  void StartDemo(const std::vector<std::string>& environment = {},
+                 const std::string& debugSwitch = "/DEBUGOFF") {
     ASSERT_TRUE(x_.Ok()) << "Xvfb did not start";
     std::filesystem::copy(SUNFABLE_DEMO_DIR, game_.Path(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
-    ASSERT_TRUE(x_.StartProgram(game_, {"/DEBUGOFF"}, environment));
+    ASSERT_TRUE(x_.StartProgram(game_, {debugSwitch}, environment));
     ASSERT_TRUE(x_.WaitForWindow("Sunfable demo", 60000, &window_)) << x_.ProgramOutput();
     // There is no window manager to give the focus.
     x_.Focus(window_);
@@ -80,6 +81,19 @@ class DemoWindow : public testing::Test {
   }
 
   XPicture Picture() { return x_.GrabWindow(window_); }
+  // The top-level window whose title holds the text (and not the text to avoid), as it stands
+  // now; false when there is none.
+  bool FindWindow(const std::string& titlePart, XWindowInfo* found, const std::string& avoid = "") {
+    for (const XWindowInfo& window : x_.Windows()) {
+      if (window.title.find(titlePart) == std::string::npos ||
+          (!avoid.empty() && window.title.find(avoid) != std::string::npos)) {
+        continue;
+      }
+      *found = window;
+      return true;
+    }
+    return false;
+  }
   // Window coordinates.
   void MoveTo(int x, int y) { x_.MoveTo(window_.x + x, window_.y + y); }
 
@@ -360,6 +374,52 @@ TEST_F(DemoWindow, EachMenuItemOpensItsDialogAndEnterClosesIt) {
     ASSERT_TRUE(XSession::WaitFor([&] { return screen().DifferingPixels(game) < 600; }, 30000))
         << "the dialog stayed";
   }
+  Finish();
+}
+
+// Debug mode as a developer meets it: the menu bar sits above the picture, the window growing by
+// it, so that the picture is the one the game shows without debug mode; F3 opens the host beside
+// the game, not over it, and the source debugger in it repaints as the game runs on.
+TEST_F(DemoWindow, DebugModeLeavesThePictureWholeAndItsHostRepaintsBesideTheGame) {
+  StartDemo();
+  ASSERT_TRUE(Settle());
+  const XPicture plain = Picture();
+  Finish();
+
+  StartDemo({}, "/DEBUGON");
+  ASSERT_TRUE(XSession::WaitFor(
+      [&] { return FindWindow("Sunfable demo", &window_) && window_.height > 480; }, 30000))
+      << "the window did not grow by the menu bar";
+  const int bar = window_.height - 480;
+  EXPECT_EQ(window_.width, 640);
+  EXPECT_LE(bar, 40);
+  ASSERT_TRUE(Settle());
+  const XPicture below = x_.Grab(window_.x, window_.y + bar, 640, 480);
+  EXPECT_LT(below.DifferingPixels(plain), 1000) << "the picture under the menu bar";
+
+  x_.Key(XK_F3, {}, 300);
+  XWindowInfo host;
+  ASSERT_TRUE(XSession::WaitFor([&] { return FindWindow(" - debug", &host); }, 30000))
+      << "no debug window host";
+  ASSERT_TRUE(FindWindow("Sunfable demo", &window_, " - debug"));
+  EXPECT_TRUE(host.x >= window_.x + window_.width || host.x + host.width <= window_.x)
+      << "host at " << host.x << " width " << host.width << ", game at " << window_.x;
+  // The source debugger has drawn its first line; a click lets the game run to its next one.
+  XSession::Sleep(2000);
+  XPicture shown = x_.GrabWindow(host);
+  ASSERT_TRUE(XSession::WaitFor(
+      [&] {
+        XPicture now = x_.GrabWindow(host);
+        const bool still = now.DifferingPixels(shown) == 0;
+        shown = std::move(now);
+        return still;
+      },
+      30000));
+  MoveTo(320, 100);
+  x_.Click(1, 150);
+  EXPECT_TRUE(
+      XSession::WaitFor([&] { return x_.GrabWindow(host).DifferingPixels(shown) > 100; }, 30000))
+      << "the host did not repaint as the game ran";
   Finish();
 }
 

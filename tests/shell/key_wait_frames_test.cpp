@@ -166,7 +166,10 @@ void ObserveRun(const char* step) {
 
 }  // namespace keyrest
 
-TEST(KeyWaitRest, ARestLastsToTheCursorsNextCellAndAKeyEndsItAtOnce) {
+// Debug mode rests the same: nothing in it changes by itself.
+class KeyWaitRest : public testing::TestWithParam<const char*> {};
+
+TEST_P(KeyWaitRest, ARestLastsToTheCursorsNextCellAndAKeyEndsItAtOnce) {
   // The demo's key-wait cursor: eight cells once round in 800 ms.
   constexpr int kCells = 8;
   constexpr std::uint32_t kCellMs = 100;
@@ -180,7 +183,7 @@ TEST(KeyWaitRest, ARestLastsToTheCursorsNextCellAndAKeyEndsItAtOnce) {
   keyrest::keyPoll = keyrest::restingPolls = 0;
   test::VirtualClock clock;
   keyrest::clock = &clock;
-  EXPECT_EQ(test::RunWholeProgram(game, 0, keyrest::ObserveRun), 0);
+  EXPECT_EQ(test::RunWholeProgram(game, 0, keyrest::ObserveRun, GetParam()), 0);
   const int keyPoll = keyrest::keyPoll;
   test::EndWholeRuns();
   keyrest::clock = nullptr;
@@ -212,6 +215,8 @@ TEST(KeyWaitRest, ARestLastsToTheCursorsNextCellAndAKeyEndsItAtOnce) {
   EXPECT_LE(end - key, 3u);
   EXPECT_LE(seen[end].now - seen[key].now, 40u);
 }
+
+INSTANTIATE_TEST_SUITE_P(DebugModeOffAndOn, KeyWaitRest, testing::Values("", "/DEBUGON"));
 
 }  // namespace
 }  // namespace sf

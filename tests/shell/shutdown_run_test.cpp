@@ -88,7 +88,8 @@ TEST_F(WholeRun, ScriptedCloseEndsARunInOrderWithoutLeaks) {
 TEST_F(WholeRun, TheStartSceneRunsItsSubroutineAndWaits) {
   test::GameFolder game({"#MEMORY=1", "#SEEN_START=7"});
   const std::string start = test::SetA(0, 7) + test::Cmd8(0, 6, 5, 0, 0);  // gosub
-  const std::string wait = test::Cmd8(1, 4, 100, 1, 0) + "(" + test::Lit(600000) + ")";
+  // A key wait: a time wait would rest to its end, debug mode or not.
+  const std::string wait = test::Cmd8(1, 4, 106, 0, 0);
   const int sub = static_cast<int>(start.size() + 4 + wait.size());
   const std::string code =
       start + test::Target(sub) + wait + test::SetA(1, 9) + test::Cmd8(0, 6, 10, 0, 0);
@@ -100,7 +101,7 @@ TEST_F(WholeRun, TheStartSceneRunsItsSubroutineAndWaits) {
   EXPECT_EQ(LiveStateBlock.interpContext.scene, 7);
   EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][0], 7);
   EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][1], 9);
-  EXPECT_EQ(CurrentProcState(), kProcTimeWait);
+  EXPECT_EQ(CurrentProcState(), kProcDontJumpTimeWaitKey);
 }
 
 // A box nobody answers does not hold the program: an end request (SIGTERM) while it waits closes
@@ -155,12 +156,12 @@ TEST_F(WholeRun, SettingsTheScenarioChangesAreInTheSystemSaveWrittenAtTheEnd) {
   // character (quantised) and the voice speed.
   const std::string settings =
       set(2223, 55) + set(2231, 77) + set(2060, 1) + set(2251, 75) + set(2284, 250);
-  const std::string wait = test::Cmd8(1, 4, 100, 1, 0) + "(" + test::Lit(600000) + ")";
+  const std::string wait = test::Cmd8(1, 4, 106, 0, 0);  // a key wait, which outlasts the run
   game.AddFile("SEEN.TXT", test::SeenPackWriter()
                                .Add(1, test::SeenFileBuilder().Bytecode(settings + wait).Build())
                                .Build());
   Run(game, 10);
-  ASSERT_EQ(CurrentProcState(), kProcTimeWait);
+  ASSERT_EQ(CurrentProcState(), kProcDontJumpTimeWaitKey);
 
   // The program runs as "game.exe", so its system save is "GAME.sav".
   std::ifstream file(game.PathOf("SAVEDATA/GAME.sav"), std::ios::binary);

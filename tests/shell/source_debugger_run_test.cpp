@@ -2,11 +2,14 @@
 // held at the next line, and a press of Next in the window lets exactly one line run.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "debugger/host/debug_window.h"
 #include "debugger/source/source_debugger.h"
+#include "debugger/source/source_view.h"
+#include "interpreter/saves/save_state_block.h"
 #include "platform/headless/headless.h"
 #include "support/game_folder.h"
 #include "support/headless_session.h"
@@ -42,6 +45,17 @@ void Observe(const char* step) {
   seen.breakRequested = SourceDebuggerBreakRequested;
 }
 
+// A whole run in debug mode, the virtual clock moving 5 ms a read; the observer schedules its
+// input.
+void RunInDebugMode(const test::GameFolder& game, int polls, ShellStepObserver observer) {
+  scheduled = false;
+  test::VirtualClock clock;
+  clock.StepPerRead(5);
+  EXPECT_EQ(test::RunWholeProgram(game, polls, observer, "/DEBUGON"), 0);
+  clock.StepPerRead(0);
+  test::EndWholeRuns();
+}
+
 TEST(SourceDebuggerRun, F3BreaksAndNextInTheWindowStepsOneLine) {
   using namespace test;
   const std::string wait = Cmd8(1, 4, 100, 1, 0) + "(" + Lit(300) + ")";
@@ -52,17 +66,60 @@ TEST(SourceDebuggerRun, F3BreaksAndNextInTheWindowStepsOneLine) {
   game.AddFile("SEEN.TXT",
                SeenPackWriter().Add(1, SeenFileBuilder().Bytecode(scene).Build()).Build());
   seen = {};
-  scheduled = false;
-  VirtualClock clock;
-  clock.StepPerRead(5);
-  EXPECT_EQ(RunWholeProgram(game, kPolls, Observe, "/DEBUGON"), 0);
-  clock.StepPerRead(0);
-  EndWholeRuns();
+  RunInDebugMode(game, kPolls, Observe);
 
   ASSERT_TRUE(seen.open);
   // Held at line 2, let go once, held at line 3 until the close ended Break.
   EXPECT_EQ(seen.shown, (SourcePosition{1, 3}));
   EXPECT_EQ(seen.breakRequested, 0);
+}
+
+// The demo carries its scenes' sources as the build made them: F3 at the first page finds them
+// without asking for a folder and shows the running line marked in its text.
+struct DemoSeen {
+  bool sourceRead = false;
+  bool grey = true;
+  SourcePosition running;
+  SourcePosition painted;
+  std::string runningText;  // the source's line at the running line
+} demoSeen;
+
+void ObserveDemo(const char* step) {
+  if (!scheduled) {
+    test::ScheduleInputScript("150 key 0x72\n");
+    scheduled = true;
+  }
+  if (std::strcmp(step, "ReleaseVoiceCaches") != 0) return;
+  demoSeen.running = {LiveStateBlock.interpContext.scene, LiveStateBlock.interpContext.line};
+  demoSeen.painted = SourceView.paintedCurrent;
+  demoSeen.grey = SourceView.greyShown != 0;
+  for (const SourceFileCacheEntry& entry : SourceFileCache) {
+    if (entry.scene != 1 || entry.text.data == nullptr) continue;
+    demoSeen.sourceRead = true;
+    const int line = demoSeen.running.line;
+    if (line >= 1 && line < entry.offsetCount) {
+      const auto* starts = entry.lineStarts.As<const std::int32_t>();
+      demoSeen.runningText.assign(entry.text.As<const char>() + starts[line - 1],
+                                  entry.text.As<const char>() + starts[line]);
+    }
+  }
+}
+
+TEST(SourceDebuggerRun, TheDemosSourceIsFoundAndShowsTheRunningLine) {
+  test::GameFolder game;
+  test::CopyDemoGame(game);
+  demoSeen = {};
+  RunInDebugMode(game, 250, ObserveDemo);
+
+  ASSERT_TRUE(demoSeen.sourceRead);
+  EXPECT_FALSE(demoSeen.grey);
+  EXPECT_EQ(demoSeen.running.scene, 1);
+  EXPECT_EQ(demoSeen.painted, demoSeen.running);
+  // The line is a statement of the demo's scene source, not a comment or a blank line.
+  const std::size_t first = demoSeen.runningText.find_first_not_of(" ");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(demoSeen.runningText[first], '#') << demoSeen.runningText;
+  EXPECT_NE(demoSeen.runningText[first], '\r') << demoSeen.runningText;
 }
 
 }  // namespace

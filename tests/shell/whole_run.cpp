@@ -63,7 +63,7 @@ void CopyDemoGame(GameFolder& game) {
   for (const char* file : {"Gameexe.ini", "Seen.txt"}) {
     std::filesystem::copy_file(demo / file, game.PathOf(file));
   }
-  for (const char* folder : {"g00", "hik", "bgm", "wav"}) {
+  for (const char* folder : {"g00", "hik", "bgm", "wav", "org"}) {
     std::filesystem::copy(demo / folder, game.PathOf(folder));
   }
 }

@@ -364,6 +364,7 @@ SceneSourceResult CompileSceneSource(std::string_view source) {
     file.Bytecode(compiled.code);
     for (const auto& [entry, offset] : compiled.entries) file.Entry(entry, offset);
     pack.Add(number, file.Build());
+    result.scenes.push_back(number);
   }
   result.pack = pack.Build();
   return result;

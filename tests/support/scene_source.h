@@ -42,6 +42,7 @@ namespace sf::test {
 
 struct SceneSourceResult {
   std::vector<uint8_t> pack;  // the "Seen.txt" pack; empty on an error
+  std::vector<int> scenes;    // the numbers of the scenes in it
   int errorLine = 0;          // the source line of the first error (0: the whole source)
   std::string error;          // what is wrong there, "" when compiled
 };

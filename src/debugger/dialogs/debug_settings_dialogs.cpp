@@ -8,6 +8,8 @@
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/dialog_utils.h"
+#include "base/file_access.h"
+#include "base/folders.h"
 #include "base/sjis_string.h"
 #include "base/system_save_record.h"
 #include "debugger/dialogs/debug_dialogs.h"
@@ -71,6 +73,8 @@ void StoreSettings(platform::DialogSpec& dialog) {
     }
   }
 }
+
+constexpr char kGameSourcesFolder[] = "org";
 
 int SettingsProc(platform::DialogSpec& dialog, const DebugWindowEvent& event) {
   switch (event.message) {
@@ -165,6 +169,14 @@ int FilterProc(platform::DialogSpec& dialog, const DebugWindowEvent& event) {
 }
 
 }  // namespace
+
+void TakeGameSourcesFolder() {
+  char* org = SystemSave.debugPaths[kDebugPathOrg];
+  if (org[0] != '\0') return;
+  char folder[kPathSize];
+  if (BuildPath(folder, 0, -1, kGameSourcesFolder) == 0 || FileExists(folder, -1, -1) != 2) return;
+  StrCopy(org, folder, kDebugPathSize);
+}
 
 int DebugSettingsDlgShow() {
   if (settings.open) {

@@ -256,6 +256,8 @@ platform::DialogSpec BuildDebugDialogSpec(const DialogTemplate& dialog) {
   spec.rect = {0, 0, dialog.width, dialog.height + kDebugCaptionPixels};
   spec.clientWidth = dialog.width;
   spec.clientHeight = dialog.height;
+  // A window with a menu bar grows by the bar: its controls stay below it.
+  if ((dialog.style & kTemplateMenu) != 0) spec.rect.height += platform::ToolWindowMenuBarPixels();
   for (const DialogTemplateControl& source : dialog.controls) {
     platform::DialogControl control;
     control.id = source.id;

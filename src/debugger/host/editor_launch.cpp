@@ -93,6 +93,7 @@ std::string DebugPath(int index) {
 }
 
 bool SettingsComplete() {
+  TakeGameSourcesFolder();
   return FileExists(DebugPath(kDebugPathOrg).c_str(), -1, -1) == 2 &&
          FileExists(DebugPath(kDebugPathEditor).c_str(), -1, -1) == 1;
 }

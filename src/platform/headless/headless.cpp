@@ -216,6 +216,7 @@ void RunToolActions() {
       ++i;
       continue;
     }
+    NoteToolHostInput();
     const DialogStepKind kind = action.step.kind;
     if (kind == DialogStepKind::kMoveWindow || kind == DialogStepKind::kSizeWindow) {
       ApplyWindowStep(window->spec, window->onChange, action.step,
@@ -560,6 +561,10 @@ class Video final : public VideoBackend {
     TypeDueTexts();
     StepModelessDialogs();
     RunToolActions();
+    if (state.host.open && ToolHostHasNews()) {
+      ++state.host.presents;
+      NoteToolHostPresented();
+    }
     if (state.hostCloseRequested && state.host.open) {
       Event close;
       close.type = EventType::kToolHostClose;

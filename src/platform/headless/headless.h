@@ -249,6 +249,7 @@ struct ToolHostRecord {
   bool focused = false;
   Point cursor;  // host client coordinates
   std::string titleSjis;
+  int presents = 0;  // the host drawn and presented, at a poll where it had something new
 };
 const ToolHostRecord& ToolHost();
 void SetToolHostFocus(bool focused);

@@ -408,26 +408,43 @@ void DrawScrollBar(DialogSpec& dialog, const DialogControl& control, const Dialo
     event.position = position;
     Later(actions, dialog, onChange, event);
   };
+  // The arrows and the track between them fill the control's rectangle, in its column or row.
+  const float left = ImGui::GetCursorPosX();
+  const float arrow = ImGui::GetFrameHeight();
+  const float spacing =
+      control.vertical ? ImGui::GetStyle().ItemSpacing.y : ImGui::GetStyle().ItemInnerSpacing.x;
+  const float length = control.vertical ? static_cast<float>(control.rect.height)
+                                        : static_cast<float>(control.rect.width);
+  const float track =
+      control.rect.Empty() ? 120.0f : std::max(arrow, length - 2 * arrow - 2 * spacing);
+  auto next = [&] {
+    if (control.vertical) {
+      ImGui::SetCursorPosX(left);
+    } else {
+      ImGui::SameLine(0.0f, spacing);
+    }
+  };
   if (ImGui::ArrowButton(Label({}, -1 - id).c_str(),
                          control.vertical ? ImGuiDir_Up : ImGuiDir_Left)) {
     scroll(kSbLineUp, control.value);
   }
-  if (!control.vertical) ImGui::SameLine();
+  next();
   int position = control.value;
-  const bool moved =
-      control.vertical
-          ? ImGui::VSliderInt(Label({}, id).c_str(),
-                              ImVec2(ImGui::GetFrameHeight(),
-                                     control.rect.Empty() ? 120.0f : control.rect.height - 40.0f),
-                              &position, control.maximum, control.minimum, "")
-          : ImGui::SliderInt(Label({}, id).c_str(), &position, control.minimum, control.maximum,
-                             "");
+  bool moved = false;
+  if (control.vertical) {
+    moved = ImGui::VSliderInt(Label({}, id).c_str(), ImVec2(arrow, track), &position,
+                              control.maximum, control.minimum, "");
+  } else {
+    ImGui::SetNextItemWidth(track);
+    moved =
+        ImGui::SliderInt(Label({}, id).c_str(), &position, control.minimum, control.maximum, "");
+  }
   if (moved) scroll(kSbThumbTrack, position);
   if (ImGui::IsItemDeactivatedAfterEdit()) {
     scroll(kSbThumbPosition, position);
     scroll(kSbEndScroll, position);
   }
-  if (!control.vertical) ImGui::SameLine();
+  next();
   if (ImGui::ArrowButton(Label({}, -100000 - id).c_str(),
                          control.vertical ? ImGuiDir_Down : ImGuiDir_Right)) {
     scroll(kSbLineDown, control.value);
@@ -690,8 +707,8 @@ float FlowWidth(const DialogControl& control) {
 }
 
 // Places the next control: at its rectangle (client coordinates, the client area clientTop
-// below the window's top), on the line of the one before, or with a width in full-width
-// characters.
+// below the window's top, under its caption and menu bar), on the line of the one before, or with
+// a width in full-width characters.
 void PlaceControl(const DialogControl& control, bool first, float clientTop) {
   if (!control.rect.Empty()) {
     ImGui::SetCursorPos(
@@ -1058,6 +1075,16 @@ ImFontAtlas* SharedAtlas(std::string* error) {
 
 }  // namespace
 
+bool DialogCaptionFits(const DialogControl& control) {
+  std::string error;
+  const ImFontAtlas* atlas = SharedAtlas(&error);
+  if (atlas == nullptr || atlas->Fonts.empty()) return false;
+  const std::string utf8 = SjisToUtf8(control.textSjis);
+  const float text = atlas->Fonts[0]->CalcTextSizeA(kFontPixels, FLT_MAX, 0.0f, utf8.c_str()).x;
+  // Dear ImGui's buttons keep the style's frame padding on each side of the caption.
+  return text + 2 * ImGuiStyle().FramePadding.x <= static_cast<float>(control.rect.width);
+}
+
 // One SDL window with a Dear ImGui context of its own over its renderer.
 struct ImGuiSurface {
   SDL_Window* window = nullptr;
@@ -1201,7 +1228,8 @@ std::uint32_t EventWindow(const SDL_Event& event) {
   }
 }
 
-constexpr std::uint32_t kHostPresentMs = 33;
+// Frames the main window's layer draws after an event reached it, for the bar's marks to follow.
+constexpr int kOverlaySettleFrames = 3;
 
 }  // namespace
 
@@ -1230,7 +1258,12 @@ bool SdlUiLayer::HasOverlay() const {
 }
 
 bool SdlUiLayer::WantsFrames() const {
-  return HasOverlay() || !TextFields().empty() || host_ != nullptr;
+  const auto& dialogs = ModelessDialogs();
+  const bool dialogShown = std::any_of(dialogs.begin(), dialogs.end(), [](const auto& d) {
+    return d->shown && !d->spec.tool.inHost;
+  });
+  // The menu bar alone changes only as the player acts on it.
+  return dialogShown || !TextFields().empty() || barPopupOpen_ || overlayOwedFrames_ > 0;
 }
 
 std::optional<bool> SdlUiLayer::TakeFieldEvent(const SDL_Event& sdl) {
@@ -1253,10 +1286,10 @@ std::optional<bool> SdlUiLayer::TakeFieldEvent(const SDL_Event& sdl) {
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      const Point at{sdl.button.x, sdl.button.y};
+      const Point at{sdl.button.x, sdl.button.y - clientTop_};
       const int field = TextFieldAt(at);
       if (field == 0 || IsPointOverModelessDialog(at) ||
-          (MenuBarShownNow() && at.y < MenuBarPixels())) {
+          (MenuBarShownNow() && sdl.button.y < MenuBarPixels())) {
         return std::nullopt;
       }
       ImGui_ImplSDL2_ProcessEvent(&sdl);
@@ -1270,7 +1303,7 @@ std::optional<bool> SdlUiLayer::TakeFieldEvent(const SDL_Event& sdl) {
       return true;
     }
     case SDL_MOUSEMOTION: {
-      const int field = TextFieldAt({sdl.motion.x, sdl.motion.y});
+      const int field = TextFieldAt({sdl.motion.x, sdl.motion.y - clientTop_});
       ImGui_ImplSDL2_ProcessEvent(&sdl);
       // The game's mouse follows the cursor over a field.
       if (field != 0) NoteTextFieldMouse(field, TextFieldEventKind::kMouseMove);
@@ -1289,6 +1322,7 @@ bool SdlUiLayer::TakeEvent(const SDL_Event& sdl, std::deque<Event>* events) {
     }
   }
   if (!main_->started || !HasOverlay()) return false;
+  overlayOwedFrames_ = kOverlaySettleFrames;
   ImGui::SetCurrentContext(main_->context);
   ImGui_ImplSDL2_ProcessEvent(&sdl);
   const ImGuiIO& io = ImGui::GetIO();
@@ -1439,7 +1473,7 @@ void SdlUiLayer::DrawTextFields(bool disabled) {
   for (const TextFieldRecord& field : TextFields()) {
     const Rect& r = field.spec.rect;
     const float pixels = static_cast<float>(std::max(field.spec.fontPixels, 1));
-    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(r.x), static_cast<float>(r.y)));
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(r.x), static_cast<float>(r.y + clientTop_)));
     ImGui::SetNextWindowSize(ImVec2(static_cast<float>(r.width), static_cast<float>(r.height)));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
@@ -1507,7 +1541,7 @@ void SdlUiLayer::SyncTextInput(bool modal) {
   if (!fieldTyping) return;
   for (const TextFieldRecord& record : TextFields()) {
     if (record.id != field) continue;
-    SDL_Rect place{record.spec.rect.x, record.spec.rect.y, record.spec.rect.width,
+    SDL_Rect place{record.spec.rect.x, record.spec.rect.y + clientTop_, record.spec.rect.width,
                    record.spec.rect.height};
     SDL_SetTextInputRect(&place);
   }
@@ -1517,6 +1551,7 @@ void SdlUiLayer::DrawOverlay(std::deque<Event>* events) {
   std::string error;
   const bool fields = !TextFields().empty();
   if ((HasOverlay() || fields) && Start(&error)) {
+    if (overlayOwedFrames_ > 0) --overlayOwedFrames_;
     main_->NewFrame();
     DrawTextFields(false);
     DrawMenuBar(false, events);
@@ -1526,7 +1561,7 @@ void SdlUiLayer::DrawOverlay(std::deque<Event>* events) {
     RunModelessActions();
   }
   SyncTextInput(false);
-  DrawHost(false, false);
+  DrawHost();
 }
 
 bool SdlUiLayer::OpenHost(const Rect& place, const std::string& titleUtf8, std::string* error) {
@@ -1556,7 +1591,6 @@ bool SdlUiLayer::OpenHost(const Rect& place, const std::string& titleUtf8, std::
   if (!started) return false;
   host_ = std::move(host);
   hostFocused_ = false;
-  lastHostPresent_ = 0;
   lastHostTick_ = TimeGetTime();
   return true;
 }
@@ -1586,6 +1620,7 @@ Rect SdlUiLayer::HostRect() const {
 
 bool SdlUiLayer::TakeHostEvent(const SDL_Event& sdl, std::deque<Event>* events) {
   if (host_ == nullptr || EventWindow(sdl) != host_->WindowId()) return false;
+  NoteToolHostInput();
   switch (sdl.type) {
     case SDL_WINDOWEVENT:
       if (sdl.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -1626,23 +1661,23 @@ bool SdlUiLayer::TakeHostEvent(const SDL_Event& sdl, std::deque<Event>* events) 
   return true;
 }
 
-void SdlUiLayer::DrawHost(bool disabled, bool force) {
-  if (host_ == nullptr || (SDL_GetWindowFlags(host_->window) & SDL_WINDOW_MINIMIZED) != 0) {
-    return;
-  }
+bool SdlUiLayer::HostWantsFrame() const {
+  return host_ != nullptr && (SDL_GetWindowFlags(host_->window) & SDL_WINDOW_MINIMIZED) == 0 &&
+         ToolHostHasNews();
+}
+
+void SdlUiLayer::DrawHost() {
+  if (!HostWantsFrame()) return;
   ImGuiContext* current = ImGui::GetCurrentContext();
   host_->NewFrame();
-  DrawModelessDialogs(true, disabled);
+  DrawModelessDialogs(true, false);
   ImGui::Render();
-  const std::uint32_t now = TimeGetTime();
-  if (force || now - lastHostPresent_ >= kHostPresentMs) {
-    lastHostPresent_ = now;
-    SDL_SetRenderDrawColor(host_->renderer, 64, 64, 64, 255);
-    SDL_RenderClear(host_->renderer);
-    host_->Render();
-    SDL_RenderPresent(host_->renderer);
-  }
+  SDL_SetRenderDrawColor(host_->renderer, 64, 64, 64, 255);
+  SDL_RenderClear(host_->renderer);
+  host_->Render();
+  SDL_RenderPresent(host_->renderer);
   RunModelessActions();
+  NoteToolHostPresented();
   ImGui::SetCurrentContext(current);
 }
 
@@ -1858,7 +1893,7 @@ std::optional<int> SdlUiLayer::RunPopup(const std::function<void()>& drawPicture
     if (frame == 1) {
       ImGui::OpenPopup("##popup");
       ImGui::SetNextWindowPos(
-          ImVec2(static_cast<float>(position.x), static_cast<float>(position.y)));
+          ImVec2(static_cast<float>(position.x), static_cast<float>(position.y + clientTop_)));
     }
     const bool open = ImGui::BeginPopup("##popup");
     if (open) {

@@ -41,8 +41,8 @@ class SdlUiLayer {
   bool Start(std::string* error);
   // Whether there is anything over the game: the menu bar or a shown modeless dialog.
   bool HasOverlay() const;
-  // Whether the layer needs frames of its own while the game presents none: an overlay, a text
-  // field or the host is up.
+  // Whether the main window's layer needs frames of its own while the game presents none: a
+  // dialog or a text field is up, or the player is acting on the menu bar.
   bool WantsFrames() const;
   // Hears an event of the main window; true when it landed on the layer, so that the game does
   // not hear it. Opening the menu bar adds kInitMenu to *events.
@@ -61,6 +61,9 @@ class SdlUiLayer {
   // The menu bar's first popup opens at the next drawing, for the keyboard.
   void OpenMenuBarByKeyboard() { barKeyboardOpen_ = true; }
   static int MenuBarPixels();
+  // The window's rows above the client area (the menu bar's in a window): the game's client
+  // coordinates of text fields and menus lie below them.
+  void SetClientTop(int rows) { clientTop_ = rows; }
 
   // The debug window host.
   bool OpenHost(const Rect& place, const std::string& titleUtf8, std::string* error);
@@ -72,8 +75,10 @@ class SdlUiLayer {
   // Takes an event of the host's window (true), so that the main window never hears it; a close
   // request of the host adds kToolHostClose to *events.
   bool TakeHostEvent(const SDL_Event& sdl, std::deque<Event>* events);
-  // Draws the host's windows; presented at most about 30 times a second unless forced.
-  void DrawHost(bool disabled, bool force);
+  // Draws and presents the host's windows when they have something new (tool_ui.h).
+  void DrawHost();
+  // Whether the host is shown and has something new to draw.
+  bool HostWantsFrame() const;
 
  private:
   // Draws the modeless dialogs of the main window or the host; what the player did waits for
@@ -94,9 +99,10 @@ class SdlUiLayer {
   std::unique_ptr<ImGuiSurface> host_;
   bool hostFocused_ = false;
   Point hostCursor_;
-  std::uint32_t lastHostPresent_ = 0;
+  int overlayOwedFrames_ = 0;  // frames still to draw after an event reached the layer
   std::uint32_t lastTick_ = 0;
   std::uint32_t lastHostTick_ = 0;
+  int clientTop_ = 0;
   bool barPopupOpen_ = false;
   bool barKeyboardOpen_ = false;
   std::map<ModelessHandle, std::unique_ptr<DialogUiState>> modelessStates_;

@@ -4,6 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -112,6 +113,7 @@ class Video final : public VideoBackend {
     window_ = nullptr;
     lastDisplayMode_ = {};
     displayChanged_ = false;
+    barRows_ = 0;
   }
 
   bool WindowExists() const override { return window_ != nullptr; }
@@ -148,7 +150,9 @@ class Video final : public VideoBackend {
     SDL_SetWindowFullscreen(window_, 0);
     if (HasFlag(SDL_WINDOW_MINIMIZED)) SDL_RestoreWindow(window_);
     SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
-    SDL_SetWindowSize(window_, width, height);
+    barRows_ = WantedBarRows();
+    if (ui_ != nullptr) ui_->SetClientTop(barRows_);
+    SDL_SetWindowSize(window_, width, height + barRows_);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
 
@@ -198,6 +202,7 @@ class Video final : public VideoBackend {
   WindowSize ClientSize() const override {
     WindowSize size;
     if (window_ != nullptr) SDL_GetWindowSize(window_, &size.width, &size.height);
+    size.height = std::max(0, size.height - ClientTop());
     return size;
   }
 
@@ -246,17 +251,17 @@ class Video final : public VideoBackend {
     if (window_ == nullptr) return point;
     if (SDL_GetMouseFocus() == window_) {
       SDL_GetMouseState(&point.x, &point.y);
-      return point;
+      return {point.x, point.y - ClientTop()};
     }
     int windowX = 0, windowY = 0;
     SDL_GetGlobalMouseState(&point.x, &point.y);
     SDL_GetWindowPosition(window_, &windowX, &windowY);
-    return {point.x - windowX, point.y - windowY};
+    return {point.x - windowX, point.y - windowY - ClientTop()};
   }
 
   bool WarpCursor(int x, int y) override {
     if (window_ == nullptr) return false;
-    SDL_WarpMouseInWindow(window_, x, y);
+    SDL_WarpMouseInWindow(window_, x, y + ClientTop());
     return true;
   }
 
@@ -287,7 +292,7 @@ class Video final : public VideoBackend {
   bool ConfineCursor(const Rect* client) override {
     if (window_ == nullptr) return false;
     if (client == nullptr) return SDL_SetWindowMouseRect(window_, nullptr) == 0;
-    const SDL_Rect rect{client->x, client->y, client->width, client->height};
+    const SDL_Rect rect{client->x, client->y + ClientTop(), client->width, client->height};
     return SDL_SetWindowMouseRect(window_, &rect) == 0;
   }
 
@@ -299,6 +304,12 @@ class Video final : public VideoBackend {
 
   void WaitForEvents(uint32_t ms) override {
     [[maybe_unused]] SdlLeakCheckPause pause;
+    // The toolkit's layer and the host draw at the polls: while they have frames to draw, a rest
+    // ends by the next one's time.
+    if (ui_ != nullptr && (ui_->WantsFrames() || ui_->HostWantsFrame())) {
+      const std::uint32_t since = TimeGetTime() - lastRender_;
+      ms = std::min<std::uint32_t>(ms, since >= kOverlayFrameMs ? 0 : kOverlayFrameMs - since);
+    }
     SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
   }
 
@@ -310,6 +321,7 @@ class Video final : public VideoBackend {
       event->type = EventType::kDisplayChange;
       return true;
     }
+    FollowMenuBar();
     SDL_Event sdl;
     while (pending_.empty() && SDL_PollEvent(&sdl) != 0) {
       // What lands on the menu bar or a modeless dialog is theirs, not the game's.
@@ -320,10 +332,15 @@ class Video final : public VideoBackend {
       if (Translate(sdl, event)) return true;
     }
     // A game that stands still presents nothing, yet a text field, a dialog or the debug windows
-    // over it must still take input and repaint.
-    if (pending_.empty() && ui_ != nullptr && ui_->WantsFrames() &&
-        TimeGetTime() - lastRender_ >= kOverlayFrameMs) {
-      Render();
+    // must still take input and repaint: the layer over the game as long as it wants frames, the
+    // host whenever it has something new.
+    if (pending_.empty() && ui_ != nullptr && TimeGetTime() - lastRender_ >= kOverlayFrameMs) {
+      if (ui_->WantsFrames()) {
+        Render();
+      } else {
+        lastRender_ = TimeGetTime();
+        ui_->DrawHost();
+      }
     }
     if (pending_.empty()) return false;
     *event = pending_.front();
@@ -413,15 +430,21 @@ class Video final : public VideoBackend {
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
     if (outputWidth <= 0 || outputHeight <= 0) return false;
-    pixels->resize(static_cast<size_t>(outputWidth) * outputHeight * 4);
+    // The client area only: the menu bar's rows above it are not the picture.
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const int top = windowHeight > 0 ? ClientTop() * outputHeight / windowHeight : 0;
+    const SDL_Rect client{0, top, outputWidth, outputHeight - top};
+    if (client.h <= 0) return false;
+    pixels->resize(static_cast<size_t>(client.w) * client.h * 4);
     // The back buffer is undefined after a present, so the picture is drawn again to be read.
     Draw();
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(),
-                             outputWidth * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, &client, SDL_PIXELFORMAT_ARGB8888, pixels->data(),
+                             client.w * 4) != 0) {
       return false;
     }
-    *width = outputWidth;
-    *height = outputHeight;
+    *width = client.w;
+    *height = client.h;
     return true;
   }
 
@@ -553,6 +576,24 @@ class Video final : public VideoBackend {
 
   bool HasFlag(Uint32 flag) const {
     return window_ != nullptr && (SDL_GetWindowFlags(window_) & flag) == flag;
+  }
+
+  // A window with a menu bar grows by the bar, its client area below it staying the game's size;
+  // full screen draws the bar over the picture, which the shell then places under it.
+  int WantedBarRows() const { return MenuBarShownNow() ? SdlUiLayer::MenuBarPixels() : 0; }
+  int ClientTop() const { return HasFlag(SDL_WINDOW_FULLSCREEN) ? 0 : barRows_; }
+
+  // The window takes or gives back the bar's rows when the bar came or went.
+  void FollowMenuBar() {
+    if (window_ == nullptr || HasFlag(SDL_WINDOW_FULLSCREEN)) return;
+    const int wanted = WantedBarRows();
+    if (wanted == barRows_) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const int client = height - barRows_;
+    barRows_ = wanted;
+    if (ui_ != nullptr) ui_->SetClientTop(barRows_);
+    SDL_SetWindowSize(window_, width, client + barRows_);
   }
 
   // The lock keys as the system has them, for when they changed while the window was away.
@@ -696,6 +737,7 @@ class Video final : public VideoBackend {
   // The picture, then the menu bar and the modeless dialogs over it; the host draws its own.
   void Render() {
     lastRender_ = TimeGetTime();
+    FollowMenuBar();
     Draw();
     if (ui_ != nullptr) ui_->DrawOverlay(&pending_);
     SDL_RenderPresent(renderer_);
@@ -718,7 +760,8 @@ class Video final : public VideoBackend {
       const double scaleY =
           windowHeight > 0 ? static_cast<double>(outputHeight) / windowHeight : 1.0;
       const SDL_Rect from{source.x, source.y, source.width, source.height};
-      const SDL_Rect to{static_cast<int>(target.x * scaleX), static_cast<int>(target.y * scaleY),
+      const int top = target.y + ClientTop();
+      const SDL_Rect to{static_cast<int>(target.x * scaleX), static_cast<int>(top * scaleY),
                         static_cast<int>(target.width * scaleX),
                         static_cast<int>(target.height * scaleY)};
       SDL_RenderCopy(renderer_, texture, &from, &to);
@@ -745,12 +788,15 @@ class Video final : public VideoBackend {
         return true;
       }
       case SDL_MOUSEMOTION:
+        // The bar's rows are not the client area's.
+        if (sdl.motion.y < ClientTop()) return false;
         event->type = EventType::kMouseMove;
         event->x = sdl.motion.x;
-        event->y = sdl.motion.y;
+        event->y = sdl.motion.y - ClientTop();
         return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
+        if (sdl.button.y < ClientTop()) return false;
         if (sdl.button.button == SDL_BUTTON_LEFT) {
           event->button = MouseButton::kLeft;
         } else if (sdl.button.button == SDL_BUTTON_RIGHT) {
@@ -763,7 +809,7 @@ class Video final : public VideoBackend {
         event->type =
             sdl.type == SDL_MOUSEBUTTONDOWN ? EventType::kButtonDown : EventType::kButtonUp;
         event->x = sdl.button.x;
-        event->y = sdl.button.y;
+        event->y = sdl.button.y - ClientTop();
         return true;
       case SDL_MOUSEWHEEL: {
         int notches = sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdl.wheel.y : sdl.wheel.y;
@@ -793,7 +839,7 @@ class Video final : public VideoBackend {
         Render();
         event->type = EventType::kSize;
         event->x = window.data1;
-        event->y = window.data2;
+        event->y = std::max(0, window.data2 - ClientTop());
         return true;
       case SDL_WINDOWEVENT_MINIMIZED:
         event->type = EventType::kMinimised;
@@ -833,6 +879,7 @@ class Video final : public VideoBackend {
   std::unique_ptr<SdlUiLayer> ui_;
   std::deque<Event> pending_;  // events of the menu bar, delivered before the window's own
   std::uint32_t lastRender_ = 0;
+  int barRows_ = 0;  // the menu bar's rows the window's height holds above its client area
 };
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "interpreter/flow/far_call.h"
 #include "interpreter/saves/save_state_block.h"
 #include "platform/input.h"
+#include "platform/tool_ui.h"
+#include "platform/ui.h"
 #include "shell/engine_hooks.h"
 #include "support/game_folder.h"
 #include "support/headless_session.h"
@@ -285,6 +287,37 @@ TEST_F(SourceDebuggerTest, F3OpensTheWindowAndBreaksAndAClosedWindowLeavesTheHol
   ToggleSourceDebuggerBreak();
   EXPECT_EQ(SourceDebuggerBreakRequested, 0);
   EXPECT_EQ(SourceDebuggerHold, 0);
+}
+
+// The window's controls lie inside its client area (below its caption and menu bar), apart from
+// one another, and each button's caption fits it in the dialogs' font, Break's longer one too.
+TEST_F(SourceDebuggerTest, TheControlsLieApartInsideTheWindowAndTheirCaptionsFit) {
+  Open();
+  for (int breakOn : {0, 1}) {
+    if (breakOn != 0) Press(kBreak);
+    const platform::DialogSpec& spec = *DebugWindowSpec(kSlot);
+    const int clientHeight =
+        spec.rect.height - kDebugCaptionPixels - platform::ToolWindowMenuBarPixels();
+    std::vector<const platform::DialogControl*> drawn;
+    for (const platform::DialogControl& control : spec.controls) {
+      if (!control.visible || control.kind == platform::DialogControlKind::kStatusGrip) continue;
+      const platform::Rect& r = control.rect;
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= spec.rect.width &&
+                  r.y + r.height <= clientHeight)
+          << control.id;
+      if (control.kind == platform::DialogControlKind::kPushButton ||
+          control.kind == platform::DialogControlKind::kPushCheck) {
+        EXPECT_TRUE(platform::DialogCaptionFits(control)) << control.id << " break " << breakOn;
+      }
+      for (const platform::DialogControl* other : drawn) {
+        const platform::Rect& o = other->rect;
+        EXPECT_TRUE(r.x >= o.x + o.width || o.x >= r.x + r.width || r.y >= o.y + o.height ||
+                    o.y >= r.y + r.height)
+            << control.id << " over " << other->id;
+      }
+      drawn.push_back(&control);
+    }
+  }
 }
 
 }  // namespace
