@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 namespace bench {
@@ -22,11 +23,14 @@ inline double MedianNanoseconds(std::vector<double>& ns) {
 // Runs call and reference in turn for the benchmark's iterations, reporting call's own time as
 // the iteration time (the benchmark uses manual time); gives back the ratio of the median call
 // times, reference over call (above 1 when call is the faster), and call's median time in
-// callMedianNs when asked.
-template <class Call, class Reference>
+// callMedianNs when asked. A second reference, when given, takes its turn beside them and its
+// median time goes to secondMedianNs.
+template <class Call, class Reference, class Second = std::nullptr_t>
 double TimeBesideReference(benchmark::State& state, Call&& call, Reference&& reference,
-                           double* callMedianNs = nullptr) {
+                           double* callMedianNs = nullptr, Second&& second = nullptr,
+                           double* secondMedianNs = nullptr) {
   using Clock = std::chrono::steady_clock;
+  constexpr bool kSecond = !std::is_same_v<std::decay_t<Second>, std::nullptr_t>;
   const auto timed = [](auto&& f) {
     const Clock::time_point start = Clock::now();
     f();
@@ -35,17 +39,27 @@ double TimeBesideReference(benchmark::State& state, Call&& call, Reference&& ref
   };
   call();
   reference();
-  std::vector<double> callNs, referenceNs;
+  if constexpr (kSecond) second();
+  std::vector<double> callNs, referenceNs, secondNs;
   for (auto _ : state) {
     const bool referenceFirst = callNs.size() % 2 != 0;
     if (referenceFirst) referenceNs.push_back(timed(reference));
+    if constexpr (kSecond) {
+      if (referenceFirst) secondNs.push_back(timed(second));
+    }
     callNs.push_back(timed(call));
+    if constexpr (kSecond) {
+      if (!referenceFirst) secondNs.push_back(timed(second));
+    }
     if (!referenceFirst) referenceNs.push_back(timed(reference));
     state.SetIterationTime(callNs.back() * 1e-9);
   }
   if (callNs.empty()) return 0;
   const double callMedian = MedianNanoseconds(callNs);
   if (callMedianNs != nullptr) *callMedianNs = callMedian;
+  if constexpr (kSecond) {
+    if (secondMedianNs != nullptr) *secondMedianNs = MedianNanoseconds(secondNs);
+  }
   return MedianNanoseconds(referenceNs) / callMedian;
 }
 

@@ -1,17 +1,19 @@
 // The harness of the transition benchmarks: a screen of two random pictures in banks 26 and 27
 // with the frame placed away from both, the references every transition frame is reported
 // against in the same run (a FullBlit of the screen at a constant alpha, the kernel the frames
-// ride on, and a plain loop over three streams of the frame's size: two pictures read and a
-// third written, pixel by pixel, the memory traffic a frame cannot go below), and the counters
-// pixels_per_s, vs_full_blit and vs_three_stream.
+// ride on, and a vector loop over three streams of the frame's size: two pictures read and a
+// third written, the memory traffic a frame cannot go below), the three called in turn, and the
+// counters pixels_per_s, vs_full_blit and vs_three_stream.
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -69,9 +71,28 @@ inline std::uint32_t* PlaceFrame(std::vector<std::uint32_t>& storage, size_t pix
   return storage.data() + (best - start) / 4;
 }
 
-// Two pictures read and a third written, pixel by pixel.
+// Two pictures read and a third written, 32 bytes at a time: as fast as the memory lets a frame
+// be made from the two. The plain loop compiles to 16-byte steps and reads at half that.
+__attribute__((target("avx2"))) inline void ThreeStreamAvx2(const std::uint32_t* a,
+                                                            const std::uint32_t* b,
+                                                            std::uint32_t* out, size_t pixels) {
+  size_t i = 0;
+  for (; i + 16 <= pixels; i += 16) {
+    const auto* va = reinterpret_cast<const __m256i*>(a + i);
+    const auto* vb = reinterpret_cast<const __m256i*>(b + i);
+    auto* vo = reinterpret_cast<__m256i*>(out + i);
+    const __m256i x0 = _mm256_xor_si256(_mm256_loadu_si256(va), _mm256_loadu_si256(vb));
+    const __m256i x1 = _mm256_xor_si256(_mm256_loadu_si256(va + 1), _mm256_loadu_si256(vb + 1));
+    _mm256_storeu_si256(vo, x0);
+    _mm256_storeu_si256(vo + 1, x1);
+  }
+  for (; i < pixels; ++i) out[i] = a[i] ^ b[i];
+}
+
 inline void ThreeStream(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out,
                         size_t pixels) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return ThreeStreamAvx2(a, b, out, pixels);
   for (size_t i = 0; i < pixels; ++i) out[i] = a[i] ^ b[i];
 }
 
@@ -108,25 +129,21 @@ class Screen {
   size_t Pixels() const { return static_cast<size_t>(width_) * height_; }
   std::uint32_t* Frame() const { return frame_; }
 
-  // Times the frame beside the FullBlit of the screen, then the three-stream loop on its own,
-  // and sets the counters.
+  // Times the frame, the FullBlit of the screen and the three-stream loop in turn, call by call,
+  // so all three meet the same load, and sets the counters.
   template <class DrawFrame>
   void Measure(benchmark::State& state, DrawFrame&& drawFrame) const {
     const sf::FullBlitRecord blit = FullBlitOf(sf::ImageBank[27].Pixels(), frame_, width_, height_);
-    double frameNs = 0;
+    const std::uint32_t* a = sf::ImageBank[26].Pixels();
+    const std::uint32_t* b = sf::ImageBank[27].Pixels();
+    double frameNs = 0, streamNs = 0;
     const double vsFullBlit = bench::TimeBesideReference(
-        state, drawFrame, [&] { sf::FullBlit(0, blit); }, &frameNs);
+        state, drawFrame, [&] { sf::FullBlit(0, blit); }, &frameNs,
+        [&] { ThreeStream(a, b, frame_, Pixels()); }, &streamNs);
     if (frameNs <= 0) return;
     state.counters["pixels_per_s"] = static_cast<double>(Pixels()) * 1e9 / frameNs;
     state.counters["vs_full_blit"] = vsFullBlit;
-    state.counters["vs_three_stream"] = ThreeStreamNanoseconds() / frameNs;
-  }
-
-  // The median time of the three-stream loop over the two pictures into the frame.
-  double ThreeStreamNanoseconds() const {
-    return MedianOf([&] {
-      ThreeStream(sf::ImageBank[26].Pixels(), sf::ImageBank[27].Pixels(), frame_, Pixels());
-    });
+    state.counters["vs_three_stream"] = streamNs / frameNs;
   }
 
   // The median time of 101 runs of call.

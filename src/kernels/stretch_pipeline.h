@@ -10,6 +10,7 @@
 
 #include "kernels/blend_pipeline.h"
 #include "kernels/blend_vector.h"
+#include "kernels/stretch_gather.h"
 #include "kernels/stretch_loops.h"
 
 namespace sf {
@@ -110,8 +111,19 @@ void StretchLoop() {
       StretchWalk<kX>(int32_t{0}, int32_t{0}, 1, 1, st.stretchCols, st.stretchColErr,
                       st.stretchSrcW, st.stretchDstW,
                       [&](int32_t column, int32_t) { g.columns[n++] = column; });
+      // A row that overlaps its own source (a picture stretched within itself) is copied pixel
+      // by pixel, in the walk's order; the others a block at a time.
+      const StretchGatherRowFn gather = StretchGatherRowInUse();
       walkRows([&](const uint8_t* srcRow, uint8_t* dstRow) {
-        for (int i = 0; i < n; ++i) std::memcpy(dstRow + 4 * i, srcRow + 4 * g.columns[i], 4);
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(srcRow);
+        uint32_t* out = reinterpret_cast<uint32_t*>(dstRow);
+        const auto at = [](const void* p) { return reinterpret_cast<uintptr_t>(p); };
+        if (n > 0 &&
+            (at(out + n) <= at(row + g.columns[0]) || at(row + g.columns[n - 1] + 1) <= at(out))) {
+          gather(row, g.columns, n, out);
+        } else {
+          ScalarStretchGatherRow(row, g.columns, n, out);
+        }
       });
       return;
     }
@@ -131,10 +143,10 @@ void StretchLoop() {
                     st.stretchDstW, [&](int32_t column, int32_t) { g.columns[n++] = column; });
     const uint8_t* runBytes = reinterpret_cast<const uint8_t*>(g.run);
     const uint8_t* gatheredRow = nullptr;
+    const StretchGatherRowFn gather = StretchGatherRowInUse();
     walkRows([&](const uint8_t* srcRow, uint8_t* dstRow) {
       if (srcRow != gatheredRow) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(srcRow);
-        for (int i = 0; i < n; ++i) g.run[i] = row[g.columns[i]];
+        gather(reinterpret_cast<const uint32_t*>(srcRow), g.columns, n, g.run);
         gatheredRow = srcRow;
       }
       const int done = rowFn(runBytes, dstRow, n, st.alphaByte);

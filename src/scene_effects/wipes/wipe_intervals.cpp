@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "base/maths.h"
 #include "base/memory.h"
+#include "graphics/draw_surface.h"
+#include "graphics/full_blit.h"
+#include "kernels/column_picks.h"
 #include "render/render_hooks.h"
 #include "scene_effects/wipes/wipe.h"
 #include "scene_effects/wipes/wipe_parts.h"
@@ -14,6 +19,7 @@ namespace sf {
 namespace {
 
 constexpr int kMaxStripWidth = 64;
+constexpr int kBlitStripWidth = 4;
 
 int ToInt(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
@@ -89,7 +95,57 @@ StripParts SplitStrip(const WipeRect& r, bool rows, Sweep sweep, int a1, int a2,
   return parts;
 }
 
-void DrawRegion(const Region& region, const WipeRect& clip) {
+// Column strips narrower than kBlitStripWidth each slide at their own shift, so a blit per strip
+// would walk the frame a pixel or two wide, a row at a time. Their parts are laid out per column
+// instead, and the frame is drawn a row at a time: the row beneath, then each column's pixel from
+// the part that holds the row. The tables keep their storage from frame to frame.
+struct ColumnPart {
+  const std::uint32_t* pixels = nullptr;
+  int stride = 0;
+  std::vector<std::int32_t> top, bottom, at;
+
+  void Clear(int columns) {
+    pixels = nullptr;
+    top.assign(columns, 1);
+    bottom.assign(columns, 0);
+    at.assign(columns, 0);
+  }
+  ColumnSource Source() const { return {pixels, stride, top.data(), bottom.data(), at.data()}; }
+};
+
+// A region's visible columns: the part behind each front and, where the picture is pushed, the
+// part ahead of it.
+struct RegionColumns {
+  WipeRect visible{0, 0, -1, -1};
+  ColumnPart behind, ahead;
+};
+RegionColumns Columns[2];
+
+// The columns of the picture shifted by (dx, dy), shown only inside show and the clip, as its
+// blit would draw them.
+void SetColumns(ColumnPart& part, const WipeRect& visible, const WipePicture& picture, int dx,
+                int dy, WipeRect show) {
+  BlitArea area;
+  const WipeParamsRecord& p = WipeParams;
+  const ImageBankRecord& bank = picture.bank;
+  if (!WipeCut(show, visible) || bank.Pixels() == nullptr ||
+      !PlaceBlitArea(p.oldX1 + dx, p.oldY1 + dy, picture.originX, picture.originY, bank.width,
+                     bank.height, DrawSurface.width, DrawSurface.height, show.x1, show.y1, show.x2,
+                     show.y2, area)) {
+    return;
+  }
+  part.pixels = bank.Pixels();
+  part.stride = bank.width;
+  const std::int32_t at = (area.srcY - area.dstY) * bank.width + area.srcX - area.dstX;
+  for (int x = area.dstX; x < area.dstX + area.cols; ++x) {
+    const int i = x - visible.x1;
+    part.top[i] = area.dstY;
+    part.bottom[i] = area.dstY + area.rows - 1;
+    part.at[i] = at + x;
+  }
+}
+
+void DrawRegion(const Region& region, const WipeRect& clip, RegionColumns* columns) {
   WipeRect visible = region.rect;
   if (!WipeCut(visible, clip)) return;
   const int tens = WipeParams.type / 10 * 10;
@@ -101,6 +157,19 @@ void DrawRegion(const Region& region, const WipeRect& clip) {
   const int* q = WipeWork.stripDelays.As<const int>();
   const int position = WipeAnim[kWipeAnimStripFront].anim.current;
   const WipePicture old = WipeOldPicture(), next = WipeNewPicture();
+  if (columns != nullptr) {
+    columns->visible = visible;
+    columns->behind.Clear(visible.x2 - visible.x1 + 1);
+    columns->ahead.Clear(visible.x2 - visible.x1 + 1);
+  }
+  const auto draw = [&](const WipePicture& picture, int dx, int dy, const WipeRect& show,
+                        bool behind) {
+    if (columns == nullptr) {
+      WipeDrawShifted(picture, dx, dy, show, visible);
+    } else {
+      SetColumns(behind ? columns->behind : columns->ahead, visible, picture, dx, dy, show);
+    }
+  };
   for (int i = first; i <= last; ++i) {
     const Sweep sweep = region.alternating && i % 2 != 0 ? Opposite(region.sweep) : region.sweep;
     const int a1 = std::max(from + i * width, low),
@@ -109,17 +178,17 @@ void DrawRegion(const Region& region, const WipeRect& clip) {
         SplitStrip(region.rect, rows, sweep, a1, a2, ToInt(std::int64_t{position} - q[i]));
     switch (tens) {
       case 200:
-        WipeDrawShifted(next, 0, 0, parts.behind, visible);
+        draw(next, 0, 0, parts.behind, true);
         break;
       case 220:
-        WipeDrawShifted(next, parts.inX, parts.inY, parts.behind, visible);
+        draw(next, parts.inX, parts.inY, parts.behind, true);
         break;
       case 230:
-        WipeDrawShifted(old, parts.inX, parts.inY, parts.behind, visible);
+        draw(old, parts.inX, parts.inY, parts.behind, true);
         break;
       default:  // 240
-        WipeDrawShifted(next, parts.inX, parts.inY, parts.behind, visible);
-        WipeDrawShifted(old, parts.pushX, parts.pushY, parts.ahead, visible);
+        draw(next, parts.inX, parts.inY, parts.behind, true);
+        draw(old, parts.pushX, parts.pushY, parts.ahead, false);
         break;
     }
   }
@@ -163,35 +232,97 @@ void WipeSetupStrips() {
   }
 }
 
+namespace {
+
+// The picture beneath the strips (none in 240) cut to the clip as its blit places it.
+bool AreaBeneath(const WipeRect& clip, BlitArea& area, const ImageBankRecord*& bank) {
+  const int tens = WipeParams.type / 10 * 10;
+  if (tens == 240) return false;
+  const WipePicture picture = tens == 230 ? WipeNewPicture() : WipeOldPicture();
+  const WipeParamsRecord& p = WipeParams;
+  bank = &picture.bank;
+  return bank->Pixels() != nullptr && DrawSurface.pixels != nullptr &&
+         PlaceBlitArea(p.oldX1, p.oldY1, picture.originX, picture.originY, bank->width,
+                       bank->height, DrawSurface.width, DrawSurface.height, clip.x1, clip.y1,
+                       clip.x2, clip.y2, area);
+}
+
+void DrawColumnRows(const WipeRect& clip, int regions) {
+  if (DrawSurface.pixels == nullptr) return;
+  BlitArea beneath{};
+  const ImageBankRecord* bank = nullptr;
+  const bool hasBeneath = AreaBeneath(clip, beneath, bank);
+  int y1 = hasBeneath ? beneath.dstY : INT32_MAX,
+      y2 = hasBeneath ? beneath.dstY + beneath.rows - 1 : INT32_MIN;
+  for (int r = 0; r < regions; ++r) {
+    if (Columns[r].visible.y1 > Columns[r].visible.y2) continue;
+    y1 = std::min(y1, Columns[r].visible.y1);
+    y2 = std::max(y2, Columns[r].visible.y2);
+  }
+  const ColumnPickRowFn pickRow = ColumnPickRowInUse();
+  std::uint32_t* const surface = DrawSurface.pixels;
+  const std::int64_t surfaceWidth = DrawSurface.width;
+  for (int y = y1; y <= y2; ++y) {
+    std::uint32_t* row = surface + y * surfaceWidth;
+    if (hasBeneath && y >= beneath.dstY && y < beneath.dstY + beneath.rows) {
+      const std::uint32_t* src =
+          bank->Pixels() +
+          static_cast<std::int64_t>(beneath.srcY + y - beneath.dstY) * bank->width + beneath.srcX;
+      std::memcpy(row + beneath.dstX, src, static_cast<size_t>(beneath.cols) * 4);
+    }
+    for (int r = 0; r < regions; ++r) {
+      const RegionColumns& c = Columns[r];
+      if (y < c.visible.y1 || y > c.visible.y2) continue;
+      pickRow(c.behind.Source(), c.ahead.Source(), y, row + c.visible.x1,
+              c.visible.x2 - c.visible.x1 + 1);
+    }
+  }
+}
+
+}  // namespace
+
 void WipeDrawIntervals(int x1, int y1, int x2, int y2) {
   const WipeRect clip{x1, y1, x2, y2};
-  if (WipeParams.type / 10 == 23) {
-    WipeDrawNew(x1, y1, x2, y2);
-  } else if (WipeParams.type / 10 != 24) {
-    WipeDrawOld(x1, y1, x2, y2);
-  }
+  // Strips of four pixels and more are drawn a blit each: a blit walks down its strip as one
+  // stream the processor foresees, where rows of many strips read too many streams at once.
   const bool rows = RowStrips();
+  const bool blits = rows || WipeWork.bandSize >= kBlitStripWidth;
+  if (blits) {
+    if (WipeParams.type / 10 == 23) {
+      WipeDrawNew(x1, y1, x2, y2);
+    } else if (WipeParams.type / 10 != 24) {
+      WipeDrawOld(x1, y1, x2, y2);
+    }
+  }
   const int e1 = WipeE(1);
   // Column strips sweep along y, row strips along x; 1 and 3 and above sweep backward.
   const Sweep sweep = e1 == 1 || e1 >= 3 ? Sweep::kBackward : Sweep::kForward;
   const WipeRect frame = WipeFrameRect();
   const int digit = LastDigit();
+  int regions = 0;
+  const auto region = [&](const Region& r) {
+    if (blits) return DrawRegion(r, clip, nullptr);
+    Columns[regions].visible = {0, 0, -1, -1};
+    DrawRegion(r, clip, &Columns[regions]);
+    ++regions;
+  };
   if (!Halves()) {
-    DrawRegion({frame, sweep, digit == 1}, clip);
-    return;
-  }
-  WipeRect first = frame, second = frame;
-  if (rows) {
-    first.x2 = frame.x1 + (frame.x2 - frame.x1 + 1) / 2 - 1;
-    second.x1 = first.x2 + 1;
+    region({frame, sweep, digit == 1});
   } else {
-    first.y2 = frame.y1 + (frame.y2 - frame.y1 + 1) / 2 - 1;
-    second.y1 = first.y2 + 1;
+    WipeRect first = frame, second = frame;
+    if (rows) {
+      first.x2 = frame.x1 + (frame.x2 - frame.x1 + 1) / 2 - 1;
+      second.x1 = first.x2 + 1;
+    } else {
+      first.y2 = frame.y1 + (frame.y2 - frame.y1 + 1) / 2 - 1;
+      second.y1 = first.y2 + 1;
+    }
+    const bool toward = digit != 3;
+    const Sweep firstSweep = toward ? Sweep::kForward : Sweep::kBackward;
+    region({first, firstSweep, digit == 4});
+    region({second, Opposite(firstSweep), digit == 4});
   }
-  const bool toward = digit != 3;
-  const Sweep firstSweep = toward ? Sweep::kForward : Sweep::kBackward;
-  DrawRegion({first, firstSweep, digit == 4}, clip);
-  DrawRegion({second, Opposite(firstSweep), digit == 4}, clip);
+  if (!blits) DrawColumnRows(clip, regions);
 }
 
 }  // namespace sf

@@ -59,7 +59,7 @@ struct BandRun {
 };
 
 // A run of a few pixels is copied inline: a library call per band row costs more than the copy.
-void CopyRun(std::uint32_t* dst, const std::uint32_t* src, int n) {
+[[gnu::always_inline]] inline void CopyRun(std::uint32_t* dst, const std::uint32_t* src, int n) {
   constexpr int kLongRun = 32;
   if (n >= kLongRun) {
     std::memcpy(dst, src, static_cast<size_t>(n) * 4);

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "base/maths.h"
+#include "kernels/blend_vector.h"
 #include "render/render_hooks.h"
 #include "scene_effects/wipes/wipe.h"
 #include "scene_effects/wipes/wipe_fixture.h"
 #include "scene_effects/wipes/wipe_intervals.h"
+#include "support/blit_reference.h"
 
 namespace sf {
 namespace {
@@ -212,6 +214,21 @@ TEST_F(WipeWavesTest, IntervalFramesMatchTheGoldenSheet) {
     for (int digit = 0; digit < 5; ++digit) rows.push_back({tens + digit, {digit % 4, 6, 0, 1}});
   }
   ExpectSheet("wipe_intervals", rows);
+}
+
+// Column strips of 1 to 3 pixels, each at its own shift, at every vector level.
+TEST_F(WipeWavesTest, ThinColumnStripFramesMatchTheGoldenSheet) {
+  for (const BlendVectorLevel level : test::VectorLevelsHere()) {
+    SCOPED_TRACE(static_cast<int>(level));
+    SetBlendVectorLevel(level);
+    ExpectSheet("wipe_intervals_thin", {
+                                           {220, {0, 1, 0, 1}},
+                                           {231, {1, 3, 0, 2}},
+                                           {242, {0, 1, 0, 1}},
+                                           {204, {1, 2, 0, 1}},
+                                       });
+  }
+  SetBlendVectorLevel(BestBlendVectorLevel());
 }
 
 }  // namespace
