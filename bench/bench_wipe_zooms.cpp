@@ -77,10 +77,10 @@ double PixmanFrameNanoseconds(const wipe_bench::Screen& screen, const sf::WipePi
   const double c = std::cos(radians), s = std::sin(radians);
   const double sx = turn.zoomX / 1000.0, sy = turn.zoomY / 1000.0;
   double x1 = kWidth, y1 = kHeight, x2 = 0, y2 = 0;
-  for (const auto [px, py] : {std::pair{0, 0},
-                              {picture.bank.width, 0},
-                              {0, picture.bank.height},
-                              {picture.bank.width, picture.bank.height}}) {
+  for (const auto& [px, py] : {std::pair{0, 0},
+                               {picture.bank.width, 0},
+                               {0, picture.bank.height},
+                               {picture.bank.width, picture.bank.height}}) {
     const double dx = (px - turn.pivotX) * sx, dy = (py - turn.pivotY) * sy;
     const double x = turn.toX + dx * c - dy * s, y = turn.toY + dx * s + dy * c;
     x1 = std::min(x1, x);
