@@ -377,6 +377,31 @@ TEST_F(DemoWindow, EachMenuItemOpensItsDialogAndEnterClosesIt) {
   Finish();
 }
 
+// The window's menu bar from the keyboard, as debug mode shows it: F10 and Alt alone each open its
+// first menu under the bar, and Escape closes it again.
+TEST_F(DemoWindow, F10AndAltAloneOpenTheMenuBarForTheKeyboard) {
+  StartDemo({}, "/DEBUGON");
+  ASSERT_TRUE(XSession::WaitFor(
+      [&] { return FindWindow("Sunfable demo", &window_) && window_.height > 480; }, 30000))
+      << "no menu bar";
+  const int bar = window_.height - 480;
+  ASSERT_TRUE(Settle());
+  MoveTo(600, 400);
+  // The first menu drops from the bar's left end over the picture's top left corner.
+  auto underBar = [&] { return x_.Grab(window_.x, window_.y + bar, 200, 120); };
+  const XPicture closed = underBar();
+  for (const unsigned long key : {XK_F10, XK_Alt_L}) {
+    SCOPED_TRACE(key == XK_F10 ? "F10" : "Alt");
+    x_.Key(key, {}, 100);
+    ASSERT_TRUE(XSession::WaitFor([&] { return underBar().DifferingPixels(closed) > 1500; }, 30000))
+        << "no menu under the bar";
+    x_.Key(XK_Escape, {}, 100);
+    ASSERT_TRUE(XSession::WaitFor([&] { return underBar().DifferingPixels(closed) < 300; }, 30000))
+        << "the menu stayed";
+  }
+  Finish();
+}
+
 // Debug mode as a developer meets it: the menu bar sits above the picture, the window growing by
 // it, so that the picture is the one the game shows without debug mode; F3 opens the host beside
 // the game, not over it, and the source debugger in it repaints as the game runs on.
