@@ -37,7 +37,7 @@ namespace {
 // "#SEEN_START" of the demo's Gameexe.ini.
 constexpr int kDemoStartScene = 1;
 // demo.scene's last key wait, where the runs end: the greeting after the name was typed.
-constexpr int kLastPauseLine = 116;
+constexpr int kLastPauseLine = 120;
 // "■ＥＲＲ", the start of every error the interpreter reports.
 constexpr char kErrorMark[] = "\x81\xa1\x82\x64\x82\x71\x82\x71";
 
