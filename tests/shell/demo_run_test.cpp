@@ -184,5 +184,44 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
   }
 }
 
+// The panel's read-skip and auto-mode buttons at the first page: each brings its own label in
+// under the panel ("SKIP" at the right, "AUTO" left of it), which no page showed before.
+TEST(DemoRun, EachModeButtonOfThePanelShowsItsLabel) {
+  struct Case {
+    const char* mode;
+    int buttonX;
+    int labelX;  // the label's left edge; the other label lies 58 pixels beside it
+    int otherX;
+  };
+  const Case cases[] = {{"read skip", 582, 584, 526}, {"auto mode", 618, 526, 584}};
+  constexpr int kBefore = 290, kShown = 350;
+  // The letters' pale yellow, in the label's 56 x 22 under the panel.
+  auto letters = [](const platform::PngPicture& picture, int left) {
+    int count = 0;
+    for (int y = 52; y < 74; ++y) {
+      for (int x = left; x < left + 56; ++x) {
+        const std::uint8_t* p = &picture.pixels[(static_cast<std::size_t>(y) * 640 + x) * 4];
+        count += p[2] > 230 && p[1] > 200 && p[0] > 140 && p[0] < 200;  // B, G, R, A
+      }
+    }
+    return count;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    test::GameFolder game;
+    test::CopyDemoGame(game);
+    test::RunScriptedGame(game, "300 click left " + std::to_string(c.buttonX) + " 28\n",
+                          {kBefore, kShown}, 360, nullptr);
+    platform::PngPicture before, shown;
+    ASSERT_TRUE(platform::ReadPngFile(
+        platform::headless::CapturePath(game.PathOf("frames"), kBefore), &before));
+    ASSERT_TRUE(platform::ReadPngFile(
+        platform::headless::CapturePath(game.PathOf("frames"), kShown), &shown));
+    EXPECT_EQ(letters(before, c.labelX), 0);
+    EXPECT_GT(letters(shown, c.labelX), 100) << "no label";
+    EXPECT_EQ(letters(shown, c.otherX), 0) << "the other mode's label";
+  }
+}
+
 }  // namespace
 }  // namespace sf
