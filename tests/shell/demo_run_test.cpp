@@ -5,7 +5,8 @@
 // walk count back and goes on from the save point; at the end the player types a name into the
 // text box, which the scene reads and greets; the music loops all through. Nothing is
 // reported as an error on the way, and the pictures shown at fixed moments equal the golden ones
-// in tests/data/golden/demo (SUNFABLE_UPDATE_GOLDEN=1 and this test rewrite them).
+// in tests/data/golden/demo (SUNFABLE_UPDATE_GOLDEN=1 and this test rewrite them). Shorter runs
+// press the panel's mode buttons and turn the wheel into the full-screen backlog.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,6 +31,7 @@
 #include "support/headless_session.h"
 #include "support/save_file_reader.h"
 #include "support/virtual_clock.h"
+#include "text/msg_backlog.h"
 
 namespace sf {
 namespace {
@@ -221,6 +223,37 @@ TEST(DemoRun, EachModeButtonOfThePanelShowsItsLabel) {
     EXPECT_GT(letters(shown, c.labelX), 100) << "no label";
     EXPECT_EQ(letters(shown, c.otherX), 0) << "the other mode's label";
   }
+}
+
+struct BacklogSeen {
+  int procState = -1;
+  int fsEntries = -1;
+} backlog;
+
+void NoteBacklog() {
+  backlog.procState = CurrentProcState();
+  backlog.fsEntries = MsgBkCounts.fsEntries;
+}
+
+// Out of debug mode the wheel at the answer's line opens the full-screen backlog over the game,
+// holding the pages read so far: Aki's and the answer's (a choice's items are not collected).
+TEST(DemoRun, TheWheelOpensTheFullScreenBacklog) {
+  test::GameFolder game;
+  test::CopyDemoGame(game);
+  constexpr int kAnswer = 590, kOpened = 630;
+  backlog = {};
+  test::RunScriptedGame(game,
+                        "300 click left 320 400\n400 move 100 375\n403 down left 100 375\n"
+                        "406 up left 100 375\n600 wheel 120\n",
+                        {kAnswer, kOpened}, 650, NoteBacklog);
+  EXPECT_EQ(backlog.procState, kProcFullScreenMsgBk);
+  EXPECT_EQ(backlog.fsEntries, 2);
+  platform::PngPicture answer, opened;
+  ASSERT_TRUE(platform::ReadPngFile(platform::headless::CapturePath(game.PathOf("frames"), kAnswer),
+                                    &answer));
+  ASSERT_TRUE(platform::ReadPngFile(platform::headless::CapturePath(game.PathOf("frames"), kOpened),
+                                    &opened));
+  EXPECT_NE(answer.pixels, opened.pixels) << "nothing opened over the game";
 }
 
 }  // namespace
