@@ -265,6 +265,16 @@ def mode_label(word):
     return rows
 
 
+def choice_buttons():
+    """The button choice's image: four 280 x 40 plates stacked, one pattern each: at rest, under
+    the pointer (lighter), pressed (darker) and not selectable (grey)."""
+    fills = [(40, 56, 104, 220), (72, 100, 176, 235), (24, 34, 70, 235), (70, 72, 80, 200)]
+    rows = []
+    for fill in fills:
+        rows += rounded_plate(280, 40, 10, 2, fill)
+    return rows
+
+
 def gull(lift):
     """A frame of the gull over the sea: a small white bird whose wing tips are lift pixels
     above its body (negative: below), on the patch of the sea's sky it flies over (rows
@@ -314,6 +324,7 @@ def main():
     write_png(os.path.join(folder, "sysbtn_panel.png"), 116, 40, sysbtn_panel(), True)
     write_png(os.path.join(folder, "sysbtn.png"), 256, 512, system_buttons(), True)
     write_png(os.path.join(folder, "hint_skip.png"), 56, 22, mode_label("SKIP"), True)
+    write_png(os.path.join(folder, "selbtn.png"), 280, 160, choice_buttons(), True)
     write_png(os.path.join(folder, "hint_auto.png"), 56, 22, mode_label("AUTO"), True)
 
 

@@ -3,7 +3,8 @@
 // player clicks through, taking one answer of the choice in each run: the answer's background is
 // shown, the game saved in slot 1 reads back outside the engine, and the load brings the saved
 // walk count back and goes on from the save point; at the end the player types a name into the
-// text box, which the scene reads and greets; the music loops all through. Nothing is
+// text box, which the scene reads and greets, and the button choice slides in; the music loops
+// all through. Nothing is
 // reported as an error on the way, and the pictures shown at fixed moments equal the golden ones
 // in tests/data/golden/demo (SUNFABLE_UPDATE_GOLDEN=1 and this test rewrite them). Shorter runs
 // press the panel's mode buttons and turn the wheel into the full-screen backlog.
@@ -38,8 +39,8 @@ namespace {
 
 // "#SEEN_START" of the demo's Gameexe.ini.
 constexpr int kDemoStartScene = 1;
-// demo.scene's last key wait, where the runs end: the greeting after the name was typed.
-constexpr int kLastPauseLine = 120;
+// demo.scene's button choice after the greeting, where the runs end.
+constexpr int kButtonChoiceLine = 125;
 // "■ＥＲＲ", the start of every error the interpreter reports.
 constexpr char kErrorMark[] = "\x81\xa1\x82\x64\x82\x71\x82\x71";
 
@@ -47,7 +48,7 @@ constexpr char kErrorMark[] = "\x81\xa1\x82\x64\x82\x71\x82\x71";
 // page's key wait, the item picked (pointer on it, pressed, released), the answer's line, the
 // line before the load, the line after it, the name typed and its Enter.
 std::string script;
-constexpr int kPolls = 1300;
+constexpr int kPolls = 1400;
 
 // The moments whose pictures are pinned, by poll, each where nothing moves but the key-wait
 // cursor's cells or a quake on the virtual clock; "%s" is the answer's name where the picture
@@ -65,6 +66,7 @@ constexpr Capture kCaptures[] = {
     {590, "demo/answer_%s"},           // the answer's background and its line
     {990, "demo/after_load_%s"},       // the windows emptied by the load, the restored count
     {1150, "demo/name_box_%s"},        // the name typed into the box, the question below it
+    {1390, "demo/buttons_%s"},         // the button choice's plates slid in
 };
 std::string captureDir;
 
@@ -135,7 +137,7 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
         "400 move 100 " +
         y + "\n403 down left 100 " + y + "\n406 up left 100 " + y +
         "\n600 click left 320 400\n800 click left 320 400\n1000 click left 320 400\n"
-        "1140 type テスト\n1200 key 13\n";
+        "1140 type テスト\n1200 key 13\n1300 click left 320 400\n";
     seen = {};
     captureDir = game.PathOf("frames");
     game.AddFolder("frames");
@@ -146,8 +148,8 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
 
     EXPECT_EQ(seen.scene, kDemoStartScene);
     EXPECT_EQ(seen.subtitle, "- a morning walk");
-    EXPECT_EQ(seen.line, kLastPauseLine);
-    EXPECT_EQ(seen.procState, kProcMsgKeyWait);
+    EXPECT_EQ(seen.line, kButtonChoiceLine);
+    EXPECT_EQ(seen.procState, kProcSel);
     EXPECT_EQ(seen.answer, answer);
     EXPECT_EQ(seen.background, c.background);
     EXPECT_EQ(seen.haikei, c.haikei);
