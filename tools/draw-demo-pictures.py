@@ -235,6 +235,46 @@ def system_buttons():
     return rows
 
 
+# The letters of the mode labels, 5 x 7 each, a row a string.
+LETTERS = {
+    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "I": ["11111", "00100", "00100", "00100", "00100", "00100", "11111"],
+    "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
+    "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
+}
+
+
+def mode_label(word):
+    """A mode icon: the word in letters of 2 x 2 pixels on a plate like the buttons' panel,
+    shown while its mode (read skip, auto mode) runs."""
+    width, height = 56, 22
+    rows = rounded_plate(width, height, 6, 2, (16, 24, 52, 200))
+    left = (width - (len(word) * 12 - 2)) // 2
+    for index, letter in enumerate(word):
+        for y, line in enumerate(LETTERS[letter]):
+            for x, bit in enumerate(line):
+                if bit != "1":
+                    continue
+                for dy in range(2):
+                    for dx in range(2):
+                        rows[4 + 2 * y + dy][left + index * 12 + 2 * x + dx] = (255, 236, 172, 255)
+    return rows
+
+
+def choice_buttons():
+    """The button choice's image: four 280 x 40 plates stacked, one pattern each: at rest, under
+    the pointer (lighter), pressed (darker) and not selectable (grey)."""
+    fills = [(40, 56, 104, 220), (72, 100, 176, 235), (24, 34, 70, 235), (70, 72, 80, 200)]
+    rows = []
+    for fill in fills:
+        rows += rounded_plate(280, 40, 10, 2, fill)
+    return rows
+
+
 def gull(lift):
     """A frame of the gull over the sea: a small white bird whose wing tips are lift pixels
     above its body (negative: below), on the patch of the sea's sky it flies over (rows
@@ -283,6 +323,9 @@ def main():
     write_png(os.path.join(folder, "keycur.png"), 128, 16, key_cursor(), True)
     write_png(os.path.join(folder, "sysbtn_panel.png"), 116, 40, sysbtn_panel(), True)
     write_png(os.path.join(folder, "sysbtn.png"), 256, 512, system_buttons(), True)
+    write_png(os.path.join(folder, "hint_skip.png"), 56, 22, mode_label("SKIP"), True)
+    write_png(os.path.join(folder, "selbtn.png"), 280, 160, choice_buttons(), True)
+    write_png(os.path.join(folder, "hint_auto.png"), 56, 22, mode_label("AUTO"), True)
 
 
 if __name__ == "__main__":

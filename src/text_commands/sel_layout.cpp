@@ -106,6 +106,9 @@ void PrepareSelWindowText(int window, int kind, int lines, int widest, int inden
   MsgWinState& state = MsgWinStates[window];
   const MsgWinSettings& settings = Gameexe.windows.msgWin[window];
   if (kind == kSelCmdOwnWindow) {
+    // The page the choice replaces (the text before it, in the same window) is a page the
+    // player read: it goes to the backlog as laid out, before the window is emptied.
+    StartMsgWinPage(window, 1, 1);
     const int cols = std::max(settings.mojiMin[0], (widest + 1) / 2 + (indent != 0 ? 1 : 0));
     const int rows = std::max(settings.mojiMin[1], lines);
     LayoutMsgWinText(window, cols, rows, 1, indent);

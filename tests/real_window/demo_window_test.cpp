@@ -23,6 +23,7 @@ constexpr int kScreenHeight = 1024;
 
 // Rows of the demo's system menu, from the menu's top (the pointer where it opened).
 constexpr int kMenuSave = 86;
+constexpr int kMenuLoad = 108;
 constexpr int kMenuScreenMode = 156;
 constexpr int kMenuVolume = 178;
 
@@ -67,12 +68,16 @@ class DemoWindow : public testing::Test {
  protected:
   DemoWindow() : x_(kScreenWidth, kScreenHeight) {}
 
+  // ownKeys: lines added to the end of the copy's Gameexe.ini, where they take over the demo's.
   void StartDemo(const std::vector<std::string>& environment = {},
-                 const std::string& debugSwitch = "/DEBUGOFF") {
+                 const std::string& debugSwitch = "/DEBUGOFF", const std::string& ownKeys = "") {
     ASSERT_TRUE(x_.Ok()) << "Xvfb did not start";
     std::filesystem::copy(SUNFABLE_DEMO_DIR, game_.Path(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
+    if (!ownKeys.empty()) {
+      std::ofstream(game_.PathOf("Gameexe.ini"), std::ios::app) << "\n" << ownKeys << "\n";
+    }
     ASSERT_TRUE(x_.StartProgram(game_, {debugSwitch}, environment));
     ASSERT_TRUE(x_.WaitForWindow("Sunfable demo", 60000, &window_)) << x_.ProgramOutput();
     // There is no window manager to give the focus.
@@ -280,9 +285,10 @@ TEST_F(DemoWindow, FullScreenFromTheMenuAsksBeforeItChangesTheDisplay) {
 }
 
 // Saving at a choice through the slot menu leaves the game's picture as it was: the menu goes
-// with its choice although the choice itself draws nothing new.
+// with its choice although the choice itself draws nothing new. The demo saves through its list
+// dialog; the slot menus come back without it.
 TEST_F(DemoWindow, SavingAtAChoiceLeavesNoMenuOverTheGame) {
-  StartDemo();
+  StartDemo({}, "/DEBUGOFF", "#SAVELOADDLG_USE=0");
   ASSERT_TRUE(Settle());
   const XPicture firstPage = Picture();
   MoveTo(320, 100);
@@ -350,15 +356,22 @@ TEST_F(DemoWindow, EveryRightClickAndEscapeOpensTheMenu) {
 }
 
 // Each item of the system menu that opens a dialog opens it over the game, and Enter closes it
-// and gives the game's picture back.
+// (Escape the save and load lists, where Enter would save or load) and gives the game's picture
+// back.
 TEST_F(DemoWindow, EachMenuItemOpensItsDialogAndEnterClosesIt) {
   struct Item {
     const char* name;
     int row;
+    unsigned long close = XK_Return;
   };
-  const Item items[] = {{"volume", kMenuVolume},    {"music fade", kMenuVolume + 22},
-                        {"window background", 245}, {"text speed", 289},
-                        {"auto mode", 311},         {"other settings", 333}};
+  const Item items[] = {{"save list", kMenuSave, XK_Escape},
+                        {"load list", kMenuLoad, XK_Escape},
+                        {"volume", kMenuVolume},
+                        {"music fade", kMenuVolume + 22},
+                        {"window background", 245},
+                        {"text speed", 289},
+                        {"auto mode", 311},
+                        {"other settings", 333}};
   StartDemo();
   ASSERT_TRUE(Settle());
   auto screen = [&] { return x_.Grab(0, 0, kScreenWidth, kScreenHeight); };
@@ -370,7 +383,7 @@ TEST_F(DemoWindow, EachMenuItemOpensItsDialogAndEnterClosesIt) {
     ASSERT_TRUE(XSession::WaitFor(
         [&] { return !MenuShown() && screen().DifferingPixels(game) > 5000; }, 30000))
         << "no dialog";
-    x_.Key(XK_Return, {}, 100);
+    x_.Key(item.close, {}, 100);
     ASSERT_TRUE(XSession::WaitFor([&] { return screen().DifferingPixels(game) < 600; }, 30000))
         << "the dialog stayed";
   }

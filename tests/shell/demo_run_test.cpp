@@ -3,9 +3,11 @@
 // player clicks through, taking one answer of the choice in each run: the answer's background is
 // shown, the game saved in slot 1 reads back outside the engine, and the load brings the saved
 // walk count back and goes on from the save point; at the end the player types a name into the
-// text box, which the scene reads and greets; the music loops all through. Nothing is
+// text box, which the scene reads and greets, and the button choice slides in; the music loops
+// all through. Nothing is
 // reported as an error on the way, and the pictures shown at fixed moments equal the golden ones
-// in tests/data/golden/demo (SUNFABLE_UPDATE_GOLDEN=1 and this test rewrite them).
+// in tests/data/golden/demo (SUNFABLE_UPDATE_GOLDEN=1 and this test rewrite them). Shorter runs
+// press the panel's mode buttons and turn the wheel into the full-screen backlog.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,14 +32,15 @@
 #include "support/headless_session.h"
 #include "support/save_file_reader.h"
 #include "support/virtual_clock.h"
+#include "text/msg_backlog.h"
 
 namespace sf {
 namespace {
 
 // "#SEEN_START" of the demo's Gameexe.ini.
 constexpr int kDemoStartScene = 1;
-// demo.scene's last key wait, where the runs end: the greeting after the name was typed.
-constexpr int kLastPauseLine = 116;
+// demo.scene's button choice after the greeting, where the runs end.
+constexpr int kButtonChoiceLine = 125;
 // "■ＥＲＲ", the start of every error the interpreter reports.
 constexpr char kErrorMark[] = "\x81\xa1\x82\x64\x82\x71\x82\x71";
 
@@ -45,7 +48,7 @@ constexpr char kErrorMark[] = "\x81\xa1\x82\x64\x82\x71\x82\x71";
 // page's key wait, the item picked (pointer on it, pressed, released), the answer's line, the
 // line before the load, the line after it, the name typed and its Enter.
 std::string script;
-constexpr int kPolls = 1300;
+constexpr int kPolls = 1400;
 
 // The moments whose pictures are pinned, by poll, each where nothing moves but the key-wait
 // cursor's cells or a quake on the virtual clock; "%s" is the answer's name where the picture
@@ -63,6 +66,7 @@ constexpr Capture kCaptures[] = {
     {590, "demo/answer_%s"},           // the answer's background and its line
     {990, "demo/after_load_%s"},       // the windows emptied by the load, the restored count
     {1150, "demo/name_box_%s"},        // the name typed into the box, the question below it
+    {1390, "demo/buttons_%s"},         // the button choice's plates slid in
 };
 std::string captureDir;
 
@@ -133,7 +137,7 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
         "400 move 100 " +
         y + "\n403 down left 100 " + y + "\n406 up left 100 " + y +
         "\n600 click left 320 400\n800 click left 320 400\n1000 click left 320 400\n"
-        "1140 type テスト\n1200 key 13\n";
+        "1140 type テスト\n1200 key 13\n1300 click left 320 400\n";
     seen = {};
     captureDir = game.PathOf("frames");
     game.AddFolder("frames");
@@ -144,8 +148,8 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
 
     EXPECT_EQ(seen.scene, kDemoStartScene);
     EXPECT_EQ(seen.subtitle, "- a morning walk");
-    EXPECT_EQ(seen.line, kLastPauseLine);
-    EXPECT_EQ(seen.procState, kProcMsgKeyWait);
+    EXPECT_EQ(seen.line, kButtonChoiceLine);
+    EXPECT_EQ(seen.procState, kProcSel);
     EXPECT_EQ(seen.answer, answer);
     EXPECT_EQ(seen.background, c.background);
     EXPECT_EQ(seen.haikei, c.haikei);
@@ -182,6 +186,76 @@ TEST(DemoRun, EachAnswerShowsItsBackgroundAndTheLoadBringsTheSavedGameBack) {
     EXPECT_EQ(saved.IntVar(0, 2), answer);
     test::EndWholeRuns();
   }
+}
+
+// The panel's read-skip and auto-mode buttons at the first page: each brings its own label in
+// under the panel ("SKIP" at the right, "AUTO" left of it), which no page showed before.
+TEST(DemoRun, EachModeButtonOfThePanelShowsItsLabel) {
+  struct Case {
+    const char* mode;
+    int buttonX;
+    int labelX;  // the label's left edge; the other label lies 58 pixels beside it
+    int otherX;
+  };
+  const Case cases[] = {{"read skip", 582, 584, 526}, {"auto mode", 618, 526, 584}};
+  constexpr int kBefore = 290, kShown = 350;
+  // The letters' pale yellow, in the label's 56 x 22 under the panel.
+  auto letters = [](const platform::PngPicture& picture, int left) {
+    int count = 0;
+    for (int y = 52; y < 74; ++y) {
+      for (int x = left; x < left + 56; ++x) {
+        const std::uint8_t* p = &picture.pixels[(static_cast<std::size_t>(y) * 640 + x) * 4];
+        count += p[2] > 230 && p[1] > 200 && p[0] > 140 && p[0] < 200;  // B, G, R, A
+      }
+    }
+    return count;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    test::GameFolder game;
+    test::CopyDemoGame(game);
+    test::RunScriptedGame(game, "300 click left " + std::to_string(c.buttonX) + " 28\n",
+                          {kBefore, kShown}, 360, nullptr);
+    platform::PngPicture before, shown;
+    ASSERT_TRUE(platform::ReadPngFile(
+        platform::headless::CapturePath(game.PathOf("frames"), kBefore), &before));
+    ASSERT_TRUE(platform::ReadPngFile(
+        platform::headless::CapturePath(game.PathOf("frames"), kShown), &shown));
+    EXPECT_EQ(letters(before, c.labelX), 0);
+    EXPECT_GT(letters(shown, c.labelX), 100) << "no label";
+    EXPECT_EQ(letters(shown, c.otherX), 0) << "the other mode's label";
+  }
+}
+
+struct BacklogSeen {
+  int procState = -1;
+  int fsEntries = -1;
+} backlog;
+
+void NoteBacklog() {
+  backlog.procState = CurrentProcState();
+  backlog.fsEntries = MsgBkCounts.fsEntries;
+}
+
+// Out of debug mode the wheel at the answer's line opens the full-screen backlog over the game,
+// holding the pages read so far: Aki's and the answer's (a choice's items are not collected).
+TEST(DemoRun, TheWheelOpensTheFullScreenBacklog) {
+  test::GameFolder game;
+  test::CopyDemoGame(game);
+  constexpr int kAnswer = 590, kOpened = 630;
+  backlog = {};
+  test::RunScriptedGame(game,
+                        "300 click left 320 400\n400 move 100 375\n403 down left 100 375\n"
+                        "406 up left 100 375\n600 wheel 120\n",
+                        {kAnswer, kOpened}, 650, NoteBacklog);
+  EXPECT_EQ(backlog.procState, kProcFullScreenMsgBk);
+  EXPECT_EQ(backlog.fsEntries, 2);
+  platform::PngPicture answer, opened;
+  ASSERT_TRUE(platform::ReadPngFile(platform::headless::CapturePath(game.PathOf("frames"), kAnswer),
+                                    &answer));
+  ASSERT_TRUE(platform::ReadPngFile(platform::headless::CapturePath(game.PathOf("frames"), kOpened),
+                                    &opened));
+  EXPECT_NE(answer.pixels, opened.pixels) << "nothing opened over the game";
 }
 
 }  // namespace

@@ -452,5 +452,44 @@ TEST(MsgBkRun, BacklogKeysAtTheEndsOfAnIntStillShowThePagesReadBack) {
   }
 }
 
+// A page, then a choice in the same window, which takes the window for its items, then a page
+// after the answer.
+constexpr char kPageChoicePage[] = R"(
+scene 1
+  text "いちまいめ"
+  pause
+  choice A[2]
+    "うみへ"
+    "まちへ"
+  end
+  text "にまいめ"
+  pause
+)";
+
+// Paging back from the page after the answer passes the choice and reaches the page the choice
+// replaced, by Page Up and by the wheel alike, and stops there.
+TEST(MsgBkRun, PagingBackPassesTheChoiceToThePageBeforeIt) {
+  test::GameFolder game;
+  WriteKeys(game, {"#DEFAULT_SEL_WINDOW=0", "#WINDOW.000.SELCOM_USE=1"});
+  const test::SceneSourceResult scene = test::CompileSceneSource(kPageChoicePage);
+  ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
+  game.AddFile("Seen.txt", scene.pack);
+  // The first item sits on the window's first line.
+  constexpr int kFirst = 140, kAfter = 340, kBack1 = 380, kBack2 = 420, kBack3 = 460;
+  RunGame(game,
+          "150 click left 320 240\n250 move 100 358\n253 down left 100 358\n"
+          "256 up left 100 358\n360 key 0x21\n400 wheel 120\n440 key 0x21\n",
+          {kFirst, kAfter, kBack1, kBack2, kBack3}, 480);
+  EXPECT_EQ(seen.procState, kProcMessWindMsgBk);
+  EXPECT_EQ(seen.entries, 2);  // the first page and the choice's
+  const std::vector<bool> first = Ink(game, kFirst);
+  const std::vector<bool> choice = Ink(game, kBack1);
+  ASSERT_FALSE(first == Ink(game, kAfter));
+  EXPECT_FALSE(choice == first) << "the choice's page was not shown first";
+  EXPECT_FALSE(choice == Ink(game, kAfter)) << "Page Up did not open the backlog";
+  EXPECT_TRUE(Ink(game, kBack2) == first) << "the page before the choice is not shown";
+  EXPECT_TRUE(Ink(game, kBack3) == first) << "paging went past the oldest page";
+}
+
 }  // namespace
 }  // namespace sf
