@@ -125,6 +125,8 @@ void RubySize(std::span<int> values) {
   values[0] = values[0] <= 0 ? 0 : std::clamp(values[0], kSmallestRuby, kMsgWinMaxMojiSize);
 }
 void Switch(std::span<int> values) { values[0] = values[0] != 0; }
+// Two modes, then the place the window choice moves the window to.
+void SelComSetPos(std::span<int> values) { GameexeCoords(values.subspan(2)); }
 
 int ParseMsgWinValueKeys(MsgWinSettings& w, const char* position, int* errorFlag,
                          const char** outPosition) {
@@ -159,7 +161,7 @@ int ParseMsgWinValueKeys(MsgWinSettings& w, const char* position, int* errorFlag
       {"MSGBK_BACKUP=", &w.msgBkBackup},
       {"MESSAGE_MOD=", &w.messageMod},
       {"SELCOM_USE=", &w.selComUse},
-      {"SELCOM_SETPOS=", w.selComSetPos, 4},
+      {"SELCOM_SETPOS=", w.selComSetPos, 4, SelComSetPos},
       {"SELCOM_MOJIPOS=", &w.selComMojiPos},
       {"SELCOM_CURSORSELECT=", &w.selComCursorSelect},
       {"SELCOM_CURSORNO=", &w.selComCursorNo},
@@ -189,10 +191,14 @@ int ParseMsgWinSpecialKeys(MsgWinSettings& w, const char* position, platform::Me
     int count = 0;
     const bool good = !GameexeReadIndex(p, 0, 7, &face, &p) && !GameexeMatchKey("=", p, &p) &&
                       !GameexeReadIntList(p, w.face[face].values, &count, &p);
+    // The face's place is added to the window's each frame.
+    GameexeCoords(std::span<int>(w.face[face].values, 2));
     return GameexeTakeKey(good, p, errorFlag, outPosition);
   }
   if (!GameexeMatchKey("KEYCUR_MOD=", position, &p)) {
     const HeadedList read = ReadHeadedList(p, ReadIntHead, &w.keyCurMod, w.keyCurPos, &p);
+    // The cursor's place is added to the text's origin each frame.
+    GameexeCoords(w.keyCurPos);
     if (read == HeadedList::kNoColon && DebugModeFlag) ShowCorrectionBox(owner, kKeyCurChanged);
     return GameexeTakeKey(read == HeadedList::kRead, p, errorFlag, outPosition);
   }

@@ -480,6 +480,17 @@ void PressDialogControl(DialogSpec& dialog, DialogControl& control, const Dialog
   if (ends && !dialog.ended) EndDialog(dialog, id);
 }
 
+int EnterButton(const DialogSpec& dialog, int focusedId) {
+  const DialogControl* focused =
+      FindDialogControl(dialog, focusedId != 0 ? focusedId : dialog.focusId);
+  if (focused != nullptr && focused->enabled && focused->visible &&
+      (focused->kind == DialogControlKind::kButton ||
+       focused->kind == DialogControlKind::kPushButton)) {
+    return focused->id;
+  }
+  return dialog.defaultButton;
+}
+
 void ResetDialogToolkit() {
   menuBar = MenuBarState{};
   modelessDialogs.clear();

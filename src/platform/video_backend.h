@@ -57,6 +57,9 @@ void ToggleListRowCheck(DialogSpec& dialog, DialogControl& list, int row,
 // A button pressed: heard as kPressed; then, unless the handler ended the dialog, buttons 1 and
 // 2 end it. A check box or radio pressed changes its value, heard as kChanged.
 void PressDialogControl(DialogSpec& dialog, DialogControl& control, const DialogChange& onChange);
+// The button Enter presses: the focused control when it is a button (the dialog's starting focus
+// while the back end knows of none), else the default button; 0 for none.
+int EnterButton(const DialogSpec& dialog, int focusedId);
 // The bytes of the UTF-8 character that starts with lead (1 for a stray byte).
 std::size_t Utf8CharacterLength(unsigned char lead);
 // Tells the failure reporter of ui.h (stderr without one) that a menu, dialog or the host could

@@ -65,23 +65,23 @@ bool HasShownText(const SelItem& item) {
 }
 
 // One axis of SELCOM_SETPOS: 0 kept, 1 centred on the screen, 2 at the coordinate from the left
-// or top, 3 from the right or bottom.
-void PlaceSelAxis(int mode, int coordinate, int screen, int size, int* position, int* anchor) {
+// or top, 3 from the right or bottom. False when the axis is kept.
+bool PlaceSelAxis(int mode, int coordinate, int screen, int size, int* position, int* anchor) {
   switch (mode) {
     case 1:
       *position = std::abs(screen - size) / 2;
       *anchor = 0;
-      break;
+      return true;
     case 2:
       *position = coordinate;
       *anchor = 0;
-      break;
+      return true;
     case 3:
       *position = coordinate;
       *anchor = 1;
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
 }
 
@@ -93,9 +93,13 @@ void PositionSelWindow(int window) {
   const MsgWinRectXYWH& outer = MsgWinWorks[window].layout.frame.outer;
   int x = state.baseX, y = state.baseY;
   int xAnchor = state.baseXAnchor, yAnchor = state.baseYAnchor;
-  PlaceSelAxis(xMode, settings.selComSetPos[2], Gameexe.early.screenWidth, outer.w, &x, &xAnchor);
-  PlaceSelAxis(yMode, settings.selComSetPos[3], Gameexe.early.screenHeight, outer.h, &y, &yAnchor);
+  const bool xPlaced = PlaceSelAxis(xMode, settings.selComSetPos[2], Gameexe.early.screenWidth,
+                                    outer.w, &x, &xAnchor);
+  const bool yPlaced = PlaceSelAxis(yMode, settings.selComSetPos[3], Gameexe.early.screenHeight,
+                                    outer.h, &y, &yAnchor);
   SetMsgWinBasePos(window, x, y, xAnchor | yAnchor << 1);
+  // The window moves on the placed axes; an anchor other than 0 or 1 keeps the other where it is.
+  SetMsgWinMoveAxes(window, x, xPlaced ? xAnchor : -1, yPlaced ? yAnchor : -1, y);
   UpdateMsgWinGeometryNow(window, 0);
 }
 

@@ -186,6 +186,27 @@ TEST(DialogSteps, ADialogThatIsNotClosableEndsOnlyByItsButtons) {
   EXPECT_EQ(dialog.result, kIdCancel);
 }
 
+// Enter presses the button that has the focus, and the default button from any other control.
+TEST(DialogSteps, EnterPressesTheFocusedButtonElseTheDefaultOne) {
+  test::HeadlessSession session;
+  struct Case {
+    int focused;
+    DialogEnd end;
+  };
+  for (const Case& c : {Case{kIdCancel, DialogEnd::kCancel}, Case{20, DialogEnd::kOk}}) {
+    SCOPED_TRACE(c.focused);
+    DialogSpec dialog;
+    dialog.defaultButton = kIdOk;
+    dialog.controls = {test::DialogControlOf(20, DialogControlKind::kList),
+                       test::DialogControlOf(kIdOk, DialogControlKind::kButton, "OK"),
+                       test::DialogControlOf(kIdCancel, DialogControlKind::kButton, "取消")};
+    using K = headless::DialogStepKind;
+    headless::QueueDialogAnswer(
+        {DialogEnd::kCancel, {}, {Step(K::kKeyDown, c.focused, kVkReturn)}});
+    EXPECT_EQ(RunModalDialog(&dialog, nullptr), c.end);
+  }
+}
+
 TEST(DialogSteps, TypingLeavesOutWhatShiftJisCannotHoldOrTheLimitRefuses) {
   test::HeadlessSession session;
   struct Case {

@@ -356,36 +356,47 @@ TEST_F(DemoWindow, EveryRightClickAndEscapeOpensTheMenu) {
 }
 
 // Each item of the system menu that opens a dialog opens it over the game, and Enter closes it
-// (Escape the save and load lists, where Enter would save or load) and gives the game's picture
-// back.
+// and gives the game's picture back: the font dialog's Enter presses キャンセル, where its focus
+// starts. Escape closes a dialog that has a cancel, as that button does (the save and load lists
+// are closed by Escape alone, where Enter would save or load); the settings dialogs have none and
+// stay until OK.
 TEST_F(DemoWindow, EachMenuItemOpensItsDialogAndEnterClosesIt) {
   struct Item {
     const char* name;
     int row;
-    unsigned long close = XK_Return;
+    bool enterCloses;
+    bool escapeCloses;
   };
-  const Item items[] = {{"save list", kMenuSave, XK_Escape},
-                        {"load list", kMenuLoad, XK_Escape},
-                        {"volume", kMenuVolume},
-                        {"music fade", kMenuVolume + 22},
-                        {"window background", 245},
-                        {"text speed", 289},
-                        {"auto mode", 311},
-                        {"other settings", 333}};
+  const Item items[] = {
+      {"save list", kMenuSave, false, true},   {"load list", kMenuLoad, false, true},
+      {"volume", kMenuVolume, true, false},    {"music fade", kMenuVolume + 22, true, false},
+      {"window background", 245, true, false}, {"font", 267, true, true},
+      {"text speed", 289, true, false},        {"auto mode", 311, true, false},
+      {"other settings", 333, true, false}};
   StartDemo();
   ASSERT_TRUE(Settle());
   auto screen = [&] { return x_.Grab(0, 0, kScreenWidth, kScreenHeight); };
   const XPicture game = screen();
+  auto gameBack = [&](int ms) {
+    return XSession::WaitFor([&] { return screen().DifferingPixels(game) < 600; }, ms);
+  };
   for (const Item& item : items) {
     SCOPED_TRACE(item.name);
-    OpenMenu();
-    ChooseMenuRow(item.row);
-    ASSERT_TRUE(XSession::WaitFor(
-        [&] { return !MenuShown() && screen().DifferingPixels(game) > 5000; }, 30000))
-        << "no dialog";
-    x_.Key(item.close, {}, 100);
-    ASSERT_TRUE(XSession::WaitFor([&] { return screen().DifferingPixels(game) < 600; }, 30000))
-        << "the dialog stayed";
+    for (const unsigned long key : {XK_Return, XK_Escape}) {
+      if (key == XK_Return && !item.enterCloses) continue;
+      SCOPED_TRACE(key == XK_Return ? "Enter" : "Escape");
+      OpenMenu();
+      ChooseMenuRow(item.row);
+      ASSERT_TRUE(XSession::WaitFor(
+          [&] { return !MenuShown() && screen().DifferingPixels(game) > 5000; }, 30000))
+          << "no dialog";
+      x_.Key(key, {}, 100);
+      if (key == XK_Escape && !item.escapeCloses) {
+        EXPECT_FALSE(gameBack(3000)) << "Escape closed a dialog without a cancel";
+        x_.Key(XK_Return, {}, 100);
+      }
+      ASSERT_TRUE(gameBack(30000)) << "the dialog stayed";
+    }
   }
   Finish();
 }

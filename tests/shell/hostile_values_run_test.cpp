@@ -46,11 +46,12 @@ void NoteShutdown() {
 
 constexpr int kPolls = 900;
 
-// The game reached its button choice after the load, with the movie restarted.
-void ExpectAtTheChoice() {
+// The game reached its choice after the load, with the movie restarted: the button choice, or
+// the window choice of scene 3.
+void ExpectAtTheChoice(bool button = true) {
   EXPECT_EQ(seen.afterLoad, 7) << "the game did not get past its load";
   EXPECT_EQ(seen.procState, kProcSel);
-  EXPECT_EQ(seen.selBtnSet, 0);
+  EXPECT_EQ(seen.selBtnSet, button ? 0 : -1);
   EXPECT_EQ(seen.moviePlaying, 1);
   EXPECT_EQ(seen.textObjectType, kObjText);
 }
@@ -104,6 +105,14 @@ TEST(HostileValuesRun, ConfiguredValuesAtTheEndsOfAnIntStillReachTheChoice) {
       {"#WINDOW.000.WAKU_SETNO=0",
        "#WAKU.000.000.AREA=-2147483648,-2147483648,-2147483648,2147483647"},
       {"#WINDOW.000.WAKU_SETNO=0", "#WAKU.000.000.KOEREPLAYICON_POS=1:2147483647,-2147483648"},
+      // The key-wait cursor at a configured place and the face's place, added to a framed
+      // window's text origin and place.
+      {"#WINDOW.000.KEYCUR_MOD=2:2147483647,-2147483648", "#WINDOW.000.WAKU_SETNO=0",
+       "#WINDOW.000.MOJI_POS=20,22,24,8"},
+      {"#WINDOW.000.KEYCUR_MOD=2:-2147483648,2147483647", "#WINDOW.000.WAKU_SETNO=0",
+       "#WINDOW.000.MOJI_POS=20,22,24,8"},
+      {"#WINDOW.000.FACE.000=2147483647,-2147483648,0,0,1", "#WINDOW.000.WAKU_SETNO=0"},
+      {"#WINDOW.000.FACE.000=-2147483648,2147483647,1,0,1", "#WINDOW.000.WAKU_SETNO=0"},
   };
   for (const std::vector<std::string>& keys : cases) {
     SCOPED_TRACE(keys.front());
@@ -111,6 +120,19 @@ TEST(HostileValuesRun, ConfiguredValuesAtTheEndsOfAnIntStillReachTheChoice) {
     ASSERT_TRUE(test::WriteHostileGame(game, Lines(keys), test::HostileGameHik()));
     PlayGame(game);
     ExpectAtTheChoice();
+  }
+  // The window choice's place, from either edge of the screen, for a framed window that moves.
+  const std::vector<std::string> windowChoiceCases[] = {
+      {"#WINDOW.000.SELCOM_SETPOS=2,3,2147483647,-2147483648", "#WINDOW.000.WAKU_SETNO=0"},
+      {"#WINDOW.000.SELCOM_SETPOS=3,2,-2147483648,2147483647", "#WINDOW.000.WAKU_SETNO=0"},
+      {"#WINDOW.000.SELCOM_SETPOS=3,3,2147483647,2147483647", "#WINDOW.000.WAKU_SETNO=0"},
+  };
+  for (const std::vector<std::string>& keys : windowChoiceCases) {
+    SCOPED_TRACE(keys.front());
+    test::GameFolder game;
+    ASSERT_TRUE(test::WriteHostileGame(game, Lines(keys), test::HostileGameHik(), 3));
+    PlayGame(game);
+    ExpectAtTheChoice(false);
   }
 }
 

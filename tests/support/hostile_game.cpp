@@ -9,13 +9,17 @@ namespace {
 
 constexpr int kW = 640, kH = 480;
 
-constexpr char kScene[] = R"(
-scene 1
+// Scenes 1 and 3 play the same game through; 1 ends at a button choice, 3 at a choice in a
+// window of its own. The face shows from the first line, whose page waits with the key-wait
+// cursor until the configured time-out.
+constexpr char kPlayedThrough[] = R"(
   cmd 1:40:10:1 "haikei" 0
   cmd 0:3:400:1
   cmd 1:26:2 "clip" 0 0 319 239
   cmd 1:71:1200:1 5 "もじのオブジェクト" 1
+  cmd 0:3:1000:0 "face"
   text "【なまえ】あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ"
+  pause
   cmd 1:4:3104 1
   if G[0] == 1 goto loaded
   set G[0] = 1
@@ -24,6 +28,9 @@ label loaded
   set A[4] = 7
   text "まだまだつづくながいぎょうがここにあります、あいうえおかきくけこ"
   set A[3] = -99
+)";
+
+constexpr char kEnds[] = R"(
   choice A[3] button 0
     "やまへ"
     "うみへ"
@@ -31,6 +38,15 @@ label loaded
   keywait
 scene 2
   cmd 1:4:3108 1
+  keywait
+scene 3
+)";
+
+constexpr char kWindowChoice[] = R"(
+  choice A[3]
+    "やまへ"
+    "うみへ"
+  end
   keywait
 )";
 
@@ -53,7 +69,15 @@ constexpr char kGameexe[] =
     "#SYSBTN.000.NAME=\"panel\"\r\n"
     "#SYSBTN.000.BTN=\"sysbtn\"\r\n"
     "#SYSBTN.000.POS=3:0,8\r\n"
-    "#SYSBTN.000.READJUMP_BOX=U:36,4,16,16\r\n";
+    "#SYSBTN.000.READJUMP_BOX=U:36,4,16,16\r\n"
+    "#CURSOR.000.NAME=\"keycur\"\r\n"
+    "#CURSOR.000.CONT=4\r\n"
+    "#CURSOR.000.SPEED=400\r\n"
+    "#CURSOR.000.SIZE=16,16\r\n"
+    "#KEYWAIT_P_CURSOR=0\r\n"
+    "#KEYWAIT_R_CURSOR=0\r\n"
+    "#MESSAGE_KEY_WAIT_USE=1\r\n"
+    "#MESSAGE_KEY_WAIT_TIME=200\r\n";
 
 std::vector<std::uint32_t> Plain(int width, int height, std::uint32_t colour) {
   return std::vector<std::uint32_t>(static_cast<size_t>(width) * height, colour);
@@ -90,12 +114,15 @@ bool WriteHostileGame(GameFolder& game, const std::string& extraKeys,
   game.AddFile("g00/btn.g00", Cells(4, 200, 48));
   game.AddFile("g00/panel.g00", G00Type0File(64, 24, Plain(64, 24, 0xFFE0E0E0u)));
   game.AddFile("g00/sysbtn.g00", Cells(128, 16, 16));
+  game.AddFile("g00/keycur.g00", Cells(4, 16, 16));
+  game.AddFile("g00/face.g00", G00Type0File(96, 96, Plain(96, 96, 0xFFC08060u)));
   game.AddFile("hik/haikei.hik", hik);
   game.AddFolder("MOV");
   if (!WriteMediaFile(game.PathOf("MOV/clip.mpg"), {.kind = MediaKind::kMpeg, .seconds = 0.4})) {
     return false;
   }
-  const SceneSourceResult scene = CompileSceneSource(kScene);
+  const SceneSourceResult scene = CompileSceneSource(std::string("scene 1") + kPlayedThrough +
+                                                     kEnds + kPlayedThrough + kWindowChoice);
   if (!scene.error.empty()) return false;
   game.AddFile("Seen.txt", scene.pack);
   return true;

@@ -362,11 +362,16 @@ TEST_F(SelCmdTest, SetPosPlacesTheWindowByAxis) {
   OpenWindow(20, 3);
   MsgWinStates[0].baseY = 77;
   const int yAnchor = MsgWinStates[0].baseYAnchor;
+  const int curY = MsgWinStates[0].curY;
   RunChoice(0, "(" + Lit(0) + ")", SelBlock({{"a", 1}}));
   EXPECT_EQ(MsgWinStates[0].baseX, 30);
   EXPECT_EQ(MsgWinStates[0].baseXAnchor, 1);
   EXPECT_EQ(MsgWinStates[0].baseY, 77);
   EXPECT_EQ(MsgWinStates[0].baseYAnchor, yAnchor);
+  // The window itself moves on the placed axis only.
+  EXPECT_EQ(MsgWinStates[0].curX, 30);
+  EXPECT_EQ(MsgWinStates[0].curXAnchor, 1);
+  EXPECT_EQ(MsgWinStates[0].curY, curY);
 }
 
 TEST_F(SelCmdTest, OnlyAChoiceInItsOwnWindowEndsWithANewPage) {

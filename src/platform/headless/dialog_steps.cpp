@@ -175,8 +175,8 @@ void ApplyKey(DialogSpec& dialog, const DialogChange& onChange, DialogControl& c
     Notify(dialog, onChange, EventFor(DialogEventKind::kChanged, id));
   } else if (vk == kVkReturn && edit) {
     Notify(dialog, onChange, EventFor(DialogEventKind::kEnter, id));
-  } else if (vk == kVkReturn && dialog.defaultButton != 0) {
-    if (DialogControl* button = FindDialogControl(dialog, dialog.defaultButton)) {
+  } else if (vk == kVkReturn && EnterButton(dialog, id) != 0) {
+    if (DialogControl* button = FindDialogControl(dialog, EnterButton(dialog, id))) {
       PressDialogControl(dialog, *button, onChange);
     }
   } else if (vk == kVkEscape && dialog.closable) {

@@ -950,9 +950,8 @@ Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const Dialo
     const bool focused = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);
     state.focused = focused;
     if (focused && !disabled && !ImGui::IsAnyItemActive()) {
-      if (dialog.defaultButton != 0 &&
-          ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)) {
-        const int id = dialog.defaultButton;
+      const int id = EnterButton(dialog, state.focusedId);
+      if (id != 0 && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)) {
         actions.push_back([&dialog, &onChange, id] {
           if (DialogControl* button = FindDialogControl(dialog, id)) {
             PressDialogControl(dialog, *button, onChange);
