@@ -21,7 +21,8 @@ test: deps
 	bash tools/check-format.sh
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
-	ctest --preset all -j $(JOBS)
+	ctest --preset all -j $(JOBS) -LE real_window
+	ctest --preset all -L real_window
 
 bench: deps
 	cmake --preset release -DSUNFABLE_BENCH=ON

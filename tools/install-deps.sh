@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libvorbis-dev libogg-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev libpng-dev zlib1g-dev
-  xvfb xdotool xfonts-base libxtst-dev clang clang-14 libclang-rt-14-dev clang-format libdeflate-dev libimgui-dev liblua5.4-dev
+  xvfb xdotool evilwm xfonts-base libxtst-dev clang clang-14 libclang-rt-14-dev clang-format libdeflate-dev libimgui-dev liblua5.4-dev
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
 )
 

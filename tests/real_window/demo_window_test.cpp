@@ -29,6 +29,7 @@ constexpr int kMenuVolume = 178;
 
 // The slider grab of the dialogs' colours, and the edit box's background in the demo.
 constexpr std::uint32_t kSliderGrab = 0x3D85E0;
+constexpr std::uint32_t kSliderGrabHeld = 0x4296FA;
 constexpr std::uint32_t kNameBoxBack = 0x182870;
 constexpr std::uint32_t kMenuEdge = 0x42424A;
 
@@ -187,14 +188,35 @@ TEST_F(DemoWindow, TheMusicSliderIsLoudAtTheTopAndSilentAtTheBottom) {
       << "no volume dialog";
   const Box music = FindColour(Picture(), kSliderGrab, 16, grab.left, grab.left + 24);
   const int top = music.top;
+  // The toolkit reads the pointer once a frame, and a loaded machine's sanitised frames are long:
+  // the hand holds the grab until it lights, moves, and lets go once the grab has followed.
+  // The check box under the slider is drawn in the held grab's colour: the search stops above it.
+  const int trackEnd = FindColour(Picture(), kSliderGrabHeld, 8, music.left, music.right + 1).top;
+  auto grabAt = [&](std::uint32_t colour) {
+    XPicture track = Picture();
+    track.height = std::min(track.height, trackEnd);
+    return FindColour(track, colour, 8, music.left, music.right + 1);
+  };
   auto drag = [&](int toY) {
-    const Box now = FindColour(Picture(), kSliderGrab, 16, music.left, music.right + 1);
+    const Box now = grabAt(kSliderGrab);
     MoveTo(now.CentreX(), now.CentreY());
+    XSession::Sleep(100);
     x_.Press(1);
+    ASSERT_TRUE(XSession::WaitFor([&] { return !grabAt(kSliderGrabHeld).Empty(); }, 30000))
+        << "the grab did not take the press";
     for (int step = 1; step <= 8; ++step) {
       MoveTo(now.CentreX(), now.CentreY() + (toY - now.CentreY()) * step / 8);
+      XSession::Sleep(30);
     }
+    EXPECT_TRUE(XSession::WaitFor(
+        [&] {
+          const Box held = grabAt(kSliderGrabHeld);
+          return !held.Empty() && std::abs(held.CentreY() - now.CentreY()) > 20;
+        },
+        30000))
+        << "the grab did not follow";
     x_.Release(1);
+    EXPECT_TRUE(XSession::WaitFor([&] { return grabAt(kSliderGrabHeld).Empty(); }, 30000));
   };
   // A loaded machine's sanitised build takes a while to mix what a drag changed: wait for it.
   auto heard = [&](bool loud) {
@@ -281,6 +303,59 @@ TEST_F(DemoWindow, FullScreenFromTheMenuAsksBeforeItChangesTheDisplay) {
   ASSERT_TRUE(x_.ProgramRunning()) << x_.ProgramOutput();
   x_.Key(XK_Escape);
   XSession::Sleep(1000);
+  Finish();
+}
+
+// Full screen and back as a player goes, with a window manager as a desktop has: the menu's
+// full-screen item makes the window cover the screen, and the resolution dialog opens over the
+// game (this display offers no other mode); the menu's window item brings the 640x480 window
+// back with the dialog whole inside it, and full screen comes again.
+TEST_F(DemoWindow, FullScreenOnAndOffAndOnAgainKeepsTheDialogInReach) {
+  ASSERT_TRUE(x_.StartWindowManager());
+  StartDemo();
+  ASSERT_TRUE(Settle());
+  // A right click on the game: Escape would go to the dialog, which has the focus.
+  auto screenMode = [&](int subRow) {
+    MoveTo(20, 18);
+    x_.Click(3, 80);
+    ASSERT_TRUE(XSession::WaitFor([&] { return MenuShown(); }, 30000)) << "no menu";
+    for (int x = 60; x <= 320; x += 20) MoveTo(x, 18 + kMenuScreenMode);
+    MoveTo(320, 18 + kMenuScreenMode + subRow);
+    XSession::Sleep(300);
+    x_.Click(1, 150);
+  };
+  auto windowSized = [&](int width, int height) {
+    return XSession::WaitFor(
+        [&] {
+          return FindWindow("Sunfable demo", &window_) && window_.width == width &&
+                 window_.height == height;
+        },
+        30000);
+  };
+  // The dialog's title bar, lit while it has the focus.
+  auto dialogTitle = [&] { return Picture().CountColour(0x294A7A, 4); };
+
+  screenMode(0);
+  ASSERT_TRUE(windowSized(kScreenWidth, kScreenHeight)) << "not full screen";
+  int title = 0;
+  ASSERT_TRUE(XSession::WaitFor(
+      [&] {
+        title = dialogTitle();
+        return title > 3000;
+      },
+      30000))
+      << "no resolution dialog";
+  // The game's picture reaches the screen's left edge, beside the dialog, black only above and
+  // below it.
+  EXPECT_LT(x_.Grab(0, 0, 300, kScreenHeight).CountColour(0x000000, 8), 300 * 100);
+
+  screenMode(22);
+  ASSERT_TRUE(windowSized(640, 480)) << "the window did not come back";
+  EXPECT_TRUE(XSession::WaitFor([&] { return dialogTitle() >= title * 9 / 10; }, 30000))
+      << "the dialog's title bar is cut to " << dialogTitle() << " of " << title << " pixels";
+
+  screenMode(0);
+  EXPECT_TRUE(windowSized(kScreenWidth, kScreenHeight)) << "not full screen again";
   Finish();
 }
 

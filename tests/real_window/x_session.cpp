@@ -151,6 +151,10 @@ XSession::XSession(int width, int height) {
 
 XSession::~XSession() {
   if (program_ > 0) StopProgram();
+  if (manager_ > 0) {
+    kill(manager_, SIGTERM);
+    Reap(manager_, 5000);
+  }
   if (display_ != nullptr) XCloseDisplay(display_);
   if (server_ > 0) {
     kill(server_, SIGTERM);
@@ -159,6 +163,21 @@ XSession::~XSession() {
       Reap(server_, 5000);
     }
   }
+}
+
+bool XSession::StartWindowManager() {
+  if (display_ == nullptr) return false;
+  manager_ = Spawn({"evilwm"}, {"DISPLAY=" + DisplayName()}, "/dev/null", "");
+  if (manager_ <= 0) return false;
+  // Running, it owns the root window's redirections: another client cannot select them.
+  return WaitFor(
+      [&] {
+        XWindowAttributes root;
+        return Reap(manager_, 0) == -2 &&
+               XGetWindowAttributes(display_, DefaultRootWindow(display_), &root) != 0 &&
+               (root.all_event_masks & SubstructureRedirectMask) != 0;
+      },
+      10000);
 }
 
 bool XSession::StartProgram(const GameFolder& game, const std::vector<std::string>& switches,
@@ -242,13 +261,32 @@ std::vector<XWindowInfo> XSession::Windows() {
         attributes.map_state != IsViewable) {
       continue;
     }
+    Window window = children[i];
+    std::string title = TitleOf(display_, window);
+    if (title.empty()) {
+      // A frame: its client is the titled window inside.
+      Window frameRoot = 0, frameParent = 0;
+      Window* inside = nullptr;
+      unsigned insideCount = 0;
+      if (XQueryTree(display_, window, &frameRoot, &frameParent, &inside, &insideCount) != 0) {
+        for (unsigned k = 0; k < insideCount && title.empty(); ++k) {
+          title = TitleOf(display_, inside[k]);
+          if (!title.empty()) window = inside[k];
+        }
+        if (inside != nullptr) XFree(inside);
+      }
+      if (window != children[i] && XGetWindowAttributes(display_, window, &attributes) == 0) {
+        continue;
+      }
+    }
     XWindowInfo info;
-    info.id = children[i];
-    info.x = attributes.x + attributes.border_width;
-    info.y = attributes.y + attributes.border_width;
+    info.id = window;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &info.x, &info.y,
+                          &child);
     info.width = attributes.width;
     info.height = attributes.height;
-    info.title = TitleOf(display_, children[i]);
+    info.title = std::move(title);
     found.push_back(info);
   }
   if (children != nullptr) XFree(children);

@@ -47,6 +47,9 @@ class XSession {
   XSession& operator=(const XSession&) = delete;
 
   bool Ok() const { return display_ != nullptr; }
+  // Starts a small window manager on the display, for what only a managed window does (full
+  // screen); false when it cannot run. The tests run without one otherwise.
+  bool StartWindowManager();
   std::string DisplayName() const { return ":" + std::to_string(number_); }
 
   // Runs the program on the game folder with the switches; its output goes to the folder's
@@ -61,7 +64,8 @@ class XSession {
   int WaitForExit(int ms);
   std::string ProgramOutput() const;
 
-  // The mapped top-level windows, in stacking order from the bottom.
+  // The mapped top-level windows, in stacking order from the bottom; a window manager's frame
+  // stands for the client window inside it.
   std::vector<XWindowInfo> Windows();
   // Waits for a window whose title holds the text; false when none came within ms.
   bool WaitForWindow(const std::string& titlePart, int ms, XWindowInfo* found);
@@ -93,6 +97,7 @@ class XSession {
 
   pid_t server_ = -1;
   pid_t program_ = -1;
+  pid_t manager_ = -1;
   int number_ = -1;
   _XDisplay* display_ = nullptr;
   std::string outputPath_;

@@ -108,6 +108,7 @@ struct DialogUiState {
   bool focused = false;    // the window has the keyboard focus
   bool forceRect = false;  // the handler answered another rectangle than the one proposed
   bool centring = false;   // centred in the first frame, to be centred again
+  ImVec2 viewportSize;     // the window's size in the last frame
   DrawnDialog drawn;       // this frame's layout, for KeepDrawnDialogs
 
   ~DialogUiState() {
@@ -897,6 +898,18 @@ Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const Dialo
   const bool shown = ImGui::Begin(caption.c_str(), dialog.closable ? &open : nullptr, flags);
   ImGui::PopStyleVar(pushedStyles);
   state.drawn = {};
+  // A window that shrank (leaving full screen) would leave the dialog where the player cannot
+  // reach it: it comes back inside, its top left first.
+  if (!appearing &&
+      (viewport->Size.x != state.viewportSize.x || viewport->Size.y != state.viewportSize.y)) {
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    const ImVec2 kept(
+        std::max(viewport->Pos.x, std::min(pos.x, viewport->Pos.x + viewport->Size.x - size.x)),
+        std::max(viewport->Pos.y, std::min(pos.y, viewport->Pos.y + viewport->Size.y - size.y)));
+    if (kept.x != pos.x || kept.y != pos.y) ImGui::SetWindowPos(kept);
+  }
+  state.viewportSize = viewport->Size;
   if (shown) {
     ImGui::BeginDisabled(disabled || tool.disabled);
     if (!tool.menu.empty() && ImGui::BeginMenuBar()) {
