@@ -324,6 +324,10 @@ int G00ImageGetPatternCount(const G00Image* image) {
   return image->size >= 4 ? static_cast<int>(ReadU32(image->block.As<const uint8_t>())) : 0;
 }
 
+bool G00ImageIsWholeOpaque(const G00Image* image) {
+  return HasData(image) && image->type == kG00ImageOpaque && WholePixels(image) != nullptr;
+}
+
 void G00ImageGetCellSize(const G00Image* image, int pattern, int* width, int* height) {
   SetOut(width, -1);
   SetOut(height, -1);

@@ -28,6 +28,9 @@ void G00ImageGetPatternBounds(const G00Image* image, int pattern, int* x1, int* 
 void G00ImageGetPatternOrigin(const G00Image* image, int pattern, int* x, int* y);
 // The image's size, or the part's bounding-box size; 0, 0 when empty.
 void G00ImageGetPatternSize(const G00Image* image, int pattern, int* width, int* height);
+// True for a whole image drawn without its alpha that holds all its pixels: drawn at alpha 255
+// it replaces every pixel it covers, all four bytes.
+bool G00ImageIsWholeOpaque(const G00Image* image);
 // The pixels and cell size of a part that is one chunk filling its cell from (0, 0); the outs
 // are left alone otherwise (and for whole images).
 void G00ImageGetPattern(const G00Image* image, int pattern, const uint32_t** pixels, int* width,
