@@ -225,19 +225,28 @@ bool LayerClip(const HikLayer& layer, const DrawSurfaceRecord& surface, const Hi
   return layer.clipOn == 0 || Intersect(Normalised(layer.screenClip), *clip, clip);
 }
 
+// The image of a layer's cell when it is a whole opaque one; null for any other.
+const G00Image* WholeOpaqueImage(const HikCell& cell) {
+  if (cell.image < 0 || cell.image >= kG00FsSlotCount) return nullptr;
+  G00FsGet(cell.image, 1);
+  const G00Image& image = G00FsTable[cell.image].image;
+  return G00ImageWholeOpaquePixels(&image) != nullptr ? &image : nullptr;
+}
+
+// Where a still layer places its whole image.
+HikRect StillRect(const HikLayer& layer, const G00Image& image) {
+  return HikRect{layer.drawX, layer.drawY, Sat(std::int64_t{layer.drawX} + image.width - 1),
+                 Sat(std::int64_t{layer.drawY} + image.height - 1)};
+}
+
 // The rectangle a layer replaces whole, all four bytes of each pixel, within its clip: a still
 // or tiled layer of a whole opaque image at alpha 255 (tiles start at most a tile before the
 // area, so they leave no gap in it). False when it has none.
 bool OpaqueCover(const HikLayer& layer, const HikCell& cell, const HikRect& clip, HikRect* cover) {
-  if (layer.drawAlpha != 255 || layer.stretch != 0 || cell.image >= kG00FsSlotCount) return false;
-  G00FsGet(cell.image, 1);
-  const G00Image& image = G00FsTable[cell.image].image;
-  if (!G00ImageIsWholeOpaque(&image)) return false;
-  const HikRect placed =
-      layer.autoScroll != 0
-          ? Normalised(layer.drawn)
-          : HikRect{layer.drawX, layer.drawY, Sat(std::int64_t{layer.drawX} + image.width - 1),
-                    Sat(std::int64_t{layer.drawY} + image.height - 1)};
+  if (layer.drawAlpha != 255 || layer.stretch != 0) return false;
+  const G00Image* image = WholeOpaqueImage(cell);
+  if (image == nullptr) return false;
+  const HikRect placed = layer.autoScroll != 0 ? Normalised(layer.drawn) : StillRect(layer, *image);
   return Intersect(placed, clip, cover);
 }
 
@@ -297,6 +306,77 @@ void HikDrawLayer(const HikLayer& layer, const HikCell& cell, const DrawSurfaceR
     G00FsDrawToBuffer(cell.image, pattern, surface.pixels, surface.width, surface.height,
                       layer.drawX, layer.drawY, clip.x1, clip.y1, clip.x2, clip.y2, alpha, 0);
   }
+}
+
+// The parts of layer l's clip that the layers drawn over it leave to be seen: what they replace
+// whole would never show.
+ClipPieces SeenPieces(const HikLayer* layers, int l, const HikRect& clip,
+                      const DrawSurfaceRecord& surface, const HikRect& given) {
+  ClipPieces pieces;
+  pieces.rects[0] = clip;
+  pieces.count = 1;
+  for (int over = l - 1; over >= std::max(0, l - kCoverScanMax) && pieces.count > 0; --over) {
+    const HikCell* overCell = DrawnCell(layers[over]);
+    HikRect overClip, cover;
+    if (overCell != nullptr && LayerClip(layers[over], surface, given, &overClip) &&
+        OpaqueCover(layers[over], *overCell, overClip, &cover) && !TakeOut(&pieces, cover)) {
+      break;
+    }
+  }
+  return pieces;
+}
+
+// Layer l, a still whole opaque image at alpha 255, and the layer drawn next, a whole opaque
+// image stretched over it at a constant alpha, drawn together: where both reach, one pass blends
+// the stretched pixels over the still ones instead of copying those first. False, drawing
+// nothing, when the two are not such a pair or their parts do not fit the records.
+bool DrawStretchOverStill(const HikLayer* layers, int l, const HikCell& lowerCell,
+                          const ClipPieces& lowerPieces, const DrawSurfaceRecord& surface,
+                          const HikRect& given) {
+  const HikLayer& lower = layers[l];
+  const HikLayer& upper = layers[l - 1];
+  if (lower.autoScroll != 0 || lower.stretch != 0 || lower.drawAlpha != 255 ||
+      upper.autoScroll != 0 || upper.stretch == 0 || upper.drawAlpha == 255) {
+    return false;
+  }
+  const HikCell* upperCell = DrawnCell(upper);
+  HikRect upperClip, reach;
+  if (upperCell == nullptr || !LayerClip(upper, surface, given, &upperClip)) return false;
+  const G00Image* base = WholeOpaqueImage(lowerCell);
+  const G00Image* top = WholeOpaqueImage(*upperCell);
+  if (base == nullptr || top == nullptr ||
+      !Intersect(Normalised(upper.drawn), StillRect(lower, *base), &reach) ||
+      !Intersect(reach, upperClip, &reach)) {
+    return false;
+  }
+  ClipPieces both;
+  both.count = 0;
+  for (int i = 0; i < lowerPieces.count; ++i) {
+    if (Intersect(lowerPieces.rects[i], reach, &both.rects[both.count])) ++both.count;
+  }
+  if (both.count == 0) return false;
+  ClipPieces lowerRest = lowerPieces;
+  ClipPieces upperRest = SeenPieces(layers, l - 1, upperClip, surface, given);
+  for (int i = 0; i < both.count; ++i) {
+    if (!TakeOut(&lowerRest, both.rects[i]) || !TakeOut(&upperRest, both.rects[i])) return false;
+  }
+  for (int i = 0; i < lowerRest.count; ++i) {
+    HikDrawLayer(lower, lowerCell, surface, lowerRest.rects[i]);
+  }
+  const HikRect& d = upper.drawn;
+  for (int i = 0; i < both.count; ++i) {
+    const HikRect& q = both.rects[i];
+    if (!G00StretchCellOverCell(top, base, lower.drawX, lower.drawY, surface.pixels, surface.width,
+                                surface.height, d.x1, d.y1, d.x2, d.y2, q.x1, q.y1, q.x2, q.y2,
+                                upper.drawAlpha)) {
+      HikDrawLayer(lower, lowerCell, surface, q);
+      HikDrawLayer(upper, *upperCell, surface, q);
+    }
+  }
+  for (int i = 0; i < upperRest.count; ++i) {
+    HikDrawLayer(upper, *upperCell, surface, upperRest.rects[i]);
+  }
+  return true;
 }
 
 }  // namespace
@@ -395,17 +475,10 @@ void HikDrawLayers(HikData* data) {
     const HikCell* cell = DrawnCell(layers[l]);
     HikRect clip;
     if (cell == nullptr || !LayerClip(layers[l], surface, given, &clip)) continue;
-    // What the layers over this one replace whole would never be seen: it is not drawn.
-    ClipPieces pieces;
-    pieces.rects[0] = clip;
-    pieces.count = 1;
-    for (int over = l - 1; over >= std::max(0, l - kCoverScanMax) && pieces.count > 0; --over) {
-      const HikCell* overCell = DrawnCell(layers[over]);
-      HikRect overClip, cover;
-      if (overCell != nullptr && LayerClip(layers[over], surface, given, &overClip) &&
-          OpaqueCover(layers[over], *overCell, overClip, &cover) && !TakeOut(&pieces, cover)) {
-        break;
-      }
+    const ClipPieces pieces = SeenPieces(layers, l, clip, surface, given);
+    if (l > 0 && DrawStretchOverStill(layers, l, *cell, pieces, surface, given)) {
+      --l;
+      continue;
     }
     // A hidden layer's image is still decoded, as its draw would have done.
     if (pieces.count == 0) G00FsGet(cell->image, 1);

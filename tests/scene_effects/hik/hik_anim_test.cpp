@@ -503,9 +503,17 @@ TEST_F(HikAnimTest, LayersDrawnTogetherMatchEachDrawnAlone) {
       SCOPED_TRACE(testing::Message() << static_cast<int>(level) << " round " << round);
       std::vector<HikLayerSpec> specs;
       const int count = pick(2, 9);
+      const bool backed = pick(0, 1) == 0;  // a still opaque picture at the bottom
       for (int l = 0; l < count; ++l) {
+        if (backed && l == count - 1) {
+          specs.push_back(Layer({Still("back")}, {{20101, pick(-8, 8), pick(-6, 6)}}));
+          continue;
+        }
         std::vector<HikTag> tags = {{20101, pick(-10, kW), pick(-8, kH)}};
-        const int kind = pick(0, 3);  // still, tiled, stretched, tiled and stretched
+        // Still, tiled, stretched (twice as often: over a still opaque layer it is drawn with it
+        // in one pass), tiled and stretched.
+        constexpr int kKinds[] = {0, 1, 2, 2, 3};
+        const int kind = kKinds[pick(0, 4)];
         if (kind == 1 || kind == 3) {
           tags.push_back({21000, 1});
           tags.push_back({21001, pick(0, 3), pick(1, 40), pick(0, 3), pick(1, 30)});
@@ -520,9 +528,9 @@ TEST_F(HikAnimTest, LayersDrawnTogetherMatchEachDrawnAlone) {
           tags.push_back({21301, 1});
         }
         std::vector<HikTag> cellTags;
-        if (pick(0, 2) == 0) cellTags.push_back({40102, pick(0, 255)});
-        const std::string name = l == count - 1 && pick(0, 1) == 0 ? "back" : names[pick(0, 4)];
-        specs.push_back(Layer({{{{30100, 0}}, {HikCellSpec{name, -1, 100, cellTags}}}}, tags));
+        if (pick(0, kind == 2 ? 0 : 2) == 0) cellTags.push_back({40102, pick(0, 255)});
+        specs.push_back(
+            Layer({{{{30100, 0}}, {HikCellSpec{names[pick(0, 4)], -1, 100, cellTags}}}}, tags));
       }
       HikData& d = Load(HikFile({}, specs), 0, true);
       Tick(pick(1, 700));
