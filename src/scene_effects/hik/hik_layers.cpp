@@ -1,6 +1,8 @@
 // The hik layers on the screen: random start phases, the per-frame layout (offsets, endless auto
 // scroll, motion along a path, stretched size, clip and alpha), the redraw marks of the layers
-// that changed, and the drawing of the layers with the G00 file system's buffer draws.
+// that changed, and the drawing of the layers with the G00 file system's buffer draws, which
+// leaves out what an opaque layer over another hides and blends a translucent stretched layer
+// over a still one in one pass.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
