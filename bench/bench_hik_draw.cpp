@@ -1,10 +1,12 @@
 // One frame of a hik background at the screen's size: the slot's update (animation step and
 // layout) and its draw, for one full-screen still layer and for three layers (the still one, a
 // tiled strip scrolling across the screen and a stretched picture). Beside it in the same run:
-// the same picture as a g00 background (vs_g00_draw, timed in turn with the frame) and a
+// the same picture as a g00 background (vs_g00_draw, timed in turn with the frame), pixman
+// compositing the same layers onto the same places (vs_pixman, timed in turn too) and a
 // full-screen blit at constant alpha (vs_full_blit); each ratio is pixels/s of the frame over
 // pixels/s of the reference. allocations counts the tracked blocks the timed loop left behind.
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
 #include <chrono>
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "kernels/blend_tables.h"
 #include "paired_timing.h"
 #include "scene_effects/backgrounds/backgrounds.h"
+#include "scene_effects/hik/hik.h"
 #include "support/game_folder.h"
 #include "support/hik_writer.h"
 #include "support/image_writers.h"
@@ -57,17 +60,69 @@ double FullBlitNanoseconds(const std::uint32_t* src, std::uint32_t* dst, int wid
   return bench::MedianNanoseconds(ns);
 }
 
+// The frame's layers composited by pixman: the still picture copied, the stretched one scaled
+// by nearest pixels through a solid mask of its alpha, the strip repeated from the scroll offset
+// the hik's layout gave this frame.
+class PixmanLayers {
+ public:
+  PixmanLayers(std::vector<std::uint32_t>& frame, int width, int height,
+               std::vector<std::uint32_t>& back, std::vector<std::uint32_t>& strip,
+               std::vector<std::uint32_t>& sign)
+      : width_(width), height_(height) {
+    frame_ = Image(frame, width, height);
+    back_ = Image(back, width, height);
+    strip_ = Image(strip, 256, 64);
+    sign_ = Image(sign, 160, 90);
+    pixman_image_set_repeat(strip_, PIXMAN_REPEAT_NORMAL);
+    pixman_transform_t scale;
+    pixman_transform_init_scale(&scale, pixman_double_to_fixed(160.0 / (width / 2)),
+                                pixman_double_to_fixed(90.0 / (height / 2)));
+    pixman_image_set_transform(sign_, &scale);
+    pixman_image_set_filter(sign_, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    const pixman_color_t alpha = {0, 0, 0, 192 * 257};
+    solid_ = pixman_image_create_solid_fill(&alpha);
+  }
+  ~PixmanLayers() {
+    for (pixman_image_t* image : {frame_, back_, strip_, sign_, solid_}) pixman_image_unref(image);
+  }
+  PixmanLayers(const PixmanLayers&) = delete;
+  PixmanLayers& operator=(const PixmanLayers&) = delete;
+
+  void Composite(bool threeLayers, int stripScrollX) {
+    pixman_image_composite32(PIXMAN_OP_SRC, back_, nullptr, frame_, 0, 0, 0, 0, 0, 0, width_,
+                             height_);
+    if (!threeLayers) return;
+    pixman_image_composite32(PIXMAN_OP_OVER, sign_, solid_, frame_, 0, 0, 0, 0, width_ / 4,
+                             height_ / 4, width_ / 2, height_ / 2);
+    pixman_image_composite32(PIXMAN_OP_SRC, strip_, nullptr, frame_, -stripScrollX, 0, 0, 0, 0,
+                             height_ / 2, width_, 64);
+  }
+
+ private:
+  static pixman_image_t* Image(std::vector<std::uint32_t>& pixels, int width, int height) {
+    return pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels.data(), width * 4);
+  }
+  int width_, height_;
+  pixman_image_t* frame_;
+  pixman_image_t* back_;
+  pixman_image_t* strip_;
+  pixman_image_t* sign_;
+  pixman_image_t* solid_;
+};
+
 void BM_HikDraw(benchmark::State& state) {
   static const bool ready = (sf::MemStartUp(), sf::BuildBlendTables(), true);
   (void)ready;
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
   const int layers = static_cast<int>(state.range(2));
-  const std::vector<std::uint32_t> back = Noise(width, height, 1);
+  std::vector<std::uint32_t> back = Noise(width, height, 1);
+  std::vector<std::uint32_t> strip = Noise(256, 64, 2);
+  std::vector<std::uint32_t> sign = Noise(160, 90, 3);
   sf::test::GameFolder folder;
   folder.AddFile("G00/back.g00", sf::test::G00Type0File(width, height, back));
-  folder.AddFile("G00/strip.g00", sf::test::G00Type0File(256, 64, Noise(256, 64, 2)));
-  folder.AddFile("G00/sign.g00", sf::test::G00Type0File(160, 90, Noise(160, 90, 3)));
+  folder.AddFile("G00/strip.g00", sf::test::G00Type0File(256, 64, strip));
+  folder.AddFile("G00/sign.g00", sf::test::G00Type0File(160, 90, sign));
   std::vector<sf::test::HikLayerSpec> specs = {
       {"", {}, {{{}, {sf::test::HikCellSpec{"back", -1, 100, {}}}}}}};
   if (layers == 3) {
@@ -100,16 +155,24 @@ void BM_HikDraw(benchmark::State& state) {
     sf::HaikeiCommitFrame(slot);
   };
 
+  PixmanLayers pixman(frame, width, height, back, strip, sign);
+  // The strip's scroll as the frame last laid it out (layer 0 of the three).
+  const auto pixmanFrame = [&] {
+    const sf::HikData& hik = sf::HaikeiWork[0].hik;
+    pixman.Composite(layers == 3, layers == 3 ? sf::HikLayersOf(&hik)[0].drawScrollX : 0);
+  };
+
   const double blitNs = FullBlitNanoseconds(back.data(), frame.data(), width, height);
   drawSlot(0);
   const int blocks = sf::MemReadStats().liveCount;
-  double frameNs = 0;
+  double frameNs = 0, pixmanNs = 0;
   const double vsG00 = bench::TimeBesideReference(
-      state, [&] { drawSlot(0); }, [&] { drawSlot(1); }, &frameNs);
+      state, [&] { drawSlot(0); }, [&] { drawSlot(1); }, &frameNs, pixmanFrame, &pixmanNs);
   state.counters["pixels_per_s"] = benchmark::Counter(
       static_cast<double>(width) * height * state.iterations(), benchmark::Counter::kIsRate);
   state.counters["vs_g00_draw"] = vsG00;
   state.counters["vs_full_blit"] = blitNs / frameNs;
+  state.counters["vs_pixman"] = pixmanNs / frameNs;
   state.counters["allocations"] = sf::MemReadStats().liveCount - blocks;
 
   sf::HaikeiFreeSlots();

@@ -14,6 +14,7 @@
 #include "graphics/rotate_blit.h"
 #include "graphics/simple_blit.h"
 #include "graphics/stretch_blit.h"
+#include "graphics/stretch_over_base.h"
 #include "kernels/blit_state.h"
 
 namespace sf {
@@ -86,6 +87,42 @@ struct Piece {
   int32_t useSrcAlpha;
   int32_t dx, dy;
 };
+
+// The stretch of one piece of a cell that fills the destination rectangle with the whole cell.
+StretchBlitRecord CellStretchRecord(const Piece& s, int cellWidth, int cellHeight, uint32_t* pixels,
+                                    int width, int height, const Rect& dst, const Rect& clip,
+                                    int alpha) {
+  return StretchBlitRecord{pixels,
+                           width,
+                           height,
+                           dst.x1,
+                           dst.y1,
+                           dst.x2,
+                           dst.y2,
+                           s.pixels,
+                           cellWidth,
+                           cellHeight,
+                           s.useSrcAlpha,
+                           0,
+                           0,
+                           cellWidth - 1,
+                           cellHeight - 1,
+                           s.dx,
+                           s.dy,
+                           s.width,
+                           s.height,
+                           clip.x1,
+                           clip.y1,
+                           clip.x2,
+                           clip.y2,
+                           0,
+                           0,
+                           0,
+                           0,
+                           0,
+                           alpha,
+                           kBlendNormal};
+}
 
 // The pieces of a pattern of a 32-bit or part image: the whole image (pattern 0 only unless
 // anyWholePattern) or each chunk of the part, with the part's origin point as origin offset. True
@@ -322,6 +359,10 @@ int G00ImageGetPatternCount(const G00Image* image) {
   if (!HasData(image)) return 0;
   if (image->type != kG00ImageParts) return 1;
   return image->size >= 4 ? static_cast<int>(ReadU32(image->block.As<const uint8_t>())) : 0;
+}
+
+const uint32_t* G00ImageWholeOpaquePixels(const G00Image* image) {
+  return HasData(image) && image->type == kG00ImageOpaque ? WholePixels(image) : nullptr;
 }
 
 void G00ImageGetCellSize(const G00Image* image, int pattern, int* width, int* height) {
@@ -678,37 +719,24 @@ void G00StretchCellToBuffer(const G00Image* image, int pattern, uint32_t* pixels
     return;
   }
   ForEachPiece(image, pattern, true, [&](const Piece& s) {
-    StretchBlit(StretchBlitRecord{pixels,
-                                  width,
-                                  height,
-                                  dstX1,
-                                  dstY1,
-                                  dstX2,
-                                  dstY2,
-                                  s.pixels,
-                                  cellWidth,
-                                  cellHeight,
-                                  s.useSrcAlpha,
-                                  0,
-                                  0,
-                                  cellWidth - 1,
-                                  cellHeight - 1,
-                                  s.dx,
-                                  s.dy,
-                                  s.width,
-                                  s.height,
-                                  clipX1,
-                                  clipY1,
-                                  clipX2,
-                                  clipY2,
-                                  0,
-                                  0,
-                                  0,
-                                  0,
-                                  0,
-                                  alpha,
-                                  kBlendNormal});
+    StretchBlit(CellStretchRecord(s, cellWidth, cellHeight, pixels, width, height,
+                                  Rect{dstX1, dstY1, dstX2, dstY2},
+                                  Rect{clipX1, clipY1, clipX2, clipY2}, alpha));
   });
+}
+
+bool G00StretchCellOverCell(const G00Image* image, const G00Image* base, int baseX, int baseY,
+                            uint32_t* pixels, int width, int height, int dstX1, int dstY1,
+                            int dstX2, int dstY2, int clipX1, int clipY1, int clipX2, int clipY2,
+                            int alpha) {
+  const uint32_t* top = G00ImageWholeOpaquePixels(image);
+  const uint32_t* under = G00ImageWholeOpaquePixels(base);
+  if (top == nullptr || under == nullptr) return false;
+  const Piece whole{top, image->width, image->height, 0, 0, 0, 0, 0};
+  return StretchBlitOverBase(CellStretchRecord(whole, image->width, image->height, pixels, width,
+                                               height, Rect{dstX1, dstY1, dstX2, dstY2},
+                                               Rect{clipX1, clipY1, clipX2, clipY2}, alpha),
+                             under, base->width, base->height, baseX, baseY);
 }
 
 void G00DrawPatternRepeated(const G00Image* image, int pattern, uint32_t* pixels, int width,

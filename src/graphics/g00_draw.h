@@ -28,6 +28,9 @@ void G00ImageGetPatternBounds(const G00Image* image, int pattern, int* x1, int* 
 void G00ImageGetPatternOrigin(const G00Image* image, int pattern, int* x, int* y);
 // The image's size, or the part's bounding-box size; 0, 0 when empty.
 void G00ImageGetPatternSize(const G00Image* image, int pattern, int* width, int* height);
+// The pixels of a whole image drawn without its alpha that holds them all (drawn at alpha 255 it
+// replaces every pixel it covers, all four bytes); null for any other image.
+const uint32_t* G00ImageWholeOpaquePixels(const G00Image* image);
 // The pixels and cell size of a part that is one chunk filling its cell from (0, 0); the outs
 // are left alone otherwise (and for whole images).
 void G00ImageGetPattern(const G00Image* image, int pattern, const uint32_t** pixels, int* width,
@@ -100,6 +103,14 @@ void G00DrawCellToBuffer(const G00Image* image, int pattern, uint32_t* pixels, i
 void G00StretchCellToBuffer(const G00Image* image, int pattern, uint32_t* pixels, int width,
                             int height, int dstX1, int dstY1, int dstX2, int dstY2, int clipX1,
                             int clipY1, int clipX2, int clipY2, int alpha);
+// G00StretchCellToBuffer of a whole opaque image over G00DrawCellToBuffer at alpha 255 of another
+// at (baseX, baseY), in one pass within the clip (ordered, on the buffer): true when drawn; false,
+// drawing nothing, unless both are whole opaque images, the alpha is 1 to 254 and the base and
+// the stretch each cover the whole clip.
+bool G00StretchCellOverCell(const G00Image* image, const G00Image* base, int baseX, int baseY,
+                            uint32_t* pixels, int width, int height, int dstX1, int dstY1,
+                            int dstX2, int dstY2, int clipX1, int clipY1, int clipX2, int clipY2,
+                            int alpha);
 // One part count times side by side, a cell width apart, opaque, into a buffer.
 void G00DrawPatternRepeated(const G00Image* image, int pattern, uint32_t* pixels, int width,
                             int height, int count);

@@ -1,6 +1,8 @@
 // The hik layers on the screen: random start phases, the per-frame layout (offsets, endless auto
 // scroll, motion along a path, stretched size, clip and alpha), the redraw marks of the layers
-// that changed, and the drawing of the layers with the G00 file system's buffer draws.
+// that changed, and the drawing of the layers with the G00 file system's buffer draws, which
+// leaves out what an opaque layer over another hides and blends a translucent stretched layer
+// over a still one in one pass.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -204,15 +206,90 @@ void MarkRect(const HikRect& r) {
   if (!IsNone(r)) RedrawMarkRect(r.x1, r.y1, r.x2, r.y2);
 }
 
-void HikDrawLayer(const HikLayer& layer, const HikCell& cell, const DrawSurfaceRecord& surface,
-                  const HikRect& given) {
-  if (layer.drawAlpha == 0 || cell.image < 0) return;
-  // Every clip stays on the surface, so that a file's far clip rectangle cannot make the tiled
-  // draws walk tiles off the screen.
+// The cell a layer draws this frame; null when it draws nothing.
+const HikCell* DrawnCell(const HikLayer& layer) {
+  if (layer.pastEnd != 0 || layer.started == 0 || layer.visible == 0) return nullptr;
+  if (layer.pattern < 0 || layer.pattern >= layer.patternCount) return nullptr;
+  const HikPattern& pattern = HikPatternsOf(&layer)[layer.pattern];
+  if (layer.cell < 0 || layer.cell >= pattern.cellCount) return nullptr;
+  const HikCell& cell = HikCellsOf(&pattern)[layer.cell];
+  return layer.drawAlpha == 0 || cell.image < 0 ? nullptr : &cell;
+}
+
+// Where a layer may draw: the surface cut to the given clip and the layer's own. Every clip stays
+// on the surface, so that a file's far clip rectangle cannot make the tiled draws walk tiles off
+// the screen. False when nothing is left.
+bool LayerClip(const HikLayer& layer, const DrawSurfaceRecord& surface, const HikRect& given,
+               HikRect* clip) {
   const HikRect whole{0, 0, surface.width - 1, surface.height - 1};
-  HikRect clip = whole;
-  if (!IsNone(given) && !Intersect(Normalised(given), whole, &clip)) return;
-  if (layer.clipOn != 0 && !Intersect(Normalised(layer.screenClip), clip, &clip)) return;
+  *clip = whole;
+  if (!IsNone(given) && !Intersect(Normalised(given), whole, clip)) return false;
+  return layer.clipOn == 0 || Intersect(Normalised(layer.screenClip), *clip, clip);
+}
+
+// The image of a layer's cell when it is a whole opaque one; null for any other.
+const G00Image* WholeOpaqueImage(const HikCell& cell) {
+  if (cell.image < 0 || cell.image >= kG00FsSlotCount) return nullptr;
+  G00FsGet(cell.image, 1);
+  const G00Image& image = G00FsTable[cell.image].image;
+  return G00ImageWholeOpaquePixels(&image) != nullptr ? &image : nullptr;
+}
+
+// Where a still layer places its whole image.
+HikRect StillRect(const HikLayer& layer, const G00Image& image) {
+  return HikRect{layer.drawX, layer.drawY, Sat(std::int64_t{layer.drawX} + image.width - 1),
+                 Sat(std::int64_t{layer.drawY} + image.height - 1)};
+}
+
+// The rectangle a layer replaces whole, all four bytes of each pixel, within its clip: a still
+// or tiled layer of a whole opaque image at alpha 255 (tiles start at most a tile before the
+// area, so they leave no gap in it). False when it has none.
+bool OpaqueCover(const HikLayer& layer, const HikCell& cell, const HikRect& clip, HikRect* cover) {
+  if (layer.drawAlpha != 255 || layer.stretch != 0) return false;
+  const G00Image* image = WholeOpaqueImage(cell);
+  if (image == nullptr) return false;
+  const HikRect placed = layer.autoScroll != 0 ? Normalised(layer.drawn) : StillRect(layer, *image);
+  return Intersect(placed, clip, cover);
+}
+
+// The parts of a layer's clip that no layer drawn over it replaces whole.
+constexpr int kClipPieceMax = 16;
+// How many of the layers drawn next are asked what they replace (a file may hold many).
+constexpr int kCoverScanMax = 16;
+struct ClipPieces {
+  HikRect rects[kClipPieceMax];
+  int count;
+};
+
+// Takes the cover out of the pieces; false, leaving them as they were, when the rest would need
+// more pieces than the record holds.
+bool TakeOut(ClipPieces* pieces, const HikRect& cover) {
+  ClipPieces rest;
+  rest.count = 0;
+  for (int i = 0; i < pieces->count; ++i) {
+    const HikRect& r = pieces->rects[i];
+    HikRect o;
+    HikRect parts[4];
+    int n = 0;
+    if (!Intersect(r, cover, &o)) {
+      parts[n++] = r;
+    } else {
+      if (r.y1 < o.y1) parts[n++] = HikRect{r.x1, r.y1, r.x2, o.y1 - 1};
+      if (o.y2 < r.y2) parts[n++] = HikRect{r.x1, o.y2 + 1, r.x2, r.y2};
+      if (r.x1 < o.x1) parts[n++] = HikRect{r.x1, o.y1, o.x1 - 1, o.y2};
+      if (o.x2 < r.x2) parts[n++] = HikRect{o.x2 + 1, o.y1, r.x2, o.y2};
+    }
+    if (rest.count + n > kClipPieceMax) return false;
+    for (int k = 0; k < n; ++k) rest.rects[rest.count++] = parts[k];
+  }
+  *pieces = rest;
+  return true;
+}
+
+// Draws the layer within a clip on the surface; the tiles and stretched pixels keep their places
+// whatever the clip, so the layer may be drawn a piece at a time.
+void HikDrawLayer(const HikLayer& layer, const HikCell& cell, const DrawSurfaceRecord& surface,
+                  const HikRect& clip) {
   const int pattern = std::max(cell.pattern, 0);
   const HikRect& d = layer.drawn;
   const int alpha = layer.drawAlpha;
@@ -231,6 +308,77 @@ void HikDrawLayer(const HikLayer& layer, const HikCell& cell, const DrawSurfaceR
     G00FsDrawToBuffer(cell.image, pattern, surface.pixels, surface.width, surface.height,
                       layer.drawX, layer.drawY, clip.x1, clip.y1, clip.x2, clip.y2, alpha, 0);
   }
+}
+
+// The parts of layer l's clip that the layers drawn over it leave to be seen: what they replace
+// whole would never show.
+ClipPieces SeenPieces(const HikLayer* layers, int l, const HikRect& clip,
+                      const DrawSurfaceRecord& surface, const HikRect& given) {
+  ClipPieces pieces;
+  pieces.rects[0] = clip;
+  pieces.count = 1;
+  for (int over = l - 1; over >= std::max(0, l - kCoverScanMax) && pieces.count > 0; --over) {
+    const HikCell* overCell = DrawnCell(layers[over]);
+    HikRect overClip, cover;
+    if (overCell != nullptr && LayerClip(layers[over], surface, given, &overClip) &&
+        OpaqueCover(layers[over], *overCell, overClip, &cover) && !TakeOut(&pieces, cover)) {
+      break;
+    }
+  }
+  return pieces;
+}
+
+// Layer l, a still whole opaque image at alpha 255, and the layer drawn next, a whole opaque
+// image stretched over it at a constant alpha, drawn together: where both reach, one pass blends
+// the stretched pixels over the still ones instead of copying those first. False, drawing
+// nothing, when the two are not such a pair or their parts do not fit the records.
+bool DrawStretchOverStill(const HikLayer* layers, int l, const HikCell& lowerCell,
+                          const ClipPieces& lowerPieces, const DrawSurfaceRecord& surface,
+                          const HikRect& given) {
+  const HikLayer& lower = layers[l];
+  const HikLayer& upper = layers[l - 1];
+  if (lower.autoScroll != 0 || lower.stretch != 0 || lower.drawAlpha != 255 ||
+      upper.autoScroll != 0 || upper.stretch == 0 || upper.drawAlpha == 255) {
+    return false;
+  }
+  const HikCell* upperCell = DrawnCell(upper);
+  HikRect upperClip, reach;
+  if (upperCell == nullptr || !LayerClip(upper, surface, given, &upperClip)) return false;
+  const G00Image* base = WholeOpaqueImage(lowerCell);
+  const G00Image* top = WholeOpaqueImage(*upperCell);
+  if (base == nullptr || top == nullptr ||
+      !Intersect(Normalised(upper.drawn), StillRect(lower, *base), &reach) ||
+      !Intersect(reach, upperClip, &reach)) {
+    return false;
+  }
+  ClipPieces both;
+  both.count = 0;
+  for (int i = 0; i < lowerPieces.count; ++i) {
+    if (Intersect(lowerPieces.rects[i], reach, &both.rects[both.count])) ++both.count;
+  }
+  if (both.count == 0) return false;
+  ClipPieces lowerRest = lowerPieces;
+  ClipPieces upperRest = SeenPieces(layers, l - 1, upperClip, surface, given);
+  for (int i = 0; i < both.count; ++i) {
+    if (!TakeOut(&lowerRest, both.rects[i]) || !TakeOut(&upperRest, both.rects[i])) return false;
+  }
+  for (int i = 0; i < lowerRest.count; ++i) {
+    HikDrawLayer(lower, lowerCell, surface, lowerRest.rects[i]);
+  }
+  const HikRect& d = upper.drawn;
+  for (int i = 0; i < both.count; ++i) {
+    const HikRect& q = both.rects[i];
+    if (!G00StretchCellOverCell(top, base, lower.drawX, lower.drawY, surface.pixels, surface.width,
+                                surface.height, d.x1, d.y1, d.x2, d.y2, q.x1, q.y1, q.x2, q.y2,
+                                upper.drawAlpha)) {
+      HikDrawLayer(lower, lowerCell, surface, q);
+      HikDrawLayer(upper, *upperCell, surface, q);
+    }
+  }
+  for (int i = 0; i < upperRest.count; ++i) {
+    HikDrawLayer(upper, *upperCell, surface, upperRest.rects[i]);
+  }
+  return true;
 }
 
 }  // namespace
@@ -323,13 +471,20 @@ void HikEndFrameRects(HikData* data) {
 
 void HikDrawLayers(HikData* data) {
   const HikRect given{DrawClip.x1, DrawClip.y1, DrawClip.x2, DrawClip.y2};
+  const DrawSurfaceRecord& surface = DrawSurface;
+  const HikLayer* layers = HikLayersOf(data);
   for (int l = data->layerCount - 1; l >= 0; --l) {
-    const HikLayer& layer = HikLayersOf(data)[l];
-    if (layer.pastEnd != 0 || layer.started == 0 || layer.visible == 0) continue;
-    if (layer.pattern < 0 || layer.pattern >= layer.patternCount) continue;
-    const HikPattern& pattern = HikPatternsOf(&layer)[layer.pattern];
-    if (layer.cell < 0 || layer.cell >= pattern.cellCount) continue;
-    HikDrawLayer(layer, HikCellsOf(&pattern)[layer.cell], DrawSurface, given);
+    const HikCell* cell = DrawnCell(layers[l]);
+    HikRect clip;
+    if (cell == nullptr || !LayerClip(layers[l], surface, given, &clip)) continue;
+    const ClipPieces pieces = SeenPieces(layers, l, clip, surface, given);
+    if (l > 0 && DrawStretchOverStill(layers, l, *cell, pieces, surface, given)) {
+      --l;
+      continue;
+    }
+    // A hidden layer's image is still decoded, as its draw would have done.
+    if (pieces.count == 0) G00FsGet(cell->image, 1);
+    for (int i = 0; i < pieces.count; ++i) HikDrawLayer(layers[l], *cell, surface, pieces.rects[i]);
   }
 }
 

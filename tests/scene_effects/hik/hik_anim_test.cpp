@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "scene_effects/backgrounds/backgrounds.h"
 #include "scene_effects/effects_fixture.h"
 #include "scene_effects/hik/hik.h"
+#include "support/blit_reference.h"
 #include "support/golden_picture.h"
 #include "support/hik_writer.h"
 #include "support/image_writers.h"
@@ -466,16 +469,95 @@ TEST_F(HikAnimTest, ThreeLayersMatchGoldenFrames) {
                Layer({Still("strip")},
                      {{20101, 0, 16}, {21000, 1}, {21001, 1, 0, 0, 8}, {21002, 1, 1000, 0, 0, 0}}),
                Layer({Still("back")})}));
-  HaikeiSetSlot("three", nullptr, 0, -1, 0, 0, 0, 0, 0);
-  ASSERT_EQ(HaikeiWork[0].kind, kHaikeiHik);
-  for (int ms : {0, 250, 500}) {
-    SCOPED_TRACE(ms);
-    FullRedrawFlag = 1;
-    RenderFrame();
-    LastPresentedBuffer = PresentedBuffer;
-    EXPECT_TRUE(test::MatchesGoldenPicture("hik_layers_" + std::to_string(ms), Shown(), kW, kH));
-    AnimClock += 250;
+  for (const BlendVectorLevel level : test::VectorLevelsHere()) {
+    SCOPED_TRACE(static_cast<int>(level));
+    SetBlendVectorLevel(level);
+    HaikeiSetSlot("three", nullptr, 0, -1, 0, 0, 0, 0, 0);
+    ASSERT_EQ(HaikeiWork[0].kind, kHaikeiHik);
+    for (int ms : {0, 250, 500}) {
+      SCOPED_TRACE(ms);
+      FullRedrawFlag = 1;
+      RenderFrame();
+      LastPresentedBuffer = PresentedBuffer;
+      EXPECT_TRUE(test::MatchesGoldenPicture("hik_layers_" + std::to_string(ms), Shown(), kW, kH));
+      AnimClock += 250;
+    }
   }
+  SetBlendVectorLevel(BestBlendVectorLevel());
+}
+
+// Random stacks of still, tiled and stretched layers, opaque and translucent, clipped and not,
+// under random draw clips: the frame is the one the layers give drawn whole one after another,
+// at every vector level. Opaque layers over others leave them undrawn where they cover them.
+TEST_F(HikAnimTest, LayersDrawnTogetherMatchEachDrawnAlone) {
+  folder_.AddFile("G00/glass.g00", test::TranslucentG00(12, 10, 0x00336699u));
+  folder_.AddFile("G00/back.g00", test::G00Type0File(kW, kH, test::Picture(kW, kH, 40)));
+  const char* const names[] = {"cell_a", "cell_b", "wide", "glass", "back"};
+  std::mt19937 rng(5);
+  const auto pick = [&rng](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+  };
+  for (const BlendVectorLevel level : test::VectorLevelsHere()) {
+    SetBlendVectorLevel(level);
+    for (int round = 0; round < 40; ++round) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(level) << " round " << round);
+      std::vector<HikLayerSpec> specs;
+      const int count = pick(2, 9);
+      const bool backed = pick(0, 1) == 0;  // a still opaque picture at the bottom
+      for (int l = 0; l < count; ++l) {
+        if (backed && l == count - 1) {
+          specs.push_back(Layer({Still("back")}, {{20101, pick(-8, 8), pick(-6, 6)}}));
+          continue;
+        }
+        std::vector<HikTag> tags = {{20101, pick(-10, kW), pick(-8, kH)}};
+        // Still, tiled, stretched (twice as often: over a still opaque layer it is drawn with it
+        // in one pass), tiled and stretched.
+        constexpr int kKinds[] = {0, 1, 2, 2, 3};
+        const int kind = kKinds[pick(0, 4)];
+        if (kind == 1 || kind == 3) {
+          tags.push_back({21000, 1});
+          tags.push_back({21001, pick(0, 3), pick(1, 40), pick(0, 3), pick(1, 30)});
+          tags.push_back({21002, pick(0, 2), pick(100, 900), pick(0, 2), pick(100, 900), 0});
+        }
+        if (kind >= 2) {
+          tags.push_back({21100, 1});
+          tags.push_back({21101, 0, pick(1, 50), 0, pick(1, 40)});
+        }
+        if (pick(0, 3) == 0) {
+          tags.push_back({21300, pick(-4, kW), pick(-4, kH), pick(-4, kW), pick(-4, kH)});
+          tags.push_back({21301, 1});
+        }
+        std::vector<HikTag> cellTags;
+        if (pick(0, kind == 2 ? 0 : 2) == 0) cellTags.push_back({40102, pick(0, 255)});
+        specs.push_back(
+            Layer({{{{30100, 0}}, {HikCellSpec{names[pick(0, 4)], -1, 100, cellTags}}}}, tags));
+      }
+      HikData& d = Load(HikFile({}, specs), 0, true);
+      Tick(pick(1, 700));
+      Layout();
+      std::vector<std::uint32_t> together = test::Picture(kW, kH, 77);
+      std::vector<std::uint32_t> alone = together;
+      DrawClip = pick(0, 2) == 0
+                     ? DrawClipRect{-1, -1, -1, -1}
+                     : DrawClipRect{pick(-4, kW), pick(-4, kH), pick(-4, kW), pick(-4, kH)};
+      DrawSurface = DrawSurfaceRecord{together.data(), kW, kH};
+      HikDrawLayers(&d);
+      DrawSurface.pixels = alone.data();
+      HikLayer* layers = HikLayersOf(&d);
+      std::vector<std::int32_t> visible;
+      for (int l = 0; l < d.layerCount; ++l) visible.push_back(layers[l].visible);
+      for (int l = d.layerCount - 1; l >= 0; --l) {
+        for (int k = 0; k < d.layerCount; ++k) layers[k].visible = k == l ? visible[l] : 0;
+        HikDrawLayers(&d);
+      }
+      for (int l = 0; l < d.layerCount; ++l) layers[l].visible = visible[l];
+      const auto differ = std::mismatch(together.begin(), together.end(), alone.begin());
+      ASSERT_EQ(differ.first, together.end())
+          << "first difference at pixel " << (differ.first - together.begin());
+    }
+  }
+  SetBlendVectorLevel(BestBlendVectorLevel());
+  DrawSurface = DrawSurfaceRecord{};
 }
 
 }  // namespace
