@@ -88,7 +88,7 @@ class AudioMixer {
   void Detach(int slot, const MixSource* source);
 
  private:
-  // What the sound device asks for at once at 32 kHz and above.
+  // The frames mixed in one pass; a device that asks for more at once is given several.
   static constexpr int kChunkFrames = 1024;
 
   RingSource* FindRing(AudioBuffer buffer);

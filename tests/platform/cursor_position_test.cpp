@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "support/headless_session.h"
+#include "support/x_client.h"
 
 namespace sf::platform {
 namespace {
@@ -25,44 +25,22 @@ TEST(CursorPosition, TheHeadlessPointerIsWhereTheScriptPutIt) {
   EXPECT_EQ(GetCursorPosition().y, 8);
 }
 
-// Another X client moves the pointer, as a warp, a tablet or a remote desktop does: libX11 is
-// taken at run time, so that the tests need none of its headers.
+// Another X client moves the pointer, as a warp, a tablet or a remote desktop does.
 class PointerMover {
  public:
-  PointerMover() {
-    library_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (library_ == nullptr) return;
-    open_ = reinterpret_cast<OpenDisplay>(dlsym(library_, "XOpenDisplay"));
-    close_ = reinterpret_cast<CloseDisplay>(dlsym(library_, "XCloseDisplay"));
-    root_ = reinterpret_cast<RootWindow>(dlsym(library_, "XDefaultRootWindow"));
-    warp_ = reinterpret_cast<WarpPointer>(dlsym(library_, "XWarpPointer"));
-    sync_ = reinterpret_cast<Sync>(dlsym(library_, "XSync"));
-    if (open_ && close_ && root_ && warp_ && sync_) display_ = open_(nullptr);
-  }
-  ~PointerMover() {
-    if (display_ != nullptr) close_(display_);
-    if (library_ != nullptr) dlclose(library_);
-  }
-  bool Ready() const { return display_ != nullptr; }
+  bool Ready() const { return x_.Ready() && warp_ != nullptr && sync_ != nullptr; }
   void MoveTo(int x, int y) {
-    warp_(display_, 0, root_(display_), 0, 0, 0, 0, x, y);
-    sync_(display_, 0);
+    warp_(x_.Display(), 0, x_.RootWindow(), 0, 0, 0, 0, x, y);
+    sync_(x_.Display(), 0);
   }
 
  private:
-  using OpenDisplay = void* (*)(const char*);
-  using CloseDisplay = int (*)(void*);
-  using RootWindow = unsigned long (*)(void*);
   using WarpPointer = int (*)(void*, unsigned long, unsigned long, int, int, unsigned, unsigned,
                               int, int);
   using Sync = int (*)(void*, int);
-  void* library_ = nullptr;
-  void* display_ = nullptr;
-  OpenDisplay open_ = nullptr;
-  CloseDisplay close_ = nullptr;
-  RootWindow root_ = nullptr;
-  WarpPointer warp_ = nullptr;
-  Sync sync_ = nullptr;
+  test::XClient x_;
+  WarpPointer warp_ = x_.Function<WarpPointer>("XWarpPointer");
+  Sync sync_ = x_.Function<Sync>("XSync");
 };
 
 void DrainEvents() {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend.h"
@@ -17,6 +20,7 @@
 #include "platform/png_file.h"
 #include "platform/window.h"
 #include "support/headless_session.h"
+#include "support/x_client.h"
 
 namespace sf::platform {
 namespace {
@@ -244,6 +248,98 @@ TEST(PresentXvfb, ABlackPictureShowsBlackAndTheNextPictureIsTakenWhole) {
   EXPECT_TRUE(WindowShows(nullptr));
   ASSERT_TRUE(PresentFrame(screen.View(), {&corner, 1}));
   EXPECT_TRUE(WindowShows(screen.bytes.get()));
+  DestroyMainWindow();
+  ForceBackend(Backend::kHeadless);
+}
+
+// The screen as the X server holds it, read by a client of the test's own: what the window was
+// last given, where a read-back of the window would draw the picture again.
+class ScreenReader {
+ public:
+  bool Ready() const {
+    return x_.Ready() && getImage_ != nullptr && getPixel_ != nullptr && destroyImage_ != nullptr;
+  }
+
+  // Whether the screen shows the frame's pixels at the main window's client area.
+  bool Shows(const TestFrame& frame) {
+    const Point at = GetMainWindowPosition();
+    constexpr unsigned long kAllPlanes = ~0UL;
+    constexpr int kZPixmap = 2;
+    void* image = getImage_(x_.Display(), x_.RootWindow(), at.x, at.y, frame.width, frame.height,
+                            kAllPlanes, kZPixmap);
+    if (image == nullptr) return false;
+    bool same = true;
+    for (int y = 0; y < frame.height && same; ++y) {
+      for (int x = 0; x < frame.width && same; ++x) {
+        const std::uint8_t* p = frame.Pixel(x, y);
+        same = getPixel_(image, x, y) == (p[2] * 0x10000UL | p[1] * 0x100UL | p[0]);
+      }
+    }
+    destroyImage_(image);
+    return same;
+  }
+
+ private:
+  using GetImage = void* (*)(void*, unsigned long, int, int, unsigned, unsigned, unsigned long,
+                             int);
+  using GetPixel = unsigned long (*)(void*, int, int);
+  using DestroyImage = int (*)(void*);
+  test::XClient x_;
+  GetImage getImage_ = x_.Function<GetImage>("XGetImage");
+  GetPixel getPixel_ = x_.Function<GetPixel>("XGetPixel");
+  DestroyImage destroyImage_ = x_.Function<DestroyImage>("XDestroyImage");
+};
+
+// A present that takes only a few changed parts shows the same screen as one that took the whole
+// picture, at the window's origin and shifted as a shake places it, with a part reaching past
+// the frame.
+TEST(PresentXvfb, APictureWithChangedPartsShowsAsTheWholePictureWould) {
+  if (std::getenv("SUNFABLE_XVFB_TEST") == nullptr) GTEST_SKIP() << "runs under xvfb-run";
+  ScreenReader screen;
+  ASSERT_TRUE(screen.Ready());
+  ForceBackend(Backend::kSdl);
+  ASSERT_TRUE(CreateMainWindow(640, 480, "present test"));
+  ShowMainWindow(true);
+  TestFrame frame(640, 480, 1);
+  const Rect whole{0, 0, 640, 480};
+  // The window shows what it is given once it is mapped.
+  bool shown = false;
+  for (int i = 0; i < 100 && !shown; ++i) {
+    PumpEvents();
+    Event event;
+    while (PollEvent(&event)) {
+    }
+    ASSERT_TRUE(PresentFrame(frame.View(), {&whole, 1}));
+    shown = screen.Shows(frame);
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(shown);
+  const Rect parts[] = {{5, 7, 16, 16}, {600, 450, 40, 30}, {630, -4, 20, 10}};
+  const Rect shifts[] = {whole, {3, -2, 640, 480}};
+  std::uint8_t seed = 2;
+  for (const Rect& target : shifts) {
+    ASSERT_TRUE(PresentFrameAt(frame.View(), {}, whole, target));
+    for (const Rect& part : parts) {
+      const Rect cut = ClipToFrame(part, frame.width, frame.height);
+      for (int y = cut.y; y < cut.y + cut.height; ++y) {
+        for (int x = cut.x; x < cut.x + cut.width; ++x) {
+          frame.bytes[static_cast<size_t>(y) * frame.pitch + x * 4] ^= ++seed;
+        }
+      }
+    }
+    ASSERT_TRUE(PresentFrameAt(frame.View(), parts, whole, target));
+    TestFrame shifted(640, 480, 0);
+    std::fill(shifted.bytes.begin(), shifted.bytes.end(), 0);
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const int fromX = x - target.x, fromY = y - target.y;
+        if (fromX < 0 || fromY < 0 || fromX >= 640 || fromY >= 480) continue;
+        std::copy_n(frame.Pixel(fromX, fromY), 4,
+                    &shifted.bytes[static_cast<size_t>(y) * shifted.pitch + x * 4]);
+      }
+    }
+    EXPECT_TRUE(screen.Shows(shifted)) << target.x << "," << target.y;
+  }
   DestroyMainWindow();
   ForceBackend(Backend::kHeadless);
 }

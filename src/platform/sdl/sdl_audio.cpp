@@ -59,8 +59,9 @@ class SdlAudioBackend final : public AudioBackend {
     want.freq = format_.rate;
     want.format = format_.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
     want.channels = static_cast<Uint8>(format_.channels);
-    // About 23 ms at 44.1 kHz: short enough that a volume change is heard at once.
-    want.samples = format_.rate >= 32000 ? 1024 : 512;
+    // About 46 ms at 44.1 kHz: the device's thread wakes once a buffer, and a sound started or
+    // a volume changed is still heard within a few frames.
+    want.samples = format_.rate >= 32000 ? 2048 : 1024;
     want.callback = &SdlAudioBackend::Callback;
     want.userdata = this;
     frameBytes_ = format_.FrameBytes();

@@ -25,6 +25,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_start.h"
 #include "platform/text_encoding.h"
+#include "platform/text_fields.h"
 #include "platform/tool_ui.h"
 #include "platform/ui.h"
 #include "platform/video_backend.h"
@@ -91,6 +92,9 @@ class Video final : public VideoBackend {
       }
       if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
+    SDL_RendererInfo info;
+    softwareRenderer_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                        (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (renderer_ == nullptr) {
       std::fprintf(stderr, "sunfable: cannot create the window: %s\n", SDL_GetError());
       DestroyWindow();
@@ -114,6 +118,7 @@ class Video final : public VideoBackend {
     lastDisplayMode_ = {};
     displayChanged_ = false;
     barRows_ = 0;
+    shown_ = {};
   }
 
   bool WindowExists() const override { return window_ != nullptr; }
@@ -350,8 +355,10 @@ class Video final : public VideoBackend {
 
   bool Present(const FrameView& frame, std::span<const Rect> dirty, const Rect& source,
                const Rect& target) override {
+    bool madeWhole = true;
     if (texture_ != nullptr && textureWidth_ == frame.width && textureHeight_ == frame.height) {
       UploadDirty(texture_, frame, dirty);
+      madeWhole = false;
     } else if (ReadsAsZero(frame.pixels, FrameBytes(frame))) {
       // A black picture needs no texture: Draw clears the window to black, which is what a
       // zero picture drawn over it shows. A start's first picture is often one nobody has
@@ -366,10 +373,11 @@ class Video final : public VideoBackend {
       textureHeight_ = frame.height;
       Upload(texture_, frame, {0, 0, frame.width, frame.height});
     }
+    const bool textureKept = texture_ != nullptr && !madeWhole;
     source_ = source;
     target_ = target;
     gpuShown_ = false;
-    Render();
+    Render(textureKept ? &dirty : nullptr);
     return true;
   }
 
@@ -735,18 +743,63 @@ class Video final : public VideoBackend {
   }
 
   // The picture, then the menu bar and the modeless dialogs over it; the host draws its own.
-  void Render() {
+  // Given the parts of the plain picture that changed since the last present, only those are
+  // drawn where the window's surface still holds the rest.
+  void Render(const std::span<const Rect>* changed = nullptr) {
     lastRender_ = TimeGetTime();
     FollowMenuBar();
-    Draw();
+    if (changed != nullptr && SurfaceHoldsPicture()) {
+      DrawChanged(*changed);
+    } else {
+      Draw();
+    }
+    const bool drawnOver = ui_ != nullptr && (ui_->HasOverlay() || !TextFields().empty());
     if (ui_ != nullptr) ui_->DrawOverlay(&pending_);
     SDL_RenderPresent(renderer_);
+    // The software renderer draws into the window's own surface, which keeps what was drawn
+    // until the next present; a GL's back buffer is undefined after one.
+    shown_.holdsPicture = softwareRenderer_ && !gpuShown_ && !drawnOver;
+    shown_.source = source_;
+    shown_.target = target_;
+    shown_.top = ClientTop();
+    SDL_GetWindowSize(window_, &shown_.windowWidth, &shown_.windowHeight);
+  }
+
+  // Whether the window's surface holds the plain picture and nothing over it, as the last
+  // present drew it, placed pixel for pixel where it goes now: a scaled copy of a part may
+  // round otherwise than the same part of a whole copy.
+  bool SurfaceHoldsPicture() const {
+    int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    return shown_.holdsPicture && !gpuShown_ && texture_ != nullptr && shown_.source == source_ &&
+           shown_.target == target_ && shown_.top == ClientTop() &&
+           shown_.windowWidth == windowWidth && shown_.windowHeight == windowHeight &&
+           outputWidth == windowWidth && outputHeight == windowHeight &&
+           source_.width == target_.width && source_.height == target_.height;
+  }
+
+  // Draws the changed parts of the plain picture as Draw draws them, each over black.
+  void DrawChanged(std::span<const Rect> changed) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    for (const Rect& rect : changed) {
+      const Rect part =
+          ClipToFrame({rect.x - source_.x, rect.y - source_.y, rect.width, rect.height},
+                      source_.width, source_.height);
+      if (part.Empty()) continue;
+      const SDL_Rect from{source_.x + part.x, source_.y + part.y, part.width, part.height};
+      const SDL_Rect to{target_.x + part.x, target_.y + ClientTop() + part.y, part.width,
+                        part.height};
+      SDL_RenderFillRect(renderer_, &to);
+      SDL_RenderCopy(renderer_, texture_, &from, &to);
+    }
   }
 
   // Draws the source part of the shown picture (the GPU presenter's while it presents, else the
   // plain one) over the target on black, as the last present placed it. The target is in window
   // coordinates, which a high-density display renders at a larger output size.
   void Draw() {
+    shown_.holdsPicture = false;
     SDL_Texture* texture = gpuShown_ ? gpu_.texture : texture_;
     const Rect& source = gpuShown_ ? gpu_.source : source_;
     const Rect& target = gpuShown_ ? gpu_.target : target_;
@@ -874,6 +927,17 @@ class Video final : public VideoBackend {
   };
   GpuTexture gpu_;
   bool gpuShown_ = false;  // the last picture shown was the GPU presenter's
+  bool softwareRenderer_ = false;
+  // What the window's surface holds since the last present, and where it was placed then.
+  struct ShownPicture {
+    bool holdsPicture = false;  // the plain picture and nothing over it
+    Rect source;
+    Rect target;
+    int top = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
+  };
+  ShownPicture shown_;
   DisplayMode lastDisplayMode_;
   bool displayChanged_ = false;
   std::unique_ptr<SdlUiLayer> ui_;
