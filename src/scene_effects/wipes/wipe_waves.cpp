@@ -1,6 +1,7 @@
 #include "scene_effects/wipes/wipe_waves.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -74,6 +75,41 @@ struct BandRun {
   if (k < n) dst[k] = src[k];
 }
 
+// Runs are copied down a block of rows grouped by their width: a copy whose size changes from
+// run to run mispredicts a branch per run, where one width class is one loop of fixed copies. A
+// class of widths kWidth to 2 kWidth - 1 copies kWidth pixels from each end of the run.
+constexpr int kWidthClasses = 6;  // 1, 2 to 3, 4 to 7, 8 to 15, 16 to 31, and longer
+
+int WidthClass(int n) {
+  return std::min(static_cast<int>(std::bit_width(static_cast<unsigned>(n))) - 1,
+                  kWidthClasses - 1);
+}
+
+template <int kClass>
+void CopyDown(std::uint32_t* dst, std::int64_t dstStride, const std::uint32_t* src,
+              std::int64_t srcStride, int n, int rows) {
+  constexpr int kWidth = 1 << kClass;
+  if constexpr (kClass == kWidthClasses - 1) {
+    for (int y = 0; y < rows; ++y, src += srcStride, dst += dstStride) {
+      std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+    }
+  } else if (n == kWidth) {
+    for (int y = 0; y < rows; ++y, src += srcStride, dst += dstStride) {
+      std::memcpy(dst, src, kWidth * 4);
+    }
+  } else {
+    for (int y = 0; y < rows; ++y, src += srcStride, dst += dstStride) {
+      std::memcpy(dst, src, kWidth * 4);
+      std::memcpy(dst + n - kWidth, src + n - kWidth, kWidth * 4);
+    }
+  }
+}
+
+using CopyDownFn = void (*)(std::uint32_t*, std::int64_t, const std::uint32_t*, std::int64_t, int,
+                            int);
+constexpr CopyDownFn kCopyDown[kWidthClasses] = {CopyDown<0>, CopyDown<1>, CopyDown<2>,
+                                                 CopyDown<3>, CopyDown<4>, CopyDown<5>};
+
 // The runs of the bands' blits within group (columns of the clip), left to right; returns how
 // many.
 template <class ShiftOf>
@@ -117,6 +153,7 @@ void DrawColumnBands(const WipePicture& picture, const WipeRect& clip, int alpha
   std::uint32_t* const surface = DrawSurface.pixels;
   const std::int64_t surfaceWidth = DrawSurface.width;
   BandRun runs[kGatherPixels];
+  int byWidth[kGatherPixels];
   std::uint32_t gathered[kGatherPixels];
   for (std::int64_t gx = clip.x1; gx <= clip.x2; gx += kGatherPixels) {
     const WipeRect group{static_cast<int>(gx), clip.y1,
@@ -130,6 +167,14 @@ void DrawColumnBands(const WipePicture& picture, const WipeRect& clip, int alpha
     const int cols = blended.x2 - blended.x1 + 1;
     // At full alpha each run is copied down a block of rows, its source read at one stride.
     const bool opaque = alpha == 255;
+    int classStart[kWidthClasses + 1] = {};
+    if (opaque) {
+      for (int k = 0; k < count; ++k) ++classStart[WidthClass(runs[k].x2 - runs[k].x1 + 1) + 1];
+      for (int c = 0; c < kWidthClasses; ++c) classStart[c + 1] += classStart[c];
+      int next[kWidthClasses];
+      std::copy_n(classStart, kWidthClasses, next);
+      for (int k = 0; k < count; ++k) byWidth[next[WidthClass(runs[k].x2 - runs[k].x1 + 1)]++] = k;
+    }
     // The rows that every run covers, where the runs leave no gap between them.
     int coverTop = blended.y1, coverBottom = blended.y2;
     bool covering =
@@ -155,14 +200,16 @@ void DrawColumnBands(const WipePicture& picture, const WipeRect& clip, int alpha
       if (!underDrawn) drawUnder(WipeRect{group.x1, y0, group.x2, y1});
       if (count == 0) continue;
       if (opaque) {
-        for (int k = 0; k < count; ++k) {
-          const BandRun& run = runs[k];
-          const int top = std::max(y0, run.y1), bottom = std::min(y1, run.y2);
-          if (top > bottom) continue;
-          const std::uint32_t* src = run.src + static_cast<std::int64_t>(top - run.y1) * bank.width;
-          std::uint32_t* dst = surface + top * surfaceWidth + run.x1;
-          for (int y = top; y <= bottom; ++y, src += bank.width, dst += surfaceWidth) {
-            CopyRun(dst, src, run.x2 - run.x1 + 1);
+        for (int c = 0; c < kWidthClasses; ++c) {
+          const CopyDownFn copyDown = kCopyDown[c];
+          for (int k = classStart[c]; k < classStart[c + 1]; ++k) {
+            const BandRun& run = runs[byWidth[k]];
+            const int top = std::max(y0, run.y1), bottom = std::min(y1, run.y2);
+            if (top > bottom) continue;
+            const std::uint32_t* src =
+                run.src + static_cast<std::int64_t>(top - run.y1) * bank.width;
+            copyDown(surface + top * surfaceWidth + run.x1, surfaceWidth, src, bank.width,
+                     run.x2 - run.x1 + 1, bottom - top + 1);
           }
         }
         continue;
