@@ -1,7 +1,6 @@
 #include "scene_effects/wipes/wipe_waves.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -11,6 +10,7 @@
 #include "graphics/full_blit.h"
 #include "graphics/image_banks.h"
 #include "graphics/simple_blit.h"
+#include "kernels/run_copies.h"
 #include "render/render_hooks.h"
 #include "scene_effects/wipes/wipe.h"
 #include "scene_effects/wipes/wipe_parts.h"
@@ -75,41 +75,6 @@ struct BandRun {
   if (k < n) dst[k] = src[k];
 }
 
-// Runs are copied down a block of rows grouped by their width: a copy whose size changes from
-// run to run mispredicts a branch per run, where one width class is one loop of fixed copies. A
-// class of widths kWidth to 2 kWidth - 1 copies kWidth pixels from each end of the run.
-constexpr int kWidthClasses = 6;  // 1, 2 to 3, 4 to 7, 8 to 15, 16 to 31, and longer
-
-int WidthClass(int n) {
-  return std::min(static_cast<int>(std::bit_width(static_cast<unsigned>(n))) - 1,
-                  kWidthClasses - 1);
-}
-
-template <int kClass>
-void CopyDown(std::uint32_t* dst, std::int64_t dstStride, const std::uint32_t* src,
-              std::int64_t srcStride, int n, int rows) {
-  constexpr int kWidth = 1 << kClass;
-  if constexpr (kClass == kWidthClasses - 1) {
-    for (int y = 0; y < rows; ++y, src += srcStride, dst += dstStride) {
-      std::memcpy(dst, src, static_cast<size_t>(n) * 4);
-    }
-  } else if (n == kWidth) {
-    for (int y = 0; y < rows; ++y, src += srcStride, dst += dstStride) {
-      std::memcpy(dst, src, kWidth * 4);
-    }
-  } else {
-    for (int y = 0; y < rows; ++y, src += srcStride, dst += dstStride) {
-      std::memcpy(dst, src, kWidth * 4);
-      std::memcpy(dst + n - kWidth, src + n - kWidth, kWidth * 4);
-    }
-  }
-}
-
-using CopyDownFn = void (*)(std::uint32_t*, std::int64_t, const std::uint32_t*, std::int64_t, int,
-                            int);
-constexpr CopyDownFn kCopyDown[kWidthClasses] = {CopyDown<0>, CopyDown<1>, CopyDown<2>,
-                                                 CopyDown<3>, CopyDown<4>, CopyDown<5>};
-
 // The runs of the bands' blits within group (columns of the clip), left to right; returns how
 // many.
 template <class ShiftOf>
@@ -167,13 +132,16 @@ void DrawColumnBands(const WipePicture& picture, const WipeRect& clip, int alpha
     const int cols = blended.x2 - blended.x1 + 1;
     // At full alpha each run is copied down a block of rows, its source read at one stride.
     const bool opaque = alpha == 255;
-    int classStart[kWidthClasses + 1] = {};
+    // The runs grouped by width class, so that each class's copies run as one loop.
+    int classStart[kRunWidthClasses + 1] = {};
     if (opaque) {
-      for (int k = 0; k < count; ++k) ++classStart[WidthClass(runs[k].x2 - runs[k].x1 + 1) + 1];
-      for (int c = 0; c < kWidthClasses; ++c) classStart[c + 1] += classStart[c];
-      int next[kWidthClasses];
-      std::copy_n(classStart, kWidthClasses, next);
-      for (int k = 0; k < count; ++k) byWidth[next[WidthClass(runs[k].x2 - runs[k].x1 + 1)]++] = k;
+      for (int k = 0; k < count; ++k) ++classStart[RunWidthClass(runs[k].x2 - runs[k].x1 + 1) + 1];
+      for (int c = 0; c < kRunWidthClasses; ++c) classStart[c + 1] += classStart[c];
+      int next[kRunWidthClasses];
+      std::copy_n(classStart, kRunWidthClasses, next);
+      for (int k = 0; k < count; ++k) {
+        byWidth[next[RunWidthClass(runs[k].x2 - runs[k].x1 + 1)]++] = k;
+      }
     }
     // The rows that every run covers, where the runs leave no gap between them.
     int coverTop = blended.y1, coverBottom = blended.y2;
@@ -200,8 +168,8 @@ void DrawColumnBands(const WipePicture& picture, const WipeRect& clip, int alpha
       if (!underDrawn) drawUnder(WipeRect{group.x1, y0, group.x2, y1});
       if (count == 0) continue;
       if (opaque) {
-        for (int c = 0; c < kWidthClasses; ++c) {
-          const CopyDownFn copyDown = kCopyDown[c];
+        for (int c = 0; c < kRunWidthClasses; ++c) {
+          const RunCopyDownFn copyDown = RunCopyDownOfClass(c);
           for (int k = classStart[c]; k < classStart[c + 1]; ++k) {
             const BandRun& run = runs[byWidth[k]];
             const int top = std::max(y0, run.y1), bottom = std::min(y1, run.y2);
