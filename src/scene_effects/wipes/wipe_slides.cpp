@@ -6,6 +6,7 @@
 
 #include "graphics/draw_surface.h"
 #include "graphics/full_blit.h"
+#include "graphics/full_blit_over_base.h"
 #include "graphics/image_banks.h"
 #include "graphics/simple_blit.h"
 #include "graphics/stretch_blit.h"
@@ -30,13 +31,10 @@ void DrawSqueezed(const WipePicture& picture, const WipeRect& area, WipeRect int
   if (WipeCut(into, WipeOldRect())) WipeDrawStretched(picture, area, into, clip);
 }
 
-// The picture shifted by (dx, dy) and shown only inside its shifted rectangle and the clip,
-// through the tile mask at the alpha.
-void DrawShiftedMasked(const WipePicture& picture, int dx, int dy, const TileMask& mask, int alpha,
-                       const WipeRect& clip) {
-  WipeRect show = WipeOldRect().Moved(dx, dy);
-  if (!WipeCut(show, clip)) return;
-  const WipeParamsRecord& p = WipeParams;
+// The blit of the picture shifted by (dx, dy) through the tile mask at the alpha, drawn within
+// show.
+FullBlitRecord ShiftedMaskedBlit(const WipePicture& picture, int dy, const TileMask& mask,
+                                 int alpha, const WipeRect& show) {
   FullBlitRecord r{};
   r.dstPixels = DrawSurface.pixels;
   r.dstWidth = DrawSurface.width;
@@ -46,7 +44,7 @@ void DrawShiftedMasked(const WipePicture& picture, int dx, int dy, const TileMas
   r.srcHeight = picture.bank.height;
   r.originX = picture.originX;
   r.originY = picture.originY;
-  r.destY = p.oldY1 + dy;
+  r.destY = WipeParams.oldY1 + dy;
   r.clipX1 = show.x1;
   r.clipY1 = show.y1;
   r.clipX2 = show.x2;
@@ -54,7 +52,7 @@ void DrawShiftedMasked(const WipePicture& picture, int dx, int dy, const TileMas
   r.mask = mask;
   r.alpha = alpha;
   r.blendMode = kBlendNormal;
-  FullBlit(p.oldX1 + dx, r);
+  return r;
 }
 
 // A slot's offset this frame: its own value, or with quartic the slowing-down rule over the
@@ -72,7 +70,16 @@ bool Vertical(int e1) { return e1 == 0 || e1 == 1; }
 bool StripsEnter(int type) { return type == 34 || type == 36 || type == 38; }
 bool StripsMasked(int type) { return type != 38 && type != 39; }
 
-void DrawStrips(const WipePicture& moving, const WipeRect& clip) {
+// The picture beneath the strips, laid down where no copy lies over it.
+struct StripsBase {
+  WipePicture picture;
+  void (*draw)(int x1, int y1, int x2, int y2);
+};
+
+// The two copies of the moving picture over the base. Without the bars the clip is cut at the
+// edges of the copies' rectangles, so that most pieces lie under one copy only and are drawn in
+// one pass: the base and the copy over it read together, each frame pixel written once.
+void DrawStrips(const WipePicture& moving, const StripsBase& base, const WipeRect& clip) {
   const bool quartic = WipeE(3) == 1;
   int offset[4];
   for (int i = 0; i < 4; ++i) offset[i] = Offset(kSlotStrips + i, quartic);
@@ -90,9 +97,72 @@ void DrawStrips(const WipePicture& moving, const WipeRect& clip) {
             0};
     alpha = 255;
   }
-  DrawShiftedMasked(moving, offset[0], offset[1], mask, alpha, clip);
-  if (mask.pixels != nullptr) mask.invert = 1;
-  DrawShiftedMasked(moving, offset[2], offset[3], mask, alpha, clip);
+  TileMask inverted = mask;
+  if (mask.pixels != nullptr) inverted.invert = 1;
+  const WipeRect whole = WipeOldRect();
+  const WipeRect shows[2] = {whole.Moved(offset[0], offset[1]), whole.Moved(offset[2], offset[3])};
+  const WipeParamsRecord& p = WipeParams;
+  if (mask.pixels != nullptr) {
+    // Through the bars each copy weighs half its pixels 0: a layer over the base copied whole
+    // draws them faster than a pass that reads both pictures for every pixel.
+    base.draw(clip.x1, clip.y1, clip.x2, clip.y2);
+    for (int k = 0; k < 2; ++k) {
+      WipeRect show = shows[k];
+      if (WipeCut(show, clip)) {
+        FullBlit(p.oldX1 + offset[2 * k], ShiftedMaskedBlit(moving, offset[2 * k + 1],
+                                                            k == 0 ? mask : inverted, alpha, show));
+      }
+    }
+    return;
+  }
+  // The edges of the pieces on each axis: the clip's and those of the copies within it.
+  int xs[6] = {clip.x1, clip.x2 + 1}, ys[6] = {clip.y1, clip.y2 + 1};
+  int nx = 2, ny = 2;
+  for (const WipeRect& show : shows) {
+    for (int x : {show.x1, show.x2 + 1}) {
+      if (x > clip.x1 && x <= clip.x2) xs[nx++] = x;
+    }
+    for (int y : {show.y1, show.y2 + 1}) {
+      if (y > clip.y1 && y <= clip.y2) ys[ny++] = y;
+    }
+  }
+  std::sort(xs, xs + nx);
+  std::sort(ys, ys + ny);
+  // The base lies at its own place only when the new picture's corner is the old one's.
+  const bool baseInPlace = p.newX1 == p.oldX1 && p.newY1 == p.oldY1;
+  const ImageBankRecord& baseBank = base.picture.bank;
+  const auto drawPiece = [&](const WipeRect& piece) {
+    bool in[2];
+    for (int k = 0; k < 2; ++k) {
+      WipeRect cut = piece;
+      in[k] = WipeCut(cut, shows[k]);
+    }
+    if (!in[0] && !in[1]) {
+      base.draw(piece.x1, piece.y1, piece.x2, piece.y2);
+      return;
+    }
+    const int k = in[0] ? 0 : 1;
+    const FullBlitRecord over = ShiftedMaskedBlit(moving, offset[2 * k + 1], mask, alpha, piece);
+    if (!baseInPlace || !FullBlitOverBase(p.oldX1 + offset[2 * k], over, baseBank.Pixels(),
+                                          baseBank.width, baseBank.height)) {
+      base.draw(piece.x1, piece.y1, piece.x2, piece.y2);
+      FullBlit(p.oldX1 + offset[2 * k], over);
+    }
+    if (in[0] && in[1]) {
+      FullBlit(p.oldX1 + offset[2], ShiftedMaskedBlit(moving, offset[3], mask, alpha, piece));
+    }
+  };
+  // The pieces side by side are drawn a few rows at a time, so that the frame is read and written
+  // in whole rows, as the processor foresees.
+  constexpr int kPieceRows = 16;
+  for (int j = 0; j + 1 < ny; ++j) {
+    for (int y = ys[j]; y < ys[j + 1]; y += kPieceRows) {
+      const int bottom = std::min(y + kPieceRows, ys[j + 1]) - 1;
+      for (int i = 0; i + 1 < nx; ++i) {
+        if (xs[i] < xs[i + 1]) drawPiece({xs[i], y, xs[i + 1] - 1, bottom});
+      }
+    }
+  }
 }
 
 // The halves of a split: the first (top or left) and second (bottom or right) halves' areas.
@@ -270,13 +340,11 @@ void WipeDrawSlide(int x1, int y1, int x2, int y2) {
 }
 
 void WipeDrawStripsIn(int x1, int y1, int x2, int y2) {
-  WipeDrawOld(x1, y1, x2, y2);
-  DrawStrips(WipeNewPicture(), {x1, y1, x2, y2});
+  DrawStrips(WipeNewPicture(), {WipeOldPicture(), WipeDrawOld}, {x1, y1, x2, y2});
 }
 
 void WipeDrawStripsOut(int x1, int y1, int x2, int y2) {
-  WipeDrawNew(x1, y1, x2, y2);
-  DrawStrips(WipeOldPicture(), {x1, y1, x2, y2});
+  DrawStrips(WipeOldPicture(), {WipeNewPicture(), WipeDrawNew}, {x1, y1, x2, y2});
 }
 
 void WipeDrawSplit(int x1, int y1, int x2, int y2) {

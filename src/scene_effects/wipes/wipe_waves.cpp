@@ -10,6 +10,7 @@
 #include "graphics/full_blit.h"
 #include "graphics/image_banks.h"
 #include "graphics/simple_blit.h"
+#include "kernels/run_copies.h"
 #include "render/render_hooks.h"
 #include "scene_effects/wipes/wipe.h"
 #include "scene_effects/wipes/wipe_parts.h"
@@ -117,6 +118,7 @@ void DrawColumnBands(const WipePicture& picture, const WipeRect& clip, int alpha
   std::uint32_t* const surface = DrawSurface.pixels;
   const std::int64_t surfaceWidth = DrawSurface.width;
   BandRun runs[kGatherPixels];
+  int byWidth[kGatherPixels];
   std::uint32_t gathered[kGatherPixels];
   for (std::int64_t gx = clip.x1; gx <= clip.x2; gx += kGatherPixels) {
     const WipeRect group{static_cast<int>(gx), clip.y1,
@@ -130,6 +132,17 @@ void DrawColumnBands(const WipePicture& picture, const WipeRect& clip, int alpha
     const int cols = blended.x2 - blended.x1 + 1;
     // At full alpha each run is copied down a block of rows, its source read at one stride.
     const bool opaque = alpha == 255;
+    // The runs grouped by width class, so that each class's copies run as one loop.
+    int classStart[kRunWidthClasses + 1] = {};
+    if (opaque) {
+      for (int k = 0; k < count; ++k) ++classStart[RunWidthClass(runs[k].x2 - runs[k].x1 + 1) + 1];
+      for (int c = 0; c < kRunWidthClasses; ++c) classStart[c + 1] += classStart[c];
+      int next[kRunWidthClasses];
+      std::copy_n(classStart, kRunWidthClasses, next);
+      for (int k = 0; k < count; ++k) {
+        byWidth[next[RunWidthClass(runs[k].x2 - runs[k].x1 + 1)]++] = k;
+      }
+    }
     // The rows that every run covers, where the runs leave no gap between them.
     int coverTop = blended.y1, coverBottom = blended.y2;
     bool covering =
@@ -155,14 +168,16 @@ void DrawColumnBands(const WipePicture& picture, const WipeRect& clip, int alpha
       if (!underDrawn) drawUnder(WipeRect{group.x1, y0, group.x2, y1});
       if (count == 0) continue;
       if (opaque) {
-        for (int k = 0; k < count; ++k) {
-          const BandRun& run = runs[k];
-          const int top = std::max(y0, run.y1), bottom = std::min(y1, run.y2);
-          if (top > bottom) continue;
-          const std::uint32_t* src = run.src + static_cast<std::int64_t>(top - run.y1) * bank.width;
-          std::uint32_t* dst = surface + top * surfaceWidth + run.x1;
-          for (int y = top; y <= bottom; ++y, src += bank.width, dst += surfaceWidth) {
-            CopyRun(dst, src, run.x2 - run.x1 + 1);
+        for (int c = 0; c < kRunWidthClasses; ++c) {
+          const RunCopyDownFn copyDown = RunCopyDownOfClass(c);
+          for (int k = classStart[c]; k < classStart[c + 1]; ++k) {
+            const BandRun& run = runs[byWidth[k]];
+            const int top = std::max(y0, run.y1), bottom = std::min(y1, run.y2);
+            if (top > bottom) continue;
+            const std::uint32_t* src =
+                run.src + static_cast<std::int64_t>(top - run.y1) * bank.width;
+            copyDown(surface + top * surfaceWidth + run.x1, surfaceWidth, src, bank.width,
+                     run.x2 - run.x1 + 1, bottom - top + 1);
           }
         }
         continue;

@@ -14,9 +14,11 @@
 #include "graphics/image_banks.h"
 #include "graphics/redraw_map.h"
 #include "graphics/rotate_blit.h"
+#include "kernels/blend_vector.h"
 #include "render/render_hooks.h"
 #include "scene_effects/effects_fixture.h"
 #include "scene_effects/wipes/wipe.h"
+#include "support/blit_reference.h"
 #include "support/golden_picture.h"
 
 namespace sf::test {
@@ -124,6 +126,16 @@ class WipeStyleTest : public EffectsScreenTest {
       Finish();
     }
     EXPECT_TRUE(MatchesGoldenPicture(name, sheet.data(), kW * kColumns, kH * count));
+  }
+  // The same sheet at every vector level the processor runs.
+  static void ExpectSheetAtEveryLevel(const char* name,
+                                      const std::vector<std::pair<int, Effects>>& rows) {
+    for (const BlendVectorLevel level : VectorLevelsHere()) {
+      SCOPED_TRACE(static_cast<int>(level));
+      SetBlendVectorLevel(level);
+      ExpectSheet(name, rows);
+    }
+    SetBlendVectorLevel(BestBlendVectorLevel());
   }
 
  private:

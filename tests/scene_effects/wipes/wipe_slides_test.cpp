@@ -166,14 +166,15 @@ TEST_F(WipeSlidesTest, APartialRedrawDrawsOnlyInsideItsClip) {
   }
 }
 
+// At every vector level: the unmasked strips blend a copy and the picture beneath in one pass.
 TEST_F(WipeSlidesTest, FramesOfEveryStyleMatchTheGoldenSheet) {
-  ExpectSheet("wipe_slides",
-              {
-                  {15, {0, 0}},  {16, {1, 1}},  {17, {2, 0}},  {18, {3, 1}},  {20, {0, 0}},
-                  {21, {2, 1}},  {34, {1, 4}},  {35, {0, 4}},  {36, {1, 2}},  {37, {0, 2}},
-                  {38, {1, 0}},  {39, {0, 0}},  {112, {0, 0}}, {113, {1, 0}}, {114, {0, 0}},
-                  {115, {1, 0}}, {116, {0, 0}}, {117, {1, 0}}, {118, {0, 0}}, {119, {1, 0}},
-              });
+  ExpectSheetAtEveryLevel(
+      "wipe_slides", {
+                         {15, {0, 0}},  {16, {1, 1}},  {17, {2, 0}},  {18, {3, 1}},  {20, {0, 0}},
+                         {21, {2, 1}},  {34, {1, 4}},  {35, {0, 4}},  {36, {1, 2}},  {37, {0, 2}},
+                         {38, {1, 0}},  {39, {0, 0}},  {112, {0, 0}}, {113, {1, 0}}, {114, {0, 0}},
+                         {115, {1, 0}}, {116, {0, 0}}, {117, {1, 0}}, {118, {0, 0}}, {119, {1, 0}},
+                     });
 }
 
 }  // namespace

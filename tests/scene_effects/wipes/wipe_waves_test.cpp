@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "base/maths.h"
-#include "kernels/blend_vector.h"
 #include "render/render_hooks.h"
 #include "scene_effects/wipes/wipe.h"
 #include "scene_effects/wipes/wipe_fixture.h"
 #include "scene_effects/wipes/wipe_intervals.h"
-#include "support/blit_reference.h"
 
 namespace sf {
 namespace {
@@ -195,17 +193,29 @@ TEST_F(WipeWavesTest, APartialRedrawDrawsOnlyInsideItsClip) {
   for (const auto& [type, effects] : styles) ExpectPartialRedrawsMatch(type, effects);
 }
 
+// At every vector level: the bands' runs are copied by width, the blends by the level's rows.
 TEST_F(WipeWavesTest, WaveAndBlockFramesMatchTheGoldenSheet) {
-  ExpectSheet("wipe_waves", {
-                                {170, {0, 4, 2, 0}},
-                                {171, {1, 2, 1, 0}},
-                                {190, {0, 0, 0, 1}},
-                                {191, {0, 8, 6, 0}},
-                                {194, {0, 3, 1, 0}},
-                                {195, {1, 4, 2, 0}},
-                                {196, {0, 2, 3, 0}},
-                                {197, {1, 5, 1, 0}},
-                            });
+  ExpectSheetAtEveryLevel("wipe_waves", {
+                                            {170, {0, 4, 2, 0}},
+                                            {171, {1, 2, 1, 0}},
+                                            {190, {0, 0, 0, 1}},
+                                            {191, {0, 8, 6, 0}},
+                                            {194, {0, 3, 1, 0}},
+                                            {195, {1, 4, 2, 0}},
+                                            {196, {0, 2, 3, 0}},
+                                            {197, {1, 5, 1, 0}},
+                                        });
+}
+
+// Column bands from one pixel to wider than the runs' short copies, merged where neighbours move
+// alike, at every vector level.
+TEST_F(WipeWavesTest, WideAndNarrowBandFramesMatchTheGoldenSheet) {
+  ExpectSheetAtEveryLevel("wipe_waves_bands", {
+                                                  {194, {0, 40, 1, 0}},
+                                                  {194, {0, 1, 2, 0}},
+                                                  {196, {0, 20, 3, 0}},
+                                                  {195, {0, 12, 1, 0}},
+                                              });
 }
 
 TEST_F(WipeWavesTest, IntervalFramesMatchTheGoldenSheet) {
@@ -218,17 +228,12 @@ TEST_F(WipeWavesTest, IntervalFramesMatchTheGoldenSheet) {
 
 // Column strips of 1 to 3 pixels, each at its own shift, at every vector level.
 TEST_F(WipeWavesTest, ThinColumnStripFramesMatchTheGoldenSheet) {
-  for (const BlendVectorLevel level : test::VectorLevelsHere()) {
-    SCOPED_TRACE(static_cast<int>(level));
-    SetBlendVectorLevel(level);
-    ExpectSheet("wipe_intervals_thin", {
-                                           {220, {0, 1, 0, 1}},
-                                           {231, {1, 3, 0, 2}},
-                                           {242, {0, 1, 0, 1}},
-                                           {204, {1, 2, 0, 1}},
-                                       });
-  }
-  SetBlendVectorLevel(BestBlendVectorLevel());
+  ExpectSheetAtEveryLevel("wipe_intervals_thin", {
+                                                     {220, {0, 1, 0, 1}},
+                                                     {231, {1, 3, 0, 2}},
+                                                     {242, {0, 1, 0, 1}},
+                                                     {204, {1, 2, 0, 1}},
+                                                 });
 }
 
 }  // namespace
