@@ -69,12 +69,18 @@ void NearestRowRun(const uint32_t* pixels, int32_t width, const NearestBox& box,
   count = 0;
   bool running = false;
   int32_t i = 0;
+  // The steps left of each coordinate's stretch: one that outlasts the other's is kept.
+  int32_t leftU = 0, leftV = 0;
+  double su = 0, sv = 0;
   while (i < n) {
-    double su = 0, sv = 0;
-    int32_t m = blocks != nullptr ? ExactSteps(u, du, n - i, su) : 0;
-    if (m > 0) m = ExactSteps(v, dv, m, sv);
+    if (blocks != nullptr && leftU == 0) leftU = ExactSteps(u, du, n - i, su);
+    if (leftU > 0 && leftV == 0) leftV = ExactSteps(v, dv, n - i, sv);
+    const int32_t m = std::min(leftU, leftV);
     if (m == 0) {
-      // One sum on its own: across a binade's edge, below 1, or a tie.
+      // One sum on its own: across a binade's edge, below 1, or a tie. A stretch that holds
+      // this sum too goes on past it.
+      leftU -= leftU > 0 ? 1 : 0;
+      leftV -= leftV > 0 ? 1 : 0;
       if (inside(u, v)) {
         if (!running) first = i;
         running = true;
@@ -107,6 +113,8 @@ void NearestRowRun(const uint32_t* pixels, int32_t width, const NearestBox& box,
     i += m;
     u += m * su;
     v += m * sv;
+    leftU -= m;
+    leftV -= m;
   }
   count = running ? i - first : 0;
 }

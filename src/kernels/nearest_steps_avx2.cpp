@@ -44,7 +44,12 @@ int32_t Avx2Blocks(const uint32_t* pixels, int32_t width, const NearestBox& box,
     const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(iv, rowLength), iu);
     const __m256i pixelsAt = _mm256_mask_i32gather_epi32(
         _mm256_setzero_si256(), reinterpret_cast<const int*>(pixels), at, take, 4);
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(out + j), take, pixelsAt);
+    // A masked store is slow on some processors: whole groups are stored plainly.
+    if (taken == 8) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), pixelsAt);
+    } else {
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(out + j), take, pixelsAt);
+    }
     if (taken < 8) return j + taken;
   }
   return n;

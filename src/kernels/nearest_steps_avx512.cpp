@@ -32,7 +32,12 @@ int32_t Avx512Blocks(const uint32_t* pixels, int32_t width, const NearestBox& bo
                          _mm512_maskz_cvttpd_epi32(0xFF, at_u));
     const __m256i got = _mm256_mask_i32gather_epi32(
         _mm256_setzero_si256(), reinterpret_cast<const int*>(pixels), at, take, 4);
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(to), take, got);
+    // A masked store is slow on some processors: whole groups are stored plainly.
+    if (count >= 8) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), got);
+    } else {
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(to), take, got);
+    }
   };
   for (int32_t j = 0; j < n; j += 16) {
     // Each position from the stretch's start, as the walk finds it: exact products and sums.

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numeric>
 #include <random>
+#include <vector>
+
+#include "kernels/blend_vector.h"
+#include "support/blit_reference.h"
 
 namespace sf {
 namespace {
@@ -42,6 +47,53 @@ TEST(ExactSteps, RefusesTiesSmallMagnitudesAndSteppingOutOfTheBinade) {
   EXPECT_EQ(ExactSteps(-600.0, -0.5, 10, s), 10);
   EXPECT_EQ(s, -0.5);
   EXPECT_EQ(ExactSteps(700.0, 0.0, 64, s), 64);
+}
+
+// Rows at every vector level against the sums one after another. Steps of a third and the like
+// put the sums a unit or so either side of whole numbers, where a position taken from any other
+// sum than the walk's own shows as the next pixel; starts on both sides of the picture and of 0,
+// rows that leave it through each edge, and coordinates that cross binades.
+TEST(NearestRowRun, SamplesWhatTheSumsOneAfterAnotherGive) {
+  constexpr int kW = 1500, kH = 5, kN = 1300;
+  std::vector<uint32_t> picture(kW * kH);
+  std::iota(picture.begin(), picture.end(), 1u);
+  const double steps[] = {1.0 / 3, -1.0 / 3, 0.1, 2.0 / 7, -0.7, 1.0000001, 3.0 / 11, 1.5};
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> along(-60, kW + 60), across(-0.5, kH + 0.5),
+      drift(-0.004, 0.004);
+  std::vector<uint32_t> got(kN), expected(kN);
+  for (const BlendVectorLevel level : test::VectorLevelsHere()) {
+    SetBlendVectorLevel(level);
+    for (int round = 0; round < 400; ++round) {
+      // Mostly whole starts, so that the sums come back to whole numbers.
+      const double du = steps[round % 8];
+      const double dv = round % 3 == 0 ? 0.0 : round % 3 == 1 ? drift(rng) : 1.0 / (round - 300);
+      double u = along(rng), v = across(rng);
+      if (round % 4 != 0) u = std::round(u), v = std::round(v);
+      const NearestBox box{round % 5 == 0 ? 7.0 : 0.0, round % 7 == 0 ? kW - 9.0 : kW, 0, kH};
+      int32_t first = 0, count = 0;
+      NearestRowRun(picture.data(), kW, box, u, v, du, dv, kN, got.data(), first, count);
+      int32_t i = 0;
+      const auto inside = [&] {
+        return u >= box.loU && u < box.endU && v >= box.loV && v < box.endV;
+      };
+      for (; i < kN && !inside(); ++i, u += du, v += dv) {
+      }
+      const int32_t from = i;
+      for (; i < kN && inside(); ++i, u += du, v += dv) {
+        expected[i] = picture[static_cast<int>(v) * kW + static_cast<int>(u)];
+      }
+      ASSERT_EQ(count, i - from) << "round " << round << " level " << static_cast<int>(level);
+      if (count > 0) {
+        ASSERT_EQ(first, from) << "round " << round;
+        for (int32_t k = from; k < i; ++k) {
+          ASSERT_EQ(got[k], expected[k])
+              << "round " << round << " at " << k << " level " << static_cast<int>(level);
+        }
+      }
+    }
+  }
+  SetBlendVectorLevel(BestBlendVectorLevel());
 }
 
 }  // namespace
