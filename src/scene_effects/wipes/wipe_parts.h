@@ -63,7 +63,7 @@ void WipeDrawRotated(const WipePicture& picture, const WipeRect& area, const Wip
 // do not depend on where the clip starts (the integer blits, fills and stretches).
 template <class Draw>
 void WipeInBands(int x1, int y1, int x2, int y2, Draw&& draw) {
-  constexpr int kBandBytes = 256 * 1024;
+  constexpr int kBandBytes = 512 * 1024;
   const int rows = std::max(1, kBandBytes / 4 / std::max(1, x2 - x1 + 1));
   for (int top = y1; top <= y2; top += rows) draw(x1, top, x2, std::min(y2, top + rows - 1));
 }

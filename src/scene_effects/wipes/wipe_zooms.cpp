@@ -294,11 +294,14 @@ void DrawDoubleZoomBand(int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
+// 162 and 187 draw one picture alone: nothing is drawn twice for the bands to save.
 void WipeDrawRectZoom(int x1, int y1, int x2, int y2) {
+  if (WipeParams.type == 162) return DrawRectZoomBand(x1, y1, x2, y2);
   WipeInBands(x1, y1, x2, y2, DrawRectZoomBand);
 }
 
 void WipeDrawPerspectiveZoom(int x1, int y1, int x2, int y2) {
+  if (WipeParams.type == 187) return DrawPerspectiveZoomBand(x1, y1, x2, y2);
   WipeInBands(x1, y1, x2, y2, DrawPerspectiveZoomBand);
 }
 
