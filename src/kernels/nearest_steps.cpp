@@ -65,15 +65,23 @@ void NearestRowRun(const uint32_t* pixels, int32_t width, const NearestBox& box,
   // The vector forms index the picture in 32 bits.
   const NearestBlocksFn blocks =
       box.endV * static_cast<double>(width) < 0x1p31 ? NearestBlocksInUse() : nullptr;
+  int32_t i = 0;
+  if (blocks == nullptr) {  // the levels without a vector form: the sums one after another
+    for (; i < n && !inside(u, v); ++i, u += du, v += dv) {
+    }
+    first = i;
+    for (; i < n && inside(u, v); ++i, u += du, v += dv) buffer[i] = at(u, v);
+    count = i - first;
+    return;
+  }
   first = n;
   count = 0;
   bool running = false;
-  int32_t i = 0;
   // The steps left of each coordinate's stretch: one that outlasts the other's is kept.
   int32_t leftU = 0, leftV = 0;
   double su = 0, sv = 0;
   while (i < n) {
-    if (blocks != nullptr && leftU == 0) leftU = ExactSteps(u, du, n - i, su);
+    if (leftU == 0) leftU = ExactSteps(u, du, n - i, su);
     if (leftU > 0 && leftV == 0) leftV = ExactSteps(v, dv, n - i, sv);
     const int32_t m = std::min(leftU, leftV);
     if (m == 0) {
