@@ -15,6 +15,7 @@
 #include "graphics/full_blit.h"
 #include "kernels/blend_kernel.h"
 #include "kernels/blend_tables.h"
+#include "kernels/nearest_steps.h"
 #include "kernels/smooth_neighbours_sse2.h"
 #include "kernels/smooth_samples.h"
 
@@ -340,6 +341,11 @@ inline void SampleEight(const SampleSource& s, SmoothSamples8Fn eight, const int
 template <bool kSmooth>
 void SampleRowRun(const SampleSource& s, double u, double v, double du, double dv, int32_t n,
                   uint32_t* buffer, int32_t& first, int32_t& count) {
+  if constexpr (!kSmooth) {
+    NearestRowRun(s.pixels, s.width, {s.loU, s.hiU + 1, s.loV, s.hiV + 1}, u, v, du, dv, n, buffer,
+                  first, count);
+    return;
+  }
   const double endU = s.hiU + 1, endV = s.hiV + 1;
   const auto inside = [&s, endU, endV](double a, double b) {
     return a >= s.loU && a < endU && b >= s.loV && b < endV;
@@ -348,30 +354,23 @@ void SampleRowRun(const SampleSource& s, double u, double v, double du, double d
   for (; i < n && !inside(u, v); ++i, u += du, v += dv) {
   }
   first = i;
-  if constexpr (!kSmooth) {
-    // Nearest samples never lie left of or above the image, so truncation is the floor.
-    for (; i < n && inside(u, v); ++i, u += du, v += dv) {
-      buffer[i] = s.pixels[static_cast<int64_t>(v) * s.width + static_cast<int64_t>(u)];
+  const SmoothSamples8Fn eight = SmoothSamples8InUse();
+  int32_t iu[8], iv[8], fx[8], fy[8];
+  int k = 0;
+  for (; i < n && inside(u, v); ++i, u += du, v += dv) {
+    int64_t a = static_cast<int64_t>(u), b = static_cast<int64_t>(v);
+    a -= a > u;
+    b -= b > v;
+    iu[k] = static_cast<int32_t>(a);
+    iv[k] = static_cast<int32_t>(b);
+    fx[k] = Eighths(u, a);
+    fy[k] = Eighths(v, b);
+    if (++k == 8) {
+      SampleEight(s, eight, iu, iv, fx, fy, i - 7, buffer);
+      k = 0;
     }
-  } else {
-    const SmoothSamples8Fn eight = SmoothSamples8InUse();
-    int32_t iu[8], iv[8], fx[8], fy[8];
-    int k = 0;
-    for (; i < n && inside(u, v); ++i, u += du, v += dv) {
-      int64_t a = static_cast<int64_t>(u), b = static_cast<int64_t>(v);
-      a -= a > u;
-      b -= b > v;
-      iu[k] = static_cast<int32_t>(a);
-      iv[k] = static_cast<int32_t>(b);
-      fx[k] = Eighths(u, a);
-      fy[k] = Eighths(v, b);
-      if (++k == 8) {
-        SampleEight(s, eight, iu, iv, fx, fy, i - 7, buffer);
-        k = 0;
-      }
-    }
-    for (int j = 0; j < k; ++j) SampleOne<true>(s, iu[j], iv[j], fx[j], fy[j], i - k + j, buffer);
   }
+  for (int j = 0; j < k; ++j) SampleOne<true>(s, iu[j], iv[j], fx[j], fy[j], i - k + j, buffer);
   count = i - first;
 }
 

@@ -10,6 +10,7 @@
 #include "graphics/full_blit.h"
 #include "kernels/blend_tables.h"
 #include "kernels/blend_vector.h"
+#include "kernels/stretch_gather.h"
 
 namespace sf {
 
@@ -49,29 +50,35 @@ template <bool kOpaque>
 void ZoomBlitRows(const uint32_t* src, int64_t srcStride, uint32_t* dst, int64_t dstStride,
                   int64_t x0, int64_t y0, int32_t cols, int32_t rows, int64_t n, int64_t d,
                   int32_t alpha) {
-  // Grows to the widest row drawn and stays: no frame allocates once it has.
+  // Grow to the widest row drawn and stay: no frame allocates once they have.
   static std::vector<uint32_t> gathered;
-  if (gathered.size() < static_cast<size_t>(cols)) gathered.resize(static_cast<size_t>(cols));
+  static std::vector<int32_t> sampleColumns;
+  if (gathered.size() < static_cast<size_t>(cols)) {
+    gathered.resize(static_cast<size_t>(cols));
+    sampleColumns.resize(static_cast<size_t>(cols));
+  }
   uint32_t* samples = gathered.data();
   const int32_t* weight = ClrRow(alpha);
   const NormalVectorRowFn blendRow = NormalRowsInUse().constAlpha;
-  const int64_t colAccStart = x0 * n - (x0 * n / d) * d;
-  const int64_t colSampleStart = MosaicSample(x0, n, d);
+  // Every block row samples the same columns: they are walked once, and each gathered row is
+  // read through them a vector at a time.
+  int32_t* columns = sampleColumns.data();
+  int64_t colAcc = x0 * n - (x0 * n / d) * d, sampleCol = MosaicSample(x0, n, d);
+  for (int32_t i = 0; i < cols; ++i) {
+    columns[i] = static_cast<int32_t>(sampleCol);
+    colAcc += n;
+    if (colAcc >= d) {
+      colAcc -= d;
+      sampleCol = x0 + i + 1;
+    }
+  }
+  const StretchGatherRowFn gather = StretchGatherRowInUse();
   int64_t rowAcc = y0 * n - (y0 * n / d) * d;
   int64_t sampleRow = MosaicSample(y0, n, d), gatheredRow = -1;
   dst += y0 * dstStride + x0;
   for (int64_t y = y0; y < y0 + rows; ++y, dst += dstStride) {
     if (sampleRow != gatheredRow) {
-      const uint32_t* row = src + sampleRow * srcStride;
-      int64_t colAcc = colAccStart, sampleCol = colSampleStart;
-      for (int32_t i = 0; i < cols; ++i) {
-        samples[i] = row[sampleCol];
-        colAcc += n;
-        if (colAcc >= d) {
-          colAcc -= d;
-          sampleCol = x0 + i + 1;
-        }
-      }
+      gather(src + sampleRow * srcStride, columns, cols, samples);
       gatheredRow = sampleRow;
     }
     if constexpr (kOpaque) {

@@ -120,7 +120,12 @@ void StretchLoop() {
         const auto at = [](const void* p) { return reinterpret_cast<uintptr_t>(p); };
         if (n > 0 &&
             (at(out + n) <= at(row + g.columns[0]) || at(row + g.columns[n - 1] + 1) <= at(out))) {
-          gather(row, g.columns, n, out);
+          // Columns as long as the row are the row itself.
+          if constexpr (kX == kStretchEqual) {
+            std::memcpy(out, row, static_cast<size_t>(n) * 4);
+          } else {
+            gather(row, g.columns, n, out);
+          }
         } else {
           ScalarStretchGatherRow(row, g.columns, n, out);
         }
@@ -145,12 +150,18 @@ void StretchLoop() {
     const uint8_t* gatheredRow = nullptr;
     const StretchGatherRowFn gather = StretchGatherRowInUse();
     walkRows([&](const uint8_t* srcRow, uint8_t* dstRow) {
-      if (srcRow != gatheredRow) {
+      // Columns as long as the row are the row itself, read in place where it does not overlap
+      // the destination row.
+      const uintptr_t from = reinterpret_cast<uintptr_t>(srcRow);
+      const uintptr_t to = reinterpret_cast<uintptr_t>(dstRow), bytes = 4 * static_cast<size_t>(n);
+      const bool inPlace = kX == kStretchEqual && (to + bytes <= from || from + bytes <= to);
+      if (!inPlace && srcRow != gatheredRow) {
         gather(reinterpret_cast<const uint32_t*>(srcRow), g.columns, n, g.run);
         gatheredRow = srcRow;
       }
-      const int done = rowFn(runBytes, dstRow, n, st.alphaByte);
-      BlendRowSpan<kBlendNormal, false, kIndex>(st, clr, runBytes, dstRow, done, n, 0);
+      const uint8_t* run = inPlace ? srcRow : runBytes;
+      const int done = rowFn(run, dstRow, n, st.alphaByte);
+      BlendRowSpan<kBlendNormal, false, kIndex>(st, clr, run, dstRow, done, n, 0);
     });
   }
 }

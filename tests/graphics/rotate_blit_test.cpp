@@ -438,6 +438,62 @@ TEST_F(RotateBlitTest, WideUnturnedSmoothRowsMatchThePerPixelRows) {
   SetBlendVectorLevel(BestBlendVectorLevel());
 }
 
+// Long turned nearest rows, whose positions the vector levels take in stretches of exact steps:
+// sources and destinations wide enough that the coordinates cross binades (256, 512, 1024) and
+// 0, turns and zooms that step both ways, a mirror, a clip that starts rows mid-picture and
+// source rectangles whose edges end the runs, against the per-pixel form at every level.
+TEST_F(RotateBlitTest, WideTurnedNearestRowsMatchThePerPixelRows) {
+  constexpr int kWideW = 1100, kWideH = 40, kSrcW = 1300, kSrcH = 24;
+  struct Case {
+    int angle, zoomX, zoomY;
+  };
+  const Case cases[] = {
+      {5, 1000, 1000}, {3597, 1000, 1000}, {20, 700, 3000},  {1795, 1000, 1000}, {7, -1000, 1000},
+      {1, 1333, 1000}, {3590, 997, 1001},  {15, 40000, 500}, {1805, 2500, 800},  {3, 1000, -1000}};
+  std::mt19937 rng(35);
+  std::vector<uint32_t> wide(kWideW * kWideH);
+  int drawn = 0;
+  for (const BlendVectorLevel level : test::VectorLevelsHere()) {
+    SetBlendVectorLevel(level);
+    for (const Case& c : cases) {
+      for (int variant = 0; variant < 4; ++variant) {
+        const std::vector<uint32_t> src = test::RandomSpritePixels(rng, kSrcW * kSrcH);
+        const std::vector<uint32_t> back = test::RandomPixels(rng, kWideW * kWideH);
+        RotateBlitRecord r = Record(src, kSrcW, kSrcH);
+        r.dstPixels = wide.data();
+        r.dstWidth = kWideW;
+        r.dstHeight = kWideH;
+        r.centreX = static_cast<int>(rng() % kSrcW);
+        r.centreY = kSrcH / 2;
+        r.posX = static_cast<int>(rng() % kWideW);
+        r.posY = kWideH / 2;
+        r.angle = c.angle;
+        r.zoomX = c.zoomX;
+        r.zoomY = c.zoomY;
+        if (variant & 1) {
+          r.clipX1 = 37;
+          r.clipY1 = 1;
+          r.clipX2 = kWideW - 90;
+          r.clipY2 = kWideH - 2;
+        }
+        if (variant & 2) {
+          r.srcX1 = 3 + static_cast<int>(rng() % 300);
+          r.srcX2 = kSrcW - 1 - static_cast<int>(rng() % 300);
+          r.srcY1 = 2;
+          r.srcY2 = kSrcH - 3;
+        }
+        r.alpha = variant == 3 ? 200 : 255;
+        const std::vector<uint32_t> expected = DrawBothForms(r, &wide, back);
+        drawn += expected != back;
+        ASSERT_EQ(wide, expected) << "angle " << c.angle << " zoom " << c.zoomX << "," << c.zoomY
+                                  << " variant " << variant << " level " << static_cast<int>(level);
+      }
+    }
+  }
+  SetBlendVectorLevel(BestBlendVectorLevel());
+  EXPECT_GT(drawn, 100);
+}
+
 TEST(BilinearSample, Sse2MatchesScalarBitForBit) {
   std::mt19937 rng(8);
   for (int i = 0; i < 20000; ++i) {

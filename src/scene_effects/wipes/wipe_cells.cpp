@@ -303,6 +303,70 @@ CellLook Animated(const WipeCellRecord& cell, std::int64_t l, std::int64_t c, bo
   return look;
 }
 
+// The grid place of each of the cells first .. last - 1 marked; false where one does not lie on
+// the grid the set-up lays or the clip reaches past it (the cells are then drawn one by one).
+bool MarkGridPlaces(int first, int last, const WipeRect& clip, std::vector<std::uint8_t>& marks,
+                    Grid& g) {
+  const WipeParamsRecord& p = WipeParams;
+  const WipeCellRecord* cells = Cells();
+  g.cw = cells[0].srcX2 - cells[0].srcX1 + 1;
+  g.ch = cells[0].srcY2 - cells[0].srcY1 + 1;
+  if (g.cw < kMinCell || g.ch < kMinCell) return false;
+  g.columns = (p.width + g.cw - 1) / g.cw;
+  g.rows = (p.height + g.ch - 1) / g.ch;
+  // A cell is drawn only inside the transition rectangle.
+  if (g.Count() != WipeWork.cellCount || clip.x1 < p.oldX1 || clip.y1 < p.oldY1 ||
+      clip.x2 > p.oldX2 || clip.y2 > p.oldY2 || clip.x2 - p.oldX1 >= g.columns * g.cw ||
+      clip.y2 - p.oldY1 >= g.rows * g.ch) {
+    return false;
+  }
+  if (marks.size() < static_cast<size_t>(g.Count())) marks.resize(static_cast<size_t>(g.Count()));
+  std::fill_n(marks.begin(), g.Count(), std::uint8_t{0});
+  for (int k = first; k < last; ++k) {
+    const int dx = cells[k].srcX1 - p.oldX1, dy = cells[k].srcY1 - p.oldY1;
+    if (dx < 0 || dy < 0 || dx % g.cw != 0 || dy % g.ch != 0) return false;
+    marks[static_cast<size_t>(dy / g.ch * g.columns + dx / g.cw)] = 1;
+  }
+  return true;
+}
+
+// The base picture with the cells first .. last - 1 opaque at their place over it (arriving: the
+// old picture and the new one's cells, else the other way). The cells lie apart on the grid, so
+// the two are drawn as one layer, each run of places in a grid row from one picture or the
+// other, and no pixel is written twice.
+void DrawSettledCells(bool arriving, int first, int last, const WipeRect& clip) {
+  using AreaDraw = void (*)(int x1, int y1, int x2, int y2);
+  const AreaDraw base = arriving ? WipeDrawOld : WipeDrawNew;
+  const AreaDraw settled = arriving ? WipeDrawNew : WipeDrawOld;
+  // Grows to the largest grid drawn and stays: no frame allocates once it has.
+  static std::vector<std::uint8_t> marks;
+  Grid g{};
+  if (first >= last || !MarkGridPlaces(first, last, clip, marks, g)) {
+    base(clip.x1, clip.y1, clip.x2, clip.y2);
+    const WipePicture picture = arriving ? WipeNewPicture() : WipeOldPicture();
+    for (int i = first; i < last; ++i) {
+      const int k = arriving ? i : last - 1 - (i - first);
+      DrawCell(picture, Cells()[k], {255, 0, kOwnSize, 0, 0}, clip);
+    }
+    return;
+  }
+  const WipeParamsRecord& p = WipeParams;
+  const int c1 = (clip.x1 - p.oldX1) / g.cw, c2 = (clip.x2 - p.oldX1) / g.cw;
+  for (int r = (clip.y1 - p.oldY1) / g.ch; r <= (clip.y2 - p.oldY1) / g.ch; ++r) {
+    const int top = std::max(clip.y1, p.oldY1 + r * g.ch);
+    const int bottom = std::min(clip.y2, p.oldY1 + r * g.ch + g.ch - 1);
+    const std::uint8_t* row = marks.data() + static_cast<size_t>(r) * g.columns;
+    for (int c = c1; c <= c2;) {
+      int end = c;
+      while (end < c2 && row[end + 1] == row[c]) ++end;
+      const int left = std::max(clip.x1, p.oldX1 + c * g.cw);
+      const int right = std::min(clip.x2, p.oldX1 + end * g.cw + g.cw - 1);
+      (row[c] != 0 ? settled : base)(left, top, right, bottom);
+      c = end + 1;
+    }
+  }
+}
+
 }  // namespace
 
 void WipeCellRandomOrder(int n, int* order) {
@@ -373,39 +437,43 @@ void WipeSetupCells() {
 }
 
 void WipeDrawCellsIn(int x1, int y1, int x2, int y2) {
-  WipeDrawOld(x1, y1, x2, y2);
   const WipeCellRecord* cells = Cells();
-  if (cells == nullptr) return;
+  if (cells == nullptr) {
+    WipeDrawOld(x1, y1, x2, y2);
+    return;
+  }
   const WipeRect clip{x1, y1, x2, y2};
   const Timing timing = CellTiming();
   const std::int64_t progress = WipeAnim[kWipeAnimProgress].anim.current;
+  // Cells start in their order, so those settled at their place come first, then those in
+  // flight, then those yet to start.
+  int settled = 0, started = 0;
+  while (started < WipeWork.cellCount && started * timing.gap < progress) ++started;
+  while (settled < started && progress - settled * timing.gap >= timing.cellTime) ++settled;
+  DrawSettledCells(true, 0, settled, clip);
   const WipePicture next = WipeNewPicture();
-  for (int k = 0; k < WipeWork.cellCount; ++k) {
-    const std::int64_t start = k * timing.gap;
-    if (start >= progress) break;
-    const std::int64_t l = progress - start;
-    const CellLook look = l < timing.cellTime
-                              ? Animated(cells[k], l, timing.cellTime, timing.plain, true)
-                              : CellLook{255, 0, kOwnSize, 0, 0};
-    DrawCell(next, cells[k], look, clip);
+  for (int k = settled; k < started; ++k) {
+    const std::int64_t l = progress - k * timing.gap;
+    DrawCell(next, cells[k], Animated(cells[k], l, timing.cellTime, timing.plain, true), clip);
   }
 }
 
 void WipeDrawCellsOut(int x1, int y1, int x2, int y2) {
-  WipeDrawNew(x1, y1, x2, y2);
   const WipeCellRecord* cells = Cells();
-  if (cells == nullptr) return;
+  if (cells == nullptr) {
+    WipeDrawNew(x1, y1, x2, y2);
+    return;
+  }
   const WipeRect clip{x1, y1, x2, y2};
   const Timing timing = CellTiming();
   const std::int64_t progress = WipeAnim[kWipeAnimProgress].anim.current;
+  // The cells yet to start stay at their place and are drawn first, from the last.
+  int started = 0;
+  while (started < WipeWork.cellCount && started * timing.gap < progress) ++started;
+  DrawSettledCells(false, started, WipeWork.cellCount, clip);
   const WipePicture old = WipeOldPicture();
-  for (int k = WipeWork.cellCount - 1; k >= 0; --k) {
-    const std::int64_t start = k * timing.gap;
-    if (start >= progress) {
-      DrawCell(old, cells[k], {255, 0, kOwnSize, 0, 0}, clip);
-      continue;
-    }
-    const std::int64_t l = progress - start;
+  for (int k = started - 1; k >= 0; --k) {
+    const std::int64_t l = progress - k * timing.gap;
     if (l < timing.cellTime) {
       DrawCell(old, cells[k], Animated(cells[k], l, timing.cellTime, timing.plain, false), clip);
     }

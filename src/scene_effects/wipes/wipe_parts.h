@@ -5,6 +5,7 @@
 // draws the same pixels whatever part of the frame is redrawn.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "graphics/image_banks.h"
@@ -55,6 +56,17 @@ struct WipeTurn {
 };
 void WipeDrawRotated(const WipePicture& picture, const WipeRect& area, const WipeTurn& turn,
                      const WipeRect& clip);
+
+// Calls draw(x1, y1, x2, y2) on the clip a band of rows at a time. A style that lays one
+// picture over another then finishes each band while its rows are still in the cache, where a
+// whole frame drawn twice goes to memory and back between the two. Only for draws whose pixels
+// do not depend on where the clip starts (the integer blits, fills and stretches).
+template <class Draw>
+void WipeInBands(int x1, int y1, int x2, int y2, Draw&& draw) {
+  constexpr int kBandBytes = 512 * 1024;
+  const int rows = std::max(1, kBandBytes / 4 / std::max(1, x2 - x1 + 1));
+  for (int top = y1; top <= y2; top += rows) draw(x1, top, x2, std::min(y2, top + rows - 1));
+}
 
 // Slot 2 clamped to 0..255.
 int WipeAlpha();

@@ -211,7 +211,10 @@ void WipeSetupDoubleZoom() {
   WipeAnimSetSlot(kWipeAnimAlpha, 0, 255, p.time);
 }
 
-void WipeDrawRectZoom(int x1, int y1, int x2, int y2) {
+namespace {
+
+// Each drawer lays its pictures over one band of rows of the clip.
+void DrawRectZoomBand(int x1, int y1, int x2, int y2) {
   const WipeRect clip{x1, y1, x2, y2};
   const WipeRect rect = WipeSlotRect(kSlotRect);
   const WipePicture old = WipeOldPicture(), next = WipeNewPicture();
@@ -241,7 +244,7 @@ void WipeDrawRectZoom(int x1, int y1, int x2, int y2) {
   }
 }
 
-void WipeDrawPerspectiveZoom(int x1, int y1, int x2, int y2) {
+void DrawPerspectiveZoomBand(int x1, int y1, int x2, int y2) {
   const WipeRect clip{x1, y1, x2, y2};
   const int zoom = WipeAnim[kSlotZoomValue].anim.current;
   switch (WipeParams.type) {
@@ -259,7 +262,7 @@ void WipeDrawPerspectiveZoom(int x1, int y1, int x2, int y2) {
   }
 }
 
-void WipeDrawDoubleZoom(int x1, int y1, int x2, int y2) {
+void DrawDoubleZoomBand(int x1, int y1, int x2, int y2) {
   const WipeRect clip{x1, y1, x2, y2};
   const WipeRect first = WipeSlotRect(kSlotRect), second = WipeSlotRect(kSlotSecondRect);
   const WipePicture old = WipeOldPicture(), next = WipeNewPicture();
@@ -287,6 +290,23 @@ void WipeDrawDoubleZoom(int x1, int y1, int x2, int y2) {
       WipeDrawStretched(next, whole, second, clip, alpha);
       break;
   }
+}
+
+}  // namespace
+
+// 162 and 187 draw one picture alone: nothing is drawn twice for the bands to save.
+void WipeDrawRectZoom(int x1, int y1, int x2, int y2) {
+  if (WipeParams.type == 162) return DrawRectZoomBand(x1, y1, x2, y2);
+  WipeInBands(x1, y1, x2, y2, DrawRectZoomBand);
+}
+
+void WipeDrawPerspectiveZoom(int x1, int y1, int x2, int y2) {
+  if (WipeParams.type == 187) return DrawPerspectiveZoomBand(x1, y1, x2, y2);
+  WipeInBands(x1, y1, x2, y2, DrawPerspectiveZoomBand);
+}
+
+void WipeDrawDoubleZoom(int x1, int y1, int x2, int y2) {
+  WipeInBands(x1, y1, x2, y2, DrawDoubleZoomBand);
 }
 
 }  // namespace sf

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "base/maths.h"
+#include "kernels/blend_vector.h"
 #include "render/render_hooks.h"
 #include "scene_effects/wipes/wipe.h"
 #include "scene_effects/wipes/wipe_fixture.h"
+#include "support/blit_reference.h"
 
 namespace sf {
 namespace {
@@ -168,12 +170,18 @@ TEST_F(WipeCellsTest, APartialRedrawDrawsOnlyInsideItsClip) {
   for (const auto& [type, effects] : styles) ExpectPartialRedrawsMatch(type, effects);
 }
 
+// At every vector level: the settled cells and the turned ones have a form for each.
 TEST_F(WipeCellsTest, CellFramesMatchTheGoldenSheet) {
   std::vector<std::pair<int, Effects>> rows;
   for (int first : {280, 290}) {
     for (int type = first; type <= first + 5; ++type) rows.push_back({type, {16, 16, 16, 1, 1}});
   }
-  ExpectSheet("wipe_cells", rows);
+  for (const BlendVectorLevel level : test::VectorLevelsHere()) {
+    SCOPED_TRACE(static_cast<int>(level));
+    SetBlendVectorLevel(level);
+    ExpectSheet("wipe_cells", rows);
+  }
+  SetBlendVectorLevel(BestBlendVectorLevel());
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include "graphics/image_banks.h"
 #include "graphics/redraw_map.h"
 #include "graphics/rotate_blit.h"
+#include "kernels/blend_vector.h"
 #include "render/render_hooks.h"
 #include "scene_effects/wipes/wipe.h"
 #include "scene_effects/wipes/wipe_fixture.h"
 #include "scene_effects/wipes/wipe_rotations.h"
+#include "support/blit_reference.h"
 #include "support/golden_picture.h"
 
 namespace sf {
@@ -192,39 +194,50 @@ TEST_F(WipeZoomsTest, APartialRedrawDrawsOnlyInsideItsClip) {
   for (const auto& [type, effects] : styles) ExpectPartialRedrawsMatch(type, effects);
 }
 
+// At every vector level: the stretches, mosaics and turned rows have a form for each.
 TEST_F(WipeZoomsTest, ZoomFramesMatchTheGoldenSheet) {
-  ExpectSheet("wipe_zooms", {
-                                {160, {0, 1}},
-                                {161, {1, 0}},
-                                {162, {11, 0, 20, 10}},
-                                {163, {5}},
-                                {164, {9}},
-                                {165, {0, 1, 40, 30, 10, 8}},
-                                {166, {0, 0, 5, 5, 20, 20}},
-                                {185, {0, 0}},
-                                {186, {0, 3}},
-                                {187, {0, 9}},
-                                {300, {0, 0, 1}},
-                                {301, {0, 2, 0}},
-                                {302, {0, 4, 7}},
-                                {303, {0, 8, 10}},
-                            });
+  for (const BlendVectorLevel level : test::VectorLevelsHere()) {
+    SCOPED_TRACE(static_cast<int>(level));
+    SetBlendVectorLevel(level);
+    ExpectSheet("wipe_zooms", {
+                                  {160, {0, 1}},
+                                  {161, {1, 0}},
+                                  {162, {11, 0, 20, 10}},
+                                  {163, {5}},
+                                  {164, {9}},
+                                  {165, {0, 1, 40, 30, 10, 8}},
+                                  {166, {0, 0, 5, 5, 20, 20}},
+                                  {185, {0, 0}},
+                                  {186, {0, 3}},
+                                  {187, {0, 9}},
+                                  {300, {0, 0, 1}},
+                                  {301, {0, 2, 0}},
+                                  {302, {0, 4, 7}},
+                                  {303, {0, 8, 10}},
+                              });
+  }
+  SetBlendVectorLevel(BestBlendVectorLevel());
 }
 
 TEST_F(WipeZoomsTest, RotationFramesMatchTheGoldenSheet) {
-  ExpectSheet("wipe_rotations", {
-                                    {260, {0, 0, 1, 1}},
-                                    {261, {1, 2, 4, 0}},
-                                    {262, {0}},
-                                    {263, {1}},
-                                    {264, {0}},
-                                    {265, {0, 1}},
-                                    {266, {1, 0}},
-                                    {267, {0}},
-                                    {268, {0, 1}},
-                                    {269, {0, 0, 1}},
-                                    {270, {0, 3}},
-                                });
+  for (const BlendVectorLevel level : test::VectorLevelsHere()) {
+    SCOPED_TRACE(static_cast<int>(level));
+    SetBlendVectorLevel(level);
+    ExpectSheet("wipe_rotations", {
+                                      {260, {0, 0, 1, 1}},
+                                      {261, {1, 2, 4, 0}},
+                                      {262, {0}},
+                                      {263, {1}},
+                                      {264, {0}},
+                                      {265, {0, 1}},
+                                      {266, {1, 0}},
+                                      {267, {0}},
+                                      {268, {0, 1}},
+                                      {269, {0, 0, 1}},
+                                      {270, {0, 3}},
+                                  });
+  }
+  SetBlendVectorLevel(BestBlendVectorLevel());
 }
 
 }  // namespace

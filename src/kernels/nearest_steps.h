@@ -1,0 +1,42 @@
+// The nearest samples of a turned row. The row's source position steps by a constant in doubles,
+// one rounded sum after another; while a coordinate stays inside one binade each of those sums
+// rounds by the same amount, so position j is the start plus j times one step, exactly. The walk
+// finds such stretches and samples them a vector at a time, where the sums one after another
+// would wait on each other: the same positions, the same pixels.
+#pragma once
+
+#include <cstdint>
+
+namespace sf {
+
+// The sampled range: loU <= u < endU and loV <= v < endV, all at or above 0.
+struct NearestBox {
+  double loU, endU, loV, endV;
+};
+
+// out[j] = pixels[int(v + j dv) * width + int(u + j du)] for j = 0, 1, ... while the position
+// lies in the box, at most n of them; gives back how many it sampled (fewer than n: position
+// that many lies outside). The caller knows that position 0 lies inside and that every product
+// j du and j dv up to n and every sum is exact.
+using NearestBlocksFn = int32_t (*)(const uint32_t* pixels, int32_t width, const NearestBox& box,
+                                    double u, double du, double v, double dv, int32_t n,
+                                    uint32_t* out);
+
+// Null where the processor or the build lacks the instructions.
+NearestBlocksFn Avx2NearestBlocks();
+NearestBlocksFn Avx512NearestBlocks();
+// The form of the vector level in use; null at the SSE2 level.
+NearestBlocksFn NearestBlocksInUse();
+
+// How many of the sums x += dx, at most limit, are x + j step exactly (step set): 0 where the
+// first sum already leaves x's binade, or ties round by the parity of the sum.
+int32_t ExactSteps(double x, double dx, int32_t limit, double& step);
+
+// The run of a row: from (u, v) by (du, dv) over n pixels, the positions as the sums one after
+// another give them, skipped while outside the box, then sampled into buffer while inside.
+// Gives back the run's first index and length.
+void NearestRowRun(const uint32_t* pixels, int32_t width, const NearestBox& box, double u, double v,
+                   double du, double dv, int32_t n, uint32_t* buffer, int32_t& first,
+                   int32_t& count);
+
+}  // namespace sf

@@ -1,0 +1,100 @@
+#include "kernels/nearest_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "kernels/blend_vector.h"
+#include "support/blit_reference.h"
+
+namespace sf {
+namespace {
+
+// Every stretch ExactSteps grants is what the sums one after another give, position by position,
+// from starts on either side of 0 and steps either way, small, large and near a binade's edge.
+TEST(ExactSteps, GrantsOnlyWhatTheSumsOneAfterAnotherGive) {
+  std::mt19937_64 rng(12);
+  std::uniform_real_distribution<double> start(-1500, 1500), step(-3, 3);
+  int granted = 0;
+  for (int round = 0; round < 4000; ++round) {
+    double x = start(rng), dx = step(rng);
+    if (round % 4 == 1) dx = std::ldexp(dx, -30);          // a step below the grid
+    if (round % 4 == 2) x = std::ldexp(1.0, 9) - dx * 40;  // crossing 512 soon
+    double s = 0;
+    const int32_t m = ExactSteps(x, dx, 3000, s);
+    granted += m > 0;
+    double sum = x;
+    for (int32_t j = 1; j <= m; ++j) {
+      sum += dx;
+      ASSERT_EQ(sum, x + j * s) << x << " + " << j << " x " << dx;
+    }
+  }
+  EXPECT_GT(granted, 2000);
+}
+
+TEST(ExactSteps, RefusesTiesSmallMagnitudesAndSteppingOutOfTheBinade) {
+  double s = 0;
+  // A step of half a unit of 1000's grid rounds by the parity of each sum.
+  const double unit = std::ldexp(1.0, 9 - 52);
+  EXPECT_EQ(ExactSteps(1000.0, 3.5 * unit, 100, s), 0);
+  EXPECT_EQ(ExactSteps(0.75, 0.01, 100, s), 0);
+  EXPECT_EQ(ExactSteps(1023.5, 1.0, 100, s), 0);
+  EXPECT_EQ(ExactSteps(1000.0, 1.0, 100, s), 23);
+  EXPECT_EQ(s, 1.0);
+  EXPECT_EQ(ExactSteps(-600.0, -0.5, 10, s), 10);
+  EXPECT_EQ(s, -0.5);
+  EXPECT_EQ(ExactSteps(700.0, 0.0, 64, s), 64);
+}
+
+// Rows at every vector level against the sums one after another. Steps of a third and the like
+// put the sums a unit or so either side of whole numbers, where a position taken from any other
+// sum than the walk's own shows as the next pixel; starts on both sides of the picture and of 0,
+// rows that leave it through each edge, and coordinates that cross binades.
+TEST(NearestRowRun, SamplesWhatTheSumsOneAfterAnotherGive) {
+  constexpr int kW = 1500, kH = 5, kN = 1300;
+  std::vector<uint32_t> picture(kW * kH);
+  std::iota(picture.begin(), picture.end(), 1u);
+  const double steps[] = {1.0 / 3, -1.0 / 3, 0.1, 2.0 / 7, -0.7, 1.0000001, 3.0 / 11, 1.5};
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> along(-60, kW + 60), across(-0.5, kH + 0.5),
+      drift(-0.004, 0.004);
+  std::vector<uint32_t> got(kN), expected(kN);
+  for (const BlendVectorLevel level : test::VectorLevelsHere()) {
+    SetBlendVectorLevel(level);
+    for (int round = 0; round < 400; ++round) {
+      // Mostly whole starts, so that the sums come back to whole numbers.
+      const double du = steps[round % 8];
+      const double dv = round % 3 == 0 ? 0.0 : round % 3 == 1 ? drift(rng) : 1.0 / (round - 300);
+      double u = along(rng), v = across(rng);
+      if (round % 4 != 0) u = std::round(u), v = std::round(v);
+      const NearestBox box{round % 5 == 0 ? 7.0 : 0.0, round % 7 == 0 ? kW - 9.0 : kW, 0, kH};
+      int32_t first = 0, count = 0;
+      NearestRowRun(picture.data(), kW, box, u, v, du, dv, kN, got.data(), first, count);
+      int32_t i = 0;
+      const auto inside = [&] {
+        return u >= box.loU && u < box.endU && v >= box.loV && v < box.endV;
+      };
+      for (; i < kN && !inside(); ++i, u += du, v += dv) {
+      }
+      const int32_t from = i;
+      for (; i < kN && inside(); ++i, u += du, v += dv) {
+        expected[i] = picture[static_cast<int>(v) * kW + static_cast<int>(u)];
+      }
+      ASSERT_EQ(count, i - from) << "round " << round << " level " << static_cast<int>(level);
+      if (count > 0) {
+        ASSERT_EQ(first, from) << "round " << round;
+        for (int32_t k = from; k < i; ++k) {
+          ASSERT_EQ(got[k], expected[k])
+              << "round " << round << " at " << k << " level " << static_cast<int>(level);
+        }
+      }
+    }
+  }
+  SetBlendVectorLevel(BestBlendVectorLevel());
+}
+
+}  // namespace
+}  // namespace sf
