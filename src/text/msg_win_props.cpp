@@ -68,8 +68,10 @@ void ShowMsgWin(int window) {
 }
 
 void ShowUsedMsgWins() {
+  // Every text asks this of all windows: only a new request changes a transition.
   for (MsgWinWork& work : MsgWinWorks) {
-    if (work.used != 0 && work.clearState == 0) work.requested = 1;
+    if (work.requested == 1 || work.used == 0 || work.clearState != 0) continue;
+    work.requested = 1;
     NoteMsgWinTransition(work);
   }
 }
