@@ -68,8 +68,10 @@ void ShowMsgWin(int window) {
 }
 
 void ShowUsedMsgWins() {
-  // Every text asks this of all windows: only a new request changes a transition.
-  for (MsgWinWork& work : MsgWinWorks) {
+  // Every text asks this: only used windows, which MsgWinMayHoldText holds, are looked at, and
+  // only a new request changes a transition.
+  for (std::uint64_t left = MsgWinMayHoldText; left != 0; left &= left - 1) {
+    MsgWinWork& work = MsgWinWorks[std::countr_zero(left)];
     if (work.requested == 1 || work.used == 0 || work.clearState != 0) continue;
     work.requested = 1;
     NoteMsgWinTransition(work);
