@@ -12,10 +12,18 @@
 // kanji (kanji 1) or hiragana only (kanji 0, the cache-hit path), drawn by DrawGlyph beside
 // FreeType drawing the same characters at the same size from a cache of its own rendered bitmaps,
 // blended into a plane of the same size; vs_freetype is FreeType's time over ours.
+//
+// WindowPageVsFreeTypeCache: the same pages in the message windows' form, bold with a shadow,
+// each character a glyph record of two planes (text, shadow) in a glyph buffer emptied per page,
+// beside FreeType's cache of emboldened bitmaps drawing text and shadow into two page planes
+// cleared per page (vs_freetype), and beside PageVsFreeTypeCache's reference, FreeType's plain
+// text alone in one plane (vs_freetype_text).
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
 
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +33,7 @@
 #include "platform/fonts.h"
 #include "platform/text_encoding.h"
 #include "text/fonts.h"
+#include "text/glyph_buffer.h"
 #include "text/text_resources.h"
 
 namespace {
@@ -170,11 +179,11 @@ void GlyphPage400(benchmark::State& state) {
 }
 BENCHMARK(GlyphPage400)->Unit(benchmark::kMillisecond);
 
-// FreeType with a cache of its own: each character rendered once (antialiased, at the size drawn)
-// and its bitmap blended into the plane from then on.
+// FreeType with a cache of its own: each character rendered once (antialiased, at the size drawn,
+// emboldened when bold) and its bitmap blended into the plane from then on.
 class FreeTypeCachedText {
  public:
-  explicit FreeTypeCachedText(int size) {
+  explicit FreeTypeCachedText(int size, bool bold = false) : bold_(bold) {
     const std::string file = sf::platform::FontFamilyFile("IPAGothic");
     ok_ = FT_Init_FreeType(&library_) == 0 && FT_New_Face(library_, file.c_str(), 0, &face_) == 0 &&
           FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(size)) == 0;
@@ -190,7 +199,9 @@ class FreeTypeCachedText {
     auto found = cache_.find(c);
     if (found == cache_.end()) {
       Bitmap made;
-      if (FT_Load_Char(face_, c, FT_LOAD_RENDER) == 0) {
+      if (FT_Load_Char(face_, c, bold_ ? FT_LOAD_DEFAULT : FT_LOAD_RENDER) == 0 &&
+          (!bold_ || (FT_GlyphSlot_Embolden(face_->glyph),
+                      FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) == 0))) {
         const FT_Bitmap& b = face_->glyph->bitmap;
         made.width = static_cast<int>(b.width);
         made.height = static_cast<int>(b.rows);
@@ -230,48 +241,112 @@ class FreeTypeCachedText {
   FT_Library library_ = nullptr;
   FT_Face face_ = nullptr;
   bool ok_ = false;
+  bool bold_ = false;
   int size_ = 0;
   std::unordered_map<char32_t, Bitmap> cache_;
 };
 
+constexpr int kPageSize = 24, kPageChars = 200, kPageColumns = 25;
+constexpr int kPagePlaneWidth = kPageColumns * kPageSize;
+constexpr int kPagePlaneHeight = (kPageChars / kPageColumns) * kPageSize;
+
+// A page's codes and their characters: hiragana with every fifth a kanji, or hiragana only.
+void PageCodes(bool withKanji, std::vector<int>* codes, std::vector<char32_t>* characters) {
+  const std::vector<int> kanji = KanjiCodes();
+  for (int i = 0; i < kPageChars; ++i) {
+    codes->push_back(withKanji && i % 5 == 4 ? kanji[i % 90] : 0x82A0 + i % 80);
+    characters->push_back(Unicode(codes->back()));
+  }
+}
+
 // Arg: kanji (1: every fifth character a kanji) or hiragana only (0).
 void PageVsFreeTypeCache(benchmark::State& state) {
   StartFonts();
-  constexpr int kSize = 24, kPageChars = 200, kColumns = 25;
-  constexpr int kPlaneWidth = kColumns * kSize, kPlaneHeight = (kPageChars / kColumns) * kSize;
-  sf::SetTextFont(0, kSize, 0, 2, 1);
-  FreeTypeCachedText reference(kSize);
+  sf::SetTextFont(0, kPageSize, 0, 2, 1);
+  FreeTypeCachedText reference(kPageSize);
   if (!reference.ok()) {
     state.SkipWithError("IPAGothic cannot be opened");
     return;
   }
-  const std::vector<int> kanji = KanjiCodes();
   std::vector<int> codes;
   std::vector<char32_t> characters;
-  for (int i = 0; i < kPageChars; ++i) {
-    codes.push_back(state.range(0) != 0 && i % 5 == 4 ? kanji[i % 90] : 0x82A0 + i % 80);
-    characters.push_back(Unicode(codes.back()));
-  }
-  std::vector<std::uint32_t> ours(kPlaneWidth * kPlaneHeight), theirs(ours.size());
+  PageCodes(state.range(0) != 0, &codes, &characters);
+  std::vector<std::uint32_t> ours(kPagePlaneWidth * kPagePlaneHeight), theirs(ours.size());
   state.counters["vs_freetype"] = bench::TimeBesideReference(
       state,
       [&] {
         for (int i = 0; i < kPageChars; ++i) {
-          sf::DrawGlyph(ours.data(), nullptr, kPlaneWidth, kPlaneHeight, codes[i],
-                        (i % kColumns) * kSize, (i / kColumns) * kSize, kText, nullptr, nullptr,
-                        nullptr, 0);
+          sf::DrawGlyph(ours.data(), nullptr, kPagePlaneWidth, kPagePlaneHeight, codes[i],
+                        (i % kPageColumns) * kPageSize, (i / kPageColumns) * kPageSize, kText,
+                        nullptr, nullptr, nullptr, 0);
         }
         benchmark::DoNotOptimize(ours.data());
       },
       [&] {
         for (int i = 0; i < kPageChars; ++i) {
-          reference.Draw(theirs.data(), kPlaneWidth, kPlaneHeight, characters[i],
-                         (i % kColumns) * kSize, (i / kColumns) * kSize, 0xFFFFFFu);
+          reference.Draw(theirs.data(), kPagePlaneWidth, kPagePlaneHeight, characters[i],
+                         (i % kPageColumns) * kPageSize, (i / kPageColumns) * kPageSize, 0xFFFFFFu);
         }
         benchmark::DoNotOptimize(theirs.data());
       });
   Report(state, kPageChars);
 }
 BENCHMARK(PageVsFreeTypeCache)->ArgName("kanji")->Arg(1)->Arg(0)->UseManualTime();
+
+// Arg: kanji (1: every fifth character a kanji) or hiragana only (0).
+void WindowPageVsFreeTypeCache(benchmark::State& state) {
+  StartFonts();
+  // As the windows select it: bold, shadowed, at four times the height, reduced.
+  sf::SetTextFont(1, kPageSize, 1, 2, 1);
+  FreeTypeCachedText reference(kPageSize, true), plain(kPageSize);
+  if (!reference.ok() || !plain.ok()) {
+    state.SkipWithError("IPAGothic cannot be opened");
+    return;
+  }
+  std::vector<int> codes;
+  std::vector<char32_t> characters;
+  PageCodes(state.range(0) != 0, &codes, &characters);
+  sf::MojiBuffer buffer;
+  std::vector<std::uint32_t> text(kPagePlaneWidth * kPagePlaneHeight), shadow(text.size()),
+      plainText(text.size());
+  const int d = 2;  // the shadow's offset at this size
+  double oursNs = 0, plainNs = 0;
+  state.counters["vs_freetype"] = bench::TimeBesideReference(
+      state,
+      [&] {
+        sf::EmptyMojiBuffer(buffer);
+        for (int i = 0; i < kPageChars; ++i) {
+          sf::AddCharGlyph(buffer, kPageSize, (i % kPageColumns) * kPageSize,
+                           (i / kPageColumns) * kPageSize, -1, 0, codes[i], kText, kShadow);
+        }
+        benchmark::DoNotOptimize(buffer.block.data);
+      },
+      [&] {
+        std::memset(text.data(), 0, text.size() * sizeof text[0]);
+        std::memset(shadow.data(), 0, shadow.size() * sizeof shadow[0]);
+        for (int i = 0; i < kPageChars; ++i) {
+          const int x = (i % kPageColumns) * kPageSize, y = (i / kPageColumns) * kPageSize;
+          reference.Draw(text.data(), kPagePlaneWidth, kPagePlaneHeight, characters[i], x, y,
+                         0xFFFFFFu);
+          reference.Draw(shadow.data(), kPagePlaneWidth, kPagePlaneHeight, characters[i], x + d,
+                         y + d, 0);
+        }
+        benchmark::DoNotOptimize(text.data());
+        benchmark::DoNotOptimize(shadow.data());
+      },
+      &oursNs,
+      [&] {
+        for (int i = 0; i < kPageChars; ++i) {
+          plain.Draw(plainText.data(), kPagePlaneWidth, kPagePlaneHeight, characters[i],
+                     (i % kPageColumns) * kPageSize, (i / kPageColumns) * kPageSize, 0xFFFFFFu);
+        }
+        benchmark::DoNotOptimize(plainText.data());
+      },
+      &plainNs);
+  state.counters["vs_freetype_text"] = oursNs > 0 ? plainNs / oursNs : 0;
+  Report(state, kPageChars);
+  sf::MemFree(buffer.block);
+}
+BENCHMARK(WindowPageVsFreeTypeCache)->ArgName("kanji")->Arg(1)->Arg(0)->UseManualTime();
 
 }  // namespace

@@ -2,12 +2,12 @@
 //
 // PrintPage200: a 200-character page (kana, kanji and a speaker name) printed through the main
 // loop into window 0 with the no-wait switch on, in chars_per_s, beside DrawGlyph200, the same
-// 200 DrawGlyph calls into a plane, which is the floor the printer's layout, store and glyph
-// buffer add to (target: under 30 %).
+// 200 glyphs drawn into a pair of planes as the windows draw them (over what the planes held),
+// which is the floor the printer's layout, store and glyph buffer add to (target: under 30 %).
 //
 // RedrawAllMsgWinText: all 64 windows replayed from stores of 200 records each, the skip mode
 // toggled every run so that each replay draws with or without shadows (ms_per_redraw), beside
-// DrawGlyph12800, the same number of cached DrawGlyph calls.
+// DrawGlyph12800, the same number of cached glyph draws.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -75,8 +75,8 @@ void DrawGlyphs(benchmark::State& state, int count, const char* counter) {
   std::vector<std::uint32_t> shadow(plane.size());
   for (auto _ : state) {
     for (int i = 0; i < count; ++i) {
-      sf::DrawGlyph(plane.data(), shadow.data(), kSize + 2, kSize + 2, PageCode(i % kPageChars), 0,
-                    0, kText, kShadow, kText, kShadow, 1);
+      sf::DrawGlyphOverPlanes(plane.data(), shadow.data(), kSize + 2, kSize + 2,
+                              PageCode(i % kPageChars), 0, 0, kText, kShadow, kText, kShadow, 1);
     }
     benchmark::DoNotOptimize(plane.data());
   }

@@ -638,6 +638,61 @@ void BlendGlyphMask(std::uint32_t* plane, int planeWidth, int planeHeight, const
   }
 }
 
+// One stamp onto a plane of zero is each level's pixel alone: the colour under the level's alpha,
+// nothing where the level is 0. The whole plane is written, so it need not be cleared first.
+void WriteGlyphPlane(std::uint32_t* plane, int planeWidth, int planeHeight,
+                     const GlyphBitmap& glyph, int x, int y, const std::uint8_t* rgb) {
+  if (plane == nullptr) return;
+  const std::size_t width = std::size_t(planeWidth);
+  Clip c = ClipTo(planeWidth, planeHeight, glyph, x, y);
+  if (rgb == nullptr || c.x0 >= c.x1 || c.y0 >= c.y1) c = {0, 0, 0, 0};
+  // The alpha of a level is min(level, maxLevel) << shift, held to 255: the levels' table of the
+  // smoothed modes, and any ink of the black box opaque.
+  const int mode = CurrentFont.antialias;
+  const int maxLevel = mode == 2 ? 16 : mode == 1 ? 4 : 1;
+  const int shift = mode == 2 ? 4 : mode == 1 ? 6 : 8;
+  const std::uint32_t colour = rgb != nullptr ? Opaque(rgb) & 0x00FFFFFFu : 0;
+  const int top = c.y0 < c.y1 ? y + c.y0 : 0, bottom = c.y0 < c.y1 ? y + c.y1 : 0;
+  std::memset(plane, 0, std::size_t(top) * width * sizeof(std::uint32_t));
+  const int left = x + c.x0, right = x + c.x1;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i maxLevels = _mm_set1_epi16(static_cast<short>(maxLevel));
+  const __m128i k255 = _mm_set1_epi16(255);
+  const __m128i by = _mm_cvtsi32_si128(shift);
+  const __m128i colours = _mm_set1_epi32(static_cast<int>(colour));
+#endif
+  for (int py = top; py < bottom; ++py) {
+    const std::uint8_t* row = glyph.pixels + std::size_t(py - y) * glyph.width + (left - x);
+    std::uint32_t* target = plane + std::size_t(py) * width;
+    std::fill(target, target + left, 0u);
+    int px = left;
+#if defined(__SSE2__)
+    for (; px + 8 <= right; px += 8) {
+      const __m128i level = _mm_min_epi16(
+          _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + (px - left))),
+                            zero),
+          maxLevels);
+      const __m128i alpha = _mm_min_epi16(_mm_sll_epi16(level, by), k255);
+      const auto pixels = [&](__m128i a) {
+        return _mm_or_si128(_mm_slli_epi32(a, 24),
+                            _mm_andnot_si128(_mm_cmpeq_epi32(a, zero), colours));
+      };
+      auto* out = reinterpret_cast<__m128i*>(target + px);
+      _mm_storeu_si128(out, pixels(_mm_unpacklo_epi16(alpha, zero)));
+      _mm_storeu_si128(out + 1, pixels(_mm_unpackhi_epi16(alpha, zero)));
+    }
+#endif
+    for (; px < right; ++px) {
+      const int alpha = std::min(std::min<int>(row[px - left], maxLevel) << shift, 255);
+      target[px] = alpha != 0 ? colour | std::uint32_t(alpha) << 24 : 0;
+    }
+    std::fill(target + right, target + planeWidth, 0u);
+  }
+  std::memset(plane + std::size_t(bottom) * width, 0,
+              std::size_t(planeHeight - bottom) * width * sizeof(std::uint32_t));
+}
+
 }  // namespace
 
 void InitFonts() {
@@ -742,37 +797,51 @@ void ChangeFontByDialog() {
   }
 }
 
-int DrawGlyph(std::uint32_t* plane1, std::uint32_t* plane2, int planeWidth, int planeHeight,
-              int code, int x, int y, const std::uint8_t* textColour1,
-              const std::uint8_t* shadowColour1, const std::uint8_t* textColour2,
-              const std::uint8_t* shadowColour2, int split) {
+namespace {
+
+// The glyph a code draws with in the current font, kept in the glyph cache; rules repeat their
+// middle column over the whole cell, so that runs of them join. False when it draws nothing.
+bool GlyphToDraw(int code, GlyphBitmap* glyph) {
   if (code == 0x815C) code = 0x849F;
   if (StrCompare(CurrentFont.face, glyphCacheFace) != 0) {
     FreeGlyphCache();
     StrCopy(glyphCacheFace, CurrentFont.face, kFontNameSize);
   }
-  GlyphBitmap glyph;
-  if (!FindCachedGlyph(code, &glyph)) {
-    if (!RenderGlyph(code, &glyph)) return 0;
-    StoreCachedGlyph(code, glyph);
+  if (!FindCachedGlyph(code, glyph)) {
+    if (!RenderGlyph(code, glyph)) return false;
+    StoreCachedGlyph(code, *glyph);
   }
-  if (glyph.width <= 0 || glyph.height <= 0) return 0;
+  if (glyph->width <= 0 || glyph->height <= 0) return false;
+  if (code == 0x849F || code == 0x84AA) {
+    const int size = CurrentFont.size;
+    ruleBlock.resize(std::size_t(size) * glyph->height);
+    for (int row = 0; row < glyph->height; ++row) {
+      std::memset(&ruleBlock[std::size_t(row) * size],
+                  glyph->pixels[std::size_t(row) * glyph->width + glyph->width / 2], size);
+    }
+    glyph->width = size;
+    glyph->pixels = ruleBlock.data();
+  }
+  return true;
+}
+
+// The shadow's offset from the text.
+int ShadowDistance() { return CurrentFont.size <= 16 ? 1 : 2; }
+
+}  // namespace
+
+int DrawGlyph(std::uint32_t* plane1, std::uint32_t* plane2, int planeWidth, int planeHeight,
+              int code, int x, int y, const std::uint8_t* textColour1,
+              const std::uint8_t* shadowColour1, const std::uint8_t* textColour2,
+              const std::uint8_t* shadowColour2, int split) {
+  GlyphBitmap glyph;
+  if (!GlyphToDraw(code, &glyph)) return 0;
   const int size = CurrentFont.size;
   const int gx = x + glyph.originX;
   const int gy = y + size - glyph.top;
-  // Rules repeat their middle column over the whole cell, so that runs of them join.
-  if (code == 0x849F || code == 0x84AA) {
-    ruleBlock.resize(std::size_t(size) * glyph.height);
-    for (int row = 0; row < glyph.height; ++row) {
-      std::memset(&ruleBlock[std::size_t(row) * size],
-                  glyph.pixels[std::size_t(row) * glyph.width + glyph.width / 2], size);
-    }
-    glyph.width = size;
-    glyph.pixels = ruleBlock.data();
-  }
   const int w = planeWidth, h = planeHeight;
   if (CurrentFont.shadow != 2) {
-    const int d = size <= 16 ? 1 : 2;
+    const int d = ShadowDistance();
     const bool shadow = CurrentFont.shadow == 1;
     if (split == 0 && shadow) Stamp(plane1, w, h, glyph, gx + d, gy - 1 + d, shadowColour1);
     Stamp(plane1, w, h, glyph, gx, gy - 1, textColour1);
@@ -783,6 +852,51 @@ int DrawGlyph(std::uint32_t* plane1, std::uint32_t* plane2, int planeWidth, int 
     Stamp(plane1, w, h, glyph, gx + 1, gy, textColour1);
     StampOutline(plane2, w, h, glyph, gx, gy - 1, shadowColour2);
     if (split == 0) Stamp(plane2, w, h, glyph, gx + 1, gy, textColour2);
+  }
+  return 0;
+}
+
+int DrawGlyphOverPlanes(std::uint32_t* plane1, std::uint32_t* plane2, int planeWidth,
+                        int planeHeight, int code, int x, int y, const std::uint8_t* textColour1,
+                        const std::uint8_t* shadowColour1, const std::uint8_t* textColour2,
+                        const std::uint8_t* shadowColour2, int split) {
+  const std::size_t planeBytes = std::size_t(planeWidth) * planeHeight * sizeof(std::uint32_t);
+  const auto clear = [planeBytes](std::uint32_t* plane) {
+    if (plane != nullptr) std::memset(plane, 0, planeBytes);
+  };
+  // The stamps DrawGlyph makes on each plane: only a plane that takes one at most is written
+  // straight, since the outline's and a shared plane's stamps blend over each other.
+  const bool shadow = CurrentFont.shadow == 1;
+  const std::uint8_t* shadowOn1 = split == 0 && shadow ? shadowColour1 : nullptr;
+  const std::uint8_t* shadowOn2 = shadow ? shadowColour2 : nullptr;
+  const std::uint8_t* textOn2 = split == 0 ? textColour2 : nullptr;
+  const bool shared1 = plane1 != nullptr && shadowOn1 != nullptr && textColour1 != nullptr;
+  const bool shared2 = plane2 != nullptr && shadowOn2 != nullptr && textOn2 != nullptr;
+  if (CurrentFont.shadow == 2 || shared1 || shared2) {
+    clear(plane1);
+    clear(plane2);
+    return DrawGlyph(plane1, plane2, planeWidth, planeHeight, code, x, y, textColour1,
+                     shadowColour1, textColour2, shadowColour2, split);
+  }
+  GlyphBitmap glyph;
+  if (!GlyphToDraw(code, &glyph)) {
+    clear(plane1);
+    clear(plane2);
+    return 0;
+  }
+  const int gx = x + glyph.originX;
+  const int gy = y + CurrentFont.size - glyph.top;
+  const int d = ShadowDistance();
+  const int tx = gx, ty = gy - 1, sx = gx + d, sy = gy - 1 + d;
+  if (shadowOn1 != nullptr) {
+    WriteGlyphPlane(plane1, planeWidth, planeHeight, glyph, sx, sy, shadowOn1);
+  } else {
+    WriteGlyphPlane(plane1, planeWidth, planeHeight, glyph, tx, ty, textColour1);
+  }
+  if (textOn2 != nullptr) {
+    WriteGlyphPlane(plane2, planeWidth, planeHeight, glyph, tx, ty, textOn2);
+  } else {
+    WriteGlyphPlane(plane2, planeWidth, planeHeight, glyph, sx, sy, shadowOn2);
   }
   return 0;
 }

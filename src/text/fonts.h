@@ -80,6 +80,12 @@ int DrawGlyph(std::uint32_t* plane1, std::uint32_t* plane2, int planeWidth, int 
               int code, int x, int y, const std::uint8_t* textColour1,
               const std::uint8_t* shadowColour1, const std::uint8_t* textColour2,
               const std::uint8_t* shadowColour2, int split);
+// DrawGlyph over planes whatever they held: every pixel of both planes is written as DrawGlyph
+// draws into planes of zero, so a fresh glyph record needs no clearing first.
+int DrawGlyphOverPlanes(std::uint32_t* plane1, std::uint32_t* plane2, int planeWidth,
+                        int planeHeight, int code, int x, int y, const std::uint8_t* textColour1,
+                        const std::uint8_t* shadowColour1, const std::uint8_t* textColour2,
+                        const std::uint8_t* shadowColour2, int split);
 
 // The installed faces of a kind: 0 outline fonts for Japanese, 1 vertical faces, 2 faces with a
 // vertical twin, 99 every face. Names are Shift-JIS, each in its own block.

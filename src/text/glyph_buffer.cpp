@@ -73,7 +73,12 @@ bool GrowGlyphBuffer(int needed, MojiBuffer& buffer) {
   return true;
 }
 
-MojiGlyph* AddMojiGlyph(MojiBuffer& buffer, int size, int x, int y, int group, int dim) {
+namespace {
+
+// A record's header at used, for a character of the given size; its planes are cleared only with
+// clearPlanes.
+MojiGlyph* StartMojiGlyph(MojiBuffer& buffer, int size, int x, int y, int group, int dim,
+                          bool clearPlanes) {
   const int side = size + 2;
   // The walk takes no record beyond this side, so none is written.
   if (size <= 0 || side > 1024) return nullptr;
@@ -83,7 +88,7 @@ MojiGlyph* AddMojiGlyph(MojiBuffer& buffer, int size, int x, int y, int group, i
   if (!GrowGlyphBuffer(recordSize, buffer)) return nullptr;
   auto* bytes = static_cast<std::uint8_t*>(buffer.block.data) + buffer.used;
   // A record started earlier and never finished may have left its pixels here.
-  std::memset(bytes, 0, recordSize);
+  std::memset(bytes, 0, clearPlanes ? recordSize : kRecordHeader);
   auto* glyph = reinterpret_cast<MojiGlyph*>(bytes);
   glyph->size = recordSize;
   glyph->w = glyph->h = side;
@@ -96,6 +101,23 @@ MojiGlyph* AddMojiGlyph(MojiBuffer& buffer, int size, int x, int y, int group, i
   std::fill(std::begin(glyph->current.rect), std::end(glyph->current.rect), -1);
   std::fill(std::begin(glyph->previous.rect), std::end(glyph->previous.rect), -1);
   return glyph;
+}
+
+}  // namespace
+
+MojiGlyph* AddMojiGlyph(MojiBuffer& buffer, int size, int x, int y, int group, int dim) {
+  return StartMojiGlyph(buffer, size, x, y, group, dim, true);
+}
+
+void AddCharGlyph(MojiBuffer& buffer, int size, int x, int y, int group, int dim, int code,
+                  const std::uint8_t* text, const std::uint8_t* shadow) {
+  // The drawing writes every pixel of the planes, so they are not cleared twice.
+  MojiGlyph* glyph = StartMojiGlyph(buffer, size, x, y, group, dim, false);
+  if (glyph == nullptr) return;
+  std::uint32_t* shadowPlane = MojiGlyphShadowPlane(glyph);
+  DrawGlyphOverPlanes(MojiGlyphPlane(glyph), shadowPlane, glyph->w, glyph->h, code, 0, 0, text,
+                      shadow, text, shadow, shadowPlane != nullptr ? 1 : 0);
+  FinishMojiGlyph(buffer, *glyph);
 }
 
 void EmptyMojiBuffer(MojiBuffer& buffer) {

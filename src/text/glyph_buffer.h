@@ -61,6 +61,10 @@ bool GrowGlyphBuffer(int needed, MojiBuffer& buffer);
 // (null without memory or for a size below 1 or above 1022). It joins the buffer only when the
 // caller finishes it.
 MojiGlyph* AddMojiGlyph(MojiBuffer& buffer, int size, int x, int y, int group, int dim);
+// A record holding character code of the current font in text colour with its shadow or
+// outline in the second plane (either colour null for none), joined to the buffer.
+void AddCharGlyph(MojiBuffer& buffer, int size, int x, int y, int group, int dim, int code,
+                  const std::uint8_t* text, const std::uint8_t* shadow);
 // Drops every record but keeps the block, so the next page's text needs no new memory.
 void EmptyMojiBuffer(MojiBuffer& buffer);
 // The record written at used joins the buffer.

@@ -68,8 +68,12 @@ void ShowMsgWin(int window) {
 }
 
 void ShowUsedMsgWins() {
-  for (MsgWinWork& work : MsgWinWorks) {
-    if (work.used != 0 && work.clearState == 0) work.requested = 1;
+  // Every text asks this: only used windows, which MsgWinMayHoldText holds, are looked at, and
+  // only a new request changes a transition.
+  for (std::uint64_t left = MsgWinMayHoldText; left != 0; left &= left - 1) {
+    MsgWinWork& work = MsgWinWorks[std::countr_zero(left)];
+    if (work.requested == 1 || work.used == 0 || work.clearState != 0) continue;
+    work.requested = 1;
     NoteMsgWinTransition(work);
   }
 }

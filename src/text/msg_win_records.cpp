@@ -883,8 +883,10 @@ int MsgWinIsUsed(int window) {
 }
 
 void DropUnusedShowRequests() {
+  // Every text asks this of all windows: only a request that goes changes a transition.
   for (MsgWinWork& work : MsgWinWorks) {
-    if (work.used == 0 || work.clearState != 0) work.requested = 0;
+    if (work.requested == 0 || (work.used != 0 && work.clearState == 0)) continue;
+    work.requested = 0;
     NoteMsgWinTransition(work);
   }
 }

@@ -159,14 +159,8 @@ void SelectWindowFont(int size, bool shadow = ShadowSwitch()) {
 void DrawGlyphInto(MojiBuffer& buffer, int code, int x, int y, int size, TextColours colours,
                    int group, int dim, bool withShadow = ShadowSwitch()) {
   SelectWindowFont(size, withShadow);
-  MojiGlyph* glyph = AddMojiGlyph(buffer, size, x, y, group, dim);
-  if (glyph == nullptr) return;
-  std::uint32_t* shadowPlane = MojiGlyphShadowPlane(glyph);
-  const std::uint8_t* text = ColourBytes(colours.text);
-  const std::uint8_t* shadow = ColourBytes(colours.shadow);
-  DrawGlyph(MojiGlyphPlane(glyph), shadowPlane, glyph->w, glyph->h, code, 0, 0, text, shadow, text,
-            shadow, shadowPlane != nullptr ? 1 : 0);
-  FinishMojiGlyph(buffer, *glyph);
+  AddCharGlyph(buffer, size, x, y, group, dim, code, ColourBytes(colours.text),
+               ColourBytes(colours.shadow));
 }
 
 // The bytes of the character at text (a lead byte before the end takes its trail byte).
@@ -642,14 +636,24 @@ void ReloadAllMsgWinFaces() {
 
 void StartNewMsgPage(int allWindows, int storeInBacklog) {
   const bool all = allWindows != 0;
+  // Every text asks this, and few windows have a clear mode: they are found in one pass.
+  std::uint64_t marked = 0;
+  for (int window = 0; window < kMsgWinCount; ++window) {
+    if (all || MsgWinStates[window].clearMode != 0) marked |= std::uint64_t{1} << window;
+  }
+  if (marked == 0) return;
   if (storeInBacklog != 0 && MsgWinEngine.specialCallActive() == 0) {
-    for (int window = 0; window < kMsgWinCount; ++window) {
-      if (!PageGoesToBacklog(window, all)) continue;
+    for (std::uint64_t left = marked; left != 0; left &= left - 1) {
+      if (!PageGoesToBacklog(std::countr_zero(left), all)) continue;
       MsgBkStoreAll(0);
+      // What the store did is looked at afresh.
+      marked = kAllMsgWinBits;
       break;
     }
   }
-  for (int window = 0; window < kMsgWinCount; ++window) MarkPageClear(window, all);
+  for (std::uint64_t left = marked; left != 0; left &= left - 1) {
+    MarkPageClear(std::countr_zero(left), all);
+  }
 }
 
 void StartMsgWinPage(int window, int clearAll, int storeInBacklog) {

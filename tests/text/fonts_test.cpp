@@ -290,6 +290,50 @@ TEST_F(FontsTest, OutlineAndSplitRouting) {
   EXPECT_EQ(two[16 * 20 + 2], kRedPixel);
 }
 
+// Drawing over planes of any content gives what DrawGlyph gives over planes of zero: in every
+// antialiasing and shadow mode, split or not, with either plane or colour missing, at places where
+// the glyph runs off each edge (rows ending in whole groups of eight and in single pixels), for
+// rules and for a code that draws nothing.
+TEST_F(FontsTest, DrawingOverPlanesMatchesDrawingIntoClearedOnes) {
+  constexpr int kW = 29, kH = 27;
+  const int codes[] = {0x82A0, 0x8ABF, 'g', 0x849F, 0x8140, 0x0A, 0x85A0};
+  const struct { int x, y; } places[] = {{1, 1}, {-5, 0}, {12, -6}, {20, 10}};
+  std::mt19937 rng(3);
+  std::vector<std::uint32_t> want1(kW * kH), want2(kW * kH), got1(kW * kH), got2(kW * kH);
+  for (int size : {16, 24}) {
+    for (int antialias = 0; antialias < 3; ++antialias) {
+      for (int shadow = 0; shadow < 3; ++shadow) {
+        SetTextFont(1, size, shadow, antialias, 1);
+        for (int variant = 0; variant < 16; ++variant) {
+          const int split = variant & 1;
+          const std::uint8_t* text = variant & 2 ? nullptr : kWhite;
+          const std::uint8_t* shade = variant & 4 ? nullptr : kRed;
+          const bool second = (variant & 8) == 0;
+          for (int code : codes) {
+            for (const auto& at : places) {
+              SCOPED_TRACE(testing::Message()
+                           << size << " " << antialias << " " << shadow << " " << variant << " "
+                           << std::hex << code << std::dec << " " << at.x << "," << at.y);
+              std::fill(want1.begin(), want1.end(), 0u);
+              std::fill(want2.begin(), want2.end(), 0u);
+              for (std::uint32_t& p : got1) p = rng();
+              for (std::uint32_t& p : got2) p = rng();
+              DrawGlyph(want1.data(), second ? want2.data() : nullptr, kW, kH, code, at.x, at.y,
+                        text, shade, kBlue, shade, split);
+              DrawGlyphOverPlanes(got1.data(), second ? got2.data() : nullptr, kW, kH, code, at.x,
+                                  at.y, text, shade, kBlue, shade, split);
+              ASSERT_EQ(got1, want1);
+              if (second) {
+                ASSERT_EQ(got2, want2);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(FontsTest, GlyphCacheKeepsUsualSizesOnlyAndEmptiesOnAFaceChange) {
   const auto draw = [](int code, int size) {
     SetTextFont(0, size, 0, 0, 1);

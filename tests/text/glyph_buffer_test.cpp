@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "base/sjis_string.h"
 #include "graphics/draw_surface.h"
 #include "graphics/full_blit.h"
 #include "graphics/redraw_map.h"
 #include "graphics/simple_blit.h"
 #include "kernels/blend_tables.h"
+#include "support/headless_session.h"
 #include "text/fonts.h"
+#include "text/text_resources.h"
 
 namespace sf {
 namespace {
@@ -97,6 +101,40 @@ TEST_F(GlyphBufferTest, RecordsTakeTheirSizeAndGrowthKeepsEveryEarlierRecord) {
                                       buffer.block.As<std::uint8_t>() + before.size()),
             before);
   EXPECT_EQ(buffer.count, 3);
+}
+
+// A character's record is, byte for byte, the record AddMojiGlyph makes with the glyph drawn into
+// its cleared planes, also over the pixels a page before left in the block: without a shadow, with
+// one and with an outline, for a kept kana and a kanji.
+TEST_F(GlyphBufferTest, ACharacterRecordIsItsGlyphDrawnIntoAClearedRecord) {
+  test::HeadlessSession session;
+  InitFonts();
+  StrCopy(FontSettings.face, kGothicFace, kFontFaceSize);
+  constexpr std::uint8_t kText[3] = {250, 240, 10}, kShade[3] = {5, 6, 7};
+  for (int shadow : {0, 1, 2}) {
+    for (int code : {0x82A0, 0x8ABF}) {
+      SCOPED_TRACE(testing::Message() << shadow << " " << std::hex << code);
+      CurrentFont.shadow = 1;
+      Add(24, 0, 0, -1, 0, 77);
+      PlaceMojiGlyphs(5, buffer, 6, 128, -1);
+      CommitMojiGlyphs(buffer);
+      PlaceMojiGlyphs(7, buffer, 8, 99, -1);
+      EmptyMojiBuffer(buffer);
+      SetTextFont(1, 24, shadow, 2, 1);
+      MojiBuffer want;
+      MojiGlyph* glyph = AddMojiGlyph(want, 24, 3, 4, 1, 9);
+      ASSERT_NE(glyph, nullptr);
+      std::uint32_t* shadowPlane = MojiGlyphShadowPlane(glyph);
+      DrawGlyph(MojiGlyphPlane(glyph), shadowPlane, glyph->w, glyph->h, code, 0, 0, kText, kShade,
+                kText, kShade, shadowPlane != nullptr ? 1 : 0);
+      FinishMojiGlyph(want, *glyph);
+      AddCharGlyph(buffer, 24, 3, 4, 1, 9, code, kText, kShade);
+      ASSERT_EQ(buffer.used, want.used);
+      EXPECT_EQ(std::memcmp(buffer.block.data, want.block.data, want.used), 0);
+      MemFree(want.block);
+    }
+  }
+  ReleaseFonts();
 }
 
 TEST_F(GlyphBufferTest, ADamagedRecordEndsTheWalk) {
