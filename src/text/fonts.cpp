@@ -770,9 +770,11 @@ void SetTextFont(int bold, int size, int shadow, int antialias, int scaled) {
   if (antialias < 0) antialias = FontSettings.quality;
   if (bold < 0) bold = FontSettings.weight;
   size = std::clamp(size, 8, 256);
+  // Every character asks this: the faces are equal exactly when their bytes are, which the
+  // library's comparison finds faster than the character walk.
   if (size == CurrentFont.size && shadow == CurrentFont.shadow &&
       antialias == CurrentFont.antialias && bold == CurrentFont.bold &&
-      StrCompare(FontSettings.face, CurrentFont.face) == 0 && CurrentFont.cacheIndex >= 0) {
+      std::strcmp(FontSettings.face, CurrentFont.face) == 0 && CurrentFont.cacheIndex >= 0) {
     int& uses = FontCache[CurrentFont.cacheIndex].useCount;
     uses = std::min(uses + 1, kMaxUseCount);
     return;

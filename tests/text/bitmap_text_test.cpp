@@ -130,6 +130,14 @@ TEST(BitmapTextTest, LineStartProhibition) {
   for (const Case& c : cases) {
     EXPECT_EQ(IsLineStartProhibited(c.code, c.oneByte), c.prohibited) << std::hex << c.code;
   }
+  // The ends of the span the two-byte codes lie in, and what lies just outside.
+  const Case edges[] = {
+      {0x8141, 0, 1}, {0x8140, 0, 0}, {0x8781, 0, 1},  {0x8780, 0, 0},
+      {0x8782, 0, 0}, {0x8397, 0, 0}, {0x18141, 0, 0}, {0x8142, 1, 0},
+  };
+  for (const Case& c : edges) {
+    EXPECT_EQ(IsLineStartProhibited(c.code, c.oneByte), c.prohibited) << std::hex << c.code;
+  }
 }
 
 // ＡＢＣ as three full-width characters.

@@ -375,7 +375,8 @@ void PrepareTextOutput(InterpContext& ctx, SceneRecord& rec, int kind) {
     }
     MsgWinRequestShow(window);
   }
-  const bool windowsOpen = IsAnyMsgWinOpen(0) != 0;
+  // Only a save point asks whether a window is open: every character comes here.
+  const bool windowsOpen = savePoint && IsAnyMsgWinOpen(0) != 0;
   if (savePoint && !windowsOpen) {
     const int refusal = FindSavePointRefusal(kind);
     if (refusal == kSavePointAllowed) {
