@@ -265,6 +265,25 @@ void FillBlackAround(const WipeRect& clip, const WipeRect& covered) {
   FillBlack(covered.x2 + 1, covered.y1, clip.x2, covered.y2);
 }
 
+// The old picture with the picture's whole area stretched onto into over it: in one pass where the
+// stretch covers, the old picture copied only around that.
+void StretchOverOld(const WipePicture& picture, const WipeRect& area, const WipeRect& into,
+                    const WipeRect& clip, int alpha) {
+  const WipeRect cover = StretchCover(picture, area, into, clip);
+  if (cover.x1 <= cover.x2 && WipeDrawStretchedOverOld(picture, area, into, cover, alpha)) {
+    const auto old = [](int x1, int y1, int x2, int y2) {
+      if (x1 <= x2 && y1 <= y2) WipeDrawOld(x1, y1, x2, y2);
+    };
+    old(clip.x1, clip.y1, clip.x2, cover.y1 - 1);
+    old(clip.x1, cover.y2 + 1, clip.x2, clip.y2);
+    old(clip.x1, cover.y1, cover.x1 - 1, cover.y2);
+    old(cover.x2 + 1, cover.y1, clip.x2, cover.y2);
+    return;
+  }
+  WipeDrawOld(clip.x1, clip.y1, clip.x2, clip.y2);
+  WipeDrawStretched(picture, area, into, clip, alpha);
+}
+
 // Each drawer lays its pictures over one band of rows of the clip.
 void DrawRectZoomBand(int x1, int y1, int x2, int y2) {
   const WipeRect clip{x1, y1, x2, y2};
@@ -274,8 +293,7 @@ void DrawRectZoomBand(int x1, int y1, int x2, int y2) {
   switch (WipeParams.type) {
     case 160:
     case 165:
-      WipeDrawOld(x1, y1, x2, y2);
-      WipeDrawStretched(next, whole, rect, clip, WipeE(2) != 0 ? WipeAlpha() : 255);
+      StretchOverOld(next, whole, rect, clip, WipeE(2) != 0 ? WipeAlpha() : 255);
       break;
     case 161:
     case 166:

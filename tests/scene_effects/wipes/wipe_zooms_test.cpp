@@ -180,6 +180,23 @@ TEST_F(WipeZoomsTest, RotationsGrowUnfoldAndSwing) {
   EXPECT_EQ(WipeAnim[24].anim.current, 5500);
 }
 
+// The styles that lay a picture over the other, or over black, draw every pixel of the frame
+// themselves: nothing of what the screen held shows through.
+TEST_F(WipeZoomsTest, LayeredZoomsDrawEveryPixel) {
+  const std::pair<int, Effects> styles[] = {
+      {160, {0, 1}}, {160, {0, 0}}, {165, {0, 1, 40, 30, 10, 8}}, {185, {0, 0}}, {302, {0, 0, 7}},
+  };
+  for (const auto& [type, effects] : styles) {
+    SCOPED_TRACE(type);
+    Begin(type, effects);
+    for (int quarter = 1; quarter < 4; ++quarter) {
+      Frame(kTime / 4);
+      for (std::uint32_t pixel : Draw()) ASSERT_NE(pixel, test::kUntouched) << quarter;
+    }
+    Finish();
+  }
+}
+
 // 302 lays the shrinking old picture on black: below the growing new picture every pixel is one
 // of the two, beside and below the old picture alike.
 TEST_F(WipeZoomsTest, TheDoubleZoomsBlackSurroundsTheShrinkingPicture) {
