@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "base/clip_geometry.h"
 #include "graphics/draw_surface.h"
 #include "graphics/full_blit.h"
+#include "kernels/blend_pair.h"
 #include "kernels/stretch_loops.h"
+#include "kernels/stretch_pipeline.h"
 
 namespace sf {
 
@@ -129,6 +132,88 @@ void StretchBlit(StretchBlitRecord r) {
                                                r.toneB, r.brightness, r.blendMode);
   RunStretchGroup(static_cast<uint32_t>(r.blendMode), r.useSrcAlpha != 0, alpha != 255,
                   tones.r != 0 || tones.g != 0 || tones.b != 0, (r.reverse & 0xFF) != 0);
+}
+
+namespace {
+
+// Walks one axis as the stretch loops do, calling draw(source offset, destination offset).
+template <typename Draw>
+void WalkStretchAxis(int32_t sourceLength, int32_t destLength, int count, int error, Draw&& draw) {
+  switch (StretchRuleOf(sourceLength, destLength)) {
+    case kStretchEqual:
+      return StretchWalk<kStretchEqual>(int32_t{0}, int32_t{0}, 1, 1, count, error, sourceLength,
+                                        destLength, draw);
+    case kStretchEnlarge:
+      return StretchWalk<kStretchEnlarge>(int32_t{0}, int32_t{0}, 1, 1, count, error, sourceLength,
+                                          destLength, draw);
+    default:
+      return StretchWalk<kStretchReduce>(int32_t{0}, int32_t{0}, 1, 1, count, error, sourceLength,
+                                         destLength, draw);
+  }
+}
+
+}  // namespace
+
+bool StretchBlitOverBase(const StretchBlitRecord& r, const uint32_t* basePixels, int32_t baseWidth,
+                         int32_t baseHeight) {
+  const int32_t alpha = r.alpha & 0xFF;
+  if (!r.dstPixels || !r.srcPixels || !basePixels || alpha == 0 || alpha == 255 ||
+      r.blendMode != kBlendNormal || r.useSrcAlpha != 0 || (r.reverse & 0xFF) != 0 ||
+      r.toneR != 0 || r.toneG != 0 || r.toneB != 0 || r.brightness != 0 || r.dstWidth == 0 ||
+      r.srcWidth == 0 || r.areaWidth == 0 || r.dstHeight == 0 || r.srcHeight == 0 ||
+      r.areaHeight == 0) {
+    return false;
+  }
+  int32_t x1 = r.clipX1, y1 = r.clipY1, x2 = r.clipX2, y2 = r.clipY2;
+  NormalizeClipRect(x1, y1, x2, y2, r.dstWidth, r.dstHeight);
+  if (x1 > x2 || y1 > y2 || x2 >= baseWidth || y2 >= baseHeight) return false;
+  StretchArea area;
+  if (!PlaceStretchArea(r.dstX1, r.dstY1, r.dstX2, r.dstY2, r.srcX1, r.srcY1, r.srcX2, r.srcY2,
+                        r.areaX, r.areaY, r.areaWidth, r.areaHeight, r.dstWidth, r.dstHeight,
+                        r.clipX1, r.clipY1, r.clipX2, r.clipY2, area) ||
+      area.dstCol != x1 || area.dstRow != y1) {
+    return false;
+  }
+  // Grown to the longest axis drawn and kept: no frame allocates once they have.
+  static std::vector<int32_t> columns, srcRows, dstRows;
+  static std::vector<uint32_t> run;
+  const auto cols = static_cast<size_t>(x2 - x1 + 1), rows = static_cast<size_t>(y2 - y1 + 1);
+  if (columns.size() < cols) {
+    columns.resize(cols);
+    run.resize(cols);
+  }
+  if (srcRows.size() < rows) {
+    srcRows.resize(rows);
+    dstRows.resize(rows);
+  }
+  // Only a stretch that draws every pixel of the clip leaves no base pixel showing on its own.
+  size_t n = 0, m = 0;
+  WalkStretchAxis(area.srcW, area.dstW, area.cols, area.colErr, [&](int32_t s, int32_t d) {
+    if (n < cols && d == static_cast<int32_t>(n)) columns[n] = s;
+    ++n;
+  });
+  WalkStretchAxis(area.srcH, area.dstH, area.rows, area.rowErr, [&](int32_t s, int32_t d) {
+    if (m < rows && d == static_cast<int32_t>(m)) {
+      srcRows[m] = s;
+      dstRows[m] = d;
+    }
+    ++m;
+  });
+  if (n != cols || m != rows) return false;
+  const StretchGatherRowFn gather = StretchGatherRowInUse();
+  const uint32_t* src = r.srcPixels + static_cast<int64_t>(area.srcRow) * r.areaWidth + area.srcCol;
+  int32_t gatheredRow = -1;
+  for (size_t i = 0; i < rows; ++i) {
+    const int64_t y = static_cast<int64_t>(y1) + dstRows[i];
+    if (srcRows[i] != gatheredRow) {
+      gather(src + static_cast<int64_t>(srcRows[i]) * r.areaWidth, columns.data(),
+             static_cast<int32_t>(cols), run.data());
+      gatheredRow = srcRows[i];
+    }
+    BlendPairRow(run.data(), basePixels + y * baseWidth + x1, r.dstPixels + y * r.dstWidth + x1,
+                 static_cast<int>(cols), nullptr, alpha);
+  }
+  return true;
 }
 
 }  // namespace sf

@@ -60,5 +60,12 @@ bool PlaceStretchArea(int32_t dstX1, int32_t dstY1, int32_t dstX2, int32_t dstY2
 void SetBlitStateStretch(const StretchArea& area);
 
 void StretchBlit(StretchBlitRecord record);
+// Draws what copying the base (its pixel (x, y) onto the destination's (x, y)) into the clip and
+// then StretchBlit (record) would leave there, writing each pixel once. Only the normal blend at
+// a constant alpha below 255 with no other effect, of a stretch that draws every pixel of the
+// clip over a base that covers it, goes this way; anything else returns false and draws nothing,
+// and the caller draws the two steps.
+bool StretchBlitOverBase(const StretchBlitRecord& record, const uint32_t* basePixels,
+                         int32_t baseWidth, int32_t baseHeight);
 
 }  // namespace sf

@@ -24,5 +24,14 @@ void ZoomBlitClipped(int32_t srcX2, int32_t destX, int32_t destY, const uint32_t
                      int32_t srcWidth, int32_t srcHeight, int32_t srcX1, int32_t srcY1,
                      int32_t srcY2, int32_t zoom, int32_t alpha, int32_t clipX1, int32_t clipY1,
                      int32_t clipX2, int32_t clipY2);
+// Draws what copying the base (its pixel (x, y) onto the surface's (x, y)) into the clip and then
+// ZoomBlitClipped would leave there, writing each pixel once. Only a mosaic (zoom byte above 0)
+// at an alpha above 0 that covers the whole clip, over a base that covers it, goes this way;
+// anything else returns false and draws nothing, and the caller draws the two steps.
+bool ZoomBlitOverBaseClipped(int32_t srcX2, int32_t destX, int32_t destY, const uint32_t* srcPixels,
+                             int32_t srcWidth, int32_t srcHeight, int32_t srcX1, int32_t srcY1,
+                             int32_t srcY2, int32_t zoom, int32_t alpha, int32_t clipX1,
+                             int32_t clipY1, int32_t clipX2, int32_t clipY2,
+                             const uint32_t* basePixels, int32_t baseWidth, int32_t baseHeight);
 
 }  // namespace sf

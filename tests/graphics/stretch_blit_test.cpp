@@ -295,5 +295,46 @@ TEST_F(StretchBlitTest, SinglePixelRules) {
   }
 }
 
+// Over a base, a stretch that draws the whole clip leaves what the base copied and the stretch
+// over it leave; one that leaves part of the clip bare is left to the caller, nothing drawn.
+TEST(StretchBlitOverBase, DrawsTheTwoStepsInOnePassOrNothing) {
+  test::EnsureBlendTables();
+  constexpr int kW = 40, kH = 30;
+  std::mt19937 rng(11);
+  const std::vector<uint32_t> src = test::RandomPixels(rng, kW * kH);
+  const std::vector<uint32_t> base = test::RandomPixels(rng, kW * kH);
+  std::vector<uint32_t> dst(kW * kH);
+  const auto record = [&](int x2, int y2, int clipX2) {
+    StretchBlitRecord r{};
+    r.dstPixels = dst.data();
+    r.dstWidth = kW, r.dstHeight = kH;
+    r.dstX1 = 3, r.dstY1 = 2, r.dstX2 = x2, r.dstY2 = y2;
+    r.srcPixels = src.data();
+    r.srcWidth = kW, r.srcHeight = kH;
+    r.srcX1 = 1, r.srcY1 = 4, r.srcX2 = 17, r.srcY2 = 15;
+    r.areaWidth = kW, r.areaHeight = kH;
+    r.clipX1 = 5, r.clipY1 = 4, r.clipX2 = clipX2, r.clipY2 = 9;
+    r.alpha = 140;
+    return r;
+  };
+  for (const auto& [x2, y2] : {std::pair{38, 27}, {12, 9}, {20, 13}}) {
+    SCOPED_TRACE(testing::Message() << x2 << " " << y2);
+    dst = base;
+    StretchBlit(record(x2, y2, 11));
+    const std::vector<uint32_t> twoSteps = dst;
+    std::fill(dst.begin(), dst.end(), 0x01020304u);
+    ASSERT_TRUE(StretchBlitOverBase(record(x2, y2, 11), base.data(), kW, kH));
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const bool inside = x >= 5 && x <= 11 && y >= 4 && y <= 9;
+        ASSERT_EQ(dst[y * kW + x], inside ? twoSteps[y * kW + x] : 0x01020304u) << x << " " << y;
+      }
+    }
+  }
+  std::fill(dst.begin(), dst.end(), 0x01020304u);
+  EXPECT_FALSE(StretchBlitOverBase(record(12, 9, 13), base.data(), kW, kH));
+  EXPECT_EQ(dst, std::vector<uint32_t>(kW * kH, 0x01020304u));
+}
+
 }  // namespace
 }  // namespace sf

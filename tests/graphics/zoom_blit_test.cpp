@@ -129,5 +129,37 @@ TEST_F(ZoomBlitTest, AClippedDrawKeepsTheBlocksOfTheWholeRectangle) {
   }
 }
 
+// Over a base, a clip inside the rectangle gets what the base copied and the mosaic drawn over it
+// leave; a clip reaching past the rectangle, or a plain copy, is left to the caller untouched.
+TEST_F(ZoomBlitTest, OverABaseDrawsTheTwoStepsInOnePassOrNothing) {
+  std::mt19937 rng(7);
+  const std::vector<uint32_t> base = test::RandomPixels(rng, kW * kH);
+  for (int zoom : {90, 200}) {
+    for (int alpha : {255, 100}) {
+      surface = base;
+      ZoomBlitClipped(21, 5, 6, src.data(), kW, kH, 2, 3, 14, zoom, alpha, 9, 8, 17, 16);
+      const std::vector<uint32_t> twoSteps = surface;
+      surface.assign(kW * kH, kBack);
+      ASSERT_TRUE(ZoomBlitOverBaseClipped(21, 5, 6, src.data(), kW, kH, 2, 3, 14, zoom, alpha, 9, 8,
+                                          17, 16, base.data(), kW, kH));
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          const bool inside = x >= 9 && x <= 17 && y >= 8 && y <= 16;
+          ASSERT_EQ(surface[y * kW + x], inside ? twoSteps[y * kW + x] : kBack)
+              << zoom << " " << alpha << " " << x << " " << y;
+        }
+      }
+    }
+  }
+  surface.assign(kW * kH, kBack);
+  EXPECT_FALSE(ZoomBlitOverBaseClipped(21, 5, 6, src.data(), kW, kH, 2, 3, 14, 90, 100, 4, 8, 17,
+                                       16, base.data(), kW, kH));
+  EXPECT_FALSE(ZoomBlitOverBaseClipped(21, 5, 6, src.data(), kW, kH, 2, 3, 14, 90, 100, 9, 8, 17,
+                                       18, base.data(), kW, kH));
+  EXPECT_FALSE(ZoomBlitOverBaseClipped(21, 5, 6, src.data(), kW, kH, 2, 3, 14, 0, 100, 9, 8, 17, 16,
+                                       base.data(), kW, kH));
+  EXPECT_EQ(surface, std::vector<uint32_t>(kW * kH, kBack));
+}
+
 }  // namespace
 }  // namespace sf

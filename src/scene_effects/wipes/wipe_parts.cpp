@@ -62,12 +62,10 @@ void WipeDrawShifted(const WipePicture& picture, int dx, int dy, WipeRect show,
               p.oldY1 + dy, show.x1, show.y1, show.x2, show.y2, alpha});
 }
 
-void WipeDrawStretched(const WipePicture& picture, const WipeRect& area, const WipeRect& into,
-                       const WipeRect& clip, int alpha) {
-  WipeRect visible = into;
-  if (into.x1 > into.x2) std::swap(visible.x1, visible.x2);
-  if (into.y1 > into.y2) std::swap(visible.y1, visible.y2);
-  if (alpha <= 0 || !WipeCut(visible, clip)) return;
+namespace {
+
+StretchBlitRecord StretchRecord(const WipePicture& picture, const WipeRect& area,
+                                const WipeRect& into, const WipeRect& visible, int alpha) {
   const WipeParamsRecord& p = WipeParams;
   const int sx = picture.originX - p.oldX1, sy = picture.originY - p.oldY1;
   StretchBlitRecord r{};
@@ -93,7 +91,26 @@ void WipeDrawStretched(const WipePicture& picture, const WipeRect& area, const W
   r.clipY2 = visible.y2;
   r.alpha = std::min(alpha, 255);
   r.blendMode = kBlendNormal;
-  StretchBlit(r);
+  return r;
+}
+
+}  // namespace
+
+void WipeDrawStretched(const WipePicture& picture, const WipeRect& area, const WipeRect& into,
+                       const WipeRect& clip, int alpha) {
+  WipeRect visible = into;
+  if (into.x1 > into.x2) std::swap(visible.x1, visible.x2);
+  if (into.y1 > into.y2) std::swap(visible.y1, visible.y2);
+  if (alpha <= 0 || !WipeCut(visible, clip)) return;
+  StretchBlit(StretchRecord(picture, area, into, visible, alpha));
+}
+
+bool WipeDrawStretchedOverOld(const WipePicture& picture, const WipeRect& area,
+                              const WipeRect& into, const WipeRect& clip, int alpha) {
+  if (alpha <= 0) return false;
+  const ImageBankRecord& old = WipeOldPicture().bank;
+  return StretchBlitOverBase(StretchRecord(picture, area, into, clip, alpha), old.Pixels(),
+                             old.width, old.height);
 }
 
 void WipeDrawRotated(const WipePicture& picture, const WipeRect& area, const WipeTurn& turn,

@@ -71,6 +71,23 @@ void ZoomPicture(const WipePicture& picture, int zoom, int alpha, const WipeRect
                   clip.x1, clip.y1, clip.x2, clip.y2);
 }
 
+// 185's frame: the new picture's mosaic blended over the old picture in one pass where it covers
+// the clip, else the old picture drawn and the mosaic over it.
+void ZoomNewOverOld(int zoom, int alpha, const WipeRect& clip) {
+  const WipeParamsRecord& p = WipeParams;
+  const WipePicture next = WipeNewPicture();
+  const ImageBankRecord& old = WipeOldPicture().bank;
+  const int sx = next.originX - p.oldX1, sy = next.originY - p.oldY1;
+  if (ZoomBlitOverBaseClipped(p.oldX2 + sx, p.dstX, p.dstY, next.bank.Pixels(), next.bank.width,
+                              next.bank.height, p.oldX1 + sx, p.oldY1 + sy, p.oldY2 + sy, zoom,
+                              alpha, clip.x1, clip.y1, clip.x2, clip.y2, old.Pixels(), old.width,
+                              old.height)) {
+    return;
+  }
+  WipeDrawOld(clip.x1, clip.y1, clip.x2, clip.y2);
+  ZoomPicture(next, zoom, alpha, clip);
+}
+
 }  // namespace
 
 void WipeZoomAnchor(int kind, int& x1, int& y1, int& x2, int& y2) {
@@ -213,6 +230,60 @@ void WipeSetupDoubleZoom() {
 
 namespace {
 
+// The rectangle that the picture's whole area stretched onto into covers within the clip, opaque:
+// every pixel of into there when the area lies inside the picture's bank, nothing otherwise.
+WipeRect StretchCover(const WipePicture& picture, const WipeRect& area, const WipeRect& into,
+                      const WipeRect& clip) {
+  const WipeParamsRecord& p = WipeParams;
+  const int sx = picture.originX - p.oldX1, sy = picture.originY - p.oldY1;
+  const int ax1 = std::min(area.x1, area.x2) + sx, ax2 = std::max(area.x1, area.x2) + sx;
+  const int ay1 = std::min(area.y1, area.y2) + sy, ay2 = std::max(area.y1, area.y2) + sy;
+  WipeRect cover{std::min(into.x1, into.x2), std::min(into.y1, into.y2), std::max(into.x1, into.x2),
+                 std::max(into.y1, into.y2)};
+  if (ax1 < 0 || ay1 < 0 || ax2 >= picture.bank.width || ay2 >= picture.bank.height ||
+      !picture.bank.Pixels() || !WipeCut(cover, clip)) {
+    return {0, 0, -1, -1};
+  }
+  return cover;
+}
+
+void FillBlack(int x1, int y1, int x2, int y2) {
+  if (x1 > x2 || y1 > y2) return;
+  FillRectRecord fill = DrawSurfaceFill(x1, y1, x2, y2, {x1, y1, x2, y2});
+  fill.alpha = 255;
+  FillRectColor(fill);
+}
+
+// Black over the clip, but for the part a later opaque layer covers.
+void FillBlackAround(const WipeRect& clip, const WipeRect& covered) {
+  if (covered.x1 > covered.x2 || covered.y1 > covered.y2) {
+    return FillBlack(clip.x1, clip.y1, clip.x2, clip.y2);
+  }
+  FillBlack(clip.x1, clip.y1, clip.x2, covered.y1 - 1);
+  FillBlack(clip.x1, covered.y2 + 1, clip.x2, clip.y2);
+  FillBlack(clip.x1, covered.y1, covered.x1 - 1, covered.y2);
+  FillBlack(covered.x2 + 1, covered.y1, clip.x2, covered.y2);
+}
+
+// The old picture with the picture's whole area stretched onto into over it: in one pass where the
+// stretch covers, the old picture copied only around that.
+void StretchOverOld(const WipePicture& picture, const WipeRect& area, const WipeRect& into,
+                    const WipeRect& clip, int alpha) {
+  const WipeRect cover = StretchCover(picture, area, into, clip);
+  if (cover.x1 <= cover.x2 && WipeDrawStretchedOverOld(picture, area, into, cover, alpha)) {
+    const auto old = [](int x1, int y1, int x2, int y2) {
+      if (x1 <= x2 && y1 <= y2) WipeDrawOld(x1, y1, x2, y2);
+    };
+    old(clip.x1, clip.y1, clip.x2, cover.y1 - 1);
+    old(clip.x1, cover.y2 + 1, clip.x2, clip.y2);
+    old(clip.x1, cover.y1, cover.x1 - 1, cover.y2);
+    old(cover.x2 + 1, cover.y1, clip.x2, cover.y2);
+    return;
+  }
+  WipeDrawOld(clip.x1, clip.y1, clip.x2, clip.y2);
+  WipeDrawStretched(picture, area, into, clip, alpha);
+}
+
 // Each drawer lays its pictures over one band of rows of the clip.
 void DrawRectZoomBand(int x1, int y1, int x2, int y2) {
   const WipeRect clip{x1, y1, x2, y2};
@@ -222,8 +293,7 @@ void DrawRectZoomBand(int x1, int y1, int x2, int y2) {
   switch (WipeParams.type) {
     case 160:
     case 165:
-      WipeDrawOld(x1, y1, x2, y2);
-      WipeDrawStretched(next, whole, rect, clip, WipeE(2) != 0 ? WipeAlpha() : 255);
+      StretchOverOld(next, whole, rect, clip, WipeE(2) != 0 ? WipeAlpha() : 255);
       break;
     case 161:
     case 166:
@@ -249,8 +319,7 @@ void DrawPerspectiveZoomBand(int x1, int y1, int x2, int y2) {
   const int zoom = WipeAnim[kSlotZoomValue].anim.current;
   switch (WipeParams.type) {
     case 185:
-      WipeDrawOld(x1, y1, x2, y2);
-      ZoomPicture(WipeNewPicture(), zoom, WipeAlpha(), clip);
+      ZoomNewOverOld(zoom, WipeAlpha(), clip);
       break;
     case 186:
       WipeDrawNew(x1, y1, x2, y2);
@@ -278,9 +347,7 @@ void DrawDoubleZoomBand(int x1, int y1, int x2, int y2) {
       Magnify(next, second, clip, alpha);
       break;
     case 302: {
-      FillRectRecord fill = DrawSurfaceFill(x1, y1, x2, y2, {x1, y1, x2, y2});
-      fill.alpha = 255;
-      FillRectColor(fill);
+      FillBlackAround(clip, StretchCover(old, whole, first, clip));
       WipeDrawStretched(old, whole, first, clip);
       WipeDrawStretched(next, whole, second, clip, alpha);
       break;

@@ -180,6 +180,43 @@ TEST_F(WipeZoomsTest, RotationsGrowUnfoldAndSwing) {
   EXPECT_EQ(WipeAnim[24].anim.current, 5500);
 }
 
+// The styles that lay a picture over the other, or over black, draw every pixel of the frame
+// themselves: nothing of what the screen held shows through.
+TEST_F(WipeZoomsTest, LayeredZoomsDrawEveryPixel) {
+  const std::pair<int, Effects> styles[] = {
+      {160, {0, 1}}, {160, {0, 0}}, {165, {0, 1, 40, 30, 10, 8}}, {185, {0, 0}}, {302, {0, 0, 7}},
+  };
+  for (const auto& [type, effects] : styles) {
+    SCOPED_TRACE(type);
+    Begin(type, effects);
+    for (int quarter = 1; quarter < 4; ++quarter) {
+      Frame(kTime / 4);
+      for (std::uint32_t pixel : Draw()) ASSERT_NE(pixel, test::kUntouched) << quarter;
+    }
+    Finish();
+  }
+}
+
+// 302 lays the shrinking old picture on black: below the growing new picture every pixel is one
+// of the two, beside and below the old picture alike.
+TEST_F(WipeZoomsTest, TheDoubleZoomsBlackSurroundsTheShrinkingPicture) {
+  Begin(302, {0, 0, 7});
+  Frame(kTime / 2);
+  const int x1 = WipeAnim[11].anim.current, y1 = WipeAnim[12].anim.current;
+  const int x2 = WipeAnim[13].anim.current, y2 = WipeAnim[14].anim.current;
+  const int below = WipeAnim[18].anim.current + 1;
+  ASSERT_TRUE(0 < x1 && x2 < kW - 1 && below <= y2 && y2 < kH - 1);
+  const std::vector<std::uint32_t> frame = Draw();
+  constexpr std::uint32_t kBlack = 0xFF000000u;
+  for (int y = below; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const bool inside = x >= x1 && x <= x2 && y >= y1 && y <= y2;
+      const std::uint32_t pixel = frame[y * kW + x];
+      ASSERT_TRUE(inside ? IsOldPixel(pixel) : pixel == kBlack) << x << " " << y;
+    }
+  }
+}
+
 // A redraw of part of the screen draws the pixels of the whole frame there and nothing else.
 TEST_F(WipeZoomsTest, APartialRedrawDrawsOnlyInsideItsClip) {
   const std::pair<int, Effects> styles[] = {
