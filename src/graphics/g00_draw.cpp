@@ -14,7 +14,6 @@
 #include "graphics/rotate_blit.h"
 #include "graphics/simple_blit.h"
 #include "graphics/stretch_blit.h"
-#include "graphics/stretch_over_base.h"
 #include "kernels/blit_state.h"
 
 namespace sf {

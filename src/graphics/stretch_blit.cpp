@@ -155,7 +155,7 @@ void WalkStretchAxis(int32_t sourceLength, int32_t destLength, int count, int er
 }  // namespace
 
 bool StretchBlitOverBase(const StretchBlitRecord& r, const uint32_t* basePixels, int32_t baseWidth,
-                         int32_t baseHeight) {
+                         int32_t baseHeight, int32_t baseX, int32_t baseY) {
   const int32_t alpha = r.alpha & 0xFF;
   if (!r.dstPixels || !r.srcPixels || !basePixels || alpha == 0 || alpha == 255 ||
       r.blendMode != kBlendNormal || r.useSrcAlpha != 0 || (r.reverse & 0xFF) != 0 ||
@@ -166,7 +166,10 @@ bool StretchBlitOverBase(const StretchBlitRecord& r, const uint32_t* basePixels,
   }
   int32_t x1 = r.clipX1, y1 = r.clipY1, x2 = r.clipX2, y2 = r.clipY2;
   NormalizeClipRect(x1, y1, x2, y2, r.dstWidth, r.dstHeight);
-  if (x1 > x2 || y1 > y2 || x2 >= baseWidth || y2 >= baseHeight) return false;
+  if (x1 > x2 || y1 > y2 || x1 < baseX || y1 < baseY || int64_t{x2} >= int64_t{baseX} + baseWidth ||
+      int64_t{y2} >= int64_t{baseY} + baseHeight) {
+    return false;
+  }
   StretchArea area;
   if (!PlaceStretchArea(r.dstX1, r.dstY1, r.dstX2, r.dstY2, r.srcX1, r.srcY1, r.srcX2, r.srcY2,
                         r.areaX, r.areaY, r.areaWidth, r.areaHeight, r.dstWidth, r.dstHeight,
@@ -210,8 +213,8 @@ bool StretchBlitOverBase(const StretchBlitRecord& r, const uint32_t* basePixels,
              static_cast<int32_t>(cols), run.data());
       gatheredRow = srcRows[i];
     }
-    BlendPairRow(run.data(), basePixels + y * baseWidth + x1, r.dstPixels + y * r.dstWidth + x1,
-                 static_cast<int>(cols), nullptr, alpha);
+    BlendPairRow(run.data(), basePixels + (y - baseY) * baseWidth + (x1 - baseX),
+                 r.dstPixels + y * r.dstWidth + x1, static_cast<int>(cols), nullptr, alpha);
   }
   return true;
 }

@@ -60,12 +60,14 @@ bool PlaceStretchArea(int32_t dstX1, int32_t dstY1, int32_t dstX2, int32_t dstY2
 void SetBlitStateStretch(const StretchArea& area);
 
 void StretchBlit(StretchBlitRecord record);
-// Draws what copying the base (its pixel (x, y) onto the destination's (x, y)) into the clip and
-// then StretchBlit (record) would leave there, writing each pixel once. Only the normal blend at
-// a constant alpha below 255 with no other effect, of a stretch that draws every pixel of the
-// clip over a base that covers it, goes this way; anything else returns false and draws nothing,
-// and the caller draws the two steps.
+// Draws what an opaque copy of the whole base placed at (baseX, baseY) into the clip and then
+// StretchBlit (record) would leave there, writing each pixel once: a layer over a still picture
+// would otherwise copy the picture and then blend over it. Only the normal blend at a constant
+// alpha below 255 with no other effect, of a stretch that draws every pixel of the clip over a
+// base that covers it, goes this way; anything else returns false and draws nothing, and the
+// caller draws the two steps.
 bool StretchBlitOverBase(const StretchBlitRecord& record, const uint32_t* basePixels,
-                         int32_t baseWidth, int32_t baseHeight);
+                         int32_t baseWidth, int32_t baseHeight, int32_t baseX = 0,
+                         int32_t baseY = 0);
 
 }  // namespace sf

@@ -1,5 +1,3 @@
-#include "graphics/stretch_over_base.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "graphics/simple_blit.h"
+#include "graphics/stretch_blit.h"
 #include "support/blit_reference.h"
 
 namespace sf {
