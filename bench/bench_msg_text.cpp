@@ -4,6 +4,8 @@
 // loop into window 0 with the no-wait switch on, in chars_per_s, beside DrawGlyph200, the same
 // 200 glyphs drawn into a pair of planes as the windows draw them (over what the planes held),
 // which is the floor the printer's layout, store and glyph buffer add to (target: under 30 %).
+// PrintPage200 times its pages beside the floor's in turn and reports the overhead over it
+// (overhead_pct), so the figure does not hang on two runs meeting the same load.
 //
 // RedrawAllMsgWinText: all 64 windows replayed from stores of 200 records each, the skip mode
 // toggled every run so that each replay draws with or without shadows (ms_per_redraw), beside
@@ -20,6 +22,7 @@
 #include "interpreter/flow/proc_state.h"
 #include "interpreter/saves/save_state_block.h"
 #include "interpreter/waits/waits.h"
+#include "paired_timing.h"
 #include "text/fonts.h"
 #include "text/msg_cmd_state.h"
 #include "text/msg_win_hooks.h"
@@ -67,19 +70,24 @@ void ReportRate(benchmark::State& state, const char* name, int perRun) {
                                             benchmark::Counter::kIsRate);
 }
 
+// As the windows make it: at four times the height, reduced.
+void SetWindowFont() { sf::SetTextFont(-1, kSize, 1, -1, 1); }
+
+void DrawPageGlyphs(std::vector<std::uint32_t>& plane, std::vector<std::uint32_t>& shadow,
+                    int count) {
+  for (int i = 0; i < count; ++i) {
+    sf::DrawGlyphOverPlanes(plane.data(), shadow.data(), kSize + 2, kSize + 2,
+                            PageCode(i % kPageChars), 0, 0, kText, kShadow, kText, kShadow, 1);
+  }
+  benchmark::DoNotOptimize(plane.data());
+}
+
 void DrawGlyphs(benchmark::State& state, int count, const char* counter) {
   StartEngine();
-  // As the windows make it: at four times the height, reduced.
-  sf::SetTextFont(-1, kSize, 1, -1, 1);
+  SetWindowFont();
   std::vector<std::uint32_t> plane((kSize + 2) * (kSize + 2));
   std::vector<std::uint32_t> shadow(plane.size());
-  for (auto _ : state) {
-    for (int i = 0; i < count; ++i) {
-      sf::DrawGlyphOverPlanes(plane.data(), shadow.data(), kSize + 2, kSize + 2,
-                              PageCode(i % kPageChars), 0, 0, kText, kShadow, kText, kShadow, 1);
-    }
-    benchmark::DoNotOptimize(plane.data());
-  }
+  for (auto _ : state) DrawPageGlyphs(plane, shadow, count);
   ReportRate(state, counter, count);
 }
 
@@ -93,13 +101,25 @@ void PrintPage200(benchmark::State& state) {
   sf::UpdateSkipFlags();
   bench::InstallBenchScene(PageText());
   sf::LiveStateBlock.interpContext.msgWindow = 0;
-  for (auto _ : state) {
-    sf::ClearMsgWinPage(0, 1, 0);
-    // The window stands open, as on every page after the first: its opening would end the pass.
-    sf::MsgWinWorks[0].used = sf::MsgWinWorks[0].requested = sf::MsgWinWorks[0].shown = 1;
-    sf::MsgPageCharCount = 0;
-    bench::RunBenchScene();
-  }
+  std::vector<std::uint32_t> plane((kSize + 2) * (kSize + 2));
+  std::vector<std::uint32_t> shadow(plane.size());
+  double pageNs = 0;
+  const double floorOverPage = bench::TimeBesideReference(
+      state,
+      [] {
+        sf::ClearMsgWinPage(0, 1, 0);
+        // The window stands open, as on every page after the first: its opening would end the
+        // pass.
+        sf::MsgWinWorks[0].used = sf::MsgWinWorks[0].requested = sf::MsgWinWorks[0].shown = 1;
+        sf::MsgPageCharCount = 0;
+        bench::RunBenchScene();
+      },
+      [&] {
+        // The printer leaves its own font chosen; the floor draws in the windows' one.
+        SetWindowFont();
+        DrawPageGlyphs(plane, shadow, kPageChars);
+      },
+      &pageNs);
   if (sf::MsgPageCharCount < kPageChars) {
     static char why[96];
     std::snprintf(why, sizeof why, "the page did not go out whole: %d chars, state %d, shown %d",
@@ -107,11 +127,13 @@ void PrintPage200(benchmark::State& state) {
     state.SkipWithError(why);
   }
   ReportRate(state, "chars_per_s", kPageChars);
+  if (floorOverPage > 0) state.counters["overhead_pct"] = (1 / floorOverPage - 1) * 100;
+  state.counters["page_us"] = pageNs * 1e-3;
   bench::FreeBenchScene();
   sf::FreeAllMsgWins();
   sf::MsgNoWaitHold = 0;
 }
-BENCHMARK(PrintPage200);
+BENCHMARK(PrintPage200)->UseManualTime();
 
 void DrawGlyph200(benchmark::State& state) { DrawGlyphs(state, kPageChars, "chars_per_s"); }
 BENCHMARK(DrawGlyph200);
