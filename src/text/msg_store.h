@@ -32,34 +32,39 @@ static_assert(sizeof(MsgStoreRecord) == 32);
 static_assert(offsetof(MsgStoreRecord, size) == 8 && offsetof(MsgStoreRecord, group) == 16 &&
               offsetof(MsgStoreRecord, voice) == 24);
 
-// Marks the window whose work record holds `field` in MsgWinMayHoldText; a field outside the
-// work records marks nothing.
+// Marks the window whose work record holds `field` in MsgWinMayHoldText (in MsgWinMayBeRequested);
+// a field outside the work records marks nothing.
 void MarkMsgWinMayHoldText(const void* field);
+void MarkMsgWinMayBeRequested(const void* field);
 
-// A value of a window's work record that tells whether the window's page can go to the backlog,
-// which tests it for every window at every page. Each write of a nonzero value, a copy of the
-// whole record or store included, marks the window, so the backlog passes over unmarked windows
-// without touching their records.
-template <typename T>
-class MsgWinStoreFlag {
+// A value of a window's work record that a pass over every window tests, often. Each write of a
+// nonzero value, a copy of the whole record or store included, marks the window through Mark, so
+// the pass goes over unmarked windows without touching their records.
+template <typename T, void (*Mark)(const void*)>
+class MsgWinMarkedValue {
  public:
-  MsgWinStoreFlag() = default;
-  MsgWinStoreFlag(T value) : value_(value) { Mark(); }  // NOLINT(google-explicit-constructor)
-  MsgWinStoreFlag(const MsgWinStoreFlag& other) : value_(other.value_) { Mark(); }
-  MsgWinStoreFlag& operator=(const MsgWinStoreFlag& other) { return *this = other.value_; }
-  MsgWinStoreFlag& operator=(T value) {
+  MsgWinMarkedValue() = default;
+  MsgWinMarkedValue(T value) : value_(value) { MarkSet(); }  // NOLINT(google-explicit-constructor)
+  MsgWinMarkedValue(const MsgWinMarkedValue& other) : value_(other.value_) { MarkSet(); }
+  MsgWinMarkedValue& operator=(const MsgWinMarkedValue& other) { return *this = other.value_; }
+  MsgWinMarkedValue& operator=(T value) {
     value_ = value;
-    Mark();
+    MarkSet();
     return *this;
   }
   operator T() const { return value_; }  // NOLINT(google-explicit-constructor)
 
  private:
-  void Mark() const {
-    if (value_ != 0) MarkMsgWinMayHoldText(this);
+  void MarkSet() const {
+    if (value_ != 0) Mark(this);
   }
   T value_ = 0;
 };
+
+// A value that tells whether the window's page can go to the backlog, which tests it for every
+// window at every page.
+template <typename T>
+using MsgWinStoreFlag = MsgWinMarkedValue<T, MarkMsgWinMayHoldText>;
 static_assert(sizeof(MsgWinStoreFlag<int>) == sizeof(int));
 
 // The window's layout when its page was stored, replayed with the page.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "base/system_save_record.h"
@@ -13,13 +14,21 @@ namespace sf {
 
 MsgWinWork MsgWinWorks[kMsgWinCount];
 std::uint64_t MsgWinMayHoldText = 0;
+std::uint64_t MsgWinMayBeRequested = 0;
 
-void MarkMsgWinMayHoldText(const void* field) {
+namespace {
+
+void MarkMsgWinOf(std::uint64_t& windows, const void* field) {
   const auto at = reinterpret_cast<std::uintptr_t>(field);
   const auto first = reinterpret_cast<std::uintptr_t>(&MsgWinWorks[0]);
   if (at < first || at >= first + sizeof MsgWinWorks) return;
-  MsgWinMayHoldText |= std::uint64_t{1} << ((at - first) / sizeof(MsgWinWork));
+  windows |= std::uint64_t{1} << ((at - first) / sizeof(MsgWinWork));
 }
+
+}  // namespace
+
+void MarkMsgWinMayHoldText(const void* field) { MarkMsgWinOf(MsgWinMayHoldText, field); }
+void MarkMsgWinMayBeRequested(const void* field) { MarkMsgWinOf(MsgWinMayBeRequested, field); }
 
 KeyWaitCursorRecord KeyWaitCursor;
 SelCursorRecord SelCursor;
@@ -362,14 +371,15 @@ void InitMsgWin(int window) {
   // A value the work already holds is not written again: at the start every work still holds
   // its initial value, and its pages stay unwritten.
   for (int* zero :
-       {&work.shown, &work.requested, &work.dragState, &work.highlight, &work.pendingPos,
-        &work.lineRestarted, &work.lineKeepIndent, &work.stashPendingPos, &work.stashLineRestarted,
+       {&work.shown, &work.dragState, &work.highlight, &work.pendingPos, &work.lineRestarted,
+        &work.lineKeepIndent, &work.stashPendingPos, &work.stashLineRestarted,
         &work.stashLineKeepIndent, &work.layout.hasText, &work.clearState, &work.cleared,
         &work.keyWaited, &work.overflowWaitSuppressed, &work.kindBreakRequest, &work.msgKind,
         &work.msgKindPrevious, &work.forcePageEnd}) {
     SetIfChanged(*zero, 0);
   }
   if (work.used != 0) work.used = 0;
+  if (work.requested != 0) work.requested = 0;
   NoteMsgWinTransition(work);
   WakeMsgWin(work);
   AssignIfChanged(work.glyphs, kNoMojiBuffer);
@@ -883,9 +893,14 @@ int MsgWinIsUsed(int window) {
 }
 
 void DropUnusedShowRequests() {
-  // Every text asks this of all windows: only a request that goes changes a transition.
-  for (MsgWinWork& work : MsgWinWorks) {
-    if (work.requested == 0 || (work.used != 0 && work.clearState == 0)) continue;
+  // Every text asks this: only windows that may hold a request are looked at, and only a request
+  // that goes changes a transition.
+  for (std::uint64_t left = MsgWinMayBeRequested; left != 0; left &= left - 1) {
+    const int window = std::countr_zero(left);
+    MsgWinWork& work = MsgWinWorks[window];
+    if (work.requested != 0 && work.used != 0 && work.clearState == 0) continue;
+    MsgWinMayBeRequested &= ~(std::uint64_t{1} << window);
+    if (work.requested == 0) continue;
     work.requested = 0;
     NoteMsgWinTransition(work);
   }

@@ -636,7 +636,13 @@ void ReloadAllMsgWinFaces() {
 
 void StartNewMsgPage(int allWindows, int storeInBacklog) {
   const bool all = allWindows != 0;
-  // Every text asks this, and few windows have a clear mode: they are found in one pass.
+  // Every text asks this, and a clear mode is rare: a pass without branches tells whether any
+  // window has one before they are found.
+  if (!all) {
+    std::int32_t any = 0;
+    for (const MsgWinState& state : MsgWinStates) any |= state.clearMode;
+    if (any == 0) return;
+  }
   std::uint64_t marked = 0;
   for (int window = 0; window < kMsgWinCount; ++window) {
     if (all || MsgWinStates[window].clearMode != 0) marked |= std::uint64_t{1} << window;

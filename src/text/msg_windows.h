@@ -230,8 +230,9 @@ struct MsgWinWork {
   int deferredLineBreak = 0;
   // The speaker name was set on this page (a full clear then keeps it in the store).
   int nameSetThisPage = 0;
-  int shown = 0;         // the state the window has reached
-  int requested = 0;     // asked to be shown
+  int shown = 0;  // the state the window has reached
+  // Asked to be shown; a nonzero write marks the window in MsgWinMayBeRequested.
+  MsgWinMarkedValue<int, MarkMsgWinMayBeRequested> requested;
   int forcePageEnd = 0;  // the page counts as full: the next character starts a new one
   // Set by the key-wait commands: the window has waited for a key since its last character (the
   // next overflow then starts its page without a key wait).
@@ -291,6 +292,9 @@ extern MsgWinWork MsgWinWorks[kMsgWinCount];
 // Bit w is set while window w's `used` or store open flag may be nonzero: every nonzero write
 // sets it (MsgWinStoreFlag); only the backlog's store clears it, on seeing both at 0.
 extern std::uint64_t MsgWinMayHoldText;
+// Bit w is set while window w's `requested` may be nonzero: every nonzero write sets it; only
+// DropUnusedShowRequests clears it, on seeing the request at 0.
+extern std::uint64_t MsgWinMayBeRequested;
 static_assert(kMsgWinCount <= 64);
 constexpr std::uint64_t kAllMsgWinBits =
     kMsgWinCount == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kMsgWinCount) - 1;

@@ -226,5 +226,48 @@ TEST_F(MsgWinPropsTest, AFirstShowIsPresentedBeforeTheText) {
   EXPECT_EQ(MsgWinWorks[5].requested, 0);
 }
 
+TEST_F(MsgWinPropsTest, UnusedShowRequestsDropWhereverTheyWereWritten) {
+  struct Case {
+    const char* what;
+    int used, clearState;
+    int kept;
+  };
+  const Case cases[] = {
+      {"used and not clearing", 1, 0, 1},
+      {"unused", 0, 0, 0},
+      {"clearing", 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    for (int window : {0, 41, kMsgWinCount - 1}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", window " << window);
+      InitAll();
+      MsgWinWork& work = MsgWinWorks[window];
+      work.used = c.used;
+      work.clearState = c.clearState;
+      MsgWinRequestShow(window);
+      work.used = c.used;
+      DropUnusedShowRequests();
+      EXPECT_EQ(work.requested, c.kept);
+      // A kept request is looked at again once its window stops counting as used.
+      work.used = 0;
+      DropUnusedShowRequests();
+      EXPECT_EQ(work.requested, 0);
+      work.clearState = 0;
+      NoteMsgWinTransition(work);
+    }
+  }
+  // Requests written straight, or with a copy of the whole record, are seen too.
+  InitAll();
+  MsgWinWorks[9].requested = 1;
+  MsgWinWork copy;
+  copy.requested = 1;
+  MsgWinWorks[23] = copy;
+  for (int window : {9, 23}) NoteMsgWinTransition(MsgWinWorks[window]);
+  DropUnusedShowRequests();
+  EXPECT_EQ(MsgWinWorks[9].requested, 0);
+  EXPECT_EQ(MsgWinWorks[23].requested, 0);
+  for (int window : {9, 23}) NoteMsgWinTransition(MsgWinWorks[window]);
+}
+
 }  // namespace
 }  // namespace sf

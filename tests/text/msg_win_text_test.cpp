@@ -423,6 +423,30 @@ TEST_F(MsgWinTextTest, PageClearsWaitForAShownWindowUntilTheForcedPass) {
   EXPECT_EQ(IsAnyMsgWinOpen(0), 0);
 }
 
+TEST_F(MsgWinTextTest, ANewPageClearsExactlyTheWindowsWithAClearMode) {
+  struct Case {
+    int window, clearMode;
+  };
+  const Case cases[] = {{0, 1}, {1, 2}, {37, 1}, {kMsgWinCount - 1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "window " << c.window);
+    InitAll();
+    MsgWinStates[c.window].clearMode = c.clearMode;
+    StartNewMsgPage(0, 0);
+    for (int window = 0; window < kMsgWinCount; ++window) {
+      EXPECT_EQ(MsgWinWorks[window].clearState, window == c.window ? c.clearMode : 0) << window;
+    }
+    CommitPendingPageClears(1);
+  }
+  // Without a clear mode only a new page for all clears; every window then.
+  InitAll();
+  StartNewMsgPage(0, 0);
+  EXPECT_EQ(IsMsgWinAnimating(), 0);
+  StartNewMsgPage(1, 0);
+  for (const MsgWinWork& work : MsgWinWorks) EXPECT_EQ(work.clearState, 2);
+  CommitPendingPageClears(1);
+}
+
 TEST_F(MsgWinTextTest, AClearKeepingTheNameKeepsTheStoredName) {
   InitAll();
   PrintMsgWinName(0, "ab");
