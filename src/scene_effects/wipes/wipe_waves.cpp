@@ -118,6 +118,7 @@ void DrawColumnBands(const WipePicture& picture, const WipeRect& clip, int alpha
   std::uint32_t* const surface = DrawSurface.pixels;
   const std::int64_t surfaceWidth = DrawSurface.width;
   BandRun runs[kGatherPixels];
+  RowRun rowRuns[kGatherPixels];
   int byWidth[kGatherPixels];
   std::uint32_t gathered[kGatherPixels];
   for (std::int64_t gx = clip.x1; gx <= clip.x2; gx += kGatherPixels) {
@@ -163,42 +164,59 @@ void DrawColumnBands(const WipePicture& picture, const WipeRect& clip, int alpha
     }
     const bool underDrawn = covering && coverTop <= coverBottom;
     const int blockRows = opaque ? kOpaqueRows : kUnderRows;
-    for (int y0 = group.y1; y0 <= group.y2; y0 += blockRows) {
-      const int y1 = std::min(y0 + blockRows - 1, group.y2);
-      if (!underDrawn) drawUnder(WipeRect{group.x1, y0, group.x2, y1});
-      if (count == 0) continue;
-      if (opaque) {
-        for (int c = 0; c < kRunWidthClasses; ++c) {
-          const RunCopyDownFn copyDown = RunCopyDownOfClass(c);
-          for (int k = classStart[c]; k < classStart[c + 1]; ++k) {
-            const BandRun& run = runs[byWidth[k]];
-            const int top = std::max(y0, run.y1), bottom = std::min(y1, run.y2);
-            if (top > bottom) continue;
-            const std::uint32_t* src =
-                run.src + static_cast<std::int64_t>(top - run.y1) * bank.width;
-            copyDown(surface + top * surfaceWidth + run.x1, surfaceWidth, src, bank.width,
-                     run.x2 - run.x1 + 1, bottom - top + 1);
+    const auto drawRows = [&](int from, int to) {
+      for (int y0 = from; y0 <= to; y0 += blockRows) {
+        const int y1 = std::min(y0 + blockRows - 1, to);
+        if (!underDrawn) drawUnder(WipeRect{group.x1, y0, group.x2, y1});
+        if (count == 0) continue;
+        if (opaque) {
+          for (int c = 0; c < kRunWidthClasses; ++c) {
+            const RunCopyDownFn copyDown = RunCopyDownOfClass(c);
+            for (int k = classStart[c]; k < classStart[c + 1]; ++k) {
+              const BandRun& run = runs[byWidth[k]];
+              const int top = std::max(y0, run.y1), bottom = std::min(y1, run.y2);
+              if (top > bottom) continue;
+              const std::uint32_t* src =
+                  run.src + static_cast<std::int64_t>(top - run.y1) * bank.width;
+              copyDown(surface + top * surfaceWidth + run.x1, surfaceWidth, src, bank.width,
+                       run.x2 - run.x1 + 1, bottom - top + 1);
+            }
           }
+          continue;
         }
-        continue;
-      }
-      for (int y = std::max(y0, blended.y1); y <= std::min(y1, blended.y2); ++y) {
-        std::copy_n(surface + y * surfaceWidth + blended.x1, cols, gathered);
-        for (int k = 0; k < count; ++k) {
-          const BandRun& run = runs[k];
-          if (y < run.y1 || y > run.y2) continue;
-          const std::uint32_t* src = run.src + static_cast<std::int64_t>(y - run.y1) * bank.width;
-          // Each run reads a row of its own, too many streams for the processor to foresee.
-          if (y + kPrefetchRows <= run.y2) {
-            __builtin_prefetch(src + kPrefetchRows * bank.width);
-            __builtin_prefetch(src + kPrefetchRows * bank.width + (run.x2 - run.x1));
+        for (int y = std::max(y0, blended.y1); y <= std::min(y1, blended.y2); ++y) {
+          std::copy_n(surface + y * surfaceWidth + blended.x1, cols, gathered);
+          for (int k = 0; k < count; ++k) {
+            const BandRun& run = runs[k];
+            if (y < run.y1 || y > run.y2) continue;
+            const std::uint32_t* src = run.src + static_cast<std::int64_t>(y - run.y1) * bank.width;
+            // Each run reads a row of its own, too many streams for the processor to foresee.
+            if (y + kPrefetchRows <= run.y2) {
+              __builtin_prefetch(src + kPrefetchRows * bank.width);
+              __builtin_prefetch(src + kPrefetchRows * bank.width + (run.x2 - run.x1));
+            }
+            CopyRun(gathered + (run.x1 - blended.x1), src, run.x2 - run.x1 + 1);
           }
-          CopyRun(gathered + (run.x1 - blended.x1), src, run.x2 - run.x1 + 1);
+          SimpleBlit(blended.x1, {surface, DrawSurface.width, DrawSurface.height, gathered, cols, 1,
+                                  0, 0, 0, y, blended.x1, y, blended.x2, y, alpha});
         }
-        SimpleBlit(blended.x1, {surface, DrawSurface.width, DrawSurface.height, gathered, cols, 1,
-                                0, 0, 0, y, blended.x1, y, blended.x2, y, alpha});
       }
+    };
+    if (!opaque || !underDrawn) {
+      drawRows(group.y1, group.y2);
+      continue;
     }
+    // Where the runs cover every column they make whole rows: each row is copied run by run,
+    // one pass over the frame's rows instead of one down each run.
+    for (int k = 0; k < count; ++k) {
+      const BandRun& run = runs[k];
+      rowRuns[k] = {run.src + static_cast<std::int64_t>(coverTop - run.y1) * bank.width, run.x1,
+                    run.x2 - run.x1 + 1};
+    }
+    CopyRowRuns(surface + coverTop * surfaceWidth, surfaceWidth, bank.width, rowRuns, count,
+                coverBottom - coverTop + 1);
+    drawRows(group.y1, coverTop - 1);
+    drawRows(coverBottom + 1, group.y2);
   }
 }
 
