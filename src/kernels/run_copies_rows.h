@@ -12,12 +12,9 @@
 namespace sf {
 namespace {
 
-// Fewer than 16 pixels, exactly: two copies that overlap, of the widest width in n.
+// Fewer than 8 pixels, exactly: two copies that overlap, of the widest width in n.
 inline void CopyShortRun(uint32_t* dst, const uint32_t* src, int32_t n) {
-  if (n >= 8) {
-    std::memcpy(dst, src, 32);
-    std::memcpy(dst + n - 8, src + n - 8, 32);
-  } else if (n >= 4) {
+  if (n >= 4) {
     std::memcpy(dst, src, 16);
     std::memcpy(dst + n - 4, src + n - 4, 16);
   } else if (n >= 2) {
@@ -73,6 +70,7 @@ void CopyRowRunsBlock(uint32_t* dst, int64_t dstStride, int64_t srcStride, int64
 template <class V>
 void CopyRowRunsWith(uint32_t* dst, int64_t dstStride, int64_t srcStride, const RowRun* runs,
                      int32_t count, int32_t rows) {
+  static_assert(V::kPixels <= 8, "the runs left at the end are shorter than a chunk");
   if (count <= 0) return;
   const int32_t end = runs[count - 1].at + runs[count - 1].width;
   // The runs that start within a chunk of the end have no room for a whole chunk.
