@@ -75,12 +75,21 @@ struct BandRun {
   if (k < n) dst[k] = src[k];
 }
 
+// Where the picture shifted by (dx, dy) from its place lands within show, as its blit places it.
+bool PlaceShifted(const WipePicture& picture, int dx, int dy, const WipeRect& show,
+                  BlitArea& area) {
+  const WipeParamsRecord& p = WipeParams;
+  const ImageBankRecord& bank = picture.bank;
+  return PlaceBlitArea(p.oldX1 + dx, p.oldY1 + dy, picture.originX, picture.originY, bank.width,
+                       bank.height, DrawSurface.width, DrawSurface.height, show.x1, show.y1,
+                       show.x2, show.y2, area);
+}
+
 // The runs of the bands' blits within group (columns of the clip), left to right; returns how
 // many.
 template <class ShiftOf>
 int PlaceBandRuns(const WipePicture& picture, const WipeRect& group, const ShiftOf& shiftOf,
                   BandRun (&runs)[kGatherPixels]) {
-  const WipeParamsRecord& p = WipeParams;
   const WipeRect frame = WipeFrameRect();
   const int size = WipeWork.bandSize;
   const ImageBankRecord& bank = picture.bank;
@@ -89,10 +98,7 @@ int PlaceBandRuns(const WipePicture& picture, const WipeRect& group, const Shift
   for (int i = first; i <= last; ++i) {
     WipeRect band = BandOf(frame, false, from, i, size);
     BlitArea area;
-    if (!WipeCut(band, group) ||
-        !PlaceBlitArea(p.oldX1, p.oldY1 + shiftOf(i), picture.originX, picture.originY, bank.width,
-                       bank.height, DrawSurface.width, DrawSurface.height, band.x1, band.y1,
-                       band.x2, band.y2, area)) {
+    if (!WipeCut(band, group) || !PlaceShifted(picture, 0, shiftOf(i), band, area)) {
       continue;
     }
     const BandRun run{
@@ -383,6 +389,13 @@ void WipeDrawBlocks(int x1, int y1, int x2, int y2) {
   const int mx = frame.x1 + (frame.x2 - frame.x1 + 1) / 2;
   const int my = frame.y1 + (frame.y2 - frame.y1 + 1) / 2;
   const int bw = WipeWork.blockSize1, bh = WipeWork.blockSize2;
+  // An opaque blit copies its pixels whole: a block of a few pixels is copied straight, where a
+  // blit's set-up would cost more than its pixels.
+  std::uint32_t* const surface = DrawSurface.pixels;
+  const std::int64_t surfaceWidth = DrawSurface.width;
+  const std::uint32_t* const bankPixels = picture.bank.Pixels();
+  const std::int64_t bankWidth = picture.bank.width;
+  const bool opaque = alpha == 255 && surface != nullptr && bankPixels != nullptr;
   // Block k of one axis on one side of the middle (0 next to it): the span [from, to] of the
   // picture and its shift away from the middle by k + 1 gaps. A size of 0 is one block that does
   // not move.
@@ -422,9 +435,18 @@ void WipeDrawBlocks(int x1, int y1, int x2, int y2) {
             if ((sideX == 0) == (sx.to + sx.shift < clip.x1)) break;
             continue;
           }
-          const WipeRect block{sx.from + sx.shift, sy.from + sy.shift, sx.to + sx.shift,
-                               sy.to + sy.shift};
-          WipeDrawShifted(picture, sx.shift, sy.shift, block, clip, alpha);
+          WipeRect block{sx.from + sx.shift, sy.from + sy.shift, sx.to + sx.shift,
+                         sy.to + sy.shift};
+          if (!opaque) {
+            WipeDrawShifted(picture, sx.shift, sy.shift, block, clip, alpha);
+            continue;
+          }
+          BlitArea area;
+          if (WipeCut(block, clip) && PlaceShifted(picture, sx.shift, sy.shift, block, area)) {
+            CopyRunDown(surface + area.dstY * surfaceWidth + area.dstX, surfaceWidth,
+                        bankPixels + static_cast<std::int64_t>(area.srcY) * bankWidth + area.srcX,
+                        bankWidth, area.cols, area.rows);
+          }
         }
       }
     }
