@@ -86,7 +86,8 @@ bool PlaceShifted(const WipePicture& picture, int dx, int dy, const WipeRect& sh
 }
 
 // The runs of the bands' blits within group (columns of the clip), left to right; returns how
-// many.
+// many. Neighbouring bands at one shift are placed as one: their blits land side by side on the
+// same rows.
 template <class ShiftOf>
 int PlaceBandRuns(const WipePicture& picture, const WipeRect& group, const ShiftOf& shiftOf,
                   BandRun (&runs)[kGatherPixels]) {
@@ -94,13 +95,9 @@ int PlaceBandRuns(const WipePicture& picture, const WipeRect& group, const Shift
   const int size = WipeWork.bandSize;
   const ImageBankRecord& bank = picture.bank;
   int count = 0;
-  const auto [from, first, last] = WipeBandsCrossing(false, group, size, WipeWork.bandCount);
-  for (int i = first; i <= last; ++i) {
-    WipeRect band = BandOf(frame, false, from, i, size);
+  const auto place = [&](const WipeRect& bands, int shift) {
     BlitArea area;
-    if (!WipeCut(band, group) || !PlaceShifted(picture, 0, shiftOf(i), band, area)) {
-      continue;
-    }
+    if (!PlaceShifted(picture, 0, shift, bands, area)) return;
     const BandRun run{
         area.dstX, area.dstY, area.dstX + area.cols - 1, area.dstY + area.rows - 1,
         bank.Pixels() + static_cast<std::int64_t>(area.srcY) * bank.width + area.srcX};
@@ -111,7 +108,25 @@ int PlaceBandRuns(const WipePicture& picture, const WipeRect& group, const Shift
     } else {
       runs[count++] = run;
     }
+  };
+  const auto [from, first, last] = WipeBandsCrossing(false, group, size, WipeWork.bandCount);
+  WipeRect pending{};
+  int pendingShift = 0;
+  bool anyPending = false;
+  for (int i = first; i <= last; ++i) {
+    WipeRect band = BandOf(frame, false, from, i, size);
+    if (!WipeCut(band, group)) continue;
+    const int shift = shiftOf(i);
+    if (anyPending && shift == pendingShift && band.x1 == pending.x2 + 1) {
+      pending.x2 = band.x2;
+      continue;
+    }
+    if (anyPending) place(pending, pendingShift);
+    pending = band;
+    pendingShift = shift;
+    anyPending = true;
   }
+  if (anyPending) place(pending, pendingShift);
   return count;
 }
 
