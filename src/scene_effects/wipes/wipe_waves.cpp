@@ -98,16 +98,8 @@ int PlaceBandRuns(const WipePicture& picture, const WipeRect& group, const Shift
   const auto place = [&](const WipeRect& bands, int shift) {
     BlitArea area;
     if (!PlaceShifted(picture, 0, shift, bands, area)) return;
-    const BandRun run{
-        area.dstX, area.dstY, area.dstX + area.cols - 1, area.dstY + area.rows - 1,
-        bank.Pixels() + static_cast<std::int64_t>(area.srcY) * bank.width + area.srcX};
-    BandRun* previous = count > 0 ? &runs[count - 1] : nullptr;
-    if (previous != nullptr && previous->x2 + 1 == run.x1 && previous->y1 == run.y1 &&
-        previous->y2 == run.y2 && previous->src + (run.x1 - previous->x1) == run.src) {
-      previous->x2 = run.x2;
-    } else {
-      runs[count++] = run;
-    }
+    runs[count++] = {area.dstX, area.dstY, area.dstX + area.cols - 1, area.dstY + area.rows - 1,
+                     bank.Pixels() + static_cast<std::int64_t>(area.srcY) * bank.width + area.srcX};
   };
   const auto [from, first, last] = WipeBandsCrossing(false, group, size, WipeWork.bandCount);
   WipeRect pending{};
