@@ -219,8 +219,8 @@ void DrawColumnBands(const WipePicture& picture, const WipeRect& clip, int alpha
       drawRows(group.y1, group.y2);
       continue;
     }
-    // Where the runs cover every column they make whole rows: each row is copied run by run,
-    // one pass over the frame's rows instead of one down each run.
+    // Where the runs cover every column they lie side by side: each is copied a whole vector
+    // wide and the runs after it overwrite the excess, with no copy by width class.
     for (int k = 0; k < count; ++k) {
       const BandRun& run = runs[k];
       rowRuns[k] = {run.src + static_cast<std::int64_t>(coverTop - run.y1) * bank.width, run.x1,
