@@ -1,6 +1,7 @@
 #include "scene_effects/wipes/wipe_waves.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -101,13 +102,18 @@ int PlaceBandRuns(const WipePicture& picture, const WipeRect& group, const Shift
     runs[count++] = {area.dstX, area.dstY, area.dstX + area.cols - 1, area.dstY + area.rows - 1,
                      bank.Pixels() + static_cast<std::int64_t>(area.srcY) * bank.width + area.srcX};
   };
+  // The bands' rows and the columns they may take: each band is its columns cut to these.
+  WipeRect within = frame;
+  if (!WipeCut(within, group)) return 0;
   const auto [from, first, last] = WipeBandsCrossing(false, group, size, WipeWork.bandCount);
   WipeRect pending{};
   int pendingShift = 0;
   bool anyPending = false;
   for (int i = first; i <= last; ++i) {
-    WipeRect band = BandOf(frame, false, from, i, size);
-    if (!WipeCut(band, group)) continue;
+    const int start = from + i * size;
+    const WipeRect band{std::max(start, within.x1), within.y1,
+                        std::min(start + size - 1, within.x2), within.y2};
+    if (band.x1 > band.x2) continue;
     const int shift = shiftOf(i);
     if (anyPending && shift == pendingShift && band.x1 == pending.x2 + 1) {
       pending.x2 = band.x2;
@@ -332,11 +338,16 @@ void WipeDrawWave(int x1, int y1, int x2, int y2) {
   const int c = WipeWaveDivisor(WipeAnim[kSlotDivisor].anim.current);
   const int phase = WipeAnim[kWipeAnimWavePhase].anim.current;
   const int alpha = WipeAlpha();
+  // Neighbouring bands often lie at one angle of the wave: its sine is divided once for them.
+  int lastAngle = INT_MIN, lastM = 0;
   const auto shiftOf = [&](int i) {
     const int angle =
         phase + static_cast<int>((static_cast<std::int64_t>(i) * WipeWork.bandStep) >> 8);
-    const int m = SinDeg(angle) / c;
-    return Alternating(type) && i % 2 != 0 ? -m : m;
+    if (angle != lastAngle) {
+      lastAngle = angle;
+      lastM = SinDeg(angle) / c;
+    }
+    return Alternating(type) && i % 2 != 0 ? -lastM : lastM;
   };
   if (!RowBands()) {
     DrawColumnBands(picture, clip, alpha, shiftOf, drawUnder);
