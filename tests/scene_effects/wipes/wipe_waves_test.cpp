@@ -184,14 +184,18 @@ TEST_F(WipeWavesTest, TheSweepEndsAtTravelPlusSpread) {
   }
 }
 
-// 194 in bands of 4 draws its second frame opaque, with bands across both edges of the clip.
 TEST_F(WipeWavesTest, APartialRedrawDrawsOnlyInsideItsClip) {
   const std::pair<int, Effects> styles[] = {
-      {170, {0, 4, 2}},     {171, {1, 2, 1}},     {194, {0, 3}},       {194, {0, 4}},
-      {197, {1, 5, 3}},     {190, {0}},           {191, {0, 6, 9, 1}}, {200, {0, 8, 0, 1}},
-      {201, {1, 8, 20, 1}}, {222, {2, 6, 10, 1}}, {233, {3, 5, 0, 2}}, {244, {0, 7, 12, 1}},
+      {170, {0, 4, 2}},     {171, {1, 2, 1}},    {194, {0, 3}},        {197, {1, 5, 3}},
+      {190, {0}},           {191, {0, 6, 9, 1}}, {200, {0, 8, 0, 1}},  {201, {1, 8, 20, 1}},
+      {222, {2, 6, 10, 1}}, {233, {3, 5, 0, 2}}, {244, {0, 7, 12, 1}},
   };
   for (const auto& [type, effects] : styles) ExpectPartialRedrawsMatch(type, effects);
+}
+
+// The second frame is opaque, its bands of 4 crossing both edges of the clip.
+TEST_F(WipeWavesTest, AnOpaqueWaveRedrawCutsItsBandsAtTheClip) {
+  ExpectPartialRedrawsMatch(194, {0, 4});
 }
 
 // At every vector level: the bands' runs are copied by width, the blends by the level's rows.
