@@ -1,6 +1,7 @@
 #include "scene_effects/wipes/wipe_waves.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -75,37 +76,55 @@ struct BandRun {
   if (k < n) dst[k] = src[k];
 }
 
+// Where the picture shifted by (dx, dy) from its place lands within show, as its blit places it.
+bool PlaceShifted(const WipePicture& picture, int dx, int dy, const WipeRect& show,
+                  BlitArea& area) {
+  const WipeParamsRecord& p = WipeParams;
+  const ImageBankRecord& bank = picture.bank;
+  return PlaceBlitArea(p.oldX1 + dx, p.oldY1 + dy, picture.originX, picture.originY, bank.width,
+                       bank.height, DrawSurface.width, DrawSurface.height, show.x1, show.y1,
+                       show.x2, show.y2, area);
+}
+
 // The runs of the bands' blits within group (columns of the clip), left to right; returns how
-// many.
+// many. Neighbouring bands at one shift are placed as one: their blits land side by side on the
+// same rows.
 template <class ShiftOf>
 int PlaceBandRuns(const WipePicture& picture, const WipeRect& group, const ShiftOf& shiftOf,
                   BandRun (&runs)[kGatherPixels]) {
-  const WipeParamsRecord& p = WipeParams;
   const WipeRect frame = WipeFrameRect();
   const int size = WipeWork.bandSize;
   const ImageBankRecord& bank = picture.bank;
   int count = 0;
-  const auto [from, first, last] = WipeBandsCrossing(false, group, size, WipeWork.bandCount);
-  for (int i = first; i <= last; ++i) {
-    WipeRect band = BandOf(frame, false, from, i, size);
+  const auto place = [&](const WipeRect& bands, int shift) {
     BlitArea area;
-    if (!WipeCut(band, group) ||
-        !PlaceBlitArea(p.oldX1, p.oldY1 + shiftOf(i), picture.originX, picture.originY, bank.width,
-                       bank.height, DrawSurface.width, DrawSurface.height, band.x1, band.y1,
-                       band.x2, band.y2, area)) {
+    if (!PlaceShifted(picture, 0, shift, bands, area)) return;
+    runs[count++] = {area.dstX, area.dstY, area.dstX + area.cols - 1, area.dstY + area.rows - 1,
+                     bank.Pixels() + static_cast<std::int64_t>(area.srcY) * bank.width + area.srcX};
+  };
+  // The bands' rows and the columns they may take: each band is its columns cut to these.
+  WipeRect within = frame;
+  if (!WipeCut(within, group)) return 0;
+  const auto [from, first, last] = WipeBandsCrossing(false, group, size, WipeWork.bandCount);
+  WipeRect pending{};
+  int pendingShift = 0;
+  bool anyPending = false;
+  for (int i = first; i <= last; ++i) {
+    const int start = from + i * size;
+    const WipeRect band{std::max(start, within.x1), within.y1,
+                        std::min(start + size - 1, within.x2), within.y2};
+    if (band.x1 > band.x2) continue;
+    const int shift = shiftOf(i);
+    if (anyPending && shift == pendingShift && band.x1 == pending.x2 + 1) {
+      pending.x2 = band.x2;
       continue;
     }
-    const BandRun run{
-        area.dstX, area.dstY, area.dstX + area.cols - 1, area.dstY + area.rows - 1,
-        bank.Pixels() + static_cast<std::int64_t>(area.srcY) * bank.width + area.srcX};
-    BandRun* previous = count > 0 ? &runs[count - 1] : nullptr;
-    if (previous != nullptr && previous->x2 + 1 == run.x1 && previous->y1 == run.y1 &&
-        previous->y2 == run.y2 && previous->src + (run.x1 - previous->x1) == run.src) {
-      previous->x2 = run.x2;
-    } else {
-      runs[count++] = run;
-    }
+    if (anyPending) place(pending, pendingShift);
+    pending = band;
+    pendingShift = shift;
+    anyPending = true;
   }
+  if (anyPending) place(pending, pendingShift);
   return count;
 }
 
@@ -118,6 +137,7 @@ void DrawColumnBands(const WipePicture& picture, const WipeRect& clip, int alpha
   std::uint32_t* const surface = DrawSurface.pixels;
   const std::int64_t surfaceWidth = DrawSurface.width;
   BandRun runs[kGatherPixels];
+  RowRun rowRuns[kGatherPixels];
   int byWidth[kGatherPixels];
   std::uint32_t gathered[kGatherPixels];
   for (std::int64_t gx = clip.x1; gx <= clip.x2; gx += kGatherPixels) {
@@ -163,42 +183,59 @@ void DrawColumnBands(const WipePicture& picture, const WipeRect& clip, int alpha
     }
     const bool underDrawn = covering && coverTop <= coverBottom;
     const int blockRows = opaque ? kOpaqueRows : kUnderRows;
-    for (int y0 = group.y1; y0 <= group.y2; y0 += blockRows) {
-      const int y1 = std::min(y0 + blockRows - 1, group.y2);
-      if (!underDrawn) drawUnder(WipeRect{group.x1, y0, group.x2, y1});
-      if (count == 0) continue;
-      if (opaque) {
-        for (int c = 0; c < kRunWidthClasses; ++c) {
-          const RunCopyDownFn copyDown = RunCopyDownOfClass(c);
-          for (int k = classStart[c]; k < classStart[c + 1]; ++k) {
-            const BandRun& run = runs[byWidth[k]];
-            const int top = std::max(y0, run.y1), bottom = std::min(y1, run.y2);
-            if (top > bottom) continue;
-            const std::uint32_t* src =
-                run.src + static_cast<std::int64_t>(top - run.y1) * bank.width;
-            copyDown(surface + top * surfaceWidth + run.x1, surfaceWidth, src, bank.width,
-                     run.x2 - run.x1 + 1, bottom - top + 1);
+    const auto drawRows = [&](int from, int to) {
+      for (int y0 = from; y0 <= to; y0 += blockRows) {
+        const int y1 = std::min(y0 + blockRows - 1, to);
+        if (!underDrawn) drawUnder(WipeRect{group.x1, y0, group.x2, y1});
+        if (count == 0) continue;
+        if (opaque) {
+          for (int c = 0; c < kRunWidthClasses; ++c) {
+            const RunCopyDownFn copyDown = RunCopyDownOfClass(c);
+            for (int k = classStart[c]; k < classStart[c + 1]; ++k) {
+              const BandRun& run = runs[byWidth[k]];
+              const int top = std::max(y0, run.y1), bottom = std::min(y1, run.y2);
+              if (top > bottom) continue;
+              const std::uint32_t* src =
+                  run.src + static_cast<std::int64_t>(top - run.y1) * bank.width;
+              copyDown(surface + top * surfaceWidth + run.x1, surfaceWidth, src, bank.width,
+                       run.x2 - run.x1 + 1, bottom - top + 1);
+            }
           }
+          continue;
         }
-        continue;
-      }
-      for (int y = std::max(y0, blended.y1); y <= std::min(y1, blended.y2); ++y) {
-        std::copy_n(surface + y * surfaceWidth + blended.x1, cols, gathered);
-        for (int k = 0; k < count; ++k) {
-          const BandRun& run = runs[k];
-          if (y < run.y1 || y > run.y2) continue;
-          const std::uint32_t* src = run.src + static_cast<std::int64_t>(y - run.y1) * bank.width;
-          // Each run reads a row of its own, too many streams for the processor to foresee.
-          if (y + kPrefetchRows <= run.y2) {
-            __builtin_prefetch(src + kPrefetchRows * bank.width);
-            __builtin_prefetch(src + kPrefetchRows * bank.width + (run.x2 - run.x1));
+        for (int y = std::max(y0, blended.y1); y <= std::min(y1, blended.y2); ++y) {
+          std::copy_n(surface + y * surfaceWidth + blended.x1, cols, gathered);
+          for (int k = 0; k < count; ++k) {
+            const BandRun& run = runs[k];
+            if (y < run.y1 || y > run.y2) continue;
+            const std::uint32_t* src = run.src + static_cast<std::int64_t>(y - run.y1) * bank.width;
+            // Each run reads a row of its own, too many streams for the processor to foresee.
+            if (y + kPrefetchRows <= run.y2) {
+              __builtin_prefetch(src + kPrefetchRows * bank.width);
+              __builtin_prefetch(src + kPrefetchRows * bank.width + (run.x2 - run.x1));
+            }
+            CopyRun(gathered + (run.x1 - blended.x1), src, run.x2 - run.x1 + 1);
           }
-          CopyRun(gathered + (run.x1 - blended.x1), src, run.x2 - run.x1 + 1);
+          SimpleBlit(blended.x1, {surface, DrawSurface.width, DrawSurface.height, gathered, cols, 1,
+                                  0, 0, 0, y, blended.x1, y, blended.x2, y, alpha});
         }
-        SimpleBlit(blended.x1, {surface, DrawSurface.width, DrawSurface.height, gathered, cols, 1,
-                                0, 0, 0, y, blended.x1, y, blended.x2, y, alpha});
       }
+    };
+    if (!opaque || !underDrawn) {
+      drawRows(group.y1, group.y2);
+      continue;
     }
+    // Where the runs cover every column they lie side by side: each is copied a whole vector
+    // wide and the runs after it overwrite the excess, with no copy by width class.
+    for (int k = 0; k < count; ++k) {
+      const BandRun& run = runs[k];
+      rowRuns[k] = {run.src + static_cast<std::int64_t>(coverTop - run.y1) * bank.width, run.x1,
+                    run.x2 - run.x1 + 1};
+    }
+    CopyRowRuns(surface + coverTop * surfaceWidth, surfaceWidth, bank.width, rowRuns, count,
+                coverBottom - coverTop + 1);
+    drawRows(group.y1, coverTop - 1);
+    drawRows(coverBottom + 1, group.y2);
   }
 }
 
@@ -301,11 +338,16 @@ void WipeDrawWave(int x1, int y1, int x2, int y2) {
   const int c = WipeWaveDivisor(WipeAnim[kSlotDivisor].anim.current);
   const int phase = WipeAnim[kWipeAnimWavePhase].anim.current;
   const int alpha = WipeAlpha();
+  // Neighbouring bands often lie at one angle of the wave: its sine is divided once for them.
+  int lastAngle = INT_MIN, lastM = 0;
   const auto shiftOf = [&](int i) {
     const int angle =
         phase + static_cast<int>((static_cast<std::int64_t>(i) * WipeWork.bandStep) >> 8);
-    const int m = SinDeg(angle) / c;
-    return Alternating(type) && i % 2 != 0 ? -m : m;
+    if (angle != lastAngle) {
+      lastAngle = angle;
+      lastM = SinDeg(angle) / c;
+    }
+    return Alternating(type) && i % 2 != 0 ? -lastM : lastM;
   };
   if (!RowBands()) {
     DrawColumnBands(picture, clip, alpha, shiftOf, drawUnder);
@@ -365,6 +407,13 @@ void WipeDrawBlocks(int x1, int y1, int x2, int y2) {
   const int mx = frame.x1 + (frame.x2 - frame.x1 + 1) / 2;
   const int my = frame.y1 + (frame.y2 - frame.y1 + 1) / 2;
   const int bw = WipeWork.blockSize1, bh = WipeWork.blockSize2;
+  // An opaque blit copies its pixels whole: a block of a few pixels is copied straight, where a
+  // blit's set-up would cost more than its pixels.
+  std::uint32_t* const surface = DrawSurface.pixels;
+  const std::int64_t surfaceWidth = DrawSurface.width;
+  const std::uint32_t* const bankPixels = picture.bank.Pixels();
+  const std::int64_t bankWidth = picture.bank.width;
+  const bool opaque = alpha == 255 && surface != nullptr && bankPixels != nullptr;
   // Block k of one axis on one side of the middle (0 next to it): the span [from, to] of the
   // picture and its shift away from the middle by k + 1 gaps. A size of 0 is one block that does
   // not move.
@@ -404,9 +453,18 @@ void WipeDrawBlocks(int x1, int y1, int x2, int y2) {
             if ((sideX == 0) == (sx.to + sx.shift < clip.x1)) break;
             continue;
           }
-          const WipeRect block{sx.from + sx.shift, sy.from + sy.shift, sx.to + sx.shift,
-                               sy.to + sy.shift};
-          WipeDrawShifted(picture, sx.shift, sy.shift, block, clip, alpha);
+          WipeRect block{sx.from + sx.shift, sy.from + sy.shift, sx.to + sx.shift,
+                         sy.to + sy.shift};
+          if (!opaque) {
+            WipeDrawShifted(picture, sx.shift, sy.shift, block, clip, alpha);
+            continue;
+          }
+          BlitArea area;
+          if (WipeCut(block, clip) && PlaceShifted(picture, sx.shift, sy.shift, block, area)) {
+            CopyRunDown(surface + area.dstY * surfaceWidth + area.dstX, surfaceWidth,
+                        bankPixels + static_cast<std::int64_t>(area.srcY) * bankWidth + area.srcX,
+                        bankWidth, area.cols, area.rows);
+          }
         }
       }
     }

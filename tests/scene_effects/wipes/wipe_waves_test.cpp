@@ -193,6 +193,11 @@ TEST_F(WipeWavesTest, APartialRedrawDrawsOnlyInsideItsClip) {
   for (const auto& [type, effects] : styles) ExpectPartialRedrawsMatch(type, effects);
 }
 
+// The second frame is opaque, its bands of 4 crossing both edges of the clip.
+TEST_F(WipeWavesTest, AnOpaqueWaveRedrawCutsItsBandsAtTheClip) {
+  ExpectPartialRedrawsMatch(194, {0, 4});
+}
+
 // At every vector level: the bands' runs are copied by width, the blends by the level's rows.
 TEST_F(WipeWavesTest, WaveAndBlockFramesMatchTheGoldenSheet) {
   ExpectSheetAtEveryLevel("wipe_waves", {
