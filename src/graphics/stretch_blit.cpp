@@ -176,15 +176,6 @@ struct StretchMap {
   const uint32_t* SourceRow(int32_t i) const {
     return first + rows[static_cast<size_t>(i)] * pitch;
   }
-  // Starts loading the source pixels of drawn row i, when it is one: the processor streams ahead
-  // of a run of rows read one after another, not of a stretch's rows read a few apart.
-  void Prefetch(int32_t i) const {
-    if (i < 0 || i >= rowCount) return;
-    const char* from = reinterpret_cast<const char*>(SourceRow(i) + columns[0]);
-    const char* to = reinterpret_cast<const char*>(SourceRow(i) + columns[cols - 1]);
-    for (; from < to; from += 64) __builtin_prefetch(from);
-    __builtin_prefetch(to);
-  }
 };
 
 void MapStretch(const StretchBlitRecord& r, StretchMap& map) {
@@ -233,7 +224,6 @@ void BlendStretchOverRows(const StretchBlitRecord& r, const StretchMap& top, int
       std::memcpy(dst, base, width * 4);
       continue;
     }
-    top.Prefetch(i + 1);
     const uint32_t* over = top.SourceRow(i);
     if (!inPlace) {
       if (top.rows[static_cast<size_t>(i)] != gatheredRow) {
@@ -303,7 +293,6 @@ bool StretchBlitOverStretch(const StretchBlitRecord& r, const StretchBlitRecord&
   BlendStretchOverRows(r, top, x1, y1, x2, y2, [&](int32_t y) -> const uint32_t* {
     const int32_t i = y - under.area.dstRow;
     if (under.cols == 0 || i < 0 || i >= under.rowCount) return filled.data();
-    under.Prefetch(i + 1);
     if (under.rows[static_cast<size_t>(i)] != madeRow) {
       gather(under.SourceRow(i), under.columns.data(), under.cols, stretched);
       madeRow = under.rows[static_cast<size_t>(i)];
