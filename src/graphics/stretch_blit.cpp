@@ -162,13 +162,25 @@ bool OnePassTakes(const StretchBlitRecord& r) {
          r.areaWidth != 0 && r.dstHeight != 0 && r.srcHeight != 0 && r.areaHeight != 0;
 }
 
+// Room for n values from a cache line's edge within storage, which grows to hold them and is kept:
+// the gathers read columns and write pixels a line at a time, and a vector across two lines costs
+// both.
+template <typename T>
+T* LineAligned(std::vector<T>& storage, size_t n) {
+  constexpr size_t kLine = 64;
+  if (storage.size() < n + kLine / sizeof(T)) storage.resize(n + kLine / sizeof(T));
+  const auto at = reinterpret_cast<uintptr_t>(storage.data());
+  return storage.data() + ((kLine - at % kLine) % kLine) / sizeof(T);
+}
+
 // A stretch's drawn pixels within its clip: the source column (from the area's first drawn
 // position) of each drawn column and the source row of each drawn row, in order from
 // area.dstCol and area.dstRow. The tables grow to the longest axis drawn and are kept: no frame
 // allocates once they have.
 struct StretchMap {
   StretchArea area{};
-  std::vector<int32_t> columns, rows;
+  std::vector<int32_t> columnStore, rows;
+  int32_t* columns = nullptr;       // within columnStore
   int32_t cols = 0, rowCount = 0;   // 0 when nothing is drawn
   const uint32_t* first = nullptr;  // the source pixel of the first drawn position
   int64_t pitch = 0;
@@ -188,15 +200,16 @@ void MapStretch(const StretchBlitRecord& r, StretchMap& map) {
   }
   // Each step of a walk draws at most once, and the drawn positions follow one another.
   const auto walk = [](int32_t srcLength, int32_t dstLength, int32_t steps, int32_t error,
-                       std::vector<int32_t>& table, int32_t& drawn) {
-    if (table.size() < static_cast<size_t>(steps)) table.resize(static_cast<size_t>(steps));
+                       int32_t* table, int32_t& drawn) {
     int32_t n = 0;
     WalkStretchAxis(srcLength, dstLength, steps, error,
-                    [&](int32_t s, int32_t) { table[static_cast<size_t>(n++)] = s; });
+                    [&](int32_t s, int32_t) { table[n++] = s; });
     drawn = n;
   };
+  map.columns = LineAligned(map.columnStore, static_cast<size_t>(a.cols));
+  if (map.rows.size() < static_cast<size_t>(a.rows)) map.rows.resize(static_cast<size_t>(a.rows));
   walk(a.srcW, a.dstW, a.cols, a.colErr, map.columns, map.cols);
-  walk(a.srcH, a.dstH, a.rows, a.rowErr, map.rows, map.rowCount);
+  walk(a.srcH, a.dstH, a.rows, a.rowErr, map.rows.data(), map.rowCount);
   map.first = r.srcPixels + static_cast<int64_t>(a.srcRow) * r.areaWidth + a.srcCol;
   map.pitch = r.areaWidth;
 }
@@ -206,14 +219,13 @@ void MapStretch(const StretchBlitRecord& r, StretchMap& map) {
 template <typename BaseRow>
 void BlendStretchOverRows(const StretchBlitRecord& r, const StretchMap& top, int32_t x1, int32_t y1,
                           int32_t x2, int32_t y2, BaseRow&& baseRow) {
-  static std::vector<uint32_t> run;
-  if (run.size() < static_cast<size_t>(top.cols)) run.resize(static_cast<size_t>(top.cols));
+  static std::vector<uint32_t> runStore;
+  uint32_t* run = LineAligned(runStore, static_cast<size_t>(top.cols));
   const size_t width = static_cast<size_t>(x2 - x1 + 1);
   const size_t left = static_cast<size_t>(top.area.dstCol - x1);
   const size_t right = left + static_cast<size_t>(top.cols);
   // Columns as many as their source's are the source row itself.
-  const bool inPlace =
-      top.cols > 0 && top.columns[static_cast<size_t>(top.cols - 1)] == top.cols - 1;
+  const bool inPlace = top.cols > 0 && top.columns[top.cols - 1] == top.cols - 1;
   const StretchGatherRowFn gather = StretchGatherRowInUse();
   int32_t gatheredRow = -1;
   for (int32_t y = y1; y <= y2; ++y) {
@@ -227,10 +239,10 @@ void BlendStretchOverRows(const StretchBlitRecord& r, const StretchMap& top, int
     const uint32_t* over = top.SourceRow(i);
     if (!inPlace) {
       if (top.rows[static_cast<size_t>(i)] != gatheredRow) {
-        gather(over, top.columns.data(), top.cols, run.data());
+        gather(over, top.columns, top.cols, run);
         gatheredRow = top.rows[static_cast<size_t>(i)];
       }
-      over = run.data();
+      over = run;
     }
     std::memcpy(dst, base, left * 4);
     BlendPairRow(over, base + left, dst + left, top.cols, nullptr, r.alpha & 0xFF);
@@ -279,25 +291,23 @@ bool StretchBlitOverStretch(const StretchBlitRecord& r, const StretchBlitRecord&
   MapStretch(clipped, under);
   // Two rows of the base: the fill alone, and the fill with the base stretch's row over it, whose
   // fill around the stretch stays from row to row.
-  static std::vector<uint32_t> filled, made;
+  static std::vector<uint32_t> filledStore, madeStore;
   const size_t width = static_cast<size_t>(x2 - x1 + 1);
-  if (filled.size() < width) {
-    filled.resize(width);
-    made.resize(width);
-  }
-  std::fill_n(filled.begin(), width, fill);
-  std::fill_n(made.begin(), width, fill);
+  uint32_t* filled = LineAligned(filledStore, width);
+  uint32_t* made = LineAligned(madeStore, width);
+  std::fill_n(filled, width, fill);
+  std::fill_n(made, width, fill);
   const StretchGatherRowFn gather = StretchGatherRowInUse();
-  uint32_t* stretched = made.data() + (under.area.dstCol - x1);
+  uint32_t* stretched = made + (under.area.dstCol - x1);
   int32_t madeRow = -1;
   BlendStretchOverRows(r, top, x1, y1, x2, y2, [&](int32_t y) -> const uint32_t* {
     const int32_t i = y - under.area.dstRow;
-    if (under.cols == 0 || i < 0 || i >= under.rowCount) return filled.data();
+    if (under.cols == 0 || i < 0 || i >= under.rowCount) return filled;
     if (under.rows[static_cast<size_t>(i)] != madeRow) {
-      gather(under.SourceRow(i), under.columns.data(), under.cols, stretched);
+      gather(under.SourceRow(i), under.columns, under.cols, stretched);
       madeRow = under.rows[static_cast<size_t>(i)];
     }
-    return made.data();
+    return made;
   });
   return true;
 }
