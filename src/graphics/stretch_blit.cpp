@@ -1,6 +1,7 @@
 #include "graphics/stretch_blit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -152,70 +153,162 @@ void WalkStretchAxis(int32_t sourceLength, int32_t destLength, int count, int er
   }
 }
 
+// The one pass takes the normal blend at a constant alpha below 255 with no other effect.
+bool OnePassTakes(const StretchBlitRecord& r) {
+  const int32_t alpha = r.alpha & 0xFF;
+  return r.dstPixels && r.srcPixels && alpha != 0 && alpha != 255 && r.blendMode == kBlendNormal &&
+         r.useSrcAlpha == 0 && (r.reverse & 0xFF) == 0 && r.toneR == 0 && r.toneG == 0 &&
+         r.toneB == 0 && r.brightness == 0 && r.dstWidth != 0 && r.srcWidth != 0 &&
+         r.areaWidth != 0 && r.dstHeight != 0 && r.srcHeight != 0 && r.areaHeight != 0;
+}
+
+// Room for n values from a cache line's edge within storage, which grows to hold them and is kept:
+// the gathers read columns and write pixels a line at a time, and a vector across two lines costs
+// both.
+template <typename T>
+T* LineAligned(std::vector<T>& storage, size_t n) {
+  constexpr size_t kLine = 64;
+  if (storage.size() < n + kLine / sizeof(T)) storage.resize(n + kLine / sizeof(T));
+  const auto at = reinterpret_cast<uintptr_t>(storage.data());
+  return storage.data() + ((kLine - at % kLine) % kLine) / sizeof(T);
+}
+
+// A stretch's drawn pixels within its clip: the source column (from the area's first drawn
+// position) of each drawn column and the source row of each drawn row, in order from
+// area.dstCol and area.dstRow. The tables grow to the longest axis drawn and are kept: no frame
+// allocates once they have.
+struct StretchMap {
+  StretchArea area{};
+  std::vector<int32_t> columnStore, rows;
+  int32_t* columns = nullptr;       // within columnStore
+  int32_t cols = 0, rowCount = 0;   // 0 when nothing is drawn
+  const uint32_t* first = nullptr;  // the source pixel of the first drawn position
+  int64_t pitch = 0;
+
+  const uint32_t* SourceRow(int32_t i) const {
+    return first + rows[static_cast<size_t>(i)] * pitch;
+  }
+};
+
+void MapStretch(const StretchBlitRecord& r, StretchMap& map) {
+  map.cols = map.rowCount = 0;
+  StretchArea& a = map.area;
+  if (!PlaceStretchArea(r.dstX1, r.dstY1, r.dstX2, r.dstY2, r.srcX1, r.srcY1, r.srcX2, r.srcY2,
+                        r.areaX, r.areaY, r.areaWidth, r.areaHeight, r.dstWidth, r.dstHeight,
+                        r.clipX1, r.clipY1, r.clipX2, r.clipY2, a)) {
+    return;
+  }
+  // Each step of a walk draws at most once, and the drawn positions follow one another.
+  const auto walk = [](int32_t srcLength, int32_t dstLength, int32_t steps, int32_t error,
+                       int32_t* table, int32_t& drawn) {
+    int32_t n = 0;
+    WalkStretchAxis(srcLength, dstLength, steps, error,
+                    [&](int32_t s, int32_t) { table[n++] = s; });
+    drawn = n;
+  };
+  map.columns = LineAligned(map.columnStore, static_cast<size_t>(a.cols));
+  if (map.rows.size() < static_cast<size_t>(a.rows)) map.rows.resize(static_cast<size_t>(a.rows));
+  walk(a.srcW, a.dstW, a.cols, a.colErr, map.columns, map.cols);
+  walk(a.srcH, a.dstH, a.rows, a.rowErr, map.rows.data(), map.rowCount);
+  map.first = r.srcPixels + static_cast<int64_t>(a.srcRow) * r.areaWidth + a.srcCol;
+  map.pitch = r.areaWidth;
+}
+
+// The clip's rows x1..x2, y1..y2 each written once: the base's row (baseRow(y), the clip's width
+// from x1) with the top stretch's drawn pixels blended over it at alpha.
+template <typename BaseRow>
+void BlendStretchOverRows(const StretchBlitRecord& r, const StretchMap& top, int32_t x1, int32_t y1,
+                          int32_t x2, int32_t y2, BaseRow&& baseRow) {
+  static std::vector<uint32_t> runStore;
+  uint32_t* run = LineAligned(runStore, static_cast<size_t>(top.cols));
+  const size_t width = static_cast<size_t>(x2 - x1 + 1);
+  const size_t left = static_cast<size_t>(top.area.dstCol - x1);
+  const size_t right = left + static_cast<size_t>(top.cols);
+  // Columns as many as their source's are the source row itself.
+  const bool inPlace = top.cols > 0 && top.columns[top.cols - 1] == top.cols - 1;
+  const StretchGatherRowFn gather = StretchGatherRowInUse();
+  int32_t gatheredRow = -1;
+  for (int32_t y = y1; y <= y2; ++y) {
+    const uint32_t* base = baseRow(y);
+    uint32_t* dst = r.dstPixels + static_cast<int64_t>(y) * r.dstWidth + x1;
+    const int32_t i = y - top.area.dstRow;
+    if (top.cols == 0 || i < 0 || i >= top.rowCount) {
+      std::memcpy(dst, base, width * 4);
+      continue;
+    }
+    const uint32_t* over = top.SourceRow(i);
+    if (!inPlace) {
+      if (top.rows[static_cast<size_t>(i)] != gatheredRow) {
+        gather(over, top.columns, top.cols, run);
+        gatheredRow = top.rows[static_cast<size_t>(i)];
+      }
+      over = run;
+    }
+    std::memcpy(dst, base, left * 4);
+    BlendPairRow(over, base + left, dst + left, top.cols, nullptr, r.alpha & 0xFF);
+    std::memcpy(dst + right, base + right, (width - right) * 4);
+  }
+}
+
 }  // namespace
 
 bool StretchBlitOverBase(const StretchBlitRecord& r, const uint32_t* basePixels, int32_t baseWidth,
                          int32_t baseHeight, int32_t baseX, int32_t baseY) {
-  const int32_t alpha = r.alpha & 0xFF;
-  if (!r.dstPixels || !r.srcPixels || !basePixels || alpha == 0 || alpha == 255 ||
-      r.blendMode != kBlendNormal || r.useSrcAlpha != 0 || (r.reverse & 0xFF) != 0 ||
-      r.toneR != 0 || r.toneG != 0 || r.toneB != 0 || r.brightness != 0 || r.dstWidth == 0 ||
-      r.srcWidth == 0 || r.areaWidth == 0 || r.dstHeight == 0 || r.srcHeight == 0 ||
-      r.areaHeight == 0) {
-    return false;
-  }
+  if (!OnePassTakes(r) || !basePixels) return false;
   int32_t x1 = r.clipX1, y1 = r.clipY1, x2 = r.clipX2, y2 = r.clipY2;
   NormalizeClipRect(x1, y1, x2, y2, r.dstWidth, r.dstHeight);
   if (x1 > x2 || y1 > y2 || x1 < baseX || y1 < baseY || int64_t{x2} >= int64_t{baseX} + baseWidth ||
       int64_t{y2} >= int64_t{baseY} + baseHeight) {
     return false;
   }
-  StretchArea area;
-  if (!PlaceStretchArea(r.dstX1, r.dstY1, r.dstX2, r.dstY2, r.srcX1, r.srcY1, r.srcX2, r.srcY2,
-                        r.areaX, r.areaY, r.areaWidth, r.areaHeight, r.dstWidth, r.dstHeight,
-                        r.clipX1, r.clipY1, r.clipX2, r.clipY2, area) ||
-      area.dstCol != x1 || area.dstRow != y1) {
+  static StretchMap top;
+  MapStretch(r, top);
+  BlendStretchOverRows(r, top, x1, y1, x2, y2, [&](int32_t y) {
+    return basePixels + (static_cast<int64_t>(y) - baseY) * baseWidth + (x1 - baseX);
+  });
+  return true;
+}
+
+bool StretchBlitOverStretch(const StretchBlitRecord& r, const StretchBlitRecord& base,
+                            uint32_t fill) {
+  if (!OnePassTakes(r) || base.dstPixels != r.dstPixels || base.dstWidth != r.dstWidth ||
+      base.dstHeight != r.dstHeight || !base.srcPixels || (base.alpha & 0xFF) != 255 ||
+      base.blendMode != kBlendNormal || base.useSrcAlpha != 0 || (base.reverse & 0xFF) != 0 ||
+      base.toneR != 0 || base.toneG != 0 || base.toneB != 0 || base.brightness != 0 ||
+      base.srcWidth == 0 || base.areaWidth == 0 || base.srcHeight == 0 || base.areaHeight == 0) {
     return false;
   }
-  // Grown to the longest axis drawn and kept: no frame allocates once they have.
-  static std::vector<int32_t> columns, srcRows, dstRows;
-  static std::vector<uint32_t> run;
-  const auto cols = static_cast<size_t>(x2 - x1 + 1), rows = static_cast<size_t>(y2 - y1 + 1);
-  if (columns.size() < cols) {
-    columns.resize(cols);
-    run.resize(cols);
-  }
-  if (srcRows.size() < rows) {
-    srcRows.resize(rows);
-    dstRows.resize(rows);
-  }
-  // Only a stretch that draws every pixel of the clip leaves no base pixel showing on its own.
-  size_t n = 0, m = 0;
-  WalkStretchAxis(area.srcW, area.dstW, area.cols, area.colErr, [&](int32_t s, int32_t d) {
-    if (n < cols && d == static_cast<int32_t>(n)) columns[n] = s;
-    ++n;
-  });
-  WalkStretchAxis(area.srcH, area.dstH, area.rows, area.rowErr, [&](int32_t s, int32_t d) {
-    if (m < rows && d == static_cast<int32_t>(m)) {
-      srcRows[m] = s;
-      dstRows[m] = d;
-    }
-    ++m;
-  });
-  if (n != cols || m != rows) return false;
+  int32_t x1 = r.clipX1, y1 = r.clipY1, x2 = r.clipX2, y2 = r.clipY2;
+  NormalizeClipRect(x1, y1, x2, y2, r.dstWidth, r.dstHeight);
+  if (x1 > x2 || y1 > y2) return false;
+  static StretchMap top, under;
+  MapStretch(r, top);
+  StretchBlitRecord clipped = base;
+  clipped.clipX1 = r.clipX1;
+  clipped.clipY1 = r.clipY1;
+  clipped.clipX2 = r.clipX2;
+  clipped.clipY2 = r.clipY2;
+  MapStretch(clipped, under);
+  // Two rows of the base: the fill alone, and the fill with the base stretch's row over it, whose
+  // fill around the stretch stays from row to row.
+  static std::vector<uint32_t> filledStore, madeStore;
+  const size_t width = static_cast<size_t>(x2 - x1 + 1);
+  uint32_t* filled = LineAligned(filledStore, width);
+  uint32_t* made = LineAligned(madeStore, width);
+  std::fill_n(filled, width, fill);
+  std::fill_n(made, width, fill);
   const StretchGatherRowFn gather = StretchGatherRowInUse();
-  const uint32_t* src = r.srcPixels + static_cast<int64_t>(area.srcRow) * r.areaWidth + area.srcCol;
-  int32_t gatheredRow = -1;
-  for (size_t i = 0; i < rows; ++i) {
-    const int64_t y = static_cast<int64_t>(y1) + dstRows[i];
-    if (srcRows[i] != gatheredRow) {
-      gather(src + static_cast<int64_t>(srcRows[i]) * r.areaWidth, columns.data(),
-             static_cast<int32_t>(cols), run.data());
-      gatheredRow = srcRows[i];
+  uint32_t* stretched = made + (under.area.dstCol - x1);
+  int32_t madeRow = -1;
+  BlendStretchOverRows(r, top, x1, y1, x2, y2, [&](int32_t y) -> const uint32_t* {
+    const int32_t i = y - under.area.dstRow;
+    if (under.cols == 0 || i < 0 || i >= under.rowCount) return filled;
+    if (under.rows[static_cast<size_t>(i)] != madeRow) {
+      gather(under.SourceRow(i), under.columns, under.cols, stretched);
+      madeRow = under.rows[static_cast<size_t>(i)];
     }
-    BlendPairRow(run.data(), basePixels + (y - baseY) * baseWidth + (x1 - baseX),
-                 r.dstPixels + y * r.dstWidth + x1, static_cast<int>(cols), nullptr, alpha);
-  }
+    return made;
+  });
   return true;
 }
 

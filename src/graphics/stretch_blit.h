@@ -63,11 +63,16 @@ void StretchBlit(StretchBlitRecord record);
 // Draws what an opaque copy of the whole base placed at (baseX, baseY) into the clip and then
 // StretchBlit (record) would leave there, writing each pixel once: a layer over a still picture
 // would otherwise copy the picture and then blend over it. Only the normal blend at a constant
-// alpha below 255 with no other effect, of a stretch that draws every pixel of the clip over a
-// base that covers it, goes this way; anything else returns false and draws nothing, and the
-// caller draws the two steps.
+// alpha below 255 with no other effect, over a base that covers the clip, goes this way; anything
+// else returns false and draws nothing, and the caller draws the two steps.
 bool StretchBlitOverBase(const StretchBlitRecord& record, const uint32_t* basePixels,
                          int32_t baseWidth, int32_t baseHeight, int32_t baseX = 0,
                          int32_t baseY = 0);
+// The same over a base that is itself drawn: what the clip filled with the pixel fill, then
+// StretchBlit (base), then StretchBlit (record) would leave, each pixel written once. The base
+// must be a plain opaque stretch onto the same destination (alpha 255, no other effect); its
+// clip is not read, both are cut to the record's.
+bool StretchBlitOverStretch(const StretchBlitRecord& record, const StretchBlitRecord& base,
+                            uint32_t fill);
 
 }  // namespace sf

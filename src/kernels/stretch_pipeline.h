@@ -82,7 +82,9 @@ constexpr bool kHasStretchVectorLoop = kIndex == kIndexSrcAlpha || kIndex == kIn
 // Scratch of the vector loops, for rows of up to kStretchGatherMax drawn pixels; longer rows take
 // the scalar loops.
 constexpr int kStretchGatherMax = 4096;
-struct StretchGatherRecord {
+// On a cache line's edge: a vector of columns read across two lines costs both, and where the
+// record lands otherwise moves with every global linked before it.
+struct alignas(64) StretchGatherRecord {
   int32_t columns[kStretchGatherMax];  // source column of each drawn pixel of a row
   uint32_t run[kStretchGatherMax];     // the source pixels of the current row
 };

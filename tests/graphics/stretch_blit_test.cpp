@@ -295,8 +295,9 @@ TEST_F(StretchBlitTest, SinglePixelRules) {
   }
 }
 
-// Over a base, a stretch that draws the whole clip leaves what the base copied and the stretch
-// over it leave; one that leaves part of the clip bare is left to the caller, nothing drawn.
+// Over a base, a stretch leaves in the clip what the base copied and the stretch over it leave,
+// the base alone where the stretch does not reach; a base that leaves part of the clip bare is
+// left to the caller, nothing drawn.
 TEST(StretchBlitOverBase, DrawsTheTwoStepsInOnePassOrNothing) {
   test::EnsureBlendTables();
   constexpr int kW = 40, kH = 30;
@@ -317,22 +318,25 @@ TEST(StretchBlitOverBase, DrawsTheTwoStepsInOnePassOrNothing) {
     r.alpha = 140;
     return r;
   };
-  for (const auto& [x2, y2] : {std::pair{38, 27}, {12, 9}, {20, 13}}) {
-    SCOPED_TRACE(testing::Message() << x2 << " " << y2);
+  // Larger, smaller and mixed; a stretch ending inside the clip on either axis; one outside it.
+  const int cases[][3] = {{38, 27, 11}, {12, 9, 11}, {20, 13, 11},
+                          {9, 9, 13},   {20, 6, 13}, {2, 1, 13}};
+  for (const auto& [x2, y2, clipX2] : cases) {
+    SCOPED_TRACE(testing::Message() << x2 << " " << y2 << " " << clipX2);
     dst = base;
-    StretchBlit(record(x2, y2, 11));
+    StretchBlit(record(x2, y2, clipX2));
     const std::vector<uint32_t> twoSteps = dst;
     std::fill(dst.begin(), dst.end(), 0x01020304u);
-    ASSERT_TRUE(StretchBlitOverBase(record(x2, y2, 11), base.data(), kW, kH));
+    ASSERT_TRUE(StretchBlitOverBase(record(x2, y2, clipX2), base.data(), kW, kH));
     for (int y = 0; y < kH; ++y) {
       for (int x = 0; x < kW; ++x) {
-        const bool inside = x >= 5 && x <= 11 && y >= 4 && y <= 9;
+        const bool inside = x >= 5 && x <= clipX2 && y >= 4 && y <= 9;
         ASSERT_EQ(dst[y * kW + x], inside ? twoSteps[y * kW + x] : 0x01020304u) << x << " " << y;
       }
     }
   }
   std::fill(dst.begin(), dst.end(), 0x01020304u);
-  EXPECT_FALSE(StretchBlitOverBase(record(12, 9, 13), base.data(), kW, kH));
+  EXPECT_FALSE(StretchBlitOverBase(record(12, 9, 13), base.data(), kW, kH, 6));
   EXPECT_EQ(dst, std::vector<uint32_t>(kW * kH, 0x01020304u));
 }
 

@@ -113,6 +113,16 @@ bool WipeDrawStretchedOverOld(const WipePicture& picture, const WipeRect& area,
                              old.width, old.height);
 }
 
+bool WipeDrawStretchedOverStretched(const WipePicture& picture, const WipeRect& area,
+                                    const WipeRect& into, const WipePicture& under,
+                                    const WipeRect& underArea, const WipeRect& underInto,
+                                    const WipeRect& clip, int alpha) {
+  constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
+  return alpha > 0 && StretchBlitOverStretch(StretchRecord(picture, area, into, clip, alpha),
+                                             StretchRecord(under, underArea, underInto, clip, 255),
+                                             kOpaqueBlack);
+}
+
 void WipeDrawRotated(const WipePicture& picture, const WipeRect& area, const WipeTurn& turn,
                      const WipeRect& clip) {
   if (turn.zoomX <= 0 || turn.zoomY <= 0 || turn.alpha <= 0) return;

@@ -45,10 +45,14 @@ void WipeDrawShifted(const WipePicture& picture, int dx, int dy, WipeRect show,
 void WipeDrawStretched(const WipePicture& picture, const WipeRect& area, const WipeRect& into,
                        const WipeRect& clip, int alpha = 255);
 // What drawing the old picture within the clip and the stretch over it would leave, in one pass:
-// only for a stretch that draws every pixel of the clip, at an alpha below 255; false, and
-// nothing drawn, otherwise.
+// only at an alpha below 255; false, and nothing drawn, otherwise.
 bool WipeDrawStretchedOverOld(const WipePicture& picture, const WipeRect& area,
                               const WipeRect& into, const WipeRect& clip, int alpha);
+// The same over black with under's underArea stretched opaque onto underInto on it.
+bool WipeDrawStretchedOverStretched(const WipePicture& picture, const WipeRect& area,
+                                    const WipeRect& into, const WipePicture& under,
+                                    const WipeRect& underArea, const WipeRect& underInto,
+                                    const WipeRect& clip, int alpha);
 
 // The picture's area (screen coordinates at its place) rotated by angle (tenths of a degree) and
 // zoomed (thousandths) about the source pivot (screen coordinates at its place), the pivot

@@ -265,21 +265,10 @@ void FillBlackAround(const WipeRect& clip, const WipeRect& covered) {
   FillBlack(covered.x2 + 1, covered.y1, clip.x2, covered.y2);
 }
 
-// The old picture with the picture's whole area stretched onto into over it: in one pass where the
-// stretch covers, the old picture copied only around that.
+// The old picture with the picture's whole area stretched onto into over it.
 void StretchOverOld(const WipePicture& picture, const WipeRect& area, const WipeRect& into,
                     const WipeRect& clip, int alpha) {
-  const WipeRect cover = StretchCover(picture, area, into, clip);
-  if (cover.x1 <= cover.x2 && WipeDrawStretchedOverOld(picture, area, into, cover, alpha)) {
-    const auto old = [](int x1, int y1, int x2, int y2) {
-      if (x1 <= x2 && y1 <= y2) WipeDrawOld(x1, y1, x2, y2);
-    };
-    old(clip.x1, clip.y1, clip.x2, cover.y1 - 1);
-    old(clip.x1, cover.y2 + 1, clip.x2, clip.y2);
-    old(clip.x1, cover.y1, cover.x1 - 1, cover.y2);
-    old(cover.x2 + 1, cover.y1, clip.x2, cover.y2);
-    return;
-  }
+  if (WipeDrawStretchedOverOld(picture, area, into, clip, alpha)) return;
   WipeDrawOld(clip.x1, clip.y1, clip.x2, clip.y2);
   WipeDrawStretched(picture, area, into, clip, alpha);
 }
@@ -346,12 +335,14 @@ void DrawDoubleZoomBand(int x1, int y1, int x2, int y2) {
       Magnify(old, first, clip);
       Magnify(next, second, clip, alpha);
       break;
-    case 302: {
+    case 302:
+      if (WipeDrawStretchedOverStretched(next, whole, second, old, whole, first, clip, alpha)) {
+        break;
+      }
       FillBlackAround(clip, StretchCover(old, whole, first, clip));
       WipeDrawStretched(old, whole, first, clip);
       WipeDrawStretched(next, whole, second, clip, alpha);
       break;
-    }
     default:  // 303
       Magnify(old, first, clip);
       WipeDrawStretched(next, whole, second, clip, alpha);
