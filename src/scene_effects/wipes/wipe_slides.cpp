@@ -76,6 +76,27 @@ struct StripsBase {
   void (*draw)(int x1, int y1, int x2, int y2);
 };
 
+// Whether each row of the bars shows one picture whole: every pattern row holds one value, 0 or
+// 255, and the moving picture covers the copies wherever they lie. A row then takes a copy, or
+// the base, by a plain copy, where a masked blend would read both pictures and the pattern.
+bool BarRowsWhole(const TileMask& mask, const WipePicture& moving) {
+  const WipeRect whole = WipeOldRect();
+  const ImageBankRecord& bank = moving.bank;
+  if (moving.originX < 0 || moving.originY < 0 ||
+      moving.originX + (whole.x2 - whole.x1) >= bank.width ||
+      moving.originY + (whole.y2 - whole.y1) >= bank.height) {
+    return false;
+  }
+  for (int y = 0; y < mask.height; ++y) {
+    const std::uint8_t* row = mask.pixels + static_cast<std::int64_t>(y) * mask.width;
+    const std::uint8_t value = row[0];
+    if ((value != 0 && value != 255) || std::count(row, row + mask.width, value) != mask.width) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The two copies of the moving picture over the base. Without the bars the clip is cut at the
 // edges of the copies' rectangles, so that most pieces lie under one copy only and are drawn in
 // one pass: the base and the copy over it read together, each frame pixel written once.
@@ -102,7 +123,8 @@ void DrawStrips(const WipePicture& moving, const StripsBase& base, const WipeRec
   const WipeRect whole = WipeOldRect();
   const WipeRect shows[2] = {whole.Moved(offset[0], offset[1]), whole.Moved(offset[2], offset[3])};
   const WipeParamsRecord& p = WipeParams;
-  if (mask.pixels != nullptr) {
+  const bool rowsWhole = mask.pixels != nullptr && BarRowsWhole(mask, moving);
+  if (mask.pixels != nullptr && !rowsWhole) {
     // Through the bars each copy weighs half its pixels 0: a layer over the base copied whole
     // draws them faster than a pass that reads both pictures for every pixel.
     base.draw(clip.x1, clip.y1, clip.x2, clip.y2);
@@ -152,15 +174,42 @@ void DrawStrips(const WipePicture& moving, const StripsBase& base, const WipeRec
       FullBlit(p.oldX1 + offset[2], ShiftedMaskedBlit(moving, offset[3], mask, alpha, piece));
     }
   };
+  // A bar's rows show the first copy where the pattern is 255 and the second where it is 0 (its
+  // inverse weighs them 255), or the base where that copy does not lie.
+  const auto drawBarPiece = [&](const WipeRect& piece, int k) {
+    WipeRect cut = piece;
+    if (WipeCut(cut, shows[k])) {
+      WipeDrawShifted(moving, offset[2 * k], offset[2 * k + 1], piece, piece);
+    } else {
+      base.draw(piece.x1, piece.y1, piece.x2, piece.y2);
+    }
+  };
+  const auto barValue = [&](int y) {
+    return mask.pixels[static_cast<std::int64_t>(PatternPosition(y, mask.originY, mask.height)) *
+                       mask.width];
+  };
   // The pieces side by side are drawn a few rows at a time, so that the frame is read and written
-  // in whole rows, as the processor foresees.
+  // in whole rows, as the processor foresees; across the bars, a band stops where a bar does.
   constexpr int kPieceRows = 16;
   for (int j = 0; j + 1 < ny; ++j) {
-    for (int y = ys[j]; y < ys[j + 1]; y += kPieceRows) {
-      const int bottom = std::min(y + kPieceRows, ys[j + 1]) - 1;
-      for (int i = 0; i + 1 < nx; ++i) {
-        if (xs[i] < xs[i + 1]) drawPiece({xs[i], y, xs[i + 1] - 1, bottom});
+    for (int y = ys[j]; y < ys[j + 1];) {
+      int end = std::min(y + kPieceRows, ys[j + 1]);
+      if (rowsWhole) {
+        const std::uint8_t value = barValue(y);
+        for (int next = y + 1; next < end; ++next) {
+          if (barValue(next) != value) end = next;
+        }
       }
+      for (int i = 0; i + 1 < nx; ++i) {
+        if (xs[i] >= xs[i + 1]) continue;
+        const WipeRect piece{xs[i], y, xs[i + 1] - 1, end - 1};
+        if (rowsWhole) {
+          drawBarPiece(piece, barValue(y) == 255 ? 0 : 1);
+        } else {
+          drawPiece(piece);
+        }
+      }
+      y = end;
     }
   }
 }

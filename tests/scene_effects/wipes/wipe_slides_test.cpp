@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "base/clocks.h"
 #include "graphics/draw_surface.h"
+#include "graphics/full_blit.h"
 #include "graphics/image_banks.h"
 #include "graphics/redraw_map.h"
 #include "render/render_hooks.h"
@@ -131,6 +133,56 @@ TEST_F(WipeSlidesTest, StripBarsRunAcrossOrAlongByE1) {
   // 36 turns the bars the other way.
   Begin(36, 0, 3);
   EXPECT_EQ(WipeWork.mask.width, 1);
+}
+
+// Where the bars' rows cannot be copied whole the copies are blended as two masked blits over
+// the old picture: bars of part weights (none that the set-up draws), and a transition rectangle
+// running past the screen's right edge, where the first copy lies partly beyond its picture.
+TEST_F(WipeSlidesTest, StripBarsBlendAsTwoMaskedBlitsWhereRowsAreNotWhole) {
+  struct Case {
+    int dx;
+    bool partWeights;
+  };
+  for (const Case c : {Case{0, true}, Case{kW / 2, false}}) {
+    SCOPED_TRACE(c.dx);
+    test::FillTransitionPictures(ImageBank[kBankScreen].Pixels(),
+                                 ImageBank[kBankScreenCopy].Pixels(), kW, kH);
+    FullRedrawFlag = 1;
+    WipeStart(0, 0, kW - 1, kH - 1, c.dx, 0, kBankScreenCopy, kBankScreen, kTime, 34, 1, 4, 0, 0, 0,
+              0, 11, 0, 0, 1);
+    for (int ms : {20, 20, 20, kTime * 5 / 8}) Frame(ms);  // the copies overlap in the middle
+    ASSERT_EQ(WipeWork.mask.height, 8);
+    if (c.partWeights) {
+      const std::uint8_t weights[8] = {255, 128, 0, 64, 255, 255, 0, 1};
+      std::memcpy(WipeWork.mask.block.data, weights, sizeof weights);
+    }
+    const std::vector<std::uint32_t> frame = Draw();
+
+    std::vector<std::uint32_t> expected(kW * kH, kUntouched);
+    for (int i = 0; i < kW * kH; ++i) {
+      if (i % kW >= c.dx) expected[i] = Old(i % kW, i / kW);
+    }
+    for (int k = 0; k < 2; ++k) {
+      const int dx = WipeAnim[19 + 2 * k].anim.current;
+      FullBlitRecord r{};
+      r.dstPixels = expected.data();
+      r.dstWidth = kW;
+      r.dstHeight = kH;
+      r.srcPixels = ImageBank[27].Pixels();
+      r.srcWidth = kW;
+      r.srcHeight = kH;
+      r.originX = c.dx;
+      r.destY = WipeAnim[20 + 2 * k].anim.current;
+      r.clipX1 = std::max(c.dx, c.dx + dx);
+      r.clipX2 = std::min(kW - 1, c.dx + dx + kW - 1);
+      r.clipY2 = kH - 1;
+      r.mask = {WipeWork.mask.block.As<const std::uint8_t>(), 0, 0, 1, 8, c.dx, 0, k};
+      r.alpha = 255;
+      test::ReferenceFullBlit(c.dx + dx, r);
+    }
+    for (int i = 0; i < kW * kH; ++i) ASSERT_EQ(frame[i], expected[i]) << i % kW << " " << i / kW;
+    Finish();
+  }
 }
 
 TEST_F(WipeSlidesTest, SplitsCutAnOddHeightUnevenlyAndSqueezeTheirHalves) {
