@@ -1,10 +1,13 @@
-// The AVX-512 form of the nearest samples: sixteen positions a step, eight doubles to a register,
-// their pixels gathered eight at a time; the last step takes the lanes left. Only this file is
-// built for AVX-512, and it runs only where the processor reports it.
+// The AVX-512 form of the nearest samples: sixteen positions a step, eight doubles to a register;
+// the last step takes the lanes left. Only this file is built for AVX-512, and it runs only where
+// the processor reports it.
 #include "kernels/nearest_steps.h"
 
 #if defined(__AVX512F__)
 #include <immintrin.h>
+
+#include <cmath>
+#include <cstdint>
 
 namespace sf {
 
@@ -14,6 +17,16 @@ unsigned Within(__m512d a, __m512d low, __m512d end) {
   return _mm512_cmp_pd_mask(a, low, _CMP_GE_OQ) & _mm512_cmp_pd_mask(a, end, _CMP_LT_OQ);
 }
 
+// The lanes of x folded into one by op.
+template <class Op>
+int32_t Reduce(__m512i x, Op op) {
+  x = op(x, _mm512_maskz_shuffle_i64x2(0xFF, x, x, _MM_SHUFFLE(1, 0, 3, 2)));
+  x = op(x, _mm512_maskz_shuffle_i64x2(0xFF, x, x, _MM_SHUFFLE(2, 3, 0, 1)));
+  x = op(x, _mm512_maskz_shuffle_epi32(0xFFFF, x, _MM_PERM_BADC));
+  x = op(x, _mm512_maskz_shuffle_epi32(0xFFFF, x, _MM_PERM_CDAB));
+  return _mm512_cvtsi512_si32(x);
+}
+
 int32_t Avx512Blocks(const uint32_t* pixels, int32_t width, const NearestBox& box, double u,
                      double du, double v, double dv, int32_t n, uint32_t* out) {
   const __m512d lanes = _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7), eight = _mm512_set1_pd(8);
@@ -21,24 +34,11 @@ int32_t Avx512Blocks(const uint32_t* pixels, int32_t width, const NearestBox& bo
   const __m512d loV = _mm512_set1_pd(box.loV), endV = _mm512_set1_pd(box.endV);
   const __m512d stepU = _mm512_set1_pd(du), stepV = _mm512_set1_pd(dv);
   const __m512d baseU = _mm512_set1_pd(u), baseV = _mm512_set1_pd(v);
-  const __m256i rowLength = _mm256_set1_epi32(width);
-  const __m256i laneNumbers = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  // Eight pixels a gather, the first count of them; the zeroing conversion, as the plain one
-  // leaves lanes undefined.
-  const auto gather = [&](__m512d at_u, __m512d at_v, int count, uint32_t* to) {
-    const __m256i take = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), laneNumbers);
-    const __m256i at =
-        _mm256_add_epi32(_mm256_mullo_epi32(_mm512_maskz_cvttpd_epi32(0xFF, at_v), rowLength),
-                         _mm512_maskz_cvttpd_epi32(0xFF, at_u));
-    const __m256i got = _mm256_mask_i32gather_epi32(
-        _mm256_setzero_si256(), reinterpret_cast<const int*>(pixels), at, take, 4);
-    // A masked store is slow on some processors: whole groups are stored plainly.
-    if (count >= 8) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), got);
-    } else {
-      _mm256_maskstore_epi32(reinterpret_cast<int*>(to), take, got);
-    }
-  };
+  const __m512i rowLength = _mm512_set1_epi32(width);
+  // The last pixel any position inside the box can name: a window of 32 from a lower one that
+  // ends at or before it lies inside the picture.
+  const int64_t lastInside = (static_cast<int64_t>(std::ceil(box.endV)) - 1) * width +
+                             static_cast<int64_t>(std::ceil(box.endU)) - 1;
   for (int32_t j = 0; j < n; j += 16) {
     // Each position from the stretch's start, as the walk finds it: exact products and sums.
     // Lanes past n may be inexact; they are left out.
@@ -52,8 +52,44 @@ int32_t Avx512Blocks(const uint32_t* pixels, int32_t width, const NearestBox& bo
                         (Within(u1, loU, endU) & Within(v1, loV, endV)) << 8;
     // The run goes on to the first lane outside.
     const int taken = __builtin_ctz(~(in & left));
-    gather(u0, v0, taken, out + j);
-    if (taken > 8) gather(u1, v1, taken - 8, out + j + 8);
+    const auto take = static_cast<__mmask16>((1u << taken) - 1);
+    // The masked forms throughout: the plain ones leave lanes undefined.
+    const auto whole = [](__m512d low, __m512d high) {
+      const __m512i first = _mm512_maskz_inserti64x4(0xFF, _mm512_setzero_si512(),
+                                                     _mm512_maskz_cvttpd_epi32(0xFF, low), 0);
+      return _mm512_maskz_inserti64x4(0xFF, first, _mm512_maskz_cvttpd_epi32(0xFF, high), 1);
+    };
+    const __m512i at = _mm512_maskz_add_epi32(
+        0xFFFF, _mm512_maskz_mullo_epi32(0xFFFF, whole(v0, v1), rowLength), whole(u0, u1));
+    uint32_t* to = out + j;
+    // Pixels that lie within 32 of each other (a row at a small angle, or a picture turned by a
+    // half turn) come from two loads and one shuffle; others one load each, which costs less
+    // than a gather where gathers are slow and no more where they are not.
+    const int low =
+        Reduce(_mm512_mask_mov_epi32(_mm512_set1_epi32(INT32_MAX), take, at),
+               [](__m512i a, __m512i b) { return _mm512_maskz_min_epi32(0xFFFF, a, b); });
+    const int high =
+        Reduce(_mm512_mask_mov_epi32(_mm512_set1_epi32(-1), take, at),
+               [](__m512i a, __m512i b) { return _mm512_maskz_max_epi32(0xFFFF, a, b); });
+    if (taken > 0 && high - low < 32 && low + 31 <= lastInside) {
+      const __m512i got = _mm512_maskz_permutex2var_epi32(
+          0xFFFF, _mm512_loadu_si512(pixels + low),
+          _mm512_maskz_sub_epi32(0xFFFF, at, _mm512_set1_epi32(low)),
+          _mm512_loadu_si512(pixels + low + 16));
+      if (taken == 16) {
+        _mm512_storeu_si512(to, got);
+      } else {
+        _mm512_mask_storeu_epi32(to, take, got);
+      }
+    } else {
+      alignas(64) int32_t index[16];
+      _mm512_store_si512(index, at);
+      if (taken == 16) {
+        for (int k = 0; k < 16; ++k) to[k] = pixels[index[k]];
+      } else {
+        for (int k = 0; k < taken; ++k) to[k] = pixels[index[k]];
+      }
+    }
     if (taken < 16) return j + taken;
   }
   return n;

@@ -96,5 +96,32 @@ TEST(NearestRowRun, SamplesWhatTheSumsOneAfterAnotherGive) {
   SetBlendVectorLevel(BestBlendVectorLevel());
 }
 
+// Rows along the picture's last row up to its last pixel, from each place within a vector of its
+// end: the samples near the end come from the pixels and nothing past them is read (the picture
+// ends where its allocation does, so a read past it stops the sanitized build).
+TEST(NearestRowRun, ReadsNothingPastThePicture) {
+  constexpr int kW = 40, kH = 3;
+  std::vector<uint32_t> picture(kW * kH);
+  std::iota(picture.begin(), picture.end(), 1u);
+  const NearestBox box{0, kW, 0, kH};
+  std::vector<uint32_t> got(2 * kW);
+  for (const BlendVectorLevel level : test::VectorLevelsHere()) {
+    SetBlendVectorLevel(level);
+    for (const double du : {1.0, 0.5}) {
+      for (int start = kW - 34; start < kW; ++start) {
+        int32_t first = 0, count = 0;
+        NearestRowRun(picture.data(), kW, box, start, kH - 1, du, 0, 2 * kW, got.data(), first,
+                      count);
+        ASSERT_EQ(first, 0);
+        ASSERT_EQ(count, static_cast<int32_t>((kW - start) / du)) << start;
+        for (int32_t k = 0; k < count; ++k) {
+          ASSERT_EQ(got[k], picture[(kH - 1) * kW + start + static_cast<int>(k * du)]) << start;
+        }
+      }
+    }
+  }
+  SetBlendVectorLevel(BestBlendVectorLevel());
+}
+
 }  // namespace
 }  // namespace sf
