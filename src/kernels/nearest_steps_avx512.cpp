@@ -6,8 +6,10 @@
 #if defined(__AVX512F__)
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace sf {
 
@@ -15,16 +17,6 @@ namespace {
 
 unsigned Within(__m512d a, __m512d low, __m512d end) {
   return _mm512_cmp_pd_mask(a, low, _CMP_GE_OQ) & _mm512_cmp_pd_mask(a, end, _CMP_LT_OQ);
-}
-
-// The lanes of x folded into one by op.
-template <class Op>
-int32_t Reduce(__m512i x, Op op) {
-  x = op(x, _mm512_maskz_shuffle_i64x2(0xFF, x, x, _MM_SHUFFLE(1, 0, 3, 2)));
-  x = op(x, _mm512_maskz_shuffle_i64x2(0xFF, x, x, _MM_SHUFFLE(2, 3, 0, 1)));
-  x = op(x, _mm512_maskz_shuffle_epi32(0xFFFF, x, _MM_PERM_BADC));
-  x = op(x, _mm512_maskz_shuffle_epi32(0xFFFF, x, _MM_PERM_CDAB));
-  return _mm512_cvtsi512_si32(x);
 }
 
 int32_t Avx512Blocks(const uint32_t* pixels, int32_t width, const NearestBox& box, double u,
@@ -59,36 +51,34 @@ int32_t Avx512Blocks(const uint32_t* pixels, int32_t width, const NearestBox& bo
                                                      _mm512_maskz_cvttpd_epi32(0xFF, low), 0);
       return _mm512_maskz_inserti64x4(0xFF, first, _mm512_maskz_cvttpd_epi32(0xFF, high), 1);
     };
-    const __m512i at = _mm512_maskz_add_epi32(
-        0xFFFF, _mm512_maskz_mullo_epi32(0xFFFF, whole(v0, v1), rowLength), whole(u0, u1));
+    const __m512i iv = whole(v0, v1);
+    alignas(64) int32_t index[16], row[16];
+    _mm512_store_si512(
+        index, _mm512_maskz_add_epi32(0xFFFF, _mm512_maskz_mullo_epi32(0xFFFF, iv, rowLength),
+                                      whole(u0, u1)));
+    _mm512_store_si512(row, iv);
     uint32_t* to = out + j;
-    // Pixels that lie within 32 of each other (a row at a small angle, or a picture turned by a
-    // half turn) come from two loads and one shuffle; others one load each, which costs less
-    // than a gather where gathers are slow and no more where they are not.
-    const int low =
-        Reduce(_mm512_mask_mov_epi32(_mm512_set1_epi32(INT32_MAX), take, at),
-               [](__m512i a, __m512i b) { return _mm512_maskz_min_epi32(0xFFFF, a, b); });
-    const int high =
-        Reduce(_mm512_mask_mov_epi32(_mm512_set1_epi32(-1), take, at),
-               [](__m512i a, __m512i b) { return _mm512_maskz_max_epi32(0xFFFF, a, b); });
-    if (taken > 0 && high - low < 32 && low + 31 <= lastInside) {
+    // Positions step one way, so lanes that start and end on one source row lie on it all, in
+    // order. Within 32 of each other (a row at a small angle, or a picture turned by a half turn)
+    // they come from two loads and one shuffle; others take one load each, which costs less than
+    // a gather where gathers are slow and no more where they are not.
+    const int32_t last = taken - 1;
+    const int32_t low = taken > 0 ? std::min(index[0], index[last]) : 0;
+    if (taken > 0 && row[0] == row[last] && std::abs(index[last] - index[0]) < 32 &&
+        low + 31 <= lastInside) {
       const __m512i got = _mm512_maskz_permutex2var_epi32(
           0xFFFF, _mm512_loadu_si512(pixels + low),
-          _mm512_maskz_sub_epi32(0xFFFF, at, _mm512_set1_epi32(low)),
+          _mm512_maskz_sub_epi32(0xFFFF, _mm512_load_si512(index), _mm512_set1_epi32(low)),
           _mm512_loadu_si512(pixels + low + 16));
       if (taken == 16) {
         _mm512_storeu_si512(to, got);
       } else {
         _mm512_mask_storeu_epi32(to, take, got);
       }
+    } else if (taken == 16) {
+      for (int k = 0; k < 16; ++k) to[k] = pixels[index[k]];
     } else {
-      alignas(64) int32_t index[16];
-      _mm512_store_si512(index, at);
-      if (taken == 16) {
-        for (int k = 0; k < 16; ++k) to[k] = pixels[index[k]];
-      } else {
-        for (int k = 0; k < taken; ++k) to[k] = pixels[index[k]];
-      }
+      for (int k = 0; k < taken; ++k) to[k] = pixels[index[k]];
     }
     if (taken < 16) return j + taken;
   }
