@@ -679,8 +679,24 @@ void RotateScanPolygon(const RotateScan& s, double sinInv, double cosInv) {
     }
     return true;
   };
+  // The rows' spans and steps are found a batch at a time before any is drawn: each row's
+  // divisions then overlap the next rows' instead of waiting behind the drawing of the last.
+  struct Row {
+    int64_t x, y, n;
+    double u, v, du, dv;
+  };
+  constexpr int kBatch = 16;
+  Row rows[kBatch];
+  int batched = 0;
+  const auto drawBatch = [&] {
+    for (int k = 0; k < batched; ++k) {
+      const Row& r = rows[k];
+      RenderRow(s, r.x, r.y, r.u, r.v, r.du, r.dv, r.n);
+    }
+    batched = 0;
+  };
   for (; y <= s.clipY2; ++y, fy += 1.0) {
-    if (!advance(sidesA, sideA) || !advance(sidesB, sideB)) return;
+    if (!advance(sidesA, sideA) || !advance(sidesB, sideB)) break;
     const double xA = RotateSideX(*sidesA[sideA][0], *sidesA[sideA][1], fy);
     const double xB = RotateSideX(*sidesB[sideB][0], *sidesB[sideB][1], fy);
     int64_t xs = TruncToCoord(std::min(xA, xB)), xe = CeilToCoord(std::max(xA, xB));
@@ -698,8 +714,10 @@ void RotateScanPolygon(const RotateScan& s, double sinInv, double cosInv) {
       xs = s.clipX1;
     }
     xe = std::min<int64_t>(xe, s.clipX2);
-    RenderRow(s, xs, y, u, v, du, dv, xe - xs + 1);
+    rows[batched++] = {xs, y, xe - xs + 1, u, v, du, dv};
+    if (batched == kBatch) drawBatch();
   }
+  drawBatch();
 }
 
 // |zoom| less 1/edge, keeping the sign: at 1:1 the right (bottom) edge lands on the last pixel.
