@@ -50,7 +50,7 @@ struct RotateRowStateRecord {
   bool maskActive;
   int64_t rowX, rowY;  // destination of the current row's first pixel, for the mask phase
   bool padRuns;        // normal blend, only the alphas: see PadToWholeVectors
-  int32_t dstWidth;
+  int32_t dstWidth;    // how far a row may be padded
 };
 RotateRowStateRecord RotateRowState;
 
@@ -207,9 +207,9 @@ int32_t PadToWholeVectors(uint32_t* buffer, int32_t first, int32_t count) {
   if (!rs.padRuns || count <= 0 || count % kWidest == 0) return count;
   const int64_t room = rs.dstWidth - rs.rowX - first;
   const auto padded = static_cast<int32_t>(
-      std::clamp<int64_t>((count + kWidest - 1) / kWidest * kWidest, count, room));
-  std::fill(buffer + first + count, buffer + first + std::max(padded, count), 0u);
-  return std::max(padded, count);
+      std::max<int64_t>(count, std::min<int64_t>((count + kWidest - 1) / kWidest * kWidest, room)));
+  std::fill(buffer + first + count, buffer + first + padded, 0u);
+  return padded;
 }
 
 // Samples the row into the row buffer and hands the sampled run to the blend kernel as a
