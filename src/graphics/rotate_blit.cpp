@@ -49,6 +49,8 @@ struct RotateRowStateRecord {
   TileMask mask;  // shift and offset clamped
   bool maskActive;
   int64_t rowX, rowY;  // destination of the current row's first pixel, for the mask phase
+  bool padRuns;        // normal blend, only the alphas: see PadToWholeVectors
+  int32_t dstWidth;    // how far a row may be padded
 };
 RotateRowStateRecord RotateRowState;
 
@@ -193,6 +195,21 @@ void BlendSampledRun(uint32_t* dst, const uint32_t* buffer, int32_t first, int32
   if (rs.maskActive) SetBlitStateMask(rs.mask, rs.rowX + first, rs.rowY);
   RunBlendKernel(1, rs.alpha, rs.colourAmount, rs.tones.r, rs.tones.g, rs.tones.b, rs.grey,
                  rs.reverse, rs.mask.pixels, rs.mask.offset, rs.blendMode);
+}
+
+// A normal blend by the alphas alone leaves its destination as it is under a transparent sample:
+// there a run in the row buffer is carried on with transparent samples to a whole number of the
+// widest vectors, as far as the destination row reaches, so that no pixel of it takes the blend's
+// scalar tail. The row buffer has room past every run. Gives back the count to blend.
+int32_t PadToWholeVectors(uint32_t* buffer, int32_t first, int32_t count) {
+  const RotateRowStateRecord& rs = RotateRowState;
+  constexpr int32_t kWidest = 16;
+  if (!rs.padRuns || count <= 0 || count % kWidest == 0) return count;
+  const int64_t room = rs.dstWidth - rs.rowX - first;
+  const auto padded = static_cast<int32_t>(
+      std::max<int64_t>(count, std::min<int64_t>((count + kWidest - 1) / kWidest * kWidest, room)));
+  std::fill(buffer + first + count, buffer + first + padded, 0u);
+  return padded;
 }
 
 // Samples the row into the row buffer and hands the sampled run to the blend kernel as a
@@ -388,7 +405,7 @@ void RotateRowRuns(const SampleSource& s, uint32_t* dst, double u, double v, dou
   uint32_t* buffer = rowBuffer.As<uint32_t>();
   int32_t first, count;
   SampleRowRun<kSmooth>(s, u, v, du, dv, n, buffer, first, count);
-  BlendSampledRun(dst, buffer, first, count);
+  BlendSampledRun(dst, buffer, first, PadToWholeVectors(buffer, first, count));
 }
 
 // An unturned draw samples the same columns on every row: their inside run, sample indices and
@@ -446,8 +463,9 @@ template <bool kSmooth>
 void ColumnRow(const SampleSource& s, uint32_t* dst, const ColumnRun& c, int32_t iv, int32_t fy) {
   if constexpr (kSmooth) FetchRowAhead(dst + c.first, c.count);
   // The scan has grown the row buffer to the row's length before it chose this form.
-  SampleColumnRun<kSmooth>(s, c, iv, fy, rowBuffer.As<uint32_t>());
-  BlendSampledRun(dst, rowBuffer.As<uint32_t>(), c.first, c.count);
+  uint32_t* buffer = rowBuffer.As<uint32_t>();
+  SampleColumnRun<kSmooth>(s, c, iv, fy, buffer);
+  BlendSampledRun(dst, buffer, c.first, PadToWholeVectors(buffer, c.first, c.count));
 }
 
 // Two destination rows (dst and the row below it) on the same source row pair, iv inside the
@@ -661,8 +679,24 @@ void RotateScanPolygon(const RotateScan& s, double sinInv, double cosInv) {
     }
     return true;
   };
+  // The rows' spans and steps are found a batch at a time before any is drawn: each row's
+  // divisions then overlap the next rows' instead of waiting behind the drawing of the last.
+  struct Row {
+    int64_t x, y, n;
+    double u, v, du, dv;
+  };
+  constexpr int kBatch = 16;
+  Row rows[kBatch];
+  int batched = 0;
+  const auto drawBatch = [&] {
+    for (int k = 0; k < batched; ++k) {
+      const Row& r = rows[k];
+      RenderRow(s, r.x, r.y, r.u, r.v, r.du, r.dv, r.n);
+    }
+    batched = 0;
+  };
   for (; y <= s.clipY2; ++y, fy += 1.0) {
-    if (!advance(sidesA, sideA) || !advance(sidesB, sideB)) return;
+    if (!advance(sidesA, sideA) || !advance(sidesB, sideB)) break;
     const double xA = RotateSideX(*sidesA[sideA][0], *sidesA[sideA][1], fy);
     const double xB = RotateSideX(*sidesB[sideB][0], *sidesB[sideB][1], fy);
     int64_t xs = TruncToCoord(std::min(xA, xB)), xe = CeilToCoord(std::max(xA, xB));
@@ -680,8 +714,10 @@ void RotateScanPolygon(const RotateScan& s, double sinInv, double cosInv) {
       xs = s.clipX1;
     }
     xe = std::min<int64_t>(xe, s.clipX2);
-    RenderRow(s, xs, y, u, v, du, dv, xe - xs + 1);
+    rows[batched++] = {xs, y, xe - xs + 1, u, v, du, dv};
+    if (batched == kBatch) drawBatch();
   }
+  drawBatch();
 }
 
 // |zoom| less 1/edge, keeping the sign: at 1:1 the right (bottom) edge lands on the last pixel.
@@ -882,9 +918,10 @@ void RotateBlit(RotateBlitRecord r) {
   rs.blendMode = r.blendMode;
   rs.mask = r.mask;
   rs.maskActive = r.mask.pixels && r.mask.offset != 255;
-  rs.plain = alpha == 255 && r.blendMode == kBlendNormal && !rs.maskActive && rs.grey == 0 &&
-             rs.reverse == 0 && rs.colourAmount == 0 && rs.tones.r == 0 && rs.tones.g == 0 &&
-             rs.tones.b == 0;
+  rs.padRuns = r.blendMode == kBlendNormal && !rs.maskActive && rs.grey == 0 && rs.reverse == 0 &&
+               rs.colourAmount == 0 && rs.tones.r == 0 && rs.tones.g == 0 && rs.tones.b == 0;
+  rs.plain = alpha == 255 && rs.padRuns;
+  rs.dstWidth = r.dstWidth;
   const bool smooth = (r.smooth & 0xFF) != 0;
   if (rowMode == RotateRowMode::kPerPixel) {
     s.render = smooth ? (rs.plain ? RotateRowBilinear : RotateRowBilinearFx)

@@ -52,6 +52,15 @@ int32_t ExactSteps(double x, double dx, int32_t limit, double& step) {
   return static_cast<int32_t>(m);
 }
 
+namespace {
+
+// Below these the vector form's set-up costs more than the sums one after another.
+constexpr int32_t kShortRow = 64;
+constexpr int32_t kShortStretch = 8;
+constexpr int32_t kShortWalk = 16;
+
+}  // namespace
+
 void NearestRowRun(const uint32_t* pixels, int32_t width, const NearestBox& box, double u, double v,
                    double du, double dv, int32_t n, uint32_t* buffer, int32_t& first,
                    int32_t& count) {
@@ -66,7 +75,9 @@ void NearestRowRun(const uint32_t* pixels, int32_t width, const NearestBox& box,
   const NearestBlocksFn blocks =
       box.endV * static_cast<double>(width) < 0x1p31 ? NearestBlocksInUse() : nullptr;
   int32_t i = 0;
-  if (blocks == nullptr) {  // the levels without a vector form: the sums one after another
+  // The levels without a vector form, and short rows, whose stretches would not repay finding
+  // them: the sums one after another.
+  if (blocks == nullptr || n < kShortRow) {
     for (; i < n && !inside(u, v); ++i, u += du, v += dv) {
     }
     first = i;
@@ -84,21 +95,23 @@ void NearestRowRun(const uint32_t* pixels, int32_t width, const NearestBox& box,
     if (leftU == 0) leftU = ExactSteps(u, du, n - i, su);
     if (leftU > 0 && leftV == 0) leftV = ExactSteps(v, dv, n - i, sv);
     const int32_t m = std::min(leftU, leftV);
-    if (m == 0) {
-      // One sum on its own: across a binade's edge, below 1, or a tie. A stretch that holds
-      // this sum too goes on past it.
-      leftU -= leftU > 0 ? 1 : 0;
-      leftV -= leftV > 0 ? 1 : 0;
-      if (inside(u, v)) {
-        if (!running) first = i;
-        running = true;
-        buffer[i] = at(u, v);
-      } else if (running) {
-        break;
+    if (m < kShortStretch) {
+      // Sums one after another: one across a binade's edge, below 1 or at a tie; a short stretch
+      // (near 0, where the binades hold few steps) with the sums after it. A stretch that holds
+      // them too goes on past them.
+      const int32_t walk = m == 0 ? 1 : std::min(n - i, kShortWalk);
+      for (int32_t k = 0; k < walk; ++k, ++i, u += du, v += dv) {
+        if (inside(u, v)) {
+          if (!running) first = i;
+          running = true;
+          buffer[i] = at(u, v);
+        } else if (running) {
+          count = i - first;
+          return;
+        }
       }
-      ++i;
-      u += du;
-      v += dv;
+      leftU = std::max(leftU - walk, 0);
+      leftV = std::max(leftV - walk, 0);
       continue;
     }
     // Positions i + j of the stretch lie at u + j su, v + j sv, exactly.

@@ -9,7 +9,8 @@
 
 namespace sf {
 
-// The sampled range: loU <= u < endU and loV <= v < endV, all at or above 0.
+// The sampled range: loU <= u < endU and loV <= v < endV, all at or above 0. Every pixel up to
+// the one at column ceil(endU) - 1 of row ceil(endV) - 1 may be read.
 struct NearestBox {
   double loU, endU, loV, endV;
 };

@@ -1,10 +1,15 @@
-// The AVX-512 form of the nearest samples: sixteen positions a step, eight doubles to a register,
-// their pixels gathered eight at a time; the last step takes the lanes left. Only this file is
-// built for AVX-512, and it runs only where the processor reports it.
+// The AVX-512 form of the nearest samples: sixteen positions a step, eight doubles to a register;
+// the last step takes the lanes left. Only this file is built for AVX-512, and it runs only where
+// the processor reports it.
 #include "kernels/nearest_steps.h"
 
 #if defined(__AVX512F__)
 #include <immintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 namespace sf {
 
@@ -21,24 +26,11 @@ int32_t Avx512Blocks(const uint32_t* pixels, int32_t width, const NearestBox& bo
   const __m512d loV = _mm512_set1_pd(box.loV), endV = _mm512_set1_pd(box.endV);
   const __m512d stepU = _mm512_set1_pd(du), stepV = _mm512_set1_pd(dv);
   const __m512d baseU = _mm512_set1_pd(u), baseV = _mm512_set1_pd(v);
-  const __m256i rowLength = _mm256_set1_epi32(width);
-  const __m256i laneNumbers = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  // Eight pixels a gather, the first count of them; the zeroing conversion, as the plain one
-  // leaves lanes undefined.
-  const auto gather = [&](__m512d at_u, __m512d at_v, int count, uint32_t* to) {
-    const __m256i take = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), laneNumbers);
-    const __m256i at =
-        _mm256_add_epi32(_mm256_mullo_epi32(_mm512_maskz_cvttpd_epi32(0xFF, at_v), rowLength),
-                         _mm512_maskz_cvttpd_epi32(0xFF, at_u));
-    const __m256i got = _mm256_mask_i32gather_epi32(
-        _mm256_setzero_si256(), reinterpret_cast<const int*>(pixels), at, take, 4);
-    // A masked store is slow on some processors: whole groups are stored plainly.
-    if (count >= 8) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), got);
-    } else {
-      _mm256_maskstore_epi32(reinterpret_cast<int*>(to), take, got);
-    }
-  };
+  const __m512i rowLength = _mm512_set1_epi32(width);
+  // The last pixel any position inside the box can name: a window of 32 from a lower one that
+  // ends at or before it lies inside the picture.
+  const int64_t lastInside = (static_cast<int64_t>(std::ceil(box.endV)) - 1) * width +
+                             static_cast<int64_t>(std::ceil(box.endU)) - 1;
   for (int32_t j = 0; j < n; j += 16) {
     // Each position from the stretch's start, as the walk finds it: exact products and sums.
     // Lanes past n may be inexact; they are left out.
@@ -52,8 +44,42 @@ int32_t Avx512Blocks(const uint32_t* pixels, int32_t width, const NearestBox& bo
                         (Within(u1, loU, endU) & Within(v1, loV, endV)) << 8;
     // The run goes on to the first lane outside.
     const int taken = __builtin_ctz(~(in & left));
-    gather(u0, v0, taken, out + j);
-    if (taken > 8) gather(u1, v1, taken - 8, out + j + 8);
+    const auto take = static_cast<__mmask16>((1u << taken) - 1);
+    // The masked forms throughout: the plain ones leave lanes undefined.
+    const auto whole = [](__m512d low, __m512d high) {
+      const __m512i first = _mm512_maskz_inserti64x4(0xFF, _mm512_setzero_si512(),
+                                                     _mm512_maskz_cvttpd_epi32(0xFF, low), 0);
+      return _mm512_maskz_inserti64x4(0xFF, first, _mm512_maskz_cvttpd_epi32(0xFF, high), 1);
+    };
+    const __m512i iv = whole(v0, v1);
+    alignas(64) int32_t index[16], row[16];
+    _mm512_store_si512(
+        index, _mm512_maskz_add_epi32(0xFFFF, _mm512_maskz_mullo_epi32(0xFFFF, iv, rowLength),
+                                      whole(u0, u1)));
+    _mm512_store_si512(row, iv);
+    uint32_t* to = out + j;
+    // Positions step one way, so lanes that start and end on one source row lie on it all, in
+    // order. Within 32 of each other (a row at a small angle, or a picture turned by a half turn)
+    // they come from two loads and one shuffle; others take one load each, which costs less than
+    // a gather where gathers are slow and no more where they are not.
+    const int32_t last = taken - 1;
+    const int32_t low = taken > 0 ? std::min(index[0], index[last]) : 0;
+    if (taken > 0 && row[0] == row[last] && std::abs(index[last] - index[0]) < 32 &&
+        low + 31 <= lastInside) {
+      const __m512i got = _mm512_maskz_permutex2var_epi32(
+          0xFFFF, _mm512_loadu_si512(pixels + low),
+          _mm512_maskz_sub_epi32(0xFFFF, _mm512_load_si512(index), _mm512_set1_epi32(low)),
+          _mm512_loadu_si512(pixels + low + 16));
+      if (taken == 16) {
+        _mm512_storeu_si512(to, got);
+      } else {
+        _mm512_mask_storeu_epi32(to, take, got);
+      }
+    } else if (taken == 16) {
+      for (int k = 0; k < 16; ++k) to[k] = pixels[index[k]];
+    } else {
+      for (int k = 0; k < taken; ++k) to[k] = pixels[index[k]];
+    }
     if (taken < 16) return j + taken;
   }
   return n;

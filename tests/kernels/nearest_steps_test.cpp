@@ -49,21 +49,58 @@ TEST(ExactSteps, RefusesTiesSmallMagnitudesAndSteppingOutOfTheBinade) {
   EXPECT_EQ(ExactSteps(700.0, 0.0, 64, s), 64);
 }
 
+// NearestRowRun's row against the sums one after another: the same run, pixel for pixel.
+testing::AssertionResult SameAsTheSums(const std::vector<uint32_t>& picture, int width,
+                                       const NearestBox& box, double u, double v, double du,
+                                       double dv, int32_t n) {
+  std::vector<uint32_t> got(n);
+  int32_t first = 0, count = 0;
+  NearestRowRun(picture.data(), width, box, u, v, du, dv, n, got.data(), first, count);
+  const auto inside = [&] { return u >= box.loU && u < box.endU && v >= box.loV && v < box.endV; };
+  int32_t i = 0;
+  for (; i < n && !inside(); ++i, u += du, v += dv) {
+  }
+  const int32_t from = i;
+  for (; i < n && inside(); ++i, u += du, v += dv) {
+    const uint32_t expected = picture[static_cast<int>(v) * width + static_cast<int>(u)];
+    if (got[i] != expected) return testing::AssertionFailure() << "pixel " << i;
+  }
+  if (count != i - from || (count > 0 && first != from)) {
+    return testing::AssertionFailure()
+           << "run " << first << "+" << count << " for " << from << "+" << i - from;
+  }
+  return testing::AssertionSuccess();
+}
+
+// Pixels numbered from 1, so that each tells where it lies.
+std::vector<uint32_t> Numbered(int w, int h) {
+  std::vector<uint32_t> picture(static_cast<size_t>(w) * h);
+  std::iota(picture.begin(), picture.end(), 1u);
+  return picture;
+}
+
+// check(level) at every vector level here; the best level again afterwards.
+template <class Check>
+void AtEveryLevel(Check&& check) {
+  for (const BlendVectorLevel level : test::VectorLevelsHere()) {
+    SetBlendVectorLevel(level);
+    check(static_cast<int>(level));
+  }
+  SetBlendVectorLevel(BestBlendVectorLevel());
+}
+
 // Rows at every vector level against the sums one after another. Steps of a third and the like
 // put the sums a unit or so either side of whole numbers, where a position taken from any other
 // sum than the walk's own shows as the next pixel; starts on both sides of the picture and of 0,
 // rows that leave it through each edge, and coordinates that cross binades.
 TEST(NearestRowRun, SamplesWhatTheSumsOneAfterAnotherGive) {
   constexpr int kW = 1500, kH = 5, kN = 1300;
-  std::vector<uint32_t> picture(kW * kH);
-  std::iota(picture.begin(), picture.end(), 1u);
+  const std::vector<uint32_t> picture = Numbered(kW, kH);
   const double steps[] = {1.0 / 3, -1.0 / 3, 0.1, 2.0 / 7, -0.7, 1.0000001, 3.0 / 11, 1.5};
   std::mt19937_64 rng(5);
   std::uniform_real_distribution<double> along(-60, kW + 60), across(-0.5, kH + 0.5),
       drift(-0.004, 0.004);
-  std::vector<uint32_t> got(kN), expected(kN);
-  for (const BlendVectorLevel level : test::VectorLevelsHere()) {
-    SetBlendVectorLevel(level);
+  AtEveryLevel([&](int level) {
     for (int round = 0; round < 400; ++round) {
       // Mostly whole starts, so that the sums come back to whole numbers.
       const double du = steps[round % 8];
@@ -71,29 +108,44 @@ TEST(NearestRowRun, SamplesWhatTheSumsOneAfterAnotherGive) {
       double u = along(rng), v = across(rng);
       if (round % 4 != 0) u = std::round(u), v = std::round(v);
       const NearestBox box{round % 5 == 0 ? 7.0 : 0.0, round % 7 == 0 ? kW - 9.0 : kW, 0, kH};
-      int32_t first = 0, count = 0;
-      NearestRowRun(picture.data(), kW, box, u, v, du, dv, kN, got.data(), first, count);
-      int32_t i = 0;
-      const auto inside = [&] {
-        return u >= box.loU && u < box.endU && v >= box.loV && v < box.endV;
-      };
-      for (; i < kN && !inside(); ++i, u += du, v += dv) {
-      }
-      const int32_t from = i;
-      for (; i < kN && inside(); ++i, u += du, v += dv) {
-        expected[i] = picture[static_cast<int>(v) * kW + static_cast<int>(u)];
-      }
-      ASSERT_EQ(count, i - from) << "round " << round << " level " << static_cast<int>(level);
-      if (count > 0) {
-        ASSERT_EQ(first, from) << "round " << round;
-        for (int32_t k = from; k < i; ++k) {
-          ASSERT_EQ(got[k], expected[k])
-              << "round " << round << " at " << k << " level " << static_cast<int>(level);
-        }
+      ASSERT_TRUE(SameAsTheSums(picture, kW, box, u, v, du, dv, kN))
+          << "round " << round << " level " << level;
+    }
+  });
+}
+
+// A narrow picture crossed steeply: a row's pixels lie on two picture rows yet within a vector's
+// reach in memory, running back along each row while moving down, so the lowest is neither the
+// first nor the last.
+TEST(NearestRowRun, SamplesANarrowPictureAcrossItsRows) {
+  constexpr int kW = 20, kH = 20;
+  const std::vector<uint32_t> picture = Numbered(kW, kH);
+  const NearestBox box{0, kW, 0, kH};
+  const double rows[][4] = {
+      {19.9, 16.5, -0.2, 0.0625}, {19.9, 16.25, -0.1, 0.03125}, {16.1, 16.5, 0.2, 0.0625}};
+  AtEveryLevel([&](int level) {
+    for (const auto& [u, v, du, dv] : rows) {
+      ASSERT_TRUE(SameAsTheSums(picture, kW, box, u, v, du, dv, 80))
+          << u << "," << v << " level " << level;
+    }
+  });
+}
+
+// Rows along the picture's last row up to its last pixel, from each place within a vector of its
+// end: the samples near the end come from the pixels and nothing past them is read (the picture
+// ends where its allocation does, so a read past it stops the sanitized build).
+TEST(NearestRowRun, ReadsNothingPastThePicture) {
+  constexpr int kW = 40, kH = 3;
+  const std::vector<uint32_t> picture = Numbered(kW, kH);
+  const NearestBox box{0, kW, 0, kH};
+  AtEveryLevel([&](int level) {
+    for (const double du : {1.0, 0.5}) {
+      for (int start = kW - 34; start < kW; ++start) {
+        ASSERT_TRUE(SameAsTheSums(picture, kW, box, start, kH - 1, du, 0, 2 * kW))
+            << start << " level " << level;
       }
     }
-  }
-  SetBlendVectorLevel(BestBlendVectorLevel());
+  });
 }
 
 }  // namespace
