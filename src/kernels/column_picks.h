@@ -1,9 +1,9 @@
 // Rows whose columns each read a picture at a row of their own: strips that slide each at their own
-// shift, one pixel wide and more. A column's sources and their rows are set once a frame. The
-// columns are taken eight at a time, and a group of eight works out where its pixels come from
-// only at the rows where one of its columns changes source. Between those rows, neighbouring
-// groups that read one picture side by side make one span copied as a whole row piece, and the
-// other groups copy a run of side-by-side columns at a time. Each frame pixel is written once.
+// shift, one pixel wide and more. A column's sources and their rows are set once a frame, and the
+// frame is drawn a block of rows at a time, each pixel written once. The columns are taken eight
+// at a time: neighbouring groups of eight that read one picture side by side on every row of the
+// block make one span, copied a row piece at a time; any other group is walked down the block a
+// column at a time, a copy down the rows for each part of a column that reads one source.
 #pragma once
 
 #include <cstdint>
@@ -24,22 +24,18 @@ struct ColumnSource {
 inline constexpr int kColumnPickLanes = 8;
 inline constexpr int kMaxColumnSources = 5;
 
-// The lanes of a group that read one picture side by side: lane j of the group reads
-// pixels[offset + y * stride + j].
-struct ColumnPickRun {
+// A group of eight columns from the row it was placed at until row next: whole when all of its
+// columns read one picture side by side, element offset + y * stride + j for its column j; empty
+// when none reads anything.
+struct ColumnPickGroup {
+  int32_t next;
+  bool whole, empty;
   const uint32_t* pixels;
   int64_t offset, stride;
-  uint32_t lanes;
 };
 
-// A group's runs hold from the row they were placed at until row next.
-struct ColumnPickGroup {
-  int32_t next, runs;
-  uint32_t lanes;
-};
-
-// Groups first .. first + count - 1 each read one picture in all their lanes, side by side across
-// the span; or, with a count of 0, group first alone by its runs.
+// Groups first .. first + count - 1, whole across the block and side by side; or, with a count
+// of 0, group first alone walked a column at a time.
 struct ColumnPickSpan {
   int32_t first, count;
 };
@@ -50,7 +46,6 @@ struct ColumnPicks {
   int sourceCount = 0;
   int32_t columns = 0;
   std::vector<ColumnPickGroup> groups;
-  std::vector<ColumnPickRun> runs;  // kColumnPickLanes for each group
   std::vector<ColumnPickSpan> spans;
 };
 
@@ -58,18 +53,7 @@ struct ColumnPicks {
 // left as they are.
 void StartColumnPicks(ColumnPicks& picks, const ColumnSource* sources, int count, int32_t columns);
 
-// Copies row y of a group's runs to out (the group's eight columns), only the runs' lanes.
-using ColumnPickGroupFn = void (*)(const ColumnPickRun* runs, int32_t count, int32_t y,
-                                   uint32_t* out);
-void ScalarColumnPickGroup(const ColumnPickRun* runs, int32_t count, int32_t y, uint32_t* out);
-// Null where the processor or the build lacks AVX2.
-ColumnPickGroupFn Avx2ColumnPickGroup();
-// The form of the vector level in use.
-ColumnPickGroupFn ColumnPickGroupInUse();
-
-// Rows y1 .. y2 of the columns drawn at dst (row y1's first column, rows dstStride apart), the
-// groups that read by runs through pickGroup.
-void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, int64_t dstStride,
-                     ColumnPickGroupFn pickGroup);
+// Rows y1 .. y2 of the columns drawn at dst (row y1's first column, rows dstStride apart).
+void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, int64_t dstStride);
 
 }  // namespace sf

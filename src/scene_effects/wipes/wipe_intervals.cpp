@@ -250,7 +250,7 @@ void DrawColumnRows(int regions) {
   StartColumnPicks(Columns.picks, sources, count, area.x2 - area.x1 + 1);
   DrawColumnPicks(Columns.picks, area.y1, area.y2,
                   DrawSurface.pixels + std::int64_t{area.y1} * DrawSurface.width + area.x1,
-                  DrawSurface.width, ColumnPickGroupInUse());
+                  DrawSurface.width);
 }
 
 }  // namespace
