@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "kernels/blend_vector.h"
 #include "kernels/run_copies.h"
 
 namespace sf {
@@ -13,11 +14,13 @@ namespace {
 // picture lines that its neighbours met a row or two before, while they are still in the cache.
 constexpr int32_t kBlockRows = 16;
 
-// The source that column i reads at row y (null for none), and the first row below at which
-// that may change.
-const ColumnSource* SourceAt(const ColumnPicks& picks, int32_t i, int32_t y, int64_t& next) {
-  const ColumnSource* chosen = nullptr;
-  next = INT32_MAX;
+// What column i reads at row y, worked out again only once the row passes the column's last
+// change: a column changes source at a row or two a frame.
+const ColumnPickColumn& ColumnAt(ColumnPicks& picks, int32_t i, int32_t y) {
+  ColumnPickColumn& column = picks.columnsAt[i];
+  if (y < column.next) return column;
+  column.source = nullptr;
+  int64_t next = INT32_MAX;
   for (int s = 0; s < picks.sourceCount; ++s) {
     const ColumnSource& source = picks.sources[s];
     if (source.pixels == nullptr) continue;
@@ -25,10 +28,11 @@ const ColumnSource* SourceAt(const ColumnPicks& picks, int32_t i, int32_t y, int
       next = std::min<int64_t>(next, source.top[i]);
     } else if (y <= source.bottom[i]) {
       next = std::min<int64_t>(next, int64_t{source.bottom[i]} + 1);
-      if (chosen == nullptr) chosen = &source;
+      if (column.source == nullptr) column.source = &source;
     }
   }
-  return chosen;
+  column.next = static_cast<int32_t>(next);
+  return column;
 }
 
 // Group g at row y.
@@ -36,20 +40,20 @@ void PlaceGroup(ColumnPicks& picks, int32_t g, int32_t y) {
   ColumnPickGroup& group = picks.groups[g];
   const int32_t first = g * kColumnPickLanes;
   const int32_t lanes = std::min(kColumnPickLanes, picks.columns - first);
-  int64_t next = INT32_MAX;
+  int32_t next = INT32_MAX;
   const ColumnSource* whole = nullptr;
   group.whole = lanes == kColumnPickLanes;
   group.empty = true;
   for (int32_t j = 0; j < lanes; ++j) {
-    int64_t columnNext;
-    const ColumnSource* chosen = SourceAt(picks, first + j, y, columnNext);
-    next = std::min(next, columnNext);
+    const ColumnPickColumn& column = ColumnAt(picks, first + j, y);
+    const ColumnSource* chosen = column.source;
+    next = std::min(next, column.next);
     group.empty = group.empty && chosen == nullptr;
     if (j == 0) whole = chosen;
     group.whole = group.whole && chosen != nullptr && chosen == whole &&
                   chosen->at[first + j] - j == whole->at[first];
   }
-  group.next = static_cast<int32_t>(next);
+  group.next = next;
   if (group.whole) {
     group.pixels = whole->pixels;
     group.offset = whole->at[first];
@@ -83,21 +87,43 @@ void LaySpans(ColumnPicks& picks, int32_t y, int32_t end) {
   }
 }
 
-// Group g's columns down rows y .. end - 1, each part that reads one source a copy down its rows.
-void WalkGroup(const ColumnPicks& picks, int32_t g, int32_t y, int32_t end, uint32_t* out,
-               int64_t dstStride) {
+// Group g's columns down rows y .. end - 1. Where all eight read one picture at rows of their own
+// through the block, skewedRows takes the group a row at a time; otherwise each part of a column
+// that reads one source is a copy down its rows.
+void WalkGroup(ColumnPicks& picks, int32_t g, int32_t y, int32_t end, uint32_t* out,
+               int64_t dstStride, ColumnSkewedRowsFn skewedRows) {
   const int32_t first = g * kColumnPickLanes;
   const int32_t lanes = std::min(kColumnPickLanes, picks.columns - first);
+  if (skewedRows != nullptr && lanes == kColumnPickLanes) {
+    const ColumnSource* source = picks.columnsAt[first].source;
+    int64_t starts[kColumnPickLanes];
+    bool skewed = true;
+    for (int32_t j = 0; j < lanes && skewed; ++j) {
+      // The group is placed at y, so each column's state holds at y.
+      const ColumnPickColumn& column = picks.columnsAt[first + j];
+      const ColumnSource* s = column.source;
+      // The eight loads of each row, from this column's element j places back, stay in the
+      // picture.
+      starts[j] = s == nullptr ? -1 : int64_t{s->at[first + j]} - j + int64_t{y} * s->stride;
+      skewed = s != nullptr && column.next >= end && s->pixels == source->pixels &&
+               s->stride == source->stride && starts[j] >= 0 &&
+               starts[j] + (end - 1 - y) * int64_t{s->stride} + kColumnPickLanes <= s->size;
+    }
+    if (skewed) {
+      skewedRows(source->pixels, starts, source->stride, end - y, out, dstStride);
+      return;
+    }
+  }
   const RunCopyDownFn copyDown = RunCopyDownOfClass(RunWidthClass(1));
   for (int32_t j = 0; j < lanes; ++j) {
     const int32_t i = first + j;
     for (int32_t row = y; row < end;) {
-      int64_t next;
-      const ColumnSource* source = SourceAt(picks, i, row, next);
-      const int32_t stop = static_cast<int32_t>(std::min<int64_t>(next, end));
-      if (source != nullptr) {
+      const ColumnPickColumn& column = ColumnAt(picks, i, row);
+      const int32_t stop = std::min(column.next, end);
+      if (column.source != nullptr) {
+        const ColumnSource& source = *column.source;
         copyDown(out + (row - y) * dstStride + j, dstStride,
-                 source->pixels + int64_t{row} * source->stride + source->at[i], source->stride, 1,
+                 source.pixels + int64_t{row} * source.stride + source.at[i], source.stride, 1,
                  stop - row);
       }
       row = stop;
@@ -116,10 +142,12 @@ void StartColumnPicks(ColumnPicks& picks, const ColumnSource* sources, int count
   const int32_t groups = (columns + kColumnPickLanes - 1) / kColumnPickLanes;
   picks.groups.assign(groups, ColumnPickGroup{INT32_MIN, false, true, nullptr, 0, 0});
   picks.spans.reserve(groups);
+  picks.columnsAt.assign(columns, ColumnPickColumn{nullptr, INT32_MIN});
 }
 
 void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst,
                      int64_t dstStride) {
+  const ColumnSkewedRowsFn skewedRows = ColumnSkewedRowsInUse();
   for (int32_t y = y1; y <= y2; y += kBlockRows) {
     const int32_t end =
         static_cast<int32_t>(std::min<int64_t>(int64_t{y2} + 1, int64_t{y} + kBlockRows));
@@ -128,7 +156,7 @@ void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst,
     for (const ColumnPickSpan& span : picks.spans) {
       uint32_t* out = rows + span.first * kColumnPickLanes;
       if (span.count == 0) {
-        WalkGroup(picks, span.first, y, end, out, dstStride);
+        WalkGroup(picks, span.first, y, end, out, dstStride, skewedRows);
         continue;
       }
       const ColumnPickGroup& group = picks.groups[span.first];
@@ -136,6 +164,10 @@ void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst,
                   span.count * kColumnPickLanes, end - y);
     }
   }
+}
+
+ColumnSkewedRowsFn ColumnSkewedRowsInUse() {
+  return BlendVectorLevelInUse() >= BlendVectorLevel::kAvx2 ? Avx2ColumnSkewedRows() : nullptr;
 }
 
 }  // namespace sf

@@ -12,9 +12,10 @@
 namespace sf {
 
 // Column i reads pixels[y * stride + at[i]] on rows top[i] .. bottom[i] (inclusive); the element
-// lies within the picture on those rows. Null pixels: no column reads it.
+// lies within the picture of size elements on those rows. Null pixels: no column reads it.
 struct ColumnSource {
   const uint32_t* pixels;
+  int64_t size;
   int32_t stride;
   const int32_t* top;
   const int32_t* bottom;
@@ -40,6 +41,12 @@ struct ColumnPickSpan {
   int32_t first, count;
 };
 
+// The source a column reads (null for none) from the row it was worked out at until row next.
+struct ColumnPickColumn {
+  const ColumnSource* source;
+  int32_t next;
+};
+
 // The rows of columns columns drawn from the sources. The storage is kept from frame to frame.
 struct ColumnPicks {
   ColumnSource sources[kMaxColumnSources];
@@ -47,11 +54,23 @@ struct ColumnPicks {
   int32_t columns = 0;
   std::vector<ColumnPickGroup> groups;
   std::vector<ColumnPickSpan> spans;
+  std::vector<ColumnPickColumn> columnsAt;  // one for each column
 };
 
 // Starts a frame: each pixel from the first source whose rows hold its row, pixels that none holds
 // left as they are.
 void StartColumnPicks(ColumnPicks& picks, const ColumnSource* sources, int count, int32_t columns);
+
+// rows rows of eight columns, column j of row r from pixels[starts[j] + r * stride + j]: eight
+// columns that each read one picture at a row of their own. Every element of
+// pixels[starts[j] + r * stride] .. + 7 lies within the picture.
+using ColumnSkewedRowsFn = void (*)(const uint32_t* pixels, const int64_t* starts, int64_t stride,
+                                    int32_t rows, uint32_t* out, int64_t dstStride);
+// Null where the processor or the build lacks AVX2.
+ColumnSkewedRowsFn Avx2ColumnSkewedRows();
+// The form of the vector level in use; null where there is none, and the columns are walked one
+// at a time.
+ColumnSkewedRowsFn ColumnSkewedRowsInUse();
 
 // Rows y1 .. y2 of the columns drawn at dst (row y1's first column, rows dstStride apart).
 void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, int64_t dstStride);

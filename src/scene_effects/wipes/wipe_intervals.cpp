@@ -101,6 +101,7 @@ StripParts SplitStrip(const WipeRect& r, bool rows, Sweep sweep, int a1, int a2,
 // frame to frame.
 struct ColumnPart {
   const std::uint32_t* pixels = nullptr;
+  std::int64_t size = 0;
   int stride = 0;
   std::vector<std::int32_t> top, bottom, at;
 
@@ -110,7 +111,9 @@ struct ColumnPart {
     bottom.assign(columns, 0);
     at.assign(columns, 0);
   }
-  ColumnSource Source() const { return {pixels, stride, top.data(), bottom.data(), at.data()}; }
+  ColumnSource Source() const {
+    return {pixels, size, stride, top.data(), bottom.data(), at.data()};
+  }
 };
 
 // The columns of the clip: each region's part behind its fronts and, where the picture is pushed,
@@ -137,6 +140,7 @@ void SetColumns(ColumnPart& part, const WipeRect& visible, const WipePicture& pi
     return;
   }
   part.pixels = bank.Pixels();
+  part.size = std::int64_t{bank.width} * bank.height;
   part.stride = bank.width;
   const std::int32_t at = (area.srcY - area.dstY) * bank.width + area.srcX - area.dstX;
   for (int x = area.dstX; x < area.dstX + area.cols; ++x) {
