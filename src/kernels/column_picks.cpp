@@ -87,47 +87,52 @@ void LaySpans(ColumnPicks& picks, int32_t y, int32_t end) {
   }
 }
 
-// Group g's columns down rows y .. end - 1. Where all eight read one picture at rows of their own
-// through the block, skewedRows takes the group a row at a time; otherwise each part of a column
-// that reads one source is a copy down its rows.
-void WalkGroup(ColumnPicks& picks, int32_t g, int32_t y, int32_t end, uint32_t* out,
-               int64_t dstStride, ColumnSkewedRowsFn skewedRows) {
+// Rows row .. row + rows - 1 of group g, over which its placement holds: a whole run is a copy
+// down the rows; eight columns that each read one picture at rows of their own go through
+// skewedRows; any others are a copy down the rows for each column.
+void DrawGroupPart(const ColumnPicks& picks, int32_t g, int32_t row, int32_t rows, uint32_t* out,
+                   int64_t dstStride, ColumnSkewedRowsFn skewedRows) {
+  const ColumnPickGroup& group = picks.groups[g];
+  if (group.whole) {
+    CopyRunDown(out, dstStride, group.pixels + group.offset + row * group.stride, group.stride,
+                kColumnPickLanes, rows);
+    return;
+  }
   const int32_t first = g * kColumnPickLanes;
   const int32_t lanes = std::min(kColumnPickLanes, picks.columns - first);
-  if (skewedRows != nullptr && lanes == kColumnPickLanes) {
-    const ColumnSource* source = picks.columnsAt[first].source;
-    int64_t starts[kColumnPickLanes];
-    bool skewed = true;
-    for (int32_t j = 0; j < lanes && skewed; ++j) {
-      // The group is placed at y, so each column's state holds at y.
-      const ColumnPickColumn& column = picks.columnsAt[first + j];
-      const ColumnSource* s = column.source;
-      // The eight loads of each row, from this column's element j places back, stay in the
-      // picture.
-      starts[j] = s == nullptr ? -1 : int64_t{s->at[first + j]} - j + int64_t{y} * s->stride;
-      skewed = s != nullptr && column.next >= end && s->pixels == source->pixels &&
-               s->stride == source->stride && starts[j] >= 0 &&
-               starts[j] + (end - 1 - y) * int64_t{s->stride} + kColumnPickLanes <= s->size;
-    }
-    if (skewed) {
-      skewedRows(source->pixels, starts, source->stride, end - y, out, dstStride);
-      return;
-    }
+  const ColumnSource* source = picks.columnsAt[first].source;
+  bool skewed = skewedRows != nullptr && lanes == kColumnPickLanes;
+  int64_t starts[kColumnPickLanes];
+  for (int32_t j = 0; j < lanes && skewed; ++j) {
+    const ColumnSource* s = picks.columnsAt[first + j].source;
+    // The eight loads of each row, from this column's element j places back, stay in the picture.
+    starts[j] = s == nullptr ? -1 : int64_t{s->at[first + j]} - j + int64_t{row} * s->stride;
+    skewed = s != nullptr && s->pixels == source->pixels && s->stride == source->stride &&
+             starts[j] >= 0 &&
+             starts[j] + (rows - 1) * int64_t{s->stride} + kColumnPickLanes <= s->size;
   }
-  const RunCopyDownFn copyDown = RunCopyDownOfClass(RunWidthClass(1));
+  if (skewed) {
+    skewedRows(source->pixels, starts, source->stride, rows, out, dstStride);
+    return;
+  }
   for (int32_t j = 0; j < lanes; ++j) {
-    const int32_t i = first + j;
-    for (int32_t row = y; row < end;) {
-      const ColumnPickColumn& column = ColumnAt(picks, i, row);
-      const int32_t stop = std::min(column.next, end);
-      if (column.source != nullptr) {
-        const ColumnSource& source = *column.source;
-        copyDown(out + (row - y) * dstStride + j, dstStride,
-                 source.pixels + int64_t{row} * source.stride + source.at[i], source.stride, 1,
-                 stop - row);
-      }
-      row = stop;
-    }
+    const ColumnSource* s = picks.columnsAt[first + j].source;
+    if (s == nullptr) continue;
+    CopyRunDown(out + j, dstStride, s->pixels + int64_t{row} * s->stride + s->at[first + j],
+                s->stride, 1, rows);
+  }
+}
+
+// Group g down rows y .. end - 1, placed again at each row where it changes.
+void WalkGroup(ColumnPicks& picks, int32_t g, int32_t y, int32_t end, uint32_t* out,
+               int64_t dstStride, ColumnSkewedRowsFn skewedRows) {
+  const ColumnPickGroup& group = picks.groups[g];
+  for (int32_t row = y; row < end;) {
+    if (row >= group.next) PlaceGroup(picks, g, row);
+    const int32_t stop = std::min(group.next, end);
+    DrawGroupPart(picks, g, row, stop - row, out, dstStride, skewedRows);
+    out += (stop - row) * dstStride;
+    row = stop;
   }
 }
 
