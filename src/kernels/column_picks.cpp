@@ -138,8 +138,7 @@ void WalkGroup(ColumnPicks& picks, int32_t g, int32_t y, int32_t end, uint32_t* 
 
 }  // namespace
 
-void StartColumnPicks(ColumnPicks& picks, const ColumnSource* sources, int count,
-                      int32_t columns) {
+void StartColumnPicks(ColumnPicks& picks, const ColumnSource* sources, int count, int32_t columns) {
   count = std::min(count, kMaxColumnSources);
   std::copy_n(sources, count, picks.sources);
   picks.sourceCount = count;
@@ -150,8 +149,7 @@ void StartColumnPicks(ColumnPicks& picks, const ColumnSource* sources, int count
   picks.columnsAt.assign(columns, ColumnPickColumn{nullptr, INT32_MIN});
 }
 
-void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst,
-                     int64_t dstStride) {
+void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, int64_t dstStride) {
   const ColumnSkewedRowsFn skewedRows = ColumnSkewedRowsInUse();
   for (int32_t y = y1; y <= y2; y += kBlockRows) {
     const int32_t end =

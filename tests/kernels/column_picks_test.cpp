@@ -43,7 +43,8 @@ struct Part {
     }
   }
   ColumnSource Source() const {
-    return {pixels.data(), static_cast<std::int64_t>(pixels.size()), width, top.data(),
+    return {pixels.data(), static_cast<std::int64_t>(pixels.size()),
+            width,         top.data(),
             bottom.data(), at.data()};
   }
 };

@@ -152,8 +152,7 @@ void SetColumns(ColumnPart& part, const WipeRect& visible, const WipePicture& pi
 }
 
 // The region's strips: blits, or their columns into behind and ahead.
-void DrawRegion(const Region& region, const WipeRect& clip, ColumnPart* behind,
-                ColumnPart* ahead) {
+void DrawRegion(const Region& region, const WipeRect& clip, ColumnPart* behind, ColumnPart* ahead) {
   WipeRect visible = region.rect;
   if (!WipeCut(visible, clip)) return;
   const int tens = WipeParams.type / 10 * 10;
@@ -241,8 +240,8 @@ namespace {
 void SetColumnsBeneath(const WipeRect& clip) {
   const int tens = WipeParams.type / 10 * 10;
   if (tens == 240) return;
-  SetColumns(Columns.parts[kBeneathPart], clip,
-             tens == 230 ? WipeNewPicture() : WipeOldPicture(), 0, 0, clip);
+  SetColumns(Columns.parts[kBeneathPart], clip, tens == 230 ? WipeNewPicture() : WipeOldPicture(),
+             0, 0, clip);
 }
 
 void DrawColumnRows(int regions) {

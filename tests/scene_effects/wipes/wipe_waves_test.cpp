@@ -218,12 +218,13 @@ TEST_F(WipeWavesTest, WideAndNarrowBandFramesMatchTheGoldenSheet) {
                                               });
 }
 
+// Column strips are picked a column group at a time by the level's rows; row strips are blits.
 TEST_F(WipeWavesTest, IntervalFramesMatchTheGoldenSheet) {
   std::vector<std::pair<int, Effects>> rows;
   for (int tens : {200, 220, 230, 240}) {
     for (int digit = 0; digit < 5; ++digit) rows.push_back({tens + digit, {digit % 4, 6, 0, 1}});
   }
-  ExpectSheet("wipe_intervals", rows);
+  ExpectSheetAtEveryLevel("wipe_intervals", rows);
 }
 
 // Column strips of 1 to 3 pixels, each at its own shift, at every vector level.
