@@ -14,8 +14,8 @@ namespace {
 // picture lines that its neighbours met a row or two before, while they are still in the cache.
 constexpr int32_t kBlockRows = 16;
 
-// What column i reads at row y, worked out again only once the row passes the column's last
-// change: a column changes source at a row or two a frame.
+// What column i reads at row y, worked out again only once the row passes the column's next
+// change: a column changes source at only a few rows of a frame.
 const ColumnPickColumn& ColumnAt(ColumnPicks& picks, int32_t i, int32_t y) {
   ColumnPickColumn& column = picks.columnsAt[i];
   if (y < column.next) return column;

@@ -2,8 +2,10 @@
 // shift, one pixel wide and more. A column's sources and their rows are set once a frame, and the
 // frame is drawn a block of rows at a time, each pixel written once. The columns are taken eight
 // at a time: neighbouring groups of eight that read one picture side by side on every row of the
-// block make one span, copied a row piece at a time; any other group is walked down the block a
-// column at a time, a copy down the rows for each part of a column that reads one source.
+// block make one span, copied a row piece at a time. Any other group goes down the block in parts
+// over which none of its columns changes source: a group that reads one picture side by side is
+// a copy down the rows; eight columns that read one picture each at a row of their own take, with
+// a vector level, eight loads a row blended into one store; the rest a copy down each column.
 #pragma once
 
 #include <cstdint>
