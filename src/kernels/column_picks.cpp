@@ -12,7 +12,7 @@ namespace {
 
 // The rows drawn span by span: a column that reads from rows of its own then walks down a few
 // picture lines that its neighbours met a row or two before, while they are still in the cache.
-constexpr int32_t kBlockRows = 16;
+constexpr int32_t kBlockRows = 32;
 
 // What column i reads at row y, worked out again only once the row passes the column's next
 // change: a column changes source at only a few rows of a frame.
