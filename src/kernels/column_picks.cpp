@@ -88,8 +88,9 @@ void LaySpans(ColumnPicks& picks, int32_t y, int32_t end) {
 }
 
 // Rows row .. row + rows - 1 of group g, over which its placement holds: a whole run is a copy
-// down the rows; eight columns that each read one picture at rows of their own go through
-// skewedRows; any others are a copy down the rows for each column.
+// down the rows; eight columns that each read a picture at rows of their own go through
+// skewedRows where the pictures' rows are one stride apart; any others are a copy down the rows
+// for each column.
 void DrawGroupPart(const ColumnPicks& picks, int32_t g, int32_t row, int32_t rows, uint32_t* out,
                    int64_t dstStride, ColumnSkewedRowsFn skewedRows) {
   const ColumnPickGroup& group = picks.groups[g];
@@ -102,17 +103,18 @@ void DrawGroupPart(const ColumnPicks& picks, int32_t g, int32_t row, int32_t row
   const int32_t lanes = std::min(kColumnPickLanes, picks.columns - first);
   const ColumnSource* source = picks.columnsAt[first].source;
   bool skewed = skewedRows != nullptr && lanes == kColumnPickLanes;
-  int64_t starts[kColumnPickLanes];
+  const uint32_t* from[kColumnPickLanes];
   for (int32_t j = 0; j < lanes && skewed; ++j) {
     const ColumnSource* s = picks.columnsAt[first + j].source;
-    // The eight loads of each row, from this column's element j places back, stay in the picture.
-    starts[j] = s == nullptr ? -1 : int64_t{s->at[first + j]} - j + int64_t{row} * s->stride;
-    skewed = s != nullptr && s->pixels == source->pixels && s->stride == source->stride &&
-             starts[j] >= 0 &&
-             starts[j] + (rows - 1) * int64_t{s->stride} + kColumnPickLanes <= s->size;
+    // The eight loads of each row, from this column's element j places back, stay in its picture.
+    const int64_t start =
+        s == nullptr ? -1 : int64_t{s->at[first + j]} - j + int64_t{row} * s->stride;
+    skewed = s != nullptr && s->stride == source->stride && start >= 0 &&
+             start + (rows - 1) * int64_t{s->stride} + kColumnPickLanes <= s->size;
+    if (skewed) from[j] = s->pixels + start;
   }
   if (skewed) {
-    skewedRows(source->pixels, starts, source->stride, rows, out, dstStride);
+    skewedRows(from, source->stride, rows, out, dstStride);
     return;
   }
   for (int32_t j = 0; j < lanes; ++j) {

@@ -4,8 +4,8 @@
 // at a time: neighbouring groups of eight that read one picture side by side on every row of the
 // block make one span, copied a row piece at a time. Any other group goes down the block in parts
 // over which none of its columns changes source: a group that reads one picture side by side is
-// a copy down the rows; eight columns that read one picture each at a row of their own take, with
-// a vector level, eight loads a row blended into one store; the rest a copy down each column.
+// a copy down the rows; eight columns that each read a picture at a row of their own take, with a
+// vector level, eight loads a row blended into one store; the rest a copy down each column.
 #pragma once
 
 #include <cstdint>
@@ -63,11 +63,11 @@ struct ColumnPicks {
 // left as they are.
 void StartColumnPicks(ColumnPicks& picks, const ColumnSource* sources, int count, int32_t columns);
 
-// rows rows of eight columns, column j of row r from pixels[starts[j] + r * stride + j]: eight
-// columns that each read one picture at a row of their own. Every element of
-// pixels[starts[j] + r * stride] .. + 7 lies within the picture.
-using ColumnSkewedRowsFn = void (*)(const uint32_t* pixels, const int64_t* starts, int64_t stride,
-                                    int32_t rows, uint32_t* out, int64_t dstStride);
+// rows rows of eight columns, column j of row r from from[j][r * stride + j]: eight columns that
+// each read a picture at a row of their own. Every element of from[j][r * stride] .. + 7 lies
+// within column j's picture.
+using ColumnSkewedRowsFn = void (*)(const uint32_t* const* from, int64_t stride, int32_t rows,
+                                    uint32_t* out, int64_t dstStride);
 // Null where the processor or the build lacks AVX2.
 ColumnSkewedRowsFn Avx2ColumnSkewedRows();
 // The form of the vector level in use; null where there is none, and the columns are walked one

@@ -11,23 +11,23 @@ namespace sf {
 namespace {
 
 template <int kLane>
-__m256i TakeLane(__m256i pixels, const uint32_t* row, const int64_t* starts) {
-  const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + starts[kLane]));
-  return _mm256_blend_epi32(pixels, from, 1 << kLane);
+__m256i TakeLane(__m256i pixels, const uint32_t* const* from, int64_t at) {
+  const __m256i lane = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from[kLane] + at));
+  return _mm256_blend_epi32(pixels, lane, 1 << kLane);
 }
 
-void Avx2SkewedRows(const uint32_t* pixels, const int64_t* starts, int64_t stride, int32_t rows,
-                    uint32_t* out, int64_t dstStride) {
+void Avx2SkewedRows(const uint32_t* const* from, int64_t stride, int32_t rows, uint32_t* out,
+                    int64_t dstStride) {
   for (int32_t r = 0; r < rows; ++r, out += dstStride) {
-    const uint32_t* row = pixels + r * stride;
-    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + starts[0]));
-    v = TakeLane<1>(v, row, starts);
-    v = TakeLane<2>(v, row, starts);
-    v = TakeLane<3>(v, row, starts);
-    v = TakeLane<4>(v, row, starts);
-    v = TakeLane<5>(v, row, starts);
-    v = TakeLane<6>(v, row, starts);
-    v = TakeLane<7>(v, row, starts);
+    const int64_t at = r * stride;
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from[0] + at));
+    v = TakeLane<1>(v, from, at);
+    v = TakeLane<2>(v, from, at);
+    v = TakeLane<3>(v, from, at);
+    v = TakeLane<4>(v, from, at);
+    v = TakeLane<5>(v, from, at);
+    v = TakeLane<6>(v, from, at);
+    v = TakeLane<7>(v, from, at);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
   }
 }
