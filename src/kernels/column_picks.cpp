@@ -13,6 +13,9 @@ namespace {
 // The rows drawn span by span: a column that reads from rows of its own then walks down a few
 // picture lines that its neighbours met a row or two before, while they are still in the cache.
 constexpr int32_t kBlockRows = 32;
+// The spans copied a few rows at a time across the block: where strips of two pictures take turns,
+// the spans are short, and one taken down the whole block alone reads a new page at every row.
+constexpr int32_t kSliceRows = 8;
 
 // What column i reads at row y, worked out again only once the row passes the column's next
 // change: a column changes source at only a few rows of a frame.
@@ -157,16 +160,21 @@ void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, 
     const int32_t end =
         static_cast<int32_t>(std::min<int64_t>(int64_t{y2} + 1, int64_t{y} + kBlockRows));
     LaySpans(picks, y, end);
-    uint32_t* const rows = dst + (y - y1) * dstStride;
     for (const ColumnPickSpan& span : picks.spans) {
-      uint32_t* out = rows + span.first * kColumnPickLanes;
-      if (span.count == 0) {
-        WalkGroup(picks, span.first, y, end, out, dstStride, skewedRows);
-        continue;
+      if (span.count > 0) continue;
+      WalkGroup(picks, span.first, y, end,
+                dst + (y - y1) * dstStride + span.first * kColumnPickLanes, dstStride, skewedRows);
+    }
+    for (int32_t top = y; top < end; top += kSliceRows) {
+      const int32_t bottom = std::min(end, top + kSliceRows);
+      uint32_t* const rows = dst + (top - y1) * dstStride;
+      for (const ColumnPickSpan& span : picks.spans) {
+        if (span.count == 0) continue;
+        const ColumnPickGroup& group = picks.groups[span.first];
+        CopyRunDown(rows + span.first * kColumnPickLanes, dstStride,
+                    group.pixels + group.offset + top * group.stride, group.stride,
+                    span.count * kColumnPickLanes, bottom - top);
       }
-      const ColumnPickGroup& group = picks.groups[span.first];
-      CopyRunDown(out, dstStride, group.pixels + group.offset + y * group.stride, group.stride,
-                  span.count * kColumnPickLanes, end - y);
     }
   }
 }

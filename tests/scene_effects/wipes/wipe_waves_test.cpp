@@ -237,5 +237,17 @@ TEST_F(WipeWavesTest, ThinColumnStripFramesMatchTheGoldenSheet) {
                                                  });
 }
 
+// Random delays, the default: strips of both pictures take turns across the frame, most of them
+// still or done, so the runs of one picture side by side are short.
+TEST_F(WipeWavesTest, RandomDelayStripFramesMatchTheGoldenSheet) {
+  ExpectSheetAtEveryLevel("wipe_intervals_random",
+                          {
+                              {220, {0, 8, 0, 0}},
+                              {220, {0, 1, 0, 0}},
+                              {243, {1, 2, 0, 0}},
+                          },
+                          [] { SeedRandom(5); });
+}
+
 }  // namespace
 }  // namespace sf
