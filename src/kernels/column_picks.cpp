@@ -160,19 +160,23 @@ void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, 
     const int32_t end =
         static_cast<int32_t>(std::min<int64_t>(int64_t{y2} + 1, int64_t{y} + kBlockRows));
     LaySpans(picks, y, end);
-    for (const ColumnPickSpan& span : picks.spans) {
-      if (span.count > 0) continue;
-      WalkGroup(picks, span.first, y, end,
-                dst + (y - y1) * dstStride + span.first * kColumnPickLanes, dstStride, skewedRows);
-    }
-    for (int32_t top = y; top < end; top += kSliceRows) {
-      const int32_t bottom = std::min(end, top + kSliceRows);
+    const auto walked = std::count_if(picks.spans.begin(), picks.spans.end(),
+                                      [](const ColumnPickSpan& span) { return span.count == 0; });
+    // Spans between groups walked down the block stay in the block's one pass, beside the groups
+    // whose picture lines they share.
+    const int32_t slice =
+        2 * walked > static_cast<int64_t>(picks.spans.size()) ? end - y : kSliceRows;
+    for (int32_t top = y; top < end; top += slice) {
+      const int32_t bottom = std::min(end, top + slice);
       uint32_t* const rows = dst + (top - y1) * dstStride;
       for (const ColumnPickSpan& span : picks.spans) {
-        if (span.count == 0) continue;
+        uint32_t* const out = rows + span.first * kColumnPickLanes;
+        if (span.count == 0) {
+          if (top == y) WalkGroup(picks, span.first, y, end, out, dstStride, skewedRows);
+          continue;
+        }
         const ColumnPickGroup& group = picks.groups[span.first];
-        CopyRunDown(rows + span.first * kColumnPickLanes, dstStride,
-                    group.pixels + group.offset + top * group.stride, group.stride,
+        CopyRunDown(out, dstStride, group.pixels + group.offset + top * group.stride, group.stride,
                     span.count * kColumnPickLanes, bottom - top);
       }
     }

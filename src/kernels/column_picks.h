@@ -2,8 +2,8 @@
 // shift, one pixel wide and more. A column's sources and their rows are set once a frame, and the
 // frame is drawn a block of rows at a time, each pixel written once. The columns are taken eight
 // at a time: neighbouring groups of eight that read one picture side by side on every row of the
-// block make one span; the spans are copied after the other groups, a few rows at a time across
-// them all, a row piece each. Any other group goes down the block in parts over which none of its
+// block make one span, copied a row piece at a time; in a block of mostly spans, a few rows at a
+// time across them all. Any other group goes down the block in parts over which none of its
 // columns changes source: a group that reads one picture side by side is a copy down the rows;
 // eight columns that each read a picture at a row of their own take, with a vector level, eight
 // loads a row blended into one store; the rest a copy down each column.

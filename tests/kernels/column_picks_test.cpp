@@ -52,33 +52,45 @@ struct Part {
 // Strips of every width from one pixel, over a picture beneath that fills every row, against the
 // plain per-pixel pick: each pixel from the first part that holds its row, else left alone.
 TEST_P(ColumnPicksTest, MatchThePlainPickOfTheFirstPartHoldingTheRow) {
-  std::mt19937 rng(7);
+  std::mt19937 rng(7), steadyRng(11);
   ColumnPicks picks;
   for (int stripWidth : {1, 2, 3, 8, 9, 16}) {
     for (int columns : {37, 64}) {
-      SCOPED_TRACE(testing::Message() << stripWidth << " " << columns);
-      const Part strips(columns, 2 * kRows, columns, rng, stripWidth);
-      const Part narrow(5, kRows, columns, rng, stripWidth);
-      Part beneath(columns + 3, kRows, columns, rng, 1);
-      for (int i = 0; i < columns; ++i) {
-        beneath.top[i] = i < columns - 9 ? 0 : 10;  // the last columns: rows above left alone
-        beneath.bottom[i] = kRows - 1;
-        beneath.at[i] = i;
-      }
-      const ColumnSource sources[] = {strips.Source(), narrow.Source(), {}, beneath.Source()};
-      std::vector<std::uint32_t> frame(static_cast<size_t>(kRows) * columns, kUntouched);
-      StartColumnPicks(picks, sources, 4, columns);
-      DrawColumnPicks(picks, 0, kRows - 1, frame.data(), columns);
-      for (int y = 0; y < kRows; ++y) {
-        for (int i = 0; i < columns; ++i) {
-          std::uint32_t expected = kUntouched;
-          for (const ColumnSource& s : sources) {
-            if (s.pixels != nullptr && s.top[i] <= y && y <= s.bottom[i]) {
-              expected = s.pixels[static_cast<std::int64_t>(y) * s.stride + s.at[i]];
-              break;
-            }
+      for (bool steady : {false, true}) {
+        SCOPED_TRACE(testing::Message() << stripWidth << " " << columns << " " << steady);
+        std::mt19937& r = steady ? steadyRng : rng;
+        Part strips(columns, 2 * kRows, columns, r, stripWidth);
+        Part narrow(5, kRows, columns, r, stripWidth);
+        if (steady) {  // strips done or still to come on every row: mostly runs side by side
+          for (int i = 0; i < columns; ++i) {
+            const bool done = i / stripWidth % 3 == 0;
+            strips.top[i] = done ? 0 : 1;
+            strips.bottom[i] = done ? kRows - 1 : 0;
+            narrow.top[i] = 1;
+            narrow.bottom[i] = 0;
           }
-          ASSERT_EQ(frame[static_cast<size_t>(y) * columns + i], expected) << i << " " << y;
+        }
+        Part beneath(columns + 3, kRows, columns, r, 1);
+        for (int i = 0; i < columns; ++i) {
+          beneath.top[i] = i < columns - 9 ? 0 : 10;  // the last columns: rows above left alone
+          beneath.bottom[i] = kRows - 1;
+          beneath.at[i] = i;
+        }
+        const ColumnSource sources[] = {strips.Source(), narrow.Source(), {}, beneath.Source()};
+        std::vector<std::uint32_t> frame(static_cast<size_t>(kRows) * columns, kUntouched);
+        StartColumnPicks(picks, sources, 4, columns);
+        DrawColumnPicks(picks, 0, kRows - 1, frame.data(), columns);
+        for (int y = 0; y < kRows; ++y) {
+          for (int i = 0; i < columns; ++i) {
+            std::uint32_t expected = kUntouched;
+            for (const ColumnSource& s : sources) {
+              if (s.pixels != nullptr && s.top[i] <= y && y <= s.bottom[i]) {
+                expected = s.pixels[static_cast<std::int64_t>(y) * s.stride + s.at[i]];
+                break;
+              }
+            }
+            ASSERT_EQ(frame[static_cast<size_t>(y) * columns + i], expected) << i << " " << y;
+          }
         }
       }
     }
