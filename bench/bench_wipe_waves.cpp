@@ -1,7 +1,8 @@
 // One frame at half time of the wave, block and interval transitions at 1280 x 720, each beside
 // a FullBlit of the screen and the plain three-stream loop (bench/wipe_bench.h): the wave in
 // column bands of 4 and of 1 pixel (194), the blocks coming together in 16 x 16 and 4 x 4 blocks
-// (190) and the strips of 8 and 1 pixels sliding in behind their fronts (220).
+// (190) and the strips of 8 and 1 pixels sliding in behind their fronts (220), their delays evenly
+// spaced and, as the game draws them by default, at random.
 #include <benchmark/benchmark.h>
 
 #include "render/render_hooks.h"
@@ -50,13 +51,16 @@ BENCHMARK(BM_WipeBlock)
     ->UseManualTime();
 
 void BM_WipeInterval(benchmark::State& state) {
-  MeasureAtHalfTime(state, 220, sf::WipeSetupStrips, static_cast<int>(state.range(0)), 0, 1);
+  MeasureAtHalfTime(state, 220, sf::WipeSetupStrips, static_cast<int>(state.range(0)), 0,
+                    static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_WipeInterval)
     ->Name("WipeInterval/220")
-    ->ArgName("strip")
-    ->Arg(8)
-    ->Arg(1)
+    ->ArgNames({"strip", "even"})
+    ->Args({8, 1})
+    ->Args({1, 1})
+    ->Args({8, 0})
+    ->Args({1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

@@ -1,32 +1,81 @@
-// Rows whose columns each read a picture at a row of their own: strips that slide each at its own
-// shift, one pixel wide at the least. A column's rows and source element are set once a frame;
-// each row then picks its pixels a vector at a time.
+// Rows whose columns each read a picture at a row of their own: strips that slide each at their own
+// shift, one pixel wide and more. A column's sources and their rows are set once a frame, and the
+// frame is drawn a block of rows at a time, each pixel written once. The columns are taken eight
+// at a time: neighbouring groups of eight that read one picture side by side on every row of the
+// block make one span, copied a row piece at a time; in a block of mostly spans, a few rows at a
+// time across them all. Any other group goes down the block in parts over which none of its
+// columns changes source: a group that reads one picture side by side is a copy down the rows;
+// eight columns that each read a picture at a row of their own take, with a vector level, eight
+// loads a row blended into one store; the rest a copy down each column.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace sf {
 
 // Column i reads pixels[y * stride + at[i]] on rows top[i] .. bottom[i] (inclusive); the element
-// lies within the picture on those rows. Null pixels: no column reads it.
+// lies within the picture of size elements on those rows. Null pixels: no column reads it.
 struct ColumnSource {
   const uint32_t* pixels;
+  int64_t size;
   int32_t stride;
   const int32_t* top;
   const int32_t* bottom;
   const int32_t* at;
 };
 
-// Row y of count columns: each pixel from first where its rows hold y, else from second, else
-// left as it is.
-using ColumnPickRowFn = void (*)(const ColumnSource& first, const ColumnSource& second, int32_t y,
-                                 uint32_t* dst, int32_t count);
+inline constexpr int kColumnPickLanes = 8;
+inline constexpr int kMaxColumnSources = 5;
 
-void ScalarColumnPickRow(const ColumnSource& first, const ColumnSource& second, int32_t y,
-                         uint32_t* dst, int32_t count);
+// A group of eight columns from the row it was placed at until row next: whole when all of its
+// columns read one picture side by side, element offset + y * stride + j for its column j; empty
+// when none reads anything.
+struct ColumnPickGroup {
+  int32_t next;
+  bool whole, empty;
+  const uint32_t* pixels;
+  int64_t offset, stride;
+};
+
+// Groups first .. first + count - 1, whole across the block and side by side; or, with a count
+// of 0, group first alone walked a column at a time.
+struct ColumnPickSpan {
+  int32_t first, count;
+};
+
+// The source a column reads (null for none) from the row it was worked out at until row next.
+struct ColumnPickColumn {
+  const ColumnSource* source;
+  int32_t next;
+};
+
+// The rows of columns columns drawn from the sources. The storage is kept from frame to frame.
+struct ColumnPicks {
+  ColumnSource sources[kMaxColumnSources];
+  int sourceCount = 0;
+  int32_t columns = 0;
+  std::vector<ColumnPickGroup> groups;
+  std::vector<ColumnPickSpan> spans;
+  std::vector<ColumnPickColumn> columnsAt;  // one for each column
+};
+
+// Starts a frame: each pixel from the first source whose rows hold its row, pixels that none holds
+// left as they are.
+void StartColumnPicks(ColumnPicks& picks, const ColumnSource* sources, int count, int32_t columns);
+
+// rows rows of eight columns, column j of row r from from[j][r * stride + j]: eight columns that
+// each read a picture at a row of their own. Every element of from[j][r * stride] .. + 7 lies
+// within column j's picture.
+using ColumnSkewedRowsFn = void (*)(const uint32_t* const* from, int64_t stride, int32_t rows,
+                                    uint32_t* out, int64_t dstStride);
 // Null where the processor or the build lacks AVX2.
-ColumnPickRowFn Avx2ColumnPickRow();
-// The form of the vector level in use.
-ColumnPickRowFn ColumnPickRowInUse();
+ColumnSkewedRowsFn Avx2ColumnSkewedRows();
+// The form of the vector level in use; null where there is none, and the columns are walked one
+// at a time.
+ColumnSkewedRowsFn ColumnSkewedRowsInUse();
+
+// Rows y1 .. y2 of the columns drawn at dst (row y1's first column, rows dstStride apart).
+void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, int64_t dstStride);
 
 }  // namespace sf

@@ -19,7 +19,6 @@ namespace sf {
 namespace {
 
 constexpr int kMaxStripWidth = 64;
-constexpr int kBlitStripWidth = 4;
 
 int ToInt(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
@@ -95,12 +94,14 @@ StripParts SplitStrip(const WipeRect& r, bool rows, Sweep sweep, int a1, int a2,
   return parts;
 }
 
-// Column strips narrower than kBlitStripWidth each slide at their own shift, so a blit per strip
-// would walk the frame a pixel or two wide, a row at a time. Their parts are laid out per column
-// instead, and the frame is drawn a row at a time: the row beneath, then each column's pixel from
-// the part that holds the row. The tables keep their storage from frame to frame.
+// Column strips each slide at their own shift, so a blit per strip would walk the frame a few
+// pixels wide, a row at a time, over the picture beneath that another blit drew first. Their
+// parts are laid out per column instead, with the picture beneath, and the frame is drawn a row at
+// a time, each pixel once from the part that holds its row. The tables keep their storage from
+// frame to frame.
 struct ColumnPart {
   const std::uint32_t* pixels = nullptr;
+  std::int64_t size = 0;
   int stride = 0;
   std::vector<std::int32_t> top, bottom, at;
 
@@ -110,16 +111,20 @@ struct ColumnPart {
     bottom.assign(columns, 0);
     at.assign(columns, 0);
   }
-  ColumnSource Source() const { return {pixels, stride, top.data(), bottom.data(), at.data()}; }
+  ColumnSource Source() const {
+    return {pixels, size, stride, top.data(), bottom.data(), at.data()};
+  }
 };
 
-// A region's visible columns: the part behind each front and, where the picture is pushed, the
-// part ahead of it.
-struct RegionColumns {
-  WipeRect visible{0, 0, -1, -1};
-  ColumnPart behind, ahead;
+// The columns of the clip: each region's part behind its fronts and, where the picture is pushed,
+// the part ahead of them, then the picture beneath.
+struct ColumnPlan {
+  WipeRect area{0, 0, -1, -1};
+  ColumnPart parts[kMaxColumnSources];
+  ColumnPicks picks;
 };
-RegionColumns Columns[2];
+ColumnPlan Columns;
+constexpr int kBeneathPart = kMaxColumnSources - 1;
 
 // The columns of the picture shifted by (dx, dy), shown only inside show and the clip, as its
 // blit would draw them.
@@ -135,17 +140,19 @@ void SetColumns(ColumnPart& part, const WipeRect& visible, const WipePicture& pi
     return;
   }
   part.pixels = bank.Pixels();
+  part.size = std::int64_t{bank.width} * bank.height;
   part.stride = bank.width;
   const std::int32_t at = (area.srcY - area.dstY) * bank.width + area.srcX - area.dstX;
   for (int x = area.dstX; x < area.dstX + area.cols; ++x) {
-    const int i = x - visible.x1;
+    const int i = x - Columns.area.x1;
     part.top[i] = area.dstY;
     part.bottom[i] = area.dstY + area.rows - 1;
     part.at[i] = at + x;
   }
 }
 
-void DrawRegion(const Region& region, const WipeRect& clip, RegionColumns* columns) {
+// The region's strips: blits, or their columns into behind and ahead.
+void DrawRegion(const Region& region, const WipeRect& clip, ColumnPart* behind, ColumnPart* ahead) {
   WipeRect visible = region.rect;
   if (!WipeCut(visible, clip)) return;
   const int tens = WipeParams.type / 10 * 10;
@@ -157,17 +164,12 @@ void DrawRegion(const Region& region, const WipeRect& clip, RegionColumns* colum
   const int* q = WipeWork.stripDelays.As<const int>();
   const int position = WipeAnim[kWipeAnimStripFront].anim.current;
   const WipePicture old = WipeOldPicture(), next = WipeNewPicture();
-  if (columns != nullptr) {
-    columns->visible = visible;
-    columns->behind.Clear(visible.x2 - visible.x1 + 1);
-    columns->ahead.Clear(visible.x2 - visible.x1 + 1);
-  }
   const auto draw = [&](const WipePicture& picture, int dx, int dy, const WipeRect& show,
-                        bool behind) {
-    if (columns == nullptr) {
+                        bool isBehind) {
+    if (behind == nullptr) {
       WipeDrawShifted(picture, dx, dy, show, visible);
     } else {
-      SetColumns(behind ? columns->behind : columns->ahead, visible, picture, dx, dy, show);
+      SetColumns(isBehind ? *behind : *ahead, visible, picture, dx, dy, show);
     }
   };
   for (int i = first; i <= last; ++i) {
@@ -234,65 +236,46 @@ void WipeSetupStrips() {
 
 namespace {
 
-// The picture beneath the strips (none in 240) cut to the clip as its blit places it.
-bool AreaBeneath(const WipeRect& clip, BlitArea& area, const ImageBankRecord*& bank) {
+// The columns of the picture beneath the strips (none in 240).
+void SetColumnsBeneath(const WipeRect& clip) {
   const int tens = WipeParams.type / 10 * 10;
-  if (tens == 240) return false;
-  const WipePicture picture = tens == 230 ? WipeNewPicture() : WipeOldPicture();
-  const WipeParamsRecord& p = WipeParams;
-  bank = &picture.bank;
-  return bank->Pixels() != nullptr && DrawSurface.pixels != nullptr &&
-         PlaceBlitArea(p.oldX1, p.oldY1, picture.originX, picture.originY, bank->width,
-                       bank->height, DrawSurface.width, DrawSurface.height, clip.x1, clip.y1,
-                       clip.x2, clip.y2, area);
+  if (tens == 240) return;
+  SetColumns(Columns.parts[kBeneathPart], clip, tens == 230 ? WipeNewPicture() : WipeOldPicture(),
+             0, 0, clip);
 }
 
-void DrawColumnRows(const WipeRect& clip, int regions) {
-  if (DrawSurface.pixels == nullptr) return;
-  BlitArea beneath{};
-  const ImageBankRecord* bank = nullptr;
-  const bool hasBeneath = AreaBeneath(clip, beneath, bank);
-  int y1 = hasBeneath ? beneath.dstY : INT32_MAX,
-      y2 = hasBeneath ? beneath.dstY + beneath.rows - 1 : INT32_MIN;
-  for (int r = 0; r < regions; ++r) {
-    if (Columns[r].visible.y1 > Columns[r].visible.y2) continue;
-    y1 = std::min(y1, Columns[r].visible.y1);
-    y2 = std::max(y2, Columns[r].visible.y2);
-  }
-  const ColumnPickRowFn pickRow = ColumnPickRowInUse();
-  std::uint32_t* const surface = DrawSurface.pixels;
-  const std::int64_t surfaceWidth = DrawSurface.width;
-  for (int y = y1; y <= y2; ++y) {
-    std::uint32_t* row = surface + y * surfaceWidth;
-    if (hasBeneath && y >= beneath.dstY && y < beneath.dstY + beneath.rows) {
-      const std::uint32_t* src =
-          bank->Pixels() +
-          static_cast<std::int64_t>(beneath.srcY + y - beneath.dstY) * bank->width + beneath.srcX;
-      std::memcpy(row + beneath.dstX, src, static_cast<size_t>(beneath.cols) * 4);
-    }
-    for (int r = 0; r < regions; ++r) {
-      const RegionColumns& c = Columns[r];
-      if (y < c.visible.y1 || y > c.visible.y2) continue;
-      pickRow(c.behind.Source(), c.ahead.Source(), y, row + c.visible.x1,
-              c.visible.x2 - c.visible.x1 + 1);
-    }
-  }
+void DrawColumnRows(int regions) {
+  const WipeRect& area = Columns.area;
+  ColumnSource sources[kMaxColumnSources];
+  int count = 0;
+  for (int k = 0; k < 2 * regions; ++k) sources[count++] = Columns.parts[k].Source();
+  sources[count++] = Columns.parts[kBeneathPart].Source();
+  StartColumnPicks(Columns.picks, sources, count, area.x2 - area.x1 + 1);
+  DrawColumnPicks(Columns.picks, area.y1, area.y2,
+                  DrawSurface.pixels + std::int64_t{area.y1} * DrawSurface.width + area.x1,
+                  DrawSurface.width);
 }
 
 }  // namespace
 
 void WipeDrawIntervals(int x1, int y1, int x2, int y2) {
   const WipeRect clip{x1, y1, x2, y2};
-  // Strips of four pixels and more are drawn a blit each: a blit walks down its strip as one
-  // stream the processor foresees, where rows of many strips read too many streams at once.
+  // Row strips are a band of whole rows each: a blit per strip reads and writes whole rows.
   const bool rows = RowStrips();
-  const bool blits = rows || WipeWork.bandSize >= kBlitStripWidth;
-  if (blits) {
+  if (rows) {
     if (WipeParams.type / 10 == 23) {
       WipeDrawNew(x1, y1, x2, y2);
     } else if (WipeParams.type / 10 != 24) {
       WipeDrawOld(x1, y1, x2, y2);
     }
+  } else {
+    Columns.area = clip;
+    if (DrawSurface.pixels == nullptr ||
+        !WipeCut(Columns.area, {0, 0, DrawSurface.width - 1, DrawSurface.height - 1})) {
+      return;
+    }
+    for (ColumnPart& part : Columns.parts) part.Clear(Columns.area.x2 - Columns.area.x1 + 1);
+    SetColumnsBeneath(Columns.area);
   }
   const int e1 = WipeE(1);
   // Column strips sweep along y, row strips along x; 1 and 3 and above sweep backward.
@@ -301,9 +284,8 @@ void WipeDrawIntervals(int x1, int y1, int x2, int y2) {
   const int digit = LastDigit();
   int regions = 0;
   const auto region = [&](const Region& r) {
-    if (blits) return DrawRegion(r, clip, nullptr);
-    Columns[regions].visible = {0, 0, -1, -1};
-    DrawRegion(r, clip, &Columns[regions]);
+    if (rows) return DrawRegion(r, clip, nullptr, nullptr);
+    DrawRegion(r, Columns.area, &Columns.parts[2 * regions], &Columns.parts[2 * regions + 1]);
     ++regions;
   };
   if (!Halves()) {
@@ -322,7 +304,7 @@ void WipeDrawIntervals(int x1, int y1, int x2, int y2) {
     region({first, firstSweep, digit == 4});
     region({second, Opposite(firstSweep), digit == 4});
   }
-  if (!blits) DrawColumnRows(clip, regions);
+  if (!rows) DrawColumnRows(regions);
 }
 
 }  // namespace sf

@@ -128,11 +128,14 @@ class WipeStyleTest : public EffectsScreenTest {
     EXPECT_TRUE(MatchesGoldenPicture(name, sheet.data(), kW * kColumns, kH * count));
   }
   // The same sheet at every vector level the processor runs.
+  // start, where given, runs before each level's sheet (a seed for random draws).
   static void ExpectSheetAtEveryLevel(const char* name,
-                                      const std::vector<std::pair<int, Effects>>& rows) {
+                                      const std::vector<std::pair<int, Effects>>& rows,
+                                      void (*start)() = nullptr) {
     for (const BlendVectorLevel level : VectorLevelsHere()) {
       SCOPED_TRACE(static_cast<int>(level));
       SetBlendVectorLevel(level);
+      if (start != nullptr) start();
       ExpectSheet(name, rows);
     }
     SetBlendVectorLevel(BestBlendVectorLevel());

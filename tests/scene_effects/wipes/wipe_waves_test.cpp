@@ -223,12 +223,13 @@ TEST_F(WipeWavesTest, WideAndNarrowBandFramesMatchTheGoldenSheet) {
                                               });
 }
 
+// Column strips are picked a column group at a time by the level's rows; row strips are blits.
 TEST_F(WipeWavesTest, IntervalFramesMatchTheGoldenSheet) {
   std::vector<std::pair<int, Effects>> rows;
   for (int tens : {200, 220, 230, 240}) {
     for (int digit = 0; digit < 5; ++digit) rows.push_back({tens + digit, {digit % 4, 6, 0, 1}});
   }
-  ExpectSheet("wipe_intervals", rows);
+  ExpectSheetAtEveryLevel("wipe_intervals", rows);
 }
 
 // Column strips of 1 to 3 pixels, each at its own shift, at every vector level.
@@ -239,6 +240,18 @@ TEST_F(WipeWavesTest, ThinColumnStripFramesMatchTheGoldenSheet) {
                                                      {242, {0, 1, 0, 1}},
                                                      {204, {1, 2, 0, 1}},
                                                  });
+}
+
+// Random delays, the default: strips of both pictures take turns across the frame, most of them
+// still or done, so the runs of one picture side by side are short.
+TEST_F(WipeWavesTest, RandomDelayStripFramesMatchTheGoldenSheet) {
+  ExpectSheetAtEveryLevel("wipe_intervals_random",
+                          {
+                              {220, {0, 8, 0, 0}},
+                              {220, {0, 1, 0, 0}},
+                              {243, {1, 2, 0, 0}},
+                          },
+                          [] { SeedRandom(5); });
 }
 
 }  // namespace

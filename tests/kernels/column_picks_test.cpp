@@ -1,0 +1,104 @@
+#include "kernels/column_picks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "support/blit_reference.h"
+
+namespace sf {
+namespace {
+
+using ColumnPicksTest = test::VectorLevelTest;
+
+constexpr int kRows = 70;
+constexpr std::uint32_t kUntouched = 0xDEADBEEF;
+
+// A picture and the rows of its columns, each column shifted by rows of its own and, where the
+// picture is narrower than the columns, read from a column of its own.
+struct Part {
+  int width, height;
+  std::vector<std::uint32_t> pixels;
+  std::vector<std::int32_t> top, bottom, at;
+
+  Part(int w, int h, int columns, std::mt19937& rng, int stripWidth) : width(w), height(h) {
+    pixels.resize(static_cast<size_t>(w) * h);
+    for (std::uint32_t& p : pixels) p = static_cast<std::uint32_t>(rng());
+    for (int i = 0; i < columns; ++i) {
+      if (i % stripWidth != 0) {  // a strip's columns move together
+        top.push_back(top.back());
+        bottom.push_back(bottom.back());
+        at.push_back(at.back() + (w >= columns ? 1 : 0));
+        continue;
+      }
+      const int shift = static_cast<int>(rng() % (h / 2));
+      const int first = static_cast<int>(rng() % kRows) - kRows / 4;
+      const int last = std::min(first + static_cast<int>(rng() % (h - shift)), kRows + 5);
+      top.push_back(std::max(first, 0));
+      bottom.push_back(std::max(last, 0) > h - 1 - shift ? h - 1 - shift : last);
+      at.push_back(shift * w + (w >= columns ? i : static_cast<int>(rng() % w)));
+    }
+  }
+  ColumnSource Source() const {
+    return {pixels.data(), static_cast<std::int64_t>(pixels.size()),
+            width,         top.data(),
+            bottom.data(), at.data()};
+  }
+};
+
+// Strips of every width from one pixel, over a picture beneath that fills every row, against the
+// plain per-pixel pick: each pixel from the first part that holds its row, else left alone.
+TEST_P(ColumnPicksTest, MatchThePlainPickOfTheFirstPartHoldingTheRow) {
+  std::mt19937 rng(7), steadyRng(11);
+  ColumnPicks picks;
+  for (int stripWidth : {1, 2, 3, 8, 9, 16}) {
+    for (int columns : {37, 64}) {
+      for (bool steady : {false, true}) {
+        SCOPED_TRACE(testing::Message() << stripWidth << " " << columns << " " << steady);
+        std::mt19937& r = steady ? steadyRng : rng;
+        Part strips(columns, 2 * kRows, columns, r, stripWidth);
+        Part narrow(5, kRows, columns, r, stripWidth);
+        if (steady) {  // strips done or still to come on every row: mostly runs side by side
+          for (int i = 0; i < columns; ++i) {
+            const bool done = i / stripWidth % 3 == 0;
+            strips.top[i] = done ? 0 : 1;
+            strips.bottom[i] = done ? kRows - 1 : 0;
+            narrow.top[i] = 1;
+            narrow.bottom[i] = 0;
+          }
+        }
+        Part beneath(columns + 3, kRows, columns, r, 1);
+        for (int i = 0; i < columns; ++i) {
+          beneath.top[i] = i < columns - 9 ? 0 : 10;  // the last columns: rows above left alone
+          beneath.bottom[i] = kRows - 1;
+          beneath.at[i] = i;
+        }
+        const ColumnSource sources[] = {strips.Source(), narrow.Source(), {}, beneath.Source()};
+        std::vector<std::uint32_t> frame(static_cast<size_t>(kRows) * columns, kUntouched);
+        StartColumnPicks(picks, sources, 4, columns);
+        DrawColumnPicks(picks, 0, kRows - 1, frame.data(), columns);
+        for (int y = 0; y < kRows; ++y) {
+          for (int i = 0; i < columns; ++i) {
+            std::uint32_t expected = kUntouched;
+            for (const ColumnSource& s : sources) {
+              if (s.pixels != nullptr && s.top[i] <= y && y <= s.bottom[i]) {
+                expected = s.pixels[static_cast<std::int64_t>(y) * s.stride + s.at[i]];
+                break;
+              }
+            }
+            ASSERT_EQ(frame[static_cast<size_t>(y) * columns + i], expected) << i << " " << y;
+          }
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ColumnPicksTest, testing::ValuesIn(test::VectorLevelsHere()),
+                         test::VectorLevelName);
+
+}  // namespace
+}  // namespace sf
