@@ -153,13 +153,19 @@ void WalkStretchAxis(int32_t sourceLength, int32_t destLength, int count, int er
   }
 }
 
-// The one pass takes the normal blend at a constant alpha below 255 with no other effect.
+// A stretch of a source with the normal blend and no other effect.
+bool PlainStretch(const StretchBlitRecord& r) {
+  return r.srcPixels && r.blendMode == kBlendNormal && r.useSrcAlpha == 0 &&
+         (r.reverse & 0xFF) == 0 && r.toneR == 0 && r.toneG == 0 && r.toneB == 0 &&
+         r.brightness == 0 && r.srcWidth != 0 && r.areaWidth != 0 && r.srcHeight != 0 &&
+         r.areaHeight != 0;
+}
+
+// The one pass takes a plain stretch at a constant alpha below 255.
 bool OnePassTakes(const StretchBlitRecord& r) {
   const int32_t alpha = r.alpha & 0xFF;
-  return r.dstPixels && r.srcPixels && alpha != 0 && alpha != 255 && r.blendMode == kBlendNormal &&
-         r.useSrcAlpha == 0 && (r.reverse & 0xFF) == 0 && r.toneR == 0 && r.toneG == 0 &&
-         r.toneB == 0 && r.brightness == 0 && r.dstWidth != 0 && r.srcWidth != 0 &&
-         r.areaWidth != 0 && r.dstHeight != 0 && r.srcHeight != 0 && r.areaHeight != 0;
+  return PlainStretch(r) && r.dstPixels && alpha != 0 && alpha != 255 && r.dstWidth != 0 &&
+         r.dstHeight != 0;
 }
 
 // Room for n values from a cache line's edge within storage, which grows to hold them and is kept:
@@ -271,11 +277,9 @@ bool StretchBlitOverBase(const StretchBlitRecord& r, const uint32_t* basePixels,
 
 bool StretchBlitOverStretch(const StretchBlitRecord& r, const StretchBlitRecord& base,
                             uint32_t fill) {
-  if (!OnePassTakes(r) || base.dstPixels != r.dstPixels || base.dstWidth != r.dstWidth ||
-      base.dstHeight != r.dstHeight || !base.srcPixels || (base.alpha & 0xFF) != 255 ||
-      base.blendMode != kBlendNormal || base.useSrcAlpha != 0 || (base.reverse & 0xFF) != 0 ||
-      base.toneR != 0 || base.toneG != 0 || base.toneB != 0 || base.brightness != 0 ||
-      base.srcWidth == 0 || base.areaWidth == 0 || base.srcHeight == 0 || base.areaHeight == 0) {
+  if (!OnePassTakes(r) || !PlainStretch(base) || (base.alpha & 0xFF) != 255 ||
+      base.dstPixels != r.dstPixels || base.dstWidth != r.dstWidth ||
+      base.dstHeight != r.dstHeight) {
     return false;
   }
   int32_t x1 = r.clipX1, y1 = r.clipY1, x2 = r.clipX2, y2 = r.clipY2;

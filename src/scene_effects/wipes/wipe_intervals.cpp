@@ -131,12 +131,9 @@ constexpr int kBeneathPart = kMaxColumnSources - 1;
 void SetColumns(ColumnPart& part, const WipeRect& visible, const WipePicture& picture, int dx,
                 int dy, WipeRect show) {
   BlitArea area;
-  const WipeParamsRecord& p = WipeParams;
   const ImageBankRecord& bank = picture.bank;
   if (!WipeCut(show, visible) || bank.Pixels() == nullptr ||
-      !PlaceBlitArea(p.oldX1 + dx, p.oldY1 + dy, picture.originX, picture.originY, bank.width,
-                     bank.height, DrawSurface.width, DrawSurface.height, show.x1, show.y1, show.x2,
-                     show.y2, area)) {
+      !WipePlaceShifted(picture, dx, dy, show, area)) {
     return;
   }
   part.pixels = bank.Pixels();

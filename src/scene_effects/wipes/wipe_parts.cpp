@@ -62,6 +62,15 @@ void WipeDrawShifted(const WipePicture& picture, int dx, int dy, WipeRect show,
               p.oldY1 + dy, show.x1, show.y1, show.x2, show.y2, alpha});
 }
 
+bool WipePlaceShifted(const WipePicture& picture, int dx, int dy, const WipeRect& show,
+                      BlitArea& area) {
+  const WipeParamsRecord& p = WipeParams;
+  const ImageBankRecord& bank = picture.bank;
+  return PlaceBlitArea(p.oldX1 + dx, p.oldY1 + dy, picture.originX, picture.originY, bank.width,
+                       bank.height, DrawSurface.width, DrawSurface.height, show.x1, show.y1,
+                       show.x2, show.y2, area);
+}
+
 namespace {
 
 StretchBlitRecord StretchRecord(const WipePicture& picture, const WipeRect& area,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "graphics/full_blit.h"
 #include "graphics/image_banks.h"
 
 namespace sf {
@@ -40,6 +41,10 @@ WipePicture WipeNewPicture();
 // The picture shifted by (dx, dy) from its place, shown only inside show and the clip.
 void WipeDrawShifted(const WipePicture& picture, int dx, int dy, WipeRect show,
                      const WipeRect& clip, int alpha = 255);
+// Where the picture shifted by (dx, dy) from its place lands within show, as its blit places it;
+// false when nothing of it does.
+bool WipePlaceShifted(const WipePicture& picture, int dx, int dy, const WipeRect& show,
+                      BlitArea& area);
 // The picture's area (screen coordinates at its place) stretched whole onto into, drawn within
 // the clip. The stretch does not depend on the clip.
 void WipeDrawStretched(const WipePicture& picture, const WipeRect& area, const WipeRect& into,

@@ -76,16 +76,6 @@ struct BandRun {
   if (k < n) dst[k] = src[k];
 }
 
-// Where the picture shifted by (dx, dy) from its place lands within show, as its blit places it.
-bool PlaceShifted(const WipePicture& picture, int dx, int dy, const WipeRect& show,
-                  BlitArea& area) {
-  const WipeParamsRecord& p = WipeParams;
-  const ImageBankRecord& bank = picture.bank;
-  return PlaceBlitArea(p.oldX1 + dx, p.oldY1 + dy, picture.originX, picture.originY, bank.width,
-                       bank.height, DrawSurface.width, DrawSurface.height, show.x1, show.y1,
-                       show.x2, show.y2, area);
-}
-
 // The runs of the bands' blits within group (columns of the clip), left to right; returns how
 // many. Neighbouring bands at one shift are placed as one: their blits land side by side on the
 // same rows.
@@ -98,7 +88,7 @@ int PlaceBandRuns(const WipePicture& picture, const WipeRect& group, const Shift
   int count = 0;
   const auto place = [&](const WipeRect& bands, int shift) {
     BlitArea area;
-    if (!PlaceShifted(picture, 0, shift, bands, area)) return;
+    if (!WipePlaceShifted(picture, 0, shift, bands, area)) return;
     runs[count++] = {area.dstX, area.dstY, area.dstX + area.cols - 1, area.dstY + area.rows - 1,
                      bank.Pixels() + static_cast<std::int64_t>(area.srcY) * bank.width + area.srcX};
   };
@@ -460,7 +450,7 @@ void WipeDrawBlocks(int x1, int y1, int x2, int y2) {
             continue;
           }
           BlitArea area;
-          if (WipeCut(block, clip) && PlaceShifted(picture, sx.shift, sy.shift, block, area)) {
+          if (WipeCut(block, clip) && WipePlaceShifted(picture, sx.shift, sy.shift, block, area)) {
             CopyRunDown(surface + area.dstY * surfaceWidth + area.dstX, surfaceWidth,
                         bankPixels + static_cast<std::int64_t>(area.srcY) * bankWidth + area.srcX,
                         bankWidth, area.cols, area.rows);
