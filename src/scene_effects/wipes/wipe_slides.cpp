@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/draw_surface.h"
 #include "graphics/full_blit.h"
@@ -10,6 +11,7 @@
 #include "graphics/image_banks.h"
 #include "graphics/simple_blit.h"
 #include "graphics/stretch_blit.h"
+#include "kernels/blend_pair.h"
 #include "render/render_hooks.h"
 #include "scene_effects/wipes/mask_shapes.h"
 #include "scene_effects/wipes/wipe.h"
@@ -97,6 +99,82 @@ bool BarRowsWhole(const TileMask& mask, const WipePicture& moving) {
   return true;
 }
 
+// The edges of the pieces on each axis: the clip's and those of the two copies within it.
+constexpr int kPieceEdges = 6;
+
+// A piece of a band of rows as the row pass draws it: its columns and, for each copy over it,
+// the copy's pixel at the piece's top-left corner (null where that copy does not lie).
+struct RowPiece {
+  int x, cols;
+  const std::uint32_t* copy[2];
+};
+
+// The unmasked copies over a base at its own place, drawn a row at a time across all the
+// pieces, so that the frame and the base are read and written straight along, once each, and the
+// copies' rows beside them. Where both copies lie the second is blended over the first through a
+// short buffer rather than through the frame. False, with nothing drawn, where a copy or the base
+// does not cover its pieces whole.
+bool DrawUnmaskedRows(const WipePicture& moving, const ImageBankRecord& base,
+                      const int (&offset)[4], const WipeRect (&shows)[2], const int* xs, int nx,
+                      const int* ys, int ny, int alpha) {
+  const DrawSurfaceRecord& surface = DrawSurface;
+  if (xs[0] < 0 || ys[0] < 0 || xs[nx - 1] > std::min(base.width, surface.width) ||
+      ys[ny - 1] > std::min(base.height, surface.height)) {
+    return false;
+  }
+  const ImageBankRecord& bank = moving.bank;
+  RowPiece pieces[kPieceEdges - 1][kPieceEdges - 1];
+  int counts[kPieceEdges - 1] = {};
+  for (int j = 0; j + 1 < ny; ++j) {
+    for (int i = 0; i + 1 < nx; ++i) {
+      if (xs[i] >= xs[i + 1] || ys[j] >= ys[j + 1]) continue;
+      const WipeRect piece{xs[i], ys[j], xs[i + 1] - 1, ys[j + 1] - 1};
+      RowPiece& row = pieces[j][counts[j]++];
+      row = {piece.x1, piece.x2 - piece.x1 + 1, {nullptr, nullptr}};
+      for (int k = 0; k < 2; ++k) {
+        WipeRect cut = piece;
+        if (!WipeCut(cut, shows[k])) continue;
+        BlitArea area;
+        if (!WipePlaceShifted(moving, offset[2 * k], offset[2 * k + 1], piece, area) ||
+            area.dstX != piece.x1 || area.dstY != piece.y1 || area.cols != row.cols ||
+            area.rows != piece.y2 - piece.y1 + 1) {
+          return false;
+        }
+        row.copy[k] = bank.Pixels() + static_cast<std::int64_t>(area.srcY) * bank.width + area.srcX;
+      }
+    }
+  }
+  constexpr int kChunk = 256;
+  std::uint32_t firstOver[kChunk];
+  for (int j = 0; j + 1 < ny; ++j) {
+    for (int y = ys[j]; y < ys[j + 1]; ++y) {
+      const std::int64_t down = static_cast<std::int64_t>(y - ys[j]) * bank.width;
+      std::uint32_t* const frameRow = surface.pixels + static_cast<std::int64_t>(y) * surface.width;
+      const std::uint32_t* const baseRow =
+          base.Pixels() + static_cast<std::int64_t>(y) * base.width;
+      for (int i = 0; i < counts[j]; ++i) {
+        const RowPiece& piece = pieces[j][i];
+        std::uint32_t* const dst = frameRow + piece.x;
+        const std::uint32_t* const under = baseRow + piece.x;
+        const std::uint32_t* const first = piece.copy[0] ? piece.copy[0] + down : nullptr;
+        const std::uint32_t* const second = piece.copy[1] ? piece.copy[1] + down : nullptr;
+        if (first == nullptr && second == nullptr) {
+          std::memcpy(dst, under, static_cast<size_t>(piece.cols) * 4);
+        } else if (first == nullptr || second == nullptr) {
+          BlendPairRow(first != nullptr ? first : second, under, dst, piece.cols, nullptr, alpha);
+        } else {
+          for (int done = 0; done < piece.cols; done += kChunk) {
+            const int n = std::min(kChunk, piece.cols - done);
+            BlendPairRow(first + done, under + done, firstOver, n, nullptr, alpha);
+            BlendPairRow(second + done, firstOver, dst + done, n, nullptr, alpha);
+          }
+        }
+      }
+    }
+  }
+  return true;
+}
+
 // The two copies of the moving picture over the base. Without the bars the clip is cut at the
 // edges of the copies' rectangles, so that most pieces lie under one copy only and are drawn in
 // one pass: the base and the copy over it read together, each frame pixel written once.
@@ -138,7 +216,7 @@ void DrawStrips(const WipePicture& moving, const StripsBase& base, const WipeRec
     return;
   }
   // The edges of the pieces on each axis: the clip's and those of the copies within it.
-  int xs[6] = {clip.x1, clip.x2 + 1}, ys[6] = {clip.y1, clip.y2 + 1};
+  int xs[kPieceEdges] = {clip.x1, clip.x2 + 1}, ys[kPieceEdges] = {clip.y1, clip.y2 + 1};
   int nx = 2, ny = 2;
   for (const WipeRect& show : shows) {
     for (int x : {show.x1, show.x2 + 1}) {
@@ -153,6 +231,10 @@ void DrawStrips(const WipePicture& moving, const StripsBase& base, const WipeRec
   // The base lies at its own place only when the new picture's corner is the old one's.
   const bool baseInPlace = p.newX1 == p.oldX1 && p.newY1 == p.oldY1;
   const ImageBankRecord& baseBank = base.picture.bank;
+  if (mask.pixels == nullptr && baseInPlace &&
+      DrawUnmaskedRows(moving, baseBank, offset, shows, xs, nx, ys, ny, alpha)) {
+    return;
+  }
   const auto drawPiece = [&](const WipeRect& piece) {
     bool in[2];
     for (int k = 0; k < 2; ++k) {
