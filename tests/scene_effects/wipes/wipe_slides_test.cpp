@@ -115,6 +115,70 @@ TEST_F(WipeSlidesTest, UnmaskedStripsShowTwoCopiesAtAlpha160) {
   }
 }
 
+// On a screen wider than the row pass's buffer, at every vector level: the picture beneath with
+// the two copies blended over it in turn. At a quarter of the time the middle shows the picture
+// beneath alone; at three quarters the copies overlap across more than the buffer holds. Moved a
+// quarter of a screen right, the transition rectangle runs past the screen's edge and the first
+// copy past its picture's.
+TEST_F(WipeSlidesTest, UnmaskedStripsBlendTheCopiesInTurn) {
+  constexpr int w = 640, h = 8;  // 8: the least height a transition runs at
+  struct Case {
+    int e1, dx;
+  };
+  StopScreen();
+  StartScreen(w, h);
+  for (const BlendVectorLevel level : test::VectorLevelsHere()) {
+    SetBlendVectorLevel(level);
+    for (const Case c : {Case{1, 0}, Case{1, w / 4}, Case{0, 0}}) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(level) << " " << c.e1 << " " << c.dx);
+      // Pixels that repeat along no row, so that a copy read from the wrong column shows.
+      for (std::uint32_t i = 0; i < w * h; ++i) {
+        ImageBank[kBankScreen].Pixels()[i] = 0xFF000000u | (i * 2654435761u >> 8);
+        ImageBank[kBankScreenCopy].Pixels()[i] = 0xFF000000u | (i * 40503u + 12345u);
+      }
+      FullRedrawFlag = 1;
+      WipeStart(0, 0, w - 1, h - 1, c.dx, 0, kBankScreenCopy, kBankScreen, kTime, 38, c.e1, 0, 0, 0,
+                0, 0, 11, 0, 0, 1);
+      for (int ms : {20, 20, 20}) Frame(ms);
+      for (int ms : {kTime / 4, kTime / 2}) {
+        Frame(ms);
+        std::vector<std::uint32_t> frame(w * h, kUntouched);
+        const DrawSurfaceRecord surface = DrawSurface;
+        const DrawClipRect clip = DrawClip;
+        DrawSurface = {frame.data(), w, h};
+        DrawClip = {0, 0, w - 1, h - 1};
+        WipeDraw();
+        DrawSurface = surface;
+        DrawClip = clip;
+
+        std::vector<std::uint32_t> expected(w * h, kUntouched);
+        for (int i = 0; i < w * h; ++i) {
+          if (i % w >= c.dx) expected[i] = ImageBank[26].Pixels()[i];
+        }
+        for (int k = 0; k < 2; ++k) {
+          const int ox = WipeAnim[19 + 2 * k].anim.current, oy = WipeAnim[20 + 2 * k].anim.current;
+          FullBlitRecord r{};
+          r.dstPixels = expected.data();
+          r.dstWidth = r.srcWidth = w;
+          r.dstHeight = r.srcHeight = h;
+          r.srcPixels = ImageBank[27].Pixels();
+          r.originX = c.dx;
+          r.destY = oy;
+          r.clipX1 = std::max(c.dx, c.dx + ox);
+          r.clipX2 = std::min(w - 1, c.dx + ox + w - 1);
+          r.clipY1 = std::max(0, oy);
+          r.clipY2 = std::min(h - 1, oy + h - 1);
+          r.alpha = 160;
+          if (r.clipX1 <= r.clipX2 && r.clipY1 <= r.clipY2) test::ReferenceFullBlit(c.dx + ox, r);
+        }
+        for (int i = 0; i < w * h; ++i) ASSERT_EQ(frame[i], expected[i]) << ms << " " << i;
+      }
+      Finish();
+    }
+  }
+  SetBlendVectorLevel(BestBlendVectorLevel());
+}
+
 TEST_F(WipeSlidesTest, StripBarsRunAcrossOrAlongByE1) {
   Begin(34, 1, 3);
   EXPECT_EQ(WipeWork.mask.width, 1);
