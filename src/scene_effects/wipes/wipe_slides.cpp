@@ -177,7 +177,8 @@ bool DrawUnmaskedRows(const WipePicture& moving, const ImageBankRecord& base,
 
 // The two copies of the moving picture over the base. Without the bars the clip is cut at the
 // edges of the copies' rectangles, so that most pieces lie under one copy only and are drawn in
-// one pass: the base and the copy over it read together, each frame pixel written once.
+// one pass: the base and the copy over it read together, each frame pixel written once; where the
+// pictures cover their pieces whole, a row at a time across all of them.
 void DrawStrips(const WipePicture& moving, const StripsBase& base, const WipeRect& clip) {
   const bool quartic = WipeE(3) == 1;
   int offset[4];
