@@ -40,4 +40,35 @@ void NearestRowRun(const uint32_t* pixels, int32_t width, const NearestBox& box,
                    double du, double dv, int32_t n, uint32_t* buffer, int32_t& first,
                    int32_t& count);
 
+// Short rows sampled side by side: each row's positions are its own sums one after another, as
+// NearestRowRun walks them, but the rows' sums share a register's lanes, so that no row waits on
+// its own last sum.
+constexpr int32_t kNearestBatchRows = 16;
+constexpr int32_t kNearestBatchSteps = 64;
+
+// n positions from (u, v) by (du, dv), sampled into a line from column at.
+struct NearestRow {
+  double u, v, du, dv;
+  int32_t n, at;
+};
+
+// For count rows (at most kNearestBatchRows) and steps positions (at most kNearestBatchSteps, at
+// least every n): bit r of inside[j] set where row r's position j lies in the box and j < n, and
+// index[j * kNearestBatchRows + r] then its pixel, int(v) * width + int(u).
+using NearestRowPositionsFn = void (*)(int32_t width, const NearestBox& box,
+                                       const NearestRow* rows, int32_t count, int32_t steps,
+                                       int32_t* index, uint32_t* inside);
+
+// Null where the processor or the build lacks the instructions.
+NearestRowPositionsFn Avx2NearestRowPositions();
+NearestRowPositionsFn Avx512NearestRowPositions();
+
+// Row r's run, as NearestRowRun finds it, into line r of out (lines stride apart), and 0, a
+// transparent pixel, at the line's other columns up to lineWidth. False, and nothing written,
+// where the vector level in use has no form for it or the picture is too large to index in 32
+// bits.
+bool NearestRowBatch(const uint32_t* pixels, int32_t width, const NearestBox& box,
+                     const NearestRow* rows, int32_t count, int32_t lineWidth, int32_t stride,
+                     uint32_t* out);
+
 }  // namespace sf

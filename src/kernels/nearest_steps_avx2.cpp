@@ -55,9 +55,56 @@ int32_t Avx2Blocks(const uint32_t* pixels, int32_t width, const NearestBox& box,
   return n;
 }
 
+// Rows four to a register, in four registers.
+void Avx2RowPositions(int32_t width, const NearestBox& box, const NearestRow* rows, int32_t count,
+                      int32_t steps, int32_t* index, uint32_t* inside) {
+  alignas(32) double u[kNearestBatchRows] = {}, v[kNearestBatchRows] = {};
+  alignas(32) double du[kNearestBatchRows] = {}, dv[kNearestBatchRows] = {};
+  alignas(32) int32_t n[kNearestBatchRows] = {};
+  for (int32_t r = 0; r < count; ++r) {
+    u[r] = rows[r].u;
+    v[r] = rows[r].v;
+    du[r] = rows[r].du;
+    dv[r] = rows[r].dv;
+    n[r] = rows[r].n;
+  }
+  const __m256d loU = _mm256_set1_pd(box.loU), endU = _mm256_set1_pd(box.endU);
+  const __m256d loV = _mm256_set1_pd(box.loV), endV = _mm256_set1_pd(box.endV);
+  constexpr int kGroups = kNearestBatchRows / 4;
+  __m256d us[kGroups], vs[kGroups], dus[kGroups], dvs[kGroups];
+  for (int g = 0; g < kGroups; ++g) {
+    us[g] = _mm256_load_pd(u + 4 * g);
+    vs[g] = _mm256_load_pd(v + 4 * g);
+    dus[g] = _mm256_load_pd(du + 4 * g);
+    dvs[g] = _mm256_load_pd(dv + 4 * g);
+  }
+  const __m256i lengths0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(n));
+  const __m256i lengths1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(n + 8));
+  const __m128i rowLength = _mm_set1_epi32(width);
+  for (int32_t j = 0; j < steps; ++j) {
+    const __m256i at = _mm256_set1_epi32(j);
+    const unsigned in = static_cast<unsigned>(
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(lengths0, at))) |
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(lengths1, at))) << 8);
+    unsigned within = 0;
+    for (int g = 0; g < kGroups; ++g) {
+      within |= static_cast<unsigned>(Within(us[g], loU, endU) & Within(vs[g], loV, endV))
+                << (4 * g);
+      _mm_store_si128(
+          reinterpret_cast<__m128i*>(index + j * kNearestBatchRows + 4 * g),
+          _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(vs[g]), rowLength),
+                        _mm256_cvttpd_epi32(us[g])));
+      us[g] = _mm256_add_pd(us[g], dus[g]);
+      vs[g] = _mm256_add_pd(vs[g], dvs[g]);
+    }
+    inside[j] = in & within;
+  }
+}
+
 }  // namespace
 
 NearestBlocksFn Avx2NearestBlocks() { return &Avx2Blocks; }
+NearestRowPositionsFn Avx2NearestRowPositions() { return &Avx2RowPositions; }
 
 }  // namespace sf
 
@@ -65,6 +112,7 @@ NearestBlocksFn Avx2NearestBlocks() { return &Avx2Blocks; }
 
 namespace sf {
 NearestBlocksFn Avx2NearestBlocks() { return nullptr; }
+NearestRowPositionsFn Avx2NearestRowPositions() { return nullptr; }
 }  // namespace sf
 
 #endif

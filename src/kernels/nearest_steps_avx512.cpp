@@ -85,9 +85,50 @@ int32_t Avx512Blocks(const uint32_t* pixels, int32_t width, const NearestBox& bo
   return n;
 }
 
+// Rows 0 to 7 in the lanes of one register, 8 to 15 in another.
+void Avx512RowPositions(int32_t width, const NearestBox& box, const NearestRow* rows, int32_t count,
+                        int32_t steps, int32_t* index, uint32_t* inside) {
+  alignas(64) double u[kNearestBatchRows] = {}, v[kNearestBatchRows] = {};
+  alignas(64) double du[kNearestBatchRows] = {}, dv[kNearestBatchRows] = {};
+  alignas(64) int32_t n[kNearestBatchRows] = {};
+  for (int32_t r = 0; r < count; ++r) {
+    u[r] = rows[r].u;
+    v[r] = rows[r].v;
+    du[r] = rows[r].du;
+    dv[r] = rows[r].dv;
+    n[r] = rows[r].n;
+  }
+  const __m512d loU = _mm512_set1_pd(box.loU), endU = _mm512_set1_pd(box.endU);
+  const __m512d loV = _mm512_set1_pd(box.loV), endV = _mm512_set1_pd(box.endV);
+  __m512d u0 = _mm512_load_pd(u), u1 = _mm512_load_pd(u + 8);
+  __m512d v0 = _mm512_load_pd(v), v1 = _mm512_load_pd(v + 8);
+  const __m512d du0 = _mm512_load_pd(du), du1 = _mm512_load_pd(du + 8);
+  const __m512d dv0 = _mm512_load_pd(dv), dv1 = _mm512_load_pd(dv + 8);
+  const __m512i lengths = _mm512_load_si512(n), rowLength = _mm512_set1_epi32(width);
+  const auto whole = [](__m512d low, __m512d high) {
+    const __m512i first = _mm512_maskz_inserti64x4(0xFF, _mm512_setzero_si512(),
+                                                   _mm512_maskz_cvttpd_epi32(0xFF, low), 0);
+    return _mm512_maskz_inserti64x4(0xFF, first, _mm512_maskz_cvttpd_epi32(0xFF, high), 1);
+  };
+  for (int32_t j = 0; j < steps; ++j) {
+    const unsigned live = _mm512_cmpgt_epi32_mask(lengths, _mm512_set1_epi32(j));
+    inside[j] = live & ((Within(u0, loU, endU) & Within(v0, loV, endV)) |
+                        (Within(u1, loU, endU) & Within(v1, loV, endV)) << 8);
+    _mm512_store_si512(index + j * kNearestBatchRows,
+                       _mm512_maskz_add_epi32(
+                           0xFFFF, _mm512_maskz_mullo_epi32(0xFFFF, whole(v0, v1), rowLength),
+                           whole(u0, u1)));
+    u0 = _mm512_add_pd(u0, du0);
+    u1 = _mm512_add_pd(u1, du1);
+    v0 = _mm512_add_pd(v0, dv0);
+    v1 = _mm512_add_pd(v1, dv1);
+  }
+}
+
 }  // namespace
 
 NearestBlocksFn Avx512NearestBlocks() { return &Avx512Blocks; }
+NearestRowPositionsFn Avx512NearestRowPositions() { return &Avx512RowPositions; }
 
 }  // namespace sf
 
@@ -95,6 +136,7 @@ NearestBlocksFn Avx512NearestBlocks() { return &Avx512Blocks; }
 
 namespace sf {
 NearestBlocksFn Avx512NearestBlocks() { return nullptr; }
+NearestRowPositionsFn Avx512NearestRowPositions() { return nullptr; }
 }  // namespace sf
 
 #endif
