@@ -144,40 +144,15 @@ bool NearestRowBatch(const uint32_t* pixels, int32_t width, const NearestBox& bo
                      const NearestRow* rows, int32_t count, int32_t lineWidth, int32_t stride,
                      uint32_t* out) {
   const BlendVectorLevel level = BlendVectorLevelInUse();
-  const NearestRowPositionsFn positions =
-      box.endV * static_cast<double>(width) >= 0x1p31 ? nullptr
-      : level >= BlendVectorLevel::kAvx512            ? Avx512NearestRowPositions()
-      : level >= BlendVectorLevel::kAvx2              ? Avx2NearestRowPositions()
-                                                      : nullptr;
-  if (positions == nullptr) return false;
+  const NearestRowsFn sample = box.endV * static_cast<double>(width) >= 0x1p31 ? nullptr
+                               : level >= BlendVectorLevel::kAvx512         ? Avx512NearestRows()
+                               : level >= BlendVectorLevel::kAvx2           ? Avx2NearestRows()
+                                                                            : nullptr;
+  if (sample == nullptr) return false;
   int32_t steps = 0;
   for (int32_t r = 0; r < count; ++r) steps = std::max(steps, rows[r].n);
-  alignas(64) int32_t index[kNearestBatchSteps * kNearestBatchRows];
-  uint32_t inside[kNearestBatchSteps];
-  positions(width, box, rows, count, steps, index, inside);
-  // A row's run starts at its first position inside and ends at the next one outside.
-  int32_t first[kNearestBatchRows] = {}, end[kNearestBatchRows] = {};
-  uint32_t running = 0, ended = 0;
-  for (int32_t j = 0; j < steps; ++j) {
-    for (uint32_t starts = inside[j] & ~running & ~ended; starts != 0; starts &= starts - 1) {
-      first[std::countr_zero(starts)] = j;
-    }
-    for (uint32_t stops = running & ~inside[j]; stops != 0; stops &= stops - 1) {
-      end[std::countr_zero(stops)] = j;
-    }
-    ended |= running & ~inside[j];
-    running = (running | inside[j]) & ~ended;
-  }
-  for (uint32_t left = running; left != 0; left &= left - 1) end[std::countr_zero(left)] = steps;
-  for (int32_t r = 0; r < count; ++r) {
-    uint32_t* line = out + static_cast<int64_t>(r) * stride;
-    const int32_t from = rows[r].at + first[r], to = rows[r].at + std::max(end[r], first[r]);
-    std::fill(line, line + from, 0u);
-    for (int32_t j = first[r]; j < end[r]; ++j) {
-      line[rows[r].at + j] = pixels[index[j * kNearestBatchRows + r]];
-    }
-    std::fill(line + to, line + lineWidth, 0u);
-  }
+  std::fill(out, out + static_cast<int64_t>(count - 1) * stride + lineWidth, 0u);
+  sample(pixels, width, box, rows, count, steps, lineWidth, stride, out);
   return true;
 }
 

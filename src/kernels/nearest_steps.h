@@ -52,21 +52,22 @@ struct NearestRow {
   int32_t n, at;
 };
 
-// For count rows (at most kNearestBatchRows) and steps positions (at most kNearestBatchSteps, at
-// least every n): bit r of inside[j] set where row r's position j lies in the box and j < n, and
-// index[j * kNearestBatchRows + r] then its pixel, int(v) * width + int(u).
-using NearestRowPositionsFn = void (*)(int32_t width, const NearestBox& box,
-                                       const NearestRow* rows, int32_t count, int32_t steps,
-                                       int32_t* index, uint32_t* inside);
+// For count rows (at most kNearestBatchRows, each at + n at most lineWidth) and steps (at most
+// kNearestBatchSteps, at least every n): columns at to at + steps - 1 of line r of out (lines
+// stride apart), short of lineWidth, get row r's sample at each position that lies in the box and
+// 0 elsewhere. A row's coordinates each move one way, so its positions inside the box are one
+// run, the one NearestRowRun finds.
+using NearestRowsFn = void (*)(const uint32_t* pixels, int32_t width, const NearestBox& box,
+                               const NearestRow* rows, int32_t count, int32_t steps,
+                               int32_t lineWidth, int32_t stride, uint32_t* out);
 
 // Null where the processor or the build lacks the instructions.
-NearestRowPositionsFn Avx2NearestRowPositions();
-NearestRowPositionsFn Avx512NearestRowPositions();
+NearestRowsFn Avx2NearestRows();
+NearestRowsFn Avx512NearestRows();
 
-// Row r's run, as NearestRowRun finds it, into line r of out (lines stride apart), and 0, a
-// transparent pixel, at the line's other columns up to lineWidth. False, and nothing written,
-// where the vector level in use has no form for it or the picture is too large to index in 32
-// bits.
+// Row r's run, as NearestRowRun finds it, into line r of out from column at, and 0, a transparent
+// pixel, at the line's other columns up to lineWidth. False, and nothing written, where the vector
+// level in use has no form for it or the picture is too large to index in 32 bits.
 bool NearestRowBatch(const uint32_t* pixels, int32_t width, const NearestBox& box,
                      const NearestRow* rows, int32_t count, int32_t lineWidth, int32_t stride,
                      uint32_t* out);
