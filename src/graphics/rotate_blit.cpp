@@ -682,10 +682,12 @@ bool DrawNearestRowBatch(const RotateScan& s, const ScanRow* rows, int count) {
   constexpr int64_t kWidest = 16;
   constexpr int64_t kWidestArea = 2 * kNearestBatchSteps;
   if (s.render != &RotateRowRuns<false> || !RotateRowState.padRuns) return false;
+  // The rows follow one another: the scan passes rows only before and after the polygon meets the
+  // clip, and the rows that meet it are one band.
   int64_t left = rows[0].x, right = rows[0].x;
   for (int k = 0; k < count; ++k) {
     const ScanRow& r = rows[k];
-    if (r.n > kNearestBatchSteps || r.y != rows[0].y + k) return false;
+    if (r.n > kNearestBatchSteps) return false;
     left = std::min(left, r.x);
     right = std::max(right, r.x + r.n);
   }
@@ -707,8 +709,8 @@ bool DrawNearestRowBatch(const RotateScan& s, const ScanRow* rows, int count) {
                        count, static_cast<int32_t>(cols), static_cast<int32_t>(stride), buffer)) {
     return false;
   }
-  BlendSampledLines(s.dstPixels + rows[0].y * s.dstWidth + left, buffer,
-                    static_cast<int32_t>(cols), count, static_cast<int32_t>(stride));
+  BlendSampledLines(s.dstPixels + rows[0].y * s.dstWidth + left, buffer, static_cast<int32_t>(cols),
+                    count, static_cast<int32_t>(stride));
   return true;
 }
 

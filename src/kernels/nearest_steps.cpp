@@ -145,9 +145,9 @@ bool NearestRowBatch(const uint32_t* pixels, int32_t width, const NearestBox& bo
                      uint32_t* out) {
   const BlendVectorLevel level = BlendVectorLevelInUse();
   const NearestRowsFn sample = box.endV * static_cast<double>(width) >= 0x1p31 ? nullptr
-                               : level >= BlendVectorLevel::kAvx512         ? Avx512NearestRows()
-                               : level >= BlendVectorLevel::kAvx2           ? Avx2NearestRows()
-                                                                            : nullptr;
+                               : level >= BlendVectorLevel::kAvx512            ? Avx512NearestRows()
+                               : level >= BlendVectorLevel::kAvx2              ? Avx2NearestRows()
+                                                                               : nullptr;
   if (sample == nullptr) return false;
   int32_t steps = 0;
   for (int32_t r = 0; r < count; ++r) steps = std::max(steps, rows[r].n);

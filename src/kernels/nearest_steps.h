@@ -42,7 +42,7 @@ void NearestRowRun(const uint32_t* pixels, int32_t width, const NearestBox& box,
 
 // Short rows sampled side by side: each row's positions are its own sums one after another, as
 // NearestRowRun walks them, but the rows' sums share a register's lanes, so that no row waits on
-// its own last sum.
+// its own last sum. Rows longer than kNearestBatchSteps gain more from NearestRowRun's stretches.
 constexpr int32_t kNearestBatchRows = 16;
 constexpr int32_t kNearestBatchSteps = 64;
 
@@ -52,8 +52,8 @@ struct NearestRow {
   int32_t n, at;
 };
 
-// For count rows (at most kNearestBatchRows, each at + n at most lineWidth) and steps (at most
-// kNearestBatchSteps, at least every n): columns at to at + steps - 1 of line r of out (lines
+// For count rows (at most kNearestBatchRows, each at + n at most lineWidth) and steps (at least
+// every n): columns at to at + steps - 1 of line r of out (lines
 // stride apart), short of lineWidth, get row r's sample at each position that lies in the box and
 // 0 elsewhere. A row's coordinates each move one way, so its positions inside the box are one
 // run, the one NearestRowRun finds.
@@ -66,8 +66,9 @@ NearestRowsFn Avx2NearestRows();
 NearestRowsFn Avx512NearestRows();
 
 // Row r's run, as NearestRowRun finds it, into line r of out from column at, and 0, a transparent
-// pixel, at the line's other columns up to lineWidth. False, and nothing written, where the vector
-// level in use has no form for it or the picture is too large to index in 32 bits.
+// pixel, at the line's other columns up to lineWidth (and past it, short of the next line). False,
+// and nothing written, where the vector level in use has no form for it or the picture is too large
+// to index in 32 bits.
 bool NearestRowBatch(const uint32_t* pixels, int32_t width, const NearestBox& box,
                      const NearestRow* rows, int32_t count, int32_t lineWidth, int32_t stride,
                      uint32_t* out);

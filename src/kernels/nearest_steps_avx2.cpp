@@ -113,10 +113,9 @@ void Avx2Rows(const uint32_t* pixels, int32_t width, const NearestBox& box, cons
             _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(within), laneBits), laneBits));
         const __m256i iu = _mm256_set_m128i(_mm256_cvttpd_epi32(u1), _mm256_cvttpd_epi32(u0));
         const __m256i iv = _mm256_set_m128i(_mm256_cvttpd_epi32(v1), _mm256_cvttpd_epi32(v0));
-        got[t] = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(),
-                                             reinterpret_cast<const int*>(pixels),
-                                             _mm256_add_epi32(_mm256_mullo_epi32(iv, rowLength), iu),
-                                             in, 4);
+        got[t] = _mm256_mask_i32gather_epi32(
+            _mm256_setzero_si256(), reinterpret_cast<const int*>(pixels),
+            _mm256_add_epi32(_mm256_mullo_epi32(iv, rowLength), iu), in, 4);
         u0 = _mm256_add_pd(u0, du0);
         u1 = _mm256_add_pd(u1, du1);
         v0 = _mm256_add_pd(v0, dv0);

@@ -148,10 +148,10 @@ void Avx512Rows(const uint32_t* pixels, int32_t width, const NearestBox& box,
     __m512i got[16];
 #pragma GCC unroll 16
     for (int t = 0; t < 16; ++t) {
-      const __mmask16 in = static_cast<__mmask16>(
-          _mm512_cmpgt_epi32_mask(lengths, _mm512_set1_epi32(j0 + t)) &
-          ((Within(u0, loU, endU) & Within(v0, loV, endV)) |
-           (Within(u1, loU, endU) & Within(v1, loV, endV)) << 8));
+      const __mmask16 in =
+          static_cast<__mmask16>(_mm512_cmpgt_epi32_mask(lengths, _mm512_set1_epi32(j0 + t)) &
+                                 ((Within(u0, loU, endU) & Within(v0, loV, endV)) |
+                                  (Within(u1, loU, endU) & Within(v1, loV, endV)) << 8));
       const __m512i at = _mm512_maskz_add_epi32(
           0xFFFF, _mm512_maskz_mullo_epi32(0xFFFF, whole(v0, v1), rowLength), whole(u0, u1));
       got[t] = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), in, at, pixels, 4);
