@@ -181,20 +181,29 @@ void RotateRowPlain(const SampleSource& s, uint32_t* dst, double u, double v, do
   }
 }
 
+// Hands lines of cols samples, stride apart, to the blend kernel as a blit with the effects of the
+// call onto as many destination rows from dst.
+void BlendSampledLines(uint32_t* dst, const uint32_t* samples, int32_t cols, int32_t lines,
+                       int32_t stride) {
+  const RotateRowStateRecord& rs = RotateRowState;
+  BlitStateRecord& st = BlitState;
+  st.dstPtr = dst;
+  st.srcPtr = samples;
+  st.cols = cols;
+  st.rows = lines;
+  st.srcSkip = (stride - cols) * 4;
+  st.dstSkip = (rs.dstWidth - cols) * 4;
+  RunBlendKernel(1, rs.alpha, rs.colourAmount, rs.tones.r, rs.tones.g, rs.tones.b, rs.grey,
+                 rs.reverse, rs.mask.pixels, rs.mask.offset, rs.blendMode);
+}
+
 // Hands the sampled run buffer[first, first + count) to the blend kernel as a one-row blit with
 // the effects of the call.
 void BlendSampledRun(uint32_t* dst, const uint32_t* buffer, int32_t first, int32_t count) {
   if (count <= 0) return;
   const RotateRowStateRecord& rs = RotateRowState;
-  BlitStateRecord& st = BlitState;
-  st.dstPtr = dst + first;
-  st.srcPtr = buffer + first;
-  st.cols = count;
-  st.rows = 1;
-  st.srcSkip = st.dstSkip = 0;
   if (rs.maskActive) SetBlitStateMask(rs.mask, rs.rowX + first, rs.rowY);
-  RunBlendKernel(1, rs.alpha, rs.colourAmount, rs.tones.r, rs.tones.g, rs.tones.b, rs.grey,
-                 rs.reverse, rs.mask.pixels, rs.mask.offset, rs.blendMode);
+  BlendSampledLines(dst + first, buffer + first, count, 1, count);
 }
 
 // A normal blend by the alphas alone leaves its destination as it is under a transparent sample:
@@ -659,6 +668,52 @@ void RotateScanAxisAligned(const RotateScan& s) {
   }
 }
 
+// The rows' spans and steps, as the polygon scan finds them.
+struct ScanRow {
+  int64_t x, y, n;
+  double u, v, du, dv;
+};
+
+// Short nearest rows one under another, sampled side by side and blended as one area. Their
+// columns outside each row's run hold transparent samples, which the normal blend by the alphas
+// alone leaves its destination under (see PadToWholeVectors); false, and nothing drawn, where
+// the rows do not suit.
+bool DrawNearestRowBatch(const RotateScan& s, const ScanRow* rows, int count) {
+  constexpr int64_t kWidest = 16;
+  constexpr int64_t kWidestArea = 2 * kNearestBatchSteps;
+  if (s.render != &RotateRowRuns<false> || !RotateRowState.padRuns) return false;
+  // The rows follow one another: the scan passes rows only before and after the polygon meets the
+  // clip, and the rows that meet it are one band.
+  int64_t left = rows[0].x, right = rows[0].x;
+  for (int k = 0; k < count; ++k) {
+    const ScanRow& r = rows[k];
+    if (r.n > kNearestBatchSteps) return false;
+    left = std::min(left, r.x);
+    right = std::max(right, r.x + r.n);
+  }
+  const int64_t width = right - left;
+  if (width > kWidestArea) return false;
+  // Carried on to a whole number of the widest vectors, as far as the destination reaches.
+  const int64_t stride = (width + kWidest - 1) / kWidest * kWidest;
+  const int64_t cols = std::max(width, std::min<int64_t>(stride, s.dstWidth - left));
+  GrowRotateRowBuffer(static_cast<int32_t>(stride * count));
+  if (rowBufferCapacity < stride * count) return false;
+  NearestRow batch[kNearestBatchRows];
+  for (int k = 0; k < count; ++k) {
+    const ScanRow& r = rows[k];
+    batch[k] = {r.u, r.v, r.du, r.dv, static_cast<int32_t>(r.n), static_cast<int32_t>(r.x - left)};
+  }
+  uint32_t* buffer = rowBuffer.As<uint32_t>();
+  const SampleSource& src = s.src;
+  if (!NearestRowBatch(src.pixels, src.width, {src.loU, src.hiU + 1, src.loV, src.hiV + 1}, batch,
+                       count, static_cast<int32_t>(cols), static_cast<int32_t>(stride), buffer)) {
+    return false;
+  }
+  BlendSampledLines(s.dstPixels + rows[0].y * s.dstWidth + left, buffer, static_cast<int32_t>(cols),
+                    count, static_cast<int32_t>(stride));
+  return true;
+}
+
 void RotateScanPolygon(const RotateScan& s, double sinInv, double cosInv) {
   const RotatePoint* sidesA[2][2] = {{&s.p[0], &s.p[1]}, {&s.p[1], &s.p[2]}};
   const RotatePoint* sidesB[2][2] = {{&s.p[0], &s.p[3]}, {&s.p[3], &s.p[2]}};
@@ -681,16 +736,16 @@ void RotateScanPolygon(const RotateScan& s, double sinInv, double cosInv) {
   };
   // The rows' spans and steps are found a batch at a time before any is drawn: each row's
   // divisions then overlap the next rows' instead of waiting behind the drawing of the last.
-  struct Row {
-    int64_t x, y, n;
-    double u, v, du, dv;
-  };
-  constexpr int kBatch = 16;
-  Row rows[kBatch];
+  constexpr int kBatch = kNearestBatchRows;
+  ScanRow rows[kBatch];
   int batched = 0;
   const auto drawBatch = [&] {
+    if (batched > 1 && DrawNearestRowBatch(s, rows, batched)) {
+      batched = 0;
+      return;
+    }
     for (int k = 0; k < batched; ++k) {
-      const Row& r = rows[k];
+      const ScanRow& r = rows[k];
       RenderRow(s, r.x, r.y, r.u, r.v, r.du, r.dv, r.n);
     }
     batched = 0;

@@ -140,4 +140,20 @@ void NearestRowRun(const uint32_t* pixels, int32_t width, const NearestBox& box,
   count = running ? i - first : 0;
 }
 
+bool NearestRowBatch(const uint32_t* pixels, int32_t width, const NearestBox& box,
+                     const NearestRow* rows, int32_t count, int32_t lineWidth, int32_t stride,
+                     uint32_t* out) {
+  const BlendVectorLevel level = BlendVectorLevelInUse();
+  const NearestRowsFn sample = box.endV * static_cast<double>(width) >= 0x1p31 ? nullptr
+                               : level >= BlendVectorLevel::kAvx512            ? Avx512NearestRows()
+                               : level >= BlendVectorLevel::kAvx2              ? Avx2NearestRows()
+                                                                               : nullptr;
+  if (sample == nullptr) return false;
+  int32_t steps = 0;
+  for (int32_t r = 0; r < count; ++r) steps = std::max(steps, rows[r].n);
+  std::fill(out, out + static_cast<int64_t>(count - 1) * stride + lineWidth, 0u);
+  sample(pixels, width, box, rows, count, steps, lineWidth, stride, out);
+  return true;
+}
+
 }  // namespace sf

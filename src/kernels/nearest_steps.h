@@ -40,4 +40,37 @@ void NearestRowRun(const uint32_t* pixels, int32_t width, const NearestBox& box,
                    double du, double dv, int32_t n, uint32_t* buffer, int32_t& first,
                    int32_t& count);
 
+// Short rows sampled side by side: each row's positions are its own sums one after another, as
+// NearestRowRun walks them, but the rows' sums share a register's lanes, so that no row waits on
+// its own last sum. Rows longer than kNearestBatchSteps gain more from NearestRowRun's stretches.
+constexpr int32_t kNearestBatchRows = 16;
+constexpr int32_t kNearestBatchSteps = 64;
+
+// n positions from (u, v) by (du, dv), sampled into a line from column at.
+struct NearestRow {
+  double u, v, du, dv;
+  int32_t n, at;
+};
+
+// For count rows (at most kNearestBatchRows, each at + n at most lineWidth) and steps (at least
+// every n): columns at to at + steps - 1 of line r of out (lines
+// stride apart), short of lineWidth, get row r's sample at each position that lies in the box and
+// 0 elsewhere. A row's coordinates each move one way, so its positions inside the box are one
+// run, the one NearestRowRun finds.
+using NearestRowsFn = void (*)(const uint32_t* pixels, int32_t width, const NearestBox& box,
+                               const NearestRow* rows, int32_t count, int32_t steps,
+                               int32_t lineWidth, int32_t stride, uint32_t* out);
+
+// Null where the processor or the build lacks the instructions.
+NearestRowsFn Avx2NearestRows();
+NearestRowsFn Avx512NearestRows();
+
+// Row r's run, as NearestRowRun finds it, into line r of out from column at, and 0, a transparent
+// pixel, at the line's other columns up to lineWidth (and past it, short of the next line). False,
+// and nothing written, where the vector level in use has no form for it or the picture is too large
+// to index in 32 bits.
+bool NearestRowBatch(const uint32_t* pixels, int32_t width, const NearestBox& box,
+                     const NearestRow* rows, int32_t count, int32_t lineWidth, int32_t stride,
+                     uint32_t* out);
+
 }  // namespace sf

@@ -85,9 +85,96 @@ int32_t Avx512Blocks(const uint32_t* pixels, int32_t width, const NearestBox& bo
   return n;
 }
 
+// Sixteen vectors of sixteen lanes turned about their diagonal: lane k of vector t becomes lane t
+// of vector k. The masked forms throughout, as above.
+[[gnu::always_inline]] inline void Transpose16(__m512i (&x)[16]) {
+  __m512i t[16];
+#pragma GCC unroll 16
+  for (int i = 0; i < 8; ++i) {
+    t[2 * i] = _mm512_maskz_unpacklo_epi32(0xFFFF, x[2 * i], x[2 * i + 1]);
+    t[2 * i + 1] = _mm512_maskz_unpackhi_epi32(0xFFFF, x[2 * i], x[2 * i + 1]);
+  }
+#pragma GCC unroll 16
+  for (int i = 0; i < 4; ++i) {
+    x[4 * i] = _mm512_maskz_unpacklo_epi64(0xFF, t[4 * i], t[4 * i + 2]);
+    x[4 * i + 1] = _mm512_maskz_unpackhi_epi64(0xFF, t[4 * i], t[4 * i + 2]);
+    x[4 * i + 2] = _mm512_maskz_unpacklo_epi64(0xFF, t[4 * i + 1], t[4 * i + 3]);
+    x[4 * i + 3] = _mm512_maskz_unpackhi_epi64(0xFF, t[4 * i + 1], t[4 * i + 3]);
+  }
+  // Each 128-bit lane now holds a 4 x 4 block in place: the blocks are moved.
+#pragma GCC unroll 16
+  for (int k = 0; k < 4; ++k) {
+    const __m512i a = _mm512_maskz_shuffle_i32x4(0xFFFF, x[k], x[4 + k], 0x88);
+    const __m512i b = _mm512_maskz_shuffle_i32x4(0xFFFF, x[k], x[4 + k], 0xDD);
+    const __m512i c = _mm512_maskz_shuffle_i32x4(0xFFFF, x[8 + k], x[12 + k], 0x88);
+    const __m512i d = _mm512_maskz_shuffle_i32x4(0xFFFF, x[8 + k], x[12 + k], 0xDD);
+    t[k] = _mm512_maskz_shuffle_i32x4(0xFFFF, a, c, 0x88);
+    t[4 + k] = _mm512_maskz_shuffle_i32x4(0xFFFF, b, d, 0x88);
+    t[8 + k] = _mm512_maskz_shuffle_i32x4(0xFFFF, a, c, 0xDD);
+    t[12 + k] = _mm512_maskz_shuffle_i32x4(0xFFFF, b, d, 0xDD);
+  }
+#pragma GCC unroll 16
+  for (int k = 0; k < 16; ++k) x[k] = t[k];
+}
+
+// Rows 0 to 7 in the lanes of one register, 8 to 15 in another; sixteen positions are gathered
+// a row to a vector, turned into a vector a row and stored.
+void Avx512Rows(const uint32_t* pixels, int32_t width, const NearestBox& box,
+                const NearestRow* rows, int32_t count, int32_t steps, int32_t lineWidth,
+                int32_t stride, uint32_t* out) {
+  alignas(64) double u[kNearestBatchRows] = {}, v[kNearestBatchRows] = {};
+  alignas(64) double du[kNearestBatchRows] = {}, dv[kNearestBatchRows] = {};
+  alignas(64) int32_t n[kNearestBatchRows] = {};
+  for (int32_t r = 0; r < count; ++r) {
+    u[r] = rows[r].u;
+    v[r] = rows[r].v;
+    du[r] = rows[r].du;
+    dv[r] = rows[r].dv;
+    n[r] = rows[r].n;
+  }
+  const __m512d loU = _mm512_set1_pd(box.loU), endU = _mm512_set1_pd(box.endU);
+  const __m512d loV = _mm512_set1_pd(box.loV), endV = _mm512_set1_pd(box.endV);
+  __m512d u0 = _mm512_load_pd(u), u1 = _mm512_load_pd(u + 8);
+  __m512d v0 = _mm512_load_pd(v), v1 = _mm512_load_pd(v + 8);
+  const __m512d du0 = _mm512_load_pd(du), du1 = _mm512_load_pd(du + 8);
+  const __m512d dv0 = _mm512_load_pd(dv), dv1 = _mm512_load_pd(dv + 8);
+  const __m512i lengths = _mm512_load_si512(n), rowLength = _mm512_set1_epi32(width);
+  const auto whole = [](__m512d low, __m512d high) {
+    const __m512i first = _mm512_maskz_inserti64x4(0xFF, _mm512_setzero_si512(),
+                                                   _mm512_maskz_cvttpd_epi32(0xFF, low), 0);
+    return _mm512_maskz_inserti64x4(0xFF, first, _mm512_maskz_cvttpd_epi32(0xFF, high), 1);
+  };
+  for (int32_t j0 = 0; j0 < steps; j0 += 16) {
+    __m512i got[16];
+#pragma GCC unroll 16
+    for (int t = 0; t < 16; ++t) {
+      const __mmask16 in =
+          static_cast<__mmask16>(_mm512_cmpgt_epi32_mask(lengths, _mm512_set1_epi32(j0 + t)) &
+                                 ((Within(u0, loU, endU) & Within(v0, loV, endV)) |
+                                  (Within(u1, loU, endU) & Within(v1, loV, endV)) << 8));
+      const __m512i at = _mm512_maskz_add_epi32(
+          0xFFFF, _mm512_maskz_mullo_epi32(0xFFFF, whole(v0, v1), rowLength), whole(u0, u1));
+      got[t] = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), in, at, pixels, 4);
+      u0 = _mm512_add_pd(u0, du0);
+      u1 = _mm512_add_pd(u1, du1);
+      v0 = _mm512_add_pd(v0, dv0);
+      v1 = _mm512_add_pd(v1, dv1);
+    }
+    Transpose16(got);
+    for (int32_t r = 0; r < count; ++r) {
+      const int32_t room = std::min(steps, lineWidth - rows[r].at) - j0;
+      if (room <= 0) continue;
+      const auto keep = static_cast<__mmask16>(room >= 16 ? 0xFFFFu : (1u << room) - 1);
+      _mm512_mask_storeu_epi32(out + static_cast<int64_t>(r) * stride + rows[r].at + j0, keep,
+                               got[r]);
+    }
+  }
+}
+
 }  // namespace
 
 NearestBlocksFn Avx512NearestBlocks() { return &Avx512Blocks; }
+NearestRowsFn Avx512NearestRows() { return &Avx512Rows; }
 
 }  // namespace sf
 
@@ -95,6 +182,7 @@ NearestBlocksFn Avx512NearestBlocks() { return &Avx512Blocks; }
 
 namespace sf {
 NearestBlocksFn Avx512NearestBlocks() { return nullptr; }
+NearestRowsFn Avx512NearestRows() { return nullptr; }
 }  // namespace sf
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <random>
@@ -146,6 +147,65 @@ TEST(NearestRowRun, ReadsNothingPastThePicture) {
       }
     }
   });
+}
+
+// Batches of rows sampled side by side at every level that has the form, against each row's run
+// as NearestRowRun finds it: the run at its columns, 0 at the line's other columns, nothing
+// written past the last line. Rows of every length up to past four vectors' worth, starting inside
+// and outside the box, leaving it, crossing 0 and a binade, and one whose step is not a number.
+TEST(NearestRowBatch, EachLineHoldsItsRowsRunAndTransparentPixelsAround) {
+  constexpr int kW = 600, kH = 40;
+  static constexpr uint32_t kUntouched = 0xDEADBEEF;
+  const std::vector<uint32_t> picture = Numbered(kW, kH);
+  const double steps[] = {1.0 / 3, -1.0 / 3, 0.7071, -0.7071, 1.0, 0.0, 2.0 / 7, -1.5};
+  std::mt19937_64 rng(9);
+  std::uniform_real_distribution<double> along(-20, kW + 20), across(-3, kH + 3);
+  int batched = 0;
+  AtEveryLevel([&](int level) {
+    for (int round = 0; round < 300; ++round) {
+      const NearestBox box{round % 3 == 0 ? 5.0 : 0.0, round % 4 == 0 ? 520.0 : kW, 0,
+                           round % 5 == 0 ? 30.0 : kH};
+      const auto count = static_cast<int32_t>(1 + rng() % kNearestBatchRows);
+      NearestRow rows[kNearestBatchRows];
+      int32_t lineWidth = 0;
+      for (int32_t r = 0; r < count; ++r) {
+        NearestRow& row = rows[r];
+        row.u = std::round(along(rng));
+        row.v = across(rng);
+        if (round % 6 == 1) row.u = 510 + r;  // across 512
+        row.du = steps[(round + r) % 8];
+        row.dv = steps[(round + 3 * r) % 8] / 4;
+        if (round == 7 && r == 1) row.du = std::nan("");
+        row.n = static_cast<int32_t>(rng() % 70);
+        row.at = static_cast<int32_t>(rng() % 9);
+        lineWidth = std::max(lineWidth, row.at + row.n + static_cast<int32_t>(rng() % 3));
+      }
+      const int32_t stride = lineWidth + 5;
+      std::vector<uint32_t> out(static_cast<size_t>(count) * stride, kUntouched);
+      if (!NearestRowBatch(picture.data(), kW, box, rows, count, lineWidth, stride, out.data())) {
+        continue;
+      }
+      ++batched;
+      for (int32_t r = 0; r < count; ++r) {
+        const NearestRow& row = rows[r];
+        std::vector<uint32_t> run(static_cast<size_t>(row.n) + 1);
+        int32_t first = 0, taken = 0;
+        NearestRowRun(picture.data(), kW, box, row.u, row.v, row.du, row.dv, row.n, run.data(),
+                      first, taken);
+        std::vector<uint32_t> expected(static_cast<size_t>(lineWidth), 0);
+        std::copy(run.begin() + first, run.begin() + first + taken,
+                  expected.begin() + row.at + first);
+        const auto line = out.begin() + r * stride;
+        ASSERT_EQ(std::vector<uint32_t>(line, line + lineWidth), expected)
+            << "round " << round << " row " << r << " level " << level;
+      }
+      ASSERT_TRUE(std::all_of(out.end() - (stride - lineWidth), out.end(),
+                              [](uint32_t p) { return p == kUntouched; }));
+    }
+  });
+  if (BestBlendVectorLevel() >= BlendVectorLevel::kAvx2) {
+    EXPECT_GT(batched, 0);
+  }
 }
 
 }  // namespace
