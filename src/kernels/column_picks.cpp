@@ -40,6 +40,47 @@ const ColumnPickColumn& ColumnAt(ColumnPicks& picks, int32_t i, int32_t y) {
   return column;
 }
 
+uintptr_t AddressOf(const uint32_t* pixels, int64_t offset) {
+  return reinterpret_cast<uintptr_t>(pixels) + static_cast<uintptr_t>(offset) * sizeof(uint32_t);
+}
+
+// The piece of groups first .. first + count - 1, whole and side by side.
+ColumnPickPiece SpanPiece(const ColumnPicks& picks, int32_t first, int32_t count) {
+  const ColumnPickGroup& group = picks.groups[first];
+  ColumnPickPiece piece{first * kColumnPickLanes,
+                        count * kColumnPickLanes,
+                        group.stride * int64_t{sizeof(uint32_t)},
+                        {}};
+  piece.from[0] = AddressOf(group.pixels, group.offset);
+  return piece;
+}
+
+// The piece of group g as placed at row y, until its next change or the last row: eight columns
+// that each read a picture at a row of their own take eight loads a row where the pictures' rows
+// are one stride apart and the loads, from each column's element j places back, stay in its
+// picture.
+ColumnPickPiece GroupPiece(const ColumnPicks& picks, int32_t g, int32_t y) {
+  const ColumnPickGroup& group = picks.groups[g];
+  if (group.whole) return SpanPiece(picks, g, 1);
+  const int32_t first = g * kColumnPickLanes;
+  ColumnPickPiece piece{first, -1, 0, {}};
+  if (group.empty || picks.columns - first < kColumnPickLanes) return piece;
+  const ColumnSource* source = picks.columnsAt[first].source;
+  const int64_t last = std::min<int64_t>(group.next, int64_t{picks.lastRow} + 1) - 1;
+  for (int32_t j = 0; j < kColumnPickLanes; ++j) {
+    const ColumnSource* s = picks.columnsAt[first + j].source;
+    if (s == nullptr || source == nullptr || s->stride != source->stride) return piece;
+    const int64_t at = int64_t{s->at[first + j]} - j;
+    if (at + y * int64_t{s->stride} < 0 || at + last * s->stride + kColumnPickLanes > s->size) {
+      return piece;
+    }
+    piece.from[j] = AddressOf(s->pixels, at);
+  }
+  piece.width = 0;
+  piece.stride = source->stride * int64_t{sizeof(uint32_t)};
+  return piece;
+}
+
 // Group g at row y.
 void PlaceGroup(ColumnPicks& picks, int32_t g, int32_t y) {
   ColumnPickGroup& group = picks.groups[g];
@@ -64,6 +105,18 @@ void PlaceGroup(ColumnPicks& picks, int32_t g, int32_t y) {
     group.offset = whole->at[first];
     group.stride = whole->stride;
   }
+  group.placed = y;
+  group.pieced = false;
+}
+
+// Group g's piece as placed.
+const ColumnPickPiece& PieceOf(ColumnPicks& picks, int32_t g) {
+  ColumnPickGroup& group = picks.groups[g];
+  if (!group.pieced) {
+    picks.groupPieces[g] = GroupPiece(picks, g, group.placed);
+    group.pieced = true;
+  }
+  return picks.groupPieces[g];
 }
 
 // The spans of the block of rows y .. end - 1, the groups due placed again.
@@ -106,47 +159,6 @@ void DrawGroupColumns(const ColumnPicks& picks, int32_t g, int32_t row, int32_t 
   }
 }
 
-uintptr_t AddressOf(const uint32_t* pixels, int64_t offset) {
-  return reinterpret_cast<uintptr_t>(pixels) + static_cast<uintptr_t>(offset) * sizeof(uint32_t);
-}
-
-// The piece of groups first .. first + count - 1, whole and side by side.
-ColumnPickPiece SpanPiece(const ColumnPicks& picks, int32_t first, int32_t count) {
-  const ColumnPickGroup& group = picks.groups[first];
-  ColumnPickPiece piece{first * kColumnPickLanes,
-                        count * kColumnPickLanes,
-                        group.stride * int64_t{sizeof(uint32_t)},
-                        {}};
-  piece.from[0] = AddressOf(group.pixels, group.offset);
-  return piece;
-}
-
-// The piece of group g as placed at row y, until its next change or the last row: eight columns
-// that each read a picture at a row of their own take eight loads a row where the pictures' rows
-// are one stride apart and the loads, from each column's element j places back, stay in its
-// picture.
-ColumnPickPiece GroupPiece(const ColumnPicks& picks, int32_t g, int32_t y) {
-  const ColumnPickGroup& group = picks.groups[g];
-  if (group.whole) return SpanPiece(picks, g, 1);
-  const int32_t first = g * kColumnPickLanes;
-  ColumnPickPiece piece{first, -1, 0, {}};
-  if (group.empty || picks.columns - first < kColumnPickLanes) return piece;
-  const ColumnSource* source = picks.columnsAt[first].source;
-  const int64_t last = std::min<int64_t>(group.next, int64_t{picks.lastRow} + 1) - 1;
-  for (int32_t j = 0; j < kColumnPickLanes; ++j) {
-    const ColumnSource* s = picks.columnsAt[first + j].source;
-    if (s == nullptr || source == nullptr || s->stride != source->stride) return piece;
-    const int64_t at = int64_t{s->at[first + j]} - j;
-    if (at + y * int64_t{s->stride} < 0 || at + last * s->stride + kColumnPickLanes > s->size) {
-      return piece;
-    }
-    piece.from[j] = AddressOf(s->pixels, at);
-  }
-  piece.width = 0;
-  piece.stride = source->stride * int64_t{sizeof(uint32_t)};
-  return piece;
-}
-
 // Plain pieces a row at a time.
 void PlainPieceRows(const ColumnPickPiece* pieces, int32_t count, int32_t y1, int32_t y2,
                     uint32_t* out, int64_t dstStride) {
@@ -169,7 +181,7 @@ void PlainPieceRows(const ColumnPickPiece* pieces, int32_t count, int32_t y1, in
 // Rows row .. row + rows - 1 of group g, over which its placement holds, row row's first column
 // at out: a whole run is a copy down the rows, the others their piece down the rows or, without
 // one, a copy down each column.
-void DrawGroupPart(const ColumnPicks& picks, int32_t g, int32_t row, int32_t rows, uint32_t* out,
+void DrawGroupPart(ColumnPicks& picks, int32_t g, int32_t row, int32_t rows, uint32_t* out,
                    int64_t dstStride, ColumnPieceRowsFn pieceRows) {
   const ColumnPickGroup& group = picks.groups[g];
   if (group.whole) {
@@ -177,7 +189,7 @@ void DrawGroupPart(const ColumnPicks& picks, int32_t g, int32_t row, int32_t row
                 kColumnPickLanes, rows);
     return;
   }
-  const ColumnPickPiece piece = GroupPiece(picks, g, row);
+  const ColumnPickPiece& piece = PieceOf(picks, g);
   if (piece.width < 0) return DrawGroupColumns(picks, g, row, rows, out, dstStride);
   pieceRows(&piece, 1, row, row + rows, out - piece.at, dstStride);
 }
@@ -211,9 +223,11 @@ void StartColumnPicks(ColumnPicks& picks, const ColumnSource* sources, int count
   picks.sourceCount = count;
   picks.columns = columns;
   const int32_t groups = (columns + kColumnPickLanes - 1) / kColumnPickLanes;
-  picks.groups.assign(groups, ColumnPickGroup{INT32_MIN, false, true, nullptr, 0, 0});
+  picks.groups.assign(groups,
+                      ColumnPickGroup{INT32_MIN, INT32_MIN, false, true, false, nullptr, 0, 0});
   picks.spans.reserve(groups);
   picks.pieces.reserve(groups);
+  picks.groupPieces.resize(groups);
   picks.changing.reserve(groups);
   picks.columnsAt.assign(columns, ColumnPickColumn{nullptr, INT32_MIN});
 }
@@ -245,7 +259,7 @@ void DrawPiecesAcross(ColumnPicks& picks, int32_t y, int32_t end, uint32_t* rows
       }
       if (bottom < end && picks.groups[g].next <= bottom) {
         PlaceGroup(picks, g, bottom);
-        picks.pieces[i] = GroupPiece(picks, g, bottom);
+        picks.pieces[i] = PieceOf(picks, g);
       }
     }
     rows += (bottom - top) * dstStride;
@@ -275,7 +289,7 @@ void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, 
       if (picks.groups[span.first].next < end) {
         picks.changing.push_back(static_cast<int32_t>(picks.pieces.size()));
       }
-      picks.pieces.push_back(GroupPiece(picks, span.first, y));
+      picks.pieces.push_back(PieceOf(picks, span.first));
       scattered += Scattered(picks.pieces.back());
     }
     const auto spans = static_cast<int64_t>(picks.spans.size());

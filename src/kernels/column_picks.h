@@ -30,12 +30,22 @@ struct ColumnSource {
 inline constexpr int kColumnPickLanes = 8;
 inline constexpr int kMaxColumnSources = 5;
 
-// A group of eight columns from the row it was placed at until row next: whole when all of its
-// columns read one picture side by side, element offset + y * stride + j for its column j; empty
-// when none reads anything.
+// A piece of each row of a block drawn a row at a time, at column at: width pixels copied side by
+// side from from[0] on or, with a width of 0, eight columns that each read a picture row of their
+// own, column j from element j of from[j]; a negative width is drawn apart. The addresses are those
+// of row 0 (rows stride bytes apart, in unsigned arithmetic: row 0 may lie outside the picture).
+struct ColumnPickPiece {
+  int32_t at, width;
+  int64_t stride;
+  uintptr_t from[kColumnPickLanes];
+};
+
+// A group of eight columns from row placed until row next: whole when all of its columns read one
+// picture side by side, element offset + y * stride + j for its column j; empty when none reads
+// anything. Its piece is worked out once it is drawn.
 struct ColumnPickGroup {
-  int32_t next;
-  bool whole, empty;
+  int32_t placed, next;
+  bool whole, empty, pieced;
   const uint32_t* pixels;
   int64_t offset, stride;
 };
@@ -52,16 +62,6 @@ struct ColumnPickColumn {
   int32_t next;
 };
 
-// A piece of each row of a block drawn a row at a time, at column at: width pixels copied side by
-// side from from[0] on or, with a width of 0, eight columns that each read a picture row of their
-// own, column j from element j of from[j]; a negative width is drawn apart. The addresses are those
-// of row 0 (rows stride bytes apart, in unsigned arithmetic: row 0 may lie outside the picture).
-struct ColumnPickPiece {
-  int32_t at, width;
-  int64_t stride;
-  uintptr_t from[kColumnPickLanes];
-};
-
 // The rows of columns columns drawn from the sources. The storage is kept from frame to frame.
 struct ColumnPicks {
   ColumnSource sources[kMaxColumnSources];
@@ -69,9 +69,10 @@ struct ColumnPicks {
   int32_t columns = 0;
   std::vector<ColumnPickGroup> groups;
   std::vector<ColumnPickSpan> spans;
-  std::vector<ColumnPickColumn> columnsAt;  // one for each column
-  std::vector<ColumnPickPiece> pieces;      // one for each span
-  std::vector<int32_t> changing;            // the spans whose group changes within the block
+  std::vector<ColumnPickColumn> columnsAt;   // one for each column
+  std::vector<ColumnPickPiece> pieces;       // one for each span
+  std::vector<ColumnPickPiece> groupPieces;  // one for each group
+  std::vector<int32_t> changing;             // the spans whose group changes within the block
   int32_t lastRow = 0;
 };
 
