@@ -239,6 +239,18 @@ namespace {
 // again.
 void DrawPiecesAcross(ColumnPicks& picks, int32_t y, int32_t end, uint32_t* rows, int64_t dstStride,
                       ColumnPieceRowsFn pieceRows) {
+  picks.pieces.clear();
+  picks.changing.clear();
+  for (const ColumnPickSpan& span : picks.spans) {
+    if (span.count > 0) {
+      picks.pieces.push_back(SpanPiece(picks, span.first, span.count));
+      continue;
+    }
+    if (picks.groups[span.first].next < end) {
+      picks.changing.push_back(static_cast<int32_t>(picks.pieces.size()));
+    }
+    picks.pieces.push_back(PieceOf(picks, span.first));
+  }
   const int32_t count = static_cast<int32_t>(picks.pieces.size());
   for (int32_t i = 0; i < count; ++i) {
     const int32_t g = picks.spans[i].first;
@@ -277,20 +289,11 @@ void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, 
         static_cast<int32_t>(std::min<int64_t>(int64_t{y2} + 1, int64_t{y} + kBlockRows));
     uint32_t* const rows = dst + (y - y1) * dstStride;
     LaySpans(picks, y, end);
-    picks.pieces.clear();
-    picks.changing.clear();
     int64_t walked = 0, scattered = 0;
     for (const ColumnPickSpan& span : picks.spans) {
-      if (span.count > 0) {
-        picks.pieces.push_back(SpanPiece(picks, span.first, span.count));
-        continue;
-      }
+      if (span.count > 0) continue;
       ++walked;
-      if (picks.groups[span.first].next < end) {
-        picks.changing.push_back(static_cast<int32_t>(picks.pieces.size()));
-      }
-      picks.pieces.push_back(PieceOf(picks, span.first));
-      scattered += Scattered(picks.pieces.back());
+      if (!picks.groups[span.first].whole) scattered += Scattered(PieceOf(picks, span.first));
     }
     const auto spans = static_cast<int64_t>(picks.spans.size());
     if (2 * scattered > spans) {
