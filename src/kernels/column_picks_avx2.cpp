@@ -28,7 +28,8 @@ void Avx2PieceRows(const ColumnPickPiece* pieces, int32_t count, int32_t y1, int
       auto* const to = reinterpret_cast<__m256i*>(out + piece.at);
       if (piece.width > 0) {
         const uintptr_t from = piece.from[0] + row;
-        for (int32_t k = 0; k < piece.width / kColumnPickLanes; ++k) {
+        const int32_t vectors = piece.width / kColumnPickLanes;
+        for (int32_t k = 0; k < vectors; ++k) {
           _mm256_storeu_si256(to + k, LoadAt(from + k * sizeof(__m256i)));
         }
       } else if (piece.width == 0) {
