@@ -162,20 +162,17 @@ void DrawGroupColumns(const ColumnPicks& picks, int32_t g, int32_t row, int32_t 
 // Plain pieces a row at a time.
 void PlainPieceRows(const ColumnPickPiece* pieces, int32_t count, int32_t y1, int32_t y2,
                     uint32_t* out, int64_t dstStride) {
-  for (int32_t y = y1; y < y2; ++y, out += dstStride) {
-    for (int32_t i = 0; i < count; ++i) {
-      const ColumnPickPiece& piece = pieces[i];
-      const uintptr_t row = static_cast<uintptr_t>(y * piece.stride);
-      if (piece.width > 0) {
-        std::memcpy(out + piece.at, reinterpret_cast<const uint32_t*>(piece.from[0] + row),
-                    piece.width * sizeof(uint32_t));
-      } else if (piece.width == 0) {
-        for (int32_t j = 0; j < kColumnPickLanes; ++j) {
-          out[piece.at + j] = reinterpret_cast<const uint32_t*>(piece.from[j] + row)[j];
-        }
-      }
-    }
-  }
+  ForEachPieceRow(pieces, count, y1, y2, out, dstStride,
+                  [](const ColumnPickPiece& piece, uintptr_t row, uint32_t* to) {
+                    if (piece.width > 0) {
+                      std::memcpy(to, reinterpret_cast<const uint32_t*>(piece.from[0] + row),
+                                  piece.width * sizeof(uint32_t));
+                      return;
+                    }
+                    for (int32_t j = 0; j < kColumnPickLanes; ++j) {
+                      to[j] = reinterpret_cast<const uint32_t*>(piece.from[j] + row)[j];
+                    }
+                  });
 }
 
 // Rows row .. row + rows - 1 of group g, over which its placement holds, row row's first column

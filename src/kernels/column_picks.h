@@ -83,6 +83,18 @@ void StartColumnPicks(ColumnPicks& picks, const ColumnSource* sources, int count
 // Rows y1 .. y2 - 1 of count pieces, row y1 at out.
 using ColumnPieceRowsFn = void (*)(const ColumnPickPiece* pieces, int32_t count, int32_t y1,
                                    int32_t y2, uint32_t* out, int64_t dstStride);
+// The walk of both forms: draw(piece, the row's offset in bytes, the piece's place in the row)
+// for each piece drawn in line, row by row.
+template <class Draw>
+void ForEachPieceRow(const ColumnPickPiece* pieces, int32_t count, int32_t y1, int32_t y2,
+                     uint32_t* out, int64_t dstStride, Draw&& draw) {
+  for (int32_t y = y1; y < y2; ++y, out += dstStride) {
+    for (int32_t i = 0; i < count; ++i) {
+      const ColumnPickPiece& piece = pieces[i];
+      if (piece.width >= 0) draw(piece, static_cast<uintptr_t>(y * piece.stride), out + piece.at);
+    }
+  }
+}
 // Null where the processor or the build lacks AVX2.
 ColumnPieceRowsFn Avx2ColumnPieceRows();
 // The form of the vector level in use.

@@ -21,30 +21,27 @@ __m256i TakeLane(__m256i pixels, const uintptr_t* from, uintptr_t row) {
 
 void Avx2PieceRows(const ColumnPickPiece* pieces, int32_t count, int32_t y1, int32_t y2,
                    uint32_t* out, int64_t dstStride) {
-  for (int32_t y = y1; y < y2; ++y, out += dstStride) {
-    for (int32_t i = 0; i < count; ++i) {
-      const ColumnPickPiece& piece = pieces[i];
-      const uintptr_t row = static_cast<uintptr_t>(y * piece.stride);
-      auto* const to = reinterpret_cast<__m256i*>(out + piece.at);
-      if (piece.width > 0) {
-        const uintptr_t from = piece.from[0] + row;
-        const int32_t vectors = piece.width / kColumnPickLanes;
-        for (int32_t k = 0; k < vectors; ++k) {
-          _mm256_storeu_si256(to + k, LoadAt(from + k * sizeof(__m256i)));
-        }
-      } else if (piece.width == 0) {
-        __m256i v = LoadAt(piece.from[0] + row);
-        v = TakeLane<1>(v, piece.from, row);
-        v = TakeLane<2>(v, piece.from, row);
-        v = TakeLane<3>(v, piece.from, row);
-        v = TakeLane<4>(v, piece.from, row);
-        v = TakeLane<5>(v, piece.from, row);
-        v = TakeLane<6>(v, piece.from, row);
-        v = TakeLane<7>(v, piece.from, row);
-        _mm256_storeu_si256(to, v);
-      }
-    }
-  }
+  ForEachPieceRow(pieces, count, y1, y2, out, dstStride,
+                  [](const ColumnPickPiece& piece, uintptr_t row, uint32_t* place) {
+                    auto* const to = reinterpret_cast<__m256i*>(place);
+                    if (piece.width > 0) {
+                      const uintptr_t from = piece.from[0] + row;
+                      const int32_t vectors = piece.width / kColumnPickLanes;
+                      for (int32_t k = 0; k < vectors; ++k) {
+                        _mm256_storeu_si256(to + k, LoadAt(from + k * sizeof(__m256i)));
+                      }
+                      return;
+                    }
+                    __m256i v = LoadAt(piece.from[0] + row);
+                    v = TakeLane<1>(v, piece.from, row);
+                    v = TakeLane<2>(v, piece.from, row);
+                    v = TakeLane<3>(v, piece.from, row);
+                    v = TakeLane<4>(v, piece.from, row);
+                    v = TakeLane<5>(v, piece.from, row);
+                    v = TakeLane<6>(v, piece.from, row);
+                    v = TakeLane<7>(v, piece.from, row);
+                    _mm256_storeu_si256(to, v);
+                  });
 }
 
 }  // namespace
