@@ -231,9 +231,10 @@ void StartColumnPicks(ColumnPicks& picks, const ColumnSource* sources, int count
 
 namespace {
 
-// Rows y .. end - 1 of the block's pieces a row at a time, each row's pieces side by side on the
-// picture lines that the rows before it brought in; stopping where a group changes, to place it
-// again.
+// Rows y .. end - 1 of the block's pieces a row at a time, the pieces of each row side by side:
+// the pictures' rows stream in whole, where columns walked down rows one stride apart crowd a few
+// cache sets and meet none of the lines their neighbours brought in. The rows stop where a group
+// changes, to place it again.
 void DrawPiecesAcross(ColumnPicks& picks, int32_t y, int32_t end, uint32_t* rows, int64_t dstStride,
                       ColumnPieceRowsFn pieceRows) {
   picks.pieces.clear();
