@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <iterator>
 
 #include "kernels/blend_vector.h"
 #include "kernels/run_copies.h"
@@ -38,6 +40,47 @@ const ColumnPickColumn& ColumnAt(ColumnPicks& picks, int32_t i, int32_t y) {
   return column;
 }
 
+uintptr_t AddressOf(const uint32_t* pixels, int64_t offset) {
+  return reinterpret_cast<uintptr_t>(pixels) + static_cast<uintptr_t>(offset) * sizeof(uint32_t);
+}
+
+// The piece of groups first .. first + count - 1, whole and side by side.
+ColumnPickPiece SpanPiece(const ColumnPicks& picks, int32_t first, int32_t count) {
+  const ColumnPickGroup& group = picks.groups[first];
+  ColumnPickPiece piece{first * kColumnPickLanes,
+                        count * kColumnPickLanes,
+                        group.stride * int64_t{sizeof(uint32_t)},
+                        {}};
+  piece.from[0] = AddressOf(group.pixels, group.offset);
+  return piece;
+}
+
+// The piece of group g as placed at row y, until its next change or the last row: eight columns
+// that each read a picture at a row of their own take eight loads a row where the pictures' rows
+// are one stride apart and the loads, from each column's element j places back, stay in its
+// picture.
+ColumnPickPiece GroupPiece(const ColumnPicks& picks, int32_t g, int32_t y) {
+  const ColumnPickGroup& group = picks.groups[g];
+  if (group.whole) return SpanPiece(picks, g, 1);
+  const int32_t first = g * kColumnPickLanes;
+  ColumnPickPiece piece{first, -1, 0, {}};
+  if (group.empty || picks.columns - first < kColumnPickLanes) return piece;
+  const ColumnSource* source = picks.columnsAt[first].source;
+  const int64_t last = std::min<int64_t>(group.next, int64_t{picks.lastRow} + 1) - 1;
+  for (int32_t j = 0; j < kColumnPickLanes; ++j) {
+    const ColumnSource* s = picks.columnsAt[first + j].source;
+    if (s == nullptr || source == nullptr || s->stride != source->stride) return piece;
+    const int64_t at = int64_t{s->at[first + j]} - j;
+    if (at + y * int64_t{s->stride} < 0 || at + last * s->stride + kColumnPickLanes > s->size) {
+      return piece;
+    }
+    piece.from[j] = AddressOf(s->pixels, at);
+  }
+  piece.width = 0;
+  piece.stride = source->stride * int64_t{sizeof(uint32_t)};
+  return piece;
+}
+
 // Group g at row y.
 void PlaceGroup(ColumnPicks& picks, int32_t g, int32_t y) {
   ColumnPickGroup& group = picks.groups[g];
@@ -62,6 +105,18 @@ void PlaceGroup(ColumnPicks& picks, int32_t g, int32_t y) {
     group.offset = whole->at[first];
     group.stride = whole->stride;
   }
+  group.placed = y;
+  group.pieced = false;
+}
+
+// Group g's piece as placed.
+const ColumnPickPiece& PieceOf(ColumnPicks& picks, int32_t g) {
+  ColumnPickGroup& group = picks.groups[g];
+  if (!group.pieced) {
+    picks.groupPieces[g] = GroupPiece(picks, g, group.placed);
+    group.pieced = true;
+  }
+  return picks.groupPieces[g];
 }
 
 // The spans of the block of rows y .. end - 1, the groups due placed again.
@@ -90,36 +145,12 @@ void LaySpans(ColumnPicks& picks, int32_t y, int32_t end) {
   }
 }
 
-// Rows row .. row + rows - 1 of group g, over which its placement holds: a whole run is a copy
-// down the rows; eight columns that each read a picture at rows of their own go through
-// skewedRows where the pictures' rows are one stride apart; any others are a copy down the rows
-// for each column.
-void DrawGroupPart(const ColumnPicks& picks, int32_t g, int32_t row, int32_t rows, uint32_t* out,
-                   int64_t dstStride, ColumnSkewedRowsFn skewedRows) {
-  const ColumnPickGroup& group = picks.groups[g];
-  if (group.whole) {
-    CopyRunDown(out, dstStride, group.pixels + group.offset + row * group.stride, group.stride,
-                kColumnPickLanes, rows);
-    return;
-  }
+// Rows row .. row + rows - 1 of group g, over which its placement holds, a copy down the rows for
+// each of its columns: groups whose columns cannot be read eight at a time.
+void DrawGroupColumns(const ColumnPicks& picks, int32_t g, int32_t row, int32_t rows, uint32_t* out,
+                      int64_t dstStride) {
   const int32_t first = g * kColumnPickLanes;
   const int32_t lanes = std::min(kColumnPickLanes, picks.columns - first);
-  const ColumnSource* source = picks.columnsAt[first].source;
-  bool skewed = skewedRows != nullptr && lanes == kColumnPickLanes;
-  const uint32_t* from[kColumnPickLanes];
-  for (int32_t j = 0; j < lanes && skewed; ++j) {
-    const ColumnSource* s = picks.columnsAt[first + j].source;
-    // The eight loads of each row, from this column's element j places back, stay in its picture.
-    const int64_t start =
-        s == nullptr ? -1 : int64_t{s->at[first + j]} - j + int64_t{row} * s->stride;
-    skewed = s != nullptr && s->stride == source->stride && start >= 0 &&
-             start + (rows - 1) * int64_t{s->stride} + kColumnPickLanes <= s->size;
-    if (skewed) from[j] = s->pixels + start;
-  }
-  if (skewed) {
-    skewedRows(from, source->stride, rows, out, dstStride);
-    return;
-  }
   for (int32_t j = 0; j < lanes; ++j) {
     const ColumnSource* s = picks.columnsAt[first + j].source;
     if (s == nullptr) continue;
@@ -128,17 +159,57 @@ void DrawGroupPart(const ColumnPicks& picks, int32_t g, int32_t row, int32_t row
   }
 }
 
+// Plain pieces a row at a time.
+void PlainPieceRows(const ColumnPickPiece* pieces, int32_t count, int32_t y1, int32_t y2,
+                    uint32_t* out, int64_t dstStride) {
+  ForEachPieceRow(pieces, count, y1, y2, out, dstStride,
+                  [](const ColumnPickPiece& piece, uintptr_t row, uint32_t* to) {
+                    if (piece.width > 0) {
+                      std::memcpy(to, reinterpret_cast<const uint32_t*>(piece.from[0] + row),
+                                  piece.width * sizeof(uint32_t));
+                      return;
+                    }
+                    for (int32_t j = 0; j < kColumnPickLanes; ++j) {
+                      to[j] = reinterpret_cast<const uint32_t*>(piece.from[j] + row)[j];
+                    }
+                  });
+}
+
+// Rows row .. row + rows - 1 of group g, over which its placement holds, row row's first column
+// at out: a whole run is a copy down the rows, the others their piece down the rows or, without
+// one, a copy down each column.
+void DrawGroupPart(ColumnPicks& picks, int32_t g, int32_t row, int32_t rows, uint32_t* out,
+                   int64_t dstStride, ColumnPieceRowsFn pieceRows) {
+  const ColumnPickGroup& group = picks.groups[g];
+  if (group.whole) {
+    CopyRunDown(out, dstStride, group.pixels + group.offset + row * group.stride, group.stride,
+                kColumnPickLanes, rows);
+    return;
+  }
+  const ColumnPickPiece& piece = PieceOf(picks, g);
+  if (piece.width < 0) return DrawGroupColumns(picks, g, row, rows, out, dstStride);
+  pieceRows(&piece, 1, row, row + rows, out - piece.at, dstStride);
+}
+
 // Group g down rows y .. end - 1, placed again at each row where it changes.
 void WalkGroup(ColumnPicks& picks, int32_t g, int32_t y, int32_t end, uint32_t* out,
-               int64_t dstStride, ColumnSkewedRowsFn skewedRows) {
+               int64_t dstStride, ColumnPieceRowsFn pieceRows) {
   const ColumnPickGroup& group = picks.groups[g];
   for (int32_t row = y; row < end;) {
     if (row >= group.next) PlaceGroup(picks, g, row);
     const int32_t stop = std::min(group.next, end);
-    DrawGroupPart(picks, g, row, stop - row, out, dstStride, skewedRows);
+    DrawGroupPart(picks, g, row, stop - row, out, dstStride, pieceRows);
     out += (stop - row) * dstStride;
     row = stop;
   }
+}
+
+// Whether a piece's eight columns read picture lines further apart than a block's rows: down the
+// block, a column walk meets none of the lines its neighbours brought in.
+bool Scattered(const ColumnPickPiece& piece) {
+  if (piece.width != 0) return false;
+  const auto [low, high] = std::minmax_element(std::begin(piece.from), std::end(piece.from));
+  return *high - *low > static_cast<uintptr_t>(kBlockRows * piece.stride);
 }
 
 }  // namespace
@@ -149,30 +220,94 @@ void StartColumnPicks(ColumnPicks& picks, const ColumnSource* sources, int count
   picks.sourceCount = count;
   picks.columns = columns;
   const int32_t groups = (columns + kColumnPickLanes - 1) / kColumnPickLanes;
-  picks.groups.assign(groups, ColumnPickGroup{INT32_MIN, false, true, nullptr, 0, 0});
+  picks.groups.assign(groups,
+                      ColumnPickGroup{INT32_MIN, INT32_MIN, false, true, false, nullptr, 0, 0});
   picks.spans.reserve(groups);
+  picks.pieces.reserve(groups);
+  picks.groupPieces.resize(groups);
+  picks.changing.reserve(groups);
   picks.columnsAt.assign(columns, ColumnPickColumn{nullptr, INT32_MIN});
 }
 
+namespace {
+
+// Rows y .. end - 1 of the block's pieces a row at a time, the pieces of each row side by side:
+// the pictures' rows stream in whole, where columns walked down rows one stride apart crowd a few
+// cache sets and meet none of the lines their neighbours brought in. The rows stop where a group
+// changes, to place it again.
+void DrawPiecesAcross(ColumnPicks& picks, int32_t y, int32_t end, uint32_t* rows, int64_t dstStride,
+                      ColumnPieceRowsFn pieceRows) {
+  picks.pieces.clear();
+  picks.changing.clear();
+  for (const ColumnPickSpan& span : picks.spans) {
+    if (span.count > 0) {
+      picks.pieces.push_back(SpanPiece(picks, span.first, span.count));
+      continue;
+    }
+    if (picks.groups[span.first].next < end) {
+      picks.changing.push_back(static_cast<int32_t>(picks.pieces.size()));
+    }
+    picks.pieces.push_back(PieceOf(picks, span.first));
+  }
+  const int32_t count = static_cast<int32_t>(picks.pieces.size());
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t g = picks.spans[i].first;
+    if (picks.pieces[i].width < 0 && picks.groups[g].next >= end) {
+      DrawGroupColumns(picks, g, y, end - y, rows + g * kColumnPickLanes, dstStride);
+    }
+  }
+  for (int32_t top = y; top < end;) {
+    int32_t bottom = end;
+    for (const int32_t i : picks.changing) {
+      bottom = std::min(bottom, picks.groups[picks.spans[i].first].next);
+    }
+    pieceRows(picks.pieces.data(), count, top, bottom, rows, dstStride);
+    for (const int32_t i : picks.changing) {
+      const int32_t g = picks.spans[i].first;
+      if (picks.pieces[i].width < 0) {
+        DrawGroupColumns(picks, g, top, bottom - top, rows + g * kColumnPickLanes, dstStride);
+      }
+      if (bottom < end && picks.groups[g].next <= bottom) {
+        PlaceGroup(picks, g, bottom);
+        picks.pieces[i] = PieceOf(picks, g);
+      }
+    }
+    rows += (bottom - top) * dstStride;
+    top = bottom;
+  }
+}
+
+}  // namespace
+
 void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, int64_t dstStride) {
-  const ColumnSkewedRowsFn skewedRows = ColumnSkewedRowsInUse();
+  const ColumnPieceRowsFn pieceRows = ColumnPieceRowsInUse();
+  picks.lastRow = y2;
   for (int32_t y = y1; y <= y2; y += kBlockRows) {
     const int32_t end =
         static_cast<int32_t>(std::min<int64_t>(int64_t{y2} + 1, int64_t{y} + kBlockRows));
+    uint32_t* const rows = dst + (y - y1) * dstStride;
     LaySpans(picks, y, end);
-    const auto walked = std::count_if(picks.spans.begin(), picks.spans.end(),
-                                      [](const ColumnPickSpan& span) { return span.count == 0; });
+    int64_t walked = 0, scattered = 0;
+    for (const ColumnPickSpan& span : picks.spans) {
+      if (span.count > 0) continue;
+      ++walked;
+      if (!picks.groups[span.first].whole) scattered += Scattered(PieceOf(picks, span.first));
+    }
+    const auto spans = static_cast<int64_t>(picks.spans.size());
+    if (2 * scattered > spans) {
+      DrawPiecesAcross(picks, y, end, rows, dstStride, pieceRows);
+      continue;
+    }
     // Spans between groups walked down the block stay in the block's one pass, beside the groups
     // whose picture lines they share.
-    const int32_t slice =
-        2 * walked > static_cast<int64_t>(picks.spans.size()) ? end - y : kSliceRows;
+    const int32_t slice = 2 * walked > spans ? end - y : kSliceRows;
     for (int32_t top = y; top < end; top += slice) {
       const int32_t bottom = std::min(end, top + slice);
-      uint32_t* const rows = dst + (top - y1) * dstStride;
+      uint32_t* const sliceRows = dst + (top - y1) * dstStride;
       for (const ColumnPickSpan& span : picks.spans) {
-        uint32_t* const out = rows + span.first * kColumnPickLanes;
+        uint32_t* const out = sliceRows + span.first * kColumnPickLanes;
         if (span.count == 0) {
-          if (top == y) WalkGroup(picks, span.first, y, end, out, dstStride, skewedRows);
+          if (top == y) WalkGroup(picks, span.first, y, end, out, dstStride, pieceRows);
           continue;
         }
         const ColumnPickGroup& group = picks.groups[span.first];
@@ -183,8 +318,10 @@ void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, 
   }
 }
 
-ColumnSkewedRowsFn ColumnSkewedRowsInUse() {
-  return BlendVectorLevelInUse() >= BlendVectorLevel::kAvx2 ? Avx2ColumnSkewedRows() : nullptr;
+ColumnPieceRowsFn ColumnPieceRowsInUse() {
+  const ColumnPieceRowsFn avx2 =
+      BlendVectorLevelInUse() >= BlendVectorLevel::kAvx2 ? Avx2ColumnPieceRows() : nullptr;
+  return avx2 != nullptr ? avx2 : &PlainPieceRows;
 }
 
 }  // namespace sf

@@ -5,8 +5,10 @@
 // block make one span, copied a row piece at a time; in a block of mostly spans, a few rows at a
 // time across them all. Any other group goes down the block in parts over which none of its
 // columns changes source: a group that reads one picture side by side is a copy down the rows;
-// eight columns that each read a picture at a row of their own take, with a vector level, eight
-// loads a row blended into one store; the rest a copy down each column.
+// eight columns that each read a picture at a row of their own take eight loads a row blended into
+// one store; the rest a copy down each column. A block where most groups have columns reading
+// picture lines far apart goes a row at a time across all its groups instead: down a block, none
+// of them would meet the lines that its neighbours brought in.
 #pragma once
 
 #include <cstdint>
@@ -28,12 +30,22 @@ struct ColumnSource {
 inline constexpr int kColumnPickLanes = 8;
 inline constexpr int kMaxColumnSources = 5;
 
-// A group of eight columns from the row it was placed at until row next: whole when all of its
-// columns read one picture side by side, element offset + y * stride + j for its column j; empty
-// when none reads anything.
+// A piece of each row of a block drawn a row at a time, at column at: width pixels copied side by
+// side from from[0] on or, with a width of 0, eight columns that each read a picture row of their
+// own, column j from element j of from[j]; a negative width is drawn apart. The addresses are those
+// of row 0 (rows stride bytes apart, in unsigned arithmetic: row 0 may lie outside the picture).
+struct ColumnPickPiece {
+  int32_t at, width;
+  int64_t stride;
+  uintptr_t from[kColumnPickLanes];
+};
+
+// A group of eight columns from row placed until row next: whole when all of its columns read one
+// picture side by side, element offset + y * stride + j for its column j; empty when none reads
+// anything. Its piece is worked out once it is drawn.
 struct ColumnPickGroup {
-  int32_t next;
-  bool whole, empty;
+  int32_t placed, next;
+  bool whole, empty, pieced;
   const uint32_t* pixels;
   int64_t offset, stride;
 };
@@ -57,23 +69,36 @@ struct ColumnPicks {
   int32_t columns = 0;
   std::vector<ColumnPickGroup> groups;
   std::vector<ColumnPickSpan> spans;
-  std::vector<ColumnPickColumn> columnsAt;  // one for each column
+  std::vector<ColumnPickColumn> columnsAt;   // one for each column
+  std::vector<ColumnPickPiece> pieces;       // one for each span
+  std::vector<ColumnPickPiece> groupPieces;  // one for each group
+  std::vector<int32_t> changing;             // the spans whose group changes within the block
+  int32_t lastRow = 0;
 };
 
 // Starts a frame: each pixel from the first source whose rows hold its row, pixels that none holds
 // left as they are.
 void StartColumnPicks(ColumnPicks& picks, const ColumnSource* sources, int count, int32_t columns);
 
-// rows rows of eight columns, column j of row r from from[j][r * stride + j]: eight columns that
-// each read a picture at a row of their own. Every element of from[j][r * stride] .. + 7 lies
-// within column j's picture.
-using ColumnSkewedRowsFn = void (*)(const uint32_t* const* from, int64_t stride, int32_t rows,
-                                    uint32_t* out, int64_t dstStride);
+// Rows y1 .. y2 - 1 of count pieces, row y1 at out.
+using ColumnPieceRowsFn = void (*)(const ColumnPickPiece* pieces, int32_t count, int32_t y1,
+                                   int32_t y2, uint32_t* out, int64_t dstStride);
+// The walk of both forms: draw(piece, the row's offset in bytes, the piece's place in the row)
+// for each piece drawn in line, row by row.
+template <class Draw>
+void ForEachPieceRow(const ColumnPickPiece* pieces, int32_t count, int32_t y1, int32_t y2,
+                     uint32_t* out, int64_t dstStride, Draw&& draw) {
+  for (int32_t y = y1; y < y2; ++y, out += dstStride) {
+    for (int32_t i = 0; i < count; ++i) {
+      const ColumnPickPiece& piece = pieces[i];
+      if (piece.width >= 0) draw(piece, static_cast<uintptr_t>(y * piece.stride), out + piece.at);
+    }
+  }
+}
 // Null where the processor or the build lacks AVX2.
-ColumnSkewedRowsFn Avx2ColumnSkewedRows();
-// The form of the vector level in use; null where there is none, and the columns are walked one
-// at a time.
-ColumnSkewedRowsFn ColumnSkewedRowsInUse();
+ColumnPieceRowsFn Avx2ColumnPieceRows();
+// The form of the vector level in use.
+ColumnPieceRowsFn ColumnPieceRowsInUse();
 
 // Rows y1 .. y2 of the columns drawn at dst (row y1's first column, rows dstStride apart).
 void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, int64_t dstStride);

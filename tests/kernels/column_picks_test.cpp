@@ -17,6 +17,10 @@ using ColumnPicksTest = test::VectorLevelTest;
 constexpr int kRows = 70;
 constexpr std::uint32_t kUntouched = 0xDEADBEEF;
 
+// How the strips lie: moving and done or to come by rows of their own; done or still to come on
+// every row, mostly runs side by side; or moving over a picture beneath as wide as theirs.
+enum class Layout { kMoving, kSteady, kBeneathAsWide };
+
 // A picture and the rows of its columns, each column shifted by rows of its own and, where the
 // picture is narrower than the columns, read from a column of its own.
 struct Part {
@@ -50,18 +54,22 @@ struct Part {
 };
 
 // Strips of every width from one pixel, over a picture beneath that fills every row, against the
-// plain per-pixel pick: each pixel from the first part that holds its row, else left alone.
+// plain per-pixel pick: each pixel from the first part that holds its row, else left alone. Over a
+// picture beneath as wide as the strips', groups that mix the two read eight columns at a time
+// from rows far apart, and go a row at a time across the block.
 TEST_P(ColumnPicksTest, MatchThePlainPickOfTheFirstPartHoldingTheRow) {
   std::mt19937 rng(7), steadyRng(11);
   ColumnPicks picks;
   for (int stripWidth : {1, 2, 3, 8, 9, 16}) {
     for (int columns : {37, 64}) {
-      for (bool steady : {false, true}) {
-        SCOPED_TRACE(testing::Message() << stripWidth << " " << columns << " " << steady);
+      for (Layout layout : {Layout::kMoving, Layout::kSteady, Layout::kBeneathAsWide}) {
+        SCOPED_TRACE(testing::Message()
+                     << stripWidth << " " << columns << " " << static_cast<int>(layout));
+        const bool steady = layout == Layout::kSteady;
         std::mt19937& r = steady ? steadyRng : rng;
         Part strips(columns, 2 * kRows, columns, r, stripWidth);
         Part narrow(5, kRows, columns, r, stripWidth);
-        if (steady) {  // strips done or still to come on every row: mostly runs side by side
+        if (steady) {
           for (int i = 0; i < columns; ++i) {
             const bool done = i / stripWidth % 3 == 0;
             strips.top[i] = done ? 0 : 1;
@@ -70,7 +78,7 @@ TEST_P(ColumnPicksTest, MatchThePlainPickOfTheFirstPartHoldingTheRow) {
             narrow.bottom[i] = 0;
           }
         }
-        Part beneath(columns + 3, kRows, columns, r, 1);
+        Part beneath(columns + (layout == Layout::kBeneathAsWide ? 0 : 3), kRows, columns, r, 1);
         for (int i = 0; i < columns; ++i) {
           beneath.top[i] = i < columns - 9 ? 0 : 10;  // the last columns: rows above left alone
           beneath.bottom[i] = kRows - 1;
