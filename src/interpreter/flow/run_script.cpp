@@ -210,7 +210,8 @@ void OutputMessageChar(InterpContext& ctx, SceneRecord& rec, int mode) {
   PrintMessageText(ctx, rec, mode, 0);
 }
 
-enum StepOutcome { kStepGoesOn, kStepLeaves };
+// kStepPrinted: a message character's step (printed, or held back by the window or a wait).
+enum StepOutcome { kStepGoesOn, kStepPrinted, kStepLeaves };
 
 // The bytecode ends at the position or inside the element there.
 StepOutcome SceneEnded(SceneRecord& rec) {
@@ -292,7 +293,7 @@ StepOutcome RunElement(InterpContext& ctx, SceneRecord& rec, int* held) {
   if (mode != kPrintOneByte && !HasBytes(rec, 2)) return SceneEnded(rec);
   SceneTopFlag = 0;
   OutputMessageChar(ctx, rec, mode);
-  return kStepGoesOn;
+  return kStepPrinted;
 }
 
 // The pending texts that print before the bytecode goes on. true when one printed.
@@ -410,7 +411,7 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
   // The skip flags were worked out after the last step. Assignments and separators change only
   // variables and the position, nothing the flags are worked out from, so after one of them the
   // flags stand as they are (most steps of a busy scene are of these two kinds); after a command
-  // they stand unless it wrote one of their inputs (SkipInputsChanged). Nor can assignments and
+  // or a message character they stand unless it wrote one of their inputs (SkipInputsChanged). Nor can assignments and
   // separators leave a line break or a text pending, move to another window, or change what ends
   // the run (the state, the requests, the windows' transitions): after one, what the checks of the
   // step before found stands too. (A deferred line break made before the element moves only the
@@ -437,14 +438,16 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
       break;
     }
     bool quietStep = false;
-    bool commandStep = false;
+    bool markedStep = false;  // a step whose writes of the flags' inputs are marked
     if (WarningImageSequence.done == 0) {
       StepWarningImages();
     } else if (InterruptCallActive != 0 || nothingPending || !PrintPendingText(ctx, rec, window)) {
       const bool code = rec.inQuote == 0 || InterruptCallActive != 0;
       quietStep = code && (*rec.cur == '$' || *rec.cur == ',');
-      commandStep = code && *rec.cur == '#';
-      if (RunElement(ctx, rec, &held) == kStepLeaves) break;
+      const bool commandStep = code && *rec.cur == '#';
+      const StepOutcome outcome = RunElement(ctx, rec, &held);
+      if (outcome == kStepLeaves) break;
+      markedStep = commandStep || outcome == kStepPrinted;
     }
 
     if (DebugModeFlag != 0) {
@@ -464,7 +467,7 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
       break;
     }
     if (!checksStand) {
-      if (!skipFlagsCurrent || !commandStep || SkipInputsChanged != 0) {
+      if (!skipFlagsCurrent || !markedStep || SkipInputsChanged != 0) {
         UpdateSkipFlags();
       } else {
 #ifndef NDEBUG
