@@ -13,6 +13,7 @@
 #include "base/pack_archive.h"
 #include "base/sjis_string.h"
 #include "base/timers.h"
+#include "config/gameexe_config.h"
 #include "graphics/screen_state.h"
 #include "interpreter/flow/call_stack.h"
 #include "interpreter/flow/dispatch.h"
@@ -201,41 +202,49 @@ TEST_F(RunScriptTest, EachWayOutSetsItsExitCode) {
   }
 }
 
-TEST_F(RunScriptTest, ACommandSeesTheSkipFlagsAsTheCommandBeforeLeftThem) {
+TEST_F(RunScriptTest, ACommandSeesTheSkipFlagsAsTheStepsBeforeLeftThem) {
   // 1:4 opcode 355 stores whether skipping is on; 333 and 334 turn read skip on and off, 331
   // forbids it, 4500 passes without effect. The run's first step rebuilds the flags whatever it
-  // is, so a passing command comes first.
+  // is, so a passing command comes first. Read skip takes only text read before (state 2); text
+  // printed after its read marker (state 1) is such text from then on.
   struct Case {
     const char* name;
     int readSkipMode;
     std::vector<int> opcodes;
+    const char* text;  // printed after the commands
+    int readTextState;
     int skipping;
   };
   const Case cases[] = {
-      {"read skip turned on", 0, {333}, 1},
-      {"read skip turned off", 1, {334}, 0},
-      {"read skip forbidden", 1, {331}, 0},
-      {"a command that changes nothing", 1, {4500}, 1},
-      {"turned on, then a command that changes nothing", 0, {333, 4500}, 1},
+      {"read skip turned on", 0, {333}, "", 2, 1},
+      {"read skip turned off", 1, {334}, "", 2, 0},
+      {"read skip forbidden", 1, {331}, "", 2, 0},
+      {"a command that changes nothing", 1, {4500}, "", 2, 1},
+      {"turned on, then a command that changes nothing", 0, {333, 4500}, "", 2, 1},
+      {"text after its read marker", 1, {}, "\x82\xa0", 1, 1},
+      {"turned on, then text that changes nothing", 0, {333}, "\x82\xa0\x82\xa2", 2, 1},
   };
+  const int jumpUse = Gameexe.program.readJumpSystemUse;
+  Gameexe.program.readJumpSystemUse = 1;
   for (int debug : {1, 0}) {
     DebugModeFlag = debug;
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (debug != 0 ? " in debug mode" : ""));
       std::string body = Cmd8(1, 4, 4500, 0, 0);
       for (int opcode : c.opcodes) body += Cmd8(1, 4, opcode, 0, 0);
-      test::InstallSceneImage(10, body + Cmd8(1, 4, 355, 0, 0));
+      test::InstallSceneImage(10, body + c.text + Cmd8(1, 4, 355, 0, 0));
       LiveStateBlock.procState.state = kProcEvent;
       LiveStateBlock.skipAllowed = LiveStateBlock.skipEnabled = 1;
       LiveStateBlock.ctrlSkipEnabled = 1;
       LiveStateBlock.readSkipForbidden = 0;
-      LiveStateBlock.readTextState = 2;  // read before
+      LiveStateBlock.readTextState = c.readTextState;
       SkipSwitches.readSkipMode = c.readSkipMode;
       LiveLocalVars().storeRegister = -1;
       RunLive();
       EXPECT_EQ(LiveLocalVars().storeRegister, c.skipping);
     }
   }
+  Gameexe.program.readJumpSystemUse = jumpUse;
   SkipSwitches.readSkipMode = 0;
 }
 
