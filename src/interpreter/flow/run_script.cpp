@@ -411,11 +411,11 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
   // The skip flags were worked out after the last step. Assignments and separators change only
   // variables and the position, nothing the flags are worked out from, so after one of them the
   // flags stand as they are (most steps of a busy scene are of these two kinds); after a command
-  // or a message character they stand unless it wrote one of their inputs (SkipInputsChanged). Nor can assignments and
-  // separators leave a line break or a text pending, move to another window, or change what ends
-  // the run (the state, the requests, the windows' transitions): after one, what the checks of the
-  // step before found stands too. (A deferred line break made before the element moves only the
-  // window's text position.)
+  // or a message character they stand unless it wrote one of their inputs (SkipInputsChanged). Nor
+  // can assignments and separators leave a line break or a text pending, move to another window, or
+  // change what ends the run (the state, the requests, the windows' transitions): after one, what
+  // the checks of the step before found stands too. (A deferred line break made before the element
+  // moves only the window's text position.)
   bool skipFlagsCurrent = false;
   bool nothingPending = false;
   for (int window = ctx.msgWindow;; window = ctx.msgWindow) {
