@@ -194,6 +194,9 @@ TEST_F(RunScriptTest, ARunOfCharactersPrintsAsCharactersTakenOneAtATime) {
     int savePoints = 0;
     int voiceOnly = 0;
     int pageEndPending = 0;
+    int otherWindowClears = 0;    // window 1 is to be cleared
+    int fullPageWithoutWait = 0;  // as a page loaded full whose overflow waits no more
+    int windowClosed = 0;         // the characters open the window
   };
   const std::vector<Case> cases = {
       {"lines that wrap", join({repeat(a, 30), repeat(kanji, 30)})},
@@ -205,7 +208,11 @@ TEST_F(RunScriptTest, ARunOfCharactersPrintsAsCharactersTakenOneAtATime) {
       {"save points wanted", repeat(a, 20), 1},
       {"text hidden for the voice to a closing bracket",
        join({{"\x81\x75"}, repeat(a, 4), {"\x81\x76"}, repeat(ka, 6)}), 0, 1},
+      {"the same in a window that opens",
+       join({{"\x81\x75"}, repeat(a, 4), {"\x81\x76"}, repeat(ka, 6)}), 0, 1, 0, 0, 0, 1},
       {"a page end pending", repeat(a, 8), 0, 0, 1},
+      {"another window to be cleared", repeat(a, 8), 0, 0, 0, 1},
+      {"a full page that overflows without a wait", repeat(ka, 8), 0, 0, 0, 0, 1},
   };
   const auto windows = Gameexe.windows;
   const auto early = Gameexe.early;
@@ -222,14 +229,25 @@ TEST_F(RunScriptTest, ARunOfCharactersPrintsAsCharactersTakenOneAtATime) {
       FreeAllMsgWins();
       ClearSaveStateBlock(LiveStateBlock);
       InitMsgWin(0);
-      LiveStateBlock.procState.state = kProcEvent;
       LiveStateBlock.savePointsEnabled = c.savePoints;
       test::FinishMsgWinOpenClose();
       MsgWinOpenWait = MsgPageCharCount = 0;
-      VoiceOnlyHideText = c.voiceOnly;
-      MsgWinStates[0].pageEndPending = c.pageEndPending;
       MsgNoWaitHold = 1;
       UpdateSkipFlags();
+      // A character opens the window first, as the text before would have.
+      if (c.windowClosed == 0) {
+        LiveStateBlock.procState.state = kProcEvent;
+        test::InstallSceneImage(10, a);
+        RunLive();
+      }
+      VoiceOnlyHideText = c.voiceOnly;
+      MsgWinStates[0].pageEndPending = c.pageEndPending;
+      MsgWinStates[1].clearMode = c.otherWindowClears != 0 ? 2 : 0;
+      if (c.fullPageWithoutWait != 0) {
+        MsgWinWorks[0].overflowWaitSuppressed = 1;
+        MsgWinStates[0].textX = MsgWinStates[0].textY = 1000;
+      }
+      LiveStateBlock.procState.state = kProcEvent;
       std::string body;
       for (const std::string& piece : c.pieces) body += (body.empty() ? "" : separator) + piece;
       test::InstallSceneImage(10, body);
@@ -240,6 +258,7 @@ TEST_F(RunScriptTest, ARunOfCharactersPrintsAsCharactersTakenOneAtATime) {
     EXPECT_TRUE(outcomes[0] == outcomes[1]);
   }
   VoiceOnlyHideText = 0;
+  FreeMsgBk();  // the cleared pages went to the backlog
   FreeAllMsgWins();
   Gameexe.windows = windows;
   Gameexe.early = early;
