@@ -1,6 +1,7 @@
 #include "text/fonts.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <list>
@@ -764,17 +765,35 @@ bool PickFontInDialog() {
 
 }  // namespace
 
+namespace {
+
+// Whether the names are equal. The selected name ends within its field, so a field of equal bytes
+// holds the same name: a few word compares answer the usual case without walking the characters.
+// Names that differ only after their ends are compared as names.
+bool SameFaceName(const char* settings, const char (&current)[kFontNameSize]) {
+  static_assert(kFontNameSize % 8 == 0 && kFontFaceSize >= kFontNameSize);
+  std::uint64_t differ = 0;
+  for (int at = 0; at < kFontNameSize; at += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, settings + at, 8);
+    std::memcpy(&b, current + at, 8);
+    differ |= a ^ b;
+  }
+  return differ == 0 || std::strcmp(settings, current) == 0;
+}
+
+}  // namespace
+
 void SetTextFont(int bold, int size, int shadow, int antialias, int scaled) {
   if (size <= 0) size = 16;
   if (shadow < 0) shadow = FontSettings.shadow;
   if (antialias < 0) antialias = FontSettings.quality;
   if (bold < 0) bold = FontSettings.weight;
   size = std::clamp(size, 8, 256);
-  // Every character asks this: the faces are equal exactly when their bytes are, which the
-  // library's comparison finds faster than the character walk.
+  // Every character asks this.
   if (size == CurrentFont.size && shadow == CurrentFont.shadow &&
       antialias == CurrentFont.antialias && bold == CurrentFont.bold &&
-      std::strcmp(FontSettings.face, CurrentFont.face) == 0 && CurrentFont.cacheIndex >= 0) {
+      SameFaceName(FontSettings.face, CurrentFont.face) && CurrentFont.cacheIndex >= 0) {
     int& uses = FontCache[CurrentFont.cacheIndex].useCount;
     uses = std::min(uses + 1, kMaxUseCount);
     return;

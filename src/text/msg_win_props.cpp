@@ -56,15 +56,12 @@ void PlaceAxis(int anchor, int value, int size, int screen, std::int32_t* nearEd
 
 void ShowMsgWin(int window) {
   if (!ValidWindow(window)) return;
-  MsgWinWork& work = MsgWinWorks[window];
-  work.requested = 1;
-  NoteMsgWinTransition(work);
-  if (work.used == 0) {
+  if (MsgWinWorks[window].used == 0) {
     // A window opening now is presented before its first character.
     MsgWinEngine.clearSkipKeyLatch();
     MsgWinOpenWait = 1;
   }
-  work.used = 1;
+  MsgWinRequestShow(window);
 }
 
 void ShowUsedMsgWins() {

@@ -883,9 +883,14 @@ int MsgWinHasShowRequest(int window) {
 
 void MsgWinRequestShow(int window) {
   if (!ValidWindow(window)) return;
-  MsgWinWorks[window].requested = 1;
-  NoteMsgWinTransition(MsgWinWorks[window]);
-  MsgWinWorks[window].used = 1;
+  MsgWinWork& work = MsgWinWorks[window];
+  // Every character asks this of a window that mostly stands requested and used already. Then
+  // nothing changes: a request keeps its mark (the pass that drops the mark drops the request),
+  // and its transition was noted when it was written.
+  if (work.requested == 1 && work.used != 0) return;
+  work.requested = 1;
+  NoteMsgWinTransition(work);
+  work.used = 1;
 }
 
 int MsgWinIsUsed(int window) {

@@ -634,22 +634,24 @@ void ReloadAllMsgWinFaces() {
   }
 }
 
+bool AnyMsgWinClearMode() {
+  // Every text asks this, and a clear mode is rare: a pass without branches tells whether any
+  // window has one before they are found. Four chains, so the loads are not held to one a cycle
+  // by a single running value.
+  static_assert(kMsgWinCount % 4 == 0);
+  std::int32_t any0 = 0, any1 = 0, any2 = 0, any3 = 0;
+  for (int window = 0; window < kMsgWinCount; window += 4) {
+    any0 |= MsgWinStates[window].clearMode;
+    any1 |= MsgWinStates[window + 1].clearMode;
+    any2 |= MsgWinStates[window + 2].clearMode;
+    any3 |= MsgWinStates[window + 3].clearMode;
+  }
+  return (any0 | any1 | any2 | any3) != 0;
+}
+
 void StartNewMsgPage(int allWindows, int storeInBacklog) {
   const bool all = allWindows != 0;
-  // Every text asks this, and a clear mode is rare: a pass without branches tells whether any
-  // window has one before they are found.
-  if (!all) {
-    // Four chains, so the loads are not held to one a cycle by a single running value.
-    static_assert(kMsgWinCount % 4 == 0);
-    std::int32_t any0 = 0, any1 = 0, any2 = 0, any3 = 0;
-    for (int window = 0; window < kMsgWinCount; window += 4) {
-      any0 |= MsgWinStates[window].clearMode;
-      any1 |= MsgWinStates[window + 1].clearMode;
-      any2 |= MsgWinStates[window + 2].clearMode;
-      any3 |= MsgWinStates[window + 3].clearMode;
-    }
-    if ((any0 | any1 | any2 | any3) == 0) return;
-  }
+  if (!all && !AnyMsgWinClearMode()) return;
   std::uint64_t marked = 0;
   for (int window = 0; window < kMsgWinCount; ++window) {
     if (all || MsgWinStates[window].clearMode != 0) marked |= std::uint64_t{1} << window;

@@ -576,6 +576,8 @@ void MsgWinDeferredLineBreak(int window);
 // Starts a new text page: with storeInBacklog the page first goes to the backlog; then the text
 // of the windows flagged for clearing (all windows with allWindows) is cleared.
 void StartNewMsgPage(int allWindows, int storeInBacklog);
+// Whether any window is flagged for clearing, which a new page would act on.
+bool AnyMsgWinClearMode();
 // Requests showing of every window that holds text and is not hidden.
 void ShowUsedMsgWins();
 // Requests that the window be shown and marks it used; a window not used before clears the

@@ -293,8 +293,10 @@ void PrintMessageText(InterpContext& ctx, SceneRecord& rec, int mode, int noWait
 
   const SourceText text = ChooseSource(work, rec);
   const int fromScene = text.source != kSourcePending ? 1 : 0;
-  if (fromScene != 0 && LiveStateBlock.readTextState == 1) LiveStateBlock.readTextState = 2;
-  SkipInputsChanged = 1;
+  if (fromScene != 0 && LiveStateBlock.readTextState == 1) {
+    LiveStateBlock.readTextState = 2;
+    SkipInputsChanged = 1;
+  }
   const PrintChar c = DecodeMsgChar(text.pos, text.end, mode);
   TrackVoiceOnlyBrackets(c.code);
   TrackMessageModKind(window, text.source, c.code, fromScene);

@@ -294,16 +294,18 @@ void ColourSpeakerName(int window, int namaeIndex) {
 int HandleSpeakerName(InterpContext& ctx, SceneRecord& rec) {
   const int window = ctx.msgWindow;
   if (window < 0 || window >= kMsgWinCount) return 0;
+  // Most characters open no name, which is asked first: the caller holds any other character
+  // while the windows animate.
+  const std::uint8_t* end = rec.bytecode + rec.size;
+  if (!IsNameOpen(
+          WideCodeAt(reinterpret_cast<const char*>(rec.cur), reinterpret_cast<const char*>(end)))) {
+    return 0;
+  }
   const MsgWinSettings& settings = Gameexe.windows.msgWin[window];
   const bool nameBox = HasNameBox(window);
   if (!(nameBox && VoiceOnlyHideText == 0) && IsMsgWinAnimating() != 0) {
     SetMsgWinPriority(window, kMsgWinFrontPriority);
     return 1;
-  }
-  const std::uint8_t* end = rec.bytecode + rec.size;
-  if (!IsNameOpen(
-          WideCodeAt(reinterpret_cast<const char*>(rec.cur), reinterpret_cast<const char*>(end)))) {
-    return 0;
   }
   MsgWinWork& work = MsgWinWorks[window];
   DiscardMsgWinName(window);

@@ -226,6 +226,32 @@ TEST_F(MsgWinPropsTest, AFirstShowIsPresentedBeforeTheText) {
   EXPECT_EQ(MsgWinWorks[5].requested, 0);
 }
 
+TEST_F(MsgWinPropsTest, AShowLeavesTheWindowRequestedAndUsedWhateverItWasBefore) {
+  for (int requested : {0, 1}) {
+    for (int used : {0, 1}) {
+      for (bool scenario : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "requested " << requested << ", used " << used
+                                        << (scenario ? ", shown by the scenario" : ""));
+        InitAll();
+        MsgWinWork& work = MsgWinWorks[12];
+        work.requested = requested;
+        work.used = used;
+        NoteMsgWinTransition(work);
+        MsgWinOpenWait = 0;
+        if (scenario) {
+          ShowMsgWin(12);
+        } else {
+          MsgWinRequestShow(12);
+        }
+        EXPECT_EQ(work.requested, 1);
+        EXPECT_EQ(work.used, 1);
+        EXPECT_EQ(IsMsgWinAnimating(), 1) << "the window opens";
+        EXPECT_EQ(MsgWinOpenWait, scenario && used == 0 ? 1 : 0);
+      }
+    }
+  }
+}
+
 TEST_F(MsgWinPropsTest, UnusedShowRequestsDropWhereverTheyWereWritten) {
   struct Case {
     const char* what;

@@ -1,5 +1,8 @@
 #include "interpreter/flow/run_script.h"
 
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "audio/koe_player.h"
@@ -197,20 +200,103 @@ void NoteGrpStackOverflow() {
   DebugMsgReport(SharedTextBuffer, kGrpStackNoticeComment, kDebugMsgNote, kDebugMsgNoCategory);
 }
 
+// PrepareTextOutput's work. true when the same preparation for a message character, with only
+// that character's printing before it, would change nothing: the window is shown and used, no
+// window is to be cleared, and a save point, if wanted, finds a window open (CheckTextPrepared).
+bool PrepareText(InterpContext& ctx, SceneRecord& rec, int kind) {
+  const int window = ctx.msgWindow;
+  SceneTopFlag = 0;
+  const bool savePoint = SavePointWanted(kind, rec);
+  if (MsgWinIsExcluded(window) != 0) MsgWinReinclude(window);
+  // The page a page key wait ended is cleared by the next text; until then the window counts as
+  // empty.
+  MsgWinDropClearMark(window);
+  const bool showRequested = MsgWinHasShowRequest(window) != 0 && VoiceOnlyHideText == 0;
+  const bool clearing = AnyMsgWinClearMode();
+  if (clearing) StartNewMsgPage(0, 1);
+  DropUnusedShowRequests();
+  if (VoiceOnlyHideText == 0) ShowUsedMsgWins();
+  if (showRequested) {
+    if (MsgWinIsUsed(window) == 0) {
+      MsgKeyPhase = 0;
+      SkipInputsChanged = 1;
+      MsgWinOpenWait = 1;
+    }
+    MsgWinRequestShow(window);
+  }
+  // Only a save point asks whether a window is open: every character comes here.
+  const bool windowsOpen = savePoint && IsAnyMsgWinOpen(0) != 0;
+  if (savePoint && !windowsOpen) {
+    const int refusal = FindSavePointRefusal(kind);
+    if (refusal == kSavePointAllowed) {
+      StoreOffset(ctx, rec);
+      TakeSavePoint(kind, nullptr);
+    } else if (kind != kTextPrepareCommand && refusal >= kRefusedChildObject) {
+      ReportSavePointRefusal(kind, refusal);
+    }
+  }
+  if (!(savePoint && windowsOpen)) MsgWinMarkHoldsText(window);
+  if (kind != kTextPrepareCommand && VoiceOnlyHideText == 0) ShowMsgWin(window);
+  return kind == kTextPrepareMessage && !clearing && VoiceOnlyHideText == 0;
+}
+
+#ifndef NDEBUG
+// Runs the preparation left out for a message character and stops the program unless it changed
+// nothing: the actions it takes outside the windows (a save point, the backlog's store of a page,
+// the skip key's latch) are ruled out first, then the windows' records and marks are compared.
+void CheckTextPrepared(InterpContext& ctx, SceneRecord& rec) {
+  const int window = ctx.msgWindow;
+  const bool outside = (SavePointWanted(kTextPrepareMessage, rec) && IsAnyMsgWinOpen(0) == 0) ||
+                       AnyMsgWinClearMode() || MsgWinWorks[window].used == 0;
+  static unsigned char states[sizeof MsgWinStates];
+  static unsigned char works[sizeof MsgWinWorks];
+  std::memcpy(states, &MsgWinStates, sizeof states);
+  std::memcpy(works, static_cast<const void*>(MsgWinWorks), sizeof works);
+  const int marks[] = {SceneTopFlag,   MsgKeyPhase,       SkipInputsChanged,
+                       MsgWinOpenWait, VoiceOnlyHideText, ctx.offset};
+  const std::uint64_t masks[] = {MsgWinMayBeRequested, MsgWinMayHoldText};
+  const bool repeatable = PrepareText(ctx, rec, kTextPrepareMessage);
+  const int marksAfter[] = {SceneTopFlag,   MsgKeyPhase,       SkipInputsChanged,
+                            MsgWinOpenWait, VoiceOnlyHideText, ctx.offset};
+  const std::uint64_t masksAfter[] = {MsgWinMayBeRequested, MsgWinMayHoldText};
+  if (!outside && repeatable && std::memcmp(states, &MsgWinStates, sizeof states) == 0 &&
+      std::memcmp(works, static_cast<const void*>(MsgWinWorks), sizeof works) == 0 &&
+      std::memcmp(marks, marksAfter, sizeof marks) == 0 &&
+      std::memcmp(masks, masksAfter, sizeof masks) == 0) {
+    return;
+  }
+  // The character would be printed without what a preparation would have done first.
+  std::fprintf(stderr, "sunfable: text output of window %d taken as prepared, but is not\n",
+               window);
+  std::abort();
+}
+#endif
+
 // A message character: the speaker name and name references come first outside quotes.
-void OutputMessageChar(InterpContext& ctx, SceneRecord& rec, int mode) {
-  PrepareTextOutput(ctx, rec, kTextPrepareMessage);
+// With prepared, the character before prepared the output for this window and printed through,
+// and nothing else ran since. true when this one printed through and its preparation stands for
+// the next.
+bool OutputMessageChar(InterpContext& ctx, SceneRecord& rec, int mode, bool prepared) {
+#ifndef NDEBUG
+  if (prepared) CheckTextPrepared(ctx, rec);
+#endif
+  const bool stands = prepared || PrepareText(ctx, rec, kTextPrepareMessage);
   if (mode == kPrintTwoByte && (rec.inQuote == 0 || InterruptCallActive != 0)) {
-    if (HandleSpeakerName(ctx, rec) != 0 || ExpandNameVarRef(ctx, rec) != 0) return;
+    if (HandleSpeakerName(ctx, rec) != 0 || ExpandNameVarRef(ctx, rec) != 0) return false;
   }
   if (IsMsgWinAnimating() != 0) {
     SetMsgWinPriority(ctx.msgWindow, kMsgWinFrontPriority);
-    return;
+    return false;
   }
+  // The page's count moves on only once the character went out whole.
+  const int printedBefore = MsgPageCharCount;
   PrintMessageText(ctx, rec, mode, 0);
+  return stands && MsgPageCharCount == printedBefore + 1;
 }
 
-enum StepOutcome { kStepGoesOn, kStepLeaves };
+// kStepPrinted: a message character's step (printed, or held back by the window or a wait);
+// kStepPrintedPrepared: one printed through that leaves the output prepared for the next.
+enum StepOutcome { kStepGoesOn, kStepPrinted, kStepPrintedPrepared, kStepLeaves };
 
 // The bytecode ends at the position or inside the element there.
 StepOutcome SceneEnded(SceneRecord& rec) {
@@ -220,7 +306,8 @@ StepOutcome SceneEnded(SceneRecord& rec) {
 }
 
 // One top-level element at the position. kStepLeaves when the run ends within the step.
-StepOutcome RunElement(InterpContext& ctx, SceneRecord& rec, int* held) {
+// prepared: a message character there may take the text output as prepared.
+StepOutcome RunElement(InterpContext& ctx, SceneRecord& rec, int* held, bool prepared) {
   const uint8_t b = *rec.cur;
   if (b == 0x0A) {
     do {
@@ -291,8 +378,7 @@ StepOutcome RunElement(InterpContext& ctx, SceneRecord& rec, int* held) {
   }
   if (mode != kPrintOneByte && !HasBytes(rec, 2)) return SceneEnded(rec);
   SceneTopFlag = 0;
-  OutputMessageChar(ctx, rec, mode);
-  return kStepGoesOn;
+  return OutputMessageChar(ctx, rec, mode, prepared) ? kStepPrintedPrepared : kStepPrinted;
 }
 
 // The pending texts that print before the bytecode goes on. true when one printed.
@@ -356,38 +442,7 @@ void StopAtSceneEnd(SceneRecord& rec) {
 }
 
 void PrepareTextOutput(InterpContext& ctx, SceneRecord& rec, int kind) {
-  const int window = ctx.msgWindow;
-  SceneTopFlag = 0;
-  const bool savePoint = SavePointWanted(kind, rec);
-  if (MsgWinIsExcluded(window) != 0) MsgWinReinclude(window);
-  // The page a page key wait ended is cleared by the next text; until then the window counts as
-  // empty.
-  MsgWinDropClearMark(window);
-  const bool showRequested = MsgWinHasShowRequest(window) != 0 && VoiceOnlyHideText == 0;
-  StartNewMsgPage(0, 1);
-  DropUnusedShowRequests();
-  if (VoiceOnlyHideText == 0) ShowUsedMsgWins();
-  if (showRequested) {
-    if (MsgWinIsUsed(window) == 0) {
-      MsgKeyPhase = 0;
-      SkipInputsChanged = 1;
-      MsgWinOpenWait = 1;
-    }
-    MsgWinRequestShow(window);
-  }
-  // Only a save point asks whether a window is open: every character comes here.
-  const bool windowsOpen = savePoint && IsAnyMsgWinOpen(0) != 0;
-  if (savePoint && !windowsOpen) {
-    const int refusal = FindSavePointRefusal(kind);
-    if (refusal == kSavePointAllowed) {
-      StoreOffset(ctx, rec);
-      TakeSavePoint(kind, nullptr);
-    } else if (kind != kTextPrepareCommand && refusal >= kRefusedChildObject) {
-      ReportSavePointRefusal(kind, refusal);
-    }
-  }
-  if (!(savePoint && windowsOpen)) MsgWinMarkHoldsText(window);
-  if (kind != kTextPrepareCommand && VoiceOnlyHideText == 0) ShowMsgWin(window);
+  PrepareText(ctx, rec, kind);
 }
 
 void RunScript(InterpContext& ctx, SceneRecord& rec) {
@@ -410,13 +465,17 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
   // The skip flags were worked out after the last step. Assignments and separators change only
   // variables and the position, nothing the flags are worked out from, so after one of them the
   // flags stand as they are (most steps of a busy scene are of these two kinds); after a command
-  // they stand unless it wrote one of their inputs (SkipInputsChanged). Nor can assignments and
-  // separators leave a line break or a text pending, move to another window, or change what ends
-  // the run (the state, the requests, the windows' transitions): after one, what the checks of the
-  // step before found stands too. (A deferred line break made before the element moves only the
-  // window's text position.)
+  // or a message character they stand unless it wrote one of their inputs (SkipInputsChanged). Nor
+  // can assignments and separators leave a line break or a text pending, move to another window, or
+  // change what ends the run (the state, the requests, the windows' transitions): after one, what
+  // the checks of the step before found stands too. (A deferred line break made before the element
+  // moves only the window's text position.)
   bool skipFlagsCurrent = false;
   bool nothingPending = false;
+  // The character before left the text output prepared for the next one, and only the checks
+  // between two steps ran since: a run of plain characters prepares the output once. (Only a
+  // command moves to another window or defers a line break.)
+  bool outputPrepared = false;
   for (int window = ctx.msgWindow;; window = ctx.msgWindow) {
     if (!nothingPending) {
       if (window < 0 || window >= kMsgWinCount) {
@@ -437,14 +496,19 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
       break;
     }
     bool quietStep = false;
-    bool commandStep = false;
+    bool markedStep = false;  // a step whose writes of the flags' inputs are marked
+    const bool prepared = outputPrepared;
+    outputPrepared = false;
     if (WarningImageSequence.done == 0) {
       StepWarningImages();
     } else if (InterruptCallActive != 0 || nothingPending || !PrintPendingText(ctx, rec, window)) {
       const bool code = rec.inQuote == 0 || InterruptCallActive != 0;
       quietStep = code && (*rec.cur == '$' || *rec.cur == ',');
-      commandStep = code && *rec.cur == '#';
-      if (RunElement(ctx, rec, &held) == kStepLeaves) break;
+      const bool commandStep = code && *rec.cur == '#';
+      const StepOutcome outcome = RunElement(ctx, rec, &held, prepared);
+      if (outcome == kStepLeaves) break;
+      markedStep = commandStep || outcome == kStepPrinted || outcome == kStepPrintedPrepared;
+      outputPrepared = outcome == kStepPrintedPrepared;
     }
 
     if (DebugModeFlag != 0) {
@@ -464,7 +528,7 @@ void RunScript(InterpContext& ctx, SceneRecord& rec) {
       break;
     }
     if (!checksStand) {
-      if (!skipFlagsCurrent || !commandStep || SkipInputsChanged != 0) {
+      if (!skipFlagsCurrent || !markedStep || SkipInputsChanged != 0) {
         UpdateSkipFlags();
       } else {
 #ifndef NDEBUG

@@ -13,6 +13,7 @@
 #include "base/pack_archive.h"
 #include "base/sjis_string.h"
 #include "base/timers.h"
+#include "config/gameexe_config.h"
 #include "graphics/screen_state.h"
 #include "interpreter/flow/call_stack.h"
 #include "interpreter/flow/dispatch.h"
@@ -153,6 +154,116 @@ TEST_F(RunScriptTest, WalksLinesMarkersAssignmentsQuotesAndTextToTheEnd) {
   EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
 }
 
+// What a run left of window 0's text: its glyphs, its store, its position and the page's count.
+struct TextOutcome {
+  std::string glyphs;
+  std::string store;
+  int textX, textY, pageChars, state;
+  bool operator==(const TextOutcome&) const = default;
+};
+TextOutcome TextOfWindow0() {
+  const MsgWinWork& work = MsgWinWorks[0];
+  const auto bytes = [](const MemBlock& block, std::size_t size) {
+    return block.data != nullptr ? std::string(static_cast<const char*>(block.data), size)
+                                 : std::string();
+  };
+  return {bytes(work.glyphs.block, static_cast<std::size_t>(work.glyphs.used)),
+          bytes(work.msgStore.records, work.msgStore.count * sizeof(MsgStoreRecord)),
+          MsgWinStates[0].textX,
+          MsgWinStates[0].textY,
+          MsgPageCharCount,
+          LiveStateBlock.procState.state};
+}
+
+TEST_F(RunScriptTest, ARunOfCharactersPrintsAsCharactersTakenOneAtATime) {
+  // A character that follows a printed one takes the text output as prepared. The same pieces
+  // with a separator between each two print each character after steps that prepare afresh; both
+  // must leave the same text (and the debug build checks each character taken as prepared).
+  const std::string a = "\x82\xa0", ka = "\x82\xa9", kanji = "\x88\x9f";
+  const auto repeat = [](const std::string& piece, int count) {
+    return std::vector<std::string>(static_cast<std::size_t>(count), piece);
+  };
+  const auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    int savePoints = 0;
+    int voiceOnly = 0;
+    int pageEndPending = 0;
+    int otherWindowClears = 0;    // window 1 is to be cleared
+    int fullPageWithoutWait = 0;  // as a page loaded full whose overflow waits no more
+    int windowClosed = 0;         // the characters open the window
+  };
+  const std::vector<Case> cases = {
+      {"lines that wrap", join({repeat(a, 30), repeat(kanji, 30)})},
+      {"a page that overflows into a key wait", repeat(ka, 400)},
+      {"a speaker name first", join({{"\x81\x79\x96\xbc\x91\x4f\x81\x7a"}, repeat(a, 12)})},
+      {"a name reference between", join({repeat(a, 5), {"\x81\x96\x82\x60"}, repeat(ka, 5)})},
+      {"read markers between", join({repeat(a, 5), {ReadMarker(0, 5)}, repeat(ka, 5)})},
+      {"a quote between", join({repeat(a, 5), {test::Quoted(a + ka + a)}, repeat(ka, 5)})},
+      {"save points wanted", repeat(a, 20), 1},
+      {"text hidden for the voice to a closing bracket",
+       join({{"\x81\x75"}, repeat(a, 4), {"\x81\x76"}, repeat(ka, 6)}), 0, 1},
+      {"the same in a window that opens",
+       join({{"\x81\x75"}, repeat(a, 4), {"\x81\x76"}, repeat(ka, 6)}), 0, 1, 0, 0, 0, 1},
+      {"a page end pending", repeat(a, 8), 0, 0, 1},
+      {"another window to be cleared", repeat(a, 8), 0, 0, 0, 1},
+      {"a full page that overflows without a wait", repeat(ka, 8), 0, 0, 0, 0, 1},
+  };
+  const auto windows = Gameexe.windows;
+  const auto early = Gameexe.early;
+  GameexeResetWindows(640, 480);
+  Gameexe.early.screenWidth = 640;
+  Gameexe.early.screenHeight = 480;
+  Gameexe.windows.msgWin[0].mojiCnt[0] = 25;
+  Gameexe.windows.msgWin[0].mojiCnt[1] = 4;
+  DebugModeFlag = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextOutcome outcomes[2];
+    for (const char* separator : {"", ","}) {
+      FreeAllMsgWins();
+      ClearSaveStateBlock(LiveStateBlock);
+      InitMsgWin(0);
+      LiveStateBlock.savePointsEnabled = c.savePoints;
+      test::FinishMsgWinOpenClose();
+      MsgWinOpenWait = MsgPageCharCount = 0;
+      MsgNoWaitHold = 1;
+      UpdateSkipFlags();
+      // A character opens the window first, as the text before would have.
+      if (c.windowClosed == 0) {
+        LiveStateBlock.procState.state = kProcEvent;
+        test::InstallSceneImage(10, a);
+        RunLive();
+      }
+      VoiceOnlyHideText = c.voiceOnly;
+      MsgWinStates[0].pageEndPending = c.pageEndPending;
+      MsgWinStates[1].clearMode = c.otherWindowClears != 0 ? 2 : 0;
+      if (c.fullPageWithoutWait != 0) {
+        MsgWinWorks[0].overflowWaitSuppressed = 1;
+        MsgWinStates[0].textX = MsgWinStates[0].textY = 1000;
+      }
+      LiveStateBlock.procState.state = kProcEvent;
+      std::string body;
+      for (const std::string& piece : c.pieces) body += (body.empty() ? "" : separator) + piece;
+      test::InstallSceneImage(10, body);
+      RunLive();
+      outcomes[separator[0] == 0 ? 0 : 1] = TextOfWindow0();
+    }
+    EXPECT_GT(outcomes[0].pageChars, 0);
+    EXPECT_TRUE(outcomes[0] == outcomes[1]);
+  }
+  VoiceOnlyHideText = 0;
+  FreeMsgBk();  // the cleared pages went to the backlog
+  FreeAllMsgWins();
+  Gameexe.windows = windows;
+  Gameexe.early = early;
+}
+
 TEST_F(RunScriptTest, ACharacterPairInsideQuotesIsNotSplit) {
   // The second byte of this pair is a backslash: read as a byte of its own it would escape the
   // closing quote, and the quote would run on over the assignment.
@@ -201,41 +312,49 @@ TEST_F(RunScriptTest, EachWayOutSetsItsExitCode) {
   }
 }
 
-TEST_F(RunScriptTest, ACommandSeesTheSkipFlagsAsTheCommandBeforeLeftThem) {
+TEST_F(RunScriptTest, ACommandSeesTheSkipFlagsAsTheStepsBeforeLeftThem) {
   // 1:4 opcode 355 stores whether skipping is on; 333 and 334 turn read skip on and off, 331
   // forbids it, 4500 passes without effect. The run's first step rebuilds the flags whatever it
-  // is, so a passing command comes first.
+  // is, so a passing command comes first. Read skip takes only text read before (state 2); text
+  // printed after its read marker (state 1) is such text from then on.
   struct Case {
     const char* name;
     int readSkipMode;
     std::vector<int> opcodes;
+    const char* text;  // printed after the commands
+    int readTextState;
     int skipping;
   };
   const Case cases[] = {
-      {"read skip turned on", 0, {333}, 1},
-      {"read skip turned off", 1, {334}, 0},
-      {"read skip forbidden", 1, {331}, 0},
-      {"a command that changes nothing", 1, {4500}, 1},
-      {"turned on, then a command that changes nothing", 0, {333, 4500}, 1},
+      {"read skip turned on", 0, {333}, "", 2, 1},
+      {"read skip turned off", 1, {334}, "", 2, 0},
+      {"read skip forbidden", 1, {331}, "", 2, 0},
+      {"a command that changes nothing", 1, {4500}, "", 2, 1},
+      {"turned on, then a command that changes nothing", 0, {333, 4500}, "", 2, 1},
+      {"text after its read marker", 1, {}, "\x82\xa0", 1, 1},
+      {"turned on, then text that changes nothing", 0, {333}, "\x82\xa0\x82\xa2", 2, 1},
   };
+  const int jumpUse = Gameexe.program.readJumpSystemUse;
+  Gameexe.program.readJumpSystemUse = 1;
   for (int debug : {1, 0}) {
     DebugModeFlag = debug;
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (debug != 0 ? " in debug mode" : ""));
       std::string body = Cmd8(1, 4, 4500, 0, 0);
       for (int opcode : c.opcodes) body += Cmd8(1, 4, opcode, 0, 0);
-      test::InstallSceneImage(10, body + Cmd8(1, 4, 355, 0, 0));
+      test::InstallSceneImage(10, body + c.text + Cmd8(1, 4, 355, 0, 0));
       LiveStateBlock.procState.state = kProcEvent;
       LiveStateBlock.skipAllowed = LiveStateBlock.skipEnabled = 1;
       LiveStateBlock.ctrlSkipEnabled = 1;
       LiveStateBlock.readSkipForbidden = 0;
-      LiveStateBlock.readTextState = 2;  // read before
+      LiveStateBlock.readTextState = c.readTextState;
       SkipSwitches.readSkipMode = c.readSkipMode;
       LiveLocalVars().storeRegister = -1;
       RunLive();
       EXPECT_EQ(LiveLocalVars().storeRegister, c.skipping);
     }
   }
+  Gameexe.program.readJumpSystemUse = jumpUse;
   SkipSwitches.readSkipMode = 0;
 }
 
