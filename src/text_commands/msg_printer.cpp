@@ -1,5 +1,7 @@
 #include "text_commands/msg_printer.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "audio/koe_player.h"
@@ -278,18 +280,62 @@ void EnterPrinterWait(int state) {
   SetProcState(state, nullptr);
 }
 
-void PrintMessageText(InterpContext& ctx, SceneRecord& rec, int mode, int noWait) {
+namespace {
+
+// The printer's steps before a character is read. true when the printer must wait.
+bool PreparePrinter(int window) {
+  PlayPendingVoiceReplay();
+  PrepareMsgWinForText(window);
+  // The window opens before its first character; the schedule starts once it is open.
+  return RunMsgOpenWait(window) != 0;
+}
+
+// Whether PreparePrinter would change nothing before the window's next character: no voice to
+// replay, no key-waited mark or choice of this window, the window used and open, no open wait.
+bool PrinterStaysPrepared(int window) {
+  const MsgWinWork& work = MsgWinWorks[window];
+  return PendingVoiceReplay == 0 && work.keyWaited == 0 &&
+         (LastSelList.items.data == nullptr || LastSelList.window != window) && work.used != 0 &&
+         work.clearState == 0 && MsgWinOpenWait == 0;
+}
+
+#ifndef NDEBUG
+// Runs the preparation left out for a character and stops the program unless it changed nothing.
+void CheckPrinterPrepared(int window) {
+  static MsgWinWork work;
+  static MsgWinState state;
+  std::memcpy(static_cast<void*>(&work), &MsgWinWorks[window], sizeof work);
+  std::memcpy(&state, &MsgWinStates[window], sizeof state);
+  const int marks[] = {PendingVoiceReplay, MsgWinOpenWait, MsgSpeedBase, MsgSpeedCount};
+  const void* choice = LastSelList.items.data;
+  const bool waits = PreparePrinter(window);
+  const int marksAfter[] = {PendingVoiceReplay, MsgWinOpenWait, MsgSpeedBase, MsgSpeedCount};
+  if (!waits && choice == LastSelList.items.data &&
+      std::memcmp(&work, &MsgWinWorks[window], sizeof work) == 0 &&
+      std::memcmp(&state, &MsgWinStates[window], sizeof state) == 0 &&
+      std::memcmp(marks, marksAfter, sizeof marks) == 0) {
+    return;
+  }
+  std::fprintf(stderr, "sunfable: printer of window %d taken as prepared, but is not\n", window);
+  std::abort();
+}
+#endif
+
+// PrintMessageText, the printer prepared for the window or not. true when the character went out
+// and the printer stays prepared for the window's next one.
+bool PrintMessageTextOf(InterpContext& ctx, SceneRecord& rec, int mode, int noWait,
+                        bool prepared) {
   const int window = ctx.msgWindow;
   if (window < 0 || window >= kMsgWinCount) {
     DebugMsgReport(kBadMsgWindowText, nullptr, kDebugMsgError, kDebugMsgNoCategory);
     rec.stop = 1;
-    return;
+    return false;
   }
   MsgWinWork& work = MsgWinWorks[window];
-  PlayPendingVoiceReplay();
-  PrepareMsgWinForText(window);
-  // The window opens before its first character; the schedule starts once it is open.
-  if (RunMsgOpenWait(window) != 0) return;
+#ifndef NDEBUG
+  if (prepared) CheckPrinterPrepared(window);
+#endif
+  if (!prepared && PreparePrinter(window)) return false;
 
   const SourceText text = ChooseSource(work, rec);
   const int fromScene = text.source != kSourcePending ? 1 : 0;
@@ -306,7 +352,7 @@ void PrintMessageText(InterpContext& ctx, SceneRecord& rec, int mode, int noWait
       CheckMsgWinRoom(window, Gameexe.windows.msgWin[window].keyCurMod == 2 ? lineClass : 0);
   if (room == 0 || room == 1) {
     HandleMsgOverflow(ctx, window, text, rec, c, room);
-    return;
+    return false;
   }
   MarkMsgWinCharTaken(window);
   AdvanceSource(text, work, rec, c.bytes);
@@ -323,6 +369,17 @@ void PrintMessageText(InterpContext& ctx, SceneRecord& rec, int mode, int noWait
   FinishNameIndent(window);
   if (SkipTextWait == 0 && noWait == 0 && VoiceOnlyHideText == 0) WaitMsgTextSpeed();
   MsgTextChanged = 1;
+  return PrinterStaysPrepared(window);
+}
+
+}  // namespace
+
+void PrintMessageText(InterpContext& ctx, SceneRecord& rec, int mode, int noWait) {
+  PrintMessageTextOf(ctx, rec, mode, noWait, false);
+}
+
+bool PrintMessageChar(InterpContext& ctx, SceneRecord& rec, int mode, bool prepared) {
+  return PrintMessageTextOf(ctx, rec, mode, 0, prepared);
 }
 
 void EnterMsgKeyWait(InterpContext& ctx, int page, int autoWait) {

@@ -44,6 +44,11 @@ void StampMessageStart();
 
 // The window's next character goes out; noWait 1 keeps it off the text-speed schedule (names).
 void PrintMessageText(InterpContext& ctx, SceneRecord& rec, int mode, int noWait);
+// A message character of the bytecode: with prepared, the character before went
+// out through this call, which returned true, and what ran since left the printer as it was (the
+// debug build prepares again and stops the program if anything changed). true when this one went
+// out and the printer needs no preparation before the window's next character.
+bool PrintMessageChar(InterpContext& ctx, SceneRecord& rec, int mode, bool prepared);
 
 // Enters the message key wait for the current window: the page-end cursor (page 1) or the line-end
 // one, the key wait's time-out armed; autoWait 1 when the printer entered it on an overflow.

@@ -273,9 +273,9 @@ void CheckTextPrepared(InterpContext& ctx, SceneRecord& rec) {
 #endif
 
 // A message character: the speaker name and name references come first outside quotes.
-// With prepared, the character before prepared the output for this window and printed through,
-// and nothing else ran since. true when this one printed through and its preparation stands for
-// the next.
+// With prepared, the character before prepared the output and the printer for this window and
+// printed through, and nothing else ran since. true when this one printed through and both
+// preparations stand for the next.
 bool OutputMessageChar(InterpContext& ctx, SceneRecord& rec, int mode, bool prepared) {
 #ifndef NDEBUG
   if (prepared) CheckTextPrepared(ctx, rec);
@@ -288,10 +288,8 @@ bool OutputMessageChar(InterpContext& ctx, SceneRecord& rec, int mode, bool prep
     SetMsgWinPriority(ctx.msgWindow, kMsgWinFrontPriority);
     return false;
   }
-  // The page's count moves on only once the character went out whole.
-  const int printedBefore = MsgPageCharCount;
-  PrintMessageText(ctx, rec, mode, 0);
-  return stands && MsgPageCharCount == printedBefore + 1;
+  // The printer's preparation stands only when the text output's does as well.
+  return PrintMessageChar(ctx, rec, mode, prepared) && stands;
 }
 
 // kStepPrinted: a message character's step (printed, or held back by the window or a wait);
