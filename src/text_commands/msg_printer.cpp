@@ -323,8 +323,7 @@ void CheckPrinterPrepared(int window) {
 
 // PrintMessageText, the printer prepared for the window or not. true when the character went out
 // and the printer stays prepared for the window's next one.
-bool PrintMessageTextOf(InterpContext& ctx, SceneRecord& rec, int mode, int noWait,
-                        bool prepared) {
+bool PrintMessageTextOf(InterpContext& ctx, SceneRecord& rec, int mode, int noWait, bool prepared) {
   const int window = ctx.msgWindow;
   if (window < 0 || window >= kMsgWinCount) {
     DebugMsgReport(kBadMsgWindowText, nullptr, kDebugMsgError, kDebugMsgNoCategory);
