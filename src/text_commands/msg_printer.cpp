@@ -290,15 +290,6 @@ bool PreparePrinter(int window) {
   return RunMsgOpenWait(window) != 0;
 }
 
-// Whether PreparePrinter would change nothing before the window's next character: no voice to
-// replay, no key-waited mark or choice of this window, the window used and open, no open wait.
-bool PrinterStaysPrepared(int window) {
-  const MsgWinWork& work = MsgWinWorks[window];
-  return PendingVoiceReplay == 0 && work.keyWaited == 0 &&
-         (LastSelList.items.data == nullptr || LastSelList.window != window) && work.used != 0 &&
-         work.clearState == 0 && MsgWinOpenWait == 0;
-}
-
 #ifndef NDEBUG
 // Runs the preparation left out for a character and stops the program unless it changed nothing.
 void CheckPrinterPrepared(int window) {
@@ -321,8 +312,8 @@ void CheckPrinterPrepared(int window) {
 }
 #endif
 
-// PrintMessageText, the printer prepared for the window or not. true when the character went out
-// and the printer stays prepared for the window's next one.
+// PrintMessageText, the printer prepared for the window or not. true when the character went out:
+// its preparation leaves the window used and open, with nothing to replay or lay out again.
 bool PrintMessageTextOf(InterpContext& ctx, SceneRecord& rec, int mode, int noWait, bool prepared) {
   const int window = ctx.msgWindow;
   if (window < 0 || window >= kMsgWinCount) {
@@ -368,7 +359,7 @@ bool PrintMessageTextOf(InterpContext& ctx, SceneRecord& rec, int mode, int noWa
   FinishNameIndent(window);
   if (SkipTextWait == 0 && noWait == 0 && VoiceOnlyHideText == 0) WaitMsgTextSpeed();
   MsgTextChanged = 1;
-  return PrinterStaysPrepared(window);
+  return true;
 }
 
 }  // namespace
