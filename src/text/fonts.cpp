@@ -763,10 +763,6 @@ bool PickFontInDialog() {
   return dialogChose;
 }
 
-}  // namespace
-
-namespace {
-
 // Whether the names are equal. The selected name ends within its field, so a field of equal bytes
 // holds the same name: a few word compares answer the usual case without walking the characters.
 // Names that differ only after their ends are compared as names.

@@ -1,6 +1,5 @@
 #include "interpreter/flow/run_script.h"
 
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
