@@ -698,7 +698,7 @@ bool DrawNearestRowBatch(const RotateScan& s, const ScanRow* rows, int count) {
   const int64_t cols = std::max(width, std::min<int64_t>(stride, s.dstWidth - left));
   GrowRotateRowBuffer(static_cast<int32_t>(stride * count));
   if (rowBufferCapacity < stride * count) return false;
-  NearestRow batch[kNearestBatchRows];
+  NearestRow batch[kNearestBatchLines];
   for (int k = 0; k < count; ++k) {
     const ScanRow& r = rows[k];
     batch[k] = {r.u, r.v, r.du, r.dv, static_cast<int32_t>(r.n), static_cast<int32_t>(r.x - left)};
@@ -736,17 +736,21 @@ void RotateScanPolygon(const RotateScan& s, double sinInv, double cosInv) {
   };
   // The rows' spans and steps are found a batch at a time before any is drawn: each row's
   // divisions then overlap the next rows' instead of waiting behind the drawing of the last.
-  constexpr int kBatch = kNearestBatchRows;
+  // A whole small polygon makes one batch; where its rows do not suit together, groups of them
+  // may.
+  constexpr int kBatch = kNearestBatchLines;
   ScanRow rows[kBatch];
   int batched = 0;
   const auto drawBatch = [&] {
-    if (batched > 1 && DrawNearestRowBatch(s, rows, batched)) {
-      batched = 0;
-      return;
-    }
-    for (int k = 0; k < batched; ++k) {
-      const ScanRow& r = rows[k];
-      RenderRow(s, r.x, r.y, r.u, r.v, r.du, r.dv, r.n);
+    if (batched <= 1 || !DrawNearestRowBatch(s, rows, batched)) {
+      for (int group = 0; group < batched; group += kNearestBatchRows) {
+        const int count = std::min(batched - group, kNearestBatchRows);
+        if (count > 1 && DrawNearestRowBatch(s, rows + group, count)) continue;
+        for (int k = group; k < group + count; ++k) {
+          const ScanRow& r = rows[k];
+          RenderRow(s, r.x, r.y, r.u, r.v, r.du, r.dv, r.n);
+        }
+      }
     }
     batched = 0;
   };

@@ -45,6 +45,8 @@ void NearestRowRun(const uint32_t* pixels, int32_t width, const NearestBox& box,
 // its own last sum. Rows longer than kNearestBatchSteps gain more from NearestRowRun's stretches.
 constexpr int32_t kNearestBatchRows = 16;
 constexpr int32_t kNearestBatchSteps = 64;
+// A batch may hold more rows than lanes: a lane that ends its row goes on with a later one.
+constexpr int32_t kNearestBatchLines = 64;
 
 // n positions from (u, v) by (du, dv), sampled into a line from column at.
 struct NearestRow {
@@ -52,11 +54,11 @@ struct NearestRow {
   int32_t n, at;
 };
 
-// For count rows (at most kNearestBatchRows, each at + n at most lineWidth) and steps (at least
-// every n): columns at to at + steps - 1 of line r of out (lines
-// stride apart), short of lineWidth, get row r's sample at each position that lies in the box and
-// 0 elsewhere. A row's coordinates each move one way, so its positions inside the box are one
-// run, the one NearestRowRun finds.
+// For count rows (at most kNearestBatchLines, each at + n at most lineWidth and n at most
+// kNearestBatchSteps) and steps (at least every n): columns at to at + n - 1 of line r of out
+// (lines stride apart) get row r's sample at each position that lies in the box and 0 elsewhere;
+// columns from at + n, short of lineWidth and of at + steps, may get 0. A row's coordinates each
+// move one way, so its positions inside the box are one run, the one NearestRowRun finds.
 using NearestRowsFn = void (*)(const uint32_t* pixels, int32_t width, const NearestBox& box,
                                const NearestRow* rows, int32_t count, int32_t steps,
                                int32_t lineWidth, int32_t stride, uint32_t* out);
@@ -67,8 +69,8 @@ NearestRowsFn Avx512NearestRows();
 
 // Row r's run, as NearestRowRun finds it, into line r of out from column at, and 0, a transparent
 // pixel, at the line's other columns up to lineWidth (and past it, short of the next line). False,
-// and nothing written, where the vector level in use has no form for it or the picture is too large
-// to index in 32 bits.
+// and nothing written, where the vector level in use has no form for it, the picture is too large
+// to index in 32 bits or the rows are more or longer than a batch holds.
 bool NearestRowBatch(const uint32_t* pixels, int32_t width, const NearestBox& box,
                      const NearestRow* rows, int32_t count, int32_t lineWidth, int32_t stride,
                      uint32_t* out);

@@ -117,28 +117,46 @@ int32_t Avx512Blocks(const uint32_t* pixels, int32_t width, const NearestBox& bo
   for (int k = 0; k < 16; ++k) x[k] = t[k];
 }
 
-// Rows 0 to 7 in the lanes of one register, 8 to 15 in another; sixteen positions are gathered
-// a row to a vector, turned into a vector a row and stored.
+// A row to a lane, rows 0 to 7 in one register and 8 to 15 in another. Lane k samples rows k,
+// k + 16, ... one after another, each from its own start, so that a lane whose row ends goes on
+// with its next one instead of idling beside longer rows. Sixteen steps of the lanes are
+// gathered, turned into a vector a lane and stored a row's part at a time.
 void Avx512Rows(const uint32_t* pixels, int32_t width, const NearestBox& box,
-                const NearestRow* rows, int32_t count, int32_t steps, int32_t lineWidth,
-                int32_t stride, uint32_t* out) {
-  alignas(64) double u[kNearestBatchRows] = {}, v[kNearestBatchRows] = {};
-  alignas(64) double du[kNearestBatchRows] = {}, dv[kNearestBatchRows] = {};
-  alignas(64) int32_t n[kNearestBatchRows] = {};
+                const NearestRow* rows, int32_t count, int32_t, int32_t, int32_t stride,
+                uint32_t* out) {
+  // Row r = 16 q + k, lane k's q-th, begins at step start[r]; the rows past the last begin never.
+  constexpr int32_t kRooms = kNearestBatchLines + 16;
+  // A lane takes up its next row only every few steps: the sums' lanes are changed, and the
+  // branch to it guessed wrong, that much less often.
+  constexpr int32_t kTurn = 4;
+  alignas(64) double u[kRooms], v[kRooms], du[kRooms], dv[kRooms];
+  alignas(64) int32_t start[kRooms], laneEnd[16] = {};
   for (int32_t r = 0; r < count; ++r) {
     u[r] = rows[r].u;
     v[r] = rows[r].v;
     du[r] = rows[r].du;
     dv[r] = rows[r].dv;
-    n[r] = rows[r].n;
+    start[r] = (laneEnd[r % 16] + kTurn - 1) / kTurn * kTurn;
+    laneEnd[r % 16] = start[r] + std::max(rows[r].n, 0);
   }
+  // Lanes without a row sample nothing, from anywhere.
+  for (int32_t k = count; k < 16; ++k) u[k] = v[k] = du[k] = dv[k] = 0;
+  std::fill(start + count, start + kRooms, INT32_MAX);
+  int32_t steps = 0;
+  for (int k = 0; k < 16; ++k) steps = std::max(steps, laneEnd[k]);
+  // Each lane's samples one after another, as its rows take them.
+  constexpr int32_t kLaneSteps = kNearestBatchLines / 16 * (kNearestBatchSteps + kTurn);
+  alignas(64) uint32_t taken[16][kLaneSteps];
   const __m512d loU = _mm512_set1_pd(box.loU), endU = _mm512_set1_pd(box.endU);
   const __m512d loV = _mm512_set1_pd(box.loV), endV = _mm512_set1_pd(box.endV);
   __m512d u0 = _mm512_load_pd(u), u1 = _mm512_load_pd(u + 8);
   __m512d v0 = _mm512_load_pd(v), v1 = _mm512_load_pd(v + 8);
-  const __m512d du0 = _mm512_load_pd(du), du1 = _mm512_load_pd(du + 8);
-  const __m512d dv0 = _mm512_load_pd(dv), dv1 = _mm512_load_pd(dv + 8);
-  const __m512i lengths = _mm512_load_si512(n), rowLength = _mm512_set1_epi32(width);
+  __m512d du0 = _mm512_load_pd(du), du1 = _mm512_load_pd(du + 8);
+  __m512d dv0 = _mm512_load_pd(dv), dv1 = _mm512_load_pd(dv + 8);
+  // Each lane's next row, 16 round + k, and the step it begins at.
+  const int32_t rounds = (count + 15) / 16;
+  __m512i round = _mm512_set1_epi32(1), nextStart = _mm512_load_si512(start + 16);
+  const __m512i lengths = _mm512_load_si512(laneEnd), rowLength = _mm512_set1_epi32(width);
   const auto whole = [](__m512d low, __m512d high) {
     const __m512i first = _mm512_maskz_inserti64x4(0xFF, _mm512_setzero_si512(),
                                                    _mm512_maskz_cvttpd_epi32(0xFF, low), 0);
@@ -148,8 +166,27 @@ void Avx512Rows(const uint32_t* pixels, int32_t width, const NearestBox& box,
     __m512i got[16];
 #pragma GCC unroll 16
     for (int t = 0; t < 16; ++t) {
+      const __m512i j = _mm512_set1_epi32(j0 + t);
+      // Lanes whose row ends take up their next one (again where that one has no positions).
+      for (__mmask16 changing = t % kTurn == 0 ? _mm512_cmpeq_epi32_mask(nextStart, j) : 0;
+           changing != 0; changing = _mm512_cmpeq_epi32_mask(nextStart, j)) {
+        for (int32_t q = 1; q < rounds; ++q) {
+          const __mmask16 m = changing & _mm512_cmpeq_epi32_mask(round, _mm512_set1_epi32(q));
+          const auto low = static_cast<__mmask8>(m), high = static_cast<__mmask8>(m >> 8);
+          u0 = _mm512_mask_load_pd(u0, low, u + 16 * q);
+          u1 = _mm512_mask_load_pd(u1, high, u + 16 * q + 8);
+          v0 = _mm512_mask_load_pd(v0, low, v + 16 * q);
+          v1 = _mm512_mask_load_pd(v1, high, v + 16 * q + 8);
+          du0 = _mm512_mask_load_pd(du0, low, du + 16 * q);
+          du1 = _mm512_mask_load_pd(du1, high, du + 16 * q + 8);
+          dv0 = _mm512_mask_load_pd(dv0, low, dv + 16 * q);
+          dv1 = _mm512_mask_load_pd(dv1, high, dv + 16 * q + 8);
+          nextStart = _mm512_mask_load_epi32(nextStart, m, start + 16 * (q + 1));
+        }
+        round = _mm512_mask_add_epi32(round, changing, round, _mm512_set1_epi32(1));
+      }
       const __mmask16 in =
-          static_cast<__mmask16>(_mm512_cmpgt_epi32_mask(lengths, _mm512_set1_epi32(j0 + t)) &
+          static_cast<__mmask16>(_mm512_cmpgt_epi32_mask(lengths, j) &
                                  ((Within(u0, loU, endU) & Within(v0, loV, endV)) |
                                   (Within(u1, loU, endU) & Within(v1, loV, endV)) << 8));
       const __m512i at = _mm512_maskz_add_epi32(
@@ -161,12 +198,21 @@ void Avx512Rows(const uint32_t* pixels, int32_t width, const NearestBox& box,
       v1 = _mm512_add_pd(v1, dv1);
     }
     Transpose16(got);
-    for (int32_t r = 0; r < count; ++r) {
-      const int32_t room = std::min(steps, lineWidth - rows[r].at) - j0;
-      if (room <= 0) continue;
-      const auto keep = static_cast<__mmask16>(room >= 16 ? 0xFFFFu : (1u << room) - 1);
-      _mm512_mask_storeu_epi32(out + static_cast<int64_t>(r) * stride + rows[r].at + j0, keep,
-                               got[r]);
+#pragma GCC unroll 16
+    for (int k = 0; k < 16; ++k) _mm512_store_si512(taken[k] + j0, got[k]);
+  }
+  for (int32_t r = 0; r < count; ++r) {
+    const uint32_t* from = taken[r % 16] + start[r];
+    uint32_t* to = out + static_cast<int64_t>(r) * stride + rows[r].at;
+    const int32_t n = std::max(rows[r].n, 0);
+    // A whole batch's longest row in as many parts, whether used or not: the count of parts is
+    // known and their branch never guessed wrong.
+    for (int32_t j = 0; j < kNearestBatchSteps; j += 16) {
+      const auto part = static_cast<__mmask16>(n - j >= 16 ? 0xFFFFu
+                                               : n > j     ? (1u << (n - j)) - 1
+                                                           : 0u);
+      const int32_t at = std::min(j, n);
+      _mm512_mask_storeu_epi32(to + at, part, _mm512_maskz_loadu_epi32(part, from + at));
     }
   }
 }

@@ -151,7 +151,8 @@ TEST(NearestRowRun, ReadsNothingPastThePicture) {
 
 // Batches of rows sampled side by side at every level that has the form, against each row's run
 // as NearestRowRun finds it: the run at its columns, 0 at the line's other columns, nothing
-// written past the last line. Rows of every length up to past four vectors' worth, starting inside
+// written past the last line. Up to a batch's rows, more than a vector's lanes, so that lanes go on
+// from one row to another; rows of every length from none to a batch's longest, starting inside
 // and outside the box, leaving it, crossing 0 and a binade, and one whose step is not a number.
 TEST(NearestRowBatch, EachLineHoldsItsRowsRunAndTransparentPixelsAround) {
   constexpr int kW = 600, kH = 40;
@@ -165,8 +166,8 @@ TEST(NearestRowBatch, EachLineHoldsItsRowsRunAndTransparentPixelsAround) {
     for (int round = 0; round < 300; ++round) {
       const NearestBox box{round % 3 == 0 ? 5.0 : 0.0, round % 4 == 0 ? 520.0 : kW, 0,
                            round % 5 == 0 ? 30.0 : kH};
-      const auto count = static_cast<int32_t>(1 + rng() % kNearestBatchRows);
-      NearestRow rows[kNearestBatchRows];
+      const auto count = static_cast<int32_t>(1 + rng() % kNearestBatchLines);
+      NearestRow rows[kNearestBatchLines];
       int32_t lineWidth = 0;
       for (int32_t r = 0; r < count; ++r) {
         NearestRow& row = rows[r];
@@ -176,7 +177,7 @@ TEST(NearestRowBatch, EachLineHoldsItsRowsRunAndTransparentPixelsAround) {
         row.du = steps[(round + r) % 8];
         row.dv = steps[(round + 3 * r) % 8] / 4;
         if (round == 7 && r == 1) row.du = std::nan("");
-        row.n = static_cast<int32_t>(rng() % 70);
+        row.n = static_cast<int32_t>(rng() % (kNearestBatchSteps + 1));
         row.at = static_cast<int32_t>(rng() % 9);
         lineWidth = std::max(lineWidth, row.at + row.n + static_cast<int32_t>(rng() % 3));
       }
