@@ -21,6 +21,8 @@ constexpr int kCodeWideSpace = 0x8140;
 // codes that games store; both are accepted.
 constexpr int kCodeNameOpen = 0x8179;   // 【
 constexpr int kCodeNameClose = 0x817A;  // 】
+constexpr int kCodeNameOpenAlt = 0xA1BE;   // 【 as the design gives it
+constexpr int kCodeNameCloseAlt = 0xA1BF;  // 】 as the design gives it
 
 // Opening and closing brackets: （「『 and ）」』.
 bool IsOpeningBracket(int code);
