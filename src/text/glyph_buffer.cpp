@@ -87,8 +87,13 @@ MojiGlyph* StartMojiGlyph(MojiBuffer& buffer, int size, int x, int y, int group,
   const int recordSize = static_cast<int>(sizeof(MojiGlyph)) + planeSize * (shadow ? 2 : 1);
   if (!GrowGlyphBuffer(recordSize, buffer)) return nullptr;
   auto* bytes = static_cast<std::uint8_t*>(buffer.block.data) + buffer.used;
-  // A record started earlier and never finished may have left its pixels here.
-  std::memset(bytes, 0, clearPlanes ? recordSize : kRecordHeader);
+  // A record started earlier and never finished may have left its pixels here. (The header's
+  // clear has a fixed size, which every character's record takes without a call.)
+  if (clearPlanes) {
+    std::memset(bytes, 0, recordSize);
+  } else {
+    std::memset(bytes, 0, kRecordHeader);
+  }
   auto* glyph = reinterpret_cast<MojiGlyph*>(bytes);
   glyph->size = recordSize;
   glyph->w = glyph->h = side;
