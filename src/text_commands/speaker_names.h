@@ -23,7 +23,8 @@ int HandleSpeakerName(InterpContext& ctx, SceneRecord& rec);
 // (HandleSpeakerName and ExpandNameVarRef answer 0 for any other). Every character outside
 // quotes asks this, and few lead with either byte.
 inline bool MayBeginName(std::uint8_t lead) {
-  static_assert(kCodeAsterisk >> 8 == kCodeNameOpen >> 8 && kCodePercent >> 8 == kCodeNameOpen >> 8);
+  static_assert(kCodeAsterisk >> 8 == kCodeNameOpen >> 8 &&
+                kCodePercent >> 8 == kCodeNameOpen >> 8);
   return lead == kCodeNameOpen >> 8 || lead == kCodeNameOpenAlt >> 8;
 }
 // A read or entry marker inside a speaker name.
