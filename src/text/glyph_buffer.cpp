@@ -21,6 +21,9 @@ constexpr int kGlyphBufferStep = 1 << 20;
 
 constexpr int kRecordHeader = static_cast<int>(sizeof(MojiGlyph));
 
+// How many records ahead a walk over the buffer asks for the headers.
+constexpr int kGlyphWalkAhead = 8;
+
 bool Placed(const int (&rect)[4]) {
   return rect[0] != -1 || rect[1] != -1 || rect[2] != -1 || rect[3] != -1;
 }
@@ -40,6 +43,14 @@ void MarkRect(const int (&rect)[4]) {
 template <typename Visit>
 void ForEachGlyph(const MojiBuffer& buffer, Visit visit) {
   for (int offset = 0; MojiGlyph* glyph = MojiGlyphAt(buffer, offset); offset += glyph->size) {
+    // Each record's size leads to the next, so the walk waits on one header at a time. The
+    // records of a page mostly share one size: the headers a few ahead are asked for early.
+    const int ahead = offset + kGlyphWalkAhead * glyph->size;
+    if (ahead <= buffer.used - kRecordHeader) {
+      const std::uint8_t* header = buffer.block.As<std::uint8_t>() + ahead;
+      __builtin_prefetch(header);
+      __builtin_prefetch(header + kRecordHeader - 1);
+    }
     visit(*glyph);
   }
 }
@@ -87,8 +98,13 @@ MojiGlyph* StartMojiGlyph(MojiBuffer& buffer, int size, int x, int y, int group,
   const int recordSize = static_cast<int>(sizeof(MojiGlyph)) + planeSize * (shadow ? 2 : 1);
   if (!GrowGlyphBuffer(recordSize, buffer)) return nullptr;
   auto* bytes = static_cast<std::uint8_t*>(buffer.block.data) + buffer.used;
-  // A record started earlier and never finished may have left its pixels here.
-  std::memset(bytes, 0, clearPlanes ? recordSize : kRecordHeader);
+  // A record started earlier and never finished may have left its pixels here. (The header's
+  // clear has a fixed size, which every character's record takes without a call.)
+  if (clearPlanes) {
+    std::memset(bytes, 0, recordSize);
+  } else {
+    std::memset(bytes, 0, kRecordHeader);
+  }
   auto* glyph = reinterpret_cast<MojiGlyph*>(bytes);
   glyph->size = recordSize;
   glyph->w = glyph->h = side;

@@ -34,8 +34,8 @@ bool Contains(const int (&table)[N], int code) {
 
 bool IsOpeningBracket(int code) { return Contains(kOpeningBrackets, code); }
 bool IsClosingBracket(int code) { return Contains(kClosingBrackets, code); }
-bool IsNameOpen(int code) { return code == kCodeNameOpen || code == 0xA1BE; }
-bool IsNameClose(int code) { return code == kCodeNameClose || code == 0xA1BF; }
+bool IsNameOpen(int code) { return code == kCodeNameOpen || code == kCodeNameOpenAlt; }
+bool IsNameClose(int code) { return code == kCodeNameClose || code == kCodeNameCloseAlt; }
 
 int IsPictoEscape(const char* text, const char* end) {
   if (WideCode(text, end) != kCodeSharp) return 0;

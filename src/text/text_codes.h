@@ -19,8 +19,10 @@ constexpr int kCodePercent = 0x8193;     // ％ local name
 constexpr int kCodeWideSpace = 0x8140;
 // 「」『』【】: the codes the design gives, which Shift-JIS text never holds, and the Shift-JIS
 // codes that games store; both are accepted.
-constexpr int kCodeNameOpen = 0x8179;   // 【
-constexpr int kCodeNameClose = 0x817A;  // 】
+constexpr int kCodeNameOpen = 0x8179;      // 【
+constexpr int kCodeNameClose = 0x817A;     // 】
+constexpr int kCodeNameOpenAlt = 0xA1BE;   // 【 as the design gives it
+constexpr int kCodeNameCloseAlt = 0xA1BF;  // 】 as the design gives it
 
 // Opening and closing brackets: （「『 and ）」』.
 bool IsOpeningBracket(int code);

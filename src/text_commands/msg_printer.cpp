@@ -154,7 +154,8 @@ void ApplyNameIndent(int window, int code, int isPicto) {
   MsgWinWork& work = MsgWinWorks[window];
   MsgWinState& state = MsgWinStates[window];
   int& nameState = work.layout.nameState;
-  if (IsOpeningBracket(code) && isPicto == 0) return;
+  // Most characters have no name state to settle, and then the bracket is not looked up.
+  if (nameState == 0 || (IsOpeningBracket(code) && isPicto == 0)) return;
   if (nameState == 1) {
     state.textX += work.layout.pitchX;
     if (Gameexe.windows.msgWin[window].indentUse != 0) state.lineStartX = state.textX;

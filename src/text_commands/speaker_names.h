@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "text/text_codes.h"
 
 namespace sf {
 
@@ -18,6 +19,14 @@ struct SceneRecord;
 // At a two-byte character outside quotes: 1 when it began a speaker name, now consumed (or when
 // the name must wait for the windows' animations), 0 otherwise.
 int HandleSpeakerName(InterpContext& ctx, SceneRecord& rec);
+// Whether a two-byte character of this lead byte may begin a speaker name or a name reference
+// (HandleSpeakerName and ExpandNameVarRef answer 0 for any other). Every character outside
+// quotes asks this, and few lead with either byte.
+inline bool MayBeginName(std::uint8_t lead) {
+  static_assert(kCodeAsterisk >> 8 == kCodeNameOpen >> 8 &&
+                kCodePercent >> 8 == kCodeNameOpen >> 8);
+  return lead == kCodeNameOpen >> 8 || lead == kCodeNameOpenAlt >> 8;
+}
 // A read or entry marker inside a speaker name.
 struct NameMarker {
   int kind;

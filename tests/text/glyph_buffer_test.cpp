@@ -201,6 +201,21 @@ TEST_F(GlyphBufferTest, TheUnionCoversWhatWasLastDrawn) {
   EXPECT_EQ(std::vector<int>(merged, merged + 4), (std::vector<int>{0, 5, 41, 30}));
 }
 
+TEST_F(GlyphBufferTest, TheWalksTakeEveryRecordOfALongPageOfMixedSizes) {
+  // More records than a walk asks for ahead, of two sizes.
+  std::vector<int> offsets;
+  for (int i = 0; i < 20; ++i) offsets.push_back(Add(i % 3 == 0 ? 10 : 6, i * 4, i * 4));
+  PlaceMojiGlyphs(1, buffer, 2, 255, -1);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(MojiGlyphAt(buffer, offsets[i])->current.screenX, 2 + i * 4) << i;
+  }
+  CommitMojiGlyphs(buffer);
+  int rect[4] = {-1, -1, -1, -1};
+  EXPECT_EQ(UnionMojiGlyphRects(buffer, rect), 1);
+  // The last record is of size 6 (8 x 8 pixels).
+  EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{2, 1, 2 + 76 + 7, 1 + 76 + 7}));
+}
+
 TEST_F(GlyphBufferTest, DimmedGlyphsGoThroughTheFullBlitAndStretchingOneToOneChangesNothing) {
   CurrentFont.shadow = 1;
   Add(22, 3, 4, 1, 0, 11);    // its group is current: never dimmed

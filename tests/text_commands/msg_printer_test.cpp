@@ -275,6 +275,7 @@ TEST_F(MsgPrinterTest, ANameInTheTextIndentsTheLinesAfterIt) {
   Print();
   // One blank pitch after the name, and continuation lines start under the text.
   EXPECT_EQ(MsgWinStates[0].lineStartX, 48 + pitch);
+  EXPECT_EQ(MsgWinStates[0].textX, 48 + 2 * pitch);
   EXPECT_EQ(MsgWinWorks[0].layout.nameState, 0);
 
   // An opening bracket: continuation lines start under the character after it.

@@ -190,6 +190,28 @@ TEST_F(SpeakerNamesTest, ANameReferencePrintsThroughTheExpandedText) {
   EXPECT_EQ(LiveStateBlock.localVars.intBanks[0][0], 1);
 }
 
+TEST_F(SpeakerNamesTest, TheSceneTakesNamesAndReferencesInEveryForm) {
+  std::strcpy(LiveGlobalVars.names[0], "\x82\xa0");
+  std::strcpy(LiveStateBlock.localVars.names[0], "\x82\xa2");
+  const struct {
+    const char* what;
+    std::string scene;
+    std::vector<int> printed;
+  } cases[] = {
+      {"a name in Shift-JIS brackets", "\x81\x79N\x81\x7a\x82\xa4", {'N', 0x82a4}},
+      {"a name in the other brackets", "\xa1\xbeN\xa1\xbf\x82\xa4", {'N', 0x82a4}},
+      {"a global name", "\x82\xa4\x81\x96\x82\x60", {0x82a4, 0x82a0}},
+      {"a local name", "\x82\xa4\x81\x93\x82\x60", {0x82a4, 0x82a2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::PrinterFakes = {};
+    Install(c.scene + test::SetA(0, 1));
+    Run();
+    EXPECT_EQ(test::PrintedCodes(), c.printed);
+  }
+}
+
 TEST_F(SpeakerNamesTest, PrintEscapesExpandNumbersAndStringsToADepthOfEight) {
   const std::string number = "n=###PRINT" + test::ParamList({test::Lit(-42)}) + ".";
   MemBlock a = ExpandTextEscapes(number.c_str());

@@ -280,7 +280,8 @@ bool OutputMessageChar(InterpContext& ctx, SceneRecord& rec, int mode, bool prep
   if (prepared) CheckTextPrepared(ctx, rec);
 #endif
   const bool stands = prepared || PrepareText(ctx, rec, kTextPrepareMessage);
-  if (mode == kPrintTwoByte && (rec.inQuote == 0 || InterruptCallActive != 0)) {
+  if (mode == kPrintTwoByte && (rec.inQuote == 0 || InterruptCallActive != 0) &&
+      MayBeginName(*rec.cur)) {
     if (HandleSpeakerName(ctx, rec) != 0 || ExpandNameVarRef(ctx, rec) != 0) return false;
   }
   if (IsMsgWinAnimating() != 0) {
