@@ -56,6 +56,13 @@ struct ColumnPickSpan {
   int32_t first, count;
 };
 
+// A group of eight columns that reads one picture side by side, drawn across a block a row at a
+// time: its first column at, and the address of its row 0 (in unsigned arithmetic, as a piece's).
+struct ColumnGroupRun {
+  uintptr_t from;
+  int64_t at;
+};
+
 // The source a column reads (null for none) from the row it was worked out at until row next.
 struct ColumnPickColumn {
   const ColumnSource* source;
@@ -73,6 +80,7 @@ struct ColumnPicks {
   std::vector<ColumnPickPiece> pieces;       // one for each span
   std::vector<ColumnPickPiece> groupPieces;  // one for each group
   std::vector<int32_t> changing;             // the spans whose group changes within the block
+  std::vector<ColumnGroupRun> runs;          // the groups of a block drawn across it
   int32_t lastRow = 0;
 };
 
@@ -99,6 +107,13 @@ void ForEachPieceRow(const ColumnPickPiece* pieces, int32_t count, int32_t y1, i
 ColumnPieceRowsFn Avx2ColumnPieceRows();
 // The form of the vector level in use.
 ColumnPieceRowsFn ColumnPieceRowsInUse();
+
+// Rows y1 .. y2 - 1 of count groups, their pictures' rows stride bytes apart, row y1 at out: each
+// row a copy of eight pixels for each group, with no branch between them.
+using ColumnGroupRowsFn = void (*)(const ColumnGroupRun* runs, int32_t count, int64_t stride,
+                                   int32_t y1, int32_t y2, uint32_t* out, int64_t dstStride);
+// Null where the processor or the build lacks AVX2.
+ColumnGroupRowsFn Avx2ColumnGroupRows();
 
 // Rows y1 .. y2 of the columns drawn at dst (row y1's first column, rows dstStride apart).
 void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, int64_t dstStride);
