@@ -382,18 +382,22 @@ void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, 
         static_cast<int32_t>(std::min<int64_t>(int64_t{y2} + 1, int64_t{y} + kBlockRows));
     uint32_t* const rows = dst + (y - y1) * dstStride;
     LaySpans(picks, y, end);
-    int64_t walked = 0, scattered = 0;
+    int64_t walked = 0, scattered = 0, apart = 0;
     for (const ColumnPickSpan& span : picks.spans) {
       if (span.count > 0) continue;
       ++walked;
-      if (!picks.groups[span.first].whole) scattered += Scattered(PieceOf(picks, span.first));
+      if (picks.groups[span.first].whole) continue;
+      ++apart;
+      scattered += Scattered(PieceOf(picks, span.first));
     }
     const auto spans = static_cast<int64_t>(picks.spans.size());
     if (2 * scattered > spans) {
       DrawPiecesAcross(picks, y, end, rows, dstStride, pieceRows);
       continue;
     }
-    if (4 * walked <= spans && 3 * spans > static_cast<int64_t>(picks.groups.size())) {
+    // Groups that read one picture side by side and change within the block go across it as
+    // well, placed again at their row.
+    if (4 * apart <= spans && 3 * spans > static_cast<int64_t>(picks.groups.size())) {
       DrawGroupsAcross(picks, y, end, rows, dstStride, groupRows, pieceRows);
       continue;
     }
