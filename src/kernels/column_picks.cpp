@@ -307,8 +307,8 @@ void DropRuns(ColumnPicks& picks, int32_t end) {
 // time, spans copied down the block are short and many, and the pictures' rows come in whole only
 // across. The other groups are walked down the block, as is a group from the row where it changes
 // to read otherwise.
-void DrawGroupsAcross(ColumnPicks& picks, int32_t y, int32_t end, uint32_t* rows,
-                      int64_t dstStride, ColumnGroupRowsFn groupRows, ColumnPieceRowsFn pieceRows) {
+void DrawGroupsAcross(ColumnPicks& picks, int32_t y, int32_t end, uint32_t* rows, int64_t dstStride,
+                      ColumnGroupRowsFn groupRows, ColumnPieceRowsFn pieceRows) {
   const int32_t groups = static_cast<int32_t>(picks.groups.size());
   int64_t stride = 0;
   for (const ColumnPickGroup& group : picks.groups) {
@@ -333,8 +333,8 @@ void DrawGroupsAcross(ColumnPicks& picks, int32_t y, int32_t end, uint32_t* rows
     for (const int32_t i : picks.changing) {
       bottom = std::min(bottom, picks.groups[picks.runs[i].at / kColumnPickLanes].next);
     }
-    groupRows(picks.runs.data(), static_cast<int32_t>(picks.runs.size()), stride, top, bottom,
-              rows, dstStride);
+    groupRows(picks.runs.data(), static_cast<int32_t>(picks.runs.size()), stride, top, bottom, rows,
+              dstStride);
     rows += (bottom - top) * dstStride;
     top = bottom;
     if (top == end) break;
