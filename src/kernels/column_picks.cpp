@@ -19,6 +19,10 @@ constexpr int32_t kBlockRows = 32;
 // the spans are short, and one taken down the whole block alone reads a new page at every row.
 constexpr int32_t kSliceRows = 8;
 
+// The rows drawn across the groups at a time once a block goes so: the spans and the groups are
+// laid out again at each, and strips that take turns rarely stop doing so.
+constexpr int32_t kAcrossRows = 8 * kBlockRows;
+
 // What column i reads at row y, worked out again only once the row passes the column's next
 // change: a column changes source at only a few rows of a frame.
 const ColumnPickColumn& ColumnAt(ColumnPicks& picks, int32_t i, int32_t y) {
@@ -28,7 +32,8 @@ const ColumnPickColumn& ColumnAt(ColumnPicks& picks, int32_t i, int32_t y) {
   int64_t next = INT32_MAX;
   for (int s = 0; s < picks.sourceCount; ++s) {
     const ColumnSource& source = picks.sources[s];
-    if (source.pixels == nullptr) continue;
+    // A column that a source never holds does not change there.
+    if (source.pixels == nullptr || source.top[i] > source.bottom[i]) continue;
     if (y < source.top[i]) {
       next = std::min<int64_t>(next, source.top[i]);
     } else if (y <= source.bottom[i]) {
@@ -377,9 +382,8 @@ void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, 
   const ColumnPieceRowsFn pieceRows = ColumnPieceRowsInUse();
   const ColumnGroupRowsFn groupRows = ColumnGroupRowsInUse();
   picks.lastRow = y2;
-  for (int32_t y = y1; y <= y2; y += kBlockRows) {
-    const int32_t end =
-        static_cast<int32_t>(std::min<int64_t>(int64_t{y2} + 1, int64_t{y} + kBlockRows));
+  for (int32_t y = y1, end = y1; y <= y2; y = end) {
+    end = static_cast<int32_t>(std::min<int64_t>(int64_t{y2} + 1, int64_t{y} + kBlockRows));
     uint32_t* const rows = dst + (y - y1) * dstStride;
     LaySpans(picks, y, end);
     int64_t walked = 0, scattered = 0, apart = 0;
@@ -398,6 +402,7 @@ void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, 
     // Groups that read one picture side by side and change within the block go across it as
     // well, placed again at their row.
     if (4 * apart <= spans && 3 * spans > static_cast<int64_t>(picks.groups.size())) {
+      end = static_cast<int32_t>(std::min<int64_t>(int64_t{y2} + 1, int64_t{y} + kAcrossRows));
       DrawGroupsAcross(picks, y, end, rows, dstStride, groupRows, pieceRows);
       continue;
     }
