@@ -8,7 +8,10 @@
 // eight columns that each read a picture at a row of their own take eight loads a row blended into
 // one store; the rest a copy down each column. A block where most groups have columns reading
 // picture lines far apart goes a row at a time across all its groups instead: down a block, none
-// of them would meet the lines that its neighbours brought in.
+// of them would meet the lines that its neighbours brought in. Where strips of two pictures take
+// turns a group or two at a time, the spans are short and many: there the rows go across every
+// group that reads one picture side by side, a copy of eight pixels each with no branch between
+// them, several blocks at a time.
 #pragma once
 
 #include <cstdint>
@@ -79,7 +82,7 @@ struct ColumnPicks {
   std::vector<ColumnPickColumn> columnsAt;   // one for each column
   std::vector<ColumnPickPiece> pieces;       // one for each span
   std::vector<ColumnPickPiece> groupPieces;  // one for each group
-  std::vector<int32_t> changing;             // the spans whose group changes within the block
+  std::vector<int32_t> changing;             // the spans or runs whose group changes in the block
   std::vector<ColumnGroupRun> runs;          // the groups of a block drawn across it
   int32_t lastRow = 0;
 };
