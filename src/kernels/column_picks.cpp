@@ -19,6 +19,10 @@ constexpr int32_t kBlockRows = 32;
 // the spans are short, and one taken down the whole block alone reads a new page at every row.
 constexpr int32_t kSliceRows = 8;
 
+// The rows drawn across the groups at a time once a block goes so: the spans and the groups are
+// laid out again at each, and strips that take turns rarely stop doing so.
+constexpr int32_t kAcrossRows = 8 * kBlockRows;
+
 // What column i reads at row y, worked out again only once the row passes the column's next
 // change: a column changes source at only a few rows of a frame.
 const ColumnPickColumn& ColumnAt(ColumnPicks& picks, int32_t i, int32_t y) {
@@ -28,7 +32,8 @@ const ColumnPickColumn& ColumnAt(ColumnPicks& picks, int32_t i, int32_t y) {
   int64_t next = INT32_MAX;
   for (int s = 0; s < picks.sourceCount; ++s) {
     const ColumnSource& source = picks.sources[s];
-    if (source.pixels == nullptr) continue;
+    // A column that a source never holds does not change there.
+    if (source.pixels == nullptr || source.top[i] > source.bottom[i]) continue;
     if (y < source.top[i]) {
       next = std::min<int64_t>(next, source.top[i]);
     } else if (y <= source.bottom[i]) {
@@ -226,6 +231,7 @@ void StartColumnPicks(ColumnPicks& picks, const ColumnSource* sources, int count
   picks.pieces.reserve(groups);
   picks.groupPieces.resize(groups);
   picks.changing.reserve(groups);
+  picks.runs.reserve(groups);
   picks.columnsAt.assign(columns, ColumnPickColumn{nullptr, INT32_MIN});
 }
 
@@ -277,25 +283,127 @@ void DrawPiecesAcross(ColumnPicks& picks, int32_t y, int32_t end, uint32_t* rows
   }
 }
 
+// Group g's run across a block, where it reads one picture side by side with rows stride bytes
+// apart.
+bool RunOf(const ColumnPicks& picks, int32_t g, int64_t stride, ColumnGroupRun& run) {
+  const ColumnPickGroup& group = picks.groups[g];
+  if (!group.whole || group.stride * int64_t{sizeof(uint32_t)} != stride) return false;
+  run = {AddressOf(group.pixels, group.offset), int64_t{g} * kColumnPickLanes};
+  return true;
+}
+
+// The runs left once those marked with a negative column are dropped, and the places of those
+// that change before row end.
+void DropRuns(ColumnPicks& picks, int32_t end) {
+  picks.changing.clear();
+  size_t kept = 0;
+  for (const ColumnGroupRun& run : picks.runs) {
+    if (run.at < 0) continue;
+    if (picks.groups[run.at / kColumnPickLanes].next < end) {
+      picks.changing.push_back(static_cast<int32_t>(kept));
+    }
+    picks.runs[kept++] = run;
+  }
+  picks.runs.resize(kept);
+}
+
+// Rows y .. end - 1 a row at a time across the groups that each read one picture side by side,
+// a copy of eight pixels per group: where strips of two pictures take turns a group or two at a
+// time, spans copied down the block are short and many, and the pictures' rows come in whole only
+// across. The other groups are walked down the block, as is a group from the row where it changes
+// to read otherwise.
+void DrawGroupsAcross(ColumnPicks& picks, int32_t y, int32_t end, uint32_t* rows, int64_t dstStride,
+                      ColumnGroupRowsFn groupRows, ColumnPieceRowsFn pieceRows) {
+  const int32_t groups = static_cast<int32_t>(picks.groups.size());
+  int64_t stride = 0;
+  for (const ColumnPickGroup& group : picks.groups) {
+    if (group.whole) {
+      stride = group.stride * int64_t{sizeof(uint32_t)};
+      break;
+    }
+  }
+  picks.runs.clear();
+  for (int32_t g = 0; g < groups; ++g) {
+    const ColumnPickGroup& group = picks.groups[g];
+    ColumnGroupRun run;
+    if (RunOf(picks, g, stride, run)) {
+      picks.runs.push_back(run);
+    } else if (!group.empty || group.next < end) {
+      WalkGroup(picks, g, y, end, rows + g * kColumnPickLanes, dstStride, pieceRows);
+    }
+  }
+  DropRuns(picks, end);
+  for (int32_t top = y; top < end;) {
+    int32_t bottom = end;
+    for (const int32_t i : picks.changing) {
+      bottom = std::min(bottom, picks.groups[picks.runs[i].at / kColumnPickLanes].next);
+    }
+    groupRows(picks.runs.data(), static_cast<int32_t>(picks.runs.size()), stride, top, bottom, rows,
+              dstStride);
+    rows += (bottom - top) * dstStride;
+    top = bottom;
+    if (top == end) break;
+    bool dropped = false;
+    for (const int32_t i : picks.changing) {
+      ColumnGroupRun& run = picks.runs[i];
+      const auto g = static_cast<int32_t>(run.at / kColumnPickLanes);
+      if (picks.groups[g].next > top) continue;
+      PlaceGroup(picks, g, top);
+      if (RunOf(picks, g, stride, run)) continue;
+      WalkGroup(picks, g, top, end, rows + run.at, dstStride, pieceRows);
+      run.at = -1;
+      dropped = true;
+    }
+    if (dropped) DropRuns(picks, end);
+  }
+}
+
+// Plain groups a row at a time.
+void PlainGroupRows(const ColumnGroupRun* runs, int32_t count, int64_t stride, int32_t y1,
+                    int32_t y2, uint32_t* out, int64_t dstStride) {
+  for (int32_t y = y1; y < y2; ++y, out += dstStride) {
+    const auto row = static_cast<uintptr_t>(y * stride);
+    for (int32_t i = 0; i < count; ++i) {
+      std::memcpy(out + runs[i].at, reinterpret_cast<const uint32_t*>(runs[i].from + row),
+                  kColumnPickLanes * sizeof(uint32_t));
+    }
+  }
+}
+
+ColumnGroupRowsFn ColumnGroupRowsInUse() {
+  const ColumnGroupRowsFn avx2 =
+      BlendVectorLevelInUse() >= BlendVectorLevel::kAvx2 ? Avx2ColumnGroupRows() : nullptr;
+  return avx2 != nullptr ? avx2 : &PlainGroupRows;
+}
+
 }  // namespace
 
 void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, int64_t dstStride) {
   const ColumnPieceRowsFn pieceRows = ColumnPieceRowsInUse();
+  const ColumnGroupRowsFn groupRows = ColumnGroupRowsInUse();
   picks.lastRow = y2;
-  for (int32_t y = y1; y <= y2; y += kBlockRows) {
-    const int32_t end =
-        static_cast<int32_t>(std::min<int64_t>(int64_t{y2} + 1, int64_t{y} + kBlockRows));
+  for (int32_t y = y1, end = y1; y <= y2; y = end) {
+    end = static_cast<int32_t>(std::min<int64_t>(int64_t{y2} + 1, int64_t{y} + kBlockRows));
     uint32_t* const rows = dst + (y - y1) * dstStride;
     LaySpans(picks, y, end);
-    int64_t walked = 0, scattered = 0;
+    int64_t walked = 0, scattered = 0, apart = 0;
     for (const ColumnPickSpan& span : picks.spans) {
       if (span.count > 0) continue;
       ++walked;
-      if (!picks.groups[span.first].whole) scattered += Scattered(PieceOf(picks, span.first));
+      if (picks.groups[span.first].whole) continue;
+      ++apart;
+      scattered += Scattered(PieceOf(picks, span.first));
     }
     const auto spans = static_cast<int64_t>(picks.spans.size());
     if (2 * scattered > spans) {
       DrawPiecesAcross(picks, y, end, rows, dstStride, pieceRows);
+      continue;
+    }
+    // Groups that read one picture side by side and change within the block go across it as
+    // well, placed again at their row.
+    if (4 * apart <= spans && 3 * spans > static_cast<int64_t>(picks.groups.size())) {
+      end = static_cast<int32_t>(std::min<int64_t>(int64_t{y2} + 1, int64_t{y} + kAcrossRows));
+      DrawGroupsAcross(picks, y, end, rows, dstStride, groupRows, pieceRows);
       continue;
     }
     // Spans between groups walked down the block stay in the block's one pass, beside the groups

@@ -8,7 +8,10 @@
 // eight columns that each read a picture at a row of their own take eight loads a row blended into
 // one store; the rest a copy down each column. A block where most groups have columns reading
 // picture lines far apart goes a row at a time across all its groups instead: down a block, none
-// of them would meet the lines that its neighbours brought in.
+// of them would meet the lines that its neighbours brought in. Where strips of two pictures take
+// turns a group or two at a time, the spans are short and many: there the rows go across every
+// group that reads one picture side by side, a copy of eight pixels each with no branch between
+// them, several blocks at a time.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +59,13 @@ struct ColumnPickSpan {
   int32_t first, count;
 };
 
+// A group of eight columns that reads one picture side by side, drawn across a block a row at a
+// time: its first column at, and the address of its row 0 (in unsigned arithmetic, as a piece's).
+struct ColumnGroupRun {
+  uintptr_t from;
+  int64_t at;
+};
+
 // The source a column reads (null for none) from the row it was worked out at until row next.
 struct ColumnPickColumn {
   const ColumnSource* source;
@@ -72,7 +82,8 @@ struct ColumnPicks {
   std::vector<ColumnPickColumn> columnsAt;   // one for each column
   std::vector<ColumnPickPiece> pieces;       // one for each span
   std::vector<ColumnPickPiece> groupPieces;  // one for each group
-  std::vector<int32_t> changing;             // the spans whose group changes within the block
+  std::vector<int32_t> changing;             // the spans or runs whose group changes in the block
+  std::vector<ColumnGroupRun> runs;          // the groups of a block drawn across it
   int32_t lastRow = 0;
 };
 
@@ -99,6 +110,13 @@ void ForEachPieceRow(const ColumnPickPiece* pieces, int32_t count, int32_t y1, i
 ColumnPieceRowsFn Avx2ColumnPieceRows();
 // The form of the vector level in use.
 ColumnPieceRowsFn ColumnPieceRowsInUse();
+
+// Rows y1 .. y2 - 1 of count groups, their pictures' rows stride bytes apart, row y1 at out: each
+// row a copy of eight pixels for each group, with no branch between them.
+using ColumnGroupRowsFn = void (*)(const ColumnGroupRun* runs, int32_t count, int64_t stride,
+                                   int32_t y1, int32_t y2, uint32_t* out, int64_t dstStride);
+// Null where the processor or the build lacks AVX2.
+ColumnGroupRowsFn Avx2ColumnGroupRows();
 
 // Rows y1 .. y2 of the columns drawn at dst (row y1's first column, rows dstStride apart).
 void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, int64_t dstStride);

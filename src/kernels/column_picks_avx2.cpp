@@ -44,9 +44,20 @@ void Avx2PieceRows(const ColumnPickPiece* pieces, int32_t count, int32_t y1, int
                   });
 }
 
+void Avx2GroupRows(const ColumnGroupRun* runs, int32_t count, int64_t stride, int32_t y1,
+                   int32_t y2, uint32_t* out, int64_t dstStride) {
+  for (int32_t y = y1; y < y2; ++y, out += dstStride) {
+    const auto row = static_cast<uintptr_t>(y * stride);
+    for (int32_t i = 0; i < count; ++i) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + runs[i].at), LoadAt(runs[i].from + row));
+    }
+  }
+}
+
 }  // namespace
 
 ColumnPieceRowsFn Avx2ColumnPieceRows() { return &Avx2PieceRows; }
+ColumnGroupRowsFn Avx2ColumnGroupRows() { return &Avx2GroupRows; }
 
 }  // namespace sf
 
@@ -54,6 +65,7 @@ ColumnPieceRowsFn Avx2ColumnPieceRows() { return &Avx2PieceRows; }
 
 namespace sf {
 ColumnPieceRowsFn Avx2ColumnPieceRows() { return nullptr; }
+ColumnGroupRowsFn Avx2ColumnGroupRows() { return nullptr; }
 }  // namespace sf
 
 #endif

@@ -53,6 +53,26 @@ struct Part {
   }
 };
 
+// Draws the columns of sources into a frame of kRows rows and checks each pixel against the plain
+// per-pixel pick: from the first source that holds its row, else left alone.
+void ExpectThePlainPick(ColumnPicks& picks, const std::vector<ColumnSource>& sources, int columns) {
+  std::vector<std::uint32_t> frame(static_cast<size_t>(kRows) * columns, kUntouched);
+  StartColumnPicks(picks, sources.data(), static_cast<int>(sources.size()), columns);
+  DrawColumnPicks(picks, 0, kRows - 1, frame.data(), columns);
+  for (int y = 0; y < kRows; ++y) {
+    for (int i = 0; i < columns; ++i) {
+      std::uint32_t expected = kUntouched;
+      for (const ColumnSource& s : sources) {
+        if (s.pixels != nullptr && s.top[i] <= y && y <= s.bottom[i]) {
+          expected = s.pixels[static_cast<std::int64_t>(y) * s.stride + s.at[i]];
+          break;
+        }
+      }
+      ASSERT_EQ(frame[static_cast<size_t>(y) * columns + i], expected) << i << " " << y;
+    }
+  }
+}
+
 // Strips of every width from one pixel, over a picture beneath that fills every row, against the
 // plain per-pixel pick: each pixel from the first part that holds its row, else left alone. Over a
 // picture beneath as wide as the strips', groups that mix the two read eight columns at a time
@@ -84,24 +104,41 @@ TEST_P(ColumnPicksTest, MatchThePlainPickOfTheFirstPartHoldingTheRow) {
           beneath.bottom[i] = kRows - 1;
           beneath.at[i] = i;
         }
-        const ColumnSource sources[] = {strips.Source(), narrow.Source(), {}, beneath.Source()};
-        std::vector<std::uint32_t> frame(static_cast<size_t>(kRows) * columns, kUntouched);
-        StartColumnPicks(picks, sources, 4, columns);
-        DrawColumnPicks(picks, 0, kRows - 1, frame.data(), columns);
-        for (int y = 0; y < kRows; ++y) {
-          for (int i = 0; i < columns; ++i) {
-            std::uint32_t expected = kUntouched;
-            for (const ColumnSource& s : sources) {
-              if (s.pixels != nullptr && s.top[i] <= y && y <= s.bottom[i]) {
-                expected = s.pixels[static_cast<std::int64_t>(y) * s.stride + s.at[i]];
-                break;
-              }
-            }
-            ASSERT_EQ(frame[static_cast<size_t>(y) * columns + i], expected) << i << " " << y;
-          }
-        }
+        const std::vector<ColumnSource> sources = {
+            strips.Source(), narrow.Source(), {}, beneath.Source()};
+        ExpectThePlainPick(picks, sources, columns);
       }
     }
+  }
+}
+
+// Strips eight pixels wide of two pictures taking turns, each group its own short span, go a row
+// at a time across the block: groups that change there are placed again at their row, one that
+// then reads columns apart (strip 1, from row 45) or that is cut short (the last of 61 columns)
+// or reads nothing on the first rows (strip 6) walked down the block apart from the others.
+TEST_P(ColumnPicksTest, TwoPicturesTakingTurnsInStripsOfEightMatchThePlainPick) {
+  std::mt19937 rng(3);
+  ColumnPicks picks;
+  for (int columns : {64, 61}) {
+    SCOPED_TRACE(columns);
+    Part strips(columns, 2 * kRows, columns, rng, 8);
+    Part narrow(5, kRows, columns, rng, 1);
+    Part beneath(columns, kRows, columns, rng, 1);
+    for (int i = 0; i < columns; ++i) {
+      const int strip = i / 8;
+      // Done on every row, still to come, or moving: done down to a row, or from one.
+      const int doneFrom[] = {0, 0, kRows, 0, 20, kRows, kRows, kRows};
+      const int doneTo[] = {kRows, 45, 0, 50, kRows, 0, 0, 0};
+      strips.top[i] = doneFrom[strip];
+      strips.bottom[i] = doneTo[strip] - 1;
+      narrow.top[i] = strip == 1 ? 45 : 1;
+      narrow.bottom[i] = strip == 1 ? kRows - 1 : 0;
+      narrow.at[i] = i % 5;
+      beneath.top[i] = strip == 6 ? 10 : 0;
+      beneath.bottom[i] = kRows - 1;
+      beneath.at[i] = i;
+    }
+    ExpectThePlainPick(picks, {strips.Source(), narrow.Source(), beneath.Source()}, columns);
   }
 }
 
