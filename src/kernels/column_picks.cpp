@@ -23,26 +23,34 @@ constexpr int32_t kSliceRows = 8;
 // laid out again at each, and strips that take turns rarely stop doing so.
 constexpr int32_t kAcrossRows = 8 * kBlockRows;
 
-// What column i reads at row y, worked out again only once the row passes the column's next
-// change: a column changes source at only a few rows of a frame.
-const ColumnPickColumn& ColumnAt(ColumnPicks& picks, int32_t i, int32_t y) {
-  ColumnPickColumn& column = picks.columnsAt[i];
-  if (y < column.next) return column;
-  column.source = nullptr;
-  int64_t next = INT32_MAX;
+// What the columns first .. first + lanes - 1 read at row y: each pixel from the first source whose
+// rows hold its row, until the next row where a source's rows start or end. All the columns of a
+// group are worked out together, with no branch on their rows: the columns of a strip share them,
+// and a branch per column and source mispredicts at each strip's edge.
+[[gnu::always_inline]] inline void PlaceColumns(ColumnPicks& picks, int32_t first, int32_t lanes,
+                                                int32_t y) {
+  int32_t chosen[kColumnPickLanes];
+  int64_t next[kColumnPickLanes];
+  for (int32_t j = 0; j < lanes; ++j) chosen[j] = -1, next[j] = INT32_MAX;
   for (int s = 0; s < picks.sourceCount; ++s) {
     const ColumnSource& source = picks.sources[s];
-    // A column that a source never holds does not change there.
-    if (source.pixels == nullptr || source.top[i] > source.bottom[i]) continue;
-    if (y < source.top[i]) {
-      next = std::min<int64_t>(next, source.top[i]);
-    } else if (y <= source.bottom[i]) {
-      next = std::min<int64_t>(next, int64_t{source.bottom[i]} + 1);
-      if (column.source == nullptr) column.source = &source;
+    if (source.pixels == nullptr) continue;
+    const int32_t* const top = source.top + first;
+    const int32_t* const bottom = source.bottom + first;
+    for (int32_t j = 0; j < lanes; ++j) {
+      // A column that a source never holds does not change there.
+      const bool held = top[j] <= bottom[j];
+      const bool ahead = held && y < top[j];
+      const bool inside = held && !ahead && y <= bottom[j];
+      const int64_t change = ahead ? top[j] : inside ? int64_t{bottom[j]} + 1 : INT32_MAX;
+      next[j] = std::min(next[j], change);
+      chosen[j] = chosen[j] < 0 && inside ? s : chosen[j];
     }
   }
-  column.next = static_cast<int32_t>(next);
-  return column;
+  for (int32_t j = 0; j < lanes; ++j) {
+    picks.columnsAt[first + j] = {chosen[j] < 0 ? nullptr : &picks.sources[chosen[j]],
+                                  static_cast<int32_t>(next[j])};
+  }
 }
 
 uintptr_t AddressOf(const uint32_t* pixels, int64_t offset) {
@@ -95,8 +103,14 @@ void PlaceGroup(ColumnPicks& picks, int32_t g, int32_t y) {
   const ColumnSource* whole = nullptr;
   group.whole = lanes == kColumnPickLanes;
   group.empty = true;
+  // The full groups with their lanes known.
+  if (lanes == kColumnPickLanes) {
+    PlaceColumns(picks, first, kColumnPickLanes, y);
+  } else {
+    PlaceColumns(picks, first, lanes, y);
+  }
   for (int32_t j = 0; j < lanes; ++j) {
-    const ColumnPickColumn& column = ColumnAt(picks, first + j, y);
+    const ColumnPickColumn& column = picks.columnsAt[first + j];
     const ColumnSource* chosen = column.source;
     next = std::min(next, column.next);
     group.empty = group.empty && chosen == nullptr;
@@ -232,7 +246,7 @@ void StartColumnPicks(ColumnPicks& picks, const ColumnSource* sources, int count
   picks.groupPieces.resize(groups);
   picks.changing.reserve(groups);
   picks.runs.reserve(groups);
-  picks.columnsAt.assign(columns, ColumnPickColumn{nullptr, INT32_MIN});
+  picks.columnsAt.resize(columns);
 }
 
 namespace {

@@ -105,11 +105,14 @@ struct ColumnPart {
   int stride = 0;
   std::vector<std::int32_t> top, bottom, at;
 
-  void Clear(int columns) {
-    pixels = nullptr;
+  // A part left out of a frame keeps its tables: with null pixels, no column reads them.
+  void Clear() { pixels = nullptr; }
+  // The first strip of a frame in the part: no column holds a row until one is set.
+  void Open(const std::uint32_t* picture, int columns) {
+    pixels = picture;
     top.assign(columns, 1);
     bottom.assign(columns, 0);
-    at.assign(columns, 0);
+    at.resize(columns);
   }
   ColumnSource Source() const {
     return {pixels, size, stride, top.data(), bottom.data(), at.data()};
@@ -136,7 +139,7 @@ void SetColumns(ColumnPart& part, const WipeRect& visible, const WipePicture& pi
       !WipePlaceShifted(picture, dx, dy, show, area)) {
     return;
   }
-  part.pixels = bank.Pixels();
+  if (part.pixels == nullptr) part.Open(bank.Pixels(), Columns.area.x2 - Columns.area.x1 + 1);
   part.size = std::int64_t{bank.width} * bank.height;
   part.stride = bank.width;
   const std::int32_t at = (area.srcY - area.dstY) * bank.width + area.srcX - area.dstX;
@@ -271,7 +274,7 @@ void WipeDrawIntervals(int x1, int y1, int x2, int y2) {
         !WipeCut(Columns.area, {0, 0, DrawSurface.width - 1, DrawSurface.height - 1})) {
       return;
     }
-    for (ColumnPart& part : Columns.parts) part.Clear(Columns.area.x2 - Columns.area.x1 + 1);
+    for (ColumnPart& part : Columns.parts) part.Clear();
     SetColumnsBeneath(Columns.area);
   }
   const int e1 = WipeE(1);
