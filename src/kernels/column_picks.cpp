@@ -233,12 +233,73 @@ bool Scattered(const ColumnPickPiece& piece) {
 
 }  // namespace
 
+namespace {
+
+bool SameHeader(const ColumnSource& a, const ColumnSource& b) {
+  return a.pixels == b.pixels && a.size == b.size && a.stride == b.stride;
+}
+
+// The groups whose columns a table now gives otherwise than it did, as was, the frame before, and
+// the table kept for the next frame.
+void MarkChanged(ColumnPicks& picks, const int32_t* now, int32_t* was, bool comparable) {
+  const int32_t columns = picks.columns;
+  if (comparable && std::memcmp(now, was, columns * sizeof(int32_t)) == 0) return;
+  const auto groups = static_cast<int32_t>(picks.same.size());
+  for (int32_t g = 0; comparable && g < groups; ++g) {
+    const int32_t first = g * kColumnPickLanes;
+    const int32_t lanes = std::min(kColumnPickLanes, columns - first);
+    int32_t differ = 0;
+    for (int32_t j = 0; j < lanes; ++j) differ |= now[first + j] ^ was[first + j];
+    if (differ != 0) picks.same[g] = false;
+  }
+  std::copy_n(now, columns, was);
+}
+
+// The groups as placed at the first row of a frame: taken again for those whose columns read as
+// they did the frame before, kept for the next frame for the others.
+void StartGroups(ColumnPicks& picks, int32_t y1, bool take) {
+  const auto groups = static_cast<int32_t>(picks.groups.size());
+  const bool again = y1 == picks.startRow;
+  picks.startRow = y1;
+  picks.startGroups.resize(groups);
+  picks.startColumns.resize(picks.columns);
+  for (int32_t g = 0; g < groups; ++g) {
+    const int32_t first = g * kColumnPickLanes;
+    const int32_t lanes = std::min(kColumnPickLanes, picks.columns - first);
+    ColumnPickColumn* const columns = picks.columnsAt.data() + first;
+    ColumnPickColumn* const start = picks.startColumns.data() + first;
+    if (take) {
+      if (!again || !picks.same[g]) continue;
+      picks.groups[g] = picks.startGroups[g];
+      picks.groups[g].pieced = false;
+      std::copy_n(start, lanes, columns);
+    } else if (!again || !picks.same[g]) {
+      picks.startGroups[g] = picks.groups[g];
+      std::copy_n(columns, lanes, start);
+    }
+  }
+}
+
+}  // namespace
+
 void StartColumnPicks(ColumnPicks& picks, const ColumnSource* sources, int count, int32_t columns) {
   count = std::min(count, kMaxColumnSources);
+  const int32_t groups = (columns + kColumnPickLanes - 1) / kColumnPickLanes;
+  const bool comparable = count == picks.sourceCount && columns == picks.columns &&
+                          std::equal(sources, sources + count, picks.sources, SameHeader) &&
+                          picks.startGroups.size() == static_cast<size_t>(groups);
+  picks.same.assign(groups, comparable);
   std::copy_n(sources, count, picks.sources);
   picks.sourceCount = count;
   picks.columns = columns;
-  const int32_t groups = (columns + kColumnPickLanes - 1) / kColumnPickLanes;
+  picks.tables.resize(size_t{3} * kMaxColumnSources * columns);
+  for (int s = 0; s < count; ++s) {
+    if (sources[s].pixels == nullptr) continue;
+    for (int t = 0; t < 3; ++t) {
+      const int32_t* const now = t == 0 ? sources[s].top : t == 1 ? sources[s].bottom : sources[s].at;
+      MarkChanged(picks, now, picks.tables.data() + (s * 3 + t) * int64_t{columns}, comparable);
+    }
+  }
   picks.groups.assign(groups,
                       ColumnPickGroup{INT32_MIN, INT32_MIN, false, true, false, nullptr, 0, 0});
   picks.spans.reserve(groups);
@@ -399,7 +460,9 @@ void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, 
   for (int32_t y = y1, end = y1; y <= y2; y = end) {
     end = static_cast<int32_t>(std::min<int64_t>(int64_t{y2} + 1, int64_t{y} + kBlockRows));
     uint32_t* const rows = dst + (y - y1) * dstStride;
+    if (y == y1) StartGroups(picks, y1, true);
     LaySpans(picks, y, end);
+    if (y == y1) StartGroups(picks, y1, false);
     int64_t walked = 0, scattered = 0, apart = 0;
     for (const ColumnPickSpan& span : picks.spans) {
       if (span.count > 0) continue;

@@ -85,6 +85,13 @@ struct ColumnPicks {
   std::vector<int32_t> changing;             // the spans or runs whose group changes in the block
   std::vector<ColumnGroupRun> runs;          // the groups of a block drawn across it
   int32_t lastRow = 0;
+  // The frame before: its sources' tables, top, bottom and at of each, and its groups and columns
+  // as placed at its first row. A group whose columns read as they did is placed as it was.
+  std::vector<int32_t> tables;
+  std::vector<ColumnPickGroup> startGroups;
+  std::vector<ColumnPickColumn> startColumns;
+  std::vector<bool> same;  // one for each group: its columns read as they did
+  int32_t startRow = INT32_MIN;
 };
 
 // Starts a frame: each pixel from the first source whose rows hold its row, pixels that none holds
