@@ -296,7 +296,9 @@ void StartColumnPicks(ColumnPicks& picks, const ColumnSource* sources, int count
   for (int s = 0; s < count; ++s) {
     if (sources[s].pixels == nullptr) continue;
     for (int t = 0; t < 3; ++t) {
-      const int32_t* const now = t == 0 ? sources[s].top : t == 1 ? sources[s].bottom : sources[s].at;
+      const int32_t* const now = t == 0   ? sources[s].top
+                                 : t == 1 ? sources[s].bottom
+                                          : sources[s].at;
       MarkChanged(picks, now, picks.tables.data() + (s * 3 + t) * int64_t{columns}, comparable);
     }
   }
