@@ -255,28 +255,32 @@ void MarkChanged(ColumnPicks& picks, const int32_t* now, int32_t* was, bool comp
   std::copy_n(now, columns, was);
 }
 
-// The groups as placed at the first row of a frame: taken again for those whose columns read as
-// they did the frame before, kept for the next frame for the others.
-void StartGroups(ColumnPicks& picks, int32_t y1, bool take) {
-  const auto groups = static_cast<int32_t>(picks.groups.size());
-  const bool again = y1 == picks.startRow;
+// The groups as placed at the first row of a frame, taken again for those whose columns read as
+// they did the frame before from the same row.
+void TakeStartGroups(ColumnPicks& picks, int32_t y1) {
+  if (y1 != picks.startRow) std::fill(picks.same.begin(), picks.same.end(), false);
   picks.startRow = y1;
+  const auto groups = static_cast<int32_t>(picks.groups.size());
+  for (int32_t g = 0; g < groups; ++g) {
+    if (!picks.same[g]) continue;
+    const int32_t first = g * kColumnPickLanes;
+    picks.groups[g] = picks.startGroups[g];
+    std::copy_n(picks.startColumns.data() + first,
+                std::min(kColumnPickLanes, picks.columns - first), picks.columnsAt.data() + first);
+  }
+}
+
+// The groups placed afresh at the first row, kept for the next frame.
+void KeepStartGroups(ColumnPicks& picks) {
+  const auto groups = static_cast<int32_t>(picks.groups.size());
   picks.startGroups.resize(groups);
   picks.startColumns.resize(picks.columns);
   for (int32_t g = 0; g < groups; ++g) {
+    if (picks.same[g]) continue;
     const int32_t first = g * kColumnPickLanes;
-    const int32_t lanes = std::min(kColumnPickLanes, picks.columns - first);
-    ColumnPickColumn* const columns = picks.columnsAt.data() + first;
-    ColumnPickColumn* const start = picks.startColumns.data() + first;
-    if (take) {
-      if (!again || !picks.same[g]) continue;
-      picks.groups[g] = picks.startGroups[g];
-      picks.groups[g].pieced = false;
-      std::copy_n(start, lanes, columns);
-    } else if (!again || !picks.same[g]) {
-      picks.startGroups[g] = picks.groups[g];
-      std::copy_n(columns, lanes, start);
-    }
+    picks.startGroups[g] = picks.groups[g];
+    std::copy_n(picks.columnsAt.data() + first, std::min(kColumnPickLanes, picks.columns - first),
+                picks.startColumns.data() + first);
   }
 }
 
@@ -462,9 +466,9 @@ void DrawColumnPicks(ColumnPicks& picks, int32_t y1, int32_t y2, uint32_t* dst, 
   for (int32_t y = y1, end = y1; y <= y2; y = end) {
     end = static_cast<int32_t>(std::min<int64_t>(int64_t{y2} + 1, int64_t{y} + kBlockRows));
     uint32_t* const rows = dst + (y - y1) * dstStride;
-    if (y == y1) StartGroups(picks, y1, true);
+    if (y == y1) TakeStartGroups(picks, y1);
     LaySpans(picks, y, end);
-    if (y == y1) StartGroups(picks, y1, false);
+    if (y == y1) KeepStartGroups(picks);
     int64_t walked = 0, scattered = 0, apart = 0;
     for (const ColumnPickSpan& span : picks.spans) {
       if (span.count > 0) continue;

@@ -55,11 +55,12 @@ struct Part {
 
 // Draws the columns of sources into a frame of kRows rows and checks each pixel against the plain
 // per-pixel pick: from the first source that holds its row, else left alone.
-void ExpectThePlainPick(ColumnPicks& picks, const std::vector<ColumnSource>& sources, int columns) {
+void ExpectThePlainPick(ColumnPicks& picks, const std::vector<ColumnSource>& sources, int columns,
+                        int firstRow = 0) {
   std::vector<std::uint32_t> frame(static_cast<size_t>(kRows) * columns, kUntouched);
   StartColumnPicks(picks, sources.data(), static_cast<int>(sources.size()), columns);
-  DrawColumnPicks(picks, 0, kRows - 1, frame.data(), columns);
-  for (int y = 0; y < kRows; ++y) {
+  DrawColumnPicks(picks, firstRow, kRows - 1, frame.data() + firstRow * columns, columns);
+  for (int y = firstRow; y < kRows; ++y) {
     for (int i = 0; i < columns; ++i) {
       std::uint32_t expected = kUntouched;
       for (const ColumnSource& s : sources) {
@@ -139,6 +140,33 @@ TEST_P(ColumnPicksTest, TwoPicturesTakingTurnsInStripsOfEightMatchThePlainPick) 
       beneath.at[i] = i;
     }
     ExpectThePlainPick(picks, {strips.Source(), narrow.Source(), beneath.Source()}, columns);
+  }
+}
+
+// Frames drawn in turn on one picks: a group whose columns read as they did the frame before is
+// placed as it was then, so each odd frame moves a few strips and the next draws them again; the
+// fourth frame starts at row 5 and the fifth at row 0, where a placement at row 5 does not hold.
+TEST_P(ColumnPicksTest, FramesInTurnMatchThePlainPickAsStripsMove) {
+  std::mt19937 rng(13);
+  ColumnPicks picks;
+  constexpr int kColumns = 64;
+  for (int stripWidth : {1, 8}) {
+    SCOPED_TRACE(stripWidth);
+    Part strips(kColumns, 2 * kRows, kColumns, rng, stripWidth);
+    Part beneath(kColumns, kRows, kColumns, rng, 1);
+    for (int i = 0; i < kColumns; ++i) {
+      beneath.top[i] = 0;
+      beneath.bottom[i] = kRows - 1;
+      beneath.at[i] = i;
+    }
+    for (int frame = 0; frame < 6; ++frame) {
+      SCOPED_TRACE(frame);
+      for (int i = 8 * frame; frame % 2 == 1 && i < 8 * frame + 12; ++i) {
+        strips.top[i] = frame;
+        strips.bottom[i] = std::max(strips.bottom[i] / 2, frame + 8);
+      }
+      ExpectThePlainPick(picks, {strips.Source(), beneath.Source()}, kColumns, frame == 3 ? 5 : 0);
+    }
   }
 }
 
