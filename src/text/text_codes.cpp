@@ -6,7 +6,7 @@ namespace sf {
 
 namespace {
 
-// Each bracket under the design's code and the Shift-JIS code of the same character.
+// Each bracket under its second code and the Shift-JIS code of the same character.
 constexpr int kOpeningBrackets[] = {kCodeOpenParen, 0xA1B8, 0x8175, 0xA1BA, 0x8177};
 constexpr int kClosingBrackets[] = {kCodeCloseParen, 0xA1B9, 0x8176, 0xA1BB, 0x8178};
 

@@ -17,12 +17,12 @@ constexpr int kCodeDigit9 = 0x8258;      // ９
 constexpr int kCodeAsterisk = 0x8196;    // ＊ global name
 constexpr int kCodePercent = 0x8193;     // ％ local name
 constexpr int kCodeWideSpace = 0x8140;
-// 「」『』【】: the codes the design gives, which Shift-JIS text never holds, and the Shift-JIS
-// codes that games store; both are accepted.
+// 「」『』【】: each has a second code, which Shift-JIS text never holds, beside the Shift-JIS
+// code that games store; both are accepted.
 constexpr int kCodeNameOpen = 0x8179;      // 【
 constexpr int kCodeNameClose = 0x817A;     // 】
-constexpr int kCodeNameOpenAlt = 0xA1BE;   // 【 as the design gives it
-constexpr int kCodeNameCloseAlt = 0xA1BF;  // 】 as the design gives it
+constexpr int kCodeNameOpenAlt = 0xA1BE;   // 【, its second code
+constexpr int kCodeNameCloseAlt = 0xA1BF;  // 】, its second code
 
 // Opening and closing brackets: （「『 and ）」』.
 bool IsOpeningBracket(int code);
