@@ -442,13 +442,9 @@ void DrawGroupsAcross(ColumnPicks& picks, int32_t y, int32_t end, uint32_t* rows
 // Plain groups a row at a time.
 void PlainGroupRows(const ColumnGroupRun* runs, int32_t count, int64_t stride, int32_t y1,
                     int32_t y2, uint32_t* out, int64_t dstStride) {
-  for (int32_t y = y1; y < y2; ++y, out += dstStride) {
-    const auto row = static_cast<uintptr_t>(y * stride);
-    for (int32_t i = 0; i < count; ++i) {
-      std::memcpy(out + runs[i].at, reinterpret_cast<const uint32_t*>(runs[i].from + row),
-                  kColumnPickLanes * sizeof(uint32_t));
-    }
-  }
+  ForEachGroupRow(runs, count, stride, y1, y2, out, dstStride, [](uintptr_t from, uint32_t* to) {
+    std::memcpy(to, reinterpret_cast<const uint32_t*>(from), kColumnPickLanes * sizeof(uint32_t));
+  });
 }
 
 ColumnGroupRowsFn ColumnGroupRowsInUse() {

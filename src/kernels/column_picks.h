@@ -122,6 +122,15 @@ ColumnPieceRowsFn ColumnPieceRowsInUse();
 // row a copy of eight pixels for each group, with no branch between them.
 using ColumnGroupRowsFn = void (*)(const ColumnGroupRun* runs, int32_t count, int64_t stride,
                                    int32_t y1, int32_t y2, uint32_t* out, int64_t dstStride);
+// The walk of both forms: copy(the group's row, its place in the row) for each group, row by row.
+template <class Copy>
+void ForEachGroupRow(const ColumnGroupRun* runs, int32_t count, int64_t stride, int32_t y1,
+                     int32_t y2, uint32_t* out, int64_t dstStride, Copy&& copy) {
+  for (int32_t y = y1; y < y2; ++y, out += dstStride) {
+    const auto row = static_cast<uintptr_t>(y * stride);
+    for (int32_t i = 0; i < count; ++i) copy(runs[i].from + row, out + runs[i].at);
+  }
+}
 // Null where the processor or the build lacks AVX2.
 ColumnGroupRowsFn Avx2ColumnGroupRows();
 

@@ -46,12 +46,9 @@ void Avx2PieceRows(const ColumnPickPiece* pieces, int32_t count, int32_t y1, int
 
 void Avx2GroupRows(const ColumnGroupRun* runs, int32_t count, int64_t stride, int32_t y1,
                    int32_t y2, uint32_t* out, int64_t dstStride) {
-  for (int32_t y = y1; y < y2; ++y, out += dstStride) {
-    const auto row = static_cast<uintptr_t>(y * stride);
-    for (int32_t i = 0; i < count; ++i) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + runs[i].at), LoadAt(runs[i].from + row));
-    }
-  }
+  ForEachGroupRow(runs, count, stride, y1, y2, out, dstStride, [](uintptr_t from, uint32_t* to) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), LoadAt(from));
+  });
 }
 
 }  // namespace
