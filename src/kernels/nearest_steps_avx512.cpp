@@ -121,16 +121,21 @@ int32_t Avx512Blocks(const uint32_t* pixels, int32_t width, const NearestBox& bo
 // k + 16, ... one after another, each from its own start, so that a lane whose row ends goes on
 // with its next one instead of idling beside longer rows. Sixteen steps of the lanes are
 // gathered, turned into a vector a lane and stored a row's part at a time.
+template <bool kWholeBox>
 void Avx512Rows(const uint32_t* pixels, int32_t width, const NearestBox& box,
-                const NearestRow* rows, int32_t count, int32_t, int32_t, int32_t stride,
-                uint32_t* out) {
-  // Row r = 16 q + k, lane k's q-th, begins at step start[r]; the rows past the last begin never.
-  constexpr int32_t kRooms = kNearestBatchLines + 16;
+                const NearestRow* rows, int32_t count, int32_t stride, uint32_t* out) {
+  // Row r = 16 q + k, lane k's q-th, begins at step start[r].
   // A lane takes up its next row only every few steps: the sums' lanes are changed, and the
   // branch to it guessed wrong, that much less often.
   constexpr int32_t kTurn = 4;
-  alignas(64) double u[kRooms], v[kRooms], du[kRooms], dv[kRooms];
-  alignas(64) int32_t start[kRooms], laneEnd[16] = {};
+  constexpr int32_t kLaneSteps = kNearestBatchLines / 16 * (kNearestBatchSteps + kTurn);
+  // The lanes that take up their q-th row at each turn, 16 bits a round from q = 1 at the low
+  // end; where a lane takes up more than one (rows without positions), the last wins.
+  static_assert(kNearestBatchLines <= 64);
+  uint64_t turns[kLaneSteps / kTurn + 1] = {};
+  alignas(64) double u[kNearestBatchLines], v[kNearestBatchLines], du[kNearestBatchLines],
+      dv[kNearestBatchLines];
+  alignas(64) int32_t start[kNearestBatchLines], laneEnd[16] = {};
   for (int32_t r = 0; r < count; ++r) {
     u[r] = rows[r].u;
     v[r] = rows[r].v;
@@ -138,14 +143,13 @@ void Avx512Rows(const uint32_t* pixels, int32_t width, const NearestBox& box,
     dv[r] = rows[r].dv;
     start[r] = (laneEnd[r % 16] + kTurn - 1) / kTurn * kTurn;
     laneEnd[r % 16] = start[r] + std::max(rows[r].n, 0);
+    if (r >= 16) turns[start[r] / kTurn] |= uint64_t{1} << (r - 16);
   }
   // Lanes without a row sample nothing, from anywhere.
   for (int32_t k = count; k < 16; ++k) u[k] = v[k] = du[k] = dv[k] = 0;
-  std::fill(start + count, start + kRooms, INT32_MAX);
   int32_t steps = 0;
   for (int k = 0; k < 16; ++k) steps = std::max(steps, laneEnd[k]);
   // Each lane's samples one after another, as its rows take them.
-  constexpr int32_t kLaneSteps = kNearestBatchLines / 16 * (kNearestBatchSteps + kTurn);
   alignas(64) uint32_t taken[16][kLaneSteps];
   const __m512d loU = _mm512_set1_pd(box.loU), endU = _mm512_set1_pd(box.endU);
   const __m512d loV = _mm512_set1_pd(box.loV), endV = _mm512_set1_pd(box.endV);
@@ -153,44 +157,61 @@ void Avx512Rows(const uint32_t* pixels, int32_t width, const NearestBox& box,
   __m512d v0 = _mm512_load_pd(v), v1 = _mm512_load_pd(v + 8);
   __m512d du0 = _mm512_load_pd(du), du1 = _mm512_load_pd(du + 8);
   __m512d dv0 = _mm512_load_pd(dv), dv1 = _mm512_load_pd(dv + 8);
-  // Each lane's next row, 16 round + k, and the step it begins at.
-  const int32_t rounds = (count + 15) / 16;
-  __m512i round = _mm512_set1_epi32(1), nextStart = _mm512_load_si512(start + 16);
   const __m512i lengths = _mm512_load_si512(laneEnd), rowLength = _mm512_set1_epi32(width);
+  // On a box of whole numbers the floors tell the range as well as the doubles do: a floor at or
+  // past 2^31, or not a number, comes out as INT32_MIN, outside. Inside, the floor is the
+  // truncation that indexes.
   const auto whole = [](__m512d low, __m512d high) {
-    const __m512i first = _mm512_maskz_inserti64x4(0xFF, _mm512_setzero_si512(),
-                                                   _mm512_maskz_cvttpd_epi32(0xFF, low), 0);
-    return _mm512_maskz_inserti64x4(0xFF, first, _mm512_maskz_cvttpd_epi32(0xFF, high), 1);
+    constexpr int kDown = _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC;
+    const __m512i first =
+        _mm512_maskz_inserti64x4(0xFF, _mm512_setzero_si512(),
+                                 kWholeBox ? _mm512_maskz_cvt_roundpd_epi32(0xFF, low, kDown)
+                                           : _mm512_maskz_cvttpd_epi32(0xFF, low),
+                                 0);
+    return _mm512_maskz_inserti64x4(0xFF, first,
+                                    kWholeBox ? _mm512_maskz_cvt_roundpd_epi32(0xFF, high, kDown)
+                                              : _mm512_maskz_cvttpd_epi32(0xFF, high),
+                                    1);
   };
+  const __m512i firstU = _mm512_set1_epi32(static_cast<int32_t>(box.loU));
+  const __m512i firstV = _mm512_set1_epi32(static_cast<int32_t>(box.loV));
+  const __m512i spanU = _mm512_set1_epi32(static_cast<int32_t>(box.endU - box.loU));
+  const __m512i spanV = _mm512_set1_epi32(static_cast<int32_t>(box.endV - box.loV));
   for (int32_t j0 = 0; j0 < steps; j0 += 16) {
     __m512i got[16];
 #pragma GCC unroll 16
     for (int t = 0; t < 16; ++t) {
       const __m512i j = _mm512_set1_epi32(j0 + t);
-      // Lanes whose row ends take up their next one (again where that one has no positions).
-      for (__mmask16 changing = t % kTurn == 0 ? _mm512_cmpeq_epi32_mask(nextStart, j) : 0;
-           changing != 0; changing = _mm512_cmpeq_epi32_mask(nextStart, j)) {
-        for (int32_t q = 1; q < rounds; ++q) {
-          const __mmask16 m = changing & _mm512_cmpeq_epi32_mask(round, _mm512_set1_epi32(q));
-          const auto low = static_cast<__mmask8>(m), high = static_cast<__mmask8>(m >> 8);
-          u0 = _mm512_mask_load_pd(u0, low, u + 16 * q);
-          u1 = _mm512_mask_load_pd(u1, high, u + 16 * q + 8);
-          v0 = _mm512_mask_load_pd(v0, low, v + 16 * q);
-          v1 = _mm512_mask_load_pd(v1, high, v + 16 * q + 8);
-          du0 = _mm512_mask_load_pd(du0, low, du + 16 * q);
-          du1 = _mm512_mask_load_pd(du1, high, du + 16 * q + 8);
-          dv0 = _mm512_mask_load_pd(dv0, low, dv + 16 * q);
-          dv1 = _mm512_mask_load_pd(dv1, high, dv + 16 * q + 8);
-          nextStart = _mm512_mask_load_epi32(nextStart, m, start + 16 * (q + 1));
+      // Lanes whose row ends take up their next one.
+      if (t % kTurn == 0) {
+        if (const uint64_t turn = turns[(j0 + t) / kTurn]; turn != 0) {
+          for (int32_t q = 1; q < 4; ++q) {
+            const auto m = static_cast<__mmask16>(turn >> (16 * (q - 1)));
+            if (m == 0) continue;
+            const auto low = static_cast<__mmask8>(m), high = static_cast<__mmask8>(m >> 8);
+            u0 = _mm512_mask_load_pd(u0, low, u + 16 * q);
+            u1 = _mm512_mask_load_pd(u1, high, u + 16 * q + 8);
+            v0 = _mm512_mask_load_pd(v0, low, v + 16 * q);
+            v1 = _mm512_mask_load_pd(v1, high, v + 16 * q + 8);
+            du0 = _mm512_mask_load_pd(du0, low, du + 16 * q);
+            du1 = _mm512_mask_load_pd(du1, high, du + 16 * q + 8);
+            dv0 = _mm512_mask_load_pd(dv0, low, dv + 16 * q);
+            dv1 = _mm512_mask_load_pd(dv1, high, dv + 16 * q + 8);
+          }
         }
-        round = _mm512_mask_add_epi32(round, changing, round, _mm512_set1_epi32(1));
       }
-      const __mmask16 in =
-          static_cast<__mmask16>(_mm512_cmpgt_epi32_mask(lengths, j) &
-                                 ((Within(u0, loU, endU) & Within(v0, loV, endV)) |
-                                  (Within(u1, loU, endU) & Within(v1, loV, endV)) << 8));
-      const __m512i at = _mm512_maskz_add_epi32(
-          0xFFFF, _mm512_maskz_mullo_epi32(0xFFFF, whole(v0, v1), rowLength), whole(u0, u1));
+      const __m512i iu = whole(u0, u1), iv = whole(v0, v1);
+      __mmask16 in = _mm512_cmpgt_epi32_mask(lengths, j);
+      if constexpr (kWholeBox) {
+        // Below the box the difference wraps past the span.
+        in = _mm512_mask_cmplt_epu32_mask(in, _mm512_maskz_sub_epi32(0xFFFF, iu, firstU), spanU);
+        in = _mm512_mask_cmplt_epu32_mask(in, _mm512_maskz_sub_epi32(0xFFFF, iv, firstV), spanV);
+      } else {
+        in &= static_cast<__mmask16>((Within(u0, loU, endU) & Within(v0, loV, endV)) |
+                                     (Within(u1, loU, endU) & Within(v1, loV, endV)) << 8);
+      }
+      const __m512i at =
+          _mm512_maskz_add_epi32(0xFFFF, _mm512_maskz_mullo_epi32(0xFFFF, iv, rowLength), iu);
       got[t] = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), in, at, pixels, 4);
       u0 = _mm512_add_pd(u0, du0);
       u1 = _mm512_add_pd(u1, du1);
@@ -201,26 +222,38 @@ void Avx512Rows(const uint32_t* pixels, int32_t width, const NearestBox& box,
 #pragma GCC unroll 16
     for (int k = 0; k < 16; ++k) _mm512_store_si512(taken[k] + j0, got[k]);
   }
+  // A part's columns, from its first.
+  const __m512i columns = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   for (int32_t r = 0; r < count; ++r) {
     const uint32_t* from = taken[r % 16] + start[r];
     uint32_t* to = out + static_cast<int64_t>(r) * stride + rows[r].at;
     const int32_t n = std::max(rows[r].n, 0);
-    // A whole batch's longest row in as many parts, whether used or not: the count of parts is
-    // known and their branch never guessed wrong.
+    // A whole batch's longest row in as many parts, whether used or not, each part's lanes found
+    // by a compare: no branch here depends on the row's length, to be guessed wrong.
+#pragma GCC unroll 4
     for (int32_t j = 0; j < kNearestBatchSteps; j += 16) {
-      const auto part = static_cast<__mmask16>(n - j >= 16 ? 0xFFFFu
-                                               : n > j     ? (1u << (n - j)) - 1
-                                                           : 0u);
+      const __mmask16 part = _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(n - j), columns);
       const int32_t at = std::min(j, n);
       _mm512_mask_storeu_epi32(to + at, part, _mm512_maskz_loadu_epi32(part, from + at));
     }
   }
 }
 
+void Avx512AnyRows(const uint32_t* pixels, int32_t width, const NearestBox& box,
+                   const NearestRow* rows, int32_t count, int32_t, int32_t, int32_t stride,
+                   uint32_t* out) {
+  const auto whole = [](double a) { return a == std::floor(a) && a < 0x1p31; };
+  if (whole(box.loU) && whole(box.endU) && whole(box.loV) && whole(box.endV)) {
+    Avx512Rows<true>(pixels, width, box, rows, count, stride, out);
+  } else {
+    Avx512Rows<false>(pixels, width, box, rows, count, stride, out);
+  }
+}
+
 }  // namespace
 
 NearestBlocksFn Avx512NearestBlocks() { return &Avx512Blocks; }
-NearestRowsFn Avx512NearestRows() { return &Avx512Rows; }
+NearestRowsFn Avx512NearestRows() { return &Avx512AnyRows; }
 
 }  // namespace sf
 

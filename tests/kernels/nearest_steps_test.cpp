@@ -153,7 +153,8 @@ TEST(NearestRowRun, ReadsNothingPastThePicture) {
 // as NearestRowRun finds it: the run at its columns, 0 at the line's other columns, nothing
 // written past the last line. Up to a batch's rows, more than a vector's lanes, so that lanes go on
 // from one row to another; rows of every length from none to a batch's longest, starting inside
-// and outside the box, leaving it, crossing 0 and a binade, and one whose step is not a number.
+// and outside the box, leaving it, crossing 0 and a binade, and one whose step is not a number;
+// boxes of whole numbers and, in the last rounds, of fractions.
 TEST(NearestRowBatch, EachLineHoldsItsRowsRunAndTransparentPixelsAround) {
   constexpr int kW = 600, kH = 40;
   static constexpr uint32_t kUntouched = 0xDEADBEEF;
@@ -163,9 +164,11 @@ TEST(NearestRowBatch, EachLineHoldsItsRowsRunAndTransparentPixelsAround) {
   std::uniform_real_distribution<double> along(-20, kW + 20), across(-3, kH + 3);
   int batched = 0;
   AtEveryLevel([&](int level) {
-    for (int round = 0; round < 300; ++round) {
-      const NearestBox box{round % 3 == 0 ? 5.0 : 0.0, round % 4 == 0 ? 520.0 : kW, 0,
-                           round % 5 == 0 ? 30.0 : kH};
+    for (int round = 0; round < 400; ++round) {
+      const double part = round >= 300 ? 0.5 : 0.0;
+      const NearestBox box{(round % 3 == 0 ? 5.0 : 0.0) + part,
+                           (round % 4 == 0 ? 520.0 : kW) - part, part,
+                           (round % 5 == 0 ? 30.0 : kH) - part};
       const auto count = static_cast<int32_t>(1 + rng() % kNearestBatchLines);
       NearestRow rows[kNearestBatchLines];
       int32_t lineWidth = 0;
