@@ -152,7 +152,6 @@ bool NearestRowBatch(const uint32_t* pixels, int32_t width, const NearestBox& bo
   int32_t steps = 0;
   for (int32_t r = 0; r < count; ++r) steps = std::max(steps, rows[r].n);
   if (steps > kNearestBatchSteps || count > kNearestBatchLines) return false;
-  std::fill(out, out + static_cast<int64_t>(count - 1) * stride + lineWidth, 0u);
   sample(pixels, width, box, rows, count, steps, lineWidth, stride, out);
   return true;
 }

@@ -56,8 +56,8 @@ struct NearestRow {
 
 // For count rows (at most kNearestBatchLines, each at + n at most lineWidth and n at most
 // kNearestBatchSteps) and steps (at least every n): columns at to at + n - 1 of line r of out
-// (lines stride apart) get row r's sample at each position that lies in the box and 0 elsewhere;
-// columns from at + n, short of lineWidth and of at + steps, may get 0. A row's coordinates each
+// (lines stride apart) get row r's sample at each position that lies in the box, and every other
+// column up to lineWidth (and past it, short of the next line) gets 0. A row's coordinates each
 // move one way, so its positions inside the box are one run, the one NearestRowRun finds.
 using NearestRowsFn = void (*)(const uint32_t* pixels, int32_t width, const NearestBox& box,
                                const NearestRow* rows, int32_t count, int32_t steps,

@@ -85,6 +85,7 @@ void Avx2Rows(const uint32_t* pixels, int32_t width, const NearestBox& box, cons
   const __m256d loV = _mm256_set1_pd(box.loV), endV = _mm256_set1_pd(box.endV);
   const __m256i rowLength = _mm256_set1_epi32(width);
   const __m256i laneBits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+  std::fill(out, out + static_cast<int64_t>(count - 1) * stride + lineWidth, 0u);
   for (int32_t first = 0; first < count; first += 8) {
     alignas(32) double u[8] = {}, v[8] = {}, du[8] = {}, dv[8] = {};
     alignas(32) int32_t n[8] = {};

@@ -123,7 +123,8 @@ int32_t Avx512Blocks(const uint32_t* pixels, int32_t width, const NearestBox& bo
 // gathered, turned into a vector a lane and stored a row's part at a time.
 template <bool kWholeBox>
 void Avx512Rows(const uint32_t* pixels, int32_t width, const NearestBox& box,
-                const NearestRow* rows, int32_t count, int32_t stride, uint32_t* out) {
+                const NearestRow* rows, int32_t count, int32_t lineWidth, int32_t stride,
+                uint32_t* out) {
   // Row r = 16 q + k, lane k's q-th, begins at step start[r].
   // A lane takes up its next row only every few steps: the sums' lanes are changed, and the
   // branch to it guessed wrong, that much less often.
@@ -222,31 +223,44 @@ void Avx512Rows(const uint32_t* pixels, int32_t width, const NearestBox& box,
 #pragma GCC unroll 16
     for (int k = 0; k < 16; ++k) _mm512_store_si512(taken[k] + j0, got[k]);
   }
-  // A part's columns, from its first.
+  // Whole lines, so that no one need clear them first: a line's columns before the last one
+  // short of the next line (lineWidth on the last line) in parts of 16, each part's samples the
+  // row's columns and 0 at the others. The part counts and their branches are alike for every
+  // line but the last, so guessed right.
   const __m512i columns = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   for (int32_t r = 0; r < count; ++r) {
-    const uint32_t* from = taken[r % 16] + start[r];
-    uint32_t* to = out + static_cast<int64_t>(r) * stride + rows[r].at;
-    const int32_t n = std::max(rows[r].n, 0);
-    // A whole batch's longest row in as many parts, whether used or not, each part's lanes found
-    // by a compare: no branch here depends on the row's length, to be guessed wrong.
-#pragma GCC unroll 4
-    for (int32_t j = 0; j < kNearestBatchSteps; j += 16) {
-      const __mmask16 part = _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(n - j), columns);
-      const int32_t at = std::min(j, n);
-      _mm512_mask_storeu_epi32(to + at, part, _mm512_maskz_loadu_epi32(part, from + at));
+    const int32_t at = rows[r].at, n = std::max(rows[r].n, 0);
+    // Column c of the line is the sample of step c - at of the row: only the columns of the row
+    // are read, the address of others no more than a number.
+    const auto from = reinterpret_cast<uintptr_t>(taken[r % 16] + start[r]) -
+                      static_cast<uintptr_t>(at) * sizeof(uint32_t);
+    uint32_t* to = out + static_cast<int64_t>(r) * stride;
+    const int32_t end = r + 1 < count ? stride : lineWidth;
+    for (int32_t c = 0; c < end; c += 16) {
+      const __m512i column = _mm512_add_epi32(_mm512_set1_epi32(c), columns);
+      const __mmask16 row =
+          _mm512_mask_cmplt_epi32_mask(_mm512_cmpge_epi32_mask(column, _mm512_set1_epi32(at)),
+                                       column, _mm512_set1_epi32(at + n));
+      const __m512i part = _mm512_maskz_loadu_epi32(
+          row, reinterpret_cast<const uint32_t*>(from + static_cast<uintptr_t>(c) * 4));
+      if (end - c >= 16) {
+        _mm512_storeu_si512(to + c, part);
+      } else {
+        _mm512_mask_storeu_epi32(to + c, _mm512_cmplt_epi32_mask(column, _mm512_set1_epi32(end)),
+                                 part);
+      }
     }
   }
 }
 
 void Avx512AnyRows(const uint32_t* pixels, int32_t width, const NearestBox& box,
-                   const NearestRow* rows, int32_t count, int32_t, int32_t, int32_t stride,
-                   uint32_t* out) {
+                   const NearestRow* rows, int32_t count, int32_t, int32_t lineWidth,
+                   int32_t stride, uint32_t* out) {
   const auto whole = [](double a) { return a == std::floor(a) && a < 0x1p31; };
   if (whole(box.loU) && whole(box.endU) && whole(box.loV) && whole(box.endV)) {
-    Avx512Rows<true>(pixels, width, box, rows, count, stride, out);
+    Avx512Rows<true>(pixels, width, box, rows, count, lineWidth, stride, out);
   } else {
-    Avx512Rows<false>(pixels, width, box, rows, count, stride, out);
+    Avx512Rows<false>(pixels, width, box, rows, count, lineWidth, stride, out);
   }
 }
 

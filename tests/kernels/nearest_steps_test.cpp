@@ -150,11 +150,11 @@ TEST(NearestRowRun, ReadsNothingPastThePicture) {
 }
 
 // Batches of rows sampled side by side at every level that has the form, against each row's run
-// as NearestRowRun finds it: the run at its columns, 0 at the line's other columns, nothing
-// written past the last line. Up to a batch's rows, more than a vector's lanes, so that lanes go on
-// from one row to another; rows of every length from none to a batch's longest, starting inside
-// and outside the box, leaving it, crossing 0 and a binade, and one whose step is not a number;
-// boxes of whole numbers and, in the last rounds, of fractions.
+// as NearestRowRun finds it: the run at its columns, 0 at the line's other columns and short of
+// the next line, nothing written past the last line. Up to a batch's rows, more than a vector's
+// lanes, so that lanes go on from one row to another; rows of every length from none to a batch's
+// longest, starting inside and outside the box, leaving it, crossing 0 and a binade, and one whose
+// step is not a number; boxes of whole numbers and, in the last rounds, of fractions.
 TEST(NearestRowBatch, EachLineHoldsItsRowsRunAndTransparentPixelsAround) {
   constexpr int kW = 600, kH = 40;
   static constexpr uint32_t kUntouched = 0xDEADBEEF;
@@ -202,6 +202,12 @@ TEST(NearestRowBatch, EachLineHoldsItsRowsRunAndTransparentPixelsAround) {
         const auto line = out.begin() + r * stride;
         ASSERT_EQ(std::vector<uint32_t>(line, line + lineWidth), expected)
             << "round " << round << " row " << r << " level " << level;
+        // Short of the next line, past lineWidth, transparent too.
+        if (r + 1 < count) {
+          ASSERT_TRUE(
+              std::all_of(line + lineWidth, line + stride, [](uint32_t p) { return p == 0; }))
+              << "round " << round << " row " << r << " level " << level;
+        }
       }
       ASSERT_TRUE(std::all_of(out.end() - (stride - lineWidth), out.end(),
                               [](uint32_t p) { return p == kUntouched; }));
