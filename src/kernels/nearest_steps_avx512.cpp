@@ -85,42 +85,40 @@ int32_t Avx512Blocks(const uint32_t* pixels, int32_t width, const NearestBox& bo
   return n;
 }
 
-// Sixteen vectors of sixteen lanes turned about their diagonal: lane k of vector t becomes lane t
-// of vector k. The masked forms throughout, as above.
-[[gnu::always_inline]] inline void Transpose16(__m512i (&x)[16]) {
-  __m512i t[16];
-#pragma GCC unroll 16
-  for (int i = 0; i < 8; ++i) {
+// Eight vectors of sixteen lanes, each half turned about its diagonal: lane k of vector t becomes
+// lane t of vector k, and lane 8 + k of vector t lane 8 + t of vector k. The masked forms
+// throughout, as above.
+[[gnu::always_inline]] inline void TransposeHalves(__m512i (&x)[8]) {
+  __m512i t[8];
+#pragma GCC unroll 8
+  for (int i = 0; i < 4; ++i) {
     t[2 * i] = _mm512_maskz_unpacklo_epi32(0xFFFF, x[2 * i], x[2 * i + 1]);
     t[2 * i + 1] = _mm512_maskz_unpackhi_epi32(0xFFFF, x[2 * i], x[2 * i + 1]);
   }
-#pragma GCC unroll 16
-  for (int i = 0; i < 4; ++i) {
+#pragma GCC unroll 8
+  for (int i = 0; i < 2; ++i) {
     x[4 * i] = _mm512_maskz_unpacklo_epi64(0xFF, t[4 * i], t[4 * i + 2]);
     x[4 * i + 1] = _mm512_maskz_unpackhi_epi64(0xFF, t[4 * i], t[4 * i + 2]);
     x[4 * i + 2] = _mm512_maskz_unpacklo_epi64(0xFF, t[4 * i + 1], t[4 * i + 3]);
     x[4 * i + 3] = _mm512_maskz_unpackhi_epi64(0xFF, t[4 * i + 1], t[4 * i + 3]);
   }
-  // Each 128-bit lane now holds a 4 x 4 block in place: the blocks are moved.
-#pragma GCC unroll 16
+  // Each 128-bit lane now holds a 4 x 4 block in place: the blocks are moved within each half.
+  const __m512i first = _mm512_setr_epi64(0, 1, 8, 9, 4, 5, 12, 13);
+  const __m512i second = _mm512_setr_epi64(2, 3, 10, 11, 6, 7, 14, 15);
+#pragma GCC unroll 8
   for (int k = 0; k < 4; ++k) {
-    const __m512i a = _mm512_maskz_shuffle_i32x4(0xFFFF, x[k], x[4 + k], 0x88);
-    const __m512i b = _mm512_maskz_shuffle_i32x4(0xFFFF, x[k], x[4 + k], 0xDD);
-    const __m512i c = _mm512_maskz_shuffle_i32x4(0xFFFF, x[8 + k], x[12 + k], 0x88);
-    const __m512i d = _mm512_maskz_shuffle_i32x4(0xFFFF, x[8 + k], x[12 + k], 0xDD);
-    t[k] = _mm512_maskz_shuffle_i32x4(0xFFFF, a, c, 0x88);
-    t[4 + k] = _mm512_maskz_shuffle_i32x4(0xFFFF, b, d, 0x88);
-    t[8 + k] = _mm512_maskz_shuffle_i32x4(0xFFFF, a, c, 0xDD);
-    t[12 + k] = _mm512_maskz_shuffle_i32x4(0xFFFF, b, d, 0xDD);
+    t[k] = _mm512_maskz_permutex2var_epi64(0xFF, x[k], first, x[4 + k]);
+    t[4 + k] = _mm512_maskz_permutex2var_epi64(0xFF, x[k], second, x[4 + k]);
   }
-#pragma GCC unroll 16
-  for (int k = 0; k < 16; ++k) x[k] = t[k];
+#pragma GCC unroll 8
+  for (int k = 0; k < 8; ++k) x[k] = t[k];
 }
 
 // A row to a lane, rows 0 to 7 in one register and 8 to 15 in another. Lane k samples rows k,
 // k + 16, ... one after another, each from its own start, so that a lane whose row ends goes on
-// with its next one instead of idling beside longer rows. Sixteen steps of the lanes are
-// gathered, turned into a vector a lane and stored a row's part at a time.
+// with its next one instead of idling beside longer rows. Eight steps of the lanes are gathered,
+// turned into a half vector a lane and stored; the lines are then copied a part at a time. Eight
+// steps rather than sixteen: the lanes' last steps, mostly idle, are fewer.
 template <bool kWholeBox>
 void Avx512Rows(const uint32_t* pixels, int32_t width, const NearestBox& box,
                 const NearestRow* rows, int32_t count, int32_t lineWidth, int32_t stride,
@@ -151,7 +149,7 @@ void Avx512Rows(const uint32_t* pixels, int32_t width, const NearestBox& box,
   int32_t steps = 0;
   for (int k = 0; k < 16; ++k) steps = std::max(steps, laneEnd[k]);
   // Each lane's samples one after another, as its rows take them.
-  alignas(64) uint32_t taken[16][kLaneSteps];
+  alignas(64) uint32_t taken[16 * kLaneSteps];
   const __m512d loU = _mm512_set1_pd(box.loU), endU = _mm512_set1_pd(box.endU);
   const __m512d loV = _mm512_set1_pd(box.loV), endV = _mm512_set1_pd(box.endV);
   __m512d u0 = _mm512_load_pd(u), u1 = _mm512_load_pd(u + 8);
@@ -178,10 +176,10 @@ void Avx512Rows(const uint32_t* pixels, int32_t width, const NearestBox& box,
   const __m512i firstV = _mm512_set1_epi32(static_cast<int32_t>(box.loV));
   const __m512i spanU = _mm512_set1_epi32(static_cast<int32_t>(box.endU - box.loU));
   const __m512i spanV = _mm512_set1_epi32(static_cast<int32_t>(box.endV - box.loV));
-  for (int32_t j0 = 0; j0 < steps; j0 += 16) {
-    __m512i got[16];
-#pragma GCC unroll 16
-    for (int t = 0; t < 16; ++t) {
+  for (int32_t j0 = 0; j0 < steps; j0 += 8) {
+    __m512i got[8];
+#pragma GCC unroll 8
+    for (int t = 0; t < 8; ++t) {
       const __m512i j = _mm512_set1_epi32(j0 + t);
       // Lanes whose row ends take up their next one.
       if (t % kTurn == 0) {
@@ -219,9 +217,15 @@ void Avx512Rows(const uint32_t* pixels, int32_t width, const NearestBox& box,
       v0 = _mm512_add_pd(v0, dv0);
       v1 = _mm512_add_pd(v1, dv1);
     }
-    Transpose16(got);
-#pragma GCC unroll 16
-    for (int k = 0; k < 16; ++k) _mm512_store_si512(taken[k] + j0, got[k]);
+    TransposeHalves(got);
+    // The upper half by a masked store from 8 columns before, within taken as lanes follow
+    // one another: no shuffle to move it down.
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) {
+      _mm256_store_si256(reinterpret_cast<__m256i*>(taken + k * kLaneSteps + j0),
+                         _mm512_castsi512_si256(got[k]));
+      _mm512_mask_storeu_epi32(taken + (k + 8) * kLaneSteps + j0 - 8, 0xFF00, got[k]);
+    }
   }
   // Whole lines, so that no one need clear them first: a line's columns before the last one
   // short of the next line (lineWidth on the last line) in parts of 16, each part's samples the
@@ -232,7 +236,7 @@ void Avx512Rows(const uint32_t* pixels, int32_t width, const NearestBox& box,
     const int32_t at = rows[r].at, n = std::max(rows[r].n, 0);
     // Column c of the line is the sample of step c - at of the row: only the columns of the row
     // are read, the address of others no more than a number.
-    const auto from = reinterpret_cast<uintptr_t>(taken[r % 16] + start[r]) -
+    const auto from = reinterpret_cast<uintptr_t>(taken + r % 16 * kLaneSteps + start[r]) -
                       static_cast<uintptr_t>(at) * sizeof(uint32_t);
     uint32_t* to = out + static_cast<int64_t>(r) * stride;
     const int32_t end = r + 1 < count ? stride : lineWidth;
