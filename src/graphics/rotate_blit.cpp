@@ -715,33 +715,6 @@ bool DrawNearestRowBatch(const RotateScan& s, const ScanRow* rows, int count) {
   return true;
 }
 
-// The one-row form of the turned rows' set-up, which the vector forms match lane by lane.
-void TurnedRowsOneByOne(const TurnedRowFrame& f, const TurnedRowEdges& e, int32_t count,
-                        TurnedRowSpans& out) {
-  for (int32_t k = 0; k < count; ++k) {
-    const double xA = RotateSideX({e.ax0[k], e.ay0[k]}, {e.ax1[k], e.ay1[k]}, e.fy[k]);
-    const double xB = RotateSideX({e.bx0[k], e.by0[k]}, {e.bx1[k], e.by1[k]}, e.fy[k]);
-    const int64_t xs = TruncToCoord(std::min(xA, xB)), xe = CeilToCoord(std::max(xA, xB));
-    out.xs[k] = static_cast<int32_t>(xs);
-    out.xe[k] = static_cast<int32_t>(xe);
-    const double dY = e.y[k] - f.py;
-    const double dXs = static_cast<double>(xs) - f.px, dXe = static_cast<double>(xe) - f.px;
-    double u = f.cx + (dXs * f.cosInv - dY * f.sinInv) / f.zx;
-    double v = f.cy + (dXs * f.sinInv + dY * f.cosInv) / f.zy;
-    const double m = static_cast<double>(xe - xs + 1);
-    const double du = (f.cx + (dXe * f.cosInv - dY * f.sinInv) / f.zx - u) / m;
-    const double dv = (f.cy + (dXe * f.sinInv + dY * f.cosInv) / f.zy - v) / m;
-    if (static_cast<double>(xs) < f.clipX1) {
-      u += (f.clipX1 - static_cast<double>(xs)) * du;
-      v += (f.clipX1 - static_cast<double>(xs)) * dv;
-    }
-    out.u[k] = u;
-    out.v[k] = v;
-    out.du[k] = du;
-    out.dv[k] = dv;
-  }
-}
-
 void RotateScanPolygon(const RotateScan& s, double sinInv, double cosInv) {
   const RotatePoint* sidesA[2][2] = {{&s.p[0], &s.p[1]}, {&s.p[1], &s.p[2]}};
   const RotatePoint* sidesB[2][2] = {{&s.p[0], &s.p[3]}, {&s.p[3], &s.p[2]}};
@@ -841,6 +814,32 @@ int64_t TruncToCoord(double v) {
 
 int64_t CeilToCoord(double v) {
   return static_cast<int64_t>(std::ceil(std::clamp(v, -kCoordLimit, kCoordLimit)));
+}
+
+void TurnedRowsOneByOne(const TurnedRowFrame& f, const TurnedRowEdges& e, int32_t count,
+                        TurnedRowSpans& out) {
+  for (int32_t k = 0; k < count; ++k) {
+    const double xA = RotateSideX({e.ax0[k], e.ay0[k]}, {e.ax1[k], e.ay1[k]}, e.fy[k]);
+    const double xB = RotateSideX({e.bx0[k], e.by0[k]}, {e.bx1[k], e.by1[k]}, e.fy[k]);
+    const int64_t xs = TruncToCoord(std::min(xA, xB)), xe = CeilToCoord(std::max(xA, xB));
+    out.xs[k] = static_cast<int32_t>(xs);
+    out.xe[k] = static_cast<int32_t>(xe);
+    const double dY = e.y[k] - f.py;
+    const double dXs = static_cast<double>(xs) - f.px, dXe = static_cast<double>(xe) - f.px;
+    double u = f.cx + (dXs * f.cosInv - dY * f.sinInv) / f.zx;
+    double v = f.cy + (dXs * f.sinInv + dY * f.cosInv) / f.zy;
+    const double m = static_cast<double>(xe - xs + 1);
+    const double du = (f.cx + (dXe * f.cosInv - dY * f.sinInv) / f.zx - u) / m;
+    const double dv = (f.cy + (dXe * f.sinInv + dY * f.cosInv) / f.zy - v) / m;
+    if (static_cast<double>(xs) < f.clipX1) {
+      u += (f.clipX1 - static_cast<double>(xs)) * du;
+      v += (f.clipX1 - static_cast<double>(xs)) * dv;
+    }
+    out.u[k] = u;
+    out.v[k] = v;
+    out.du[k] = du;
+    out.dv[k] = dv;
+  }
 }
 
 double RotateSideX(const RotatePoint& from, const RotatePoint& to, double fy) {
