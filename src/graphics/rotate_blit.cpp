@@ -767,7 +767,7 @@ void RotateScanPolygon(const RotateScan& s, double sinInv, double cosInv) {
   bool ended = false;
   while (!ended && y <= s.clipY2) {
     int32_t count = 0;
-    for (; count < kTurnedRowLanes && y + count <= s.clipY2; ++count, fy += 1.0) {
+    for (; count < kTurnedRowGroup && y + count <= s.clipY2; ++count, fy += 1.0) {
       if (!advance(sidesA, sideA) || !advance(sidesB, sideB)) {
         ended = true;
         break;

@@ -1,6 +1,7 @@
-// The AVX2 form of the turned rows' set-up: four rows to a register, the rows past four in a
-// second one. Only this file is built for AVX2, and it runs only where the processor reports AVX2.
-// It is built without fused multiply-adds, whose single rounding would change the doubles.
+// The AVX2 form of the turned rows' set-up: four rows to a register, the registers of a group one
+// after another, whose divisions overlap. Only this file is built for AVX2, and it runs only where
+// the processor reports AVX2. It is built without fused multiply-adds, whose single rounding would
+// change the doubles.
 #include "kernels/turned_rows.h"
 
 #if defined(__AVX2__)
@@ -65,8 +66,7 @@ void FourRows(const TurnedRowFrame& f, const TurnedRowEdges& e, int at, TurnedRo
 
 void Avx2Rows(const TurnedRowFrame& frame, const TurnedRowEdges& edges, int32_t count,
               TurnedRowSpans& out) {
-  FourRows(frame, edges, 0, out);
-  if (count > 4) FourRows(frame, edges, 4, out);
+  for (int32_t at = 0; at < count; at += 4) FourRows(frame, edges, at, out);
 }
 
 }  // namespace

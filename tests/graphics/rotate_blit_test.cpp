@@ -575,7 +575,7 @@ TEST(TurnedRowSetUp, VectorFormsMatchTheOneRowForm) {
                              RotateCosTable[3600 - angle],
                              static_cast<double>(rng() % 60)};
       TurnedRowEdges e{};
-      const int count = 1 + trial % kTurnedRowLanes;
+      const int count = 1 + trial % kTurnedRowGroup;
       for (int k = 0; k < count; ++k) {
         e.ax0[k] = x();
         e.ax1[k] = x();
