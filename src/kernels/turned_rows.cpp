@@ -5,7 +5,10 @@
 namespace sf {
 
 TurnedRowsFn TurnedRowsInUse() {
-  return BlendVectorLevelInUse() >= BlendVectorLevel::kAvx2 ? Avx2TurnedRows() : nullptr;
+  const BlendVectorLevel level = BlendVectorLevelInUse();
+  const TurnedRowsFn wide = level >= BlendVectorLevel::kAvx512 ? Avx512TurnedRows() : nullptr;
+  if (wide != nullptr) return wide;
+  return level >= BlendVectorLevel::kAvx2 ? Avx2TurnedRows() : nullptr;
 }
 
 }  // namespace sf

@@ -10,7 +10,8 @@
 
 namespace sf {
 
-// Rows found together: the divisions of a whole small turned picture overlap one another.
+// Rows found together, a whole number of the widest registers: the divisions of a whole small
+// turned picture overlap one another.
 constexpr int32_t kTurnedRowGroup = 32;
 
 // What every row of one draw shares: the centre in the source and in the destination, the
@@ -44,6 +45,7 @@ using TurnedRowsFn = void (*)(const TurnedRowFrame& frame, const TurnedRowEdges&
 
 // Null where the processor or the build lacks the instructions.
 TurnedRowsFn Avx2TurnedRows();
+TurnedRowsFn Avx512TurnedRows();
 // The form of the vector level in use; null below AVX2, where the rows go one at a time.
 TurnedRowsFn TurnedRowsInUse();
 
