@@ -37,6 +37,9 @@ MemBlock columnBuffer;  // the column table of unturned draws: whole-pixel indic
 int32_t columnBufferCapacity = 0;
 RotateRowMode rowMode = RotateRowMode::kRuns;
 int mmxDetected = -1;  // asked once per run, at the first smooth request that gets that far
+// The turned rows' edges, a group at a time. The lanes past a short group's rows hold what an
+// earlier group (or the zeros of the start) left; their results are not read.
+TurnedRowEdges turnedRowEdges;
 
 // What RotateBlit leaves for its row renderers.
 struct RotateRowStateRecord {
@@ -760,9 +763,7 @@ void RotateScanPolygon(const RotateScan& s, double sinInv, double cosInv) {
   const TurnedRowsFn setUp = vectorRows != nullptr ? vectorRows : TurnedRowsOneByOne;
   const TurnedRowFrame frame{
       s.cx, s.cy, s.px, s.py, s.zx, s.zy, sinInv, cosInv, static_cast<double>(s.clipX1)};
-  // The lanes past a short group's rows hold what an earlier group (or the zeros here) left; their
-  // results are not read.
-  TurnedRowEdges edges{};
+  TurnedRowEdges& edges = turnedRowEdges;
   TurnedRowSpans spans;
   bool ended = false;
   while (!ended && y <= s.clipY2) {
