@@ -18,6 +18,7 @@
 #include "kernels/nearest_steps.h"
 #include "kernels/smooth_neighbours_sse2.h"
 #include "kernels/smooth_samples.h"
+#include "kernels/turned_rows.h"
 
 namespace sf {
 
@@ -36,6 +37,9 @@ MemBlock columnBuffer;  // the column table of unturned draws: whole-pixel indic
 int32_t columnBufferCapacity = 0;
 RotateRowMode rowMode = RotateRowMode::kRuns;
 int mmxDetected = -1;  // asked once per run, at the first smooth request that gets that far
+// The turned rows' edges, a group at a time. The lanes past a short group's rows hold what an
+// earlier group (or the zeros of the start) left; their results are not read.
+TurnedRowEdges turnedRowEdges;
 
 // What RotateBlit leaves for its row renderers.
 struct RotateRowStateRecord {
@@ -754,27 +758,45 @@ void RotateScanPolygon(const RotateScan& s, double sinInv, double cosInv) {
     }
     batched = 0;
   };
-  for (; y <= s.clipY2; ++y, fy += 1.0) {
-    if (!advance(sidesA, sideA) || !advance(sidesB, sideB)) break;
-    const double xA = RotateSideX(*sidesA[sideA][0], *sidesA[sideA][1], fy);
-    const double xB = RotateSideX(*sidesB[sideB][0], *sidesB[sideB][1], fy);
-    int64_t xs = TruncToCoord(std::min(xA, xB)), xe = CeilToCoord(std::max(xA, xB));
-    if (xs > s.clipX2 || xe < s.clipX1) continue;
-    const double dY = static_cast<double>(y) - s.py;
-    const double dXs = static_cast<double>(xs) - s.px, dXe = static_cast<double>(xe) - s.px;
-    double u = s.cx + (dXs * cosInv - dY * sinInv) / s.zx;
-    double v = s.cy + (dXs * sinInv + dY * cosInv) / s.zy;
-    const double m = static_cast<double>(xe - xs + 1);
-    const double du = (s.cx + (dXe * cosInv - dY * sinInv) / s.zx - u) / m;
-    const double dv = (s.cy + (dXe * sinInv + dY * cosInv) / s.zy - v) / m;
-    if (xs < s.clipX1) {
-      u += static_cast<double>(s.clipX1 - xs) * du;
-      v += static_cast<double>(s.clipX1 - xs) * dv;
-      xs = s.clipX1;
+  // The per-pixel form, the reference of the others, keeps the one-row set-up.
+  const TurnedRowsFn vectorRows = rowMode == RotateRowMode::kRuns ? TurnedRowsInUse() : nullptr;
+  const TurnedRowsFn setUp = vectorRows != nullptr ? vectorRows : TurnedRowsOneByOne;
+  const TurnedRowFrame frame{
+      s.cx, s.cy, s.px, s.py, s.zx, s.zy, sinInv, cosInv, static_cast<double>(s.clipX1)};
+  TurnedRowEdges& edges = turnedRowEdges;
+  TurnedRowSpans spans;
+  bool ended = false;
+  while (!ended && y <= s.clipY2) {
+    int32_t count = 0;
+    for (; count < kTurnedRowGroup && y + count <= s.clipY2; ++count, fy += 1.0) {
+      if (!advance(sidesA, sideA) || !advance(sidesB, sideB)) {
+        ended = true;
+        break;
+      }
+      const RotatePoint &a0 = *sidesA[sideA][0], &a1 = *sidesA[sideA][1];
+      const RotatePoint &b0 = *sidesB[sideB][0], &b1 = *sidesB[sideB][1];
+      edges.ax0[count] = a0.x;
+      edges.ay0[count] = a0.y;
+      edges.ax1[count] = a1.x;
+      edges.ay1[count] = a1.y;
+      edges.bx0[count] = b0.x;
+      edges.by0[count] = b0.y;
+      edges.bx1[count] = b1.x;
+      edges.by1[count] = b1.y;
+      edges.fy[count] = fy;
+      edges.y[count] = static_cast<double>(y + count);
     }
-    xe = std::min<int64_t>(xe, s.clipX2);
-    rows[batched++] = {xs, y, xe - xs + 1, u, v, du, dv};
-    if (batched == kBatch) drawBatch();
+    if (count == 0) break;
+    setUp(frame, edges, count, spans);
+    for (int32_t k = 0; k < count; ++k, ++y) {
+      const int64_t xs = spans.xs[k], xe = spans.xe[k];
+      if (xs > s.clipX2 || xe < s.clipX1) continue;
+      const int64_t first = std::max<int64_t>(xs, s.clipX1);
+      const int64_t last = std::min<int64_t>(xe, s.clipX2);
+      rows[batched++] = {first,      y,           last - first + 1, spans.u[k],
+                         spans.v[k], spans.du[k], spans.dv[k]};
+      if (batched == kBatch) drawBatch();
+    }
   }
   drawBatch();
 }
@@ -793,6 +815,32 @@ int64_t TruncToCoord(double v) {
 
 int64_t CeilToCoord(double v) {
   return static_cast<int64_t>(std::ceil(std::clamp(v, -kCoordLimit, kCoordLimit)));
+}
+
+void TurnedRowsOneByOne(const TurnedRowFrame& f, const TurnedRowEdges& e, int32_t count,
+                        TurnedRowSpans& out) {
+  for (int32_t k = 0; k < count; ++k) {
+    const double xA = RotateSideX({e.ax0[k], e.ay0[k]}, {e.ax1[k], e.ay1[k]}, e.fy[k]);
+    const double xB = RotateSideX({e.bx0[k], e.by0[k]}, {e.bx1[k], e.by1[k]}, e.fy[k]);
+    const int64_t xs = TruncToCoord(std::min(xA, xB)), xe = CeilToCoord(std::max(xA, xB));
+    out.xs[k] = static_cast<int32_t>(xs);
+    out.xe[k] = static_cast<int32_t>(xe);
+    const double dY = e.y[k] - f.py;
+    const double dXs = static_cast<double>(xs) - f.px, dXe = static_cast<double>(xe) - f.px;
+    double u = f.cx + (dXs * f.cosInv - dY * f.sinInv) / f.zx;
+    double v = f.cy + (dXs * f.sinInv + dY * f.cosInv) / f.zy;
+    const double m = static_cast<double>(xe - xs + 1);
+    const double du = (f.cx + (dXe * f.cosInv - dY * f.sinInv) / f.zx - u) / m;
+    const double dv = (f.cy + (dXe * f.sinInv + dY * f.cosInv) / f.zy - v) / m;
+    if (static_cast<double>(xs) < f.clipX1) {
+      u += (f.clipX1 - static_cast<double>(xs)) * du;
+      v += (f.clipX1 - static_cast<double>(xs)) * dv;
+    }
+    out.u[k] = u;
+    out.v[k] = v;
+    out.du[k] = du;
+    out.dv[k] = dv;
+  }
 }
 
 double RotateSideX(const RotatePoint& from, const RotatePoint& to, double fy) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "kernels/blit_state.h"
+#include "kernels/turned_rows.h"
 
 namespace sf {
 
@@ -76,6 +77,11 @@ double RotateSideX(const RotatePoint& from, const RotatePoint& to, double fy);
 // Coordinates far beyond any image are held to +-2^30 before they become integers.
 int64_t TruncToCoord(double v);
 int64_t CeilToCoord(double v);
+
+// The set-up of turned rows one at a time, as the levels below AVX2 and the per-pixel rows find
+// it; the vector forms of kernels/turned_rows.h match it lane by lane.
+void TurnedRowsOneByOne(const TurnedRowFrame& frame, const TurnedRowEdges& edges, int32_t count,
+                        TurnedRowSpans& out);
 
 // How the rows are sampled: the run form (the normal one) or pixel by pixel with every range
 // test, kept as the reference the run form is checked against. Both give the same bytes.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -540,6 +542,71 @@ TEST_F(RotateBlitTest, SmoothNeedsTheGameThePlayerTheScenarioAndTheCaller) {
   MmxUseSetting = 1;
   SmoothRotateSwitch = 0;
   EXPECT_EQ(gated(1), nearest);
+}
+
+// The vector forms of the turned rows' set-up against the one-row form, bit for bit, at every
+// level that has one: edges without height (which stand for their end point), spans past the
+// coordinate limit, rows that start left of the clip, mirrors, and groups of every length.
+TEST(TurnedRowSetUp, VectorFormsMatchTheOneRowForm) {
+  BuildSinCosTables();
+  std::mt19937 rng(47);
+  std::uniform_real_distribution<double> coord(-300, 300);
+  const auto zoom = [&rng] {
+    return (rng() % 2 ? 1 : -1) * static_cast<double>(1 + rng() % 40000) / 1000.0;
+  };
+  // Mostly picture-sized; now and then far beyond any image.
+  const auto x = [&] { return rng() % 16 == 0 ? coord(rng) * 1e10 : coord(rng); };
+  const auto bits = [](double d) { return std::bit_cast<uint64_t>(d); };
+  int forms = 0;
+  for (const BlendVectorLevel level : test::VectorLevelsHere()) {
+    SetBlendVectorLevel(level);
+    const TurnedRowsFn vectorRows = TurnedRowsInUse();
+    if (vectorRows == nullptr) continue;
+    ++forms;
+    for (int trial = 0; trial < 3000; ++trial) {
+      const int angle = 1 + static_cast<int>(rng() % 3599);
+      const TurnedRowFrame f{static_cast<double>(rng() % 200),
+                             static_cast<double>(rng() % 200),
+                             static_cast<double>(static_cast<int>(rng() % 1400) - 100),
+                             static_cast<double>(static_cast<int>(rng() % 800) - 100),
+                             zoom(),
+                             zoom(),
+                             RotateSinTable[3600 - angle],
+                             RotateCosTable[3600 - angle],
+                             static_cast<double>(rng() % 60)};
+      TurnedRowEdges e{};
+      const int count = 1 + trial % kTurnedRowGroup;
+      for (int k = 0; k < count; ++k) {
+        e.ax0[k] = x();
+        e.ax1[k] = x();
+        e.bx0[k] = x();
+        e.bx1[k] = x();
+        e.ay0[k] = coord(rng);
+        e.ay1[k] = rng() % 4 == 0 ? e.ay0[k] : coord(rng);
+        e.by0[k] = coord(rng);
+        e.by1[k] = rng() % 4 == 0 ? e.by0[k] : coord(rng);
+        e.fy[k] = coord(rng);
+        e.y[k] = std::floor(e.fy[k]);
+      }
+      TurnedRowSpans want, got;
+      TurnedRowsOneByOne(f, e, count, want);
+      vectorRows(f, e, count, got);
+      for (int k = 0; k < count; ++k) {
+        const bool same = got.xs[k] == want.xs[k] && got.xe[k] == want.xe[k] &&
+                          bits(got.u[k]) == bits(want.u[k]) && bits(got.v[k]) == bits(want.v[k]) &&
+                          bits(got.du[k]) == bits(want.du[k]) &&
+                          bits(got.dv[k]) == bits(want.dv[k]);
+        ASSERT_TRUE(same) << "level " << static_cast<int>(level) << " trial " << trial << " row "
+                          << k << ": " << got.xs[k] << ".." << got.xe[k] << " u " << got.u[k]
+                          << " v " << got.v[k] << " du " << got.du[k] << " dv " << got.dv[k]
+                          << ", one by one " << want.xs[k] << ".." << want.xe[k] << " u "
+                          << want.u[k] << " v " << want.v[k] << " du " << want.du[k] << " dv "
+                          << want.dv[k];
+      }
+    }
+  }
+  SetBlendVectorLevel(BestBlendVectorLevel());
+  if (forms == 0) GTEST_SKIP() << "no vector level here";
 }
 
 TEST(RotateSinCosTables, RunningSumAndShortPi) {
