@@ -383,8 +383,8 @@ SettledSources PlaceSettledSources(const WipePicture (&pictures)[2], const WipeR
 }
 
 // Rows top .. bottom of the runs, a pixel row at a time across them all, so that the frame and
-// the pictures stream along whole rows: a rectangle a run copies short row pieces a frame row
-// apart, and each piece starts the processor's prefetch afresh.
+// the pictures are read and written along whole rows rather than in short pieces a frame row
+// apart, as a rectangle a run would be.
 void CopySettledRows(const SettledSources& s, const SettledRun* runs, int count, int top,
                      int bottom, const WipeRect& clip) {
   const DrawSurfaceRecord& surface = DrawSurface;
