@@ -8,6 +8,8 @@
 #include "base/clip_geometry.h"
 #include "base/maths.h"
 #include "base/memory.h"
+#include "graphics/draw_surface.h"
+#include "graphics/image_banks.h"
 #include "render/render_hooks.h"
 #include "scene_effects/wipes/wipe.h"
 #include "scene_effects/wipes/wipe_parts.h"
@@ -330,19 +332,90 @@ bool MarkGridPlaces(int first, int last, const WipeRect& clip, std::vector<std::
   return true;
 }
 
+using AreaDraw = void (*)(int x1, int y1, int x2, int y2);
+
+// A run of places in one state in a grid row, cut to the clip: its first column and count of
+// columns, and the picture it shows (0 the base, 1 the settled cells').
+struct SettledRun {
+  int x, cols, picture;
+};
+
+// The runs of grid row r within the clip, left to right, into runs; their count.
+int GridRowRuns(const Grid& g, const std::uint8_t* marks, int r, const WipeRect& clip,
+                SettledRun* runs) {
+  const WipeParamsRecord& p = WipeParams;
+  const std::uint8_t* row = marks + static_cast<size_t>(r) * g.columns;
+  const int c2 = (clip.x2 - p.oldX1) / g.cw;
+  int count = 0;
+  for (int c = (clip.x1 - p.oldX1) / g.cw; c <= c2;) {
+    int end = c;
+    while (end < c2 && row[end + 1] == row[c]) ++end;
+    const int left = std::max(clip.x1, p.oldX1 + c * g.cw);
+    const int right = std::min(clip.x2, p.oldX1 + end * g.cw + g.cw - 1);
+    runs[count++] = {left, right - left + 1, row[c] != 0 ? 1 : 0};
+    c = end + 1;
+  }
+  return count;
+}
+
+// The first pixel of each picture drawn at the clip's top-left corner, and its row stride: null
+// where a picture does not cover the clip whole as its blit places it.
+struct SettledSources {
+  const std::uint32_t* from[2];
+  std::int64_t stride[2];
+};
+
+SettledSources PlaceSettledSources(const WipePicture (&pictures)[2], const WipeRect& clip) {
+  SettledSources s{};
+  for (int k = 0; k < 2; ++k) {
+    const ImageBankRecord& bank = pictures[k].bank;
+    BlitArea area;
+    if (DrawSurface.pixels == nullptr || bank.Pixels() == nullptr ||
+        !WipePlaceShifted(pictures[k], 0, 0, clip, area) || area.dstX != clip.x1 ||
+        area.dstY != clip.y1 || area.cols != clip.x2 - clip.x1 + 1 ||
+        area.rows != clip.y2 - clip.y1 + 1) {
+      return {};
+    }
+    s.stride[k] = bank.width;
+    s.from[k] = bank.Pixels() + static_cast<std::int64_t>(area.srcY) * bank.width + area.srcX;
+  }
+  return s;
+}
+
+// Rows top .. bottom of the runs, a pixel row at a time across them all, so that the frame and
+// the pictures are read and written along whole rows rather than in short pieces a frame row
+// apart, as a rectangle a run would be.
+void CopySettledRows(const SettledSources& s, const SettledRun* runs, int count, int top,
+                     int bottom, const WipeRect& clip) {
+  const DrawSurfaceRecord& surface = DrawSurface;
+  for (int y = top; y <= bottom; ++y) {
+    std::uint32_t* const frameRow = surface.pixels + static_cast<std::int64_t>(y) * surface.width;
+    const std::uint32_t* const pictureRows[2] = {s.from[0] + (y - clip.y1) * s.stride[0],
+                                                 s.from[1] + (y - clip.y1) * s.stride[1]};
+    for (int i = 0; i < count; ++i) {
+      const SettledRun& run = runs[i];
+      std::memcpy(frameRow + run.x, pictureRows[run.picture] + (run.x - clip.x1),
+                  static_cast<size_t>(run.cols) * 4);
+    }
+  }
+}
+
 // The base picture with the cells first .. last - 1 opaque at their place over it (arriving: the
 // old picture and the new one's cells, else the other way). The cells lie apart on the grid, so
 // the two are drawn as one layer, each run of places in a grid row from one picture or the
-// other, and no pixel is written twice.
+// other, and no pixel is written twice. Grid rows that show one picture across the clip are
+// drawn together as one area, whose rows the copy takes end to end; where both pictures cover
+// the clip, a grid row of several runs goes a pixel row at a time across them, else a rectangle
+// a run.
 void DrawSettledCells(bool arriving, int first, int last, const WipeRect& clip) {
-  using AreaDraw = void (*)(int x1, int y1, int x2, int y2);
-  const AreaDraw base = arriving ? WipeDrawOld : WipeDrawNew;
-  const AreaDraw settled = arriving ? WipeDrawNew : WipeDrawOld;
-  // Grows to the largest grid drawn and stays: no frame allocates once it has.
+  const AreaDraw draws[2] = {arriving ? WipeDrawOld : WipeDrawNew,
+                             arriving ? WipeDrawNew : WipeDrawOld};
+  // Grow to the largest grid drawn and stay: no frame allocates once they have.
   static std::vector<std::uint8_t> marks;
+  static std::vector<SettledRun> runs;
   Grid g{};
   if (first >= last || !MarkGridPlaces(first, last, clip, marks, g)) {
-    base(clip.x1, clip.y1, clip.x2, clip.y2);
+    draws[0](clip.x1, clip.y1, clip.x2, clip.y2);
     const WipePicture picture = arriving ? WipeNewPicture() : WipeOldPicture();
     for (int i = first; i < last; ++i) {
       const int k = arriving ? i : last - 1 - (i - first);
@@ -350,21 +423,42 @@ void DrawSettledCells(bool arriving, int first, int last, const WipeRect& clip) 
     }
     return;
   }
+  if (runs.size() < static_cast<size_t>(g.columns)) runs.resize(static_cast<size_t>(g.columns));
+  const WipePicture pictures[2] = {arriving ? WipeOldPicture() : WipeNewPicture(),
+                                   arriving ? WipeNewPicture() : WipeOldPicture()};
+  const SettledSources sources = PlaceSettledSources(pictures, clip);
+  // Pixel rows wholeTop .. wholeBottom wait to be drawn from one picture whole, where
+  // wholePicture >= 0.
+  int wholeTop = 0, wholeBottom = 0, wholePicture = -1;
+  const auto drawWhole = [&] {
+    if (wholePicture >= 0) draws[wholePicture](clip.x1, wholeTop, clip.x2, wholeBottom);
+    wholePicture = -1;
+  };
   const WipeParamsRecord& p = WipeParams;
-  const int c1 = (clip.x1 - p.oldX1) / g.cw, c2 = (clip.x2 - p.oldX1) / g.cw;
   for (int r = (clip.y1 - p.oldY1) / g.ch; r <= (clip.y2 - p.oldY1) / g.ch; ++r) {
     const int top = std::max(clip.y1, p.oldY1 + r * g.ch);
     const int bottom = std::min(clip.y2, p.oldY1 + r * g.ch + g.ch - 1);
-    const std::uint8_t* row = marks.data() + static_cast<size_t>(r) * g.columns;
-    for (int c = c1; c <= c2;) {
-      int end = c;
-      while (end < c2 && row[end + 1] == row[c]) ++end;
-      const int left = std::max(clip.x1, p.oldX1 + c * g.cw);
-      const int right = std::min(clip.x2, p.oldX1 + end * g.cw + g.cw - 1);
-      (row[c] != 0 ? settled : base)(left, top, right, bottom);
-      c = end + 1;
+    const int count = GridRowRuns(g, marks.data(), r, clip, runs.data());
+    if (count == 1) {
+      if (runs[0].picture != wholePicture) {
+        drawWhole();
+        wholeTop = top;
+        wholePicture = runs[0].picture;
+      }
+      wholeBottom = bottom;
+      continue;
+    }
+    drawWhole();
+    if (sources.from[0] != nullptr) {
+      CopySettledRows(sources, runs.data(), count, top, bottom, clip);
+      continue;
+    }
+    for (int i = 0; i < count; ++i) {
+      const SettledRun& run = runs[static_cast<size_t>(i)];
+      draws[run.picture](run.x, top, run.x + run.cols - 1, bottom);
     }
   }
+  drawWhole();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/maths.h"
+#include "graphics/image_banks.h"
 #include "kernels/blend_vector.h"
 #include "render/render_hooks.h"
 #include "scene_effects/wipes/wipe.h"
@@ -19,6 +20,7 @@ namespace {
 using WipeCellsTest = test::WipeStyleTest;
 using test::Effects;
 using test::kH;
+using test::kUntouched;
 using test::kW;
 
 void SeedRandom(std::uint32_t seed) {
@@ -168,6 +170,27 @@ TEST_F(WipeCellsTest, APartialRedrawDrawsOnlyInsideItsClip) {
       {285, {20, 8, 8, 1, 17}},  {291, {24, 16, 16, 1, 0}}, {294, {16, 16, 16, 0, 23, 2}},
   };
   for (const auto& [type, effects] : styles) ExpectPartialRedrawsMatch(type, effects);
+}
+
+// A new picture narrower than the screen: the settled cells draw only what it covers, grid row by
+// grid row, and the old picture the rest (a spiral of 4 x 3 cells, ten settled: rows 0 and 2
+// whole, row 1 at both ends).
+TEST_F(WipeCellsTest, SettledCellsDrawOnlyWhatTheirPictureCovers) {
+  constexpr int kNarrow = kW - 8;
+  Begin(280, {16, 16, 16}, 480);
+  BankEnsureSize(27, kNarrow, kH);
+  for (int i = 0; i < kNarrow * kH; ++i) ImageBank[27].Pixels()[i] = 0xFF000000u | (i * 40503u);
+  Frame(380);
+  const std::vector<std::uint32_t> frame = Draw();
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const bool settled = y / 16 != 1 || x / 16 == 0 || x / 16 == 3;
+      const std::uint32_t expected = !settled      ? Old(x, y)
+                                     : x < kNarrow ? ImageBank[27].Pixels()[y * kNarrow + x]
+                                                   : kUntouched;
+      ASSERT_EQ(frame[y * kW + x], expected) << x << " " << y;
+    }
+  }
 }
 
 // At every vector level: the settled cells and the turned ones have a form for each.
