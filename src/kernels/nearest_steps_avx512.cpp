@@ -222,8 +222,7 @@ void Avx512Rows(const uint32_t* pixels, int32_t width, const NearestBox& box,
     // one another: no shuffle to move it down.
 #pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) {
-      _mm256_store_si256(reinterpret_cast<__m256i*>(taken + k * kLaneSteps + j0),
-                         _mm512_castsi512_si256(got[k]));
+      _mm512_mask_storeu_epi32(taken + k * kLaneSteps + j0, 0x00FF, got[k]);
       _mm512_mask_storeu_epi32(taken + (k + 8) * kLaneSteps + j0 - 8, 0xFF00, got[k]);
     }
   }
