@@ -324,11 +324,21 @@ TEST_F(DemoWindow, FullScreenOnAndOffAndOnAgainKeepsTheDialogInReach) {
     XSession::Sleep(300);
     x_.Click(1, 150);
   };
+  // The size, and then the place held for a fifth of a second: the window manager may place the
+  // window again after its size has changed, and the next click must land where it stays.
   auto windowSized = [&](int width, int height) {
+    XWindowInfo last;
+    int still = 0;
     return XSession::WaitFor(
         [&] {
-          return FindWindow("Sunfable demo", &window_) && window_.width == width &&
-                 window_.height == height;
+          if (!FindWindow("Sunfable demo", &window_) || window_.width != width ||
+              window_.height != height) {
+            still = 0;
+            return false;
+          }
+          still = still > 0 && window_.x == last.x && window_.y == last.y ? still + 1 : 1;
+          last = window_;
+          return still >= 8;
         },
         30000);
   };
