@@ -16,9 +16,11 @@ for file in "$src"/kernels/*_avx2.cpp "$src"/kernels/*_avx512.cpp; do
   object=$work/$(basename "$file" .cpp).o
   "$compiler" -std=c++20 -O2 -DNDEBUG "$@" "${isa[@]}" -I"$src" -c "$file" -o "$object" \
     2>"$object.log" || { cat "$object.log" >&2; exit 1; }
-  if objdump -d "$object" | grep -E -q 'vf(n?)m(add|sub)[0-9]'; then
+  # Through a file: grep -q leaving a pipe early would fail the pipe under pipefail.
+  objdump -d "$object" >"$object.s"
+  if grep -E -m 5 'vf(n?)m(add|sub)[0-9]' "$object.s" >"$object.fused"; then
     echo "fused multiply-add in $(basename "$file"):" >&2
-    objdump -d "$object" | grep -E 'vf(n?)m(add|sub)[0-9]' | head -5 >&2
+    cat "$object.fused" >&2
     status=1
   fi
 done
