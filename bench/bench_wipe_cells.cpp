@@ -23,9 +23,7 @@ namespace {
 
 constexpr int kTime = 1000;
 
-// Sets up the frame at half time for the type (32 x 32 cells in a spiral, fading in); the cells'
-// timing as the transition takes it: a share of a third of the cells (at most 60) in flight, the
-// rest of the time in even gaps.
+// Sets up the frame at half time for the type (32 x 32 cells in a spiral, fading in).
 void SetUpCells(int type) {
   sf::WipeParamsRecord& p = sf::WipeParams;
   p.type = type;
@@ -59,6 +57,8 @@ class PixmanCells {
     new_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, sf::ImageBank[27].Pixels(), stride);
     const int n = sf::WipeWork.cellCount;
     const auto* cells = sf::WipeWork.cells.As<const sf::WipeCellRecord>();
+    // The cells' timing as the transition takes it: a third of the cells (at most 60) in flight at
+    // once, 6 for the plain fade (280), the rest of the time in even gaps.
     const bool plain = p.type % 10 == 0;
     const std::int64_t share = plain ? 6 : std::min(n / 3, 60);
     const std::int64_t cellTime = share * p.time / n, gap = (p.time - cellTime) / n;
@@ -162,12 +162,10 @@ void BM_WipeCellsBesidePixman(benchmark::State& state) {
   const wipe_bench::Screen screen(1280, 720);
   SetUpCells(static_cast<int>(state.range(0)));
   PixmanCells pixman(screen);
-  const std::uint32_t* a = sf::ImageBank[26].Pixels();
-  const std::uint32_t* b = sf::ImageBank[27].Pixels();
   double frameNs = 0, streamNs = 0;
   const double vsPixman = bench::TimeBesideReference(
-      state, [] { sf::WipeDraw(); }, [&] { pixman.Draw(); }, &frameNs,
-      [&] { wipe_bench::ThreeStream(a, b, screen.Frame(), screen.Pixels()); }, &streamNs);
+      state, [] { sf::WipeDraw(); }, [&] { pixman.Draw(); }, &frameNs, [&] { screen.StreamPass(); },
+      &streamNs);
   if (frameNs <= 0) return;
   state.counters["vs_pixman"] = vsPixman;
   state.counters["pixman_vs_three_stream"] = streamNs / (vsPixman * frameNs);

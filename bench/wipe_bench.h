@@ -127,6 +127,10 @@ class Screen {
   Screen& operator=(const Screen&) = delete;
 
   size_t Pixels() const { return static_cast<size_t>(width_) * height_; }
+  // One pass of the three-stream loop over the two pictures into the frame.
+  void StreamPass() const {
+    ThreeStream(sf::ImageBank[26].Pixels(), sf::ImageBank[27].Pixels(), frame_, Pixels());
+  }
   std::uint32_t* Frame() const { return frame_; }
 
   // Times the frame, the FullBlit of the screen and the three-stream loop in turn, call by call,
@@ -134,12 +138,10 @@ class Screen {
   template <class DrawFrame>
   void Measure(benchmark::State& state, DrawFrame&& drawFrame) const {
     const sf::FullBlitRecord blit = FullBlitOf(sf::ImageBank[27].Pixels(), frame_, width_, height_);
-    const std::uint32_t* a = sf::ImageBank[26].Pixels();
-    const std::uint32_t* b = sf::ImageBank[27].Pixels();
     double frameNs = 0, streamNs = 0;
     const double vsFullBlit = bench::TimeBesideReference(
-        state, drawFrame, [&] { sf::FullBlit(0, blit); }, &frameNs,
-        [&] { ThreeStream(a, b, frame_, Pixels()); }, &streamNs);
+        state, drawFrame, [&] { sf::FullBlit(0, blit); }, &frameNs, [this] { StreamPass(); },
+        &streamNs);
     if (frameNs <= 0) return;
     state.counters["pixels_per_s"] = static_cast<double>(Pixels()) * 1e9 / frameNs;
     state.counters["vs_full_blit"] = vsFullBlit;
