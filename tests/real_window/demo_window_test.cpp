@@ -309,15 +309,24 @@ TEST_F(DemoWindow, FullScreenFromTheMenuAsksBeforeItChangesTheDisplay) {
 // Full screen and back as a player goes, with a window manager as a desktop has: the menu's
 // full-screen item makes the window cover the screen, and the resolution dialog opens over the
 // game (this display offers no other mode); the menu's window item brings the 640x480 window
-// back with the dialog whole inside it, and full screen comes again.
+// back with the dialog whole inside it, and full screen comes again, from a right click on the game
+// made as the pointer leaves the dialog.
 TEST_F(DemoWindow, FullScreenOnAndOffAndOnAgainKeepsTheDialogInReach) {
   ASSERT_TRUE(x_.StartWindowManager());
   StartDemo();
   ASSERT_TRUE(Settle());
   // A right click on the game: Escape would go to the dialog, which has the focus.
-  auto screenMode = [&](int subRow) {
-    MoveTo(20, 18);
-    x_.Click(3, 80);
+  auto screenMode = [&](int subRow, bool fromDialog = false) {
+    if (fromDialog) {
+      // The pointer rests on the dialog for some frames and then goes to the game and presses
+      // before the next frame: the press is the game's, not the dialog's.
+      MoveTo(400, 300);
+      XSession::Sleep(500);
+      x_.ClickAt(window_.x + 20, window_.y + 18, 3);
+    } else {
+      MoveTo(20, 18);
+      x_.Click(3, 80);
+    }
     ASSERT_TRUE(XSession::WaitFor([&] { return MenuShown(); }, 30000)) << "no menu";
     for (int x = 60; x <= 320; x += 20) MoveTo(x, 18 + kMenuScreenMode);
     MoveTo(320, 18 + kMenuScreenMode + subRow);
@@ -364,7 +373,7 @@ TEST_F(DemoWindow, FullScreenOnAndOffAndOnAgainKeepsTheDialogInReach) {
   EXPECT_TRUE(XSession::WaitFor([&] { return dialogTitle() >= title * 9 / 10; }, 30000))
       << "the dialog's title bar is cut to " << dialogTitle() << " of " << title << " pixels";
 
-  screenMode(0);
+  screenMode(0, true);
   EXPECT_TRUE(windowSized(kScreenWidth, kScreenHeight)) << "not full screen again";
   Finish();
 }

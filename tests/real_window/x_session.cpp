@@ -354,6 +354,15 @@ void XSession::Click(int button, int holdMs) {
   Sleep(30);
 }
 
+void XSession::ClickAt(int x, int y, int button, int holdMs) {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(display_, button, True, CurrentTime);
+  XSync(display_, False);
+  Sleep(holdMs);
+  Release(button);
+  Sleep(30);
+}
+
 void XSession::KeyCode(unsigned keycode, const std::vector<unsigned long>& held, int holdMs) {
   for (unsigned long modifier : held) {
     XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, modifier), True, CurrentTime);

@@ -81,6 +81,9 @@ class XSession {
   // The player's hands, at screen coordinates.
   void MoveTo(int x, int y);
   void Click(int button, int holdMs = 80);
+  // Moves the pointer to (x, y) and presses there at once, so that the program reads the motion
+  // and the press in one go, as after a quick flick of the mouse; then releases after holdMs.
+  void ClickAt(int x, int y, int button, int holdMs = 80);
   void Press(int button);
   void Release(int button);
   // A key by its keysym, with modifiers (keysyms) held around it.

@@ -1326,6 +1326,24 @@ std::optional<bool> SdlUiLayer::TakeFieldEvent(const SDL_Event& sdl) {
   }
 }
 
+// Whether a press or release belongs to the overlay. The toolkit's own answer comes from where
+// the pointer was at its last frame; a pointer moved off a dialog and pressed before the next
+// frame would lose its press to the dialog, so a button elsewhere is placed by its own point: on a
+// dialog, with a popup open (which takes the click that closes it), or the release of a press the
+// overlay took.
+bool SdlUiLayer::ButtonOverOverlay(const SDL_MouseButtonEvent& button) const {
+  const ImGuiIO& io = ImGui::GetIO();
+  if (io.MousePos.x == static_cast<float>(button.x) &&
+      io.MousePos.y == static_cast<float>(button.y)) {
+    return io.WantCaptureMouse;
+  }
+  const int index = button.button - 1;
+  return IsPointOverModelessDialog({button.x, button.y - clientTop_}) ||
+         ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel) ||
+         (button.type == SDL_MOUSEBUTTONUP && index >= 0 &&
+          index < IM_ARRAYSIZE(io.MouseDownOwned) && io.MouseDownOwned[index]);
+}
+
 bool SdlUiLayer::TakeEvent(const SDL_Event& sdl, std::deque<Event>* events) {
   if (!TextFields().empty()) {
     std::string error;
@@ -1347,7 +1365,7 @@ bool SdlUiLayer::TakeEvent(const SDL_Event& sdl, std::deque<Event>* events) {
       }
       [[fallthrough]];
     case SDL_MOUSEBUTTONUP:
-      return io.WantCaptureMouse || (MenuBarShownNow() && sdl.button.y < MenuBarPixels());
+      return ButtonOverOverlay(sdl.button) || (MenuBarShownNow() && sdl.button.y < MenuBarPixels());
     case SDL_MOUSEMOTION:
     case SDL_MOUSEWHEEL:
       return io.WantCaptureMouse;

@@ -81,6 +81,8 @@ class SdlUiLayer {
   bool HostWantsFrame() const;
 
  private:
+  // Whether the overlay takes a press or release (placed by the event's own point).
+  bool ButtonOverOverlay(const SDL_MouseButtonEvent& button) const;
   // Draws the modeless dialogs of the main window or the host; what the player did waits for
   // RunModelessActions, after the frame has ended, since it may run a modal dialog's frames.
   void DrawModelessDialogs(bool inHost, bool disabled);
