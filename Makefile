@@ -19,6 +19,7 @@ run: deps
 
 test: deps
 	bash tools/check-format.sh
+	bash tools/check-real-window-tools.sh
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset all -j $(JOBS) -LE real_window

@@ -57,7 +57,7 @@ std::string Describe(const Rect& r) {
 
 TEST(DialogLayout, EveryDialogIsWholeInItsWindowWithItsControlsApartAndTheirCaptionsWhole) {
   XSession x(1600, 1200);
-  ASSERT_TRUE(x.Ok());
+  ASSERT_TRUE(x.Ok()) << x.ServerOutput();
   setenv("DISPLAY", x.DisplayName().c_str(), 1);
   const std::vector<GalleryDialog> dialogs = OpenEveryDialog();
   ASSERT_GT(dialogs.size(), 30u);

@@ -95,6 +95,11 @@ std::string TitleOf(Display* display, Window window) {
   return title;
 }
 
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 int XPicture::DifferingPixels(const XPicture& other) const {
@@ -128,12 +133,14 @@ void XPicture::Save(const std::string& path) const {
 }
 
 XSession::XSession(int width, int height) {
+  std::string folder = (std::filesystem::temp_directory_path() / "sunfable-x-XXXXXX").string();
+  if (mkdtemp(folder.data()) != nullptr) logFolder_ = folder;
   int fds[2];
   if (pipe(fds) != 0) return;
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   server_ = Spawn(
       {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
-      {}, "/dev/null", "");
+      {}, logFolder_.empty() ? "/dev/null" : logFolder_ + "/xvfb.txt", "");
   close(fds[1]);
   // The server writes the display number it took once it listens.
   std::string number;
@@ -163,11 +170,26 @@ XSession::~XSession() {
       Reap(server_, 5000);
     }
   }
+  if (!logFolder_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(logFolder_, ignored);
+  }
+}
+
+std::string XSession::ServerOutput() const {
+  return "Xvfb wrote: " + ReadWhole(logFolder_ + "/xvfb.txt");
+}
+
+std::string XSession::ManagerOutput() const {
+  return "evilwm wrote: " + ReadWhole(logFolder_ + "/evilwm.txt");
 }
 
 bool XSession::StartWindowManager() {
   if (display_ == nullptr) return false;
-  manager_ = Spawn({"evilwm"}, {"DISPLAY=" + DisplayName()}, "/dev/null", "");
+  // Its default font comes with the 75 and 100 dpi X fonts; "fixed" comes with the base fonts
+  // the install script gives.
+  manager_ = Spawn({"evilwm", "-fn", "fixed"}, {"DISPLAY=" + DisplayName()},
+                   logFolder_.empty() ? "/dev/null" : logFolder_ + "/evilwm.txt", "");
   if (manager_ <= 0) return false;
   // Running, it owns the root window's redirections: another client cannot select them.
   return WaitFor(
@@ -242,10 +264,7 @@ int XSession::WaitForExit(int ms) {
   return status;
 }
 
-std::string XSession::ProgramOutput() const {
-  std::ifstream in(outputPath_, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string XSession::ProgramOutput() const { return ReadWhole(outputPath_); }
 
 std::vector<XWindowInfo> XSession::Windows() {
   std::vector<XWindowInfo> found;

@@ -47,9 +47,13 @@ class XSession {
   XSession& operator=(const XSession&) = delete;
 
   bool Ok() const { return display_ != nullptr; }
+  // What the X server wrote, for the message of a test it failed.
+  std::string ServerOutput() const;
   // Starts a small window manager on the display, for what only a managed window does (full
   // screen); false when it cannot run. The tests run without one otherwise.
   bool StartWindowManager();
+  // What the window manager wrote, for the message of a test it failed.
+  std::string ManagerOutput() const;
   std::string DisplayName() const { return ":" + std::to_string(number_); }
 
   // Runs the program on the game folder with the switches; its output goes to the folder's
@@ -103,6 +107,7 @@ class XSession {
   pid_t manager_ = -1;
   int number_ = -1;
   _XDisplay* display_ = nullptr;
+  std::string logFolder_;  // the server's and the window manager's output
   std::string outputPath_;
 };
 
