@@ -332,6 +332,18 @@ void XSession::Focus(const XWindowInfo& window) {
   Sleep(50);
 }
 
+void XSession::Close(const XWindowInfo& window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window.id;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window.id, False, NoEventMask, &event);
+  XSync(display_, False);
+}
+
 XPicture XSession::Grab(int x, int y, int width, int height) {
   XPicture picture;
   XImage* image =

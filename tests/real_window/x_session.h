@@ -76,6 +76,8 @@ class XSession {
 
   // Gives the window the keyboard focus, as a window manager does on a click.
   void Focus(const XWindowInfo& window);
+  // Asks the window to close, as a window manager does for its close button.
+  void Close(const XWindowInfo& window);
 
   XPicture Grab(int x, int y, int width, int height);
   XPicture GrabWindow(const XWindowInfo& window) {

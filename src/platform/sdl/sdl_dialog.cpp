@@ -12,6 +12,7 @@
 #include "platform/fonts.h"
 #include "platform/process.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_start.h"
 #include "platform/text_encoding.h"
 #include "platform/text_fields.h"
 #include "platform/tool_ui.h"
@@ -1604,11 +1605,7 @@ bool SdlUiLayer::OpenHost(const Rect& place, const std::string& titleUtf8, std::
   SDL_Window* window = SDL_CreateWindow(titleUtf8.c_str(), place.x, place.y, place.width,
                                         place.height, SDL_WINDOW_RESIZABLE);
   // Without vsync: presenting the host never holds the game's frame back.
-  SDL_Renderer* renderer =
-      window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-  if (window != nullptr && renderer == nullptr) {
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
+  SDL_Renderer* renderer = window != nullptr ? CreateSdlRenderer(window, 0) : nullptr;
   auto host = std::make_unique<ImGuiSurface>(window, renderer, true);
   if (renderer == nullptr) {
     *error = SDL_GetError();

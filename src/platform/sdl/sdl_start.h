@@ -5,6 +5,11 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <cstdint>
+
+struct SDL_Renderer;
+struct SDL_Window;
+
 namespace sf::platform {
 
 // SDL's video loads the session-bus library, which keeps blocks until the process ends (it is
@@ -19,6 +24,11 @@ struct SdlLeakCheckPause {
 // Starts the video subsystem with the engine's hints; false (SDL_GetError tells why) when it
 // cannot. A start that ProbeSdlDisplay kept is taken over instead of starting video again.
 bool StartSdlVideo();
+
+// A renderer for the window: an accelerated one (with the flags) where the machine has a graphics
+// device whose GL does not rasterise on the processor, else SDL's software renderer; null
+// (SDL_GetError tells why) when neither can be had.
+SDL_Renderer* CreateSdlRenderer(SDL_Window* window, std::uint32_t flags);
 
 // Stops it (and SDL's audio when a failed sound open left it started without a device), and SDL
 // itself when nothing else of it runs.

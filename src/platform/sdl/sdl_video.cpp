@@ -36,37 +36,6 @@ namespace {
 // How often the toolkit's layer is drawn while the game presents nothing (about 30 a second).
 constexpr std::uint32_t kOverlayFrameMs = 33;
 
-// Whether the renderer draws through a GL that rasterises on the processor (Mesa's llvmpipe and
-// softpipe, as on a virtual display): it wakes a thread per core at every present, where SDL's
-// own software renderer draws the same picture in the presenting thread alone.
-bool RastersOnTheProcessor(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0 ||
-      SDL_GL_GetCurrentContext() == nullptr) {
-    return false;
-  }
-  constexpr unsigned kGlRenderer = 0x1F01;
-  using GetString = const unsigned char* (*)(unsigned);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
-  if (name == nullptr) return false;
-  const char* text = reinterpret_cast<const char*>(name);
-  return std::strstr(text, "llvmpipe") != nullptr || std::strstr(text, "softpipe") != nullptr ||
-         std::strstr(text, "Software Rasterizer") != nullptr;
-}
-
-// Whether the machine has a device that a GL could draw with: a DRM node, or the device of a
-// driver without one. Without any, every GL rasterises on the processor, and starting one only to
-// learn that costs more than all the rest of a start.
-bool HasGraphicsDevice() {
-  std::error_code error;
-  if (!std::filesystem::is_empty("/dev/dri", error) && !error) return true;
-  for (const char* device : {"/dev/nvidiactl", "/dev/mali0", "/dev/galcore"}) {
-    if (access(device, F_OK) == 0) return true;
-  }
-  return false;
-}
-
 class Video final : public VideoBackend {
  public:
   bool CreateWindow(int width, int height, std::string_view titleSjis) override {
@@ -76,22 +45,7 @@ class Video final : public VideoBackend {
     }
     window_ = SDL_CreateWindow(SjisToUtf8(titleSjis).c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
-    if (window_ != nullptr) {
-      bool glOnProcessor = !HasGraphicsDevice();
-      if (!glOnProcessor) {
-        renderer_ =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        glOnProcessor = renderer_ != nullptr && RastersOnTheProcessor(renderer_);
-      }
-      if (glOnProcessor) {
-        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-        // The software renderer's window surface is then a plain X image, not a texture of
-        // that same GL.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      }
-      if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+    if (window_ != nullptr) renderer_ = CreateSdlRenderer(window_, SDL_RENDERER_PRESENTVSYNC);
     SDL_RendererInfo info;
     softwareRenderer_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                         (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -543,6 +497,8 @@ class Video final : public VideoBackend {
       box->thread = static_cast<pid_t>(syscall(SYS_gettid));
       box->result = SDL_ShowMessageBox(&box->data, &box->pressed);
       if (box->result != 0) box->error = SDL_GetError();
+      // SDL keeps per-thread records (its error text among them) that only its own threads free.
+      SDL_TLSCleanup();
       box->done = true;
     });
     constexpr auto kPoll = std::chrono::milliseconds(10);
