@@ -7,6 +7,7 @@
 
 #include "audio/dshow_channels.h"
 #include "audio/sound_locks.h"
+#include "base/maths.h"
 #include "base/untouched_pages.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -379,7 +380,7 @@ void StopDsChannel(int channel, int fadeMs) {
 
 void StopAutoPcmChannels(int fadeMs) {
   for (int c = kDsAutoPcmChannel; c < kDsAutoPcmChannel + 8; ++c) {
-    StopDsChannel(c, std::abs(fadeMs));
+    StopDsChannel(c, SaturatingAbs(fadeMs));
   }
 }
 
@@ -579,8 +580,8 @@ void StartDsChannelFade(int channel, int layer, int fromVolume, int toVolume, in
 void StartDsLayerFade(int32_t& fadeState, int32_t& layer, AnimValue& fade, int fromVolume,
                       int toVolume, int durationMs) {
   if (fromVolume >= 0) layer = std::min(fromVolume, 255);
-  AnimValueSet(fade, layer, std::clamp(toVolume, 0, 255), kAnimOnFaderClock, std::abs(durationMs),
-               0, kAnimLinear);
+  AnimValueSet(fade, layer, std::clamp(toVolume, 0, 255), kAnimOnFaderClock,
+               SaturatingAbs(durationMs), 0, kAnimLinear);
   fadeState = kDsFading;
 }
 

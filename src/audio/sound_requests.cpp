@@ -23,6 +23,7 @@
 #include "base/file_error_box.h"
 #include "base/folders.h"
 #include "base/format.h"
+#include "base/maths.h"
 #include "base/pack_archive.h"
 #include "base/sjis_string.h"
 #include "base/system_save_record.h"
@@ -382,9 +383,9 @@ void ReplaySound(int buffer, int play, SoundRequest& request) {
 void SetSoundVolume(int ms, int buffer, int volume, SoundRequest* request) {
   volume = std::clamp(volume, 0, 255);
   if (ms != 0) {
-    StartDsChannelFadeLocked(buffer, kLayerRequest, -1, volume, std::abs(ms));
+    StartDsChannelFadeLocked(buffer, kLayerRequest, -1, volume, SaturatingAbs(ms));
     std::lock_guard fading(FadeLock);
-    StartDshowChannelFade(buffer, kLayerRequest, -1, volume, std::abs(ms));
+    StartDshowChannelFade(buffer, kLayerRequest, -1, volume, SaturatingAbs(ms));
   } else if (buffer >= 0) {
     SetDsChannelLayer(buffer, kLayerRequest, volume, 1);
     SetDshowChannelLayer(buffer, kLayerRequest, volume);

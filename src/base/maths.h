@@ -18,6 +18,11 @@ constexpr std::int32_t WrapMul(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
+// The magnitude of a duration a scene may give negative; the most negative int gives the largest.
+constexpr std::int32_t SaturatingAbs(std::int32_t v) {
+  return v >= 0 ? v : v == INT32_MIN ? INT32_MAX : -v;
+}
+
 // Sine of 0 to 90 degrees scaled to 255.
 extern const std::uint8_t kSineTable[91];
 

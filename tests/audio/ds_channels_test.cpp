@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -286,6 +287,19 @@ TEST_F(DsChannelsTest, FadesRunOnTheFaderClock) {
   clock_.Advance(1234);
   SoundFaderStep();
   EXPECT_EQ(FaderClock - before, 1234);
+}
+
+// A scene's negative duration fades over its magnitude; the most negative int over the longest.
+TEST(DsLayerFade, NegativeDurationsFadeOverTheirMagnitude) {
+  for (const auto& [given, taken] : {std::pair{500, 500u}, std::pair{-500, 500u},
+                                     std::pair{INT_MIN, static_cast<uint32_t>(INT_MAX)}}) {
+    SCOPED_TRACE(given);
+    int32_t state = kDsNoFade, layer = 255;
+    AnimValue fade{};
+    StartDsLayerFade(state, layer, fade, 255, 0, given);
+    EXPECT_EQ(state, kDsFading);
+    EXPECT_EQ(fade.duration, taken);
+  }
 }
 
 TEST_F(DsChannelsTest, QualityCodesAndTheIdleDevice) {

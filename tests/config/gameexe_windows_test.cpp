@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/gameexe_config.h"
+#include "config/gameexe_coords.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "shell/startup_init.h"
@@ -95,6 +96,11 @@ TEST_F(GameexeWindowsTest, MessageWindowValuesAndClamps) {
       {"#WINDOW.2.NAME_MOJI_REP=-99999", 1, &w.nameMojiRep, {-kMsgWinMaxMojiSize}},
       {"#WINDOW.2.NAME_MOJI_POS=99999,-1", 1, w.nameMojiPos, {kMsgWinMaxMojiPos, 0}},
       {"#WINDOW.2.NAME_MOJI_MIN=0", 1, &w.nameMojiMin, {1}},
+      {"#WINDOW.2.NAME_MOJI_MIN=2147483647", 1, &w.nameMojiMin, {kMsgWinMaxMojiCnt}},
+      {"#WINDOW.2.NOVELBACK=-2147483648,2147483647,2147483647,-2147483648",
+       1,
+       w.novelBack,
+       {-kGameexeCoordLimit, kGameexeCoordLimit, kGameexeCoordLimit, -kGameexeCoordLimit}},
       {"#WINDOW.2.NAME_WAKU_SETNO=64", 1, &w.nameWakuSetNo, {-1}},
       {"#WINDOW.2.WAKU_SETNO=-5", 1, &w.wakuSetNo, {-1}},
       {"#WINDOW.2.WAKU_SETNO=0", 1, &w.wakuSetNo, {0}},

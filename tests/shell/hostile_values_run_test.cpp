@@ -113,6 +113,12 @@ TEST(HostileValuesRun, ConfiguredValuesAtTheEndsOfAnIntStillReachTheChoice) {
        "#WINDOW.000.MOJI_POS=20,22,24,8"},
       {"#WINDOW.000.FACE.000=2147483647,-2147483648,0,0,1", "#WINDOW.000.WAKU_SETNO=0"},
       {"#WINDOW.000.FACE.000=-2147483648,2147483647,1,0,1", "#WINDOW.000.WAKU_SETNO=0"},
+      // A plain window's back at the ends of an int, its corners in order and reversed, and a
+      // name box as wide as an int allows.
+      {"#WINDOW.000.NOVELBACK=-2147483648,-2147483648,2147483647,2147483647"},
+      {"#WINDOW.000.NOVELBACK=2147483647,2147483647,-2147483648,-2147483648"},
+      {"#WINDOW.000.NAME_MOJI_MIN=2147483647", "#WINDOW.000.NAME_MOD=1"},
+      {"#WINDOW.000.NAME_MOJI_MIN=2147483647", "#WINDOW.000.NAME_MOD=0"},
   };
   for (const std::vector<std::string>& keys : cases) {
     SCOPED_TRACE(keys.front());
@@ -185,6 +191,8 @@ TEST(HostileValuesRun, ADamagedSaveStillReachesTheChoice) {
   constexpr size_t kTextStyle = offsetof(SaveStateBlock, objectRecords) +
                                 5 * 2 * sizeof(ObjectRecord) + offsetof(ObjectRecord, textFormat) +
                                 offsetof(ObjTextFormat, size);
+  constexpr size_t kSecondBackground = offsetof(SaveStateBlock, haikeiSlotSettings) +
+                                       sizeof(HaikeiSlotSettings) + offsetof(HaikeiSlotSettings, x);
   const struct {
     const char* what;
     size_t at;
@@ -198,6 +206,7 @@ TEST(HostileValuesRun, ADamagedSaveStillReachesTheChoice) {
       {"negative line pitch", kPitch, {0, -256}},
       {"text object's size and spacings", kTextStyle, {INT_MAX, INT_MAX, INT_MAX, INT_MAX}},
       {"text object's negative size", kTextStyle, {INT_MIN, INT_MIN, INT_MIN, 1}},
+      {"second background's places", kSecondBackground, {INT_MAX, INT_MIN, INT_MIN, INT_MAX}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -38,12 +38,12 @@ namespace {
 
 int ReadU16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 
-// The handlers by type (0, 1, 2) and module. Each module's handler takes its slot as it lands:
-// 0:2 ExecSelCmd, 0:3 ExecMsgCmd, 0:4 ExecSpecialCallCmd, 0:6 ExecJumpCmd; 1:5 ExecShellCmd,
-// 1:10 ExecStrCmd, 1:11 ExecFlagArrayCmd, 1:12 to 1:14 the quake and G00BUF commands, 1:20 to
-// 1:26 sound and movies, 1:30 to 1:41 the screen, graphics and background commands, 1:60 to
-// 1:94 the object commands, 1:255 the debug commands; 2:61 to 2:94 the child-object commands. Until
-// then their commands stop the scene as unhandled, as do those of 2:60, 2:63 and 2:64.
+// The handlers by type (0, 1, 2) and module: 0:2 ExecSelCmd, 0:3 ExecMsgCmd, 0:4
+// ExecSpecialCallCmd, 0:6 ExecJumpCmd; 1:5 ExecShellCmd, 1:10 ExecStrCmd, 1:11 ExecFlagArrayCmd,
+// 1:12 to 1:14 the quake and G00BUF commands, 1:20 to 1:26 sound and movies, 1:30 to 1:41 the
+// screen, graphics and background commands, 1:60 to 1:94 the object commands, 1:255 the debug
+// commands; 2:61 to 2:94 the child-object commands. A module without a handler (2:60, 2:63 and
+// 2:64 among them) stops the scene as unhandled.
 constexpr int kHandlerTypes = 3;
 using HandlerTableType = std::array<std::array<CommandHandler, 256>, kHandlerTypes>;
 constexpr HandlerTableType BuildHandlerTable() {

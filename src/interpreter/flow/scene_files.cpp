@@ -468,6 +468,11 @@ void FreeSeenPackIndex() {
   seenPackSize = 0;
 }
 
+bool SameNamaeName(const NamaeEntry& a, const NamaeEntry& b) {
+  return a.nameSize == b.nameSize && a.nameSize >= 1 && a.nameSize <= kNamaeNameSize &&
+         std::memcmp(a.name, b.name, static_cast<size_t>(a.nameSize - 1)) == 0;
+}
+
 void BuildNamaeControl() {
   MemFree(NamaeControl);
   MemAlloc(NamaeControl, kNamaeCount * static_cast<int>(sizeof(NamaeEntry)), "NAMAE_CONTROL");
@@ -488,8 +493,7 @@ void BuildNamaeControl() {
   for (int i = 0; i < kNamaeCount; ++i) declared[i].used = registered[i].used = 0;
   for (int i = 0; i < Gameexe.tables.namaeCount; ++i) {
     for (int j = 0; j < NamaeControlCount; ++j) {
-      if (declared[j].nameSize == registered[i].nameSize &&
-          std::memcmp(declared[j].name, registered[i].name, declared[j].nameSize - 1) == 0) {
+      if (SameNamaeName(declared[j], registered[i])) {
         declared[j].used = registered[i].used = 1;
         break;
       }

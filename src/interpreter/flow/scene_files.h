@@ -10,6 +10,7 @@
 
 #include "base/folders.h"
 #include "base/memory.h"
+#include "config/gameexe_tables.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 
@@ -181,5 +182,8 @@ void FreeSeenPackIndex();
 // Collects the names every scene declares into NamaeControl and marks the "#NAMAE=" entries that
 // are declared (and the declared names that are registered) as used.
 void BuildNamaeControl();
+// Whether two speaker names are the same: sizes (the NUL counted) equal and within the field,
+// bytes equal.
+bool SameNamaeName(const NamaeEntry& a, const NamaeEntry& b);
 
 }  // namespace sf

@@ -214,7 +214,7 @@ void FreeExcallCopy(HaikeiExcallCopy& copy, bool withImages) {
 }
 
 // A loaded record may hold anything: names terminated, kinds and easings known, times not
-// negative.
+// negative, places within a background's reach.
 void RepairSettings(HaikeiSlotSettings& s) {
   s.name[kHaikeiNameSize - 1] = '\0';
   s.fileSetName[kHaikeiNameSize - 1] = '\0';
@@ -225,7 +225,8 @@ void RepairSettings(HaikeiSlotSettings& s) {
   }
   s.scrollDuration = std::max(s.scrollDuration, 0);
   s.scrollElapsed = std::max(s.scrollElapsed, 0);
-  for (std::int32_t* place : {&s.scrollFromX, &s.scrollFromY, &s.scrollToX, &s.scrollToY}) {
+  for (std::int32_t* place : {&s.x, &s.y, &s.baseX, &s.baseY, &s.scrollFromX, &s.scrollFromY,
+                              &s.scrollToX, &s.scrollToY}) {
     *place = BoundPlace(*place);
   }
 }

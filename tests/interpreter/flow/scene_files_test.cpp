@@ -371,5 +371,31 @@ TEST_F(SceneFilesTest, DeclaredNamesAreCollectedOnceAndMatchedWithTheRegisteredO
   GameexeRebuild(Gameexe.tables);
 }
 
+// Sizes outside the name field match nothing, also when both sides give the same one.
+TEST(NamaeNames, SizesOutsideTheFieldMatchNothing) {
+  auto entry = [](const char* name, int size) {
+    NamaeEntry e;
+    StrCopy(e.name, name, kNamaeNameSize);
+    e.nameSize = size;
+    return e;
+  };
+  const struct {
+    NamaeEntry a, b;
+    bool same;
+  } cases[] = {
+      {entry("Ken", 4), entry("Ken", 4), true},
+      {entry("", 1), entry("", 1), true},
+      {entry("Ken", 4), entry("Kem", 4), false},
+      {entry("Ken", 4), entry("Ken", 5), false},
+      {entry("", 0), entry("", 0), false},
+      {entry("Ken", -7), entry("Ken", -7), false},
+      {entry("Ken", kNamaeNameSize + 1), entry("Ken", kNamaeNameSize + 1), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.a.nameSize);
+    EXPECT_EQ(SameNamaeName(c.a, c.b), c.same);
+  }
+}
+
 }  // namespace
 }  // namespace sf

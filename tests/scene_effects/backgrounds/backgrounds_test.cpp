@@ -271,7 +271,18 @@ TEST_F(BackgroundsTest, HostileLoadedSettingsAreRepaired) {
   s.scrollEasing = 7;
   s.scrollDuration = -3;
   s.scrollElapsed = -8;
+  // The second slot's places at the ends of an int: its update places it every frame.
+  HaikeiSlotSettings& second = S(1);
+  second.inUse = 0;
+  second.x = INT_MAX;
+  second.y = INT_MIN;
+  second.baseX = INT_MIN;
+  second.baseY = INT_MAX;
   HaikeiRestoreAfterLoad();
+  HaikeiUpdate(1, 0);
+  for (int place : {S(1).x, S(1).y, S(1).baseX, S(1).baseY}) {
+    EXPECT_LE(std::abs(place), kHikMaxExtent);
+  }
   EXPECT_EQ(S(0).name[kHaikeiNameSize - 1], '\0');
   EXPECT_EQ(S(0).pendingScroll, kHaikeiScrollNone);
   EXPECT_EQ(S(0).scrollEasing, 0);
