@@ -491,5 +491,48 @@ TEST(MsgBkRun, PagingBackPassesTheChoiceToThePageBeforeIt) {
   EXPECT_TRUE(Ink(game, kBack3) == first) << "paging went past the oldest page";
 }
 
+// Text in window 0 and each choice in window 63 of its own above it: text, choice, text, choice,
+// text.
+constexpr char kTwoChoicesInTheirWindow[] = R"(
+scene 1
+  text "いちまいめ"
+  pause
+  choice A[2]
+    "うみへ"
+    "まちへ"
+  end
+  text "にまいめ"
+  pause
+  choice A[2]
+    "やまへ"
+    "かわへ"
+  end
+  text "さんまいめ"
+  pause
+)";
+
+// A choice in a window of its own leaves the page beside it where it is: each page before a
+// choice reaches the backlog once, with its choice, whether the choice closes the windows or not.
+TEST(MsgBkRun, APageBesideAChoiceInItsOwnWindowIsKeptOnce) {
+  for (const char* close : {"#SEL_WINDOWCLOSE=0", "#SEL_WINDOWCLOSE=1"}) {
+    SCOPED_TRACE(close);
+    test::GameFolder game;
+    WriteKeys(game,
+              {close, "#DEFAULT_SEL_WINDOW=63", "#WINDOW.063.SELCOM_USE=1",
+               "#WINDOW.063.MOJI_SIZE=24", "#WINDOW.063.MOJI_REP=0,8", "#WINDOW.063.MOJI_CNT=20,3",
+               "#WINDOW.063.MOJI_POS=16,16,16,16", "#WINDOW.063.POS=0:40,20"});
+    const test::SceneSourceResult scene = test::CompileSceneSource(kTwoChoicesInTheirWindow);
+    ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
+    game.AddFile("Seen.txt", scene.pack);
+    // Each choice's first item sits on window 63's first line.
+    RunGame(game,
+            "150 click left 320 240\n250 move 100 48\n253 down left 100 48\n256 up left 100 48\n"
+            "350 click left 320 240\n450 move 100 48\n453 down left 100 48\n456 up left 100 48\n",
+            {}, 560);
+    EXPECT_EQ(seen.procState, kProcMsgKeyWait);
+    EXPECT_EQ(seen.entries, 2);  // each page before a choice with its choice
+  }
+}
+
 }  // namespace
 }  // namespace sf
