@@ -376,8 +376,10 @@ int VoiceStarts(const std::vector<bool>& heard) {
 
 constexpr int kIconSize = 24;
 
-// The voiced pages with their voice and icon; the keys after the common ones.
-void WriteVoicedGame(test::GameFolder& game, const std::vector<std::string_view>& keys) {
+// The voiced pages (or the given scene) with their voice and icon; the keys after the common
+// ones.
+void WriteVoicedGame(test::GameFolder& game, const std::vector<std::string_view>& keys,
+                     const char* source = kVoicedPages) {
   WriteKeys(game, keys);
   game.AddFile("g00/koeicon.g00",
                test::G00Type0File(kIconSize, kIconSize,
@@ -386,7 +388,7 @@ void WriteVoicedGame(test::GameFolder& game, const std::vector<std::string_view>
   const std::vector<std::int16_t> tone = test::TestTone(22050 / 2, 1, 22050, kVoiceLevel);
   game.AddFile("KOE/Z0001.koe", test::BuildKoeArchive(
                                     {{kVoice % 100, test::EncodeKoeBlocks(tone, decoded)}}, 22050));
-  const test::SceneSourceResult scene = test::CompileSceneSource(kVoicedPages);
+  const test::SceneSourceResult scene = test::CompileSceneSource(source);
   ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
   game.AddFile("Seen.txt", scene.pack);
 }
@@ -417,6 +419,102 @@ TEST(MsgBkRun, AVoicedPageReadBackShowsItsReplayIconAndReplaysTheVoice) {
   voiced = {};
   test::RunScriptedGame(game, toBacklog + click, {}, 1000, NoteVoiceAtShutdown);
   EXPECT_EQ(VoiceStarts(VoiceHeard(voiced.sound)), 2) << "the voice was not replayed";
+}
+
+// The backlog's replay icon follows the voice the line is spoken with: a load at a voiced line
+// speaks it again and its page keeps the icon; a voice forgotten or stopped before the next text
+// leaves that text without one. Each scene reaches its page "こえ" and the page after it, and the
+// backlog then shows "こえ".
+TEST(MsgBkRun, TheReplayIconFollowsTheVoiceTheLineIsSpokenWith) {
+  // Saved at the line "こえ" (its voice played before it) and loaded there once.
+  constexpr char kLoadAtVoicedLine[] = R"(
+scene 1
+  cmd 1:23:0 100005
+  text "こえ"
+  cmd 1:4:3104:1 3
+  if G[0] == 1 goto loaded
+  set G[0] = 1
+  cmd 1:4:3108:1 3
+  label loaded
+  pause
+  text "にまいめ"
+  pause
+)";
+  // Saved at an unvoiced line; a voice is asked for and the game loaded before its text.
+  constexpr char kLoadAfterAVoice[] = R"(
+scene 1
+  text "こえ"
+  cmd 1:4:3104:1 3
+  if G[0] == 1 goto loaded
+  set G[0] = 1
+  cmd 1:23:0 100005
+  cmd 1:4:3108:1 3
+  label loaded
+  pause
+  text "にまいめ"
+  pause
+)";
+  constexpr char kStopped[] = R"(
+scene 1
+  cmd 1:23:0 100005
+  cmd 1:23:5
+  text "こえ"
+  pause
+  text "にまいめ"
+  pause
+)";
+  constexpr char kForgotten[] = R"(
+scene 1
+  cmd 1:23:0 100005
+  cmd 1:23:101
+  text "こえ"
+  pause
+  text "にまいめ"
+  pause
+)";
+  // The choice takes the window's first page; its decision stops the voice.
+  constexpr char kChoiceBetween[] = R"(
+scene 1
+  cmd 1:23:0 100005
+  choice A[2]
+    "うみへ"
+    "まちへ"
+  end
+  text "こえ"
+  pause
+  text "にまいめ"
+  pause
+)";
+  constexpr char kPageAndBacklog[] = "400 click left 320 240\n420 wheel 120\n";
+  constexpr char kChooseFirst[] = "150 move 100 358\n153 down left 100 358\n156 up left 100 358\n";
+  struct Case {
+    const char* what;
+    const char* source;
+    std::string script;
+    int icons;
+  } const cases[] = {
+      {"a load at the voiced line", kLoadAtVoicedLine, kPageAndBacklog, 1},
+      {"a voice, then a load", kLoadAfterAVoice, kPageAndBacklog, 0},
+      {"a voice stopped", kStopped, kPageAndBacklog, 0},
+      {"a voice forgotten", kForgotten, kPageAndBacklog, 0},
+      {"a choice decided", kChoiceBetween, std::string(kChooseFirst) + kPageAndBacklog, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::GameFolder game;
+    WriteVoicedGame(
+        game,
+        {"#KOEREPLAYICON.NAME=\"koeicon\"", "#DEFAULT_SEL_WINDOW=0", "#WINDOW.000.SELCOM_USE=1"},
+        c.source);
+    voiced = {};
+    seen = {};
+    test::RunScriptedGame(game, c.script, {}, 460, [] {
+      NoteShutdown();
+      NoteVoiceAtShutdown();
+    });
+    EXPECT_EQ(seen.procState, kProcMessWindMsgBk);
+    EXPECT_EQ(voiced.icons, c.icons);
+  }
 }
 
 // Backlog keys at the ends of an int: the voiced page read back in a framed window places its
