@@ -427,78 +427,30 @@ TEST(MsgBkRun, AVoicedPageReadBackShowsItsReplayIconAndReplaysTheVoice) {
 // leaves that text without one. Each scene reaches its page "こえ" and the page after it, and the
 // backlog then shows "こえ".
 TEST(MsgBkRun, TheReplayIconFollowsTheVoiceTheLineIsSpokenWith) {
-  // Saved at the line "こえ" (its voice played before it) and loaded there once.
-  constexpr char kLoadAtVoicedLine[] = R"(
-scene 1
-  cmd 1:23:0 100005
-  text "こえ"
-  cmd 1:4:3104:1 3
-  if G[0] == 1 goto loaded
-  set G[0] = 1
-  cmd 1:4:3108:1 3
-  label loaded
-  pause
-  text "にまいめ"
-  pause
-)";
-  // Saved at an unvoiced line; a voice is asked for and the game loaded before its text.
-  constexpr char kLoadAfterAVoice[] = R"(
-scene 1
-  text "こえ"
-  cmd 1:4:3104:1 3
-  if G[0] == 1 goto loaded
-  set G[0] = 1
-  cmd 1:23:0 100005
-  cmd 1:4:3108:1 3
-  label loaded
-  pause
-  text "にまいめ"
-  pause
-)";
-  constexpr char kStopped[] = R"(
-scene 1
-  cmd 1:23:0 100005
-  cmd 1:23:5
-  text "こえ"
-  pause
-  text "にまいめ"
-  pause
-)";
-  constexpr char kForgotten[] = R"(
-scene 1
-  cmd 1:23:0 100005
-  cmd 1:23:101
-  text "こえ"
-  pause
-  text "にまいめ"
-  pause
-)";
+  constexpr char kVoice[] = "  cmd 1:23:0 100005\n";
+  constexpr char kText[] = "  text \"こえ\"\n";
+  // Saves at the line just printed and loads the save once, after beforeLoad.
+  const auto saveThenLoad = [](const char* beforeLoad) {
+    return std::string("  cmd 1:4:3104:1 3\n  if G[0] == 1 goto loaded\n  set G[0] = 1\n") +
+           beforeLoad + "  cmd 1:4:3108:1 3\n  label loaded\n";
+  };
   // The choice takes the window's first page; its decision stops the voice.
-  constexpr char kChoiceBetween[] = R"(
-scene 1
-  cmd 1:23:0 100005
-  choice A[2]
-    "うみへ"
-    "まちへ"
-  end
-  text "こえ"
-  pause
-  text "にまいめ"
-  pause
-)";
+  constexpr char kChoice[] = "  choice A[2]\n    \"うみへ\"\n    \"まちへ\"\n  end\n";
   constexpr char kPageAndBacklog[] = "400 click left 320 240\n420 wheel 120\n";
   constexpr char kChooseFirst[] = "150 move 100 358\n153 down left 100 358\n156 up left 100 358\n";
   struct Case {
     const char* what;
-    const char* source;
+    std::string body;  // what comes before the page's key wait
     std::string script;
     int icons;
   } const cases[] = {
-      {"a load at the voiced line", kLoadAtVoicedLine, kPageAndBacklog, 1},
-      {"a voice, then a load", kLoadAfterAVoice, kPageAndBacklog, 0},
-      {"a voice stopped", kStopped, kPageAndBacklog, 0},
-      {"a voice forgotten", kForgotten, kPageAndBacklog, 0},
-      {"a choice decided", kChoiceBetween, std::string(kChooseFirst) + kPageAndBacklog, 0},
+      {"a load at the voiced line", std::string(kVoice) + kText + saveThenLoad(""), kPageAndBacklog,
+       1},
+      {"a voice, then a load", kText + saveThenLoad(kVoice), kPageAndBacklog, 0},
+      {"a voice stopped", std::string(kVoice) + "  cmd 1:23:5\n" + kText, kPageAndBacklog, 0},
+      {"a voice forgotten", std::string(kVoice) + "  cmd 1:23:101\n" + kText, kPageAndBacklog, 0},
+      {"a choice decided", std::string(kVoice) + kChoice + kText,
+       std::string(kChooseFirst) + kPageAndBacklog, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -506,7 +458,7 @@ scene 1
     WriteVoicedGame(
         game,
         {"#KOEREPLAYICON.NAME=\"koeicon\"", "#DEFAULT_SEL_WINDOW=0", "#WINDOW.000.SELCOM_USE=1"},
-        c.source);
+        ("scene 1\n" + c.body + "  pause\n  text \"にまいめ\"\n  pause\n").c_str());
     voiced = {};
     seen = {};
     test::RunScriptedGame(game, c.script, {}, 460, [] {
@@ -634,18 +586,8 @@ TEST(MsgBkRun, PagingBackPassesTheChoiceToThePageBeforeIt) {
   EXPECT_TRUE(Ink(game, kBack3) == first) << "paging went past the oldest page";
 }
 
-// Text in window 0 and each choice in window 63 of its own above it: text, choice, text, choice,
-// text.
-constexpr char kTwoChoicesInTheirWindow[] = R"(
-scene 1
-  text "いちまいめ"
-  pause
-  choice A[2]
-    "うみへ"
-    "まちへ"
-  end
-  text "にまいめ"
-  pause
+// The page, choice and page above, then a second choice and a third page.
+constexpr char kSecondChoiceAndPage[] = R"(
   choice A[2]
     "やまへ"
     "かわへ"
@@ -654,8 +596,9 @@ scene 1
   pause
 )";
 
-// A choice in a window of its own leaves the page beside it where it is: each page before a
-// choice reaches the backlog once, with its choice, whether the choice closes the windows or not.
+// With text in window 0 and each choice in window 63 of its own above it, the choice leaves the
+// page beside it where it is: each page before a choice reaches the backlog once, with its choice,
+// whether the choice closes the windows or not.
 TEST(MsgBkRun, APageBesideAChoiceInItsOwnWindowIsKeptOnce) {
   for (const char* close : {"#SEL_WINDOWCLOSE=0", "#SEL_WINDOWCLOSE=1"}) {
     SCOPED_TRACE(close);
@@ -664,7 +607,8 @@ TEST(MsgBkRun, APageBesideAChoiceInItsOwnWindowIsKeptOnce) {
               {close, "#DEFAULT_SEL_WINDOW=63", "#WINDOW.063.SELCOM_USE=1",
                "#WINDOW.063.MOJI_SIZE=24", "#WINDOW.063.MOJI_REP=0,8", "#WINDOW.063.MOJI_CNT=20,3",
                "#WINDOW.063.MOJI_POS=16,16,16,16", "#WINDOW.063.POS=0:40,20"});
-    const test::SceneSourceResult scene = test::CompileSceneSource(kTwoChoicesInTheirWindow);
+    const test::SceneSourceResult scene =
+        test::CompileSceneSource(std::string(kPageChoicePage) + kSecondChoiceAndPage);
     ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
     game.AddFile("Seen.txt", scene.pack);
     // Each choice's first item sits on window 63's first line.
