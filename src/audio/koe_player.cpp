@@ -217,6 +217,16 @@ void SetKoeVolume(int volume, int ms) {
 
 int CurrentKoeNumber() { return SavedKoe.number; }
 
+int TakeKoeTextCopy(int copy, int* layout) {
+  KoeVoice& voice = KoePlayer.textCopies[copy];
+  if (voice.number == -1) return -1;
+  const int number = voice.number;
+  voice.number = -1;
+  if (IsKoeAvailable(number, voice.layout) == 0) return -1;
+  *layout = voice.layout;
+  return number;
+}
+
 void RestartMessageKoe() {
   const SavedKoeRecord saved = SavedKoe;
   if (saved.number == -1) return;

@@ -42,11 +42,15 @@ struct KoePlayerState {
   KoeVoice current;
   KoeVoice previous;
   // The voice attached to the text printed next: the message store's copy and the full-screen
-  // backlog's.
+  // backlog's (kKoeStoreCopy, kKoeFsMsgBkCopy). Each is used up by the first character stored
+  // after it; a forgetting stop clears both.
   KoeVoice textCopies[2];
   int started = 0;  // a voice actually started (read by the message printer)
 };
 extern KoePlayerState KoePlayer;
+
+constexpr int kKoeStoreCopy = 0;
+constexpr int kKoeFsMsgBkCopy = 1;
 
 // The two voices in memory, index 0 for buffer 2 and 1 for buffer 3.
 extern PcmStream KoeStreams[2];
@@ -76,6 +80,9 @@ void SetKoeVolume(int volume, int ms);
 int CurrentKoeNumber();
 // The replay context of the replay icons, the backlog and the window buttons.
 constexpr int kKoeReplayContext = 1;
+// The voice a stored character takes from text copy `copy`: its number when it exists (its
+// layout byte in *layout), else -1. The copy is used up either way.
+int TakeKoeTextCopy(int copy, int* layout);
 // After a load: the saved voice speaks again.
 void RestartMessageKoe();
 // The text printed next and the save lose their voice (the voice itself plays on).

@@ -548,6 +548,8 @@ void InstallEngineHooks() {
   MsgWinEngine.skipKeyHeld = WaitSkipKeyLatched;
   MsgWinEngine.clearSkipKeyLatch = [] { SkipStopMark = 0; };
   MsgWinEngine.instantAnimations = [] { return SkipUiAnim; };
+  // The skip key held: every window, those around an EX call too, opens and closes at once.
+  MsgWinEngine.noFadeSkip = [] { return SkipSwitches.ctrlSkip != 0 ? 1 : 0; };
   // During a special call the scenario hides single windows by their call switches.
   MsgWinEngine.hiddenForSpecialCall = [](int window) {
     return SpecialCallActive != 0 && window >= 0 && window < kMsgWinCount &&

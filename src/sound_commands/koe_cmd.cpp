@@ -9,8 +9,6 @@
 #include "interpreter/vars/int_var_banks.h"
 #include "sound_commands/sound_cmd_params.h"
 #include "sound_commands/sound_cmds.h"
-#include "text/fs_msg_backlog.h"
-#include "text/msg_store.h"
 
 namespace sf {
 
@@ -67,10 +65,6 @@ void PlayVoice(SceneRecord& rec, int opcode) {
   const int speaker = withSpeaker ? SoundParam(1) : -1;
   const bool applySwitches = opcode <= 7 || (opcode >= 15 && opcode <= 17);
   PlayMessageKoe(voice, speaker, KoeLayout(), applySwitches ? 1 : 0);
-  // The window's message store and the full-screen backlog's page give the voice to their next
-  // character, which their backlog pages replay.
-  MsgStorePendingKoe = FsMsgBkPendingKoe = voice;
-  MsgStorePendingKoeLayout = FsMsgBkPendingKoeLayout = KoeLayout();
   if (opcode < 15) {
     RecordKoeCommand(applySwitches ? kKoeWithSwitches : kKoeWithoutSwitches, voice,
                      withSpeaker ? SoundParam(1) : 0);

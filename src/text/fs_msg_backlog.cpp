@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "audio/voice_search.h"
+#include "audio/koe_player.h"
 #include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "config/gameexe_config.h"
@@ -16,8 +16,6 @@ namespace sf {
 
 FsMsgBkPageRecord FsMsgBkPage;
 FsMsgBkRingRecord FsMsgBkRing;
-int FsMsgBkPendingKoe = -1;
-int FsMsgBkPendingKoeLayout = 0;
 
 namespace {
 
@@ -134,8 +132,6 @@ void InitFsMsgBk() {
   FsMsgBkPage = {};
   FsMsgBkBackup = {};
   FsMsgBkRing = {};
-  FsMsgBkPendingKoe = -1;
-  FsMsgBkPendingKoeLayout = 0;
   MsgBkCounts.fsEntries = 0;
 }
 
@@ -167,12 +163,10 @@ void FsMsgBkAppendChar(int kind, int size, int code, int picto) {
   c.picto = static_cast<std::uint8_t>(picto);
   c.voice = -1;
   // A line break leaves the voice for the character after it.
-  if (kind != kLineBreakKind && FsMsgBkPendingKoe != -1) {
-    if (IsKoeAvailable(FsMsgBkPendingKoe, FsMsgBkPendingKoeLayout) != 0) {
-      c.voice = FsMsgBkPendingKoe;
-      c.voiceLayout = static_cast<std::uint8_t>(FsMsgBkPendingKoeLayout);
-    }
-    FsMsgBkPendingKoe = -1;
+  if (kind != kLineBreakKind) {
+    int layout = 0;
+    c.voice = TakeKoeTextCopy(kKoeFsMsgBkCopy, &layout);
+    c.voiceLayout = static_cast<std::uint8_t>(layout);
   }
   if (page.count == 0) DebugMsgEngine.currentPosition(&page.scene, &page.line);
   page.chars.As<FsMsgBkChar>()[page.count++] = c;

@@ -98,10 +98,6 @@ struct FsMsgBkRingRecord {
 
 extern FsMsgBkPageRecord FsMsgBkPage;
 extern FsMsgBkRingRecord FsMsgBkRing;
-// The voice the next collected character takes (-1 none) and its layout byte, left by the voice
-// command.
-extern int FsMsgBkPendingKoe;
-extern int FsMsgBkPendingKoeLayout;
 
 // One rendered glyph; its pixels (w x h 32-bit) follow, then its shadow pixels when it has them.
 struct FsMsgBkGlyph {

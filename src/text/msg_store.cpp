@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "audio/voice_search.h"
+#include "audio/koe_player.h"
 #include "base/debug_log.h"
 #include "base/format.h"
 #include "base/untouched_pages.h"
@@ -13,8 +13,6 @@ namespace sf {
 
 MsgTextLogRecord MsgTextLog = {{}, 1};
 CurrentMsgTextRecord CurrentMsgText = {{}, 0};
-int MsgStorePendingKoe = -1;
-int MsgStorePendingKoeLayout = 0;
 char DebugSpeakerName[kDebugSpeakerNameSize] = {};
 
 namespace {
@@ -102,12 +100,10 @@ int AppendMsgStore(MsgStore& store, int kind, int x, int y, int size, int code, 
   record.dim = dim;
   record.voice = -1;
   // The voice goes with the first character after it, never with a line break.
-  if (kind != kLineBreakKind && MsgStorePendingKoe != -1) {
-    if (IsKoeAvailable(MsgStorePendingKoe, MsgStorePendingKoeLayout) != 0) {
-      record.voice = MsgStorePendingKoe;
-      record.voiceLayout = static_cast<std::uint8_t>(MsgStorePendingKoeLayout);
-    }
-    MsgStorePendingKoe = -1;
+  if (kind != kLineBreakKind) {
+    int layout = 0;
+    record.voice = TakeKoeTextCopy(kKoeStoreCopy, &layout);
+    record.voiceLayout = static_cast<std::uint8_t>(layout);
   }
   return ++store.count;
 }

@@ -89,11 +89,6 @@ struct MsgStore {
   MsgStoreSnapshot snapshot = {};
 };
 
-// The voice the next stored character takes (-1 none) and its layout byte, set by the voice
-// command; a line break leaves it for the character after it.
-extern int MsgStorePendingKoe;
-extern int MsgStorePendingKoeLayout;
-
 // The size of the store's copy of a window's 8 face records.
 constexpr int kMsgStoreFacesSize = 512;
 
@@ -103,8 +98,8 @@ void FreeMsgStore(MsgStore& store);
 void FreeMsgStoreKeepName(MsgStore& store);
 // The destination's blocks freed, then a deep copy of the source (its own blocks).
 void CopyMsgStore(MsgStore& destination, const MsgStore& source);
-// Appends a record and returns the new count; 0 without memory. Its voice is -1, or the pending
-// voice when one is set and found (any record but a line break uses the pending voice up). The
+// Appends a record and returns the new count; 0 without memory. Its voice is -1, or the voice
+// player's store copy when one is set and found (any record but a line break uses it up). The
 // first record of a page takes the interpreter's scene and line. Records grow in steps of 256.
 int AppendMsgStore(MsgStore& store, int kind, int x, int y, int size, int code, int picto,
                    int colour, int shadow, int group, int dim);

@@ -110,9 +110,6 @@ void PrepareSelWindowText(int window, int kind, int lines, int widest, int inden
   MsgWinState& state = MsgWinStates[window];
   const MsgWinSettings& settings = Gameexe.windows.msgWin[window];
   if (kind == kSelCmdOwnWindow) {
-    // The page the choice replaces (the text before it, in the same window) is a page the
-    // player read: it goes to the backlog as laid out, before the window is emptied.
-    StartMsgWinPage(window, 1, 1);
     const int cols = std::max(settings.mojiMin[0], (widest + 1) / 2 + (indent != 0 ? 1 : 0));
     const int rows = std::max(settings.mojiMin[1], lines);
     LayoutMsgWinText(window, cols, rows, 1, indent);
@@ -272,6 +269,10 @@ int StartTextSel(InterpContext& ctx, SceneRecord& rec, int window, int kind, int
     FreeSelList(&list);
     return 0;
   }
+  // A choice in the text's own window replaces the page the player read there: it goes to the
+  // backlog as laid out, before the window is emptied. A choice window of its own leaves the page
+  // beside it to the next page start, which stores both.
+  if (kind == kSelCmdOwnWindow && window == ctx.msgWindow) StartMsgWinPage(window, 1, 1);
   LayoutSelItems(list, window, kind, *hasCursorCodes != 0 ? 1 : cursorImage, cursorSelect);
   list.highlight = list.pressed = list.drawState = -1;
   list.chosenRectKept = 0;

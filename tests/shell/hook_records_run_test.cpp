@@ -89,9 +89,6 @@ const LeftAsTheyAre kLeftAsTheyAre[] = {
      "the objects, windows and overlays below the render are called as they are"},
     {"GrpStackEngine", offsetof(GrpStackHooks, bankCopy), offsetof(GrpStackHooks, maskBankLoadFile),
      "the bank operations below the stack are called as they are"},
-    {"MsgWinEngine", offsetof(MsgWinHooks, noFadeSkip),
-     offsetof(MsgWinHooks, noFadeSkip) + sizeof(Slot),
-     "no switch of the system makes skipped windows open without their fade"},
 };
 
 bool LeftOnPurpose(const Record& record, std::size_t offset) {

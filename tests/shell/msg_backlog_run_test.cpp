@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "interpreter/flow/proc_state.h"
@@ -376,8 +377,10 @@ int VoiceStarts(const std::vector<bool>& heard) {
 
 constexpr int kIconSize = 24;
 
-// The voiced pages with their voice and icon; the keys after the common ones.
-void WriteVoicedGame(test::GameFolder& game, const std::vector<std::string_view>& keys) {
+// The voiced pages (or the given scene) with their voice and icon; the keys after the common
+// ones.
+void WriteVoicedGame(test::GameFolder& game, const std::vector<std::string_view>& keys,
+                     const char* source = kVoicedPages) {
   WriteKeys(game, keys);
   game.AddFile("g00/koeicon.g00",
                test::G00Type0File(kIconSize, kIconSize,
@@ -386,7 +389,7 @@ void WriteVoicedGame(test::GameFolder& game, const std::vector<std::string_view>
   const std::vector<std::int16_t> tone = test::TestTone(22050 / 2, 1, 22050, kVoiceLevel);
   game.AddFile("KOE/Z0001.koe", test::BuildKoeArchive(
                                     {{kVoice % 100, test::EncodeKoeBlocks(tone, decoded)}}, 22050));
-  const test::SceneSourceResult scene = test::CompileSceneSource(kVoicedPages);
+  const test::SceneSourceResult scene = test::CompileSceneSource(source);
   ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
   game.AddFile("Seen.txt", scene.pack);
 }
@@ -417,6 +420,54 @@ TEST(MsgBkRun, AVoicedPageReadBackShowsItsReplayIconAndReplaysTheVoice) {
   voiced = {};
   test::RunScriptedGame(game, toBacklog + click, {}, 1000, NoteVoiceAtShutdown);
   EXPECT_EQ(VoiceStarts(VoiceHeard(voiced.sound)), 2) << "the voice was not replayed";
+}
+
+// The backlog's replay icon follows the voice the line is spoken with: a load at a voiced line
+// speaks it again and its page keeps the icon; a voice forgotten or stopped before the next text
+// leaves that text without one. Each scene reaches its page "こえ" and the page after it, and the
+// backlog then shows "こえ".
+TEST(MsgBkRun, TheReplayIconFollowsTheVoiceTheLineIsSpokenWith) {
+  constexpr char kVoice[] = "  cmd 1:23:0 100005\n";
+  constexpr char kText[] = "  text \"こえ\"\n";
+  // Saves at the line just printed and loads the save once, after beforeLoad.
+  const auto saveThenLoad = [](const char* beforeLoad) {
+    return std::string("  cmd 1:4:3104:1 3\n  if G[0] == 1 goto loaded\n  set G[0] = 1\n") +
+           beforeLoad + "  cmd 1:4:3108:1 3\n  label loaded\n";
+  };
+  // The choice takes the window's first page; its decision stops the voice.
+  constexpr char kChoice[] = "  choice A[2]\n    \"うみへ\"\n    \"まちへ\"\n  end\n";
+  constexpr char kPageAndBacklog[] = "400 click left 320 240\n420 wheel 120\n";
+  constexpr char kChooseFirst[] = "150 move 100 358\n153 down left 100 358\n156 up left 100 358\n";
+  struct Case {
+    const char* what;
+    std::string body;  // what comes before the page's key wait
+    std::string script;
+    int icons;
+  } const cases[] = {
+      {"a load at the voiced line", std::string(kVoice) + kText + saveThenLoad(""), kPageAndBacklog,
+       1},
+      {"a voice, then a load", kText + saveThenLoad(kVoice), kPageAndBacklog, 0},
+      {"a voice stopped", std::string(kVoice) + "  cmd 1:23:5\n" + kText, kPageAndBacklog, 0},
+      {"a voice forgotten", std::string(kVoice) + "  cmd 1:23:101\n" + kText, kPageAndBacklog, 0},
+      {"a choice decided", std::string(kVoice) + kChoice + kText,
+       std::string(kChooseFirst) + kPageAndBacklog, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::GameFolder game;
+    WriteVoicedGame(
+        game,
+        {"#KOEREPLAYICON.NAME=\"koeicon\"", "#DEFAULT_SEL_WINDOW=0", "#WINDOW.000.SELCOM_USE=1"},
+        ("scene 1\n" + c.body + "  pause\n  text \"にまいめ\"\n  pause\n").c_str());
+    voiced = {};
+    seen = {};
+    test::RunScriptedGame(game, c.script, {}, 460, [] {
+      NoteShutdown();
+      NoteVoiceAtShutdown();
+    });
+    EXPECT_EQ(seen.procState, kProcMessWindMsgBk);
+    EXPECT_EQ(voiced.icons, c.icons);
+  }
 }
 
 // Backlog keys at the ends of an int: the voiced page read back in a framed window places its
@@ -450,6 +501,50 @@ TEST(MsgBkRun, BacklogKeysAtTheEndsOfAnIntStillShowThePagesReadBack) {
     EXPECT_TRUE(seen.procState == kProcMessWindMsgBk || seen.procState == kProcFullScreenMsgBk)
         << seen.procState;
   }
+}
+
+// The places of the first page's glyphs in the full-screen backlog, at the end of the run.
+std::vector<std::pair<int, int>> firstPagePlaces;
+void NoteFirstPagePlaces() {
+  NoteShutdown();
+  firstPagePlaces.clear();
+  if (FsMsgBkView.entryCount == 0) return;
+  int count = 0;
+  const FsMsgBkGlyph* glyph = FsMsgBkGlyphs(FsMsgBkView.positions[0], &count);
+  for (int i = 0; i < count; ++i) {
+    firstPagePlaces.emplace_back(glyph->x, glyph->y);
+    glyph = reinterpret_cast<const FsMsgBkGlyph*>(reinterpret_cast<const std::uint8_t*>(glyph) +
+                                                  glyph->size);
+  }
+}
+
+// A line the text breaks stays broken in the full-screen backlog: the text after the break starts
+// the next line where the first began, though the first line has room for it.
+TEST(MsgBkRun, TheFullScreenBacklogKeepsTheLinesATextBreaks) {
+  test::GameFolder game;
+  WriteKeys(game, {"#WINDOW_MSGBK_BACKUP=2"});
+  const test::SceneSourceResult scene = test::CompileSceneSource(R"(
+scene 1
+  text "あいう"
+  br
+  text "えお"
+  pause
+  text "にまいめ"
+  pause
+)");
+  ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
+  game.AddFile("Seen.txt", scene.pack);
+  seen = {};
+  test::RunScriptedGame(game, "150 click left 320 240\n260 wheel 120\n", {}, 300,
+                        NoteFirstPagePlaces);
+  EXPECT_EQ(seen.procState, kProcFullScreenMsgBk);
+  // A narration page: the backlog's opening space, then あいう and えお.
+  ASSERT_EQ(firstPagePlaces.size(), 6u);
+  const auto [aX, aY] = firstPagePlaces[1];
+  const auto [eX, eY] = firstPagePlaces[4];
+  EXPECT_EQ(eX, aX);
+  EXPECT_GT(eY, aY);
+  EXPECT_EQ(firstPagePlaces[5].second, eY);
 }
 
 // A page, then a choice in the same window, which takes the window for its items, then a page
@@ -489,6 +584,41 @@ TEST(MsgBkRun, PagingBackPassesTheChoiceToThePageBeforeIt) {
   EXPECT_FALSE(choice == Ink(game, kAfter)) << "Page Up did not open the backlog";
   EXPECT_TRUE(Ink(game, kBack2) == first) << "the page before the choice is not shown";
   EXPECT_TRUE(Ink(game, kBack3) == first) << "paging went past the oldest page";
+}
+
+// The page, choice and page above, then a second choice and a third page.
+constexpr char kSecondChoiceAndPage[] = R"(
+  choice A[2]
+    "やまへ"
+    "かわへ"
+  end
+  text "さんまいめ"
+  pause
+)";
+
+// With text in window 0 and each choice in window 63 of its own above it, the choice leaves the
+// page beside it where it is: each page before a choice reaches the backlog once, with its choice,
+// whether the choice closes the windows or not.
+TEST(MsgBkRun, APageBesideAChoiceInItsOwnWindowIsKeptOnce) {
+  for (const char* close : {"#SEL_WINDOWCLOSE=0", "#SEL_WINDOWCLOSE=1"}) {
+    SCOPED_TRACE(close);
+    test::GameFolder game;
+    WriteKeys(game,
+              {close, "#DEFAULT_SEL_WINDOW=63", "#WINDOW.063.SELCOM_USE=1",
+               "#WINDOW.063.MOJI_SIZE=24", "#WINDOW.063.MOJI_REP=0,8", "#WINDOW.063.MOJI_CNT=20,3",
+               "#WINDOW.063.MOJI_POS=16,16,16,16", "#WINDOW.063.POS=0:40,20"});
+    const test::SceneSourceResult scene =
+        test::CompileSceneSource(std::string(kPageChoicePage) + kSecondChoiceAndPage);
+    ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
+    game.AddFile("Seen.txt", scene.pack);
+    // Each choice's first item sits on window 63's first line.
+    RunGame(game,
+            "150 click left 320 240\n250 move 100 48\n253 down left 100 48\n256 up left 100 48\n"
+            "350 click left 320 240\n450 move 100 48\n453 down left 100 48\n456 up left 100 48\n",
+            {}, 560);
+    EXPECT_EQ(seen.procState, kProcMsgKeyWait);
+    EXPECT_EQ(seen.entries, 2);  // each page before a choice with its choice
+  }
 }
 
 }  // namespace

@@ -284,5 +284,36 @@ TEST(MsgWinRun, ButtonsSlideInAndTheOtherFadesBeforeTheChoiceEnds) {
   for (std::uint32_t colour : Colours(Captured(game, kClosed))) ASSERT_EQ(colour, 0u);
 }
 
+// The windows that an EX call's return closes vanish at once while the skip key is held: no frame
+// shows them part way through their fade. Shift, held too, keeps the clocks at their speed, so
+// that a fade would last frames.
+TEST(MsgWinRun, AnExCallClosesTheWindowsAtOnceWhileTheSkipKeyIsHeld) {
+  test::GameFolder game;
+  WriteGame(game, R"(
+scene 1
+  cmd 1:33:73 "bg" 0
+  cmd 0:4:100 1
+  text "こんにちは"
+  wait 5000
+  # The return, with the windows' fade.
+  cmd 0:4:101 1 0
+  keywait
+)");
+  constexpr int kShown = 31, kFirst = 32, kLast = 60;
+  std::vector<int> captures = {kShown};
+  for (int poll = kFirst; poll <= kLast; ++poll) captures.push_back(poll);
+  RunGame(game, "32 keydown 0x10\n32 keydown 0x11\n65 keyup 0x11\n65 keyup 0x10\n", captures, 80);
+  // Inside the window, below its text.
+  constexpr std::size_t kInside = 430 * kW + 320;
+  const std::uint32_t window = Colours(Captured(game, kShown))[kInside];
+  const std::uint32_t background = BackgroundPixels()[kInside] & 0xFFFFFFu;
+  ASSERT_NE(window, background);
+  for (int poll = kFirst; poll <= kLast; ++poll) {
+    const std::uint32_t colour = Colours(Captured(game, poll))[kInside];
+    EXPECT_TRUE(colour == window || colour == background) << "poll " << poll;
+  }
+  EXPECT_EQ(Colours(Captured(game, kLast))[kInside], background) << "the window did not close";
+}
+
 }  // namespace
 }  // namespace sf

@@ -98,7 +98,7 @@ class FsMsgBkTest : public test::MsgWinFixture {
     FontSettings = FontSettingsRecord{};
     DrawSurface = {};
     Gameexe.choices = choices_;
-    FsMsgBkPendingKoe = -1;
+    KoePlayer.textCopies[kKoeFsMsgBkCopy] = {};
     MsgWinFixture::TearDown();
   }
 
@@ -253,17 +253,17 @@ TEST_F(FsMsgBkTest, AVoiceIsAttachedOnlyWhenItExists) {
   folder_.AddFile("KOE/Z001.koe",
                   test::BuildKoeArchive(
                       {{5, test::EncodeKoeBlocks(test::TestTone(256, 1, 22050), decoded)}}, 22050));
-  FsMsgBkPendingKoe = 10006;
+  KoeVoice& copy = KoePlayer.textCopies[kKoeFsMsgBkCopy];
+  copy = {10006, -1, 0};
   FsMsgBkAppendChar(0, kS, kA, 0);
-  FsMsgBkPendingKoe = 10005;
-  FsMsgBkPendingKoeLayout = 0;
+  copy = {10005, -1, 0};
   FsMsgBkAppendChar(3, kS, 0, 0);  // a line break leaves it to the next character
   FsMsgBkAppendChar(0, kS, kI, 0);
   const FsMsgBkChar* chars = FsMsgBkPage.chars.As<FsMsgBkChar>();
   EXPECT_EQ(chars[0].voice, -1);
   EXPECT_EQ(chars[1].voice, -1);
   EXPECT_EQ(chars[2].voice, 10005);
-  EXPECT_EQ(FsMsgBkPendingKoe, -1);
+  EXPECT_EQ(copy.number, -1);
   FreeVoiceArchiveCaches();
   BaseFolderTable[7][0] = '\0';
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "audio/koe_player.h"
 #include "base/debug_log.h"
 #include "base/memory.h"
 #include "text/msg_windows.h"
@@ -16,7 +17,7 @@ class MsgStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MemStartUp();
-    MsgStorePendingKoe = -1;
+    KoePlayer.textCopies[kKoeStoreCopy] = {};
     ClearCurrentMsgText();
     DebugMsgEngine.currentPosition = [](int* scene, int* line) {
       *scene = 12;
@@ -30,7 +31,7 @@ class MsgStoreTest : public ::testing::Test {
       FreeMsgStore(work.msgStore);
       FreeMsgStore(work.nameStore);
     }
-    MsgStorePendingKoe = -1;
+    KoePlayer.textCopies[kKoeStoreCopy] = {};
     ClearCurrentMsgText();
     ResetDebugMsgHooks();
     MemReportLeaks();
@@ -60,11 +61,11 @@ TEST_F(MsgStoreTest, TheBlockGrows256RecordsAtATimeKeepingEarlierOnes) {
 }
 
 TEST_F(MsgStoreTest, APendingVoiceWaitsPastALineBreakAndAMissingOneIsDropped) {
-  MsgStorePendingKoe = 4711;
+  KoePlayer.textCopies[kKoeStoreCopy].number = 4711;
   AppendMsgStore(store_, 3, 0, 0, 24, 0, 0, 0, -1, -1, 0);
-  EXPECT_EQ(MsgStorePendingKoe, 4711);
+  EXPECT_EQ(KoePlayer.textCopies[kKoeStoreCopy].number, 4711);
   AppendMsgStore(store_, 0, 0, 0, 24, 'a', 0, 0, -1, -1, 0);
-  EXPECT_EQ(MsgStorePendingKoe, -1);  // used up, though no such voice exists
+  EXPECT_EQ(KoePlayer.textCopies[kKoeStoreCopy].number, -1);  // used up, though no such voice
   EXPECT_EQ(Record(store_, 1).voice, -1);
 }
 
