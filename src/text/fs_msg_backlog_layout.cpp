@@ -245,10 +245,6 @@ int LayoutFsMsgBkEntry(int index, int render, int startY, int previousNarration,
   int depth = 0;
   bool previousSpace = false;
   int placedText = 0;
-  // The line ends the page asked for after its first character: each starts a line before the
-  // next character, so that one at the page's end adds nothing.
-  bool pageStarted = false;
-  int lineEnds = 0;
   // A voice colours its character and the ones after it, up to the next voiced one.
   int voice = -1;
   int voiceLayout = 0;
@@ -261,16 +257,7 @@ int LayoutFsMsgBkEntry(int index, int render, int startY, int previousNarration,
   }
   for (int i = 0; i < e.count; ++i) {
     const FsMsgBkChar& c = e.chars[i];
-    if (c.kind == kLineBreakKind) {
-      if (pageStarted) ++lineEnds;
-      continue;
-    }
-    if (lineEnds > 0) {
-      x = lineStart;
-      y += lineEnds * lineHeight;
-      lineEnds = 0;
-      previousSpace = false;
-    }
+    if (c.kind == kLineBreakKind) continue;
     const bool picto = c.kind != kCharKind;
     const int code = c.code;
     if (c.voice != -1) {
@@ -295,7 +282,6 @@ int LayoutFsMsgBkEntry(int index, int render, int startY, int previousNarration,
     walker.Place(c.kind, code, c.picto, x, y, width, voice, voiceLayout);
     x += width;
     ++placedText;
-    pageStarted = true;
     previousSpace = !picto && IsSpace(code);
     if (picto || settings.serifuIndentUse != 1) continue;
     if (placedText == 1 && BracketKind(code, kOpenBrackets) >= 0) {

@@ -344,12 +344,10 @@ void BreakMsgWinLine(int window, int toBackPage, int record) {
   state.textX = state.lineStartX;
   state.textY += MsgWinWorks[window].layout.pitchY;
   BreakMsgWinRubyLine(window);
-  if (record == 0) return;
-  // The full-screen backlog keeps the line ends the text asked for; it wraps on its own.
-  if (toBackPage != 0) FsMsgBkAppendCharOfWin(window, state.mojiSize, 0, 3, 0);
-  if (DebugModeFlag == 0) return;
+  if (record == 0 || DebugModeFlag == 0) return;
   AppendTextLogNewline();
   AppendMsgStoreOfWin(window, 3, state.textX, state.textY, state.mojiSize, 0, 0, -1, -1, -1, 0);
+  if (toBackPage != 0) FsMsgBkAppendCharOfWin(window, state.mojiSize, 0, 3, 0);
 }
 
 void MsgWinDeferredLineBreak(int window) {

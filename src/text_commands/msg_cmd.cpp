@@ -119,10 +119,10 @@ void KeyWaitLineBreak(int window, int cursor) {
   state.textX = state.lineStartX;
   state.textY += work.layout.pitchY;
   BreakMsgWinRubyLine(window);
-  FsMsgBkAppendCharOfWin(window, state.mojiSize, 0, 3, 0);
   if (DebugModeFlag == 0) return;
   AppendTextLogNewline();
   AppendMsgStoreOfWin(window, 3, state.textX, state.textY, state.mojiSize, 0, 0, -1, -1, -1, 0);
+  FsMsgBkAppendCharOfWin(window, state.mojiSize, 0, 3, 0);
 }
 
 bool KeyWaitWanted(bool pageEnd) {

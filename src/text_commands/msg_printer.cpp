@@ -351,9 +351,8 @@ bool PrintMessageTextOf(InterpContext& ctx, SceneRecord& rec, int mode, int noWa
   ++MsgPageCharCount;
 
   int wrapped = 0;
-  // The window's own wrap: the full-screen backlog wraps at its own width.
   if (FitsOnMsgWinLine(window, lineClass) == 0) {
-    BreakMsgWinLine(window, 0, 1);
+    BreakMsgWinLine(window, fromScene, 1);
     wrapped = 1;
   }
   ApplyNameIndent(window, c.code, c.isPicto);

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "interpreter/flow/proc_state.h"
@@ -501,50 +500,6 @@ TEST(MsgBkRun, BacklogKeysAtTheEndsOfAnIntStillShowThePagesReadBack) {
     EXPECT_TRUE(seen.procState == kProcMessWindMsgBk || seen.procState == kProcFullScreenMsgBk)
         << seen.procState;
   }
-}
-
-// The places of the first page's glyphs in the full-screen backlog, at the end of the run.
-std::vector<std::pair<int, int>> firstPagePlaces;
-void NoteFirstPagePlaces() {
-  NoteShutdown();
-  firstPagePlaces.clear();
-  if (FsMsgBkView.entryCount == 0) return;
-  int count = 0;
-  const FsMsgBkGlyph* glyph = FsMsgBkGlyphs(FsMsgBkView.positions[0], &count);
-  for (int i = 0; i < count; ++i) {
-    firstPagePlaces.emplace_back(glyph->x, glyph->y);
-    glyph = reinterpret_cast<const FsMsgBkGlyph*>(reinterpret_cast<const std::uint8_t*>(glyph) +
-                                                  glyph->size);
-  }
-}
-
-// A line the text breaks stays broken in the full-screen backlog: the text after the break starts
-// the next line where the first began, though the first line has room for it.
-TEST(MsgBkRun, TheFullScreenBacklogKeepsTheLinesATextBreaks) {
-  test::GameFolder game;
-  WriteKeys(game, {"#WINDOW_MSGBK_BACKUP=2"});
-  const test::SceneSourceResult scene = test::CompileSceneSource(R"(
-scene 1
-  text "あいう"
-  br
-  text "えお"
-  pause
-  text "にまいめ"
-  pause
-)");
-  ASSERT_EQ(scene.error, "") << "line " << scene.errorLine;
-  game.AddFile("Seen.txt", scene.pack);
-  seen = {};
-  test::RunScriptedGame(game, "150 click left 320 240\n260 wheel 120\n", {}, 300,
-                        NoteFirstPagePlaces);
-  EXPECT_EQ(seen.procState, kProcFullScreenMsgBk);
-  // A narration page: the backlog's opening space, then あいう and えお.
-  ASSERT_EQ(firstPagePlaces.size(), 6u);
-  const auto [aX, aY] = firstPagePlaces[1];
-  const auto [eX, eY] = firstPagePlaces[4];
-  EXPECT_EQ(eX, aX);
-  EXPECT_GT(eY, aY);
-  EXPECT_EQ(firstPagePlaces[5].second, eY);
 }
 
 // A page, then a choice in the same window, which takes the window for its items, then a page
