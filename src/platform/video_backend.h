@@ -90,6 +90,7 @@ class VideoBackend {
   // width x height, or the display's own mode for 0 x 0.
   virtual bool RequestDisplayMode(int width, int height) = 0;
   virtual WindowSize ClientSize() const = 0;
+  virtual WindowSize ShownClientSize() const = 0;
   virtual WindowSize DesktopSize() const = 0;
   virtual ScreenArea UsableDisplayArea() const = 0;
   // False when the text could not be stored; the clipboard then keeps what it held.
