@@ -52,7 +52,7 @@ TEST_F(ScreenMode, AltEnterTwiceGoesToFullScreenAndBack) {
 // In the demo the first Alt+Enter opens the resolution dialog, which takes the focus; the next
 // switches to full screen and the one after back to the window. Their Enter never reaches the
 // dialog, whose default button would ask to change the resolution (a modal question that holds
-// the game in full screen).
+// the game in full screen), nor turns the game's page.
 TEST_F(ScreenMode, AltEnterInTheDemoOpensTheDialogThenSwitchesThereAndBack) {
   ASSERT_TRUE(x_.StartWindowManager()) << x_.ManagerOutput();
   StartDemo();
@@ -64,7 +64,15 @@ TEST_F(ScreenMode, AltEnterInTheDemoOpensTheDialogThenSwitchesThereAndBack) {
   AltEnter();
   ASSERT_TRUE(WindowSized(kScreenWidth, kScreenHeight)) << "not full screen";
   AltEnter();
-  EXPECT_TRUE(WindowSized(640, 480)) << "the window did not come back";
+  ASSERT_TRUE(WindowSized(640, 480)) << "the window did not come back";
+  // No pair turned the page, and the keys are up for the game again: a click on the picture
+  // beside the dialog goes on to the choice (seen in the window's left strip).
+  const XPicture page = x_.Grab(window_.x + 20, window_.y + 350, 56, 110);
+  x_.ClickAt(window_.x + 30, window_.y + 200, 1);
+  EXPECT_TRUE(XSession::WaitFor(
+      [&] { return x_.Grab(window_.x + 20, window_.y + 350, 56, 110).DifferingPixels(page) > 100; },
+      30000))
+      << "the click did not go on";
   Finish();
 }
 
