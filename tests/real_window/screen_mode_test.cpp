@@ -16,7 +16,7 @@ constexpr char kRefused[] = "full screen is not available";
 
 class ScreenMode : public DemoWindow {
  protected:
-  void AltEnter() { x_.Key(XK_Return, {XK_Alt_L}, 80); }
+  void AltEnter(int holdMs = 80) { x_.Key(XK_Return, {XK_Alt_L}, holdMs); }
 
   // The first page's pale yellow text in the message window at the picture's foot: none of it
   // shows where the window holds only the upper left part of a full-screen picture.
@@ -57,7 +57,8 @@ TEST_F(ScreenMode, AltEnterInTheDemoOpensTheDialogThenSwitchesThereAndBack) {
   ASSERT_TRUE(x_.StartWindowManager()) << x_.ManagerOutput();
   StartDemo();
   ASSERT_TRUE(Settle());
-  AltEnter();
+  // Held until Enter repeats, as a slow hand does.
+  AltEnter(1500);
   ASSERT_TRUE(XSession::WaitFor([&] { return DialogTitle() > 3000; }, 30000))
       << "no resolution dialog";
   ASSERT_TRUE(WindowSized(640, 480)) << "the first Alt+Enter switched";
