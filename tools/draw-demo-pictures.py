@@ -172,8 +172,14 @@ def rounded_plate(width, height, radius, border, fill):
 
 
 def window_frame():
-    """The message window's frame: a see-through panel with a light, rounded border."""
-    return rounded_plate(620, 130, 14, 3, (16, 24, 52, 184))
+    """The message window's frame: a light, rounded border around an empty middle."""
+    return rounded_plate(620, 130, 14, 3, (0, 0, 0, 0))
+
+
+def window_back():
+    """The frame's background: a white plate of the frame's shape, which the window draws in the
+    player's window-background colour ("#WINDOW_ATTR=", the window background dialog)."""
+    return rounded_plate(620, 130, 14, 0, (255, 255, 255, 255))
 
 
 def key_cursor():
@@ -320,6 +326,7 @@ def main():
     for index, lift in enumerate((9, 0, -6)):
         write_png(os.path.join(folder, "gull%d.png" % (index + 1)), 48, 28, gull(lift), False)
     write_png(os.path.join(folder, "waku.png"), 620, 130, window_frame(), True)
+    write_png(os.path.join(folder, "waku_back.png"), 620, 130, window_back(), True)
     write_png(os.path.join(folder, "keycur.png"), 128, 16, key_cursor(), True)
     write_png(os.path.join(folder, "sysbtn_panel.png"), 116, 40, sysbtn_panel(), True)
     write_png(os.path.join(folder, "sysbtn.png"), 256, 512, system_buttons(), True)

@@ -102,6 +102,10 @@ void NoteInputEvent(const Event& event) {
   }
 }
 
+void NoteKeyTakenElsewhere(const Event& event) {
+  if (event.type == EventType::kKeyUp || GenericOfSided(event.sidedKey) != 0) NoteInputEvent(event);
+}
+
 void SetKeyToggled(int vk, bool on) {
   if (ValidKey(vk)) keys.toggled[vk] = on;
 }

@@ -51,8 +51,6 @@ void EraseLastCharacter(std::string& sjis) {
   if (!sjis.empty()) sjis.erase(last);
 }
 
-bool IsModifier(int vk) { return vk == kVkShift || vk == kVkControl || vk == kVkMenu; }
-
 }  // namespace
 
 void SetTextFieldHandler(TextFieldHandler handler) { table.handler = handler; }
@@ -125,8 +123,7 @@ bool RouteKeyToTextField(const Event& event, bool eraseBack) {
   if (table.focused == 0) return false;
   if (event.type != EventType::kKeyDown && event.type != EventType::kKeyUp) return false;
   const bool down = event.type == EventType::kKeyDown;
-  // The key state hears what it needs to stay true: modifiers both ways and every release.
-  if (!down || IsModifier(event.key)) NoteInputEvent(event);
+  NoteKeyTakenElsewhere(event);
   if (!down) return true;
   if (event.key == kVkTab || event.key == kVkReturn || event.key == kVkEscape) {
     TextFieldEvent heard;

@@ -90,6 +90,7 @@ class VideoBackend {
   // width x height, or the display's own mode for 0 x 0.
   virtual bool RequestDisplayMode(int width, int height) = 0;
   virtual WindowSize ClientSize() const = 0;
+  virtual WindowSize ShownClientSize() const = 0;
   virtual WindowSize DesktopSize() const = 0;
   virtual ScreenArea UsableDisplayArea() const = 0;
   // False when the text could not be stored; the clipboard then keeps what it held.
@@ -165,6 +166,9 @@ VideoBackend& HeadlessVideo();
 
 // Keeps the key state of input.h in step with an event taken from a back end.
 void NoteInputEvent(const Event& event);
+// A key taken by a text field or a dialog: the key state still hears the modifiers both ways and
+// every release, so that it stays true for the game.
+void NoteKeyTakenElsewhere(const Event& event);
 // Sets a lock key's toggle as the system reports it.
 void SetKeyToggled(int vk, bool on);
 // Forgets all held keys and toggles.

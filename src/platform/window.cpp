@@ -81,6 +81,8 @@ bool RequestDisplayMode(int width, int height) {
 
 WindowSize GetClientSize() { return ActiveVideo().ClientSize(); }
 
+WindowSize GetShownClientSize() { return ActiveVideo().ShownClientSize(); }
+
 WindowSize GetDesktopSize() { return ActiveVideo().DesktopSize(); }
 
 ScreenArea GetUsableDisplayArea() { return ActiveVideo().UsableDisplayArea(); }

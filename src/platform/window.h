@@ -69,6 +69,10 @@ struct WindowSize {
 
 // The client area as it is now (0 x 0 without a window).
 WindowSize GetClientSize();
+// The client area as the window system shows it. A full-screen request that no window manager
+// answers (a bare X server has none) leaves the window at its size, while GetClientSize already
+// gives the display's.
+WindowSize GetShownClientSize();
 
 // The size of the display that holds the window (or the first display).
 WindowSize GetDesktopSize();

@@ -54,6 +54,8 @@ constexpr int kWindowModeMinimised = 7;
 constexpr std::uint32_t kMinimisedSleep = 100;
 // Longest wait for an event while no game runs.
 constexpr std::uint32_t kIdleWait = 20;
+// Longest rest while a full-screen window is watched for its size: one frame of a 60 Hz display.
+constexpr int kFullScreenWatchWait = 16;
 
 bool quitPosted = false;
 int quitCode = 0;
@@ -374,6 +376,10 @@ void PaceFrame() {
                           (MovieRunState.deviceId != -1 && DshowActiveFlag.load() == 0);
   // A still screen rests before the clocks move: the frame that wakes then draws with the time
   // its rest ended at, the cursor's next cell or the wait's end, instead of a frame later.
+  // A full-screen window still taking its size is looked at again after a display frame.
+  if (Display.fullScreenWatchFrames > 0) {
+    framePacing.requestedWait = std::min(framePacing.requestedWait, kFullScreenWatchWait);
+  }
   const bool rests = framePacing.stillRest != 0 && framePacing.requestedWait > 0 && !sleepsLong;
   if (rests) platform::WaitForEvents(static_cast<std::uint32_t>(framePacing.requestedWait));
   framePacing.pacingNow = platform::TimeGetTime();

@@ -5,9 +5,11 @@
 #endif
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "base/debug_log.h"
 #include "base/debug_mode.h"
 #include "base/registry_values.h"
 #include "base/scramble_tables.h"
@@ -47,6 +49,10 @@ constexpr std::size_t kDisplayModeListMax = 256;
 constexpr std::size_t kUserNameBufferSize = 2048;
 // In full screen the menu bar shows while the cursor is in the picture's top rows.
 constexpr int kMenuRevealRows = 4;
+// A full-screen window that has not covered the display after this many frames and this long
+// never will: only a window manager resizes it, and a bare X server has none.
+constexpr int kFullScreenTakeFrames = 5;
+constexpr std::uint32_t kFullScreenTakeMs = 1000;
 
 int ClampWindowMode(int mode) {
   if (mode < 0 || mode > 7) return 1;
@@ -60,6 +66,37 @@ void RequestRedraw() {
 }
 
 bool IsFullScreenMode(int mode) { return mode == 0 || mode == 6; }
+
+void ReportFullScreenRefused(const platform::WindowSize& size, const platform::DisplayMode& mode) {
+  char detail[96];
+  std::snprintf(detail, sizeof detail, "the window stayed %d x %d on a display of %d x %d",
+                size.width, size.height, mode.width, mode.height);
+  std::fprintf(stderr,
+               "sunfable: full screen is not available (%s); the game goes on in a window\n",
+               detail);
+  DebugMsgReport("Full screen is not available: the game goes on in a window", detail,
+                 kDebugMsgWarning, kDebugMsgNoCategory);
+}
+
+// A full-screen window that does not come to cover the display goes back to a window, which
+// the system save then keeps; true when it does so now.
+bool WatchFullScreenSize() {
+  if (display.fullScreenWatchFrames == 0) return false;
+  const platform::WindowSize size = platform::GetShownClientSize();
+  const platform::DisplayMode mode = platform::GetCurrentDisplayMode();
+  if (size.width >= mode.width && size.height >= mode.height) {
+    display.fullScreenWatchFrames = 0;
+    return false;
+  }
+  if (++display.fullScreenWatchFrames <= kFullScreenTakeFrames ||
+      platform::TimeGetTime() - display.fullScreenWatchStart < kFullScreenTakeMs) {
+    return false;
+  }
+  display.fullScreenWatchFrames = 0;
+  ReportFullScreenRefused(size, mode);
+  SetWindowMode(1, 1);
+  return true;
+}
 
 // The CPU signature of identification leaf 1; 0 without the identification instruction.
 std::uint32_t CpuSignature() {
@@ -259,10 +296,13 @@ void ApplyWindowMode() {
     display.appliedWindowMode = display.pendingWindowMode;
     display.pendingWindowMode = -1;
     display.showActiveMark = 0;
+    display.fullScreenWatchFrames = IsFullScreenMode(display.appliedWindowMode) ? 1 : 0;
+    display.fullScreenWatchStart = platform::TimeGetTime();
   }
   display.resolutionDialogWanted = 0;
   // A minimised window keeps no size of its own to compare.
   if (display.appliedWindowMode == -1 || platform::IsMainWindowMinimised()) return;
+  if (WatchFullScreenSize()) return;
   const platform::WindowSize size = platform::GetClientSize();
   if (size.width == display.placedWindowWidth && size.height == display.placedWindowHeight) return;
   display.pendingWindowMode = display.appliedWindowMode;

@@ -48,7 +48,11 @@ struct DisplayState {
   int appliedWindowMode = -1;  // the mode last applied, put back after a resize from outside
   int placedWindowWidth = 0;   // the window's size after the last placement
   int placedWindowHeight = 0;
-  int fullScreenStyleOn = 0;     // the window covers the display as a full-screen window
+  int fullScreenStyleOn = 0;  // the window covers the display as a full-screen window
+  // Frames a full-screen window has had to cover the display since it was asked to (0: it did,
+  // or none was asked), counted from that time.
+  int fullScreenWatchFrames = 0;
+  std::uint32_t fullScreenWatchStart = 0;
   int previousDisplayWidth = 0;  // the display before the last full-screen change
   int previousDisplayHeight = 0;
   int resolutionChoiceInUse = 0;  // the last full-screen request goes through the player's choice

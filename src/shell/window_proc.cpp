@@ -183,6 +183,10 @@ constexpr int kVkF10 = platform::kVkF1 + 9;
 // Alt is down with no other key or button since: its release opens the keyboard menu.
 bool altAlone = false;
 
+// A key pressed or let go while Alt is held is a system key, which the key records do not count:
+// Alt+Enter's Enter, held until it repeats, is no press of the decide key.
+bool SystemKey() { return platform::IsKeyDown(platform::kVkMenu); }
+
 MainMenuItem* FindItem(int id) {
   for (MainMenuItem& item : menuTable.items) {
     if (item.id == id) return &item;
@@ -281,12 +285,14 @@ void MainWndProc(const platform::Event& event) {
       break;
     }
     case EventType::kKeyDown:
-      MainWndProc(WindowMessage::kKeyDown, static_cast<std::uint32_t>(event.key), 0);
+      if (!SystemKey())
+        MainWndProc(WindowMessage::kKeyDown, static_cast<std::uint32_t>(event.key), 0);
       if (!event.repeat) altAlone = event.key == platform::kVkMenu;
       if (event.key == kVkF10 && !event.repeat) MainWndProc(WindowMessage::kKeyMenu, 0, 0);
       break;
     case EventType::kKeyUp:
-      MainWndProc(WindowMessage::kKeyUp, static_cast<std::uint32_t>(event.key), 0);
+      if (!SystemKey())
+        MainWndProc(WindowMessage::kKeyUp, static_cast<std::uint32_t>(event.key), 0);
       if (event.key == platform::kVkMenu && altAlone) MainWndProc(WindowMessage::kKeyMenu, 0, 0);
       altAlone = false;
       break;

@@ -103,6 +103,29 @@ class DemoWindow : public testing::Test {
   // Window coordinates.
   void MoveTo(int x, int y) { x_.MoveTo(window_.x + x, window_.y + y); }
 
+  // Waits for the game's window at this size, held in place for a fifth of a second: a window
+  // manager may place the window again after its size has changed, and the next click must land
+  // where it stays.
+  bool WindowSized(int width, int height) {
+    XWindowInfo last;
+    int still = 0;
+    return XSession::WaitFor(
+        [&] {
+          if (!FindWindow("Sunfable demo", &window_) || window_.width != width ||
+              window_.height != height) {
+            still = 0;
+            return false;
+          }
+          still = still > 0 && window_.x == last.x && window_.y == last.y ? still + 1 : 1;
+          last = window_;
+          return still >= 8;
+        },
+        30000);
+  }
+
+  // The resolution dialog's title bar, lit while it has the focus.
+  int DialogTitle() { return Picture().CountColour(0x294A7A, 4); }
+
   // Waits until the picture holds still but for the key-wait cursor's cell.
   bool Settle(int ms = 30000) {
     XPicture last = Picture();

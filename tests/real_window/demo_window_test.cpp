@@ -199,33 +199,13 @@ TEST_F(DemoWindow, FullScreenOnAndOffAndOnAgainKeepsTheDialogInReach) {
     XSession::Sleep(300);
     x_.Click(1, 150);
   };
-  // The size, and then the place held for a fifth of a second: the window manager may place the
-  // window again after its size has changed, and the next click must land where it stays.
-  auto windowSized = [&](int width, int height) {
-    XWindowInfo last;
-    int still = 0;
-    return XSession::WaitFor(
-        [&] {
-          if (!FindWindow("Sunfable demo", &window_) || window_.width != width ||
-              window_.height != height) {
-            still = 0;
-            return false;
-          }
-          still = still > 0 && window_.x == last.x && window_.y == last.y ? still + 1 : 1;
-          last = window_;
-          return still >= 8;
-        },
-        30000);
-  };
-  // The dialog's title bar, lit while it has the focus.
-  auto dialogTitle = [&] { return Picture().CountColour(0x294A7A, 4); };
 
   screenMode(0);
-  ASSERT_TRUE(windowSized(kScreenWidth, kScreenHeight)) << "not full screen";
+  ASSERT_TRUE(WindowSized(kScreenWidth, kScreenHeight)) << "not full screen";
   int title = 0;
   ASSERT_TRUE(XSession::WaitFor(
       [&] {
-        title = dialogTitle();
+        title = DialogTitle();
         return title > 3000;
       },
       30000))
@@ -235,12 +215,12 @@ TEST_F(DemoWindow, FullScreenOnAndOffAndOnAgainKeepsTheDialogInReach) {
   EXPECT_LT(x_.Grab(0, 0, 300, kScreenHeight).CountColour(0x000000, 8), 300 * 100);
 
   screenMode(22);
-  ASSERT_TRUE(windowSized(640, 480)) << "the window did not come back";
-  EXPECT_TRUE(XSession::WaitFor([&] { return dialogTitle() >= title * 9 / 10; }, 30000))
-      << "the dialog's title bar is cut to " << dialogTitle() << " of " << title << " pixels";
+  ASSERT_TRUE(WindowSized(640, 480)) << "the window did not come back";
+  EXPECT_TRUE(XSession::WaitFor([&] { return DialogTitle() >= title * 9 / 10; }, 30000))
+      << "the dialog's title bar is cut to " << DialogTitle() << " of " << title << " pixels";
 
   screenMode(0, true);
-  EXPECT_TRUE(windowSized(kScreenWidth, kScreenHeight)) << "not full screen again";
+  EXPECT_TRUE(WindowSized(kScreenWidth, kScreenHeight)) << "not full screen again";
   Finish();
 }
 

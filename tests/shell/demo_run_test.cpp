@@ -40,7 +40,7 @@ namespace {
 // "#SEEN_START" of the demo's Gameexe.ini.
 constexpr int kDemoStartScene = 1;
 // demo.scene's button choice after the greeting, where the runs end.
-constexpr int kButtonChoiceLine = 125;
+constexpr int kButtonChoiceLine = 127;
 // "■ＥＲＲ", the start of every error the interpreter reports.
 constexpr char kErrorMark[] = "\x81\xa1\x82\x64\x82\x71\x82\x71";
 

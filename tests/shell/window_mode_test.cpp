@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/debug_log.h"
+#include "base/debug_mode.h"
 #include "config/gameexe_config.h"
 #include "graphics/redraw_map.h"
 #include "graphics/rotate_blit.h"
@@ -246,6 +248,38 @@ TEST_F(WindowModeTest, AWindowResizedFromOutsideIsPutBack) {
   EXPECT_TRUE(platform::headless::Window().minimised);
   ApplyWindowMode();
   EXPECT_TRUE(platform::headless::Window().minimised);
+}
+
+// A full-screen window that keeps its size (an X server without a window manager) is given a few
+// frames and a second to cover the display, then the game goes back to a window, which stays
+// its mode, and says so once on stderr and in the debug log. A window that covers the display
+// stays full screen however long it is watched.
+TEST_F(WindowModeTest, AFullScreenWindowThatKeepsItsSizeGoesBackToAWindow) {
+  DebugModeFlag = 1;
+  Gameexe.early.d3dEnable = 1;  // full screen at the desktop's size
+  StartGame(640, 480);
+  for (const bool keepsSize : {true, false}) {
+    SCOPED_TRACE(keepsSize ? "keeps its size" : "covers the display");
+    platform::headless::KeepSizeInFullScreen(keepsSize);
+    const int logged = DebugMsgRing.count;
+    testing::internal::CaptureStderr();
+    SetWindowMode(0, 1);
+    for (int frame = 0; frame < 8; ++frame) ApplyWindowMode();
+    EXPECT_TRUE(platform::IsFullScreen()) << "given up before a second passed";
+    clock_.Advance(1000);
+    for (int frame = 0; frame < 8; ++frame) ApplyWindowMode();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(platform::IsFullScreen(), !keepsSize);
+    EXPECT_EQ(Display.windowMode, keepsSize ? 1 : 0);
+    const bool told = said.find("full screen is not available") != std::string::npos;
+    EXPECT_EQ(told, keepsSize) << said;
+    EXPECT_EQ(said.find("full screen", said.find("full screen") + 1), std::string::npos) << said;
+    EXPECT_EQ(DebugMsgRing.count - logged, keepsSize ? 1 : 0);
+    if (keepsSize) {
+      EXPECT_EQ(platform::GetClientSize().width, 640);
+      EXPECT_EQ(platform::GetClientSize().height, 480);
+    }
+  }
 }
 
 // The resolution dialog sees each landscape mode of the display's depth once.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/sound_system.h"
+#include "base/key_state.h"
 #include "config/gameexe_config.h"
 #include "platform/headless/headless.h"
 #include "platform/ui.h"
@@ -120,6 +121,23 @@ TEST_F(WindowProcTest, PlatformButtonEventsArriveAsTheirMessages) {
   EXPECT_EQ(MouseButtons[1].syntheticHold, kSyntheticHoldStart);
   EXPECT_EQ(MouseButtons[0].eventThisFrame, 0);
   EXPECT_EQ(Wheel.upSteps, 2);
+}
+
+// Keys pressed and let go while Alt is held are system keys: Enter held with Alt until it repeats
+// counts no message of the decide key, and Enter alone counts its own.
+TEST_F(WindowProcTest, EnterWhileAltIsHeldCountsNoMessage) {
+  const auto deliverPoll = [] {
+    platform::PumpEvents();
+    platform::Event event;
+    while (platform::PollEvent(&event)) MainWndProc(event);
+  };
+  session_.Script(
+      "1 keydown 0x12\n1 keydown 0x0D\n1 keydown 0x0D\n1 keydown 0x0D\n1 keyup 0x0D\n"
+      "1 keyup 0x12\n2 keydown 0x0D\n2 keyup 0x0D\n");
+  deliverPoll();
+  EXPECT_EQ(KeyState[kKeyDecide].messageCount, 0);
+  deliverPoll();
+  EXPECT_EQ(KeyState[kKeyDecide].messageCount, 2);
 }
 
 TEST_F(WindowProcTest, SizeStoresOnlyANewNonZeroClientSize) {

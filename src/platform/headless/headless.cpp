@@ -38,6 +38,7 @@ struct State {
   DisplayMode displayMode{1920, 1080, 32};  // the mode in force
   std::vector<DisplayMode> displayModes = DefaultDisplayModes();
   int displayFailures = 0;  // requests still to fail
+  bool fullScreenKeepsSize = false;
   int displayRequests = 0;
   std::optional<ScreenArea> usableArea;  // the whole desktop unless a test sets one
   std::string clipboardUtf8;
@@ -467,6 +468,10 @@ class Video final : public VideoBackend {
     }
   }
   bool IsFullScreen() const override { return state.window.fullScreen; }
+  WindowSize ShownClientSize() const override {
+    if (state.fullScreenKeepsSize && state.window.fullScreen) return state.windowedSize;
+    return ClientSize();
+  }
   void SetClientSize(int width, int height) override {
     if (!state.window.exists) return;
     state.window.fullScreen = false;
@@ -1080,6 +1085,8 @@ void SetDesktopSize(int width, int height) {
 void SetDisplayModes(const std::vector<DisplayMode>& modes) { state.displayModes = modes; }
 
 void FailDisplayChanges(int count) { state.displayFailures = count; }
+
+void KeepSizeInFullScreen(bool keep) { state.fullScreenKeepsSize = keep; }
 
 int DisplayRequestCount() { return state.displayRequests; }
 

@@ -290,6 +290,9 @@ void FailClipboard(bool fail);
 void SetDisplayModes(const std::vector<DisplayMode>& modes);
 // The next count requests for a display mode change nothing, as a display that refuses.
 void FailDisplayChanges(int count);
+// A full-screen window is shown at the size it had, while its client area is reported at the
+// display's, as on an X server without a window manager.
+void KeepSizeInFullScreen(bool keep);
 // RequestDisplayMode calls since Reset.
 int DisplayRequestCount();
 // Another program changes the display: its own mode and the mode in force become width x

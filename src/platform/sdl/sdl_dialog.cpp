@@ -1244,6 +1244,13 @@ std::uint32_t EventWindow(const SDL_Event& event) {
 // Frames the main window's layer draws after an event reached it, for the bar's marks to follow.
 constexpr int kOverlaySettleFrames = 3;
 
+// Alt+Enter switches the screen mode from wherever the focus is: its Enter is never a dialog's.
+bool IsAltEnter(const SDL_Event& sdl) {
+  return (sdl.type == SDL_KEYDOWN || sdl.type == SDL_KEYUP) &&
+         (sdl.key.keysym.mod & KMOD_ALT) != 0 &&
+         VirtualKeyFromSdl(sdl.key.keysym, false) == kVkReturn;
+}
+
 }  // namespace
 
 SdlUiLayer::SdlUiLayer(SDL_Window* window, SDL_Renderer* renderer)
@@ -1355,6 +1362,11 @@ bool SdlUiLayer::TakeEvent(const SDL_Event& sdl, std::deque<Event>* events) {
   if (!main_->started || !HasOverlay()) return false;
   overlayOwedFrames_ = kOverlaySettleFrames;
   ImGui::SetCurrentContext(main_->context);
+  const bool key = sdl.type == SDL_KEYDOWN || sdl.type == SDL_KEYUP;
+  if (key && (ModelessDialogHasFocus() || barPopupOpen_)) {
+    TakeOverlayKey(sdl);
+    return true;
+  }
   ImGui_ImplSDL2_ProcessEvent(&sdl);
   const ImGuiIO& io = ImGui::GetIO();
   switch (sdl.type) {
@@ -1370,18 +1382,23 @@ bool SdlUiLayer::TakeEvent(const SDL_Event& sdl, std::deque<Event>* events) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEWHEEL:
       return io.WantCaptureMouse;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      if (!ModelessDialogHasFocus() && !barPopupOpen_) return false;
-      const int vk = VirtualKeyFromSdl(sdl.key.keysym, (SDL_GetModState() & KMOD_NUM) != 0);
-      if (vk != 0) overlayKeys_.push_back({vk, sdl.type == SDL_KEYDOWN, sdl.key.repeat != 0});
-      return true;
-    }
     case SDL_TEXTINPUT:
       return ModelessDialogHasFocus();
     default:
       return false;
   }
+}
+
+void SdlUiLayer::TakeOverlayKey(const SDL_Event& sdl) {
+  const int vk = VirtualKeyFromSdl(sdl.key.keysym, (SDL_GetModState() & KMOD_NUM) != 0);
+  const Event event = KeyEvent(sdl.type == SDL_KEYDOWN, vk, sdl.key.repeat != 0);
+  if (IsAltEnter(sdl)) {
+    NoteInputEvent(event);
+    return;
+  }
+  if (vk != 0) NoteKeyTakenElsewhere(event);
+  ImGui_ImplSDL2_ProcessEvent(&sdl);
+  if (vk != 0) overlayKeys_.push_back({vk, sdl.type == SDL_KEYDOWN, sdl.key.repeat != 0});
 }
 
 void SdlUiLayer::DrawMenuBar(bool disabled, std::deque<Event>* events) {
@@ -1742,6 +1759,7 @@ struct LoopEvents {
         if (other) other(event);
         continue;
       }
+      if (IsAltEnter(event)) continue;
       ImGui_ImplSDL2_ProcessEvent(&event);
       switch (event.type) {
         case SDL_WINDOWEVENT:

@@ -81,6 +81,8 @@ class SdlUiLayer {
   bool HostWantsFrame() const;
 
  private:
+  // A key for the focused dialog or the bar's open menu.
+  void TakeOverlayKey(const SDL_Event& sdl);
   // Whether the overlay takes a press or release (placed by the event's own point).
   bool ButtonOverOverlay(const SDL_MouseButtonEvent& button) const;
   // Draws the modeless dialogs of the main window or the host; what the player did waits for

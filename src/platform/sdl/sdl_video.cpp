@@ -24,6 +24,7 @@
 #include "platform/sdl/sdl_dialog.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_start.h"
+#include "platform/sdl/sdl_x11.h"
 #include "platform/text_encoding.h"
 #include "platform/text_fields.h"
 #include "platform/tool_ui.h"
@@ -163,6 +164,13 @@ class Video final : public VideoBackend {
     if (window_ != nullptr) SDL_GetWindowSize(window_, &size.width, &size.height);
     size.height = std::max(0, size.height - ClientTop());
     return size;
+  }
+
+  WindowSize ShownClientSize() const override {
+    const WindowSize reported = ClientSize();
+    const std::optional<WindowSize> shown = XServerWindowSize(window_);
+    if (!shown) return reported;
+    return {shown->width, std::max(0, shown->height - ClientTop())};
   }
 
   WindowSize DesktopSize() const override {
