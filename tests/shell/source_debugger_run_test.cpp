@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/system_save_record.h"
 #include "debugger/host/debug_window.h"
 #include "debugger/source/source_debugger.h"
 #include "debugger/source/source_view.h"
@@ -75,13 +76,15 @@ TEST(SourceDebuggerRun, F3BreaksAndNextInTheWindowStepsOneLine) {
 }
 
 // The demo carries its scenes' sources as the build made them: F3 at the first page finds them
-// without asking for a folder and shows the running line marked in its text.
+// without asking for a folder and shows the running line marked in its text; the developer's
+// empty folder setting stays empty.
 struct DemoSeen {
   bool sourceRead = false;
   bool grey = true;
   SourcePosition running;
   SourcePosition painted;
   std::string runningText;  // the source's line at the running line
+  std::string storedFolder;
 } demoSeen;
 
 void ObserveDemo(const char* step) {
@@ -93,6 +96,7 @@ void ObserveDemo(const char* step) {
   demoSeen.running = {LiveStateBlock.interpContext.scene, LiveStateBlock.interpContext.line};
   demoSeen.painted = SourceView.paintedCurrent;
   demoSeen.grey = SourceView.greyShown != 0;
+  demoSeen.storedFolder = SystemSave.debugPaths[kDebugPathOrg];
   for (const SourceFileCacheEntry& entry : SourceFileCache) {
     if (entry.scene != 1 || entry.text.data == nullptr) continue;
     demoSeen.sourceRead = true;
@@ -112,6 +116,7 @@ TEST(SourceDebuggerRun, TheDemosSourceIsFoundAndShowsTheRunningLine) {
   RunInDebugMode(game, 250, ObserveDemo);
 
   ASSERT_TRUE(demoSeen.sourceRead);
+  EXPECT_EQ(demoSeen.storedFolder, "");
   EXPECT_FALSE(demoSeen.grey);
   EXPECT_EQ(demoSeen.running.scene, 1);
   EXPECT_EQ(demoSeen.painted, demoSeen.running);

@@ -310,8 +310,7 @@ void OnTabChange(int tab) {
 
 void InitWindow(int slot) {
   RegisterDebugWindow(DebugWindowSlot[slot].title, slot, DebugWindowTable[slot]);
-  TakeGameSourcesFolder();
-  if (FileExists(SystemSave.debugPaths[kDebugPathOrg], -1, -1) != 2) DebugSettingsDlgShow();
+  if (FileExists(SceneSourcesFolder(), -1, -1) != 2) DebugSettingsDlgShow();
   SourceDebuggerStateRecord& state = SourceDebuggerState;
   state.shown = {};
   SourceDebuggerBreakRequested = 0;

@@ -7,6 +7,7 @@
 #include "base/file_access.h"
 #include "base/format.h"
 #include "base/system_save_record.h"
+#include "debugger/dialogs/debug_dialogs.h"
 #include "debugger/host/debug_host.h"
 #include "text/fonts.h"
 #include "text/text_resources.h"
@@ -381,7 +382,7 @@ SourceFileCacheEntry& GetSourceFile(int scene) {
     if (entry.scene == scene) return entry;
   }
   SourceFileCacheEntry& entry = TakeEntry();
-  const char* folder = SystemSave.debugPaths[kDebugPathOrg];
+  const char* folder = SceneSourcesFolder();
   if (folder[0] == '\0') return entry;
   char path[kDebugPathSize + 16];
   FormatString(path, kSourcePathFormat, folder, scene);
