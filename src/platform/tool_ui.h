@@ -34,7 +34,7 @@ void NoteToolHostPresented();
 void NoteToolHostInput();
 // The host's title: the main window's title and this mark.
 inline constexpr char kToolHostTitleMark[] = " - debug";
-// The least size the host opens at.
+// The size the host opens at where the screen leaves it room (its height always).
 inline constexpr int kToolHostMinWidth = 1024;
 inline constexpr int kToolHostMinHeight = 768;
 // Narrower than this beside the game, the host is not worth the room: it opens over the screen.

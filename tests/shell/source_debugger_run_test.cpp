@@ -1,5 +1,6 @@
 // A whole headless run in debug mode: F3 opens the source debugger and breaks, the interpreter is
-// held at the next line, and a press of Next in the window lets exactly one line run.
+// held at the next line, and a press of Next in the window lets exactly one line run; the host's
+// title follows the line.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "debugger/source/source_view.h"
 #include "interpreter/saves/save_state_block.h"
 #include "platform/headless/headless.h"
+#include "platform/tool_ui.h"
 #include "support/game_folder.h"
 #include "support/headless_session.h"
 #include "support/scene_builder.h"
@@ -32,6 +34,8 @@ struct Seen {
   bool open = false;
   SourcePosition shown;
   int breakRequested = 0;
+  std::string gameTitle;
+  std::string hostTitle;
 } seen;
 bool scheduled = false;
 
@@ -44,6 +48,8 @@ void Observe(const char* step) {
   seen.open = DebugWindowTable[kDebugWindowSlotSource] != 0;
   seen.shown = SourceDebuggerState.shown;
   seen.breakRequested = SourceDebuggerBreakRequested;
+  seen.gameTitle = platform::headless::Window().titleSjis;
+  seen.hostTitle = platform::headless::ToolHost().titleSjis;
 }
 
 // A whole run in debug mode, the virtual clock moving 5 ms a read; the observer schedules its
@@ -73,6 +79,9 @@ TEST(SourceDebuggerRun, F3BreaksAndNextInTheWindowStepsOneLine) {
   // Held at line 2, let go once, held at line 3 until the close ended Break.
   EXPECT_EQ(seen.shown, (SourcePosition{1, 3}));
   EXPECT_EQ(seen.breakRequested, 0);
+  // The host's title names the line that runs, as the game's does.
+  EXPECT_NE(seen.gameTitle.find("Seen0001(00005)"), std::string::npos) << seen.gameTitle;
+  EXPECT_EQ(seen.hostTitle, seen.gameTitle + platform::kToolHostTitleMark);
 }
 
 // The demo carries its scenes' sources as the build made them: F3 at the first page finds them
