@@ -13,10 +13,13 @@ namespace {
 // The body colour of the host's windows, which nothing under them tints.
 constexpr std::uint32_t kHostWindowBody = 0x0F0F0F;
 
-// A debug start stands centred as a normal start does, the window grown by the menu bar; F3 opens
-// the host beside it without moving it; the host's windows are opaque and its title follows the
-// running line as the game's does.
+// A debug start after a normal one stands centred as the normal start did, the window grown by
+// the menu bar; F3 opens the host beside it without moving it; the host's windows are opaque and
+// its title follows the running line as the game's does.
 TEST_F(DemoWindow, TheHostOpensBesideTheCentredGameWithoutMovingItAndFollowsItsLine) {
+  StartDemo();
+  ASSERT_TRUE(Settle());
+  Finish();
   StartDemo({}, "/DEBUGON");
   ASSERT_TRUE(XSession::WaitFor(
       [&] { return FindWindow("Sunfable demo", &window_) && window_.height > 480; }, 30000));
