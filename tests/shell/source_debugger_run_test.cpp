@@ -109,11 +109,11 @@ void ObserveDemo(const char* step) {
   for (const SourceFileCacheEntry& entry : SourceFileCache) {
     if (entry.scene != 1 || entry.text.data == nullptr) continue;
     demoSeen.sourceRead = true;
-    const int line = demoSeen.running.line;
-    if (line >= 1 && line < entry.offsetCount) {
+    const int at = demoSeen.running.line - entry.firstLine;
+    if (at >= 0 && at < entry.textLines) {
       const auto* starts = entry.lineStarts.As<const std::int32_t>();
-      demoSeen.runningText.assign(entry.text.As<const char>() + starts[line - 1],
-                                  entry.text.As<const char>() + starts[line]);
+      demoSeen.runningText.assign(entry.text.As<const char>() + starts[at],
+                                  entry.text.As<const char>() + starts[at + 1]);
     }
   }
 }

@@ -417,6 +417,14 @@ void ToggleSourceDebuggerBreak() {
   SetBreakCaption();
 }
 
+void StepSourceDebugger() {
+  if (DebugWindowTable[kDebugWindowSlotSource] == 0 || StepSourceFiles() == 0) return;
+  // Tab 0's drawing that waited follows execution: its top is the tab's.
+  if (SourceView.lastTab == 0 && SourceView.lastFollow == 1) {
+    SourceDebuggerState.tabs[0].top = SourceView.lastTop;
+  }
+}
+
 void CloseSourceDebugger(int) {
   ReleaseSourceViewBitmap();
   ReleaseSourceViewFont();
