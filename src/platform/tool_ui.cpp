@@ -183,12 +183,12 @@ Rect ToolHostPlacement(const ScreenArea& usable, Rect* mainWindow) {
   const int right = mainWindow->x + mainWindow->width;
   const int rightRoom = usable.right - right;
   const int leftRoom = mainWindow->x - usable.left;
-  // The game stays where it is while either side leaves the host its narrowest width.
+  // The game stays where it stands while either side holds the host's windows.
   if (rightRoom >= kToolHostMinWidth ||
-      (rightRoom >= kToolHostNarrowestWidth && rightRoom >= leftRoom)) {
+      (rightRoom >= kToolHostBesideWidth && rightRoom >= leftRoom)) {
     host.x = right;
     host.width = rightRoom;
-  } else if (leftRoom >= kToolHostNarrowestWidth) {
+  } else if (leftRoom >= kToolHostBesideWidth) {
     host.x = usable.left;
     host.width = leftRoom;
   } else if (usableWidth - mainWindow->width >= kToolHostNarrowestWidth) {

@@ -13,10 +13,18 @@ namespace {
 // The body colour of the host's windows, which nothing under them tints.
 constexpr std::uint32_t kHostWindowBody = 0x0F0F0F;
 
+// A screen as wide as a developer's, where the host has room beside the centred game.
+constexpr int kWideWidth = 1920;
+constexpr int kWideHeight = 1080;
+class WideDemoWindow : public DemoWindow {
+ protected:
+  WideDemoWindow() : DemoWindow(kWideWidth, kWideHeight) {}
+};
+
 // A debug start after a normal one stands centred as the normal start did, the window grown by
 // the menu bar; F3 opens the host beside it without moving it; the host's windows are opaque and
 // its title follows the running line as the game's does.
-TEST_F(DemoWindow, TheHostOpensBesideTheCentredGameWithoutMovingItAndFollowsItsLine) {
+TEST_F(WideDemoWindow, TheHostOpensBesideTheCentredGameWithoutMovingItAndFollowsItsLine) {
   StartDemo();
   ASSERT_TRUE(Settle());
   Finish();
@@ -25,8 +33,8 @@ TEST_F(DemoWindow, TheHostOpensBesideTheCentredGameWithoutMovingItAndFollowsItsL
       [&] { return FindWindow("Sunfable demo", &window_) && window_.height > 480; }, 30000));
   ASSERT_TRUE(Settle());
   ASSERT_TRUE(FindWindow("Sunfable demo", &window_));
-  EXPECT_EQ(window_.x, (kScreenWidth - window_.width) / 2);
-  EXPECT_EQ(window_.y, (kScreenHeight - window_.height) / 2);
+  EXPECT_EQ(window_.x, (kWideWidth - window_.width) / 2);
+  EXPECT_EQ(window_.y, (kWideHeight - window_.height) / 2);
   const XWindowInfo before = window_;
 
   x_.Key(XK_F3, {}, 300);
@@ -76,6 +84,8 @@ TEST_F(DemoWindow, TheFirstClickOnAChoiceAfterTheHostOpenedChoosesIt) {
   XWindowInfo host;
   ASSERT_TRUE(XSession::WaitFor([&] { return FindWindow(" - debug", &host); }, 30000));
   XSession::Sleep(2000);
+  // On this screen the game moved aside for the host.
+  ASSERT_TRUE(FindWindow("Sunfable demo", &window_, " - debug"));
   const XPicture choice = Picture();
   // "Into the town.", the second answer.
   MoveTo(100, 420);
