@@ -181,12 +181,16 @@ Rect ToolHostPlacement(const ScreenArea& usable, Rect* mainWindow) {
   host.y = usable.top;
   host.height = std::max(kToolHostMinHeight, usableHeight);
   const int right = mainWindow->x + mainWindow->width;
-  if (usable.right - right >= kToolHostMinWidth) {
+  const int rightRoom = usable.right - right;
+  const int leftRoom = mainWindow->x - usable.left;
+  // The game stays where it stands while either side holds the host's windows.
+  if (rightRoom >= kToolHostMinWidth ||
+      (rightRoom >= kToolHostBesideWidth && rightRoom >= leftRoom)) {
     host.x = right;
-    host.width = usable.right - right;
-  } else if (mainWindow->x - usable.left >= kToolHostMinWidth) {
+    host.width = rightRoom;
+  } else if (leftRoom >= kToolHostBesideWidth) {
     host.x = usable.left;
-    host.width = mainWindow->x - usable.left;
+    host.width = leftRoom;
   } else if (usableWidth - mainWindow->width >= kToolHostNarrowestWidth) {
     mainWindow->x = usable.left;
     host.x = usable.left + mainWindow->width;

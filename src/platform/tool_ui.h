@@ -34,9 +34,11 @@ void NoteToolHostPresented();
 void NoteToolHostInput();
 // The host's title: the main window's title and this mark.
 inline constexpr char kToolHostTitleMark[] = " - debug";
-// The least size the host opens at.
+// The size the host opens at where the screen leaves it room (its height always).
 inline constexpr int kToolHostMinWidth = 1024;
 inline constexpr int kToolHostMinHeight = 768;
+// A side of the screen this wide beside the game holds the host's windows: the game stays there.
+inline constexpr int kToolHostBesideWidth = 640;
 // Narrower than this beside the game, the host is not worth the room: it opens over the screen.
 inline constexpr int kToolHostNarrowestWidth = 320;
 

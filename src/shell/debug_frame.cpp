@@ -309,6 +309,7 @@ void RunSecondDebugBlock() {
   if (DebugWindowTable[kSlotObjWatch] != 0) WatchObjChanges(1);
   if (DebugWindowTable[kSlotObjChildWatch] != 0) WatchObjChildChanges(1);
   RefreshDebugWindows(0);
+  StepSourceDebugger();
   DrawDebugWindows();
   StepHoldRelease();
   RunHotKeys();

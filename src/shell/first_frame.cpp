@@ -20,6 +20,7 @@
 #include "interpreter/saves/thumbnails.h"
 #include "interpreter/system_commands/plugins.h"
 #include "objects/bust_shots.h"
+#include "platform/ui.h"
 #include "platform/window.h"
 #include "scene_effects/wipes/masks.h"
 #include "shell/bgm_tracks.h"
@@ -516,7 +517,9 @@ constexpr FileCheckGroup kFileCheckGroups[] = {
     {kReadJumpHintHeadline, CheckReadJumpHint},
 };
 
-// The main window goes back to its stored place when the whole window fits on the screen.
+// The main window goes back to its stored place when the whole window fits on the screen. The
+// place where a start without the menu bar centred it (the last run was not in debug mode) stands
+// for the centre: the window, taller by the bar, is centred there.
 void RestoreWindowPlace() {
   const int x = SystemSave.windowPos[0];
   const int y = SystemSave.windowPos[1];
@@ -524,6 +527,12 @@ void RestoreWindowPlace() {
   const platform::WindowSize window = platform::GetClientSize();
   const platform::WindowSize screen = platform::GetDesktopSize();
   if (x + window.width - 1 >= screen.width || y + window.height - 1 >= screen.height) return;
+  const int centredX = (screen.width - window.width) / 2;
+  if (x == centredX && y == (screen.height - window.height) / 2) {
+    platform::MoveMainWindow(centredX,
+                             (screen.height - window.height - platform::MenuBarHeight()) / 2);
+    return;
+  }
   platform::MoveMainWindow(x, y);
 }
 

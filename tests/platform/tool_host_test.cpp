@@ -84,9 +84,10 @@ TEST(ToolHost, OpensBesideTheMainWindowAndRecordsItsWindowsWhole) {
   EXPECT_EQ(headless::ToolHost().closes, 1);
 }
 
-// The host never covers the game: where neither side of the window leaves its least width, the
-// game moves to the left edge and the host takes the rest; only a screen too narrow for that
-// has the host over it.
+// The host never covers the game and leaves it where it stands: on the side with its least width,
+// else on the wider side where that holds the host's windows; only where neither does the game
+// moves to the left edge and the host takes the rest, and a screen too narrow for that has the
+// host over it.
 TEST(ToolHost, OpensBesideTheGameWhereverTheGameStands) {
   struct Case {
     int desktopWidth, gameX;
@@ -95,7 +96,10 @@ TEST(ToolHost, OpensBesideTheGameWhereverTheGameStands) {
   const Case cases[] = {
       {2560, 0, 640, 1920, 0},      // room on the right
       {2560, 1800, 0, 1800, 1800},  // room on the left only
+      {1920, 640, 1280, 640, 640},  // centred on a wide screen: the host beside it
+      {1920, 700, 0, 700, 700},     // the left side the wider
       {1280, 320, 640, 640, 0},     // centred on a small screen: the game moves aside
+      {1024, 192, 640, 384, 0},     //
       {800, 80, 0, 1024, 80},       // no room at all: over the screen, the game left alone
   };
   for (const Case& c : cases) {

@@ -67,7 +67,8 @@ inline Box FindColour(const XPicture& picture, std::uint32_t rgb, int tolerance,
 
 class DemoWindow : public testing::Test {
  protected:
-  DemoWindow() : x_(kScreenWidth, kScreenHeight) {}
+  explicit DemoWindow(int screenWidth = kScreenWidth, int screenHeight = kScreenHeight)
+      : x_(screenWidth, screenHeight) {}
 
   // ownKeys: lines added to the end of the copy's Gameexe.ini, where they take over the demo's.
   void StartDemo(const std::vector<std::string>& environment = {},

@@ -1,16 +1,19 @@
 // A whole headless run in debug mode: F3 opens the source debugger and breaks, the interpreter is
-// held at the next line, and a press of Next in the window lets exactly one line run.
+// held at the next line, and a press of Next in the window lets exactly one line run; the host's
+// title follows the line.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "base/system_save_record.h"
 #include "debugger/host/debug_window.h"
 #include "debugger/source/source_debugger.h"
 #include "debugger/source/source_view.h"
 #include "interpreter/saves/save_state_block.h"
 #include "platform/headless/headless.h"
+#include "platform/tool_ui.h"
 #include "support/game_folder.h"
 #include "support/headless_session.h"
 #include "support/scene_builder.h"
@@ -31,6 +34,8 @@ struct Seen {
   bool open = false;
   SourcePosition shown;
   int breakRequested = 0;
+  std::string gameTitle;
+  std::string hostTitle;
 } seen;
 bool scheduled = false;
 
@@ -43,6 +48,8 @@ void Observe(const char* step) {
   seen.open = DebugWindowTable[kDebugWindowSlotSource] != 0;
   seen.shown = SourceDebuggerState.shown;
   seen.breakRequested = SourceDebuggerBreakRequested;
+  seen.gameTitle = platform::headless::Window().titleSjis;
+  seen.hostTitle = platform::headless::ToolHost().titleSjis;
 }
 
 // A whole run in debug mode, the virtual clock moving 5 ms a read; the observer schedules its
@@ -72,16 +79,21 @@ TEST(SourceDebuggerRun, F3BreaksAndNextInTheWindowStepsOneLine) {
   // Held at line 2, let go once, held at line 3 until the close ended Break.
   EXPECT_EQ(seen.shown, (SourcePosition{1, 3}));
   EXPECT_EQ(seen.breakRequested, 0);
+  // The host's title names the line that runs, as the game's does.
+  EXPECT_NE(seen.gameTitle.find("Seen0001(00005)"), std::string::npos) << seen.gameTitle;
+  EXPECT_EQ(seen.hostTitle, seen.gameTitle + platform::kToolHostTitleMark);
 }
 
 // The demo carries its scenes' sources as the build made them: F3 at the first page finds them
-// without asking for a folder and shows the running line marked in its text.
+// without asking for a folder and shows the running line marked in its text; the developer's
+// empty folder setting stays empty.
 struct DemoSeen {
   bool sourceRead = false;
   bool grey = true;
   SourcePosition running;
   SourcePosition painted;
   std::string runningText;  // the source's line at the running line
+  std::string storedFolder;
 } demoSeen;
 
 void ObserveDemo(const char* step) {
@@ -93,14 +105,15 @@ void ObserveDemo(const char* step) {
   demoSeen.running = {LiveStateBlock.interpContext.scene, LiveStateBlock.interpContext.line};
   demoSeen.painted = SourceView.paintedCurrent;
   demoSeen.grey = SourceView.greyShown != 0;
+  demoSeen.storedFolder = SystemSave.debugPaths[kDebugPathOrg];
   for (const SourceFileCacheEntry& entry : SourceFileCache) {
     if (entry.scene != 1 || entry.text.data == nullptr) continue;
     demoSeen.sourceRead = true;
-    const int line = demoSeen.running.line;
-    if (line >= 1 && line < entry.offsetCount) {
+    const int at = demoSeen.running.line - entry.firstLine;
+    if (at >= 0 && at < entry.textLines) {
       const auto* starts = entry.lineStarts.As<const std::int32_t>();
-      demoSeen.runningText.assign(entry.text.As<const char>() + starts[line - 1],
-                                  entry.text.As<const char>() + starts[line]);
+      demoSeen.runningText.assign(entry.text.As<const char>() + starts[at],
+                                  entry.text.As<const char>() + starts[at + 1]);
     }
   }
 }
@@ -112,6 +125,7 @@ TEST(SourceDebuggerRun, TheDemosSourceIsFoundAndShowsTheRunningLine) {
   RunInDebugMode(game, 250, ObserveDemo);
 
   ASSERT_TRUE(demoSeen.sourceRead);
+  EXPECT_EQ(demoSeen.storedFolder, "");
   EXPECT_FALSE(demoSeen.grey);
   EXPECT_EQ(demoSeen.running.scene, 1);
   EXPECT_EQ(demoSeen.painted, demoSeen.running);

@@ -8,9 +8,9 @@ void FileSetCheckDlgShow();  // 308, the file-set file check
 // closes, 1). A request while the dialog is open brings it to the front (306 answers 0).
 int DebugMsgFilterDlgShow();
 int DebugSettingsDlgShow();
-// A game that carries its scene sources in its "org" folder (as the demo does) has them found
-// without asking: an empty ORG folder setting takes that folder.
-void TakeGameSourcesFolder();
+// The folder of the scene sources: the ORG folder setting, or while it is empty the game's "org"
+// folder when the game carries one (as the demo does), which is used but never stored.
+const char* SceneSourcesFolder();
 void BgmStatusDlgShow();     // 307, the BGM status
 void FlagStatusDlgShow();    // 309, the flag status (F5)
 void G00ListDlgShow();       // 310, the G00/PDT file list

@@ -170,12 +170,14 @@ int FilterProc(platform::DialogSpec& dialog, const DebugWindowEvent& event) {
 
 }  // namespace
 
-void TakeGameSourcesFolder() {
-  char* org = SystemSave.debugPaths[kDebugPathOrg];
-  if (org[0] != '\0') return;
-  char folder[kPathSize];
-  if (BuildPath(folder, 0, -1, kGameSourcesFolder) == 0 || FileExists(folder, -1, -1) != 2) return;
-  StrCopy(org, folder, kDebugPathSize);
+const char* SceneSourcesFolder() {
+  const char* org = SystemSave.debugPaths[kDebugPathOrg];
+  if (org[0] != '\0') return org;
+  static char folder[kPathSize];
+  if (BuildPath(folder, 0, -1, kGameSourcesFolder) == 0 || FileExists(folder, -1, -1) != 2) {
+    folder[0] = '\0';
+  }
+  return folder;
 }
 
 int DebugSettingsDlgShow() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "base/window_snap.h"
 #include "debugger/flags/flag_windows.h"
@@ -68,6 +69,43 @@ void RefreshSlot(int slot, int full) {
 
 bool reopening = false;
 
+bool Overlap(const WinRect& a, const WinRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The place of a window opened without a stored one: where it is (centred) when it covers no
+// other window, else the first place that covers none, rows from the top, tried at the host's
+// edges and beside each open window; when the host has no such room, a step down and right of
+// the centre for each window it would cover.
+WinRect PlaceApart(int slot, WinRect rect) {
+  std::vector<WinRect> others;
+  for (int other = 0; other < kDebugWindowSlots; ++other) {
+    if (other != slot && DebugWindowTable[other] != 0) others.push_back(DebugWindowRect(other));
+  }
+  const auto free = [&](const WinRect& r) {
+    return std::none_of(others.begin(), others.end(),
+                        [&](const WinRect& o) { return Overlap(r, o); });
+  };
+  if (free(rect)) return rect;
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  const platform::WindowSize host = platform::ToolHostClientSize();
+  std::vector<int> xs{0}, ys{0};
+  for (const WinRect& o : others) {
+    xs.push_back(o.right);
+    ys.push_back(o.bottom);
+  }
+  std::sort(xs.begin(), xs.end());
+  std::sort(ys.begin(), ys.end());
+  for (int y : ys) {
+    for (int x : xs) {
+      const WinRect at{x, y, x + width, y + height};
+      if (at.right <= host.width && at.bottom <= host.height && free(at)) return at;
+    }
+  }
+  const int step = kDebugCaptionPixels * static_cast<int>(others.size());
+  return {rect.left + step, rect.top + step, rect.right + step, rect.bottom + step};
+}
+
 void SaveListPlacement(int slot, int control, DebugWindowPlacement& placement, bool widths) {
   const platform::DialogSpec* spec = DebugWindowSpec(slot);
   const platform::DialogControl* list =
@@ -131,6 +169,8 @@ void RegisterDebugWindow(const char* caption, int slot, DebugWindowHandle window
   if (placement.notStored == 0 && placement.width > 0 && placement.height > 0) {
     MoveDebugWindow(slot, {placement.left, placement.top, placement.left + placement.width,
                            placement.top + placement.height});
+  } else {
+    MoveDebugWindow(slot, PlaceApart(slot, DebugWindowRect(slot)));
   }
 }
 

@@ -93,15 +93,14 @@ std::string DebugPath(int index) {
 }
 
 bool SettingsComplete() {
-  TakeGameSourcesFolder();
-  return FileExists(DebugPath(kDebugPathOrg).c_str(), -1, -1) == 2 &&
+  return FileExists(SceneSourcesFolder(), -1, -1) == 2 &&
          FileExists(DebugPath(kDebugPathEditor).c_str(), -1, -1) == 1;
 }
 
 std::string SourcePath(int scene) {
   char name[32];
   FormatString(name, "Seen%04d.org", scene);
-  return DebugPath(kDebugPathOrg) + "\\" + name;
+  return std::string(SceneSourcesFolder()) + "\\" + name;
 }
 
 // Opens the source when the settings are complete and it exists; false otherwise.

@@ -310,8 +310,7 @@ void OnTabChange(int tab) {
 
 void InitWindow(int slot) {
   RegisterDebugWindow(DebugWindowSlot[slot].title, slot, DebugWindowTable[slot]);
-  TakeGameSourcesFolder();
-  if (FileExists(SystemSave.debugPaths[kDebugPathOrg], -1, -1) != 2) DebugSettingsDlgShow();
+  if (FileExists(SceneSourcesFolder(), -1, -1) != 2) DebugSettingsDlgShow();
   SourceDebuggerStateRecord& state = SourceDebuggerState;
   state.shown = {};
   SourceDebuggerBreakRequested = 0;
@@ -416,6 +415,14 @@ void ToggleSourceDebuggerBreak() {
     ShowSourceDebuggerLine(1);
   }
   SetBreakCaption();
+}
+
+void StepSourceDebugger() {
+  if (DebugWindowTable[kDebugWindowSlotSource] == 0 || StepSourceFiles() == 0) return;
+  // Tab 0's drawing that waited follows execution: its top is the tab's.
+  if (SourceView.lastTab == 0 && SourceView.lastFollow == 1) {
+    SourceDebuggerState.tabs[0].top = SourceView.lastTop;
+  }
 }
 
 void CloseSourceDebugger(int) {

@@ -41,6 +41,9 @@ int ShowSourceDebuggerLine(int fromUserInterface);
 void ToggleSourceDebuggerBreak();
 // The window's clean-up: fonts, the picture and the cache released.
 void CloseSourceDebugger(int slot);
+// Each frame in debug mode: with the window open its sources are indexed a step further, and a
+// drawing that waited for its lines is made.
+void StepSourceDebugger();
 int SourceDebuggerProc(int slot, const DebugWindowEvent& event);
 // Font size 8 to 24: line height and character cell size + 2; redraw 1 repaints the tab.
 void SetSourceDebuggerFontSize(int size, int redraw);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "base/file_access.h"
 #include "base/format.h"
 #include "base/system_save_record.h"
+#include "debugger/dialogs/debug_dialogs.h"
 #include "debugger/host/debug_host.h"
 #include "text/fonts.h"
 #include "text/text_resources.h"
@@ -24,6 +26,13 @@ constexpr char kSourcePathFormat[] = "%s\\Seen%04d.org";
 constexpr char kTextTag[] = "SDBsource";
 constexpr char kLineTag[] = "SDBsource_line";
 constexpr int kNoTop = -99999;
+constexpr int kSourcePathSize = kDebugPathSize + 16;
+// A mark every this many lines, or at the first line start this many bytes after the last mark:
+// the start of a line lies at most that far behind a mark.
+constexpr int kMarkLines = 256;
+constexpr std::int64_t kMarkBytes = 64 * 1024;
+// The lines read with a source when it is first found.
+constexpr int kFirstLinesRead = 128;
 
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
@@ -46,17 +55,21 @@ SourceViewControlsFinder controlsFinder = nullptr;
 
 bool IsLeadByte(std::uint8_t byte) { return byte >= 0x80 && byte <= 0xFD; }
 
-void FreeEntry(SourceFileCacheEntry& entry) {
+void FreeText(SourceFileCacheEntry& entry) {
   MemFree(entry.text);
   MemFree(entry.lineStarts);
-  entry.offsetCount = 0;
-  entry.useCount = 0;
-  entry.scene = -1;
+  entry.firstLine = 1;
+  entry.textLines = 0;
+}
+
+void FreeEntry(SourceFileCacheEntry& entry) {
+  FreeText(entry);
+  entry = {};
 }
 
 SourceFileCacheEntry& TakeEntry() {
   for (SourceFileCacheEntry& entry : SourceFileCache) {
-    if (entry.text.handle == 0) return entry;
+    if (entry.scene == -1 && entry.text.handle == 0) return entry;
   }
   SourceFileCacheEntry* least = &SourceFileCache[0];
   for (SourceFileCacheEntry& entry : SourceFileCache) {
@@ -296,12 +309,13 @@ void PaintLines(const Painter& base, int scene, int tab, int top, int visible,
     painter.Fill(band(y), kLightGrey, true);
   }
   const char* text = entry.text.As<const char>();
-  const auto* starts = entry.lineStarts.As<const std::int32_t>();
+  const auto* starts = entry.lineStarts.As<const std::int32_t>() - (entry.firstLine - 1);
+  const int lineEnd = std::min(entry.offsetCount, entry.firstLine + entry.textLines);
   const SourcePosition painted[kBandKinds] = {view.paintedSelection, view.paintedCurrent,
                                               view.paintedExit};
   const std::uint32_t colours[kBandKinds] = {kYellow, kYellow, kLightRed};
   SourcePosition shown[kBandKinds];
-  for (; y - 1 < height && line >= 1 && line < entry.offsetCount; ++line, y += lineHeight) {
+  for (; y - 1 < height && line >= entry.firstLine && line < lineEnd; ++line, y += lineHeight) {
     const SourcePosition position{scene, line};
     if (position == current) {
       view.markerY = y;
@@ -337,13 +351,121 @@ void PaintLines(const Painter& base, int scene, int tab, int top, int visible,
 void SetUpScrollBar(platform::DialogControl* bar, const SourceFileCacheEntry& entry, int top,
                     int visible) {
   if (bar == nullptr) return;
-  if (entry.scene != SourceView.lastScene) {
+  // The range grows with the index.
+  if (entry.scene != SourceView.lastScene || entry.offsetCount != SourceView.lastOffsetCount) {
     bar->minimum = -(visible / 2);
     bar->maximum = entry.offsetCount + visible / 2 - 1;
     bar->page = visible;
     bar->value = top;
   }
   if (top != SourceView.lastTop) bar->value = top;
+}
+
+// A drawing whose lines are not indexed yet, made again as the index grows.
+struct PendingDrawing {
+  bool waiting = false;
+  int scene = -1;
+  int line = 0;
+  int tab = 0;
+  SourcePosition selected;
+  SourcePosition exit;
+  int follow = 0;
+  SourcePosition current;
+};
+PendingDrawing pending;
+
+// The bytes of one indexing step, kept between frames.
+std::vector<char> stepBytes;
+
+bool SourcePath(int scene, char (&path)[kSourcePathSize]) {
+  const char* folder = SceneSourcesFolder();
+  if (folder[0] == '\0') return false;
+  FormatString(path, kSourcePathFormat, folder, scene);
+  return true;
+}
+
+void NoteLineStart(SourceFileCacheEntry& entry, std::int64_t offset) {
+  ++entry.linesEnded;
+  entry.lastStart = offset;
+  const SourceLineMark& mark = entry.marks.back();
+  const int line = entry.linesEnded + 1;
+  if (line - mark.line >= kMarkLines || offset - mark.offset >= kMarkBytes) {
+    entry.marks.push_back({line, offset});
+  }
+}
+
+// The lines known: those ended by a line break, and once complete the last one without.
+int KnownLines(const SourceFileCacheEntry& entry) {
+  if (!entry.complete) return entry.linesEnded;
+  const bool open = entry.linesEnded == 0 || entry.lastStart != entry.indexed;
+  return entry.linesEnded + (open ? 1 : 0);
+}
+
+// Scans the bytes as SourceLineStarts does, a lead byte's partner perhaps in the next step; a zero
+// byte ends the text.
+void ScanBytes(SourceFileCacheEntry& entry, const char* bytes, int count) {
+  for (int i = 0; i < count; ++i) {
+    const auto byte = static_cast<std::uint8_t>(bytes[i]);
+    if (byte == 0) {
+      entry.indexed += i;
+      entry.complete = true;
+      return;
+    }
+    if (entry.afterLead) {
+      entry.afterLead = false;
+      continue;
+    }
+    if (IsLeadByte(byte)) {
+      entry.afterLead = true;
+    } else if (byte == '\n') {
+      NoteLineStart(entry, entry.indexed + i + 1);
+    }
+  }
+  entry.indexed += count;
+}
+
+void IndexStep(SourceFileCacheEntry& entry, const char* path) {
+  if (entry.complete) return;
+  platform::File file = OpenFileRead(path);
+  stepBytes.resize(kSourceIndexBytesPerStep);
+  const std::int64_t read =
+      file.IsOpen() ? file.ReadAt(entry.indexed, stepBytes.data(), stepBytes.size()) : -1;
+  if (read > 0) ScanBytes(entry, stepBytes.data(), static_cast<int>(read));
+  if (read < static_cast<std::int64_t>(stepBytes.size())) entry.complete = true;
+  entry.offsetCount = KnownLines(entry) + 1;
+}
+
+// Reads the stretch of the file that holds lines first..last (as far as the stretch reaches);
+// false while they are not indexed yet.
+bool LoadLines(SourceFileCacheEntry& entry, const char* path, int first, int last) {
+  const int known = KnownLines(entry);
+  if (!entry.complete && last > known) return false;
+  first = std::max(first, 1);
+  last = std::min(last, known);
+  if (first > known) return true;
+  if (entry.text.data != nullptr && first >= entry.firstLine &&
+      last < entry.firstLine + entry.textLines) {
+    return true;
+  }
+  const auto mark =
+      std::prev(std::upper_bound(entry.marks.begin(), entry.marks.end(), first,
+                                 [](int line, const SourceLineMark& m) { return line < m.line; }));
+  const std::int64_t size =
+      std::min<std::int64_t>(kSourceWindowBytes, entry.indexed - mark->offset);
+  FreeText(entry);
+  const int read =
+      ReadFileRange(path, entry.text, mark->offset, static_cast<int>(size), -1, -1, kTextTag);
+  if (entry.text.data == nullptr || read <= 0) return false;
+  const std::vector<std::int32_t> starts = SourceLineStarts(entry.text.As<const char>(), read);
+  MemAlloc(entry.lineStarts, static_cast<int>(starts.size() * sizeof(std::int32_t)), kLineTag);
+  if (entry.lineStarts.data == nullptr) {
+    FreeText(entry);
+    return false;
+  }
+  std::memcpy(entry.lineStarts.data, starts.data(), starts.size() * sizeof(std::int32_t));
+  entry.firstLine = mark->line;
+  entry.textLines = std::min(static_cast<int>(starts.size()) - 1, known - mark->line + 1);
+  return true;
 }
 
 }  // namespace
@@ -381,32 +503,50 @@ SourceFileCacheEntry& GetSourceFile(int scene) {
     if (entry.scene == scene) return entry;
   }
   SourceFileCacheEntry& entry = TakeEntry();
-  const char* folder = SystemSave.debugPaths[kDebugPathOrg];
-  if (folder[0] == '\0') return entry;
-  char path[kDebugPathSize + 16];
-  FormatString(path, kSourcePathFormat, folder, scene);
-  if (FileExists(path, -1, -1) != 1) return entry;
-  const int size = ReadWholeFile(path, entry.text, -1, -1, kTextTag);
-  if (entry.text.data == nullptr) return entry;
-  const std::vector<std::int32_t> starts = SourceLineStarts(entry.text.As<const char>(), size);
-  const int count = static_cast<int>(starts.size());
-  MemAlloc(entry.lineStarts, count * static_cast<int>(sizeof(std::int32_t)), kLineTag);
-  if (entry.lineStarts.data == nullptr) {
-    MemFree(entry.text);
+  FreeEntry(entry);
+  char path[kSourcePathSize];
+  if (!SourcePath(scene, path) || FileExists(path, -1, -1) != 1) return entry;
+  entry.scene = scene;
+  entry.marks.assign(1, SourceLineMark{});
+  IndexStep(entry, path);
+  // An empty source shows as none.
+  if (entry.complete && entry.indexed == 0) {
+    FreeEntry(entry);
     return entry;
   }
-  std::memcpy(entry.lineStarts.data, starts.data(), starts.size() * sizeof(std::int32_t));
-  entry.offsetCount = count;
-  entry.scene = scene;
+  LoadLines(entry, path, 1, kFirstLinesRead);
   return entry;
+}
+
+int StepSourceFiles() {
+  SourceFileCacheEntry* next = nullptr;
+  for (SourceFileCacheEntry& entry : SourceFileCache) {
+    if (entry.scene < 0 || entry.complete) continue;
+    // The source a drawing waits for goes first.
+    if (next == nullptr || (pending.waiting && entry.scene == pending.scene)) next = &entry;
+  }
+  if (next == nullptr) return 0;
+  char path[kSourcePathSize];
+  if (!SourcePath(next->scene, path)) {
+    next->complete = true;
+    return 0;
+  }
+  IndexStep(*next, path);
+  if (!pending.waiting || pending.scene != next->scene) return 0;
+  const PendingDrawing drawing = pending;
+  DrawSourceView(drawing.scene, drawing.line, drawing.tab, drawing.selected, drawing.exit,
+                 drawing.follow, drawing.current);
+  return pending.waiting ? 0 : 1;
 }
 
 void ClearSourceFileCache() {
   for (SourceFileCacheEntry& entry : SourceFileCache) entry.scene = -1;
+  pending = {};
 }
 
 void FreeSourceFileCache() {
   for (SourceFileCacheEntry& entry : SourceFileCache) FreeEntry(entry);
+  pending = {};
 }
 
 void ResetSourceView() {
@@ -463,9 +603,16 @@ void DrawSourceView(int scene, int line, int tab, SourcePosition selected, Sourc
   Painter painter{controls.view->image.data(), view.width, view.height, nullptr};
   const int visible = view.height / view.lineHeight;
   SourceFileCacheEntry& entry = GetSourceFile(scene);
-  if (entry.text.data != nullptr && view.lineHeight >= 8 && visible > 0) {
-    const int top = TopLine(line, visible, follow);
-    const int bottom = top + visible - 1;
+  const int top = TopLine(line, visible, follow);
+  const int bottom = top + visible - 1;
+  char path[kSourcePathSize];
+  const bool found = entry.scene >= 0 && view.lineHeight >= 8 && visible > 0;
+  const bool ready = found && SourcePath(scene, path) && LoadLines(entry, path, top, bottom + 1);
+  pending = {};
+  if (found && !ready && !entry.complete) {
+    pending = {true, scene, line, tab, selected, exit, follow, current};
+  }
+  if (ready && entry.text.data != nullptr) {
     SetUpScrollBar(controls.scrollBar, entry, top, visible);
     if (follow == 1) ++entry.useCount;
     PaintLines(painter, scene, tab, top, visible, entry, selected, exit, current);

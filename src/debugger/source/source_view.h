@@ -14,13 +14,34 @@
 namespace sf {
 
 constexpr int kSourceCacheEntries = 256;
+// A source is indexed this many bytes a frame, and the lines of a drawing are read from a stretch
+// of the file at most kSourceWindowBytes long: a source of any size never holds a frame long, and
+// the memory it takes stays bounded.
+constexpr int kSourceIndexBytesPerStep = 1 << 20;
+constexpr int kSourceWindowBytes = 1 << 20;
+
+// A line's number and where it starts in the file.
+struct SourceLineMark {
+  int line = 1;
+  std::int64_t offset = 0;
+};
 
 struct SourceFileCacheEntry {
-  MemBlock text;        // the file, zero-terminated; empty when no source could be read
-  MemBlock lineStarts;  // int32 offsets of the line starts, the last one the text's end
-  int offsetCount = 0;  // lines + 1
+  MemBlock text;        // the lines read for the last drawing, zero-terminated; empty when none
+  MemBlock lineStarts;  // int32 offsets into text of those lines' starts, the last one its end
+  int firstLine = 1;    // the line text starts with
+  int textLines = 0;    // the lines text holds
+  int offsetCount = 0;  // lines indexed so far + 1 (all the lines + 1 once complete)
   int useCount = 0;     // drawings while following execution; the smallest is replaced
   int scene = -1;       // -1 free
+  // The index, built a step a frame: a mark every few lines or bytes, so that a line is found by
+  // reading a short stretch of the file.
+  std::vector<SourceLineMark> marks;
+  std::int64_t indexed = 0;    // bytes of the file scanned
+  std::int64_t lastStart = 0;  // where the last line found starts
+  int linesEnded = 0;          // lines ended by a line break so far
+  bool afterLead = false;      // the last byte scanned was a lead byte
+  bool complete = false;
 };
 
 // A scene and a line; -1/-1 none.
@@ -82,9 +103,13 @@ struct SourceViewControls {
 using SourceViewControlsFinder = SourceViewControls (*)();
 void SetSourceViewControlsFinder(SourceViewControlsFinder finder);  // null: the page's
 
-// The scene's entry, loaded from the sources folder when it is not cached; its text is empty when
-// no source could be read, and such a scene keeps no entry.
+// The scene's entry, found in the sources folder when it is not cached and indexed a first step,
+// its first lines read; its text is empty when no source could be read, and such a scene keeps no
+// entry.
 SourceFileCacheEntry& GetSourceFile(int scene);
+// Each frame: the source being indexed a step further; a drawing that waited for its lines is
+// made once they are known. 1 when it made one.
+int StepSourceFiles();
 // The line starts of a text of size bytes (a zero byte also ends it): offset 0, the offset behind
 // each CR LF or LF, and the text's end unless it ends with a line break.
 std::vector<std::int32_t> SourceLineStarts(const char* text, int size);

@@ -453,7 +453,9 @@ class Video final : public VideoBackend {
     state.window.focused = show;
   }
   void SetTitle(std::string_view titleSjis) override {
-    if (state.window.exists) state.window.titleSjis = titleSjis;
+    if (!state.window.exists) return;
+    state.window.titleSjis = titleSjis;
+    if (state.host.open) state.host.titleSjis = state.window.titleSjis + kToolHostTitleMark;
   }
   void SetFullScreen(bool on) override {
     if (!state.window.exists || state.window.fullScreen == on) return;

@@ -1631,12 +1631,18 @@ bool SdlUiLayer::OpenHost(const Rect& place, const std::string& titleUtf8, std::
   // The main window's context stays the current one between the host's frames.
   ImGuiContext* current = ImGui::GetCurrentContext();
   const bool started = host->Start(error);
+  // The host's windows stand over one another: none shows the one under it through its body.
+  if (started) ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w = 1.0f;
   ImGui::SetCurrentContext(current);
   if (!started) return false;
   host_ = std::move(host);
   hostFocused_ = false;
   lastHostTick_ = TimeGetTime();
   return true;
+}
+
+void SdlUiLayer::SetHostTitle(const std::string& titleUtf8) {
+  if (host_ != nullptr) SDL_SetWindowTitle(host_->window, titleUtf8.c_str());
 }
 
 void SdlUiLayer::CloseHost() {

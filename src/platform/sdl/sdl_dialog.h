@@ -68,6 +68,7 @@ class SdlUiLayer {
   // The debug window host.
   bool OpenHost(const Rect& place, const std::string& titleUtf8, std::string* error);
   void CloseHost();
+  void SetHostTitle(const std::string& titleUtf8);
   bool HostOpen() const { return host_ != nullptr; }
   Rect HostRect() const;
   bool HostFocused() const { return host_ != nullptr && hostFocused_; }

@@ -89,7 +89,10 @@ class Video final : public VideoBackend {
   }
 
   void SetTitle(std::string_view titleSjis) override {
-    if (window_ != nullptr) SDL_SetWindowTitle(window_, SjisToUtf8(titleSjis).c_str());
+    if (window_ == nullptr) return;
+    const std::string title = SjisToUtf8(titleSjis);
+    SDL_SetWindowTitle(window_, title.c_str());
+    if (ui_ != nullptr) ui_->SetHostTitle(title + kToolHostTitleMark);
   }
 
   // A window already full screen at a display mode of its own keeps it; otherwise it covers
@@ -642,7 +645,12 @@ class Video final : public VideoBackend {
     const Rect place = ToolHostPlacement(UsableDisplayArea(), &game);
     if (game.x != oldX) SDL_SetWindowPosition(window_, game.x, game.y);
     const std::string title = std::string(SDL_GetWindowTitle(window_)) + kToolHostTitleMark;
-    return ui_->OpenHost(place, title, error);
+    const bool wasOpen = ui_->HostOpen();
+    if (!ui_->OpenHost(place, title, error)) return false;
+    // The host shows beside the game without taking its focus: the next click on the game is
+    // the game's, not one that focuses it.
+    if (!wasOpen) SDL_SetWindowInputFocus(window_);
+    return true;
   }
   void CloseToolHost() override {
     if (ui_ != nullptr) ui_->CloseHost();

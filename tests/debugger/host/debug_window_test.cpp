@@ -225,6 +225,35 @@ TEST_F(DebugWindowTest, APlaceStoredFarOutsideTheHostComesBackReachable) {
   for (std::uint32_t state : list->rowStates) EXPECT_EQ(state & platform::kRowSelected, 0u);
 }
 
+// Windows opened without stored places stand apart, inside the host; a stored place is kept even
+// where it covers another window.
+TEST_F(DebugWindowTest, WindowsWithoutStoredPlacesOpenApartInTheHost) {
+  for (int slot : kTestSlots) ToggleDebugWindow(slot);
+  const platform::WindowSize host = platform::ToolHostClientSize();
+  for (int a : kTestSlots) {
+    const WinRect r = DebugWindowRect(a);
+    EXPECT_GE(r.left, 0);
+    EXPECT_GE(r.top, 0);
+    EXPECT_LE(r.right, host.width);
+    EXPECT_LE(r.bottom, host.height);
+    for (int b : kTestSlots) {
+      const WinRect o = DebugWindowRect(b);
+      if (a < b) {
+        EXPECT_FALSE(r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom)
+            << "slots " << a << " and " << b;
+      }
+    }
+  }
+  const WinRect first = DebugWindowRect(0);
+  CloseDebugWindow(12, 0);
+  DebugWindowPlacement& placement = DebugPlacementOf(12);
+  placement.left = first.left + 10;
+  placement.top = first.top + 10;
+  ToggleDebugWindow(12);
+  EXPECT_EQ(DebugWindowRect(12).left, first.left + 10);
+  EXPECT_EQ(DebugWindowRect(12).top, first.top + 10);
+}
+
 TEST_F(DebugWindowTest, TheCursorIsOverAWindowOnItsRightAndBottomEdges) {
   ToggleDebugWindow(12);
   const WinRect rect = DebugWindowRect(12);

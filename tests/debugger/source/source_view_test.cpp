@@ -195,6 +195,62 @@ TEST_F(SourceViewTest, AOneLineScrollMovesTheKeptLinesAndPaintsOnlyTheExposedBan
   EXPECT_EQ(SourceView.paintedRows.bottom, 0);
 }
 
+// A source of several steps' size: finding it reads one step, a line far down shows grey until the
+// frames' steps have indexed it and then shows its text, each step reading no more than its bytes
+// and the drawing no more than its stretch. A lead byte whose partner (a line feed) begins the
+// next step ends no line, nor does the CR of a CR LF split between steps lose its line.
+TEST_F(SourceViewTest, ALargeSourceIsIndexedAStepAFrameAndShowsALineOnceItIsKnown) {
+  constexpr int kSteps = 5;
+  std::string text;
+  int lines = 0;
+  while (text.size() < static_cast<std::size_t>(kSteps) * kSourceIndexBytesPerStep) {
+    const std::size_t boundary = (text.size() / kSourceIndexBytesPerStep + 1) *
+                                 static_cast<std::size_t>(kSourceIndexBytesPerStep);
+    std::string line = "line " + std::to_string(++lines);
+    if (boundary - text.size() == line.size() + 1 && boundary / kSourceIndexBytesPerStep == 1) {
+      line += "\x82";  // its partner, the line feed, the next step's first byte
+      text += line + "\n";
+      text += "\r\n";  // ends that same line
+      continue;
+    }
+    if (boundary - text.size() == line.size() + 1 && boundary / kSourceIndexBytesPerStep == 2) {
+      text += line + "\r\n";  // the CR the last byte of the step
+      continue;
+    }
+    text += line + "\r\n";
+  }
+  Source(1, text);
+  Size(200, 20);
+  SourceFileCacheEntry& entry = GetSourceFile(1);
+  EXPECT_EQ(entry.indexed, kSourceIndexBytesPerStep);
+  EXPECT_FALSE(entry.complete);
+
+  const int wanted = lines - 3;
+  Follow(1, wanted);
+  EXPECT_EQ(SourceView.greyShown, 1);
+  int steps = 0;
+  std::int64_t before = entry.indexed;
+  while (StepSourceFiles() == 0) {
+    ASSERT_LE(entry.indexed - before, kSourceIndexBytesPerStep);
+    before = entry.indexed;
+    ASSERT_LT(++steps, kSteps + 2);
+  }
+  EXPECT_TRUE(entry.complete);
+  EXPECT_EQ(entry.offsetCount, lines + 1);
+  EXPECT_EQ(SourceView.paintedCurrent, (SourcePosition{1, wanted}));
+  EXPECT_EQ(testBar.maximum, lines + 1 + 10 - 1);
+  // The drawing's stretch holds the wanted line and no more than its bytes.
+  ASSERT_GE(wanted, entry.firstLine);
+  ASSERT_LT(wanted, entry.firstLine + entry.textLines);
+  const auto* starts = entry.lineStarts.As<const std::int32_t>();
+  EXPECT_LE(starts[entry.textLines], kSourceWindowBytes);
+  const int at = wanted - entry.firstLine;
+  EXPECT_EQ(std::string(entry.text.As<const char>() + starts[at],
+                        entry.text.As<const char>() + starts[at + 1]),
+            "line " + std::to_string(wanted) + "\r\n");
+  EXPECT_EQ(StepSourceFiles(), 0);
+}
+
 TEST_F(SourceViewTest, AFullCacheReplacesTheLeastUsedEntryTheFirstOnTies) {
   for (int scene = 0; scene <= kSourceCacheEntries; ++scene) Source(scene, "x\n");
   for (int scene = 0; scene < kSourceCacheEntries; ++scene) {
