@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <bitset>
 #include <deque>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/input.h"
 #include "platform/ui.h"
 
 namespace sf::platform {
@@ -90,6 +92,13 @@ class SdlUiLayer {
   void DrawTextFields(bool disabled);
   // An event for a text field: whether it is taken; nothing when it is not a field's.
   std::optional<bool> TakeFieldEvent(const SDL_Event& sdl);
+  // Whether the menu bar has the keyboard: from F10 or Alt until it lets go, while one of its
+  // popups is open or the keyboard highlights one of its labels.
+  bool BarHasKeyboard() const { return barKeyboardOpen_ || barPopupOpen_ || barNavigated_; }
+  // A key while the bar has the keyboard: its presses are the bar's, and so are their releases
+  // even after it let go; the release of a key the game saw pressed is still the game's. Nothing
+  // when the bar has no say in it.
+  std::optional<bool> TakeBarKey(bool down, int vk);
   // The desktop's text input runs while a dialog may be typed into or a field has the focus with
   // the input method open, its composition placed at that field.
   void SyncTextInput(bool modal);
@@ -107,6 +116,8 @@ class SdlUiLayer {
   int clientTop_ = 0;
   bool barPopupOpen_ = false;
   bool barKeyboardOpen_ = false;
+  bool barNavigated_ = false;       // the keyboard highlights a label of the bar
+  std::bitset<kKeyCount> barKeys_;  // keys whose press the bar took
   std::map<ModelessHandle, std::unique_ptr<DialogUiState>> modelessStates_;
   int activeField_ = 0;                 // the text field whose edit Dear ImGui holds active
   std::deque<DialogKey> overlayKeys_;   // keys for the focused modeless dialog

@@ -678,7 +678,12 @@ class Video final : public VideoBackend {
     const Rect place = ToolHostPlacement(UsableDisplayArea(), &game);
     if (game.x != oldX) SDL_SetWindowPosition(window_, game.x, game.y);
     const std::string title = std::string(SDL_GetWindowTitle(window_)) + kToolHostTitleMark;
-    return ui_->OpenHost(place, title, error);
+    // The debug windows open beside the game without taking its keyboard (F9 and the other
+    // debug keys are the game window's).
+    const bool focused = IsFocused();
+    const bool opened = ui_->OpenHost(place, title, error);
+    if (opened && focused) SDL_SetWindowInputFocus(window_);
+    return opened;
   }
   void CloseToolHost() override {
     if (ui_ != nullptr) ui_->CloseHost();
