@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "real_window/demo_window.h"
@@ -144,6 +145,42 @@ TEST_F(DebugMenuBarAtAChoice, ArrowsOnTheBarDoNotMoveTheAnswer) {
   }
   XSession::Sleep(1000);
   EXPECT_LT(Answers().DifferingPixels(before), 50) << "Down on the bar moved the game's answer";
+  Finish();
+}
+
+// The flag status dialog (F5) in the host takes typed digits: A[1], the one row of flag window 0
+// in this copy's "flag.ini", set to 593 and read back when the dialog opens again, where its
+// value is drawn as its comment "593" is.
+TEST_F(DebugMenuBar, TheFlagStatusTakesATypedValue) {
+  std::ofstream(game_.PathOf("flag.ini")) << "A[1]:0:593\n";
+  StartDebugDemo();
+  // Places in the host of the dialog centred there: the row of A[1], its value and comment cells
+  // (inside the columns' borders) and the OK button.
+  constexpr int kRowY = 330;
+  auto openDialog = [&](XWindowInfo* host) {
+    x_.Key(XK_F5, {}, 60);
+    ASSERT_TRUE(XSession::WaitFor([&] { return HostShown(host); }, 30000)) << "no flag status";
+    XSession::Sleep(1500);
+  };
+  auto cell = [&](const XWindowInfo& host, int left) {
+    return x_.Grab(host.x + left, host.y + kRowY - 6, 90, 14);
+  };
+  XWindowInfo host;
+  openDialog(&host);
+  x_.MoveTo(host.x + 250, host.y + kRowY);
+  x_.Click(1, 60);
+  XSession::Sleep(800);
+  x_.Key(XK_End, {}, 40);
+  for (int i = 0; i < 4; ++i) x_.Key(XK_BackSpace, {}, 40);
+  x_.Type("593");
+  XSession::Sleep(500);
+  x_.MoveTo(host.x + 605, host.y + 704);
+  x_.Click(1, 60);
+  ASSERT_TRUE(XSession::WaitFor([&] { return !HostShown(&host); }, 30000)) << "OK left it open";
+  openDialog(&host);
+  EXPECT_EQ(cell(host, 328).DifferingPixels(cell(host, 437)), 0) << "A[1] is not 593";
+  x_.MoveTo(host.x + 605, host.y + 704);
+  x_.Click(1, 60);
   Finish();
 }
 

@@ -1283,18 +1283,25 @@ bool SdlUiLayer::Start(std::string* error) {
 
 int SdlUiLayer::MenuBarPixels() { return static_cast<int>(kFontPixels) + 2 * 3; }
 
-bool SdlUiLayer::HasOverlay() const {
-  if (MenuBarShownNow()) return true;
+namespace {
+
+bool MainDialogShown() {
   const auto& dialogs = ModelessDialogs();
   return std::any_of(dialogs.begin(), dialogs.end(),
                      [](const auto& d) { return d->shown && !d->spec.tool.inHost; });
 }
 
+}  // namespace
+
+bool SdlUiLayer::HasOverlay() const { return MenuBarShownNow() || MainDialogShown(); }
+
+bool SdlUiLayer::CoversPicture(bool barOverPicture) const {
+  return MainDialogShown() || !TextFields().empty() || BarHasKeyboard() ||
+         (MenuBarShownNow() && barOverPicture);
+}
+
 bool SdlUiLayer::WantsFrames() const {
-  const auto& dialogs = ModelessDialogs();
-  const bool dialogShown = std::any_of(dialogs.begin(), dialogs.end(), [](const auto& d) {
-    return d->shown && !d->spec.tool.inHost;
-  });
+  const bool dialogShown = MainDialogShown();
   // The menu bar alone changes only as the player acts on it.
   return dialogShown || !TextFields().empty() || BarHasKeyboard() || overlayOwedFrames_ > 0;
 }
@@ -1628,10 +1635,13 @@ void SdlUiLayer::SyncTextInput(bool modal) {
   }
 }
 
-void SdlUiLayer::DrawOverlay(std::deque<Event>* events) {
+void SdlUiLayer::DrawOverlay(std::deque<Event>* events, bool surfaceKept) {
   std::string error;
   const bool fields = !TextFields().empty();
-  if ((HasOverlay() || fields) && Start(&error)) {
+  const bool barAtRest = !BarHasKeyboard() && overlayOwedFrames_ == 0 &&
+                         barDrawn_ == MenuBarChanges() && !MainDialogShown();
+  if ((HasOverlay() || fields) && !(surfaceKept && barAtRest && !fields) && Start(&error)) {
+    barDrawn_ = MenuBarChanges();
     if (overlayOwedFrames_ > 0) --overlayOwedFrames_;
     main_->NewFrame();
     DrawTextFields(false);
@@ -1683,7 +1693,10 @@ void SdlUiLayer::CloseHost() {
     if (dialog->spec.tool.inHost) modelessStates_.erase(dialog->handle);
   }
   ImGuiContext* current = ImGui::GetCurrentContext();
+  // The keyboard goes back to the game's window rather than to nowhere.
+  const bool hadKeyboard = SDL_GetKeyboardFocus() == host_->window;
   host_.reset();
+  if (hadKeyboard) SDL_SetWindowInputFocus(main_->window);
   ImGui::SetCurrentContext(current == nullptr || main_->context == nullptr ? main_->context
                                                                            : current);
   hostFocused_ = false;

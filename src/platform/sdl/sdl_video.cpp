@@ -341,7 +341,8 @@ class Video final : public VideoBackend {
     // host whenever it has something new.
     if (pending_.empty() && ui_ != nullptr && TimeGetTime() - lastRender_ >= kOverlayFrameMs) {
       if (ui_->WantsFrames()) {
-        Render();
+        constexpr std::span<const Rect> kPictureUnchanged;
+        Render(&kPictureUnchanged);
       } else {
         lastRender_ = TimeGetTime();
         ui_->DrawHost();
@@ -753,17 +754,19 @@ class Video final : public VideoBackend {
   void Render(const std::span<const Rect>* changed = nullptr) {
     lastRender_ = TimeGetTime();
     FollowMenuBar();
-    if (changed != nullptr && SurfaceHoldsPicture()) {
+    const bool kept = changed != nullptr && SurfaceHoldsPicture();
+    if (kept) {
       DrawChanged(*changed);
     } else {
       Draw();
     }
-    const bool drawnOver = ui_ != nullptr && (ui_->HasOverlay() || !TextFields().empty());
-    if (ui_ != nullptr) ui_->DrawOverlay(&pending_);
+    if (ui_ != nullptr) ui_->DrawOverlay(&pending_, kept);
     SDL_RenderPresent(renderer_);
     // The software renderer draws into the window's own surface, which keeps what was drawn
-    // until the next present; a GL's back buffer is undefined after one.
-    shown_.holdsPicture = softwareRenderer_ && !gpuShown_ && !drawnOver;
+    // until the next present; a GL's back buffer is undefined after one. A menu bar above the
+    // picture leaves it whole.
+    shown_.holdsPicture = softwareRenderer_ && !gpuShown_ &&
+                          (ui_ == nullptr || !ui_->CoversPicture(ClientTop() == 0));
     shown_.source = source_;
     shown_.target = target_;
     shown_.top = ClientTop();
