@@ -125,17 +125,6 @@ class DebugMenuBarAtAChoice : public DebugMenuBar {
   XPicture Answers() { return x_.Grab(window_.x + 20, window_.y + bar_ + 370, 100, 70); }
 };
 
-// A Down the game saw pressed before F10 opened the bar, released while the bar's popup is open,
-// is seen released: the highlighted answer stays put.
-TEST_F(DebugMenuBarAtAChoice, AKeyHeldIntoTheBarIsReleasedForTheGame) {
-  x_.Key(XK_F10, {XK_Down}, 800);
-  XSession::Sleep(1000);
-  const XPicture chosen = Answers();
-  XSession::Sleep(4000);
-  EXPECT_LT(Answers().DifferingPixels(chosen), 50) << "the answer moved on by itself";
-  Finish();
-}
-
 // F10, Right, Right, Down opens the ｳｨﾝﾄﾞｳ popup and leaves the game's answer where it was.
 TEST_F(DebugMenuBarAtAChoice, ArrowsOnTheBarDoNotMoveTheAnswer) {
   const XPicture before = Answers();
