@@ -1,6 +1,7 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ struct MenuBarState {
   Menu menu;
   bool set = false;
   bool shown = true;
+  std::uint32_t changes = 0;
 };
 MenuBarState menuBar;
 
@@ -187,20 +189,27 @@ void SetMenuBar(const Menu& menu) {
   }
   menuBar.menu = menu;
   menuBar.set = true;
+  ++menuBar.changes;
 }
 
 void RemoveMenuBar() {
   menuBar.menu.clear();
   menuBar.set = false;
+  ++menuBar.changes;
 }
 
-void ShowMenuBar(bool shown) { menuBar.shown = shown; }
+void ShowMenuBar(bool shown) {
+  menuBar.shown = shown;
+  ++menuBar.changes;
+}
 
 int MenuBarHeight() { return menuBar.set && menuBar.shown ? ActiveVideo().MenuBarPixels() : 0; }
 
 const Menu& CurrentMenuBar() { return menuBar.menu; }
 
 bool MenuBarShownNow() { return menuBar.set && menuBar.shown; }
+
+std::uint32_t MenuBarChanges() { return menuBar.changes; }
 
 void OpenMenuBarByKeyboard() {
   if (MenuBarShownNow()) ActiveVideo().OpenMenuBarByKeyboard();
@@ -492,7 +501,9 @@ int EnterButton(const DialogSpec& dialog, int focusedId) {
 }
 
 void ResetDialogToolkit() {
+  const std::uint32_t changes = menuBar.changes + 1;
   menuBar = MenuBarState{};
+  menuBar.changes = changes;
   modelessDialogs.clear();
 }
 

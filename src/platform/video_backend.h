@@ -36,6 +36,8 @@ const std::vector<std::unique_ptr<ModelessDialog>>& ModelessDialogs();
 ModelessDialog* FindModeless(ModelessHandle handle);
 // Whether the menu bar is set and shown.
 bool MenuBarShownNow();
+// Counts the changes of the menu bar: its items, or whether it is set or shown.
+std::uint32_t MenuBarChanges();
 // The end of a dialog that EndDialog ended with result.
 DialogEnd EndOfResult(int result);
 // Whether an edit whose text is sjisLength bytes long takes one more character; *sjis gets its

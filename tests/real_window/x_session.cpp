@@ -266,7 +266,24 @@ int XSession::WaitForExit(int ms) {
 
 std::string XSession::ProgramOutput() const { return ReadWhole(outputPath_); }
 
+namespace {
+
+// A window that goes away while it is looked at fails its requests and is left out, where Xlib's
+// own handler would end the test program.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
 std::vector<XWindowInfo> XSession::Windows() {
+  XSync(display_, False);
+  const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  std::vector<XWindowInfo> found = ListWindows();
+  XSync(display_, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
+std::vector<XWindowInfo> XSession::ListWindows() {
   std::vector<XWindowInfo> found;
   Window root = 0, parent = 0;
   Window* children = nullptr;

@@ -102,6 +102,7 @@ class XSession {
   static void Sleep(int ms);
 
  private:
+  std::vector<XWindowInfo> ListWindows();
   void KeyCode(unsigned keycode, const std::vector<unsigned long>& held, int holdMs);
 
   pid_t server_ = -1;

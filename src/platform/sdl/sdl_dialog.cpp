@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/fonts.h"
+#include "platform/input.h"
 #include "platform/process.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_start.h"
@@ -735,6 +736,11 @@ void PlaceControl(const DialogControl& control, bool first, float clientTop) {
   }
 }
 
+bool EnterPressed() {
+  return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
+}
+
 // Draws a menu's items; the chosen id goes to *chosen. rightArmed: a right press was seen while
 // the menu was up, so that its release chooses.
 void DrawMenuItems(const Menu& menu, int* chosen, bool rightArmed) {
@@ -755,6 +761,13 @@ void DrawMenuItems(const Menu& menu, int* chosen, bool rightArmed) {
     if (ImGui::MenuItem(label.c_str(), nullptr, item.checked, item.enabled)) *chosen = item.id;
     if (item.enabled && rightArmed && ImGui::IsItemHovered() && ImGui::IsMouseReleased(1)) {
       *chosen = item.id;
+    }
+    // Enter chooses the highlighted item as Space does.
+    const bool highlighted =
+        (ImGui::IsItemFocused() && !GImGui->NavDisableHighlight) || ImGui::IsItemHovered();
+    if (item.enabled && highlighted && EnterPressed()) {
+      *chosen = item.id;
+      ImGui::CloseCurrentPopup();
     }
   }
 }
@@ -1170,7 +1183,15 @@ struct ImGuiSurface {
 
   void NewFrame() {
     ImGui::SetCurrentContext(context);
+    // The toolkit holds the mouse for the window that has the keyboard while a button is down;
+    // held for the other window, a press here would have its release and moves go there.
+    SDL_Window* keyboard = SDL_GetKeyboardFocus();
+    auto held = [keyboard] {
+      return keyboard != nullptr && (SDL_GetWindowFlags(keyboard) & SDL_WINDOW_MOUSE_CAPTURE) != 0;
+    };
+    const bool heldBefore = held();
     ImGui_ImplSDL2_NewFrame();
+    if (keyboard != window && !heldBefore && held()) SDL_CaptureMouse(SDL_FALSE);
     ImGui::NewFrame();
   }
 
@@ -1270,24 +1291,31 @@ bool SdlUiLayer::Start(std::string* error) {
 
 int SdlUiLayer::MenuBarPixels() { return static_cast<int>(kFontPixels) + 2 * 3; }
 
-bool SdlUiLayer::HasOverlay() const {
-  if (MenuBarShownNow()) return true;
+namespace {
+
+bool MainDialogShown() {
   const auto& dialogs = ModelessDialogs();
   return std::any_of(dialogs.begin(), dialogs.end(),
                      [](const auto& d) { return d->shown && !d->spec.tool.inHost; });
 }
 
+}  // namespace
+
+bool SdlUiLayer::HasOverlay() const { return MenuBarShownNow() || MainDialogShown(); }
+
+bool SdlUiLayer::CoversPicture(bool barOverPicture) const {
+  return MainDialogShown() || !TextFields().empty() || BarHasKeyboard() ||
+         (MenuBarShownNow() && barOverPicture);
+}
+
 bool SdlUiLayer::WantsFrames() const {
-  const auto& dialogs = ModelessDialogs();
-  const bool dialogShown = std::any_of(dialogs.begin(), dialogs.end(), [](const auto& d) {
-    return d->shown && !d->spec.tool.inHost;
-  });
+  const bool dialogShown = MainDialogShown();
   // The menu bar alone changes only as the player acts on it.
-  return dialogShown || !TextFields().empty() || barPopupOpen_ || overlayOwedFrames_ > 0;
+  return dialogShown || !TextFields().empty() || BarHasKeyboard() || overlayOwedFrames_ > 0;
 }
 
 std::optional<bool> SdlUiLayer::TakeFieldEvent(const SDL_Event& sdl) {
-  const bool dialogFocused = ModelessDialogHasFocus() || barPopupOpen_;
+  const bool dialogFocused = ModelessDialogHasFocus() || BarHasKeyboard();
   switch (sdl.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -1362,10 +1390,14 @@ bool SdlUiLayer::TakeEvent(const SDL_Event& sdl, std::deque<Event>* events) {
   if (!main_->started || !HasOverlay()) return false;
   overlayOwedFrames_ = kOverlaySettleFrames;
   ImGui::SetCurrentContext(main_->context);
-  const bool key = sdl.type == SDL_KEYDOWN || sdl.type == SDL_KEYUP;
-  if (key && (ModelessDialogHasFocus() || barPopupOpen_)) {
-    TakeOverlayKey(sdl);
-    return true;
+  if (sdl.type == SDL_KEYDOWN || sdl.type == SDL_KEYUP) {
+    if (ModelessDialogHasFocus()) {
+      TakeOverlayKey(sdl);
+      return true;
+    }
+    ImGui_ImplSDL2_ProcessEvent(&sdl);
+    const int vk = VirtualKeyFromSdl(sdl.key.keysym, (SDL_GetModState() & KMOD_NUM) != 0);
+    return TakeBarKey(sdl.type == SDL_KEYDOWN, vk).value_or(false);
   }
   ImGui_ImplSDL2_ProcessEvent(&sdl);
   const ImGuiIO& io = ImGui::GetIO();
@@ -1401,6 +1433,25 @@ void SdlUiLayer::TakeOverlayKey(const SDL_Event& sdl) {
   if (vk != 0) overlayKeys_.push_back({vk, sdl.type == SDL_KEYDOWN, sdl.key.repeat != 0});
 }
 
+std::optional<bool> SdlUiLayer::TakeBarKey(bool down, int vk) {
+  if (vk <= 0 || vk >= kKeyCount) return std::nullopt;
+  if (down) {
+    if (!BarHasKeyboard()) {
+      barKeys_.reset(vk);
+      return std::nullopt;
+    }
+    // A repeat of a key the game holds leaves its release to the game.
+    if (!IsKeyDown(vk)) barKeys_.set(vk);
+    return true;
+  }
+  if (barKeys_.test(vk)) {
+    barKeys_.reset(vk);
+    return true;
+  }
+  if (BarHasKeyboard()) return !IsKeyDown(vk);
+  return std::nullopt;
+}
+
 void SdlUiLayer::DrawMenuBar(bool disabled, std::deque<Event>* events) {
   if (!MenuBarShownNow()) return;
   int chosen = 0;
@@ -1422,8 +1473,12 @@ void SdlUiLayer::DrawMenuBar(bool disabled, std::deque<Event>* events) {
           ImGui::OpenPopup(label.c_str());
           barKeyboardOpen_ = false;
         }
-        if (!ImGui::BeginMenu(label.c_str(), item.enabled)) continue;
-        barPopupOpen_ = true;
+        const bool open = ImGui::BeginMenu(label.c_str(), item.enabled);
+        // Enter opens the highlighted label's popup, as Space and Down do.
+        if (!open && ImGui::IsItemFocused() && EnterPressed()) ImGui::OpenPopup(label.c_str());
+        // Going from one popup to the next, the toolkit draws neither for a frame.
+        barPopupOpen_ = barPopupOpen_ || open || ImGui::IsPopupOpen(label.c_str());
+        if (!open) continue;
         DrawMenuItems(item.children, &chosen, false);
         ImGui::EndMenu();
       }
@@ -1431,6 +1486,12 @@ void SdlUiLayer::DrawMenuBar(bool disabled, std::deque<Event>* events) {
     ImGui::EndDisabled();
     ImGui::EndMainMenuBar();
   }
+  // The keyboard's highlight on a label (Escape takes it off, the mouse hides it).
+  const ImGuiContext& g = *GImGui;
+  const ImGuiWindow* barWindow = ImGui::FindWindowByName("##MainMenuBar");
+  barNavigated_ = barWindow != nullptr && g.NavWindow != nullptr &&
+                  g.NavWindow->RootWindow == barWindow && g.NavLayer == ImGuiNavLayer_Menu &&
+                  !g.NavDisableHighlight;
   if (chosen != 0 && events != nullptr) {
     Event command;
     command.type = EventType::kMenuCommand;
@@ -1595,10 +1656,13 @@ void SdlUiLayer::SyncTextInput(bool modal) {
   }
 }
 
-void SdlUiLayer::DrawOverlay(std::deque<Event>* events) {
+void SdlUiLayer::DrawOverlay(std::deque<Event>* events, bool surfaceKept) {
   std::string error;
   const bool fields = !TextFields().empty();
-  if ((HasOverlay() || fields) && Start(&error)) {
+  const bool barAtRest = !BarHasKeyboard() && overlayOwedFrames_ == 0 &&
+                         barDrawn_ == MenuBarChanges() && !MainDialogShown();
+  if ((HasOverlay() || fields) && !(surfaceKept && barAtRest && !fields) && Start(&error)) {
+    barDrawn_ = MenuBarChanges();
     if (overlayOwedFrames_ > 0) --overlayOwedFrames_;
     main_->NewFrame();
     DrawTextFields(false);
@@ -1652,7 +1716,10 @@ void SdlUiLayer::CloseHost() {
     if (dialog->spec.tool.inHost) modelessStates_.erase(dialog->handle);
   }
   ImGuiContext* current = ImGui::GetCurrentContext();
+  // The keyboard goes back to the game's window rather than to nowhere.
+  const bool hadKeyboard = SDL_GetKeyboardFocus() == host_->window;
   host_.reset();
+  if (hadKeyboard) SDL_SetWindowInputFocus(main_->window);
   ImGui::SetCurrentContext(current == nullptr || main_->context == nullptr ? main_->context
                                                                            : current);
   hostFocused_ = false;
@@ -1901,6 +1968,11 @@ std::optional<DialogEnd> SdlUiLayer::RunModalInHost(DialogSpec* dialog,
     return std::nullopt;
   }
   ImGuiContext* current = ImGui::GetCurrentContext();
+  // The dialog takes the keyboard, which goes back to the game's window when it ends.
+  SDL_Window* keyboard = SDL_GetKeyboardFocus();
+  SDL_RaiseWindow(host_->window);
+  SDL_SetWindowInputFocus(host_->window);
+  SyncTextInput(true);
   LoopEvents loop;
   loop.windowId = host_->WindowId();
   bool mainClosed = false;
@@ -1917,6 +1989,8 @@ std::optional<DialogEnd> SdlUiLayer::RunModalInHost(DialogSpec* dialog,
         SDL_RenderClear(renderer);
       },
       [this] { RunModelessActions(); });
+  if (keyboard != nullptr && keyboard != host_->window) SDL_SetWindowInputFocus(keyboard);
+  SyncTextInput(false);
   // The host's own close ends the dialog only; the game's close waits for its message loop.
   if (mainClosed || loop.quit) {
     SDL_Event event{};

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <bitset>
 #include <deque>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/input.h"
 #include "platform/ui.h"
 
 namespace sf::platform {
@@ -41,6 +43,9 @@ class SdlUiLayer {
   bool Start(std::string* error);
   // Whether there is anything over the game: the menu bar or a shown modeless dialog.
   bool HasOverlay() const;
+  // Whether the layer draws over the picture: a dialog, a text field, a popup of the bar, or the
+  // bar itself when it lies over the picture.
+  bool CoversPicture(bool barOverPicture) const;
   // Whether the main window's layer needs frames of its own while the game presents none: a
   // dialog or a text field is up, or the player is acting on the menu bar.
   bool WantsFrames() const;
@@ -49,8 +54,9 @@ class SdlUiLayer {
   bool TakeEvent(const SDL_Event& sdl, std::deque<Event>* events);
   // Draws the text fields, the menu bar and the modeless dialogs over the picture the renderer
   // holds; a choice from the bar adds kMenuCommand to *events. Then draws the host, when it is
-  // open.
-  void DrawOverlay(std::deque<Event>* events);
+  // open. surfaceKept: the window's surface still holds what the last drawing left, so that a
+  // bar at rest, alone, is left as it stands.
+  void DrawOverlay(std::deque<Event>* events, bool surfaceKept);
   // Runs a modal dialog (over drawPicture, or in the host) or a popup menu until it ends.
   std::optional<DialogEnd> RunModal(const std::function<void()>& drawPicture, DialogSpec* dialog,
                                     const DialogChange& onChange, std::string* error);
@@ -93,6 +99,13 @@ class SdlUiLayer {
   void DrawTextFields(bool disabled);
   // An event for a text field: whether it is taken; nothing when it is not a field's.
   std::optional<bool> TakeFieldEvent(const SDL_Event& sdl);
+  // Whether the menu bar has the keyboard: from F10 or Alt until it lets go, while one of its
+  // popups is open or the keyboard highlights one of its labels.
+  bool BarHasKeyboard() const { return barKeyboardOpen_ || barPopupOpen_ || barNavigated_; }
+  // A key while the bar has the keyboard: its presses are the bar's, and so are their releases
+  // even after it let go; the release of a key the game saw pressed is still the game's. Nothing
+  // when the bar has no say in it.
+  std::optional<bool> TakeBarKey(bool down, int vk);
   // The desktop's text input runs while a dialog may be typed into or a field has the focus with
   // the input method open, its composition placed at that field.
   void SyncTextInput(bool modal);
@@ -110,6 +123,9 @@ class SdlUiLayer {
   int clientTop_ = 0;
   bool barPopupOpen_ = false;
   bool barKeyboardOpen_ = false;
+  bool barNavigated_ = false;       // the keyboard highlights a label of the bar
+  std::uint32_t barDrawn_ = 0;      // the bar\'s changes as last drawn
+  std::bitset<kKeyCount> barKeys_;  // keys whose press the bar took
   std::map<ModelessHandle, std::unique_ptr<DialogUiState>> modelessStates_;
   int activeField_ = 0;                 // the text field whose edit Dear ImGui holds active
   std::deque<DialogKey> overlayKeys_;   // keys for the focused modeless dialog

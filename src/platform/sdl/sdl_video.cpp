@@ -306,7 +306,8 @@ class Video final : public VideoBackend {
     // host whenever it has something new.
     if (pending_.empty() && ui_ != nullptr && TimeGetTime() - lastRender_ >= kOverlayFrameMs) {
       if (ui_->WantsFrames()) {
-        Render();
+        constexpr std::span<const Rect> kPictureUnchanged;
+        Render(&kPictureUnchanged);
       } else {
         lastRender_ = TimeGetTime();
         ui_->DrawHost();
@@ -645,12 +646,13 @@ class Video final : public VideoBackend {
     const Rect place = ToolHostPlacement(UsableDisplayArea(), &game);
     if (game.x != oldX) SDL_SetWindowPosition(window_, game.x, game.y);
     const std::string title = std::string(SDL_GetWindowTitle(window_)) + kToolHostTitleMark;
-    const bool wasOpen = ui_->HostOpen();
-    if (!ui_->OpenHost(place, title, error)) return false;
-    // The host shows beside the game without taking its focus: the next click on the game is
-    // the game's, not one that focuses it.
-    if (!wasOpen) SDL_SetWindowInputFocus(window_);
-    return true;
+    // The debug windows open beside the game without taking its keyboard (F9 and the other
+    // debug keys are the game window's), and the next click on the game is the game's, not one
+    // that focuses it.
+    const bool focused = IsFocused();
+    const bool opened = ui_->OpenHost(place, title, error);
+    if (opened && focused) SDL_SetWindowInputFocus(window_);
+    return opened;
   }
   void CloseToolHost() override {
     if (ui_ != nullptr) ui_->CloseHost();
@@ -720,17 +722,19 @@ class Video final : public VideoBackend {
   void Render(const std::span<const Rect>* changed = nullptr) {
     lastRender_ = TimeGetTime();
     FollowMenuBar();
-    if (changed != nullptr && SurfaceHoldsPicture()) {
+    const bool kept = changed != nullptr && SurfaceHoldsPicture();
+    if (kept) {
       DrawChanged(*changed);
     } else {
       Draw();
     }
-    const bool drawnOver = ui_ != nullptr && (ui_->HasOverlay() || !TextFields().empty());
-    if (ui_ != nullptr) ui_->DrawOverlay(&pending_);
+    if (ui_ != nullptr) ui_->DrawOverlay(&pending_, kept);
     SDL_RenderPresent(renderer_);
     // The software renderer draws into the window's own surface, which keeps what was drawn
-    // until the next present; a GL's back buffer is undefined after one.
-    shown_.holdsPicture = softwareRenderer_ && !gpuShown_ && !drawnOver;
+    // until the next present; a GL's back buffer is undefined after one. A menu bar above the
+    // picture leaves it whole.
+    shown_.holdsPicture = softwareRenderer_ && !gpuShown_ &&
+                          (ui_ == nullptr || !ui_->CoversPicture(ClientTop() == 0));
     shown_.source = source_;
     shown_.target = target_;
     shown_.top = ClientTop();
