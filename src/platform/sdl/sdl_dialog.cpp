@@ -1395,6 +1395,10 @@ bool SdlUiLayer::TakeEvent(const SDL_Event& sdl, std::deque<Event>* events) {
       TakeOverlayKey(sdl);
       return true;
     }
+    // Alt+Enter is the game's alone: a dialog that takes the focus after its press (the one it
+    // opens) would find Enter held in the toolkit with no release to come, and repeat its default
+    // button.
+    if (IsAltEnter(sdl)) return false;
     ImGui_ImplSDL2_ProcessEvent(&sdl);
     const int vk = VirtualKeyFromSdl(sdl.key.keysym, (SDL_GetModState() & KMOD_NUM) != 0);
     return TakeBarKey(sdl.type == SDL_KEYDOWN, vk).value_or(false);
