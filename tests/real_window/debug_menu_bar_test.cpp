@@ -45,6 +45,31 @@ class DebugMenuBar : public DemoWindow {
     ASSERT_TRUE(FindWindow("Sunfable demo", &window_, " - debug"));
   }
 
+  // The flag status (F5) in the host, the dialog centred there. Its first row, the one flag.ini
+  // lists, is at kFlagRowY.
+  void OpenFlagStatus(XWindowInfo* host) {
+    x_.Key(XK_F5, {}, 60);
+    ASSERT_TRUE(XSession::WaitFor([&] { return HostShown(host); }, 30000)) << "no flag status";
+    XSession::Sleep(1500);
+  }
+  // Opens the cell editor on the first row's value.
+  void OpenValueEditor(const XWindowInfo& host) {
+    x_.MoveTo(host.x + 250, host.y + kFlagRowY);
+    x_.Click(1, 60);
+    XSession::Sleep(800);
+  }
+  void PressFlagStatusOk(XWindowInfo* host) {
+    x_.MoveTo(host->x + 605, host->y + 704);
+    x_.Click(1, 60);
+    ASSERT_TRUE(XSession::WaitFor([&] { return !HostShown(host); }, 30000)) << "OK left it open";
+  }
+  // Whether the first row's value cell reads as its comment (inside the columns' borders).
+  bool ValueMatchesComment(const XWindowInfo& host) {
+    return x_.Grab(host.x + 328, host.y + kFlagRowY - 6, 90, 14)
+               .DifferingPixels(x_.Grab(host.x + 437, host.y + kFlagRowY - 6, 90, 14)) == 0;
+  }
+
+  static constexpr int kFlagRowY = 330;
   int bar_ = 0;
 };
 
@@ -143,33 +168,34 @@ TEST_F(DebugMenuBarAtAChoice, ArrowsOnTheBarDoNotMoveTheAnswer) {
 TEST_F(DebugMenuBar, TheFlagStatusTakesATypedValue) {
   std::ofstream(game_.PathOf("flag.ini")) << "A[1]:0:593\n";
   StartDebugDemo();
-  // Places in the host of the dialog centred there: the row of A[1], its value and comment cells
-  // (inside the columns' borders) and the OK button.
-  constexpr int kRowY = 330;
-  auto openDialog = [&](XWindowInfo* host) {
-    x_.Key(XK_F5, {}, 60);
-    ASSERT_TRUE(XSession::WaitFor([&] { return HostShown(host); }, 30000)) << "no flag status";
-    XSession::Sleep(1500);
-  };
-  auto cell = [&](const XWindowInfo& host, int left) {
-    return x_.Grab(host.x + left, host.y + kRowY - 6, 90, 14);
-  };
   XWindowInfo host;
-  openDialog(&host);
-  x_.MoveTo(host.x + 250, host.y + kRowY);
-  x_.Click(1, 60);
-  XSession::Sleep(800);
+  OpenFlagStatus(&host);
+  OpenValueEditor(host);
   x_.Key(XK_End, {}, 40);
   for (int i = 0; i < 4; ++i) x_.Key(XK_BackSpace, {}, 40);
   x_.Type("593");
   XSession::Sleep(500);
-  x_.MoveTo(host.x + 605, host.y + 704);
+  PressFlagStatusOk(&host);
+  OpenFlagStatus(&host);
+  EXPECT_TRUE(ValueMatchesComment(host)) << "A[1] is not 593";
+  PressFlagStatusOk(&host);
+  Finish();
+}
+
+// The up arrow beside the cell editor counts the value up in the editor, which stays open for OK.
+TEST_F(DebugMenuBar, TheFlagStatusCountsUpWithItsArrow) {
+  std::ofstream(game_.PathOf("flag.ini")) << "A[2]:0:1\n";
+  StartDebugDemo();
+  XWindowInfo host;
+  OpenFlagStatus(&host);
+  OpenValueEditor(host);
+  x_.MoveTo(host.x + 430, host.y + kFlagRowY - 2);
   x_.Click(1, 60);
-  ASSERT_TRUE(XSession::WaitFor([&] { return !HostShown(&host); }, 30000)) << "OK left it open";
-  openDialog(&host);
-  EXPECT_EQ(cell(host, 328).DifferingPixels(cell(host, 437)), 0) << "A[1] is not 593";
-  x_.MoveTo(host.x + 605, host.y + 704);
-  x_.Click(1, 60);
+  XSession::Sleep(500);
+  PressFlagStatusOk(&host);
+  OpenFlagStatus(&host);
+  EXPECT_TRUE(ValueMatchesComment(host)) << "A[2] is not 1";
+  PressFlagStatusOk(&host);
   Finish();
 }
 

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/clock.h"
@@ -100,6 +103,13 @@ struct DialogUiState {
   std::map<int, ImageTexture> images;
   std::map<int, int> shownTabs;    // tab bar id -> the tab last shown
   std::map<int, bool> editActive;  // edit id -> active in the last frame
+  // The arrows of an up-down drawn beside its buddy edit, in screen pixels, by the edit's id.
+  struct UpDownArrows {
+    ImRect rect;
+    int frame = 0;  // the frame that drew them
+  };
+  std::map<int, UpDownArrows> upDownArrows;
+  int editKeptForArrows = 0;  // the edit whose activity its up-down's arrow took, until it is back
   int frame = 0;
   int focusedId = 0;
   int heldImage = 0;
@@ -189,6 +199,28 @@ int FilterEditCharacter(ImGuiInputTextCallbackData* data) {
   return 0;
 }
 
+// Whether the mouse presses the arrows of the up-down beside the edit, as drawn in the last frame.
+bool ArrowsPressed(const DialogUiState& state, int editId) {
+  const auto arrows = state.upDownArrows.find(editId);
+  return arrows != state.upDownArrows.end() && arrows->second.frame == state.frame - 1 &&
+         arrows->second.rect.Contains(ImGui::GetMousePos()) &&
+         (ImGui::IsMouseDown(ImGuiMouseButton_Left) ||
+          ImGui::IsMouseReleased(ImGuiMouseButton_Left));
+}
+
+// An up-down's arrows lie over other controls (the cell editor over a list view's rows): the
+// mouse there is the dialog window's, not the list's.
+void TakeMouseForArrows(const DialogUiState& state) {
+  ImGuiContext& g = *ImGui::GetCurrentContext();
+  ImGuiWindow* window = g.CurrentWindow;
+  if (g.HoveredWindow == nullptr || g.HoveredWindow->RootWindow != window->RootWindow) return;
+  for (const auto& [edit, arrows] : state.upDownArrows) {
+    if (arrows.frame == state.frame - 1 && arrows.rect.Contains(ImGui::GetMousePos())) {
+      g.HoveredWindow = window;
+    }
+  }
+}
+
 void DrawEdit(DialogSpec& dialog, const DialogControl& control, const DialogChange& onChange,
               DialogUiState& state, Actions* actions) {
   std::string utf8 = SjisToUtf8(control.textSjis);
@@ -203,7 +235,13 @@ void DrawEdit(DialogSpec& dialog, const DialogControl& control, const DialogChan
   const bool changed = ImGui::InputText(Label({}, id).c_str(), utf8.data(), capacity, flags,
                                         FilterEditCharacter, &filter);
   const bool wasActive = state.editActive[id];
-  state.editActive[id] = ImGui::IsItemActive();
+  const bool active = ImGui::IsItemActive();
+  // A press on the buddy up-down's arrows takes no focus from the edit: it keeps counting as
+  // active until the arrow gives its activity back.
+  if (active && state.editKeptForArrows == id) state.editKeptForArrows = 0;
+  if (wasActive && !active && ArrowsPressed(state, id)) state.editKeptForArrows = id;
+  const bool kept = state.editKeptForArrows == id;
+  state.editActive[id] = active || kept;
   if (ImGui::IsItemActive() || ImGui::IsItemFocused()) state.focusedId = id;
   if (control.acceptsDrops && ImGui::IsItemHovered()) state.dropTarget = id;
   if (changed) {
@@ -213,7 +251,7 @@ void DrawEdit(DialogSpec& dialog, const DialogControl& control, const DialogChan
       NotifyDialog(dialog, onChange, MakeEvent(DialogEventKind::kChanged, id));
     });
   }
-  if (wasActive && !ImGui::IsItemActive()) {
+  if (wasActive && !active && !kept) {
     const bool enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
                        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));
     Later(actions, dialog, onChange,
@@ -555,6 +593,67 @@ Caption CaptionOf(const DialogControl& control) {
   return caption;
 }
 
+// The edit an up-down counts for: the edit just before it.
+const DialogControl* BuddyOf(const DialogSpec& dialog, const DialogControl& upDown) {
+  const auto index = static_cast<std::size_t>(&upDown - dialog.controls.data());
+  if (index == 0 || index >= dialog.controls.size()) return nullptr;
+  const DialogControl& before = dialog.controls[index - 1];
+  return before.kind == DialogControlKind::kEdit && before.visible ? &before : nullptr;
+}
+
+// Whether a placed up-down is too narrow for a number field with its buttons: it is then only
+// the two arrows beside its buddy.
+bool DrawnAsArrows(const DialogControl& control) {
+  return !control.rect.Empty() &&
+         control.rect.width < 2 * (ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x);
+}
+
+// One arrow of an up-down, stepping again while it is held. Returns whether it stepped.
+bool UpDownArrow(const char* id, ImGuiDir direction, const ImVec2& size) {
+  const bool stepped = ImGui::ButtonEx(id, size, ImGuiButtonFlags_Repeat);
+  // The toolkit's arrow is a font high: it is scaled into the button, centred.
+  const float fontSize = ImGui::GetFontSize();
+  const float scale = 0.8f * std::min(size.x, size.y) / fontSize;
+  const ImVec2 min = ImGui::GetItemRectMin();
+  ImGui::RenderArrow(
+      ImGui::GetWindowDrawList(),
+      ImVec2(min.x + 0.5f * (size.x - fontSize), min.y + 0.5f * size.y * (1 - scale)),
+      ImGui::GetColorU32(ImGuiCol_Text), direction, scale);
+  return stepped;
+}
+
+// Draws an up-down as its two arrows. Returns the value a step gives: its buddy's number (or its
+// own value when the buddy holds none) moved by one within the range.
+std::optional<int> DrawUpDownArrows(DialogSpec& dialog, const DialogControl& control,
+                                    DialogUiState& state) {
+  const ImVec2 size(static_cast<float>(control.rect.width), 0.5f * control.rect.height);
+  const ImVec2 top = ImGui::GetCursorPos();
+  ImGui::PushID(control.id);
+  int step = UpDownArrow("##up", ImGuiDir_Up, size) ? 1 : 0;
+  bool released = ImGui::IsItemDeactivated();
+  const ImVec2 min = ImGui::GetItemRectMin();
+  ImGui::SetCursorPos(ImVec2(top.x, top.y + size.y));
+  step -= UpDownArrow("##down", ImGuiDir_Down, size) ? 1 : 0;
+  released = released || ImGui::IsItemDeactivated();
+  ImGui::PopID();
+  const DialogControl* buddy = BuddyOf(dialog, control);
+  long current = control.value;
+  if (buddy != nullptr) {
+    state.upDownArrows[buddy->id] = {ImRect(min, ImGui::GetItemRectMax()), state.frame};
+    // The edit takes its activity back once the arrow lets go.
+    if (released && state.editKeptForArrows == buddy->id) dialog.focusRequest = buddy->id;
+    char* end = nullptr;
+    const long typed = std::strtol(buddy->textSjis.c_str(), &end, 10);
+    if (!buddy->textSjis.empty() && *end == '\0') {
+      current = std::clamp<long>(typed, INT_MIN, INT_MAX);
+    }
+  }
+  const long value = std::clamp<long>(current + step, std::min(control.minimum, control.maximum),
+                                      std::max(control.minimum, control.maximum));
+  if (step == 0 || value == current) return std::nullopt;
+  return static_cast<int>(value);
+}
+
 // Draws one control; what the player did becomes actions run after the frame. Returns its
 // caption as drawn.
 Caption DrawControl(SDL_Renderer* renderer, DialogSpec& dialog, DialogControl& control,
@@ -662,6 +761,12 @@ Caption DrawControl(SDL_Renderer* renderer, DialogSpec& dialog, DialogControl& c
       }
       break;
     case DialogControlKind::kUpDown: {
+      if (DrawnAsArrows(control)) {
+        if (const std::optional<int> stepped = DrawUpDownArrows(dialog, control, state)) {
+          valueChanged(*stepped);
+        }
+        break;
+      }
       int value = control.value;
       if (ImGui::InputInt(Label({}, id).c_str(), &value)) {
         value = std::clamp(value, std::min(control.minimum, control.maximum),
@@ -943,6 +1048,7 @@ Actions DrawDialogWindow(SDL_Renderer* renderer, DialogSpec& dialog, const Dialo
       ImGui::PushStyleVar(ImGuiStyleVar_ItemInnerSpacing, kTemplateInnerSpacing);
     }
     std::vector<ImVec2> groups;
+    TakeMouseForArrows(state);
     bool first = true;
     for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
       DialogControl& control = dialog.controls[i];
