@@ -36,6 +36,14 @@ class DebugMenuBar : public DemoWindow {
   // The picture's top left, where the bar's popups drop.
   XPicture UnderBar() { return x_.Grab(window_.x, window_.y + bar_, 300, 200); }
   bool HostShown(XWindowInfo* host) { return FindWindow(" - debug", host); }
+  // A click on the ｳｨﾝﾄﾞｳ label, with the pointer at rest there first; whether its popup drops
+  // over the picture as it stood before.
+  bool ClickOpensWindowMenu(const XPicture& closed) {
+    MoveTo(kWindowMenuX, 8);
+    XSession::Sleep(300);
+    x_.Click(1, 60);
+    return XSession::WaitFor([&] { return UnderBar().DifferingPixels(closed) > 3000; }, 30000);
+  }
   // Opens a debug window with its key and waits for the host, the game's window moved aside.
   void OpenHostWith(unsigned long key, XWindowInfo* host) {
     x_.Key(key, {}, 60);
@@ -80,11 +88,7 @@ TEST_F(DebugMenuBar, AClickOpensAPopupAndAnotherChoosesAnItem) {
   XWindowInfo host;
   OpenHostWith(XK_F7, &host);
   const XPicture closed = UnderBar();
-  MoveTo(kWindowMenuX, 8);
-  XSession::Sleep(300);
-  x_.Click(1, 60);
-  ASSERT_TRUE(XSession::WaitFor([&] { return UnderBar().DifferingPixels(closed) > 3000; }, 30000))
-      << "no popup after the click";
+  ASSERT_TRUE(ClickOpensWindowMenu(closed)) << "no popup after the click";
   XSession::Sleep(1000);
   EXPECT_GT(UnderBar().DifferingPixels(closed), 3000) << "the popup closed after the release";
   MoveTo(kWindowMenuX + 30, kFirstItemY);
@@ -94,6 +98,15 @@ TEST_F(DebugMenuBar, AClickOpensAPopupAndAnotherChoosesAnItem) {
       << "the bank window stayed";
   EXPECT_TRUE(XSession::WaitFor([&] { return UnderBar().DifferingPixels(closed) < 300; }, 30000))
       << "the popup stayed";
+  Finish();
+}
+
+// Under a window manager, which frames the window (and leaves SDL's idea of its place off by the
+// frame's), a click on a label opens its popup.
+TEST_F(DebugMenuBar, UnderAWindowManagerAClickOpensAPopup) {
+  ASSERT_TRUE(x_.StartWindowManager()) << x_.ManagerOutput();
+  StartDebugDemo();
+  EXPECT_TRUE(ClickOpensWindowMenu(UnderBar())) << "no popup after the click";
   Finish();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/process.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_start.h"
+#include "platform/sdl/sdl_x11.h"
 #include "platform/text_encoding.h"
 #include "platform/text_fields.h"
 #include "platform/tool_ui.h"
@@ -1298,6 +1299,21 @@ struct ImGuiSurface {
     const bool heldBefore = held();
     ImGui_ImplSDL2_NewFrame();
     if (keyboard != window && !heldBefore && held()) SDL_CaptureMouse(SDL_FALSE);
+    // The backend places the mouse by SDL's position of the window, which a framing window
+    // manager can put off by the frame's place; the window's own events place it truly. A
+    // pointer over another window is not over this one's controls, but a drag this window
+    // holds follows the pointer outside it.
+    int x = 0, y = 0;
+    const bool buttons = SDL_GetMouseState(&x, &y) != 0;
+    ImVec2 mouse(-FLT_MAX, -FLT_MAX);
+    if (SDL_GetMouseFocus() == window) {
+      mouse = ImVec2(static_cast<float>(x), static_cast<float>(y));
+    } else if (buttons && keyboard == window) {
+      SDL_GetGlobalMouseState(&x, &y);
+      const Point origin = WindowOrigin(window);
+      mouse = ImVec2(static_cast<float>(x - origin.x), static_cast<float>(y - origin.y));
+    }
+    ImGui::GetIO().MousePos = mouse;
     ImGui::NewFrame();
   }
 
@@ -1839,8 +1855,8 @@ void SdlUiLayer::CloseHost() {
 
 Rect SdlUiLayer::HostRect() const {
   if (host_ == nullptr) return {};
-  Rect rect;
-  SDL_GetWindowPosition(host_->window, &rect.x, &rect.y);
+  const Point origin = WindowOrigin(host_->window);
+  Rect rect{origin.x, origin.y, 0, 0};
   SDL_GetWindowSize(host_->window, &rect.width, &rect.height);
   return rect;
 }

@@ -197,11 +197,7 @@ class Video final : public VideoBackend {
     if (window_ != nullptr) SDL_RaiseWindow(window_);
   }
   bool IsMinimised() const override { return HasFlag(SDL_WINDOW_MINIMIZED); }
-  Point WindowPosition() const override {
-    Point point;
-    if (window_ != nullptr) SDL_GetWindowPosition(window_, &point.x, &point.y);
-    return point;
-  }
+  Point WindowPosition() const override { return WindowOrigin(window_); }
 
   void MoveWindow(int x, int y) override {
     if (window_ != nullptr) SDL_SetWindowPosition(window_, x, y);
@@ -221,10 +217,9 @@ class Video final : public VideoBackend {
       SDL_GetMouseState(&point.x, &point.y);
       return {point.x, point.y - ClientTop()};
     }
-    int windowX = 0, windowY = 0;
     SDL_GetGlobalMouseState(&point.x, &point.y);
-    SDL_GetWindowPosition(window_, &windowX, &windowY);
-    return {point.x - windowX, point.y - windowY - ClientTop()};
+    const Point origin = WindowOrigin(window_);
+    return {point.x - origin.x, point.y - origin.y - ClientTop()};
   }
 
   bool WarpCursor(int x, int y) override {
@@ -637,8 +632,8 @@ class Video final : public VideoBackend {
       *error = "there is no main window";
       return false;
     }
-    Rect game;
-    SDL_GetWindowPosition(window_, &game.x, &game.y);
+    const Point origin = WindowOrigin(window_);
+    Rect game{origin.x, origin.y, 0, 0};
     SDL_GetWindowSize(window_, &game.width, &game.height);
     const int oldX = game.x;
     const Rect place = ToolHostPlacement(UsableDisplayArea(), &game);

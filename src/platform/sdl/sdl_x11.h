@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/input.h"
 #include "platform/window.h"
 
 namespace sf::platform {
@@ -13,5 +14,10 @@ namespace sf::platform {
 // size at once, whether or not a window manager then resizes it. Nothing when SDL does not show
 // the window through X.
 std::optional<WindowSize> XServerWindowSize(SDL_Window* window);
+
+// Where the window's client area stands on the screen. SDL's own position can be off by the
+// frame's place under a window manager that frames its windows, so the X server's is taken
+// where there is one.
+Point WindowOrigin(SDL_Window* window);
 
 }  // namespace sf::platform
