@@ -195,9 +195,10 @@ TEST_F(DebugMenuBar, TheFlagStatusTakesATypedValue) {
   Finish();
 }
 
-// The up arrow beside the cell editor counts the value up in the editor, which stays open for OK.
-TEST_F(DebugMenuBar, TheFlagStatusCountsUpWithItsArrow) {
-  std::ofstream(game_.PathOf("flag.ini")) << "A[2]:0:1\n";
+// The up arrow beside the cell editor counts the value up in the editor, and so do Up and Down
+// in the editor, which stays open for OK: 0, 1 by the arrow, 3 by Up twice, 2 by Down.
+TEST_F(DebugMenuBar, TheFlagStatusCountsWithItsArrowAndTheArrowKeys) {
+  std::ofstream(game_.PathOf("flag.ini")) << "A[2]:0:2\n";
   StartDebugDemo();
   XWindowInfo host;
   OpenFlagStatus(&host);
@@ -205,9 +206,13 @@ TEST_F(DebugMenuBar, TheFlagStatusCountsUpWithItsArrow) {
   x_.MoveTo(host.x + 430, host.y + kFlagRowY - 2);
   x_.Click(1, 60);
   XSession::Sleep(500);
+  for (unsigned long key : {XK_Up, XK_Up, XK_Down}) {
+    x_.Key(key, {}, 40);
+    XSession::Sleep(300);
+  }
   PressFlagStatusOk(&host);
   OpenFlagStatus(&host);
-  EXPECT_TRUE(ValueMatchesComment(host)) << "A[2] is not 1";
+  EXPECT_TRUE(ValueMatchesComment(host)) << "A[2] is not 2";
   PressFlagStatusOk(&host);
   Finish();
 }

@@ -222,6 +222,48 @@ void TakeMouseForArrows(const DialogUiState& state) {
   }
 }
 
+// The edit an up-down counts for: the edit just before it.
+const DialogControl* BuddyOf(const DialogSpec& dialog, const DialogControl& upDown) {
+  const auto index = static_cast<std::size_t>(&upDown - dialog.controls.data());
+  if (index == 0 || index >= dialog.controls.size()) return nullptr;
+  const DialogControl& before = dialog.controls[index - 1];
+  return before.kind == DialogControlKind::kEdit && before.visible ? &before : nullptr;
+}
+
+// The up-down that counts for an edit: the one just after it.
+const DialogControl* UpDownOf(const DialogSpec& dialog, const DialogControl& edit) {
+  const auto index = static_cast<std::size_t>(&edit - dialog.controls.data());
+  if (index + 1 >= dialog.controls.size()) return nullptr;
+  const DialogControl& after = dialog.controls[index + 1];
+  return after.kind == DialogControlKind::kUpDown && after.visible ? &after : nullptr;
+}
+
+// The value a step of an up-down gives: its buddy's number (or its own value when the buddy
+// holds none) moved by the step within the range; nothing when that changes nothing.
+std::optional<int> SteppedValue(const DialogControl& upDown, const DialogControl* buddy, int step) {
+  long current = upDown.value;
+  if (buddy != nullptr) {
+    char* end = nullptr;
+    const long typed = std::strtol(buddy->textSjis.c_str(), &end, 10);
+    if (!buddy->textSjis.empty() && *end == '\0') {
+      current = std::clamp<long>(typed, INT_MIN, INT_MAX);
+    }
+  }
+  const long value = std::clamp<long>(current + step, std::min(upDown.minimum, upDown.maximum),
+                                      std::max(upDown.minimum, upDown.maximum));
+  if (step == 0 || value == current) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+// A control's new value, stored and told to the dialog after the frame.
+void ChangeValueLater(Actions* actions, DialogSpec& dialog, const DialogChange& onChange, int id,
+                      int value) {
+  actions->push_back([&dialog, &onChange, id, value] {
+    SetDialogValue(dialog, id, value);
+    NotifyDialog(dialog, onChange, MakeEvent(DialogEventKind::kChanged, id));
+  });
+}
+
 void DrawEdit(DialogSpec& dialog, const DialogControl& control, const DialogChange& onChange,
               DialogUiState& state, Actions* actions) {
   std::string utf8 = SjisToUtf8(control.textSjis);
@@ -243,6 +285,22 @@ void DrawEdit(DialogSpec& dialog, const DialogControl& control, const DialogChan
   if (wasActive && !active && ArrowsPressed(state, id)) state.editKeptForArrows = id;
   const bool kept = state.editKeptForArrows == id;
   state.editActive[id] = active || kept;
+  // Up and Down in the edit step its up-down as the arrows do, rather than move the focus.
+  const DialogControl* upDown = active ? UpDownOf(dialog, control) : nullptr;
+  if (upDown != nullptr) {
+    ImGui::GetCurrentContext()->ActiveIdUsingNavDirMask |=
+        (1 << ImGuiDir_Up) | (1 << ImGuiDir_Down);
+    const int step = (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_UpArrow)) ? 1 : 0) -
+                     (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_DownArrow)) ? 1 : 0);
+    if (const std::optional<int> value = SteppedValue(*upDown, &control, step)) {
+      ChangeValueLater(actions, dialog, onChange, upDown->id, *value);
+      // An active edit shows its own copy of the text: it lets go, kept open as for an arrow's
+      // press, and takes the stepped text up again.
+      ImGui::ClearActiveID();
+      state.editKeptForArrows = id;
+      dialog.focusRequest = id;
+    }
+  }
   if (ImGui::IsItemActive() || ImGui::IsItemFocused()) state.focusedId = id;
   if (control.acceptsDrops && ImGui::IsItemHovered()) state.dropTarget = id;
   if (changed) {
@@ -594,14 +652,6 @@ Caption CaptionOf(const DialogControl& control) {
   return caption;
 }
 
-// The edit an up-down counts for: the edit just before it.
-const DialogControl* BuddyOf(const DialogSpec& dialog, const DialogControl& upDown) {
-  const auto index = static_cast<std::size_t>(&upDown - dialog.controls.data());
-  if (index == 0 || index >= dialog.controls.size()) return nullptr;
-  const DialogControl& before = dialog.controls[index - 1];
-  return before.kind == DialogControlKind::kEdit && before.visible ? &before : nullptr;
-}
-
 // Whether a placed up-down is too narrow for a number field with its buttons: it is then only
 // the two arrows beside its buddy.
 bool DrawnAsArrows(const DialogControl& control) {
@@ -638,21 +688,12 @@ std::optional<int> DrawUpDownArrows(DialogSpec& dialog, const DialogControl& con
   released = released || ImGui::IsItemDeactivated();
   ImGui::PopID();
   const DialogControl* buddy = BuddyOf(dialog, control);
-  long current = control.value;
   if (buddy != nullptr) {
     state.upDownArrows[buddy->id] = {ImRect(min, ImGui::GetItemRectMax()), state.frame};
     // The edit takes its activity back once the arrow lets go.
     if (released && state.editKeptForArrows == buddy->id) dialog.focusRequest = buddy->id;
-    char* end = nullptr;
-    const long typed = std::strtol(buddy->textSjis.c_str(), &end, 10);
-    if (!buddy->textSjis.empty() && *end == '\0') {
-      current = std::clamp<long>(typed, INT_MIN, INT_MAX);
-    }
   }
-  const long value = std::clamp<long>(current + step, std::min(control.minimum, control.maximum),
-                                      std::max(control.minimum, control.maximum));
-  if (step == 0 || value == current) return std::nullopt;
-  return static_cast<int>(value);
+  return SteppedValue(control, buddy, step);
 }
 
 // Draws one control; what the player did becomes actions run after the frame. Returns its
@@ -670,12 +711,7 @@ Caption DrawControl(SDL_Renderer* renderer, DialogSpec& dialog, DialogControl& c
       }
     });
   };
-  auto valueChanged = [&](int value) {
-    actions->push_back([&dialog, &onChange, id, value] {
-      SetDialogValue(dialog, id, value);
-      NotifyDialog(dialog, onChange, MakeEvent(DialogEventKind::kChanged, id));
-    });
-  };
+  auto valueChanged = [&](int value) { ChangeValueLater(actions, dialog, onChange, id, value); };
   ImGui::BeginDisabled(!control.enabled);
   switch (control.kind) {
     case DialogControlKind::kList:
