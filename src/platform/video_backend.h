@@ -69,9 +69,8 @@ std::size_t Utf8CharacterLength(unsigned char lead);
 void ReportToolkitFailure(std::string_view captionSjis, const std::string& reason);
 // Where the debug window host opens: beside the main window, which stays where it stands, where
 // a side of the usable area leaves room for its least width or else kToolHostBesideWidth (the
-// wider side); else the main window
-// moves to the area's left edge (*mainWindow changed) and the host takes the rest of the area
-// beside it, so that it never covers the game.
+// wider side); else the main window moves to the area's left edge (*mainWindow changed) and the
+// host takes the rest of the area beside it, so that it never covers the game.
 Rect ToolHostPlacement(const ScreenArea& usable, Rect* mainWindow);
 // Forgets the menu bar and every modeless dialog (a headless reset).
 void ResetDialogToolkit();

@@ -71,6 +71,23 @@ class DebugMenuBar : public DemoWindow {
     x_.Click(1, 60);
     ASSERT_TRUE(XSession::WaitFor([&] { return !HostShown(host); }, 30000)) << "OK left it open";
   }
+  // The demo in debug mode with this "flag.ini", the flag status open and the cell editor on its
+  // first row's value.
+  void EditFirstFlag(const std::string& flagIni, XWindowInfo* host) {
+    std::ofstream(game_.PathOf("flag.ini")) << flagIni;
+    StartDebugDemo();
+    OpenFlagStatus(host);
+    OpenValueEditor(*host);
+  }
+  // OK, then whether the first row's value reads as its comment when the dialog opens again
+  // (closed again with OK).
+  bool OkKeepsValueAsComment(XWindowInfo* host) {
+    PressFlagStatusOk(host);
+    OpenFlagStatus(host);
+    const bool matches = ValueMatchesComment(*host);
+    PressFlagStatusOk(host);
+    return matches;
+  }
   // Whether the first row's value cell reads as its comment (inside the columns' borders).
   bool ValueMatchesComment(const XWindowInfo& host) {
     return x_.Grab(host.x + 328, host.y + kFlagRowY - 6, 90, 14)
@@ -179,30 +196,21 @@ TEST_F(DebugMenuBarAtAChoice, ArrowsOnTheBarDoNotMoveTheAnswer) {
 // in this copy's "flag.ini", set to 593 and read back when the dialog opens again, where its
 // value is drawn as its comment "593" is.
 TEST_F(DebugMenuBar, TheFlagStatusTakesATypedValue) {
-  std::ofstream(game_.PathOf("flag.ini")) << "A[1]:0:593\n";
-  StartDebugDemo();
   XWindowInfo host;
-  OpenFlagStatus(&host);
-  OpenValueEditor(host);
+  EditFirstFlag("A[1]:0:593\n", &host);
   x_.Key(XK_End, {}, 40);
   for (int i = 0; i < 4; ++i) x_.Key(XK_BackSpace, {}, 40);
   x_.Type("593");
   XSession::Sleep(500);
-  PressFlagStatusOk(&host);
-  OpenFlagStatus(&host);
-  EXPECT_TRUE(ValueMatchesComment(host)) << "A[1] is not 593";
-  PressFlagStatusOk(&host);
+  EXPECT_TRUE(OkKeepsValueAsComment(&host)) << "A[1] is not 593";
   Finish();
 }
 
 // The up arrow beside the cell editor counts the value up in the editor, and so do Up and Down
 // in the editor, which stays open for OK: 0, 1 by the arrow, 3 by Up twice, 2 by Down.
 TEST_F(DebugMenuBar, TheFlagStatusCountsWithItsArrowAndTheArrowKeys) {
-  std::ofstream(game_.PathOf("flag.ini")) << "A[2]:0:2\n";
-  StartDebugDemo();
   XWindowInfo host;
-  OpenFlagStatus(&host);
-  OpenValueEditor(host);
+  EditFirstFlag("A[2]:0:2\n", &host);
   x_.MoveTo(host.x + 430, host.y + kFlagRowY - 2);
   x_.Click(1, 60);
   XSession::Sleep(500);
@@ -210,10 +218,7 @@ TEST_F(DebugMenuBar, TheFlagStatusCountsWithItsArrowAndTheArrowKeys) {
     x_.Key(key, {}, 40);
     XSession::Sleep(300);
   }
-  PressFlagStatusOk(&host);
-  OpenFlagStatus(&host);
-  EXPECT_TRUE(ValueMatchesComment(host)) << "A[2] is not 2";
-  PressFlagStatusOk(&host);
+  EXPECT_TRUE(OkKeepsValueAsComment(&host)) << "A[2] is not 2";
   Finish();
 }
 

@@ -200,11 +200,15 @@ int FilterEditCharacter(ImGuiInputTextCallbackData* data) {
   return 0;
 }
 
+// Whether the mouse is over up-down arrows as the last frame drew them.
+bool MouseOverArrows(const DialogUiState& state, const DialogUiState::UpDownArrows& arrows) {
+  return arrows.frame == state.frame - 1 && arrows.rect.Contains(ImGui::GetMousePos());
+}
+
 // Whether the mouse presses the arrows of the up-down beside the edit, as drawn in the last frame.
 bool ArrowsPressed(const DialogUiState& state, int editId) {
   const auto arrows = state.upDownArrows.find(editId);
-  return arrows != state.upDownArrows.end() && arrows->second.frame == state.frame - 1 &&
-         arrows->second.rect.Contains(ImGui::GetMousePos()) &&
+  return arrows != state.upDownArrows.end() && MouseOverArrows(state, arrows->second) &&
          (ImGui::IsMouseDown(ImGuiMouseButton_Left) ||
           ImGui::IsMouseReleased(ImGuiMouseButton_Left));
 }
@@ -216,9 +220,7 @@ void TakeMouseForArrows(const DialogUiState& state) {
   ImGuiWindow* window = g.CurrentWindow;
   if (g.HoveredWindow == nullptr || g.HoveredWindow->RootWindow != window->RootWindow) return;
   for (const auto& [edit, arrows] : state.upDownArrows) {
-    if (arrows.frame == state.frame - 1 && arrows.rect.Contains(ImGui::GetMousePos())) {
-      g.HoveredWindow = window;
-    }
+    if (MouseOverArrows(state, arrows)) g.HoveredWindow = window;
   }
 }
 
@@ -673,8 +675,7 @@ bool UpDownArrow(const char* id, ImGuiDir direction, const ImVec2& size) {
   return stepped;
 }
 
-// Draws an up-down as its two arrows. Returns the value a step gives: its buddy's number (or its
-// own value when the buddy holds none) moved by one within the range.
+// Draws an up-down as its two arrows. Returns the value a press on one of them gives.
 std::optional<int> DrawUpDownArrows(DialogSpec& dialog, const DialogControl& control,
                                     DialogUiState& state) {
   const ImVec2 size(static_cast<float>(control.rect.width), 0.5f * control.rect.height);

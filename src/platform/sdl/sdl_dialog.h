@@ -124,7 +124,7 @@ class SdlUiLayer {
   bool barPopupOpen_ = false;
   bool barKeyboardOpen_ = false;
   bool barNavigated_ = false;       // the keyboard highlights a label of the bar
-  std::uint32_t barDrawn_ = 0;      // the bar\'s changes as last drawn
+  std::uint32_t barDrawn_ = 0;      // the bar's changes as last drawn
   std::bitset<kKeyCount> barKeys_;  // keys whose press the bar took
   std::map<ModelessHandle, std::unique_ptr<DialogUiState>> modelessStates_;
   int activeField_ = 0;                 // the text field whose edit Dear ImGui holds active

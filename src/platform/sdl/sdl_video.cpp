@@ -55,6 +55,8 @@ class Video final : public VideoBackend {
     }
     SyncToggles();
     ui_ = std::make_unique<SdlUiLayer>(window_, renderer_);
+    originKnown_ = false;
+    SDL_AddEventWatch(ForgetOrigin, this);
     return true;
   }
 
@@ -64,7 +66,10 @@ class Video final : public VideoBackend {
     pending_.clear();
     FreeTexture();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (window_ != nullptr) {
+      SDL_DelEventWatch(ForgetOrigin, this);
+      SDL_DestroyWindow(window_);
+    }
     StopSdlVideo();
     renderer_ = nullptr;
     window_ = nullptr;
@@ -197,10 +202,11 @@ class Video final : public VideoBackend {
     if (window_ != nullptr) SDL_RaiseWindow(window_);
   }
   bool IsMinimised() const override { return HasFlag(SDL_WINDOW_MINIMIZED); }
-  Point WindowPosition() const override { return WindowOrigin(window_); }
+  Point WindowPosition() const override { return Origin(); }
 
   void MoveWindow(int x, int y) override {
     if (window_ != nullptr) SDL_SetWindowPosition(window_, x, y);
+    originKnown_ = false;
   }
 
   void SetCursorVisible(bool visible) override {
@@ -218,7 +224,7 @@ class Video final : public VideoBackend {
       return {point.x, point.y - ClientTop()};
     }
     SDL_GetGlobalMouseState(&point.x, &point.y);
-    const Point origin = WindowOrigin(window_);
+    const Point origin = Origin();
     return {point.x - origin.x, point.y - origin.y - ClientTop()};
   }
 
@@ -632,12 +638,12 @@ class Video final : public VideoBackend {
       *error = "there is no main window";
       return false;
     }
-    const Point origin = WindowOrigin(window_);
+    const Point origin = Origin();
     Rect game{origin.x, origin.y, 0, 0};
     SDL_GetWindowSize(window_, &game.width, &game.height);
     const int oldX = game.x;
     const Rect place = ToolHostPlacement(UsableDisplayArea(), &game);
-    if (game.x != oldX) SDL_SetWindowPosition(window_, game.x, game.y);
+    if (game.x != oldX) MoveWindow(game.x, game.y);
     const std::string title = std::string(SDL_GetWindowTitle(window_)) + kToolHostTitleMark;
     // The debug windows open beside the game without taking its keyboard (F9 and the other
     // debug keys are the game window's), and the next click on the game is the game's, not one
@@ -877,7 +883,21 @@ class Video final : public VideoBackend {
     }
   }
 
+  // The window's place on the screen, asked of the X server once after each window event: the
+  // cursor outside the window is placed by it every frame, and the question is a round trip.
+  Point Origin() const {
+    if (!originKnown_.exchange(true)) origin_ = WindowOrigin(window_);
+    return origin_;
+  }
+  static int ForgetOrigin(void* video, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT) static_cast<Video*>(video)->originKnown_ = false;
+    return 0;
+  }
+
   SDL_Window* window_ = nullptr;
+  mutable Point origin_;
+  // Cleared by the event watch, which may run on the thread that queues an event.
+  mutable std::atomic<bool> originKnown_ = false;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
